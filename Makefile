@@ -1,0 +1,23 @@
+# make demo   installs what is missing, builds the release build and runs the example host
+# make test   installs what is missing, builds the sanitizer build and runs every test
+# make bench  builds the release build and runs the benchmarks
+
+JOBS ?= $(shell nproc)
+
+.PHONY: deps test demo bench release
+
+deps:
+	@scripts/install-deps.sh
+
+test: deps
+	@scripts/test.sh $(JOBS)
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+demo: release
+	build/release/examples/zelt-demo
+
+bench: release
+	@scripts/run-benchmarks.sh build/release/bench/programs

@@ -1,0 +1,21 @@
+# Warnings, sanitizers and the compiler cache for every target.
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+if(ZELT_WERROR)
+    add_compile_options(-Werror)
+endif()
+
+if(ZELT_SANITIZE)
+    set(_zelt_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_compile_options(${_zelt_san})
+    add_link_options(${_zelt_san})
+endif()
+
+# The base directory makes cached objects reusable across clones in other folders.
+find_program(ZELT_CCACHE ccache)
+if(ZELT_CCACHE)
+    set(_zelt_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+        CCACHE_SLOPPINESS=pch_defines,time_macros ${ZELT_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${_zelt_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_zelt_launcher})
+endif()

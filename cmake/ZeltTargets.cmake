@@ -1,0 +1,75 @@
+# Helpers that give every library the same shape:
+#   <dir>/include/<prefix>/...   public headers
+#   <dir>/src/...                sources
+#   <dir>/tests/*.cpp|*.c        GoogleTest tests, one executable per folder
+
+# zelt_sources(<out-var> <dir>...): the sources under each <dir>/src.
+function(zelt_sources out)
+    set(all)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/src/*.cpp ${dir}/src/*.c)
+        list(APPEND all ${found})
+    endforeach()
+    set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# zelt_library(<name> DIRS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...] [STATIC])
+# The public include path of a library is its own include/ folders only, so a
+# library can include the headers of what it links and of nothing above it.
+function(zelt_library name)
+    cmake_parse_arguments(ARG "STATIC" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
+    zelt_sources(sources ${ARG_DIRS})
+    if(ARG_STATIC)
+        add_library(${name} STATIC ${sources})
+    else()
+        add_library(${name} SHARED ${sources})
+    endif()
+    foreach(dir IN LISTS ARG_DIRS)
+        target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+    endforeach()
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+    zelt_version_source(${name})
+endfunction()
+
+# Every library answers its version through <name>Version(), so the tests can
+# check that it links.
+function(zelt_version_source name)
+    set(ZELT_LIBRARY ${name})
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}Version.c)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/Version.c.in ${file} @ONLY)
+    target_sources(${name} PRIVATE ${file})
+endfunction()
+
+# zelt_tests(<slug> <dir> LINKS <lib>...): one test executable from <dir>/tests,
+# its cases registered with CTest as "<slug>.<Suite>.<Case>".
+function(zelt_tests slug dir)
+    if(NOT ZELT_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.c)
+    if(NOT found)
+        return()
+    endif()
+    add_executable(${slug}_tests ${found})
+    target_include_directories(${slug}_tests PRIVATE ${dir}/tests)
+    zelt_link(${slug}_tests ${ARG_LINKS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${slug}_tests PRIVATE ZELT_VERSION="${PROJECT_VERSION}")
+    gtest_discover_tests(${slug}_tests TEST_PREFIX "${slug}." DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# zelt_link(<target> <lib>...): links privately; a static library goes in whole,
+# so the registrations made by its static initialisers are kept.
+function(zelt_link target)
+    foreach(lib IN LISTS ARGN)
+        if(TARGET ${lib})
+            get_target_property(type ${lib} TYPE)
+            if(type STREQUAL "STATIC_LIBRARY")
+                target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+                continue()
+            endif()
+        endif()
+        target_link_libraries(${target} PRIVATE ${lib})
+    endforeach()
+endfunction()

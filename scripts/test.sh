@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds the sanitizer build, runs every test, and prints how
+# long the build and the tests took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${1:-$(nproc)}
+
+t0=$(date +%s)
+cmake --preset test
+cmake --build --preset test -j "$jobs"
+ln -sf build/test/compile_commands.json compile_commands.json
+t1=$(date +%s)
+status=0
+ctest --preset test -j "$jobs" || status=$?
+t2=$(date +%s)
+
+echo "build: $((t1 - t0)) s, tests: $((t2 - t1)) s"
+exit $status
