@@ -1,0 +1,123 @@
+#pragma once
+
+#include "gr/GRObject.h"
+
+#include <cstdint>
+
+class GRDList;
+
+// One cell of a GRDList: it points at a listed object it does not own.
+class GRDListOb : public GRObject {
+public:
+    GRDListOb() = default;
+    explicit GRDListOb(GRObject* object);
+    // A copy holds the same object and is never linked.
+    GRDListOb(const GRDListOb& other);
+    GRDListOb& operator=(const GRDListOb& other);
+    ~GRDListOb() override;
+    void vCopy(GRObject* other) override;
+    void GRDListObmemberCopy(const GRDListOb& other);
+
+    GRDListOb* pPrevDListOb() const { return previous_; }
+    GRDListOb* pNextDListOb() const { return next_; }
+    GRObject* pObject() const { return object_; }
+
+private:
+    friend class GRDList;
+
+    GRDListOb* previous_ = nullptr;
+    GRDListOb* next_ = nullptr;
+    GRObject* object_ = nullptr;
+};
+
+// A doubly linked list of cells. It owns its cells, never their objects unless
+// asked for a deep delete. Positions count from 1 at the front.
+class GRDList : public GRObject {
+public:
+    GRDList() = default;
+    GRDList(const GRDList& other);
+    GRDList& operator=(const GRDList& other);
+    ~GRDList() override;
+    void vCopy(GRObject* other) override;
+    // Empties this list and copies the other's objects; nothing for itself.
+    void GRDListmemberCopy(const GRDList& other);
+
+    GRDListOb* pFirstDListOb() const { return first_; }
+    GRDListOb* pLastDListOb() const { return last_; }
+    long itemsInDList() const { return count_; }
+
+    // Links the cell after the position (a null position: at the front).
+    GRDListOb* insertIntoDList(GRDListOb* after, GRDListOb* cell);
+    GRDListOb* addIntoDList(GRDListOb* after, GRObject* object);
+    GRDListOb* setAddIntoDList(GRDListOb* after, GRObject* object);
+    GRDListOb* setInsertIntoDList(GRDListOb* after, GRDListOb* cell);
+    // Unlinks the cell (which must be in this list) without deleting it.
+    GRDListOb* removeFromDList(GRDListOb* cell);
+    GRDListOb* searchAndRemoveFromDList(GRObject* object);
+    void deleteAllFromDList();
+    void deepDeleteAllFromDList();
+
+    GRDListOb* searchDList(GRObject* object) const;
+    GRDListOb* searchDListForDListOb(GRDListOb* cell) const;
+    long locationInDList(GRDListOb* cell) const;
+    long locationOfObjectInDList(GRObject* object) const;
+    GRDListOb* pDListObInLocation(long position) const;
+
+    // Splices every cell of the other list in after the position, emptying the
+    // other list; splicing a list into itself does nothing.
+    void moveDList(GRDListOb* after, GRDList* other);
+    // Appends the other list's objects; null when the other list is this one.
+    GRDList* copyDList(const GRDList* other);
+    void reverseDList();
+
+private:
+    GRDListOb* first_ = nullptr;
+    GRDListOb* last_ = nullptr;
+    std::int32_t count_ = 0;
+};
+
+// A cursor over a list. Changing the list at the current cell ends the walk.
+class GRDListIterator : public GRObject {
+public:
+    GRDListIterator() = default;
+    // Direction 1 starts at the first cell, any other value at the last.
+    GRDListIterator(GRDList* list, int direction);
+    GRDListIterator(GRDList* list, GRDListOb* cell);
+    // A copy has no position; assignment keeps the target's position.
+    GRDListIterator(const GRDListIterator& other);
+    GRDListIterator& operator=(const GRDListIterator& other);
+    void vCopy(GRObject* other) override;
+    void GRDListIteratormemberCopy(const GRDListIterator& other);
+
+    GRDListOb* pDListOb() const { return current_; }
+    GRObject* pObject() const { return current_ ? current_->pObject() : nullptr; }
+    // Step forward or backward; answer the new current cell.
+    GRDListOb* next();
+    GRDListOb* previous();
+
+private:
+    GRDListOb* current_ = nullptr;
+};
+
+// A cursor that has already fetched the following cell, so the current cell
+// may be removed, deleted or moved elsewhere before the step.
+class GRSafeDListIterator : public GRObject {
+public:
+    GRSafeDListIterator() = default;
+    GRSafeDListIterator(GRDList* list, int direction);
+    // Starts at the cell and walks forward.
+    GRSafeDListIterator(GRDList* list, GRDListOb* cell);
+    GRSafeDListIterator(const GRSafeDListIterator& other);
+    GRSafeDListIterator& operator=(const GRSafeDListIterator& other);
+    void vCopy(GRObject* other) override;
+    void GRSafeDListIteratormemberCopy(const GRSafeDListIterator& other);
+
+    GRDListOb* pDListOb() const { return current_; }
+    GRObject* pObject() const { return current_ ? current_->pObject() : nullptr; }
+    GRDListOb* next();
+    GRDListOb* previous();
+
+private:
+    GRDListOb* current_ = nullptr;
+    GRDListOb* following_ = nullptr;
+};

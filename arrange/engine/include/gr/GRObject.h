@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+
+class GRSubjectView;
+class GRNavigator;
+
+// Root of every engine class. It carries no data; it fixes the operations that
+// generic code (copying, dependents, navigation) calls through a base pointer.
+//
+// Copy protocol of every engine class X: a member copy X::XmemberCopy, a copy
+// constructor that builds X as its plain constructor does and then member-copies,
+// an assignment that member-copies, and vCopy, which assigns from a non-null
+// object of the same class. Copying an object onto itself does nothing.
+class GRObject {
+public:
+    GRObject() = default;
+    virtual ~GRObject();
+
+    // Calls vCopy with the same argument.
+    virtual void vCopyConstructor(GRObject* other);
+    virtual void vCopy(GRObject* other);
+    virtual GRSubjectView* pSubjectView();
+    // Deletes the object; nodes and digraphs ask their owner instead.
+    virtual void discardDependentObject();
+    virtual GRNavigator* pNavigator();
+    virtual int isCopyDependent();
+
+    // Trace output is switched off: writes nothing and answers 0.
+    int fileOutput(const char* fileName, const char* text, const char* mode);
+    // Writes the text unchanged; 4 when the stream or the text is missing.
+    static int fastFileOutput(std::FILE* stream, const char* text);
+
+protected:
+    GRObject(const GRObject&) = default;
+    GRObject& operator=(const GRObject&) = default;
+};

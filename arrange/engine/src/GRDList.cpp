@@ -1,0 +1,213 @@
+#include "gr/GRDList.h"
+
+GRDList::GRDList(const GRDList& other)
+    : GRObject()
+{
+    GRDListmemberCopy(other);
+}
+
+GRDList& GRDList::operator=(const GRDList& other)
+{
+    GRDListmemberCopy(other);
+    return *this;
+}
+
+GRDList::~GRDList()
+{
+    deleteAllFromDList();
+}
+
+void GRDList::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRDList*>(other);
+}
+
+void GRDList::GRDListmemberCopy(const GRDList& other)
+{
+    if (&other == this)
+        return;
+    deleteAllFromDList();
+    copyDList(&other);
+}
+
+GRDListOb* GRDList::insertIntoDList(GRDListOb* after, GRDListOb* cell)
+{
+    if (!cell)
+        return nullptr;
+    if (after) {
+        cell->previous_ = after;
+        cell->next_ = after->next_;
+        if (after == last_)
+            last_ = cell;
+        else
+            after->next_->previous_ = cell;
+        after->next_ = cell;
+    } else {
+        cell->previous_ = nullptr;
+        cell->next_ = first_;
+        if (first_)
+            first_->previous_ = cell;
+        else
+            last_ = cell;
+        first_ = cell;
+    }
+    ++count_;
+    return cell;
+}
+
+GRDListOb* GRDList::addIntoDList(GRDListOb* after, GRObject* object)
+{
+    return insertIntoDList(after, new GRDListOb(object));
+}
+
+GRDListOb* GRDList::setAddIntoDList(GRDListOb* after, GRObject* object)
+{
+    if (GRDListOb* listed = searchDList(object))
+        return listed;
+    return addIntoDList(after, object);
+}
+
+GRDListOb* GRDList::setInsertIntoDList(GRDListOb* after, GRDListOb* cell)
+{
+    if (!cell)
+        return nullptr;
+    if (GRDListOb* listed = searchDList(cell->pObject()))
+        return listed;
+    return insertIntoDList(after, cell);
+}
+
+GRDListOb* GRDList::removeFromDList(GRDListOb* cell)
+{
+    if (!cell)
+        return nullptr;
+    if (cell->previous_)
+        cell->previous_->next_ = cell->next_;
+    else
+        first_ = cell->next_;
+    if (cell->next_)
+        cell->next_->previous_ = cell->previous_;
+    else
+        last_ = cell->previous_;
+    --count_;
+    return cell;
+}
+
+GRDListOb* GRDList::searchAndRemoveFromDList(GRObject* object)
+{
+    return removeFromDList(searchDList(object));
+}
+
+void GRDList::deleteAllFromDList()
+{
+    while (first_)
+        delete removeFromDList(first_);
+}
+
+void GRDList::deepDeleteAllFromDList()
+{
+    while (first_) {
+        GRDListOb* cell = removeFromDList(first_);
+        delete cell->pObject();
+        delete cell;
+    }
+}
+
+GRDListOb* GRDList::searchDList(GRObject* object) const
+{
+    for (GRDListOb* cell = first_; cell; cell = cell->next_) {
+        if (cell->object_ == object)
+            return cell;
+    }
+    return nullptr;
+}
+
+GRDListOb* GRDList::searchDListForDListOb(GRDListOb* cell) const
+{
+    if (!cell)
+        return nullptr;
+    for (GRDListOb* listed = first_; listed; listed = listed->next_) {
+        if (listed == cell)
+            return cell;
+    }
+    return nullptr;
+}
+
+long GRDList::locationInDList(GRDListOb* cell) const
+{
+    if (!cell)
+        return -1;
+    long position = 1;
+    for (GRDListOb* listed = first_; listed; listed = listed->next_, ++position) {
+        if (listed == cell)
+            return position;
+    }
+    return -1;
+}
+
+long GRDList::locationOfObjectInDList(GRObject* object) const
+{
+    if (!object)
+        return -1;
+    long position = 1;
+    for (GRDListOb* listed = first_; listed; listed = listed->next_, ++position) {
+        if (listed->object_ == object)
+            return position;
+    }
+    return -1;
+}
+
+GRDListOb* GRDList::pDListObInLocation(long position) const
+{
+    if (position < 1 || position > count_)
+        return nullptr;
+    GRDListOb* cell = first_;
+    while (--position > 0)
+        cell = cell->next_;
+    return cell;
+}
+
+void GRDList::moveDList(GRDListOb* after, GRDList* other)
+{
+    if (!other || other == this || !other->first_)
+        return;
+    if (!first_) {
+        first_ = other->first_;
+        last_ = other->last_;
+    } else if (after == last_) {
+        after->next_ = other->first_;
+        other->first_->previous_ = after;
+        other->last_->next_ = nullptr;
+        last_ = other->last_;
+    } else {
+        other->first_->previous_ = after;
+        if (after) {
+            other->last_->next_ = after->next_;
+            after->next_ = other->first_;
+        } else {
+            other->last_->next_ = first_;
+            first_ = other->first_;
+        }
+        other->last_->next_->previous_ = other->last_;
+    }
+    count_ += other->count_;
+    other->first_ = other->last_ = nullptr;
+    other->count_ = 0;
+}
+
+GRDList* GRDList::copyDList(const GRDList* other)
+{
+    if (!other || other == this)
+        return nullptr;
+    for (GRDListOb* cell = other->first_; cell; cell = cell->next_)
+        addIntoDList(last_, cell->object_);
+    return this;
+}
+
+void GRDList::reverseDList()
+{
+    GRDList reversed;
+    while (first_)
+        reversed.insertIntoDList(nullptr, removeFromDList(first_));
+    moveDList(nullptr, &reversed);
+}

@@ -1,0 +1,103 @@
+// What every plain function answers for a null object.
+#include "gr/plain/GRDList.h"
+#include "gr/plain/GRObject.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct NullCase {
+    std::string name;
+    std::function<long()> call;
+    long expected;
+};
+
+long asLong(const void* pointer)
+{
+    return pointer ? 1 : 0;
+}
+
+void PrintTo(const NullCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PlainNullObject : public testing::TestWithParam<NullCase> { };
+
+TEST_P(PlainNullObject, AnswersItsDefault)
+{
+    EXPECT_EQ(GetParam().call(), GetParam().expected);
+}
+
+std::vector<NullCase> listCases()
+{
+    GRObject* object = reinterpret_cast<GRObject*>(0x8);
+    return {
+        {"pSubjectView", [] { return asLong(pSubjectView(nullptr)); }, 0},
+        {"fileOutput", [] { return long(fileOutput(nullptr, "f", "t")); }, 4},
+        {"pFirstDListOb", [] { return asLong(pFirstDListOb(nullptr)); }, 0},
+        {"pLastDListOb", [] { return asLong(pLastDListOb(nullptr)); }, 0},
+        {"itemsInDList", [] { return itemsInDList(nullptr); }, 0},
+        {"addIntoDList", [=] { return asLong(addIntoDList(nullptr, nullptr, object)); }, 0},
+        {"setAddIntoDList", [=] { return asLong(setAddIntoDList(nullptr, nullptr, object)); }, 0},
+        {"insertIntoDList", [] { return asLong(insertIntoDList(nullptr, nullptr, nullptr)); }, 0},
+        {"setInsertIntoDList", [] { return asLong(setInsertIntoDList(nullptr, nullptr, nullptr)); }, 0},
+        {"removeFromDList", [] { return asLong(removeFromDList(nullptr, nullptr)); }, 0},
+        {"deleteAllFromDList", [] { return deleteAllFromDList(nullptr), 0L; }, 0},
+        {"deepDeleteAllFromDList", [] { return deepDeleteAllFromDList(nullptr), 0L; }, 0},
+        {"searchDList", [=] { return asLong(searchDList(nullptr, object)); }, 0},
+        {"searchDListForDListOb", [] { return asLong(searchDListForDListOb(nullptr, nullptr)); }, 0},
+        {"moveDList", [] { return moveDList(nullptr, nullptr, nullptr), 0L; }, 0},
+        {"copyDList", [] { return asLong(copyDList(nullptr, nullptr)); }, 0},
+        {"locationInDList", [] { return locationInDList(nullptr, nullptr); }, -1},
+        {"locationOfObjectInDList", [=] { return locationOfObjectInDList(nullptr, object); }, -1},
+        {"pDListObInLocation", [] { return asLong(pDListObInLocation(nullptr, 1)); }, 0},
+        {"pPrevDListOb", [] { return asLong(pPrevDListOb(nullptr)); }, 0},
+        {"pNextDListOb", [] { return asLong(pNextDListOb(nullptr)); }, 0},
+        {"pObject", [] { return asLong(pObject(nullptr)); }, 0},
+        {"deleteDList", [] { return deleteDList(nullptr), 0L; }, 0},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PlainNullObject, testing::ValuesIn(listCases()),
+    [](const testing::TestParamInfo<NullCase>& info) { return info.param.name; });
+
+TEST(PlainCastDown, AnswersItsArgumentUnchanged)
+{
+    int probe = 0;
+    void* pointer = &probe;
+    using Cast = std::function<const void*(void*)>;
+    const Cast casts[] = {
+        [](void* p) { return static_cast<const void*>(GRASCIIFileCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRDListCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRDListObCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRDListIteratorCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRSafeDListIteratorCastDown(p)); },
+    };
+    for (const Cast& cast : casts) {
+        EXPECT_EQ(cast(pointer), pointer);
+        EXPECT_EQ(cast(nullptr), nullptr);
+    }
+}
+
+TEST(PlainList, WrapsTheMembers)
+{
+    GRDList* list = newDList();
+    GRDList* other = newDList();
+    GRObject* a = reinterpret_cast<GRObject*>(0x10);
+    GRObject* b = reinterpret_cast<GRObject*>(0x20);
+    GRDListOb* first = addIntoDList(list, nullptr, a);
+    addIntoDList(other, nullptr, b);
+    moveDList(list, first, other);
+    EXPECT_EQ(itemsInDList(list), 2);
+    EXPECT_EQ(locationOfObjectInDList(list, b), 2);
+    EXPECT_EQ(pObject(pNextDListOb(first)), b);
+    EXPECT_EQ(copyDList(other, list), other);
+    EXPECT_EQ(itemsInDList(other), 2);
+    deleteDList(list);
+    deleteDList(other);
+}
+
+} // namespace
