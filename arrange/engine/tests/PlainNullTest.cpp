@@ -1,6 +1,8 @@
 // What every plain function answers for a null object.
 #include "gr/plain/GRDList.h"
+#include "gr/plain/GRGeometry.h"
 #include "gr/plain/GRObject.h"
+#include "gr/plain/GRTransform.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -61,6 +63,37 @@ std::vector<NullCase> listCases()
     };
 }
 
+std::vector<NullCase> geometryCases()
+{
+    return {
+        {"setPointX", [] { return setPointX(nullptr, 5); }, 0},
+        {"setPointY", [] { return setPointY(nullptr, 5); }, 0},
+        {"getPointX", [] { return getPointX(nullptr); }, 0},
+        {"getPointY", [] { return getPointY(nullptr); }, 0},
+        {"deleteInt", [] { return deleteInt(nullptr), 0L; }, 0},
+        {"getValue", [] { return getValue(nullptr); }, 0},
+        {"setValue", [] { return setValue(nullptr, 5); }, 0},
+        {"setRectX", [] { return setRectX(nullptr, 5); }, 0},
+        {"setRectY", [] { return setRectY(nullptr, 5); }, 0},
+        {"getRectX", [] { return getRectX(nullptr); }, 0},
+        {"getRectY", [] { return getRectY(nullptr); }, 0},
+        {"setRectWidth", [] { return setRectWidth(nullptr, 5); }, 40},
+        {"setRectHeight", [] { return setRectHeight(nullptr, 5); }, 40},
+        {"getRectWidth", [] { return getRectWidth(nullptr); }, 40},
+        {"getRectHeight", [] { return getRectHeight(nullptr); }, 40},
+        {"getRectLeft", [] { return getRectLeft(nullptr); }, 0},
+        {"getRectRight", [] { return getRectRight(nullptr); }, 0},
+        {"getRectBottom", [] { return getRectBottom(nullptr); }, 0},
+        {"getRectTop", [] { return getRectTop(nullptr); }, 0},
+        {"setpCenterPoint", [] { return asLong(setpCenterPoint(nullptr, nullptr)); }, 0},
+        {"getpCenterPoint", [] { return asLong(getpCenterPoint(nullptr)); }, 0},
+        {"intersects", [] { return long(intersects(nullptr, nullptr)); }, 0},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, PlainNullObject, testing::ValuesIn(geometryCases()),
+    [](const testing::TestParamInfo<NullCase>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Lists, PlainNullObject, testing::ValuesIn(listCases()),
     [](const testing::TestParamInfo<NullCase>& info) { return info.param.name; });
 
@@ -75,11 +108,35 @@ TEST(PlainCastDown, AnswersItsArgumentUnchanged)
         [](void* p) { return static_cast<const void*>(GRDListObCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRDListIteratorCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRSafeDListIteratorCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRPointCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRSizeCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRRectCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRIntCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRTransformCastDown(p)); },
     };
     for (const Cast& cast : casts) {
         EXPECT_EQ(cast(pointer), pointer);
         EXPECT_EQ(cast(nullptr), nullptr);
     }
+}
+
+TEST(PlainGeometry, WrapsTheMembers)
+{
+    GRInt* mark = newInt();
+    EXPECT_EQ(setValue(mark, 4), 4);
+    EXPECT_EQ(getValue(mark), 4);
+    deleteInt(mark);
+    GRTransform* transform = newTransform();
+    GRRect* a = pWorldRect(transform);
+    EXPECT_EQ(setRectWidth(a, 5), 5);
+    EXPECT_EQ(getRectLeft(a), -2);
+    EXPECT_EQ(getRectRight(a), 3);
+    GRPoint* centre = getpCenterPoint(a);
+    EXPECT_EQ(setPointX(centre, 10), 10);
+    EXPECT_EQ(getRectX(a), 10);
+    EXPECT_EQ(intersects(a, a), 1);
+    EXPECT_EQ(intersects(a, nullptr), 0);
+    deleteTransform(transform);
 }
 
 TEST(PlainList, WrapsTheMembers)

@@ -1,0 +1,51 @@
+#include "gr/GRArithmetic.h"
+#include "gr/GRGeometry.h"
+#include "gr/GRTransform.h"
+
+GRPoint::GRPoint(long x, long y)
+    : x_(GRSaturate32(x))
+    , y_(GRSaturate32(y))
+{
+}
+
+GRPoint::GRPoint(const GRPoint& other)
+    : GRObject()
+{
+    GRPointmemberCopy(other);
+}
+
+GRPoint& GRPoint::operator=(const GRPoint& other)
+{
+    GRPointmemberCopy(other);
+    return *this;
+}
+
+void GRPoint::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRPoint*>(other);
+}
+
+void GRPoint::GRPointmemberCopy(const GRPoint& other)
+{
+    x_ = other.x_;
+    y_ = other.y_;
+}
+
+long GRPoint::x(long value)
+{
+    return x_ = GRSaturate32(value);
+}
+
+long GRPoint::y(long value)
+{
+    return y_ = GRSaturate32(value);
+}
+
+void GRPoint::scale(GRTransform* transform)
+{
+    if (!transform)
+        return;
+    x(transform->xToDevice(x_) - transform->xToDevice(0));
+    y(transform->yToDevice(y_) - transform->yToDevice(0));
+}
