@@ -1,0 +1,50 @@
+#pragma once
+
+#include "gr/GRObject.h"
+
+#include <array>
+
+class GRStyleView;
+
+// The one shared view of a core object (digraph, node, edge or path digraph):
+// a slot per layout style (0 hierarchical, 1 circular, 2 symmetric,
+// 3 orthogonal), each holding that style's view once made. It owns them.
+class GRSharedView : public GRObject {
+public:
+    static constexpr int styleCount = 4;
+
+    explicit GRSharedView(GRObject* subject);
+    // A copy has no subject and no style views before the member copy.
+    GRSharedView(const GRSharedView& other);
+    GRSharedView& operator=(const GRSharedView& other);
+    ~GRSharedView() override;
+    void vCopy(GRObject* other) override;
+    // For every style the other has a view of, this one's view (made if
+    // needed) copies it; the subject is not copied.
+    void GRSharedViewmemberCopy(const GRSharedView& other);
+
+    // A new style view of the style for the subject; the base makes none.
+    virtual GRStyleView* newStyleView(int style);
+
+    GRObject* pSubject() const { return subject_; }
+    // The slot's content, never making a view; null outside 0 to 3.
+    GRStyleView* pQueryStyleView(int style) const;
+    // The slot's content, made through newStyleView when empty; null for a
+    // style outside 0 to 3, which never indexes the slots.
+    GRStyleView* pStyleView(int style);
+
+private:
+    std::array<GRStyleView*, styleCount> styleViews_{};
+    GRObject* subject_ = nullptr;
+};
+
+// The shared view of a digraph or path digraph as a plain graph.
+class GRSharedBDigraph : public GRSharedView {
+public:
+    explicit GRSharedBDigraph(GRObject* subject);
+    GRSharedBDigraph(const GRSharedBDigraph& other);
+    GRSharedBDigraph& operator=(const GRSharedBDigraph& other);
+    ~GRSharedBDigraph() override;
+    void vCopy(GRObject* other) override;
+    void GRSharedBDigraphmemberCopy(const GRSharedBDigraph& other);
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "gr/GRObject.h"
+
+class GRSharedView;
+
+// What one layout style attaches to one core object. A style view belongs to
+// the shared view that made it; its subject is that shared view's subject.
+class GRStyleView : public GRObject {
+public:
+    explicit GRStyleView(GRSharedView* sharedView);
+    // A copy belongs to no shared view; copying copies nothing of its own.
+    GRStyleView(const GRStyleView& other);
+    GRStyleView& operator=(const GRStyleView& other);
+    ~GRStyleView() override;
+    void vCopy(GRObject* other) override;
+    void GRStyleViewmemberCopy(const GRStyleView& other);
+
+    GRSharedView* pSharedView() const { return sharedView_; }
+    GRObject* pSubject() const;
+
+private:
+    GRSharedView* sharedView_ = nullptr;
+};

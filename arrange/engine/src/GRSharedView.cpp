@@ -1,0 +1,106 @@
+#include "gr/GRSharedView.h"
+
+#include "gr/GRStyleView.h"
+
+namespace {
+
+bool isStyle(int style)
+{
+    return style >= 0 && style < GRSharedView::styleCount;
+}
+
+} // namespace
+
+GRSharedView::GRSharedView(GRObject* subject)
+    : subject_(subject)
+{
+}
+
+GRSharedView::GRSharedView(const GRSharedView& other)
+    : GRObject()
+{
+    GRSharedViewmemberCopy(other);
+}
+
+GRSharedView& GRSharedView::operator=(const GRSharedView& other)
+{
+    GRSharedViewmemberCopy(other);
+    return *this;
+}
+
+GRSharedView::~GRSharedView()
+{
+    for (GRStyleView*& view : styleViews_) {
+        delete view;
+        view = nullptr;
+    }
+}
+
+void GRSharedView::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRSharedView*>(other);
+}
+
+void GRSharedView::GRSharedViewmemberCopy(const GRSharedView& other)
+{
+    if (&other == this)
+        return;
+    for (int style = 0; style < styleCount; ++style) {
+        GRStyleView* source = other.styleViews_[style];
+        if (!source)
+            continue;
+        if (GRStyleView* own = pStyleView(style))
+            own->vCopy(source);
+    }
+}
+
+GRStyleView* GRSharedView::newStyleView(int)
+{
+    return nullptr;
+}
+
+GRStyleView* GRSharedView::pQueryStyleView(int style) const
+{
+    return isStyle(style) ? styleViews_[style] : nullptr;
+}
+
+GRStyleView* GRSharedView::pStyleView(int style)
+{
+    if (!isStyle(style))
+        return nullptr;
+    GRStyleView*& slot = styleViews_[style];
+    if (!slot)
+        slot = newStyleView(style);
+    return slot;
+}
+
+GRSharedBDigraph::GRSharedBDigraph(GRObject* subject)
+    : GRSharedView(subject)
+{
+}
+
+GRSharedBDigraph::GRSharedBDigraph(const GRSharedBDigraph& other)
+    : GRSharedView(nullptr)
+{
+    GRSharedBDigraphmemberCopy(other);
+}
+
+GRSharedBDigraph& GRSharedBDigraph::operator=(const GRSharedBDigraph& other)
+{
+    GRSharedBDigraphmemberCopy(other);
+    return *this;
+}
+
+GRSharedBDigraph::~GRSharedBDigraph() = default;
+
+void GRSharedBDigraph::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRSharedBDigraph*>(other);
+}
+
+void GRSharedBDigraph::GRSharedBDigraphmemberCopy(const GRSharedBDigraph& other)
+{
+    GRSharedView::operator=(other);
+}

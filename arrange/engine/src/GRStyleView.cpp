@@ -1,0 +1,37 @@
+#include "gr/GRStyleView.h"
+
+#include "gr/GRSharedView.h"
+
+GRStyleView::GRStyleView(GRSharedView* sharedView)
+    : sharedView_(sharedView)
+{
+}
+
+GRStyleView::GRStyleView(const GRStyleView& other)
+    : GRObject()
+{
+    GRStyleViewmemberCopy(other);
+}
+
+GRStyleView& GRStyleView::operator=(const GRStyleView& other)
+{
+    GRStyleViewmemberCopy(other);
+    return *this;
+}
+
+GRStyleView::~GRStyleView() = default;
+
+void GRStyleView::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRStyleView*>(other);
+}
+
+void GRStyleView::GRStyleViewmemberCopy(const GRStyleView&)
+{
+}
+
+GRObject* GRStyleView::pSubject() const
+{
+    return sharedView_ ? sharedView_->pSubject() : nullptr;
+}
