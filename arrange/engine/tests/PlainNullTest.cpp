@@ -1,8 +1,10 @@
 // What every plain function answers for a null object.
+#include "gr/plain/GRCache.h"
 #include "gr/plain/GRDList.h"
 #include "gr/plain/GRGeometry.h"
 #include "gr/plain/GRObject.h"
 #include "gr/plain/GRTransform.h"
+#include "gr/plain/GRView.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,6 +93,36 @@ std::vector<NullCase> geometryCases()
     };
 }
 
+std::vector<NullCase> viewCases()
+{
+    GRObject* object = reinterpret_cast<GRObject*>(0x8);
+    return {
+        {"setpViewUserField", [=] { return asLong(setpViewUserField(nullptr, object)); }, 0},
+        {"getpViewUserField", [] { return asLong(getpViewUserField(nullptr)); }, 0},
+        {"getpDigraph", [] { return asLong(getpDigraph(nullptr)); }, 0},
+        {"getpViewParentDigraph", [] { return asLong(getpViewParentDigraph(nullptr)); }, 0},
+        {"pNameViewText", [] { return asLong(pNameViewText(nullptr)); }, 0},
+        {"pFromNavigator", [] { return asLong(pFromNavigator(nullptr)); }, 0},
+        {"setViewVisible", [] { return long(setViewVisible(nullptr, 0)); }, 1},
+        {"getViewVisible", [] { return long(getViewVisible(nullptr)); }, 1},
+        {"attachViewToSubject", [=] { return attachViewToSubject(nullptr, object), 0L; }, 0},
+        {"detachViewFromSubject", [=] { return detachViewFromSubject(nullptr, object), 0L; }, 0},
+        {"deleteText", [] { return deleteText(nullptr), 0L; }, 0},
+        {"setpString", [] { return asLong(setpString(nullptr, "x")); }, 0},
+        {"getpString", [] { return asLong(getpString(nullptr)); }, 0},
+        {"prepend", [] { return asLong(prepend(nullptr, "x")); }, 0},
+        {"append", [] { return asLong(append(nullptr, "x")); }, 0},
+        {"setUpToDate", [] { return long(setUpToDate(nullptr, 1)); }, 0},
+        {"getUpToDate", [] { return long(getUpToDate(nullptr)); }, 0},
+        {"deleteGRFCache", [] { return deleteGRFCache(nullptr), 0L; }, 0},
+        {"setFVariable", [] { return long(setFVariable(nullptr, 2.5) * 10); }, 0},
+        {"getFVariable", [] { return long(getFVariable(nullptr) * 10); }, 0},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PlainNullObject, testing::ValuesIn(viewCases()),
+    [](const testing::TestParamInfo<NullCase>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Geometry, PlainNullObject, testing::ValuesIn(geometryCases()),
     [](const testing::TestParamInfo<NullCase>& info) { return info.param.name; });
 
@@ -113,6 +145,13 @@ TEST(PlainCastDown, AnswersItsArgumentUnchanged)
         [](void* p) { return static_cast<const void*>(GRRectCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRIntCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRTransformCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRViewCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRSubjectViewCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRTextCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRCacheCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRFCacheCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRICacheCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRLCacheCastDown(p)); },
     };
     for (const Cast& cast : casts) {
         EXPECT_EQ(cast(pointer), pointer);
@@ -137,6 +176,21 @@ TEST(PlainGeometry, WrapsTheMembers)
     EXPECT_EQ(intersects(a, a), 1);
     EXPECT_EQ(intersects(a, nullptr), 0);
     deleteTransform(transform);
+}
+
+TEST(PlainView, WrapsTheMembers)
+{
+    GRText* text = newText();
+    EXPECT_STREQ(setpString(text, "b"), "b");
+    EXPECT_STREQ(prepend(text, "a"), "ab");
+    EXPECT_STREQ(append(text, "c"), "abc");
+    EXPECT_STREQ(getpString(text), "abc");
+    deleteText(text);
+    GRFCache* cache = newGRFCache();
+    EXPECT_EQ(setFVariable(cache, 1.5), 1.5);
+    EXPECT_EQ(setUpToDate(GRCacheCastDown(cache), 1), 1);
+    EXPECT_EQ(getFVariable(cache), 1.5);
+    deleteGRFCache(cache);
 }
 
 TEST(PlainList, WrapsTheMembers)

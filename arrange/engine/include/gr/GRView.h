@@ -1,0 +1,77 @@
+#pragma once
+
+#include "gr/GRText.h"
+
+#include <cstdint>
+
+class GRBDigraph;
+class GRDigraph;
+class GRFromNavigator;
+class GRSharedView;
+class GRSubjectView;
+
+// Common base of the elements of a digraph (nodes and edges): name, visibility,
+// owning digraph, two fields for outside data, the per-style shared view and,
+// made on demand, the subject view.
+class GRView : public GRObject {
+public:
+    explicit GRView(GRDigraph* digraph = nullptr);
+    // Built as a view of no digraph, then member-copied.
+    GRView(GRView& other);
+    GRView& operator=(GRView& other);
+    ~GRView() override;
+    void vCopy(GRObject* other) override;
+    // Copies name (as "Copy Of " the other's), outside fields, visibility, the
+    // shared view's style data and copy dependence; digraph links are not copied.
+    void GRViewmemberCopy(GRView& other);
+
+    GRSubjectView* pSubjectView() override;
+
+    virtual GRDigraph* pDigraph();
+    virtual int visible(int on);
+    virtual int isVisible() const;
+    virtual GRFromNavigator* pFromNavigator();
+    virtual GRBDigraph* pParentBDigraph();
+    virtual GRDigraph* setpDigraph(GRDigraph* digraph);
+    // The base makes none; nodes and edges make theirs.
+    virtual GRSharedView* newSharedView(GRView* view);
+    virtual void shallowCopyNavigationRelationships(GRView* other);
+
+    // Set by the basic digraph whose lists hold the element.
+    GRBDigraph* setpParentBDigraph(GRBDigraph* parent) { return parent_ = parent; }
+
+    void* pUserField() const { return userField_; }
+    void* pUserField(void* value) { return userField_ = value; }
+    void* pIUserField() const { return iUserField_; }
+    void* pIUserField(void* value) { return iUserField_ = value; }
+
+    GRText* pNameText() { return &name_; }
+
+    // The shared view is a GRSharedView, owned. It is held through its root, so
+    // this header needs no definition of it: the accessors are instantiated
+    // where the shared view's class is known.
+    template <class Shared = GRSharedView> Shared* pSharedView() const
+    {
+        return static_cast<Shared*>(sharedView_);
+    }
+    // Stores a new shared view; the one held before is deleted.
+    void pSharedView(GRObject* shared);
+
+protected:
+    static constexpr std::uint32_t kVisible = 1u << 0;
+
+    bool flag(std::uint32_t mask) const { return (flags_ & mask) != 0; }
+    void flag(std::uint32_t mask, bool on) { flags_ = on ? flags_ | mask : flags_ & ~mask; }
+
+private:
+    void GRViewinit(GRDigraph* digraph);
+
+    std::uint32_t flags_ = 0;
+    GRObject* sharedView_ = nullptr;
+    GRText name_;
+    GRDigraph* digraph_ = nullptr;
+    GRBDigraph* parent_ = nullptr;
+    void* userField_ = nullptr;
+    void* iUserField_ = nullptr;
+    GRSubjectView* subjectView_ = nullptr;
+};

@@ -1,0 +1,51 @@
+/* Plain functions of views, subject views and texts; usable from C and C++. */
+#ifndef GR_PLAIN_GRVIEW_H
+#define GR_PLAIN_GRVIEW_H
+
+#ifdef __cplusplus
+class GRObject;
+class GRView;
+class GRSubjectView;
+class GRText;
+class GRDigraph;
+class GRBDigraph;
+class GRFromNavigator;
+extern "C" {
+#else
+typedef struct GRObject GRObject;
+typedef struct GRView GRView;
+typedef struct GRSubjectView GRSubjectView;
+typedef struct GRText GRText;
+typedef struct GRDigraph GRDigraph;
+typedef struct GRBDigraph GRBDigraph;
+typedef struct GRFromNavigator GRFromNavigator;
+#endif
+
+void* setpViewUserField(GRView* view, void* value);
+void* getpViewUserField(GRView* view);
+GRDigraph* getpDigraph(GRView* view);
+GRBDigraph* getpViewParentDigraph(GRView* view);
+GRText* pNameViewText(GRView* view);
+GRFromNavigator* pFromNavigator(GRView* view);
+int setViewVisible(GRView* view, int on);
+int getViewVisible(GRView* view);
+
+void attachViewToSubject(GRSubjectView* subject, GRObject* object);
+void detachViewFromSubject(GRSubjectView* subject, GRObject* object);
+
+GRText* newText(void);
+void deleteText(GRText* text);
+const char* setpString(GRText* text, const char* string);
+const char* getpString(GRText* text);
+const char* prepend(GRText* text, const char* string);
+const char* append(GRText* text, const char* string);
+
+GRView* GRViewCastDown(void* pointer);
+GRSubjectView* GRSubjectViewCastDown(void* pointer);
+GRText* GRTextCastDown(void* pointer);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,24 @@
+#include "gr/GRCache.h"
+
+GRCache::GRCache(const GRCache& other)
+    : GRObject()
+{
+    GRCachememberCopy(other);
+}
+
+GRCache& GRCache::operator=(const GRCache& other)
+{
+    GRCachememberCopy(other);
+    return *this;
+}
+
+void GRCache::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRCache*>(other);
+}
+
+void GRCache::GRCachememberCopy(const GRCache& other)
+{
+    upToDate_ = other.upToDate_;
+}

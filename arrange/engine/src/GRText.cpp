@@ -1,0 +1,69 @@
+#include "gr/GRText.h"
+
+#include <cstring>
+
+namespace {
+
+std::unique_ptr<char[]> joined(const char* front, const char* back)
+{
+    const std::size_t frontLength = std::strlen(front);
+    const std::size_t backLength = std::strlen(back);
+    auto result = std::make_unique<char[]>(frontLength + backLength + 1);
+    std::memcpy(result.get(), front, frontLength);
+    std::memcpy(result.get() + frontLength, back, backLength + 1);
+    return result;
+}
+
+} // namespace
+
+GRText::GRText(const GRText& other)
+    : GRObject()
+{
+    GRTextmemberCopy(other);
+}
+
+GRText& GRText::operator=(const GRText& other)
+{
+    GRTextmemberCopy(other);
+    return *this;
+}
+
+GRText::~GRText() = default;
+
+void GRText::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRText*>(other);
+}
+
+void GRText::GRTextmemberCopy(const GRText& other)
+{
+    if (&other != this)
+        pString(other.pString());
+}
+
+const char* GRText::pString(const char* string)
+{
+    string_ = string ? joined(string, "") : nullptr;
+    return string_.get();
+}
+
+const char* GRText::prepend(const char* string)
+{
+    if (!string)
+        return string_.get();
+    if (!string_)
+        return pString(string);
+    string_ = joined(string, string_.get());
+    return string_.get();
+}
+
+const char* GRText::append(const char* string)
+{
+    if (!string)
+        return string_.get();
+    if (!string_)
+        return pString(string);
+    string_ = joined(string_.get(), string);
+    return string_.get();
+}
