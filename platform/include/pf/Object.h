@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <pf/Forward.h>
+#include <pf/Ref.h>
+#include <pf/Selector.h>
+#include <string>
+
+namespace pf {
+
+namespace detail {
+struct WeakLink;
+[[noreturn]] void referenceCountFault(const char* what);
+} // namespace detail
+
+// The root of every platform object and of every system class derived from the platform's root class.
+// The reference count is intrusive and single-threaded: a new object starts with one count, which
+// make<T>() or adopt() takes over.
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    void retain() const
+    {
+        if (!m_refs)
+            detail::referenceCountFault("retained while being destroyed");
+        ++m_refs;
+    }
+    void release() const
+    {
+        if (!m_refs)
+            detail::referenceCountFault("released while being destroyed");
+        if (--m_refs)
+            return;
+        destroy();
+    }
+    unsigned retainCount() const { return m_refs; }
+
+    // The second phase of making an object, sent once by make<T>() after the constructor, where
+    // virtual calls reach the most derived class.
+    virtual void didInit() { }
+
+    static Class& classObject();
+    virtual const Class& objectClass() const;
+    const std::string& className() const;
+    bool isKindOf(const Class&) const;
+    bool isMemberOf(const Class&) const;
+
+    // Identity unless a class compares values; equal objects must answer equal hashes.
+    virtual bool isEqual(const Object& other) const;
+    virtual std::size_t hash() const;
+    // "<ClassName: 0x...>" unless a class prints itself.
+    virtual std::string description() const;
+    // The value that stands for the object in property-list text (a number's string, a persistent
+    // object's archive dictionary); null when the object is written as its description.
+    virtual Ref<Object> propertyListRepresentation() const;
+
+    // Archiving through the platform's archiver: write the object's values, and read them back into an
+    // object the class's factory made. The defaults raise the invalid-argument exception.
+    virtual void encodeWithCoder(Coder&) const;
+    virtual void initWithCoder(Coder&);
+
+    // Named messages, answered from the class's method table. Classes that answer every message
+    // override both.
+    virtual bool respondsTo(Selector) const;
+    virtual Ref<Object> perform(Selector, Object* argument1 = nullptr, Object* argument2 = nullptr);
+
+protected:
+    Object() = default;
+    virtual ~Object();
+
+private:
+    template <class T> friend class Weak;
+    void destroy() const;
+    detail::WeakLink* weakLink() const;
+
+    mutable unsigned m_refs{1};
+    mutable detail::WeakLink* m_weakLink{nullptr};
+};
+
+// Equality of possibly null objects: two nulls are equal.
+bool isEqual(const Object* a, const Object* b);
+
+template <class T> T* dynamicCast(Object* object)
+{
+    return dynamic_cast<T*>(object);
+}
+template <class T> const T* dynamicCast(const Object* object)
+{
+    return dynamic_cast<const T*>(object);
+}
+// Keeps the object alive: the answer owns it.
+template <class T, class U> Ref<T> dynamicCast(const Ref<U>& object)
+{
+    return Ref<T>(dynamic_cast<T*>(object.get()));
+}
+
+} // namespace pf

@@ -1,0 +1,173 @@
+#include <array>
+#include <pf/Array.h>
+#include <pf/Data.h>
+#include <pf/Dictionary.h>
+#include <pf/Exception.h>
+#include <pf/PropertyList.h>
+#include <pf/Set.h>
+#include <pf/String.h>
+
+namespace pf {
+
+namespace {
+constexpr unsigned MaximumDepth = 1000;
+
+constexpr std::array<bool, 256> bareCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] = true;
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = true;
+    for (char c : std::string_view("_$/:.-"))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool canBeBare(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    // The reader would take these for the start of a comment.
+    if (text.starts_with("//") || text.starts_with("/*"))
+        return false;
+    for (char c : text) {
+        if (!bareCharacters[static_cast<unsigned char>(c)])
+            return false;
+    }
+    return true;
+}
+
+class Writer {
+public:
+    std::string take() { return std::move(m_out); }
+
+    void value(const Object& object, unsigned level)
+    {
+        if (++m_depth > MaximumDepth)
+            raise(InvalidArgumentException, "A property list nests too deeply to be written (a cycle?)");
+        write(object, level);
+        --m_depth;
+    }
+
+    void write(const Object& object, unsigned level)
+    {
+        if (auto* string = dynamic_cast<const String*>(&object))
+            return this->string(string->view());
+        if (auto* dictionary = dynamic_cast<const Dictionary*>(&object))
+            return this->dictionary(*dictionary, level);
+        if (auto* array = dynamic_cast<const Array*>(&object))
+            return this->array(array->objects(), level);
+        if (auto* data = dynamic_cast<const Data*>(&object)) {
+            m_out += data->description();
+            return;
+        }
+        if (auto* set = dynamic_cast<const Set*>(&object))
+            return this->array(set->objects(), level);
+        if (auto representation = object.propertyListRepresentation())
+            return value(*representation, level);
+        string(object.description());
+    }
+
+    void string(std::string_view text)
+    {
+        if (canBeBare(text)) {
+            m_out += text;
+            return;
+        }
+        m_out += '"';
+        for (char c : text) {
+            switch (c) {
+            case '\\':
+                m_out += "\\\\";
+                break;
+            case '"':
+                m_out += "\\\"";
+                break;
+            case '\n':
+                m_out += "\\n";
+                break;
+            case '\t':
+                m_out += "\\t";
+                break;
+            case '\r':
+                m_out += "\\r";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    auto byte = static_cast<unsigned char>(c);
+                    m_out += '\\';
+                    m_out += static_cast<char>('0' + (byte >> 6));
+                    m_out += static_cast<char>('0' + ((byte >> 3) & 7));
+                    m_out += static_cast<char>('0' + (byte & 7));
+                } else {
+                    m_out += c;
+                }
+            }
+        }
+        m_out += '"';
+    }
+
+    void entries(const Dictionary& dictionary, unsigned level)
+    {
+        for (auto* entry : dictionary.sortedEntries()) {
+            indent(level);
+            string(entry->key);
+            m_out += " = ";
+            value(*entry->value, level);
+            m_out += ";\n";
+        }
+    }
+
+private:
+    void indent(unsigned level) { m_out.append(4 * static_cast<std::size_t>(level), ' '); }
+
+    void dictionary(const Dictionary& dictionary, unsigned level)
+    {
+        if (dictionary.isEmpty()) {
+            m_out += "{}";
+            return;
+        }
+        m_out += "{\n";
+        entries(dictionary, level + 1);
+        indent(level);
+        m_out += '}';
+    }
+
+    void array(const std::vector<Ref<Object>>& objects, unsigned level)
+    {
+        if (objects.empty()) {
+            m_out += "()";
+            return;
+        }
+        m_out += "(\n";
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            indent(level + 1);
+            value(*objects[i], level + 1);
+            m_out += i + 1 < objects.size() ? ",\n" : "\n";
+        }
+        indent(level);
+        m_out += ')';
+    }
+
+    std::string m_out;
+    unsigned m_depth{0};
+};
+} // namespace
+
+std::string propertyListText(const Object& root, unsigned indentLevel)
+{
+    Writer writer;
+    writer.value(root, indentLevel);
+    return writer.take();
+}
+
+std::string stringsFileText(const Dictionary& dictionary)
+{
+    Writer writer;
+    writer.entries(dictionary, 0);
+    return writer.take();
+}
+
+} // namespace pf

@@ -1,0 +1,32 @@
+#include <algorithm>
+#include <pf/Selector.h>
+#include <unordered_set>
+
+namespace pf {
+
+namespace {
+struct TransparentHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept
+    {
+        return std::hash<std::string_view>()(text);
+    }
+};
+} // namespace
+
+Selector::Selector(std::string_view name)
+{
+    // Nodes of an unordered set stay put, so the interned strings never move.
+    static std::unordered_set<std::string, TransparentHash, std::equal_to<>> names;
+    auto found = names.find(name);
+    if (found == names.end())
+        found = names.emplace(name).first;
+    m_name = &*found;
+}
+
+int Selector::argumentCount() const
+{
+    return static_cast<int>(std::ranges::count(*m_name, ':'));
+}
+
+} // namespace pf
