@@ -153,7 +153,7 @@ std::string abbreviatingWithTildeInPath(std::string_view path)
     if (path == home)
         return "~";
     if (path.starts_with(home) && path.size() > home.size() && path[home.size()] == '/')
-        return "~" + std::string(path.substr(home.size()));
+        return std::string(1, '~').append(path.substr(home.size()));
     return std::string(path);
 }
 

@@ -75,8 +75,9 @@ bool writeTextFile(const std::string& path, std::string_view text, bool atomical
         return file.get() >= 0 && writeAll(file.get(), text) && file.close();
     }
     // A unique temporary file beside the target, renamed over it once complete.
-    std::string temporary
-        = appendingPathComponent(deletingLastPathComponent(path), "." + lastPathComponent(path) + ".XXXXXX");
+    std::string name = lastPathComponent(path);
+    name.insert(0, 1, '.').append(".XXXXXX");
+    std::string temporary = appendingPathComponent(deletingLastPathComponent(path), name);
     FileDescriptor file(::mkstemp(temporary.data()));
     if (file.get() < 0)
         return false;
