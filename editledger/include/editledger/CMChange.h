@@ -1,0 +1,82 @@
+#pragma once
+
+#include <pf/Object.h>
+#include <pf/Weak.h>
+#include <string>
+
+class CMEditLedger;
+class CMMultipleChange;
+
+// One undoable edit. The caller starts it before the edit (the change saves what it needs to undo),
+// edits, and ends it (the change saves what it needs to redo, and the undo manager of the document
+// records it). Changes nest by time: a change started while a multiple change is open becomes a part
+// of the innermost open one, whatever view it was started in; only the outermost change is recorded.
+//
+// Subclasses override the hooks below. Overrides of undoChange and redoChange restore their state
+// first and then call the inherited method.
+class CMChange : public pf::Object {
+public:
+    CMChange();
+    ~CMChange() override;
+
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    // Opens the change and sends it saveBeforeChange. An outermost change is recorded by the undo
+    // manager of the view's document; with no view, of the key window's document, else the main
+    // window's. With none, or while that manager has changes disabled, the change still saves its
+    // states but records nothing. A change is started once.
+    void startChangeInView(pf::Object* view);
+    void startChange() { startChangeInView(nullptr); }
+    // Sends saveAfterChange and hands the change to its manager, or to the multiple change it is a
+    // part of. Ending a multiple change first ends the changes still open inside it. A second end
+    // does nothing; ending a change that was never started is an assertion failure.
+    void endChange();
+    // Closes an open change without saving its after state or recording it; a part leaves its
+    // multiple change. For edits that failed half way (see CMChangeScope).
+    void abandonChange();
+
+    bool isOpen() const { return m_state == State::Open; }
+    bool hasEnded() const { return m_state == State::Ended; }
+
+    // Fixed titles, replacing the ones the change would find itself. Empty strings remove them.
+    void setUndoChangeName(std::string undoName, std::string redoName);
+
+    // Hooks.
+    virtual void saveBeforeChange();
+    virtual void saveAfterChange();
+    virtual void undoChange();
+    virtual void redoChange();
+    // The menu titles ("Undo Move", "Redo Move"): the fixed titles when set. Empty: nothing to name,
+    // the manager shows its own "Undo" and "Redo".
+    virtual std::string undoChangeName() const;
+    virtual std::string redoChangeName() const;
+    // Asked of the latest recorded change when a newer outermost change starts, before the newer
+    // edit runs. YES merges the newer change into the receiver; it is then not a step of its own.
+    virtual bool subsumeChange(CMChange& newerChange);
+    // Sent once, when the change stops absorbing newer ones: when it refuses one, or before it is
+    // first undone.
+    virtual void finishChange();
+    // NO: the change stays in the history for its undo and redo effects but is never asked for a
+    // title; it is undone and redone together with the real change next to it.
+    virtual bool isRealChange() const;
+
+private:
+    friend class CMEditLedger;
+    friend class CMMultipleChange;
+
+    enum class State { Created, Open, Ended };
+    void close();
+    void closeInnerChanges(bool end);
+    // What ending the change does with it.
+    enum class Role { Nothing, Step, Absorbed, Part };
+
+    std::string m_undoName;
+    std::string m_redoName;
+    State m_state{State::Created};
+    Role m_role{Role::Nothing};
+    bool m_finished{false};
+    pf::Weak<CMEditLedger> m_ledger;
+    // The multiple change this one is a part of; set while both are open.
+    CMMultipleChange* m_group{nullptr};
+};

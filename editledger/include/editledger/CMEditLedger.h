@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <pf/Object.h>
+#include <pf/Selector.h>
+#include <string>
+#include <vector>
+
+class CMChange;
+
+// What menu validation shows for one of the manager's commands.
+struct CMMenuItemState {
+    bool enabled{false};
+    std::string title;
+
+    friend bool operator==(const CMMenuItemState&, const CMMenuItemState&) = default;
+};
+
+// The undo manager that documents derive from. It keeps the history of recorded steps, undoes and
+// redoes them, and tracks whether the document was edited. Its commands "undo:", "redo:",
+// "disableChanges:" and "enableChanges:" are named methods of its class, reached along the responder
+// chain.
+class CMEditLedger : public pf::Object {
+public:
+    CMEditLedger();
+    ~CMEditLedger() override;
+
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    // Commands; each takes the sender. Undo and redo act on one step: a real change together with
+    // the changes that are not real next to it. They do nothing when there is nothing to undo or
+    // redo.
+    void undo(pf::Object* sender);
+    void redo(pf::Object* sender);
+    // Suspend and resume recording; they nest. A change started in between records nothing.
+    void disableChanges(pf::Object* sender);
+    void enableChanges(pf::Object* sender);
+    bool areChangesDisabled() const { return m_disabled > 0; }
+
+    // The edited state: YES after a step was recorded, undone or redone and after dirty:, NO after
+    // clean: or reset:. reset: also empties the history. Overrides call the inherited method first.
+    bool isDirty() const { return m_dirty; }
+    virtual void dirty(pf::Object* sender);
+    virtual void clean(pf::Object* sender);
+    virtual void reset(pf::Object* sender);
+
+    // Sent after a step was recorded (also when a newer change was merged into the latest step),
+    // undone or redone. Overrides call the inherited method first.
+    virtual void changeWasDone();
+    virtual void changeWasUndone();
+    virtual void changeWasRedone();
+
+    bool canUndo() const { return !m_done.empty(); }
+    bool canRedo() const { return !m_undone.empty(); }
+    // "Undo " or "Redo " and the step's name ("Undo Move"), or "Undo" and "Redo" alone when the step
+    // names nothing or there is no step.
+    std::string undoMenuTitle() const;
+    std::string redoMenuTitle() const;
+    // The enabled state and the title of the menu item of "undo:" or "redo:"; nothing for other
+    // actions.
+    std::optional<CMMenuItemState> validateMenuAction(pf::Selector action) const;
+
+    // How many changes the history keeps; the oldest go first. 0, the default, keeps every change.
+    std::size_t historyDepth() const { return m_depth; }
+    void setHistoryDepth(std::size_t depth);
+
+private:
+    friend class CMChange;
+
+    // Offers a newer outermost change to the latest step; YES when it was merged.
+    bool offerToLatest(CMChange& newer);
+    // The latest step takes no newer changes from now on; it is finished.
+    void stopAbsorbing();
+    void record(CMChange& change);
+    void finish(CMChange& change);
+    void trimHistory();
+
+    std::deque<pf::Ref<CMChange>> m_done;
+    // The undone changes; the back is redone next.
+    std::vector<pf::Ref<CMChange>> m_undone;
+    std::size_t m_depth{0};
+    int m_disabled{0};
+    bool m_dirty{false};
+    // The latest step still takes newer changes (it has not been finished).
+    bool m_latestAbsorbs{false};
+};

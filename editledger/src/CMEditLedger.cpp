@@ -1,0 +1,216 @@
+#include "Titles.h"
+
+#include <editledger/CMChange.h>
+#include <editledger/CMEditLedger.h>
+#include <pf/Assertion.h>
+#include <pf/Class.h>
+#include <utility>
+
+namespace {
+
+// Changes started while the manager undoes or redoes are not recorded.
+class SuspendedRecording {
+public:
+    explicit SuspendedRecording(CMEditLedger& ledger)
+        : m_ledger(ledger)
+    {
+        m_ledger.disableChanges(nullptr);
+    }
+    ~SuspendedRecording() { m_ledger.enableChanges(nullptr); }
+    SuspendedRecording(const SuspendedRecording&) = delete;
+    SuspendedRecording& operator=(const SuspendedRecording&) = delete;
+
+private:
+    CMEditLedger& m_ledger;
+};
+
+} // namespace
+
+CMEditLedger::CMEditLedger() = default;
+CMEditLedger::~CMEditLedger() = default;
+
+pf::Class& CMEditLedger::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& defining = pf::Class::define<CMEditLedger>("CMEditLedger", pf::Object::classObject());
+        defining.addMethod("undo:", &CMEditLedger::undo);
+        defining.addMethod("redo:", &CMEditLedger::redo);
+        defining.addMethod("disableChanges:", &CMEditLedger::disableChanges);
+        defining.addMethod("enableChanges:", &CMEditLedger::enableChanges);
+        return defining;
+    }();
+    return defined;
+}
+
+const pf::Class& CMEditLedger::objectClass() const
+{
+    return classObject();
+}
+
+// One step is a real change with the changes that are not real recorded after it; so undo goes
+// down to the first real change, and redo takes the next change and the unreal ones after it.
+void CMEditLedger::undo(pf::Object*)
+{
+    if (m_done.empty())
+        return;
+    pf::Ref protect{*this};
+    m_latestAbsorbs = false;
+    {
+        SuspendedRecording suspended(*this);
+        bool real = false;
+        while (!real && !m_done.empty()) {
+            pf::Ref<CMChange> change = m_done.back();
+            real = change->isRealChange();
+            finish(*change);
+            change->undoChange();
+            if (m_done.empty() || m_done.back() != change)
+                break;
+            m_done.pop_back();
+            m_undone.push_back(std::move(change));
+        }
+    }
+    changeWasUndone();
+}
+
+void CMEditLedger::redo(pf::Object*)
+{
+    if (m_undone.empty())
+        return;
+    pf::Ref protect{*this};
+    {
+        SuspendedRecording suspended(*this);
+        do {
+            pf::Ref<CMChange> change = m_undone.back();
+            change->redoChange();
+            if (m_undone.empty() || m_undone.back() != change)
+                break;
+            m_undone.pop_back();
+            m_done.push_back(std::move(change));
+        } while (!m_undone.empty() && !m_undone.back()->isRealChange());
+        trimHistory();
+    }
+    changeWasRedone();
+}
+
+void CMEditLedger::disableChanges(pf::Object*)
+{
+    ++m_disabled;
+}
+
+void CMEditLedger::enableChanges(pf::Object*)
+{
+    pf::assertion(m_disabled > 0, "Changes enabled more often than disabled.");
+    if (m_disabled > 0)
+        --m_disabled;
+}
+
+void CMEditLedger::dirty(pf::Object*)
+{
+    m_dirty = true;
+}
+
+void CMEditLedger::clean(pf::Object*)
+{
+    m_dirty = false;
+}
+
+void CMEditLedger::reset(pf::Object*)
+{
+    m_done.clear();
+    m_undone.clear();
+    m_latestAbsorbs = false;
+    m_dirty = false;
+}
+
+void CMEditLedger::changeWasDone()
+{
+    m_dirty = true;
+}
+
+void CMEditLedger::changeWasUndone()
+{
+    m_dirty = true;
+}
+
+void CMEditLedger::changeWasRedone()
+{
+    m_dirty = true;
+}
+
+std::string CMEditLedger::undoMenuTitle() const
+{
+    for (auto it = m_done.rbegin(); it != m_done.rend(); ++it) {
+        if ((*it)->isRealChange()) {
+            std::string name = (*it)->undoChangeName();
+            return name.empty() ? std::string(CMUndoTitle) : name;
+        }
+    }
+    return std::string(CMUndoTitle);
+}
+
+std::string CMEditLedger::redoMenuTitle() const
+{
+    if (!m_undone.empty() && m_undone.back()->isRealChange()) {
+        if (std::string name = m_undone.back()->redoChangeName(); !name.empty())
+            return name;
+    }
+    return std::string(CMRedoTitle);
+}
+
+std::optional<CMMenuItemState> CMEditLedger::validateMenuAction(pf::Selector action) const
+{
+    static const pf::Selector undoAction("undo:");
+    static const pf::Selector redoAction("redo:");
+    if (action == undoAction)
+        return CMMenuItemState{canUndo(), undoMenuTitle()};
+    if (action == redoAction)
+        return CMMenuItemState{canRedo(), redoMenuTitle()};
+    return std::nullopt;
+}
+
+void CMEditLedger::setHistoryDepth(std::size_t depth)
+{
+    m_depth = depth;
+    trimHistory();
+}
+
+bool CMEditLedger::offerToLatest(CMChange& newer)
+{
+    if (!m_latestAbsorbs || m_done.empty())
+        return false;
+    pf::Ref<CMChange> latest = m_done.back();
+    if (latest->subsumeChange(newer))
+        return true;
+    stopAbsorbing();
+    return false;
+}
+
+void CMEditLedger::stopAbsorbing()
+{
+    if (!std::exchange(m_latestAbsorbs, false) || m_done.empty())
+        return;
+    pf::Ref<CMChange> latest = m_done.back();
+    finish(*latest);
+}
+
+void CMEditLedger::record(CMChange& change)
+{
+    m_undone.clear();
+    m_done.emplace_back(&change);
+    m_latestAbsorbs = true;
+    trimHistory();
+    changeWasDone();
+}
+
+void CMEditLedger::finish(CMChange& change)
+{
+    if (std::exchange(change.m_finished, true))
+        return;
+    change.finishChange();
+}
+
+void CMEditLedger::trimHistory()
+{
+    while (m_depth && m_done.size() > m_depth)
+        m_done.pop_front();
+}
