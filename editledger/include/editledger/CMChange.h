@@ -54,8 +54,8 @@ public:
     // Asked of the latest recorded change when a newer outermost change starts, before the newer
     // edit runs. YES merges the newer change into the receiver; it is then not a step of its own.
     virtual bool subsumeChange(CMChange& newerChange);
-    // Sent once, when the change stops absorbing newer ones: when it refuses one, or before it is
-    // first undone.
+    // Sent once, when the change stops absorbing newer ones: when it refuses one, when a change
+    // starts while recording is disabled, or before it is first undone.
     virtual void finishChange();
     // NO: the change stays in the history for its undo and redo effects but is never asked for a
     // title; it is undone and redone together with the real change next to it.
@@ -66,10 +66,11 @@ private:
     friend class CMMultipleChange;
 
     enum class State { Created, Open, Ended };
-    void close();
-    void closeInnerChanges(bool end);
     // What ending the change does with it.
     enum class Role { Nothing, Step, Absorbed, Part };
+
+    void close();
+    void closeInnerChanges(bool end);
 
     std::string m_undoName;
     std::string m_redoName;

@@ -55,8 +55,8 @@ public:
 
     bool canUndo() const { return !m_done.empty(); }
     bool canRedo() const { return !m_undone.empty(); }
-    // "Undo " or "Redo " and the step's name ("Undo Move"), or "Undo" and "Redo" alone when the step
-    // names nothing or there is no step.
+    // The titles of the step to undo and of the step to redo ("Undo Move", "Redo Move"), or "Undo"
+    // and "Redo" when the step names nothing or there is none.
     std::string undoMenuTitle() const;
     std::string redoMenuTitle() const;
     // The enabled state and the title of the menu item of "undo:" or "redo:"; nothing for other
