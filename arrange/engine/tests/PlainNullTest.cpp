@@ -3,6 +3,7 @@
 #include "gr/plain/GRDList.h"
 #include "gr/plain/GRGeometry.h"
 #include "gr/plain/GRObject.h"
+#include "gr/plain/GRSort.h"
 #include "gr/plain/GRTransform.h"
 #include "gr/plain/GRView.h"
 
@@ -146,6 +147,14 @@ TEST(PlainCastDown, AnswersItsArgumentUnchanged)
         [](void* p) { return static_cast<const void*>(GRIntCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRTransformCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRViewCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRDListQSCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GREdgeSortCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRLongEdgeSortCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRMarkSortCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRQSDListCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRBinTreeCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRBinTreeObCastDown(p)); },
+        [](void* p) { return static_cast<const void*>(GRBSearchCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRSubjectViewCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRTextCastDown(p)); },
         [](void* p) { return static_cast<const void*>(GRCacheCastDown(p)); },

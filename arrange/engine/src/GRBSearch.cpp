@@ -1,0 +1,69 @@
+#include "gr/GRBSearch.h"
+
+#include "gr/GRDList.h"
+
+#include <cstdlib>
+
+GRBSearch::GRBSearch(const GRBSearch& other)
+    : GRObject()
+{
+    GRBSearchmemberCopy(other);
+}
+
+GRBSearch& GRBSearch::operator=(const GRBSearch& other)
+{
+    GRBSearchmemberCopy(other);
+    return *this;
+}
+
+GRBSearch::~GRBSearch()
+{
+    empty();
+}
+
+void GRBSearch::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRBSearch*>(other);
+}
+
+void GRBSearch::GRBSearchmemberCopy(const GRBSearch&)
+{
+}
+
+void* GRBSearch::vbsearch(void*, void*, long, unsigned long)
+{
+    return nullptr;
+}
+
+void GRBSearch::empty()
+{
+    std::free(array_);
+    array_ = nullptr;
+    count_ = 0;
+}
+
+void GRBSearch::listToArray(GRDList* list)
+{
+    if (!list)
+        return;
+    list_ = list;
+    empty();
+    const long count = list->itemsInDList();
+    if (count == 0)
+        return;
+    array_ = static_cast<GRDListOb**>(std::malloc(static_cast<std::size_t>(count) * sizeof(GRDListOb*)));
+    if (!array_)
+        return;
+    count_ = count;
+    long i = 0;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        array_[i++] = cell;
+}
+
+void* GRBSearch::binSearch(void* key)
+{
+    if (!array_)
+        return nullptr;
+    return vbsearch(key, array_, count_, sizeof(GRDListOb*));
+}

@@ -1,0 +1,34 @@
+#include "gr/GRDList.h"
+#include "gr/GRDListQS.h"
+#include "gr/GRGeometry.h"
+#include "gr/GRView.h"
+
+GRMarkSort::GRMarkSort(const GRMarkSort& other)
+    : GRDListQS()
+{
+    GRMarkSortmemberCopy(other);
+}
+
+GRMarkSort& GRMarkSort::operator=(const GRMarkSort& other)
+{
+    GRMarkSortmemberCopy(other);
+    return *this;
+}
+
+void GRMarkSort::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRMarkSort*>(other);
+}
+
+void GRMarkSort::GRMarkSortmemberCopy(const GRMarkSort& other)
+{
+    GRDListQS::operator=(other);
+}
+
+int GRMarkSort::vCompare(GRDListOb* a, GRDListOb* b)
+{
+    const long first = static_cast<GRInt*>(static_cast<GRView*>(a->pObject())->pIUserField())->value();
+    const long second = static_cast<GRInt*>(static_cast<GRView*>(b->pObject())->pIUserField())->value();
+    return first < second ? -1 : first > second ? 1 : 0;
+}
