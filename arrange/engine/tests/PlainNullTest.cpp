@@ -221,3 +221,10 @@ TEST(PlainList, WrapsTheMembers)
 }
 
 } // namespace
+
+extern "C" int grPlainBaseFromC(void);
+
+TEST(PlainFromC, BuildsThroughThePlainFunctions)
+{
+    EXPECT_EQ(grPlainBaseFromC(), 0);
+}
