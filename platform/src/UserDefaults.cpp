@@ -189,6 +189,13 @@ UserDefaults::Domain& UserDefaults::persistentDomain(std::string_view name) cons
     return *m_persistent.back();
 }
 
+UserDefaults::Domain& UserDefaults::freshDomain(std::string_view name) const
+{
+    Domain& domain = persistentDomain(name);
+    domain.values = readDomainFile(domain.path);
+    return domain;
+}
+
 void UserDefaults::write(Domain& domain)
 {
     makeDirectories(m_directory);
@@ -265,7 +272,7 @@ void UserDefaults::setObject(Ref<Object> value, std::string_view key)
         return;
     }
     Ref<Object> copy = propertyListCopy(*value);
-    Domain& domain = persistentDomain(m_applicationDomain);
+    Domain& domain = freshDomain(m_applicationDomain);
     domain.values->setObject(std::move(copy), std::string(key));
     write(domain);
 }
@@ -290,7 +297,7 @@ void UserDefaults::setFloat(float value, std::string_view key)
 
 void UserDefaults::removeObjectForKey(std::string_view key)
 {
-    Domain& domain = persistentDomain(m_applicationDomain);
+    Domain& domain = freshDomain(m_applicationDomain);
     if (!domain.values->containsKey(key))
         return;
     domain.values->removeObjectForKey(key);
@@ -307,7 +314,7 @@ Ref<Dictionary> UserDefaults::persistentDomainForName(std::string_view name) con
 {
     if (isVolatileDomain(name))
         return nullptr;
-    const Domain& domain = persistentDomain(name);
+    const Domain& domain = freshDomain(name);
     if (domain.values->isEmpty())
         return nullptr;
     return Dictionary::make(domain.values->entries());

@@ -130,6 +130,18 @@ TEST_F(UserDefaultsTest, SettersStoreTextThatPersists)
     EXPECT_NE(file->find("Advertise = YES;"), std::string::npos) << *file;
 }
 
+TEST_F(UserDefaultsTest, ChangesKeepWhatOtherProcessesWrote)
+{
+    auto first = make();
+    auto second = make();
+    EXPECT_EQ(first.objectForKey("FromSecond"), nullptr);
+    second.setBool(true, "FromSecond");
+    first.setBool(true, "FromFirst");
+    EXPECT_TRUE(first.boolForKey("FromSecond"));
+    EXPECT_TRUE(make().boolForKey("FromSecond"));
+    EXPECT_TRUE(make().boolForKey("FromFirst"));
+}
+
 TEST_F(UserDefaultsTest, GlobalDomainIsSharedAndRewrittenWhole)
 {
     auto first = make();

@@ -29,7 +29,8 @@ inline constexpr std::string_view FixedPitchFontSize = "NSFixedPitchFontSize";
 // application's own domain, the global domain shared by all applications, and the registration
 // domain that holds what the program registers as defaults (and the platform's own). The
 // application and global domains persist, each as one property-list file in the defaults
-// directory, written whenever they change.
+// directory. Lookups read a domain's file once; a change reads it again, so that it keeps what
+// other processes wrote meanwhile, and writes it at once.
 //
 // Values are property lists: strings, data, arrays and dictionaries. Numbers are kept as their
 // text, since that is what the files can hold; booleans are "YES" and "NO".
@@ -97,6 +98,8 @@ public:
 private:
     struct Domain;
     Domain& persistentDomain(std::string_view name) const;
+    // The domain as its file holds it now, so that a change keeps what other processes wrote since.
+    Domain& freshDomain(std::string_view name) const;
     void write(Domain&);
 
     std::string m_applicationDomain;
