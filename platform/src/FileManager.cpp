@@ -159,7 +159,7 @@ bool copyLink(const std::string& source, const std::string& destination, const s
 {
     std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
     ssize_t length = readlink(source.c_str(), target.data(), target.size());
-    // A link that grew since its status was read is copied at the next attempt, not cut short.
+    // A link that grew since its status was read fails the copy rather than being cut short.
     if (length < 0 || static_cast<std::size_t>(length) >= target.size())
         return false;
     target.resize(static_cast<std::size_t>(length));
