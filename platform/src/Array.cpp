@@ -213,4 +213,19 @@ void MutableArray::sort(const std::function<bool(const Object&, const Object&)>&
         m_objects, [&](const Ref<Object>& a, const Ref<Object>& b) { return before(*a, *b); });
 }
 
+Ref<Array> Array::copy() const
+{
+    return Ref<Array>(const_cast<Array*>(this));
+}
+
+Ref<MutableArray> Array::mutableCopy() const
+{
+    return MutableArray::make(m_objects);
+}
+
+Ref<Array> MutableArray::copy() const
+{
+    return Array::make(m_objects);
+}
+
 } // namespace pf

@@ -236,4 +236,19 @@ void MutableDictionary::setDictionary(const Dictionary& other)
         set(std::move(entry.key), std::move(entry.value));
 }
 
+Ref<Dictionary> Dictionary::copy() const
+{
+    return Ref<Dictionary>(const_cast<Dictionary*>(this));
+}
+
+Ref<MutableDictionary> Dictionary::mutableCopy() const
+{
+    return MutableDictionary::make(m_entries);
+}
+
+Ref<Dictionary> MutableDictionary::copy() const
+{
+    return Dictionary::make(m_entries);
+}
+
 } // namespace pf

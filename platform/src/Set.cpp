@@ -166,4 +166,19 @@ void MutableSet::setSet(const Set& other)
         add(object);
 }
 
+Ref<Set> Set::copy() const
+{
+    return Ref<Set>(const_cast<Set*>(this));
+}
+
+Ref<MutableSet> Set::mutableCopy() const
+{
+    return MutableSet::make(m_objects);
+}
+
+Ref<Set> MutableSet::copy() const
+{
+    return Set::make(m_objects);
+}
+
 } // namespace pf

@@ -197,4 +197,19 @@ void MutableString::replaceCharacters(std::size_t location, std::size_t length, 
     m_text.replace(location, length, replacement);
 }
 
+Ref<String> String::copy() const
+{
+    return Ref<String>(const_cast<String*>(this));
+}
+
+Ref<MutableString> String::mutableCopy() const
+{
+    return MutableString::make(m_text);
+}
+
+Ref<String> MutableString::copy() const
+{
+    return String::make(m_text);
+}
+
 } // namespace pf

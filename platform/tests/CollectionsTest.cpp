@@ -213,3 +213,32 @@ TEST(Date, ComparesAndPrintsInUtc)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Copies, ImmutableObjectsAreTheirOwnCopyAndMutableOnesAreNot)
+{
+    auto array = pf::Array::make({pf::String::make("a")});
+    EXPECT_EQ(array->copy().get(), array.get());
+    auto mutableArray = array->mutableCopy();
+    auto frozen = mutableArray->copy();
+    EXPECT_NE(frozen.get(), mutableArray.get());
+    EXPECT_TRUE(frozen->isMemberOf(pf::Array::classObject()));
+    mutableArray->addObject(pf::String::make("b"));
+    EXPECT_EQ(frozen->count(), 1u);
+
+    auto string = pf::MutableString::make("lock");
+    auto copy = string->copy();
+    string->append("ed");
+    EXPECT_EQ(copy->str(), "lock");
+    EXPECT_EQ(copy->copy().get(), copy.get());
+
+    auto dictionary = pf::MutableDictionary::make({{"k", pf::String::make("v")}});
+    EXPECT_TRUE(dictionary->copy()->isMemberOf(pf::Dictionary::classObject()));
+    EXPECT_TRUE(dictionary->copy()->isEqual(*dictionary));
+    auto set = pf::MutableSet::make({pf::String::make("m")});
+    EXPECT_TRUE(set->copy()->isMemberOf(pf::Set::classObject()));
+    EXPECT_EQ(set->mutableCopy()->count(), 1u);
+}
+
+} // namespace

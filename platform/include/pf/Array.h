@@ -30,6 +30,9 @@ public:
     }
     Object* firstObject() const { return m_objects.empty() ? nullptr : m_objects.front().get(); }
     Object* lastObject() const { return m_objects.empty() ? nullptr : m_objects.back().get(); }
+    // An immutable array with the same elements: the receiver itself unless it is mutable.
+    virtual Ref<Array> copy() const;
+    Ref<MutableArray> mutableCopy() const;
 
     // By equality (isEqual); NotFound when absent.
     std::size_t indexOfObject(const Object&) const;
@@ -53,6 +56,8 @@ public:
     std::size_t hash() const override { return m_objects.size(); }
     // The property-list text.
     std::string description() const override;
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
 
     Array(std::vector<Ref<Object>> objects);
 
@@ -67,6 +72,7 @@ public:
 
     static Class& classObject();
     const Class& objectClass() const override;
+    Ref<Array> copy() const override;
 
     // A null object raises the invalid-argument exception; an index past the count the range exception.
     void addObject(Ref<Object>);

@@ -26,6 +26,8 @@ public:
     std::size_t hash() const override;
     // The property-list form: "<" hex digits in groups of four bytes ">".
     std::string description() const override;
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
 
     Data() = default;
     Data(std::vector<std::uint8_t> bytes)

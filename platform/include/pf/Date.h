@@ -31,6 +31,8 @@ public:
     std::size_t hash() const override;
     // "YYYY-MM-DD HH:MM:SS +0000", in UTC so that it does not depend on the machine's time zone.
     std::string description() const override;
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
 
     Date(double seconds)
         : m_seconds(seconds)

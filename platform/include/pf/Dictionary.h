@@ -36,6 +36,9 @@ public:
         return dynamic_cast<T*>(objectForKey(key));
     }
     bool containsKey(std::string_view key) const { return find(key) != NotIndexed; }
+    // An immutable dictionary with the same entries: the receiver itself unless it is mutable.
+    virtual Ref<Dictionary> copy() const;
+    Ref<MutableDictionary> mutableCopy() const;
 
     // Strings, in the dictionary's enumeration order.
     Ref<Array> allKeys() const;
@@ -52,6 +55,8 @@ public:
     std::size_t hash() const override { return m_entries.size(); }
     // The property-list text.
     std::string description() const override;
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
 
     Dictionary(std::vector<Entry> entries);
     ~Dictionary() override;
@@ -77,6 +82,7 @@ public:
 
     static Class& classObject();
     const Class& objectClass() const override;
+    Ref<Dictionary> copy() const override;
 
     // Replaces the value of an existing key in place; a new key goes last. A null value raises the
     // invalid-argument exception.

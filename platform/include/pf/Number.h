@@ -37,6 +37,8 @@ public:
     std::size_t hash() const override;
     std::string description() const override { return stringValue(); }
     Ref<Object> propertyListRepresentation() const override;
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
 
 private:
     Number(Kind kind)

@@ -24,6 +24,9 @@ public:
     Object* member(const Object&) const;
     Object* anyObject() const { return m_objects.empty() ? nullptr : m_objects.front().get(); }
     Ref<Array> allObjects() const;
+    // An immutable set with the same members: the receiver itself unless it is mutable.
+    virtual Ref<Set> copy() const;
+    Ref<MutableSet> mutableCopy() const;
 
     const std::vector<Ref<Object>>& objects() const { return m_objects; }
     auto begin() const { return m_objects.begin(); }
@@ -34,6 +37,8 @@ public:
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override { return m_objects.size(); }
     std::string description() const override;
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
 
     Set();
     ~Set() override;
@@ -57,6 +62,7 @@ public:
 
     static Class& classObject();
     const Class& objectClass() const override;
+    Ref<Set> copy() const override;
 
     // Adding a member that is already there (by equality) keeps the old one. Null raises.
     void addObject(Ref<Object>);

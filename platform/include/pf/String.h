@@ -24,6 +24,9 @@ public:
     const char* cString() const { return m_text.c_str(); }
     std::size_t length() const { return m_text.size(); }
     bool isEmpty() const { return m_text.empty(); }
+    // An immutable string: the receiver itself unless it is mutable.
+    virtual Ref<String> copy() const;
+    Ref<MutableString> mutableCopy() const;
 
     // The number at the start: leading whitespace, an optional sign and digits, up to the first
     // other character; 0 when there is none. intValue saturates at the int limits.
@@ -43,6 +46,8 @@ public:
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override;
     std::string description() const override { return m_text; }
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
 
     String(std::string text)
         : m_text(std::move(text))
@@ -58,6 +63,7 @@ public:
     static Ref<MutableString> make(std::string text = {});
     static Class& classObject();
     const Class& objectClass() const override;
+    Ref<String> copy() const override;
 
     void setString(std::string text) { m_text = std::move(text); }
     void append(std::string_view text) { m_text.append(text); }
