@@ -56,7 +56,8 @@ function(zelt_tests slug dir)
     zelt_link(${slug}_tests ${ARG_LINKS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${slug}_tests PRIVATE ZELT_VERSION="${PROJECT_VERSION}")
     gtest_discover_tests(${slug}_tests TEST_PREFIX "${slug}." DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT
+            "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR};PF_DEFAULTS_DIR=${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults")
 endfunction()
 
 # zelt_link(<target> <lib>...): links privately; a static library goes in whole,
