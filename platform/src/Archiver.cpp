@@ -22,7 +22,7 @@ constexpr int FormatVersion = 1;
 
 std::string reference(std::size_t id)
 {
-    return "@" + std::to_string(id);
+    return pf::format("@%zu", id);
 }
 
 class Encoder final : public Coder {

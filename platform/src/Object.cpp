@@ -5,6 +5,7 @@
 #include <pf/Format.h>
 #include <pf/Object.h>
 #include <pf/Weak.h>
+#include <utility>
 
 namespace pf {
 
@@ -22,7 +23,14 @@ void releaseWeakLink(WeakLink* link)
 }
 } // namespace detail
 
-Object::~Object() = default;
+Object::~Object()
+{
+    // Objects that were not released to their end (members, the stack) still clear their weak links.
+    if (m_weakLink) {
+        m_weakLink->target = nullptr;
+        detail::releaseWeakLink(std::exchange(m_weakLink, nullptr));
+    }
+}
 
 void Object::destroy() const
 {

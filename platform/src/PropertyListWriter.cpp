@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <pf/Array.h>
 #include <pf/Data.h>
@@ -22,6 +23,14 @@ constexpr std::array<bool, 256> bareCharacters = [] {
         table[c] = true;
     for (char c : std::string_view("_$/:.-"))
         table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+constexpr std::array<bool, 256> needsEscape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = true;
+    table[0x7F] = table['\\'] = table['"'] = true;
     return table;
 }();
 
@@ -77,8 +86,15 @@ public:
             return;
         }
         m_out += '"';
-        for (char c : text) {
-            switch (c) {
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            auto byte = static_cast<unsigned char>(text[i]);
+            if (!needsEscape[byte])
+                continue;
+            // Plain characters go in runs; only the escaped ones are written one by one.
+            m_out.append(text.substr(run, i - run));
+            run = i + 1;
+            switch (byte) {
             case '\\':
                 m_out += "\\\\";
                 break;
@@ -95,29 +111,33 @@ public:
                 m_out += "\\r";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                    auto byte = static_cast<unsigned char>(c);
-                    m_out += '\\';
-                    m_out += static_cast<char>('0' + (byte >> 6));
-                    m_out += static_cast<char>('0' + ((byte >> 3) & 7));
-                    m_out += static_cast<char>('0' + (byte & 7));
-                } else {
-                    m_out += c;
-                }
+                m_out += '\\';
+                m_out += static_cast<char>('0' + (byte >> 6));
+                m_out += static_cast<char>('0' + ((byte >> 3) & 7));
+                m_out += static_cast<char>('0' + (byte & 7));
             }
         }
+        m_out.append(text.substr(run));
         m_out += '"';
     }
 
     void entries(const Dictionary& dictionary, unsigned level)
     {
-        for (auto* entry : dictionary.sortedEntries()) {
+        auto write = [&](const Dictionary::Entry& entry) {
             indent(level);
-            string(entry->key);
+            string(entry.key);
             m_out += " = ";
-            value(*entry->value, level);
+            value(*entry.value, level);
             m_out += ";\n";
+        };
+        // Dictionaries read from our own files are in order already; they need no sorted copy.
+        auto& entries = dictionary.entries();
+        if (std::ranges::is_sorted(entries, {}, &Dictionary::Entry::key)) {
+            std::ranges::for_each(entries, write);
+            return;
         }
+        for (auto* entry : dictionary.sortedEntries())
+            write(*entry);
     }
 
 private:

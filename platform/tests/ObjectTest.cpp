@@ -84,3 +84,19 @@ TEST(Object, DefaultsCompareByIdentity)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Object, WeakToAnObjectNotReleasedToItsEndStillClears)
+{
+    std::string log;
+    pf::Weak<Probe> weak;
+    {
+        Probe member(log);
+        weak = &member;
+        EXPECT_TRUE(weak);
+    }
+    EXPECT_FALSE(weak);
+}
+
+} // namespace
