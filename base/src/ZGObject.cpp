@@ -1,0 +1,39 @@
+#include <ZeltBase/ZGObject.h>
+#include <pf/Class.h>
+#include <pf/Dictionary.h>
+#include <pf/PropertyList.h>
+
+pf::Class& ZGObject::classObject()
+{
+    static pf::Class& defined = pf::Class::define<ZGObject>("ZGObject", pf::Object::classObject());
+    return defined;
+}
+
+const pf::Class& ZGObject::objectClass() const
+{
+    return classObject();
+}
+
+void ZGObject::initWithDictionary(const pf::Dictionary&)
+{
+}
+
+pf::Ref<pf::MutableDictionary> ZGObject::archiveDictionary() const
+{
+    return pf::MutableDictionary::make();
+}
+
+std::string ZGObject::descriptionWithIndent(unsigned indentLevel) const
+{
+    return pf::propertyListText(*archiveDictionary(), indentLevel);
+}
+
+std::string ZGObject::description() const
+{
+    return descriptionWithIndent(0);
+}
+
+pf::Ref<pf::Object> ZGObject::propertyListRepresentation() const
+{
+    return archiveDictionary();
+}
