@@ -1,0 +1,279 @@
+#include "gr/files/GRASCIIFile.h"
+
+#include "GRFilesFormat.h"
+#include "gr/files/GRFileStatus.h"
+
+#include <cstring>
+
+namespace {
+
+bool isStrippable(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == 0x7f;
+}
+
+} // namespace
+
+GRASCIIFile::GRASCIIFile() = default;
+
+GRASCIIFile::GRASCIIFile(const GRASCIIFile&)
+    : GRObject()
+{
+}
+
+GRASCIIFile& GRASCIIFile::operator=(const GRASCIIFile& other)
+{
+    GRASCIIFilememberCopy(other);
+    return *this;
+}
+
+GRASCIIFile::~GRASCIIFile() = default;
+
+void GRASCIIFile::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRASCIIFile*>(other);
+}
+
+void GRASCIIFile::GRASCIIFilememberCopy(const GRASCIIFile&)
+{
+}
+
+int GRASCIIFile::isDoubleSlashString(const char* text)
+{
+    return text && text[0] == '/' && text[1] == '/' ? 1 : 0;
+}
+
+int GRASCIIFile::readTrueOrFalse(const char* text)
+{
+    return text && std::strcmp(text, "TRUE") == 0 ? 1 : 0;
+}
+
+int GRASCIIFile::writeTrueOrFalse(int flag)
+{
+    return writeLine(flag ? "TRUE" : "FALSE");
+}
+
+const char* GRASCIIFile::pPathName()
+{
+    return pathName_.c_str();
+}
+
+const char* GRASCIIFile::pFileName()
+{
+    return fileName_.c_str();
+}
+
+int GRASCIIFile::fileExist(const char* name)
+{
+    if (!name)
+        return 0;
+    std::FILE* stream = std::fopen(name, "r");
+    if (!stream)
+        return 0;
+    std::fclose(stream);
+    return 1;
+}
+
+void GRASCIIFile::separatePathFromFile(const char* name, std::string& file, std::string& path)
+{
+    if (!name)
+        return;
+    const long at = searchForToken(name, "/\\:", '-');
+    if (at < 0) {
+        file = name;
+        return;
+    }
+    path.assign(name, static_cast<std::size_t>(at) + 1);
+    file = name + at + 1;
+}
+
+int GRASCIIFile::canClose(int open)
+{
+    return open_ = open;
+}
+
+int GRASCIIFile::canClose()
+{
+    return open_;
+}
+
+std::string& GRASCIIFile::stripBuffer(std::string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && isStrippable(text[end - 1]))
+        --end;
+    text.resize(end);
+    return text;
+}
+
+const char* GRASCIIFile::pPathName(const char* path)
+{
+    pathName_ = path ? path : "";
+    return pathName_.c_str();
+}
+
+const char* GRASCIIFile::pFileName(const char* name)
+{
+    fileName_ = name ? name : "";
+    std::string file;
+    separatePathFromFile(name, file, pathName_);
+    return fileName_.c_str();
+}
+
+int GRASCIIFile::open(const char* name, int mode)
+{
+    static constexpr const char* modes[] = {"r", "w", "r+", "a"};
+    // An object reused for another file lets go of the previous stream first.
+    stream_.reset();
+    readFailed_ = false;
+    column_ = 0;
+    std::FILE* stream = name && mode >= 0 && mode <= 3 ? std::fopen(name, modes[mode]) : nullptr;
+    if (!stream) {
+        open_ = 0;
+        return GR_FILE_CANNOT_OPEN;
+    }
+    stream_.reset(stream);
+    open_ = 1;
+    fileMode_ = mode;
+    pFileName(name);
+    return GR_FILE_OK;
+}
+
+int GRASCIIFile::close()
+{
+    if (!open_)
+        return GR_FILE_CANNOT_CLOSE;
+    open_ = 0;
+    // A stream dropped by a failed write reports that failure here, once.
+    std::FILE* stream = stream_.release();
+    if (!stream || std::fclose(stream) != 0)
+        return GR_FILE_CANNOT_CLOSE;
+    fileName_.clear();
+    pathName_.clear();
+    return GR_FILE_OK;
+}
+
+bool GRASCIIFile::readLine(std::string& line)
+{
+    line.clear();
+    if (!stream_)
+        return false;
+    char buffer[maxLineLength + 1];
+    if (!std::fgets(buffer, sizeof buffer, stream_.get())) {
+        readFailed_ = std::ferror(stream_.get()) != 0;
+        return false;
+    }
+    line.assign(buffer);
+    stripBuffer(line);
+    return true;
+}
+
+int GRASCIIFile::append(std::string_view text)
+{
+    if (!stream_)
+        return GR_FILE_CANNOT_OPEN;
+    // The longest line is a limit of the format: a longer one fails as a whole.
+    std::size_t column = column_;
+    for (char c : text) {
+        column = c == '\n' ? 0 : column + 1;
+        if (column > maxLineLength) {
+            dropStream();
+            return GR_FILE_CANNOT_OPEN;
+        }
+    }
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream_.get()) != text.size()) {
+        dropStream();
+        return GR_FILE_CANNOT_OPEN;
+    }
+    column_ = column;
+    dirty_ = 1;
+    return GR_FILE_OK;
+}
+
+int GRASCIIFile::appendLine(std::string_view text)
+{
+    return append(text) | append("\n");
+}
+
+void GRASCIIFile::dropStream()
+{
+    stream_.reset();
+}
+
+int GRASCIIFile::write(const char* text)
+{
+    return text ? append(text) : GR_FILE_CANNOT_OPEN;
+}
+
+int GRASCIIFile::write(long value)
+{
+    return append(GRFormat("%ld", value));
+}
+
+int GRASCIIFile::write(unsigned long value)
+{
+    return append(GRFormat("%lu", value));
+}
+
+int GRASCIIFile::write(int value)
+{
+    return append(GRFormat("%d", value));
+}
+
+int GRASCIIFile::write(unsigned int value)
+{
+    return append(GRFormat("%u", value));
+}
+
+int GRASCIIFile::write(double value, const char* format)
+{
+    return format ? append(GRFormatDouble(format, value)) : GR_FILE_CANNOT_OPEN;
+}
+
+int GRASCIIFile::writeLine(const char* text)
+{
+    return text ? appendLine(text) : GR_FILE_CANNOT_OPEN;
+}
+
+int GRASCIIFile::writeLine(long value)
+{
+    return appendLine(GRFormat("%ld", value));
+}
+
+int GRASCIIFile::writeLine(unsigned long value)
+{
+    return appendLine(GRFormat("%lu", value));
+}
+
+int GRASCIIFile::writeLine(int value)
+{
+    return appendLine(GRFormat("%d", value));
+}
+
+int GRASCIIFile::writeLine(unsigned int value)
+{
+    return appendLine(GRFormat("%u", value));
+}
+
+int GRASCIIFile::writeLine(double value, const char* format)
+{
+    return format ? appendLine(GRFormatDouble(format, value)) : GR_FILE_CANNOT_OPEN;
+}
+
+long GRASCIIFile::searchForToken(const char* text, const char* tokens, char direction) const
+{
+    if (!text || !tokens)
+        return -1;
+    if (direction == '+') {
+        const std::size_t at = std::strcspn(text, tokens);
+        return text[at] ? static_cast<long>(at) : -1;
+    }
+    if (direction == '-') {
+        for (long at = static_cast<long>(std::strlen(text)) - 1; at >= 0; --at)
+            if (std::strchr(tokens, text[at]))
+                return at;
+    }
+    return -1;
+}
