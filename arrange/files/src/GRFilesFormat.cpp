@@ -3,9 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-
-std::string formatList(const char* format, std::va_list arguments)
+std::string GRFormatList(const char* format, std::va_list arguments)
 {
     char small[128];
     std::va_list again;
@@ -26,13 +24,11 @@ std::string formatList(const char* format, std::va_list arguments)
     return result;
 }
 
-} // namespace
-
 std::string GRFormat(const char* format, ...)
 {
     std::va_list arguments;
     va_start(arguments, format);
-    std::string result = formatList(format, arguments);
+    std::string result = GRFormatList(format, arguments);
     va_end(arguments);
     return result;
 }

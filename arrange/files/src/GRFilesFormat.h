@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 // printf formatting into a string of whatever length the result needs.
@@ -7,3 +8,6 @@
 
 // One double through a format chosen at run time (such as "%f").
 std::string GRFormatDouble(const char* format, double value);
+
+// The same from an argument list.
+std::string GRFormatList(const char* format, std::va_list arguments);

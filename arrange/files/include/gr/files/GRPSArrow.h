@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gr/GRObject.h"
+
+class GRPSControl;
+
+// Writes the arrow-head procedure of the PostScript prolog and the arrow at the
+// target end of each directed edge.
+class GRPSArrow : public GRObject {
+public:
+    GRPSArrow() = default;
+    GRPSArrow(const GRPSArrow& other);
+    GRPSArrow& operator=(const GRPSArrow& other);
+    void vCopy(GRObject* other) override;
+    void GRPSArrowmemberCopy(const GRPSArrow& other);
+
+    // The procedure GRARROW: tail x and y, tip x and y, shaft thickness, head
+    // thickness and head length. 0, the write's code, or 0 for a null control.
+    int printPSArrowProc(GRPSControl* control);
+};
