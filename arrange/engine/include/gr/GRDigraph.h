@@ -1,0 +1,186 @@
+#pragma once
+
+#include "gr/GRBDigraph.h"
+#include "gr/GRGeometry.h"
+#include "gr/GRText.h"
+
+#include <cstdint>
+
+class GRExpert;
+class GRNavigationMgr;
+class GRPathDigraph;
+class GRStyleDigraph;
+class GRSubjectView;
+class GRTailor;
+class GRTransform;
+
+using GRYieldFunction = void (*)();
+
+// The digraph a client builds and lays out. Besides the basic digraph it keeps
+// the layout style and the style last laid out, the bounding and frame
+// rectangles, the world-to-device transform, the path digraphs of bent edges,
+// progress with an optional yield function, and two user fields.
+//
+// A layout is run by the digraph's view for its current style (layout()); the
+// view calls back for progress, bounds and topology. Every insertion and
+// removal marks the digraph as needing recalculation.
+class GRDigraph : public GRBDigraph {
+public:
+    // No navigation manager and style 0 is what a stand-alone client passes.
+    // A style that is not installed leaves the style at -1 until layoutStyle
+    // gives it one.
+    GRDigraph(GRNavigationMgr* manager, int style);
+    GRDigraph(GRDigraph& other);
+    GRDigraph& operator=(GRDigraph& other);
+    ~GRDigraph() override;
+    void vCopy(GRObject* other) override;
+    // A copy of the other's topology, settings, paths and rectangles; the
+    // name gets "Copy Of " in front. Copying a digraph onto itself does nothing.
+    void GRDigraphmemberCopy(GRDigraph& other);
+
+    GRSubjectView* pSubjectView() override;
+    void discardDependentObject() override;
+    int isCopyDependent() override;
+
+    // Segments stand for their bent edge; a bend node is refused.
+    GREdge* insertEdge(GREdge* edge, GRNode* from, GRNode* to) override;
+    GREdge* removeEdge(GREdge* edge) override;
+    void discardEdge(GREdge* edge) override;
+    GRNode* insertNode(GRNode* node) override;
+    GRNode* removeNode(GRNode* node) override;
+    void discardNode(GRNode* node) override;
+    void emptyContents() override;
+    void emptyTopology() override;
+    GREdge* newEdge() override;
+    GRNode* newNode() override;
+    GRSharedView* newSharedView(GRObject* subject) override;
+    int vLayoutStyle() override;
+    void nullInternalUserFields() override;
+    void markAllNodesUnTouched() override;
+    void markAllEdgesUnTraversed() override;
+    void updateEdgePointers(GRDigraph* digraph, GRBDigraph* parent) override;
+
+    virtual GRText* pNameText();
+    // -1 when the current style is not installed; otherwise what the current
+    // style's view answers: 6 laid out, 7 nothing to recalculate, 8 topology
+    // not valid.
+    virtual int layout();
+    virtual void positionPads();
+    virtual void occlude();
+    virtual void setDrawingOrder();
+    virtual void yield();
+    virtual void updateBounds();
+    virtual GRTailor* pTailor();
+    virtual GRDigraph* newDigraph();
+    virtual GRPathDigraph* newPathDigraph();
+    virtual GRTransform* newTransform(GRDigraph* digraph);
+    virtual int incrementalUpdateBounds(GRNode* node);
+    virtual int running() const;
+    virtual GRExpert* pExpert();
+    virtual void discardPathDigraph(GRPathDigraph* path);
+    virtual GRPathDigraph* addPathDigraph(GREdge* edge);
+    virtual void preLayoutReset();
+    virtual void postLayoutReset();
+    virtual GRPathDigraph* insertPathDigraph(GREdge* edge, GRPathDigraph* path);
+    virtual GRPathDigraph* removePathDigraph(GRPathDigraph* path);
+    virtual void resizeFrameBoundingRect();
+    virtual void resizeWithoutMagnifiedSpacing();
+    virtual void resizeWithMagnifiedSpacing();
+    virtual int running(int value);
+
+    // Style choice. Switching to a style other than the one last laid out
+    // suspends incremental layout in that style's tailor for one run.
+    int layoutStyle(int style);
+    int layoutStyle() const { return layoutStyle_; }
+    int lastLayoutStyle(int style) { return lastLayoutStyle_ = style; }
+    int lastLayoutStyle() const { return lastLayoutStyle_; }
+    int isLayoutStyleInstalled(int style) const;
+    // The view of the current style, made on first use; null while the
+    // digraph has no installed style.
+    GRStyleDigraph* pStyleDigraph();
+    GRStyleDigraph* pHDigraph();
+    GRStyleDigraph* pCGraph();
+    GRStyleDigraph* pSGraph();
+    GRStyleDigraph* pODigraph();
+
+    int needsRecalculation();
+    int needsRecalculation(int value);
+    int disableNeedsRecalculation(int value) { return disableNeedsRecalculation_ = value; }
+    int disableNeedsRecalculation() const { return disableNeedsRecalculation_; }
+    int updateOriginalsOnResize(int value) { return updateOriginalsOnResize_ = value; }
+    int updateOriginalsOnResize() const { return updateOriginalsOnResize_; }
+
+    // Progress: stored only within 0 to 100, and the percentage only while running.
+    int beginPercentageComplete(int value);
+    int beginPercentageComplete() const { return beginPercentage_; }
+    int endPercentageComplete(int value);
+    int endPercentageComplete() const { return endPercentage_; }
+    int percentageComplete(int value);
+    int addToPercentageComplete(int delta);
+    // begin + (end - begin) * stored / 100.
+    int percentageComplete() const;
+    GRYieldFunction yieldFunction(GRYieldFunction function) { return yieldFunction_ = function; }
+    GRYieldFunction yieldFunction() const { return yieldFunction_; }
+
+    GRRect* pBoundingRect() { return &boundingRect_; }
+    GRRect* pFrameBoundingRect() { return &frameBoundingRect_; }
+    // Made on first use; storing one does not delete the one held.
+    GRTransform* pTransform();
+    GRTransform* pTransform(GRTransform* transform) { return transform_ = transform; }
+    GRTransform* pAspectRatioTransform() { return pTransform(); }
+    GRTransform* pAspectRatioTransform(GRTransform* transform) { return pTransform(transform); }
+    // The mapping used while the digraph is drawn collapsed into a node.
+    GRTransform* pCollapsedTransform();
+    GRTransform* pQueryCollapsedTransform() const { return collapsedTransform_; }
+
+    GRDList* pPathDigraphDList() { return &pathDigraphs_; }
+    GRDList* pDrawDigraphDList() { return &drawDigraphs_; }
+    // Discards path digraphs until none is left or a pass discards nothing.
+    void discardPathDigraphs();
+    // Adds, for every listed path digraph whose owner edge has a copy (its
+    // internal user field), a copy of that path to the copied edge.
+    void copyPaths(GRDList* paths);
+    int someNodesHaveNames();
+
+    void* pUserField(void* value) { return userField_ = value; }
+    void* pUserField() const { return userField_; }
+    void* pIUserField(void* value) { return iUserField_ = value; }
+    void* pIUserField() const { return iUserField_; }
+    static const char* pARKVersion();
+    int isCopyDependent(int value) { return isCopyDependent_ = value; }
+    GRDigraph* pOwnerOfDigraph(GRDigraph* owner) { return ownerDigraph_ = owner; }
+    GRDigraph* pOwnerOfDigraph() const { return ownerDigraph_; }
+    GRNavigationMgr* pNavigationMgr() const { return navigationMgr_; }
+    int nullInternalUserFieldsPostMemberCopy(int on);
+    int nullInternalUserFieldsPostMemberCopy() const { return (flags_ & kNullInternalUserFields) ? 1 : 0; }
+
+private:
+    static constexpr std::uint32_t kNullInternalUserFields = 1u << 0;
+
+    void GRDigraphinit(GRNavigationMgr* manager, int style);
+    GRStyleDigraph* pStyleDigraph(int style);
+
+    std::uint32_t flags_ = 0;
+    int layoutStyle_ = -1;
+    int lastLayoutStyle_ = -1;
+    GRNavigationMgr* navigationMgr_ = nullptr;
+    GRTransform* transform_ = nullptr;
+    GRTransform* collapsedTransform_ = nullptr;
+    GRRect boundingRect_;
+    GRRect frameBoundingRect_;
+    GRDList pathDigraphs_;
+    GRDList drawDigraphs_;
+    GRText name_;
+    int disableNeedsRecalculation_ = 0;
+    int running_ = 0;
+    int isCopyDependent_ = 0;
+    GRSubjectView* subjectView_ = nullptr;
+    GRDigraph* ownerDigraph_ = nullptr;
+    void* userField_ = nullptr;
+    void* iUserField_ = nullptr;
+    GRYieldFunction yieldFunction_ = nullptr;
+    int beginPercentage_ = 0;
+    int percentage_ = 0;
+    int endPercentage_ = 100;
+    int updateOriginalsOnResize_ = 1;
+};

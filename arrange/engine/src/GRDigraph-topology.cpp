@@ -1,0 +1,231 @@
+#include "GRLinkedCell.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRStyleDigraph.h"
+#include "gr/GRTailor.h"
+
+namespace {
+
+// The bent edge a segment draws, when a digraph holds it.
+GREdge* ownerOf(GREdge* segment)
+{
+    GRPathDigraph* path = segment->pParentPathDigraph();
+    return path ? path->pOwnerEdge() : nullptr;
+}
+
+} // namespace
+
+GRNode* GRDigraph::insertNode(GRNode* node)
+{
+    if (!node || node->pParentBDigraph())
+        return node;
+    needsRecalculation(1);
+    node->setpDigraph(this);
+    GRBDigraph::insertNode(node);
+    if (GRStyleDigraph* view = pStyleDigraph())
+        view->insertNode(node);
+    incrementalUpdateBounds(node);
+    return node;
+}
+
+GRNode* GRDigraph::removeNode(GRNode* node)
+{
+    if (!node || node->pParentBDigraph() != this)
+        return node;
+    needsRecalculation(1);
+    return GRBDigraph::removeNode(node);
+}
+
+void GRDigraph::discardNode(GRNode* node)
+{
+    // A bend node belongs to its path digraph, which still lists it.
+    if (!node || node->pDigraph() != this || node->isPathNode())
+        return;
+    removeNode(node);
+    delete node;
+}
+
+GREdge* GRDigraph::insertEdge(GREdge* edge, GRNode* from, GRNode* to)
+{
+    if (!edge || (from && from->isPathNode()) || (to && to->isPathNode()))
+        return edge;
+    // An edge another digraph holds stays there.
+    if (!edge->isPathEdge() && edge->pParentBDigraph())
+        return edge;
+    needsRecalculation(1);
+    if (!edge->isPathEdge()) {
+        edge->setpDigraph(this);
+        GREdge* inserted = GRBDigraph::insertEdge(edge, from, to);
+        if (inserted)
+            insertPathDigraph(edge, edge->pChildPathDigraph());
+        return inserted;
+    }
+    GREdge* owner = ownerOf(edge);
+    if (owner && owner->pDigraph() == this) {
+        insertEdge(owner, from, to);
+        owner->disconnect(3, 1);
+        edge->connect(from, to, 3);
+    }
+    return edge;
+}
+
+GREdge* GRDigraph::removeEdge(GREdge* edge)
+{
+    if (!edge)
+        return nullptr;
+    if (edge->isPathEdge()) {
+        GREdge* owner = ownerOf(edge);
+        if (owner && owner->pDigraph() == this)
+            removeEdge(owner);
+        return edge;
+    }
+    // Another digraph's edge is left to that digraph.
+    if (edge->pParentBDigraph() && edge->pParentBDigraph() != this)
+        return edge;
+    needsRecalculation(1);
+    removePathDigraph(edge->pChildPathDigraph());
+    return GRBDigraph::removeEdge(edge);
+}
+
+void GRDigraph::discardEdge(GREdge* edge)
+{
+    if (!edge)
+        return;
+    // A segment stands for its bent edge: discarding it discards that edge,
+    // whose path digraph deletes the segment with the rest of the path.
+    if (edge->isPathEdge()) {
+        GREdge* owner = ownerOf(edge);
+        if (owner && owner->pDigraph() == this)
+            discardEdge(owner);
+        return;
+    }
+    if (edge->pDigraph() != this)
+        return;
+    removeEdge(edge);
+    delete edge;
+}
+
+void GRDigraph::updateEdgePointers(GRDigraph* digraph, GRBDigraph*)
+{
+    for (GRDListOb* cell = pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* edge = static_cast<GREdge*>(cell->pObject());
+        edge->setpDigraph(digraph);
+        edge->setpParentBDigraph(this);
+        if (GRPathDigraph* path = edge->pChildPathDigraph())
+            path->updatePointers(digraph, path);
+    }
+}
+
+void GRDigraph::nullInternalUserFields()
+{
+    GRBDigraph::nullInternalUserFields();
+    for (GRDListOb* cell = pathDigraphs_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRPathDigraph*>(cell->pObject())->nullInternalUserFields();
+}
+
+void GRDigraph::markAllNodesUnTouched()
+{
+    GRBDigraph::markAllNodesUnTouched();
+    for (GRDListOb* cell = pathDigraphs_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRPathDigraph*>(cell->pObject())->markAllNodesUnTouched();
+}
+
+void GRDigraph::markAllEdgesUnTraversed()
+{
+    GRBDigraph::markAllEdgesUnTraversed();
+    for (GRDListOb* cell = pathDigraphs_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRPathDigraph*>(cell->pObject())->markAllEdgesUnTraversed();
+}
+
+// ---- Path digraphs ----
+
+GRPathDigraph* GRDigraph::addPathDigraph(GREdge* edge)
+{
+    if (!edge)
+        return nullptr;
+    // The edge gets an empty path; one it had goes first.
+    if (GRPathDigraph* old = edge->pChildPathDigraph()) {
+        if (old->pDigraph() == this) {
+            discardPathDigraph(old);
+        } else {
+            edge->pChildPathDigraph(nullptr);
+            old->pOwnerEdge(nullptr);
+            delete old;
+        }
+    }
+    return insertPathDigraph(edge, newPathDigraph());
+}
+
+GRPathDigraph* GRDigraph::insertPathDigraph(GREdge* edge, GRPathDigraph* path)
+{
+    if (!edge)
+        return nullptr;
+    if (!path)
+        return nullptr;
+    if (!gr::isLinkedInto(pathDigraphs_, path, path->listCell_))
+        gr::linkLast(pathDigraphs_, path, path->listCell_);
+    edge->pChildPathDigraph(path);
+    path->pOwnerEdge(edge);
+    path->setpDigraph(this);
+    path->updatePointers(this, path);
+    if (GRStyleDigraph* view = pStyleDigraph())
+        view->drawInsertPathDigraph(edge, path);
+    return path;
+}
+
+GRPathDigraph* GRDigraph::removePathDigraph(GRPathDigraph* path)
+{
+    if (!path)
+        return nullptr;
+    GRStyleDigraph* view = pStyleDigraph();
+    if (view)
+        view->removePathDigraph(path);
+    path->disconnect();
+    const bool wasListed = gr::unlink(pathDigraphs_, path, path->listCell_);
+    if (wasListed && path->pDigraph() == this && view) {
+        GRTailor* tailor = view->pQueryTailor();
+        if (!tailor || tailor->generateDrawingLists())
+            view->drawRemovePathDigraph(path);
+    }
+    return path;
+}
+
+void GRDigraph::discardPathDigraph(GRPathDigraph* path)
+{
+    if (!path || path->pDigraph() != this)
+        return;
+    removePathDigraph(path);
+    if (GREdge* owner = path->pOwnerEdge()) {
+        owner->pChildPathDigraph(nullptr);
+        path->pOwnerEdge(nullptr);
+    }
+    delete path;
+}
+
+void GRDigraph::discardPathDigraphs()
+{
+    while (GRDListOb* cell = pathDigraphs_.pFirstDListOb()) {
+        const long before = pathDigraphs_.itemsInDList();
+        discardPathDigraph(static_cast<GRPathDigraph*>(cell->pObject()));
+        if (pathDigraphs_.itemsInDList() >= before)
+            return;
+    }
+}
+
+void GRDigraph::copyPaths(GRDList* paths)
+{
+    if (!paths)
+        return;
+    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* path = static_cast<GRPathDigraph*>(cell->pObject());
+        GREdge* owner = path->pOwnerEdge();
+        auto* copy = owner ? static_cast<GREdge*>(owner->pIUserField()) : nullptr;
+        if (!copy)
+            continue;
+        if (GRPathDigraph* copied = addPathDigraph(copy))
+            copied->vCopy(path);
+    }
+    yield();
+}

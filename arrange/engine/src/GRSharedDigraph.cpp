@@ -1,0 +1,56 @@
+#include "gr/GRSharedDigraph.h"
+
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+#include "gr/GRStyleDigraph.h"
+#include "gr/GRStyleRegistry.h"
+
+GRSharedDigraph::GRSharedDigraph(GRObject* subject)
+    : GRSharedBDigraph(subject)
+{
+}
+
+GRSharedDigraph::GRSharedDigraph(const GRSharedDigraph& other)
+    : GRSharedBDigraph(nullptr)
+{
+    GRSharedDigraphmemberCopy(other);
+}
+
+GRSharedDigraph& GRSharedDigraph::operator=(const GRSharedDigraph& other)
+{
+    GRSharedDigraphmemberCopy(other);
+    return *this;
+}
+
+GRSharedDigraph::~GRSharedDigraph()
+{
+    delete dummyNode_;
+    dummyNode_ = nullptr;
+}
+
+void GRSharedDigraph::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRSharedDigraph*>(other);
+}
+
+void GRSharedDigraph::GRSharedDigraphmemberCopy(const GRSharedDigraph& other)
+{
+    GRSharedBDigraph::operator=(other);
+}
+
+GRStyleView* GRSharedDigraph::newStyleView(int style)
+{
+    return newStyleDigraph(this, style);
+}
+
+GRNode* GRSharedDigraph::pDummyNode()
+{
+    if (!dummyNode_) {
+        auto* digraph = static_cast<GRDigraph*>(pSubject());
+        dummyNode_ = digraph ? digraph->newNode() : nullptr;
+        if (dummyNode_)
+            dummyNode_->visible(0);
+    }
+    return dummyNode_;
+}

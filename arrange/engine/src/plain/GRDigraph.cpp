@@ -1,0 +1,172 @@
+#include "gr/plain/GRDigraph.h"
+
+#include "gr/GRDigraph.h"
+
+extern "C" {
+
+GRDigraph* newDigraph(void)
+{
+    return new GRDigraph(nullptr, 0);
+}
+
+void deleteDigraph(GRDigraph* digraph)
+{
+    delete digraph;
+}
+
+void GRDigraphVCopy(GRDigraph* digraph, GRDigraph* source)
+{
+    if (digraph)
+        digraph->vCopy(source);
+}
+
+void emptyTopology(GRDigraph* digraph)
+{
+    if (digraph)
+        digraph->emptyTopology();
+}
+
+GRRect* pBoundingRect(GRDigraph* digraph)
+{
+    return digraph ? digraph->pBoundingRect() : nullptr;
+}
+
+GRRect* pFrameBoundingRect(GRDigraph* digraph)
+{
+    return digraph ? digraph->pFrameBoundingRect() : nullptr;
+}
+
+const char* pARKVersion(GRDigraph* digraph)
+{
+    return digraph ? GRDigraph::pARKVersion() : nullptr;
+}
+
+GRTransform* pTransform(GRDigraph* digraph)
+{
+    return digraph ? digraph->pTransform() : nullptr;
+}
+
+GRTransform* pAspectRatioTransform(GRDigraph* digraph)
+{
+    return digraph ? digraph->pAspectRatioTransform() : nullptr;
+}
+
+GRDList* pPathDigraphDList(GRDigraph* digraph)
+{
+    return digraph ? digraph->pPathDigraphDList() : nullptr;
+}
+
+GRText* pNameDigraphText(GRDigraph* digraph)
+{
+    return digraph ? digraph->pNameText() : nullptr;
+}
+
+void updateBounds(GRDigraph* digraph)
+{
+    if (digraph)
+        digraph->updateBounds();
+}
+
+int setNeedsRecalculation(GRDigraph* digraph, int value)
+{
+    return digraph ? digraph->needsRecalculation(value) : 1;
+}
+
+int getNeedsRecalculation(GRDigraph* digraph)
+{
+    return digraph ? digraph->needsRecalculation() : 1;
+}
+
+int setDisableNeedsRecalculation(GRDigraph* digraph, int value)
+{
+    return digraph ? digraph->disableNeedsRecalculation(value) : 0;
+}
+
+int getDisableNeedsRecalculation(GRDigraph* digraph)
+{
+    return digraph ? digraph->disableNeedsRecalculation() : 0;
+}
+
+int setIsCopyDependent(GRDigraph* digraph, int value)
+{
+    return digraph ? digraph->isCopyDependent(value) : 0;
+}
+
+int getIsCopyDependent(GRDigraph* digraph)
+{
+    return digraph ? digraph->isCopyDependent() : 0;
+}
+
+int getIsLayoutStyleInstalled(GRDigraph* digraph, int style)
+{
+    return digraph ? digraph->isLayoutStyleInstalled(style) : 0;
+}
+
+int setLayoutStyle(GRDigraph* digraph, int style)
+{
+    return digraph ? digraph->layoutStyle(style) : 0;
+}
+
+int getLayoutStyle(GRDigraph* digraph)
+{
+    return digraph ? digraph->layoutStyle() : 0;
+}
+
+int layout(GRDigraph* digraph)
+{
+    return digraph ? digraph->layout() : 8;
+}
+
+GRExpert* pExpert(GRDigraph* digraph)
+{
+    return digraph ? digraph->pExpert() : nullptr;
+}
+
+GRTailor* pTailor(GRDigraph* digraph)
+{
+    return digraph ? digraph->pTailor() : nullptr;
+}
+
+void* setpDigraphUserField(GRDigraph* digraph, void* value)
+{
+    return digraph ? digraph->pUserField(value) : nullptr;
+}
+
+void* getpDigraphUserField(GRDigraph* digraph)
+{
+    return digraph ? digraph->pUserField() : nullptr;
+}
+
+void positionPadsOfDigraph(GRDigraph* digraph)
+{
+    if (digraph)
+        digraph->positionPads();
+}
+
+void occludeDigraph(GRDigraph* digraph)
+{
+    if (digraph)
+        digraph->occlude();
+}
+
+void setDrawingOrder(GRDigraph* digraph)
+{
+    if (digraph)
+        digraph->setDrawingOrder();
+}
+
+GRYieldFunction setYieldFunction(GRDigraph* digraph, GRYieldFunction function)
+{
+    return digraph ? digraph->yieldFunction(function) : nullptr;
+}
+
+GRYieldFunction getYieldFunction(GRDigraph* digraph)
+{
+    return digraph ? digraph->yieldFunction() : nullptr;
+}
+
+GRDigraph* GRDigraphCastDown(void* pointer)
+{
+    return static_cast<GRDigraph*>(pointer);
+}
+}

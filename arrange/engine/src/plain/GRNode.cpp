@@ -1,0 +1,108 @@
+#include "gr/plain/GRNode.h"
+
+#include "gr/GRNode.h"
+
+extern "C" {
+
+void GRNodeVCopy(GRNode* node, GRNode* source)
+{
+    if (node)
+        node->vCopy(source);
+}
+
+GRRect* pNodeRect(GRNode* node)
+{
+    return node ? node->pRect() : nullptr;
+}
+
+int setAllowOcclusion(GRNode* node, int on)
+{
+    return node ? node->allowOcclusion(on) : 1;
+}
+
+int getAllowOcclusion(GRNode* node)
+{
+    return node ? node->allowOcclusion() : 1;
+}
+
+GRDList* pInEdgeDList(GRNode* node)
+{
+    return node ? node->pInEdgeDList() : nullptr;
+}
+
+GRDList* pOutEdgeDList(GRNode* node)
+{
+    return node ? node->pOutEdgeDList() : nullptr;
+}
+
+GRNode* moveNodeTo(GRNode* node, long x, long y)
+{
+    if (node)
+        node->moveTo(x, y);
+    return node;
+}
+
+GRNode* moveNode(GRNode* node, long dx, long dy)
+{
+    if (node)
+        node->move(dx, dy);
+    return node;
+}
+
+GRNode* resizeNode(GRNode* node, long width, long height)
+{
+    if (node)
+        node->resize(width, height);
+    return node;
+}
+
+int isPathNode(GRNode* node)
+{
+    return node ? node->isPathNode() : 0;
+}
+
+long getNodeWidth(GRNode* node)
+{
+    return node ? node->width() : 40;
+}
+
+long getNodeHeight(GRNode* node)
+{
+    return node ? node->height() : 40;
+}
+
+long getNodeLeft(GRNode* node)
+{
+    return node ? node->left() : 0;
+}
+
+long getNodeRight(GRNode* node)
+{
+    return node ? node->right() : 0;
+}
+
+long getNodeBottom(GRNode* node)
+{
+    return node ? node->bottom() : 0;
+}
+
+long getNodeTop(GRNode* node)
+{
+    return node ? node->top() : 0;
+}
+
+long getNodeX(GRNode* node)
+{
+    return node ? node->x() : 0;
+}
+
+long getNodeY(GRNode* node)
+{
+    return node ? node->y() : 0;
+}
+
+GRNode* GRNodeCastDown(void* pointer)
+{
+    return static_cast<GRNode*>(pointer);
+}
+}
