@@ -52,12 +52,15 @@ function(zelt_tests slug dir)
         return()
     endif()
     add_executable(${slug}_tests ${found})
+    if(ZELT_SANITIZE)
+        target_sources(${slug}_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.c)
+    endif()
     target_include_directories(${slug}_tests PRIVATE ${dir}/tests)
     zelt_link(${slug}_tests ${ARG_LINKS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${slug}_tests PRIVATE ZELT_VERSION="${PROJECT_VERSION}")
     gtest_discover_tests(${slug}_tests TEST_PREFIX "${slug}." DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT
-            "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR};PF_DEFAULTS_DIR=${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults")
+        PROPERTIES ENVIRONMENT "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            ENVIRONMENT_MODIFICATION "PF_DEFAULTS_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults")
 endfunction()
 
 # zelt_link(<target> <lib>...): links privately; a static library goes in whole,

@@ -1,0 +1,6 @@
+/* Linked into every test program of a sanitizer build. Two libraries lose memory that is not ours to
+   free: Fontconfig reaches the values of its patterns through offsets rather than pointers, so
+   LeakSanitizer takes the fonts Pango keeps for the life of the process for leaks; and Cairo loses a
+   block each time it embeds an OpenType font in a PostScript document. */
+const char* __lsan_default_suppressions(void);
+const char* __lsan_default_suppressions(void) { return "leak:libfontconfig.so\nleak:libcairo.so\n"; }
