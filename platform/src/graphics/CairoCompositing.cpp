@@ -138,7 +138,9 @@ bool CairoContext::drawImage(ImageRep& rep, const Rect& in)
     if (in.width() <= 0 || in.height() <= 0)
         return true;
     auto device = detail::deviceBounds(m_cairo, in.minX(), in.minY(), in.width(), in.height());
-    auto pixels = pixelsOf(rep, std::abs(device.width), std::abs(device.height));
+    // Pictures drawn on demand are drawn finer for paper, whose device unit is a point.
+    double resolution = isDrawingToScreen() ? 1 : 300.0 / 72.0;
+    auto pixels = pixelsOf(rep, std::abs(device.width) * resolution, std::abs(device.height) * resolution);
     if (!pixels.surface)
         return false;
     double pixelsWide = pixels.perPointX * rep.size().width;
