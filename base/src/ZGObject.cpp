@@ -1,4 +1,6 @@
+#include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObject.h>
+#include <pf/Archiver.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/PropertyList.h>
@@ -21,6 +23,17 @@ void ZGObject::initWithDictionary(const pf::Dictionary&)
 pf::Ref<pf::MutableDictionary> ZGObject::archiveDictionary() const
 {
     return pf::MutableDictionary::make();
+}
+
+void ZGObject::encodeWithCoder(pf::Coder& coder) const
+{
+    coder.encodeObject(archiveDictionary().get());
+}
+
+void ZGObject::initWithCoder(pf::Coder& coder)
+{
+    pf::Ref<pf::Dictionary> dictionary = coder.decodeObjectOf<pf::Dictionary>();
+    initWithDictionary(dictionary ? *dictionary : nilDictionary());
 }
 
 std::string ZGObject::descriptionWithIndent(unsigned indentLevel) const

@@ -3,6 +3,7 @@
 #include <ZeltBase/ZGObject.h>
 #include <array>
 #include <gtest/gtest.h>
+#include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Data.h>
@@ -115,6 +116,21 @@ TEST(Archiving, AnObjectGraphRoundTripsThroughText)
     // The first child has every default, so it archives to an empty dictionary.
     EXPECT_TRUE(
         archived->objectForKeyAs<pf::Array>("children")->objectAtIndexAs<pf::Dictionary>(0)->isEmpty());
+}
+
+TEST(Archiving, TheArchiverCarriesTheArchiveDictionary)
+{
+    auto shape = ZGObject::fromDictionary<Shape>(nilDictionary());
+    shape->kind = 1;
+    shape->children.push_back(ZGObject::fromDictionary<Shape>(nilDictionary()));
+    shape->children[0]->locked = true;
+    auto data = pf::archivedDataWithRootObject(*shape);
+    auto copy = pf::dynamicCast<Shape>(pf::unarchiveObjectWithData(*data));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->kind, 1);
+    ASSERT_EQ(copy->children.size(), 1u);
+    EXPECT_TRUE(copy->children[0]->locked);
+    EXPECT_TRUE(copy->archiveDictionary()->isEqual(*shape->archiveDictionary()));
 }
 
 TEST(Archiving, DescriptionPrintsTheArchiveDictionary)

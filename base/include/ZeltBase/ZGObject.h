@@ -31,6 +31,11 @@ public:
     // a new empty dictionary.
     virtual pf::Ref<pf::MutableDictionary> archiveDictionary() const;
 
+    // Through the platform's archiver an object travels as its archive dictionary only: subclasses
+    // override initWithDictionary and archiveDictionary, not these.
+    void encodeWithCoder(pf::Coder&) const override;
+    void initWithCoder(pf::Coder&) override;
+
     // The archive dictionary's property-list text, indented by the level.
     std::string descriptionWithIndent(unsigned indentLevel) const;
     std::string description() const override;
