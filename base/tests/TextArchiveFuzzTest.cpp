@@ -3,8 +3,10 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pf/Color.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/Font.h>
 #include <pf/PropertyList.h>
 #include <random>
 #include <string>
@@ -21,7 +23,8 @@ const std::array<std::string, 3>& corpus()
     static const std::array<std::string, 3> seeds = {
         "{bounds={h=36;w=72;x=-2.5;y=1.00000001490116119384765625;};color={a=1;b=0.5;colorSpace="
         "NSCalibratedRGBColorSpace;g=0;r=1;};flags=Y;highestID=2147483647;kind=some;name=\"a \\\"b\\\"\\\\\";"
-        "point={x=1e38;y=-1e-45;};scale=\"1.5E+300\";size={h=nan;w=inf;};}",
+        "font={fontName=Helvetica;fontSize=12;};point={x=1e38;y=-1e-45;};scale=\"1.5E+300\";size={h=nan;w="
+        "inf;};}",
         "{\n    corners = (\n        1,\n        2\n    );\n    highestID = 12;\n    origin = {\n        x = "
         "3;\n"
         "    };\n    text = \"{\\\\rtf1 x}\";\n}",
@@ -51,6 +54,9 @@ void readEverything(const pf::Dictionary& dictionary, unsigned depth = 0)
         pointForKey(dictionary, key, {1, 2});
         sizeForKey(dictionary, key, {1, 2});
         rectForKey(dictionary, key, pf::makeRect(1, 2, 3, 4));
+        colorForKey(dictionary, key);
+        colorForKey(dictionary, key, nullptr);
+        fontForKey(dictionary, key, nullptr);
         if (auto* sub = dynamic_cast<const pf::Dictionary*>(entry.value.get()))
             readEverything(*sub, depth + 1);
     }

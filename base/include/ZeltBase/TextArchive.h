@@ -7,6 +7,12 @@
 #include <string>
 #include <string_view>
 
+namespace pf {
+class Color;
+class Font;
+class RichText;
+} // namespace pf
+
 // Typed values in archive dictionaries. Every leaf of an archive is a string with a fixed encoding:
 // integers "%d", floats "%.100g" (widened to double), doubles "%.100G", booleans "Y" and "N",
 // enumerations by name, and points, sizes and rectangles as sub-dictionaries {x, y, w, h} of floats.
@@ -38,6 +44,20 @@ int enumForKey(
 pf::Point pointForKey(const pf::Dictionary&, std::string_view key, pf::Point dflt = {});
 pf::Size sizeForKey(const pf::Dictionary&, std::string_view key, pf::Size dflt = {});
 pf::Rect rectForKey(const pf::Dictionary&, std::string_view key, const pf::Rect& dflt = {});
+// A font from the sub-dictionary {"fontName", "fontSize"}; null when the key is absent or the
+// platform knows no such font.
+pf::Ref<pf::Font> fontForKey(const pf::Dictionary&, std::string_view key);
+// The default when the key is absent, the name or the size is missing from the sub-dictionary and
+// from the default, the size is 0, or the platform knows no such font.
+pf::Ref<pf::Font> fontForKey(const pf::Dictionary&, std::string_view key, pf::Font* dflt);
+// colorForKey with white as the default.
+pf::Ref<pf::Color> colorForKey(const pf::Dictionary&, std::string_view key);
+// The colour of the sub-dictionary: "colorSpace" names its space (when it is missing, the keys
+// present tell: "r" an RGB colour, else "w" a white, else "c" a CMYK one, else "colorListName" a
+// named colour), and its components missing from the sub-dictionary are the default's, converted
+// to that space. The default when the key is absent or names an unknown colour, or when the
+// default cannot be converted; black for an unknown space.
+pf::Ref<pf::Color> colorForKey(const pf::Dictionary&, std::string_view key, pf::Color* dflt);
 
 // Setters; each replaces what the key held.
 void setObject(pf::MutableDictionary&, pf::Object* value, std::string_view key, const pf::Object* dflt);
@@ -60,6 +80,16 @@ void setSize(pf::MutableDictionary&, pf::Size value, std::string_view key);
 void setSize(pf::MutableDictionary&, pf::Size value, std::string_view key, pf::Size dflt);
 void setRect(pf::MutableDictionary&, const pf::Rect& value, std::string_view key);
 void setRect(pf::MutableDictionary&, const pf::Rect& value, std::string_view key, const pf::Rect& dflt);
+void setFont(pf::MutableDictionary&, const pf::Font& value, std::string_view key);
+void setFont(pf::MutableDictionary&, pf::Font* value, std::string_view key, const pf::Font* dflt);
+// The colour's space and its own components, unconverted.
+void setColor(pf::MutableDictionary&, const pf::Color& value, std::string_view key);
+void setColor(pf::MutableDictionary&, pf::Color* value, std::string_view key, const pf::Color* dflt);
+// The RTF of the whole text, as a string of exactly its bytes. It is read back by the owner of the
+// text, from the string.
+void setRTF(pf::MutableDictionary&, const pf::RichText& value, std::string_view key);
+void setRTF(
+    pf::MutableDictionary&, const pf::RichText* value, std::string_view key, const pf::RichText* dflt);
 
 // The dictionary's property-list text with every space, tab, newline and form feed outside quoted
 // strings removed.
