@@ -110,6 +110,7 @@ void GRDigraph::GRDigraphmemberCopy(GRDigraph& other)
     layoutStyle(other.layoutStyle_);
     if (other.transform_)
         pTransform()->vCopy(other.transform_);
+    copyDerivedDigraphs(other);
     boundingRect_ = other.boundingRect_;
     frameBoundingRect_ = other.frameBoundingRect_;
     copyPaths(&other.pathDigraphs_);
@@ -204,6 +205,7 @@ void GRDigraph::emptyContents()
     transform_ = nullptr;
     delete subjectView_;
     subjectView_ = nullptr;
+    releaseDerivedDigraphs();
     GRBDigraph::emptyContents();
 }
 

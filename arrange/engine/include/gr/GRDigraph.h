@@ -88,6 +88,56 @@ public:
     virtual void resizeWithMagnifiedSpacing();
     virtual int running(int value);
 
+    // Topology services: checking and repairing, breaking cycles, and the
+    // digraphs of components and blocks (made on first use, owned).
+    virtual int validTopology();
+    // Takes every disconnected edge out: deleted, or appended to the list.
+    virtual int repairTopology(GRDList* edges);
+    virtual GRDigraph* pDigraphOfConnectedDigraphs();
+    // Stores one without deleting the one held.
+    virtual GRDigraph* pDigraphOfConnectedDigraphs(GRDigraph* digraph);
+    virtual GRDigraph* pBlockTree();
+    virtual GRDigraph* pBlockTree(GRDigraph* digraph);
+    // Lists a set of edges whose reversal makes the digraph acyclic; the
+    // digraph keeps its orientation.
+    virtual void buildCycleEdgeDList(GRDList* edges);
+    virtual void connectDisconnectedPaths();
+    virtual void disconnectConnectedPaths();
+    virtual void connectDisconnectedEdges();
+    virtual void disconnectConnectedEdges();
+    int hasDigraphOfConnectedDigraphs() const { return connectedDigraphs_ != nullptr; }
+    int hasBlockTree() const { return blockTree_ != nullptr; }
+    // Reverses every back edge of a depth-first search from the roots.
+    void makeAcyclic();
+    // Moves the blocks out into the block tree, splitting each cut vertex into
+    // one copy per block; restoreGraphFromBlockTree undoes it.
+    void buildBlockTree();
+    void restoreGraphFromBlockTree();
+    // The nodes with the bend nodes of the connected paths: what traversals walk.
+    void buildAllNodeDList(GRDList* nodes);
+
+    // Editing: a selection is a node list and an edge list; bend nodes and
+    // segments stand for their bent edge. The clip belongs to the caller.
+    virtual void cut(GRDList* nodes, GRDList* edges, GRDigraph* clip);
+    virtual void copy(GRDList* nodes, GRDList* edges, GRDigraph* clip);
+    virtual void duplicate(GRDList* nodes, GRDList* edges, GRDList* newNodes, GRDList* newEdges);
+    virtual void clear(GRDList* nodes, GRDList* edges);
+    virtual void paste(GRDigraph* clip, long x, long y, GRDList* newNodes, GRDList* newEdges);
+    virtual void buildTopologicalObjectLists(
+        GRDList* nodes, GRDList* edges, GRDList* nodesOut, GRDList* edgesOut, int sortNodes, int sortEdges);
+    virtual void sortTopologicalNodeList(GRDList* nodes);
+    virtual void sortTopologicalEdgeList(GRDList* edges);
+    virtual void findEdgesBetweenNodes(GRDList* nodes, GRDList* result);
+    virtual void prepareNodesToBeCut(GRDList* nodes, GRDList* result);
+    // Moves every node and edge of the other digraph in; the other is left empty.
+    virtual void moveDigraph(GRDigraph* other);
+    virtual void copyAttributes(GRDigraph* other);
+    void move(long dx, long dy) override;
+    // Moves the drawing so that the bounding rectangle's centre lands on (x, y).
+    virtual void moveTo(long x, long y);
+    virtual void copyWithinQueryRect(GRRect* rect, GRDList* nodes, GRDList* edges, int clear);
+    virtual void copyNotWithinQueryRect(GRRect* rect, GRDList* nodes, GRDList* edges, int clear);
+
     // Style choice. Switching to a style other than the one last laid out
     // suspends incremental layout in that style's tailor for one run.
     int layoutStyle(int style);
@@ -159,6 +209,10 @@ private:
 
     void GRDigraphinit(GRNavigationMgr* manager, int style);
     GRStyleDigraph* pStyleDigraph(int style);
+    void copyQueryRect(GRRect* rect, GRDList* nodes, GRDList* edges, int clear, bool within);
+    // Deletes the digraphs of components and blocks; copies the other's.
+    void releaseDerivedDigraphs();
+    void copyDerivedDigraphs(GRDigraph& other);
 
     std::uint32_t flags_ = 0;
     int layoutStyle_ = -1;
@@ -168,6 +222,8 @@ private:
     GRTransform* collapsedTransform_ = nullptr;
     GRRect boundingRect_;
     GRRect frameBoundingRect_;
+    GRDigraph* connectedDigraphs_ = nullptr;
+    GRDigraph* blockTree_ = nullptr;
     GRDList pathDigraphs_;
     GRDList drawDigraphs_;
     GRText name_;
