@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gr/GRDFS.h"
+
+// Splits a digraph into its connected components: with two or more, each moves
+// (nodes with their edges) into a digraph of its own, and the digraph's digraph
+// of connected digraphs gets one node per component, in traversal order. A
+// connected digraph is left as it is.
+class GRConn : public GRDFS {
+public:
+    GRConn(GRDigraph* digraph, int seedMode);
+    GRConn(const GRConn& other);
+    GRConn& operator=(const GRConn& other);
+    ~GRConn() override;
+    void vCopy(GRObject* other) override;
+    void GRConnmemberCopy(const GRConn& other);
+
+    void preInitTopologicalSort() override;
+    void postInitTopologicalSort() override;
+    void vDisconnectedSubDigraph(GRNode* root) override;
+
+private:
+    void moveFinishedComponent();
+
+    // The first visit of the component now being walked.
+    GRDListOb* componentStart_ = nullptr;
+    GRDListOb* lastVisitBefore_ = nullptr;
+};

@@ -1,0 +1,155 @@
+#include "gr/GRABOCalculator.h"
+
+#include "gr/GRDListRange.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREarDecomp.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+
+GRABOCalculator::GRABOCalculator(GRDigraph* digraph)
+    : digraph_(digraph)
+{
+}
+
+GRABOCalculator::GRABOCalculator(const GRABOCalculator& other)
+    : GRObject()
+{
+    GRABOCalculatormemberCopy(other);
+}
+
+GRABOCalculator& GRABOCalculator::operator=(const GRABOCalculator& other)
+{
+    GRABOCalculatormemberCopy(other);
+    return *this;
+}
+
+void GRABOCalculator::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRABOCalculator*>(other);
+}
+
+void GRABOCalculator::GRABOCalculatormemberCopy(const GRABOCalculator& other)
+{
+    if (&other != this)
+        digraph_ = other.digraph_;
+}
+
+void GRABOCalculator::buildBiconnectedABO(GRNode*, GRNode*)
+{
+}
+
+void GRABOCalculator::buildABOFromEarDecomp(GREarDecomp*)
+{
+}
+
+GRABOwEarDecomp::GRABOwEarDecomp(GRDigraph* digraph)
+    : GRABOCalculator(digraph)
+{
+}
+
+GRABOwEarDecomp::GRABOwEarDecomp(const GRABOwEarDecomp& other)
+    : GRABOCalculator(nullptr)
+{
+    GRABOwEarDecompmemberCopy(other);
+}
+
+GRABOwEarDecomp& GRABOwEarDecomp::operator=(const GRABOwEarDecomp& other)
+{
+    GRABOwEarDecompmemberCopy(other);
+    return *this;
+}
+
+void GRABOwEarDecomp::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRABOwEarDecomp*>(other);
+}
+
+void GRABOwEarDecomp::GRABOwEarDecompmemberCopy(const GRABOwEarDecomp& other)
+{
+    if (&other == this)
+        return;
+    GRABOCalculator::operator=(other);
+    earDecomp_ = other.earDecomp_;
+}
+
+void GRABOwEarDecomp::buildABOFromEarDecomp(GREarDecomp* decomp)
+{
+    if (decomp)
+        earDecomp_ = decomp;
+    if (!earDecomp_ || !pDigraph())
+        return;
+    preConversion();
+    for (GRDList* ear : GRDListObjects<GRDList>(*earDecomp_->pEarDecompDList())) {
+        preEarOrientation(ear);
+        auto* first = static_cast<GRNode*>(ear->pFirstDListOb()->pObject());
+        auto* last = static_cast<GRNode*>(ear->pLastDListOb()->pObject());
+        if (pSmallerNode(first, last) == last && last != first)
+            ear->reverseDList();
+        reverseEdgesOfEar(ear);
+        postEarOrientation(ear);
+        pDigraph()->yield();
+    }
+    processEdgesNotInEar();
+    postConversion();
+}
+
+void GRABOwEarDecomp::preConversion()
+{
+}
+
+void GRABOwEarDecomp::postConversion()
+{
+}
+
+void GRABOwEarDecomp::preEarOrientation(GRDList*)
+{
+}
+
+void GRABOwEarDecomp::postEarOrientation(GRDList*)
+{
+}
+
+void GRABOwEarDecomp::preEdgeEarOrientation(GREdge*)
+{
+}
+
+void GRABOwEarDecomp::postEdgeEarOrientation(GREdge*)
+{
+}
+
+GRNode* GRABOwEarDecomp::pSmallerNode(GRNode*, GRNode*)
+{
+    return nullptr;
+}
+
+void GRABOwEarDecomp::reverseEdgesOfEar(GRDList* ear)
+{
+    GRDList edges;
+    findEdgesWithinEar(ear, &edges);
+    pDigraph()->reverseEdgesWithNodeDList(ear, &edges);
+}
+
+void GRABOwEarDecomp::findEdgesWithinEar(GRDList* ear, GRDList* result)
+{
+    pDigraph()->findEdgesBetweenNodes(ear, result);
+}
+
+void GRABOwEarDecomp::processEdgesNotInEar()
+{
+    // Edges may leave the list as they are oriented; the walk has read the next one.
+    for (GREdge* edge : GRDListObjects<GREdge>(*pDigraph()->pEdgeDList())) {
+        if (!notInEar(edge))
+            continue;
+        preEdgeEarOrientation(edge);
+        if (pSmallerNode(edge->pFromNode(), edge->pToNode()) == edge->pToNode() && !edge->isReflexive())
+            edge->reverse();
+        postEdgeEarOrientation(edge);
+    }
+}
+
+int GRABOwEarDecomp::notInEar(GREdge*)
+{
+    return 0;
+}

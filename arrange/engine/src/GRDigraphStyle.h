@@ -1,0 +1,22 @@
+#pragma once
+
+// What the digraph's editing and topology services ask of the style views.
+
+class GRDigraph;
+class GRPathDigraph;
+
+// Whether the digraph's current style keeps drawing lists.
+bool generatesDrawingLists(GRDigraph* digraph);
+// The current style view rebuilds the list of digraphs drawn inside this one.
+void setDigraphDrawingOrderOf(GRDigraph* digraph);
+// Every existing style view of the digraph takes over what moved in from the other.
+void tellStyleViewsOfMove(GRDigraph* digraph, GRDigraph* from);
+// For every style the other has a view of, the digraph's view (made on demand)
+// copies that view's settings.
+void copyStyleAttributes(GRDigraph* digraph, GRDigraph* from);
+// The views of a new digraph of connected digraphs prepare it.
+void initDigraphOfConnectedDigraphs(GRDigraph* owner, GRDigraph* components);
+// The current style view's own validity test.
+int styleValidTopology(GRDigraph* digraph);
+// The path's view places and clips the pads of its end segments.
+void placePathPads(GRPathDigraph* path);

@@ -1,0 +1,42 @@
+#pragma once
+
+// The traversal marks of nodes and edges, as the algorithms read and write them.
+
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+
+inline bool isTouched(const GRNode* node)
+{
+    return node->touched() != 0;
+}
+
+inline void setTouched(GRNode* node, bool touched)
+{
+    node->touched(touched ? 1 : 0);
+}
+
+inline bool isTraversed(const GREdge* edge)
+{
+    return edge->traversed() != 0;
+}
+
+inline void setTraversed(GREdge* edge, bool traversed)
+{
+    edge->traversed(traversed ? 1 : 0);
+}
+
+inline bool hasRecordMark(const GRNode* node)
+{
+    return node->hasTravInfo() != 0;
+}
+
+inline void setRecordMark(GRNode* node, bool mark)
+{
+    node->hasTravInfo(mark ? 1 : 0);
+}
+
+// The end of the edge that is not the given node (the head when the node is the tail).
+inline GRNode* otherEnd(GREdge* edge, GRNode* node)
+{
+    return edge->pFromNode() == node ? edge->pToNode() : edge->pFromNode();
+}

@@ -1,0 +1,65 @@
+#include "gr/GRSTOrder.h"
+
+#include "GRExpertChoices.h"
+#include "gr/GRABO.h"
+#include "gr/GRBFS.h"
+#include "gr/GRDFS.h"
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+
+#include <memory>
+
+GRSTOrder::GRSTOrder(GRDigraph* digraph)
+    : abo_(new GRABO(digraph))
+{
+}
+
+GRSTOrder::GRSTOrder(const GRSTOrder& other)
+    : GRObject()
+{
+    GRSTOrdermemberCopy(other);
+}
+
+GRSTOrder& GRSTOrder::operator=(const GRSTOrder& other)
+{
+    GRSTOrdermemberCopy(other);
+    return *this;
+}
+
+GRSTOrder::~GRSTOrder()
+{
+    delete abo_;
+}
+
+void GRSTOrder::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRSTOrder*>(other);
+}
+
+void GRSTOrder::GRSTOrdermemberCopy(const GRSTOrder& other)
+{
+    if (&other == this)
+        return;
+    delete abo_;
+    abo_ = new GRABO(other.abo_ ? other.abo_->pDigraph() : nullptr);
+    stOrderDList_.deleteAllFromDList();
+}
+
+void GRSTOrder::buildSTOrder(GRNode* s, GRNode* t)
+{
+    stOrderDList_.deleteAllFromDList();
+    GRDigraph* digraph = abo_->pDigraph();
+    if (!digraph)
+        return;
+    abo_->buildAcyclicBipolarOrientation(s, t, 0);
+    std::unique_ptr<GRTraversal> traversal;
+    if (expertStOrderType(digraph) == 0)
+        traversal = std::make_unique<GRBFS>(digraph, 1, 1);
+    else
+        traversal = std::make_unique<GRDFS>(digraph, 1, 0);
+    traversal->traverseTopologically();
+    stOrderDList_.moveDList(stOrderDList_.pLastDListOb(), traversal->pTraversalDList());
+    traversal.reset();
+    digraph->yield();
+}
