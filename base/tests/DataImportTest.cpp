@@ -1,0 +1,258 @@
+#include <ZeltBase/ZGDataImportManager.h>
+#include <ZeltBase/ZGDataImporter.h>
+#include <gtest/gtest.h>
+#include <pf/Array.h>
+#include <pf/Assertion.h>
+#include <pf/Class.h>
+#include <pf/Exception.h>
+
+// The platform has no dragging information yet; the importers only pass it along.
+namespace pf {
+class DraggingInfo { };
+} // namespace pf
+
+namespace {
+
+using Types = std::vector<std::string>;
+
+// An importer that notes what it is asked to do in a shared log.
+class Recorder : public ZGDataImporter {
+public:
+    Recorder(std::string name, Types paste, Types drag, std::string& log)
+        : name(std::move(name))
+        , pasteTypes(std::move(paste))
+        , dragTypes(std::move(drag))
+        , log(log)
+    {
+    }
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined
+            = pf::Class::define("DataImportTestRecorder", &ZGDataImporter::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+
+    Types pasteImportTypes() const override { return pasteTypes; }
+    Types dragImportTypes() const override { return dragTypes; }
+    void paste(pf::Object*, std::string_view type) override
+    {
+        log += name + " pastes " + std::string(type) + ". ";
+    }
+    using ZGDataImporter::paste;
+    ZGDragOperation draggingUpdated(pf::DraggingInfo&) override { return accepts; }
+    void draggingExited(pf::DraggingInfo&) override { log += name + " exited. "; }
+    bool performDragOperation(pf::DraggingInfo&) override { return true; }
+    void concludeDragOperation(pf::DraggingInfo&) override { log += name + " imports. "; }
+
+    std::string name;
+    Types pasteTypes;
+    Types dragTypes;
+    std::string& log;
+    ZGDragOperation accepts{ZGDragOperationNone};
+};
+
+class Special : public Recorder {
+public:
+    using Recorder::Recorder;
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define("DataImportTestSpecial", &Recorder::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+};
+
+class View : public ZGDragDestination {
+public:
+    void registerForDraggedTypes(const Types& types) override
+    {
+        registered.insert(registered.end(), types.begin(), types.end());
+    }
+    void unregisterDraggedTypes() override { registered.clear(); }
+    Types registered;
+};
+
+class DataImport : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZGDataImporter::setGeneralPasteboardTypes([this] { return pasteboard; });
+    }
+    void TearDown() override { ZGDataImporter::setGeneralPasteboardTypes({}); }
+
+    template <class T = Recorder> pf::Ref<T> importer(std::string name, Types paste, Types drag = {})
+    {
+        return pf::make<T>(std::move(name), std::move(paste), std::move(drag), log);
+    }
+
+    Types pasteboard;
+    std::string log;
+    pf::DraggingInfo info;
+};
+
+TEST_F(DataImport, TheBaseImporterTakesNothing)
+{
+    auto base = pf::make<ZGDataImporter>();
+    pasteboard = {"text"};
+    EXPECT_TRUE(base->pasteImportTypes().empty());
+    EXPECT_FALSE(base->canPaste());
+    base->paste(nullptr);
+    EXPECT_EQ(base->draggingEntered(info), ZGDragOperationNone);
+    EXPECT_TRUE(base->prepareForDragOperation(info));
+    EXPECT_TRUE(base->performDragOperation(info));
+}
+
+TEST_F(DataImport, AnImporterPastesItsPreferredTypeOnTheBoard)
+{
+    auto recorder = importer("text", {"rich", "plain"});
+    EXPECT_FALSE(recorder->canPaste());
+    pasteboard = {"plain", "image", "rich"};
+    EXPECT_TRUE(recorder->canPaste());
+    EXPECT_TRUE(recorder->canPastePBType("plain"));
+    EXPECT_FALSE(recorder->canPastePBType("image"));
+    pasteboard = {"plain"};
+    EXPECT_FALSE(recorder->canPastePBType("rich"));
+    pasteboard = {"plain", "rich"};
+    recorder->paste(nullptr);
+    EXPECT_EQ(log, "text pastes rich. ");
+}
+
+TEST_F(DataImport, TheFirstImporterThatCanPasteTakesThePaste)
+{
+    View view;
+    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(&view);
+    EXPECT_FALSE(manager->canPaste());
+    manager->paste(nullptr);
+    auto general = importer("general", {"plain"}, {"files"});
+    auto first = importer("first", {"rich", "plain"}, {"rich"});
+    manager->insertImporter(general, 0);
+    manager->insertImporter(first, 0);
+    EXPECT_EQ(manager->pasteImportTypes(), (Types{"rich", "plain", "plain"}));
+    EXPECT_EQ(manager->dragImportTypes(), (Types{"rich", "files"}));
+
+    pasteboard = {"plain"};
+    EXPECT_TRUE(manager->canPaste());
+    manager->paste(nullptr);
+    EXPECT_EQ(log, "first pastes plain. ");
+    log.clear();
+    EXPECT_FALSE(manager->canPastePBType("rich"));
+    pasteboard = {"rich", "plain"};
+    manager->paste(nullptr, "plain");
+    EXPECT_EQ(log, "first pastes plain. ");
+}
+
+TEST_F(DataImport, TheListKeepsTheViewRegisteredForItsDragTypes)
+{
+    View view;
+    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(&view);
+    auto a = importer("a", {}, {"A"});
+    auto b = importer("b", {}, {"B1", "B2"});
+    auto c = importer<Special>("c", {}, {"C"});
+    manager->insertImporter(a, 0);
+    manager->insertImporter(b, 1);
+    manager->insertImporter(c, 1);
+    EXPECT_EQ(view.registered, (Types{"A", "B1", "B2", "C"}));
+    EXPECT_EQ(manager->count(), 3u);
+    EXPECT_EQ(&manager->importerAtIndex(1), c.get());
+    EXPECT_EQ(manager->indexOfImporter(*b), 2u);
+    EXPECT_EQ(manager->indexOfImporter(*importer("d", {})), pf::NotFound);
+
+    manager->removeImporterAtIndex(0);
+    EXPECT_EQ(view.registered, (Types{"C", "B1", "B2"}));
+    EXPECT_THROW(manager->removeImporterAtIndex(2), pf::Exception);
+    EXPECT_THROW(manager->insertImporter(importer("e", {}), 3), pf::Exception);
+    EXPECT_THROW(manager->importerAtIndex(2), pf::Exception);
+    EXPECT_EQ(manager->count(), 2u);
+
+    // Without a destination nothing is registered.
+    auto alone = ZGDataImportManager::dataImportManagerWithDragDestination(nullptr);
+    alone->insertImporter(a, 0);
+    alone->removeImporterAtIndex(0);
+}
+
+TEST_F(DataImport, FindsTheLastImporterOfAClass)
+{
+    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(nullptr);
+    manager->insertImporter(importer<Special>("s1", {}), 0);
+    manager->insertImporter(importer("r", {}), 1);
+    manager->insertImporter(importer<Special>("s2", {}), 2);
+    manager->insertImporter(importer("r2", {}), 3);
+    EXPECT_EQ(manager->indexOfImporterWithClass(Special::classObject()), 2u);
+    EXPECT_EQ(manager->indexOfImporterWithClass(Recorder::classObject()), 3u);
+    EXPECT_EQ(manager->indexOfImporterWithClass(pf::Array::classObject()), pf::NotFound);
+}
+
+TEST_F(DataImport, ADuplicateImporterIsRefused)
+{
+    View view;
+    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(&view);
+    auto a = importer("a", {}, {"A"});
+    manager->insertImporter(a, 0);
+    std::vector<pf::AssertionFailure> failures;
+    auto previous = pf::setAssertionHandler(
+        [&](const pf::AssertionFailure& failure, bool) { failures.push_back(failure); });
+    manager->insertImporter(a, 1);
+    pf::setAssertionHandler(previous);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].file, "ZGDataImportManager");
+    EXPECT_EQ(failures[0].description,
+        "[ZGDataImportManager insertImporter:atIndex:] Ignoring attempt to add a duplicate importer to the "
+        "importer "
+        "list.");
+    EXPECT_EQ(manager->count(), 1u);
+    EXPECT_EQ(view.registered, (Types{"A"}));
+    // The default handler raises.
+    EXPECT_THROW(manager->insertImporter(a, 0), pf::Exception);
+}
+
+TEST_F(DataImport, TheImporterThatAcceptsTheDragLastGetsTheDrop)
+{
+    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(nullptr);
+    auto first = importer("first", {});
+    auto second = importer("second", {});
+    manager->insertImporter(first, 0);
+    manager->insertImporter(second, 1);
+
+    EXPECT_EQ(manager->draggingEntered(info), ZGDragOperationNone);
+    EXPECT_FALSE(manager->performDragOperation(info));
+    first->accepts = 1;
+    second->accepts = 2;
+    EXPECT_EQ(manager->draggingEntered(info), 1u);
+    first->accepts = ZGDragOperationNone;
+    EXPECT_EQ(manager->draggingUpdated(info), 2u);
+    // When nobody accepts, the last to accept stays.
+    second->accepts = ZGDragOperationNone;
+    EXPECT_EQ(manager->draggingUpdated(info), ZGDragOperationNone);
+    EXPECT_TRUE(manager->prepareForDragOperation(info));
+    EXPECT_TRUE(manager->performDragOperation(info));
+    manager->concludeDragOperation(info);
+    EXPECT_EQ(log, "second imports. ");
+    EXPECT_FALSE(manager->performDragOperation(info));
+
+    log.clear();
+    first->accepts = 1;
+    manager->draggingEntered(info);
+    manager->draggingExited(info);
+    EXPECT_EQ(log, "first exited. ");
+    EXPECT_FALSE(manager->prepareForDragOperation(info));
+    manager->concludeDragOperation(info);
+    EXPECT_EQ(log, "first exited. ");
+}
+
+TEST_F(DataImport, AnImporterRemovedDuringADragIsForgotten)
+{
+    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(nullptr);
+    {
+        auto only = importer("only", {});
+        only->accepts = 1;
+        manager->insertImporter(only, 0);
+    }
+    EXPECT_EQ(manager->draggingEntered(info), 1u);
+    manager->removeImporterAtIndex(0);
+    EXPECT_FALSE(manager->performDragOperation(info));
+    manager->concludeDragOperation(info);
+    EXPECT_EQ(log, "");
+}
+
+} // namespace
