@@ -166,4 +166,22 @@ TEST(TextLayout, BreaksParagraphsIntoLinesCountedInCharacters)
     EXPECT_NEAR(layout.size().height, 4 * font->lineHeight(), 0.001f);
 }
 
+TEST(TextLayout, ParagraphsWiderThanPangoCanMeasure)
+{
+    // 50,000 characters of 100-point Courier are three million points wide in one line.
+    auto font = Font::named("Courier", 100);
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "abcd ";
+    pf::TextLayout wrapped(text, *font, 600);
+    ASSERT_EQ(wrapped.lines().size(), 5000u);
+    for (std::size_t i = 0; i < wrapped.lines().size(); ++i) {
+        ASSERT_EQ(wrapped.lines()[i].start, 10 * i);
+        ASSERT_EQ(wrapped.lines()[i].length, 10u);
+    }
+    pf::TextLayout unwrapped(text, *font, 0);
+    ASSERT_EQ(unwrapped.lines().size(), 1u);
+    EXPECT_NEAR(unwrapped.size().width, 50000 * 60, 1);
+}
+
 } // namespace
