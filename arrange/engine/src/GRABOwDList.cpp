@@ -5,6 +5,26 @@
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 
+#include <cstdint>
+
+// A tree cell with an order label: labels grow along the order, so two cells
+// compare without climbing the tree, which is never rebalanced and grows as
+// deep as the longest ear.
+class GRABOwDList::LabelledCell final : public GRBinTreeOb {
+public:
+    explicit LabelledCell(GRObject* object)
+        : GRBinTreeOb(object)
+    {
+    }
+    std::uint64_t label = 0;
+};
+
+namespace {
+
+constexpr std::uint64_t kLabelRange = std::uint64_t(1) << 62;
+
+} // namespace
+
 GRABOwDList::GRABOwDList(GRDigraph* digraph)
     : GRABOwEarDecomp(digraph)
 {
@@ -47,7 +67,52 @@ GRBinTreeOb* GRABOwDList::pBinTreeOb(GRNode* node, GRBinTreeOb* cell)
 
 GRBinTreeOb* GRABOwDList::order(GRNode* node, GRBinTreeOb* after)
 {
-    return pBinTreeOb(node, aboBinTree_.addIntoBinTreeAfter(after, node));
+    auto* cell = new LabelledCell(node);
+    cell->label = after ? labelAfter(static_cast<LabelledCell*>(after)) : kLabelRange / 2;
+    aboBinTree_.insertIntoBinTreeAfter(after, cell);
+    return pBinTreeOb(node, cell);
+}
+
+unsigned long long GRABOwDList::labelAfter(LabelledCell* cell)
+{
+    auto next = [](LabelledCell* c) { return static_cast<LabelledCell*>(c->pNextDListOb()); };
+    auto previous = [](LabelledCell* c) { return static_cast<LabelledCell*>(c->pPrevDListOb()); };
+    auto upper = [&](LabelledCell* c) { return next(c) ? next(c)->label : kLabelRange; };
+    if (upper(cell) - cell->label >= 2)
+        return cell->label + (upper(cell) - cell->label) / 2;
+    // No room: widen an aligned range of labels around the cell until it is
+    // sparse enough (the allowed density falls by a constant factor with each
+    // doubling), then spread its cells evenly. This keeps insertion amortised
+    // logarithmic.
+    LabelledCell* first = cell;
+    LabelledCell* last = cell;
+    std::uint64_t count = 1;
+    double allowed = 1.0;
+    for (std::uint64_t width = 2; width <= kLabelRange; width <<= 1) {
+        allowed /= 1.4;
+        const std::uint64_t low = cell->label & ~(width - 1);
+        const std::uint64_t high = low + width - 1;
+        while (previous(first) && previous(first)->label >= low) {
+            first = previous(first);
+            ++count;
+        }
+        while (next(last) && next(last)->label <= high) {
+            last = next(last);
+            ++count;
+        }
+        if (static_cast<double>(count + 1) < allowed * static_cast<double>(width) || width == kLabelRange) {
+            const std::uint64_t step = width / (count + 1);
+            std::uint64_t label = low;
+            for (LabelledCell* c = first;; c = next(c)) {
+                c->label = label;
+                label += step;
+                if (c == last)
+                    break;
+            }
+            break;
+        }
+    }
+    return cell->label + (upper(cell) - cell->label) / 2;
 }
 
 GRNode* GRABOwDList::pSmallerNode(GRNode* a, GRNode* b)
@@ -56,10 +121,11 @@ GRNode* GRABOwDList::pSmallerNode(GRNode* a, GRNode* b)
     GRBinTreeOb* cellB = pBinTreeOb(b);
     if (!cellA || !cellB)
         return nullptr;
-    int comparison = aboBinTree_.compare(cellA, cellB);
-    if (comparison < 0)
+    const std::uint64_t labelA = static_cast<LabelledCell*>(cellA)->label;
+    const std::uint64_t labelB = static_cast<LabelledCell*>(cellB)->label;
+    if (labelA < labelB)
         return a;
-    if (comparison > 0)
+    if (labelA > labelB)
         return b;
     return nullptr;
 }

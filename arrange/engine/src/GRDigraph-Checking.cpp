@@ -51,6 +51,9 @@ void GRDigraph::buildAllNodeDList(GRDList* nodes)
     nodes->deleteAllFromDList();
     for (GRNode* node : GRDListObjects<GRNode>(*pNodeDList()))
         nodes->addIntoDList(nodes->pLastDListOb(), node);
+    // Bend nodes come in edge order; without paths there is no edge to look at.
+    if (!pPathDigraphDList()->pFirstDListOb())
+        return;
     for (GREdge* edge : GRDListObjects<GREdge>(*pEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
         if (!path)

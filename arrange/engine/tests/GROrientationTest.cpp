@@ -115,15 +115,10 @@ TEST(GRABOwDList, MergesAnEarEvenlyBetweenItsEnds)
         SCOPED_TRACE(c.name);
         TestGraph graph;
         GRABOwDList calculator(graph.digraph.get());
-        GRBinTreeOb* after = nullptr;
-        auto order = [&](char name) {
-            after = calculator.pBinTreeOb(
-                graph[name], calculator.pABOBinTree()->addIntoBinTreeAfter(after, graph[name]));
-        };
-        order('a');
-        for (int i = 1; i <= c.between; ++i)
-            order(static_cast<char>('0' + i));
-        order('z');
+        GRDList firstEar;
+        for (char name : "a" + std::string("12345").substr(0, c.between) + "z")
+            firstEar.addIntoDList(firstEar.pLastDListOb(), graph[name]);
+        calculator.postEarOrientation(&firstEar);
         GRDList ear;
         ear.addIntoDList(nullptr, graph['a']);
         for (int i = 0; i < c.inner; ++i)
@@ -137,6 +132,41 @@ TEST(GRABOwDList, MergesAnEarEvenlyBetweenItsEnds)
         for (GRNode* node : GRDListObjects<GRNode>(*calculator.pABOBinTree()))
             node->pIUserField(nullptr);
     }
+}
+
+TEST(GRABOwDList, OrderAnswersLikeTheListAfterManyInsertions)
+{
+    TestGraph graph;
+    GRDigraph* digraph = graph.digraph.get();
+    GRABOwDList calculator(digraph);
+    GRDList firstEar;
+    firstEar.addIntoDList(nullptr, digraph->addNode());
+    firstEar.addIntoDList(firstEar.pLastDListOb(), digraph->addNode());
+    calculator.postEarOrientation(&firstEar);
+    std::mt19937 random(5);
+    // Runs of insertions at one place use up the room between labels fastest.
+    for (int i = 0; i < 3000; ++i) {
+        GRBinTree* tree = calculator.pABOBinTree();
+        long position = i % 500 < 250 ? 1 : 1 + static_cast<long>(random() % tree->itemsInDList());
+        auto* after = static_cast<GRBinTreeOb*>(tree->pDListObInLocation(position));
+        GRDList ear;
+        ear.addIntoDList(nullptr, digraph->addNode());
+        ear.addIntoDList(ear.pLastDListOb(), digraph->addNode());
+        ear.addIntoDList(ear.pLastDListOb(), digraph->addNode());
+        calculator.mergeIntoABOBinTree(&ear, after, 0);
+    }
+    std::vector<GRNode*> order;
+    for (GRNode* node : GRDListObjects<GRNode>(*calculator.pABOBinTree()))
+        order.push_back(node);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        ASSERT_EQ(calculator.pSmallerNode(order[i], order[i + 1]), order[i]);
+    for (int i = 0; i < 1000; ++i) {
+        std::size_t x = random() % order.size();
+        std::size_t y = random() % order.size();
+        EXPECT_EQ(calculator.pSmallerNode(order[x], order[y]), x == y ? nullptr : order[std::min(x, y)]);
+    }
+    for (GRNode* node : order)
+        node->pIUserField(nullptr);
 }
 
 TEST(GRABO, TemporarySinkOfABlockWithThreeCutVerticesIsGone)

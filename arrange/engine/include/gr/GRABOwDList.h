@@ -6,7 +6,8 @@
 // Keeps a total order of the block's nodes in an order tree: the first ear in
 // its own order (s first, t last), the inner nodes of every later ear between
 // its two ends; then every edge is oriented along the order. While a node is
-// ordered its internal user field holds its cell.
+// ordered its internal user field holds its cell. The order is filled by the
+// calculator only: its cells also carry labels that compare in constant time.
 class GRABOwDList : public GRABOwEarDecomp {
 public:
     explicit GRABOwDList(GRDigraph* digraph);
@@ -31,7 +32,12 @@ public:
     GRBinTreeOb* pBinTreeOb(GRNode* node, GRBinTreeOb* cell);
 
 private:
+    class LabelledCell;
+
     GRBinTreeOb* order(GRNode* node, GRBinTreeOb* after);
+    // A label between the cell's and its successor's, relabelling a stretch of
+    // the order when they are adjacent.
+    unsigned long long labelAfter(LabelledCell* cell);
 
     GRBinTree aboBinTree_;
 };
