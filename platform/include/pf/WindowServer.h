@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <pf/Geometry.h>
+#include <pf/Ref.h>
+#include <pf/WindowTypes.h>
+#include <vector>
+
+namespace pf {
+
+class GraphicsContext;
+class Window;
+
+// What windows ask of the display: a backing store to draw into, a place in the screen's stacking
+// order, and a flush of what was drawn. The headless server keeps the order and the backing stores
+// and shows nothing; a server for a real display can take its place without any change above the
+// platform layer.
+class WindowServer {
+public:
+    // The server in use: the headless one unless another was installed.
+    static WindowServer& shared();
+    // Installs a server (null: a new headless one) and answers the one it replaces.
+    static std::unique_ptr<WindowServer> setShared(std::unique_ptr<WindowServer>);
+
+    virtual ~WindowServer();
+
+    virtual Rect screenFrame() const = 0;
+    // A context over a new backing store of the size in pixels, its user space the window's base
+    // coordinates.
+    virtual Ref<GraphicsContext> makeBackingStore(Window&, int width, int height) = 0;
+    // What the window drew has to reach the screen.
+    virtual void flush(Window&) { }
+
+    // The stacking order of the windows on the screen, front to back, by window number; levels keep
+    // floating windows in front of normal ones.
+    virtual void orderWindow(Window&, WindowOrderingMode, int relativeTo);
+    bool isOnScreen(int windowNumber) const;
+    const std::vector<int>& windowList() const { return m_order; }
+    // The frontmost window on the screen holding the screen point, behind the window `below` when it
+    // is given (0: from the front); 0 when none.
+    int windowNumberAt(Point, int below = 0) const;
+
+protected:
+    WindowServer() = default;
+
+private:
+    int levelOf(int windowNumber) const;
+
+    std::vector<int> m_order;
+};
+
+// The server of headless runs: backing stores are image surfaces in memory; the screen is a fixed
+// 1280 by 1024 points.
+class HeadlessWindowServer : public WindowServer {
+public:
+    HeadlessWindowServer() = default;
+    Rect screenFrame() const override { return makeRect(0, 0, 1280, 1024); }
+    Ref<GraphicsContext> makeBackingStore(Window&, int width, int height) override;
+};
+
+} // namespace pf

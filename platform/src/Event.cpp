@@ -1,0 +1,179 @@
+#include <pf/Application.h>
+#include <pf/Class.h>
+#include <pf/Event.h>
+#include <pf/Exception.h>
+#include <pf/Format.h>
+
+namespace pf {
+
+namespace {
+
+// The first code point of UTF-8 text; a malformed lead byte stands for itself.
+char32_t firstCodePoint(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    int extra = lead < 0x80   ? 0
+        : (lead >> 5) == 0x6  ? 1
+        : (lead >> 4) == 0xE  ? 2
+        : (lead >> 3) == 0x1E ? 3
+                              : -1;
+    if (extra < 0 || text.size() <= static_cast<std::size_t>(extra))
+        return lead;
+    char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return lead;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    return value;
+}
+
+const char* typeName(EventType type)
+{
+    switch (type) {
+    case EventType::LeftMouseDown:
+        return "LeftMouseDown";
+    case EventType::LeftMouseUp:
+        return "LeftMouseUp";
+    case EventType::RightMouseDown:
+        return "RightMouseDown";
+    case EventType::RightMouseUp:
+        return "RightMouseUp";
+    case EventType::MouseMoved:
+        return "MouseMoved";
+    case EventType::LeftMouseDragged:
+        return "LeftMouseDragged";
+    case EventType::RightMouseDragged:
+        return "RightMouseDragged";
+    case EventType::MouseEntered:
+        return "MouseEntered";
+    case EventType::MouseExited:
+        return "MouseExited";
+    case EventType::KeyDown:
+        return "KeyDown";
+    case EventType::KeyUp:
+        return "KeyUp";
+    case EventType::FlagsChanged:
+        return "FlagsChanged";
+    case EventType::AppKitDefined:
+        return "AppKitDefined";
+    case EventType::SystemDefined:
+        return "SystemDefined";
+    case EventType::ApplicationDefined:
+        return "ApplicationDefined";
+    case EventType::Periodic:
+        return "Periodic";
+    case EventType::CursorUpdate:
+        return "CursorUpdate";
+    }
+    return "Unknown";
+}
+
+} // namespace
+
+bool isMouseEventType(EventType type)
+{
+    return (type >= EventType::LeftMouseDown && type <= EventType::MouseExited);
+}
+
+bool isKeyEventType(EventType type)
+{
+    return type >= EventType::KeyDown && type <= EventType::FlagsChanged;
+}
+
+Class& Event::classObject()
+{
+    static Class& defined = Class::define("Event", &Object::classObject());
+    return defined;
+}
+
+const Class& Event::objectClass() const
+{
+    return classObject();
+}
+
+Ref<Event> Event::mouseEvent(const MouseFields& fields)
+{
+    if (!isMouseEventType(fields.type))
+        raise(InvalidArgumentException, "%s is not a mouse event type", typeName(fields.type));
+    Ref<Event> event = make<Event>();
+    event->m_type = fields.type;
+    event->m_location = fields.location;
+    event->m_modifierFlags = fields.modifierFlags;
+    event->m_timestamp = fields.timestamp;
+    event->m_windowNumber = fields.windowNumber;
+    event->m_eventNumber = fields.eventNumber;
+    event->m_clickCount = fields.clickCount;
+    event->m_pressure = fields.pressure;
+    return event;
+}
+
+Ref<Event> Event::keyEvent(const KeyFields& fields)
+{
+    if (!isKeyEventType(fields.type))
+        raise(InvalidArgumentException, "%s is not a key event type", typeName(fields.type));
+    Ref<Event> event = make<Event>();
+    event->m_type = fields.type;
+    event->m_location = fields.location;
+    event->m_modifierFlags = fields.modifierFlags;
+    event->m_timestamp = fields.timestamp;
+    event->m_windowNumber = fields.windowNumber;
+    event->m_characters = fields.characters;
+    event->m_charactersIgnoringModifiers
+        = fields.charactersIgnoringModifiers.empty() ? fields.characters : fields.charactersIgnoringModifiers;
+    event->m_isARepeat = fields.isARepeat;
+    event->m_keyCode = fields.keyCode;
+    return event;
+}
+
+Ref<Event> Event::otherEvent(const OtherFields& fields)
+{
+    if (isMouseEventType(fields.type) || isKeyEventType(fields.type))
+        raise(InvalidArgumentException, "%s is a mouse or key event type", typeName(fields.type));
+    Ref<Event> event = make<Event>();
+    event->m_type = fields.type;
+    event->m_location = fields.location;
+    event->m_modifierFlags = fields.modifierFlags;
+    event->m_timestamp = fields.timestamp;
+    event->m_windowNumber = fields.windowNumber;
+    event->m_subtype = fields.subtype;
+    event->m_data1 = fields.data1;
+    event->m_data2 = fields.data2;
+    return event;
+}
+
+Window* Event::window() const
+{
+    return m_windowNumber ? Application::shared().windowWithNumber(m_windowNumber) : nullptr;
+}
+
+char32_t Event::firstCharacter() const
+{
+    return firstCodePoint(m_characters);
+}
+
+bool Event::isMouseEvent() const
+{
+    return isMouseEventType(m_type);
+}
+
+bool Event::isKeyEvent() const
+{
+    return isKeyEventType(m_type);
+}
+
+std::string Event::description() const
+{
+    std::string text = pf::format("<Event %s at (%g, %g) time %g window %d flags 0x%x", typeName(m_type),
+        m_location.x, m_location.y, m_timestamp, m_windowNumber, m_modifierFlags);
+    if (isKeyEvent())
+        text += pf::format(" characters \"%s\"", m_characters);
+    else if (isMouseEvent())
+        text += pf::format(" clicks %d", m_clickCount);
+    return text + ">";
+}
+
+} // namespace pf

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <pf/Application.h>
+#include <pf/Event.h>
+#include <pf/RunLoop.h>
+#include <pf/WindowServer.h>
+
+// Each test gets a fresh application and window server, and a manual clock: every wait for an event
+// moves the clock on instead of sleeping.
+class AppKitTest : public testing::Test {
+protected:
+    AppKitTest()
+    {
+        pf::Application::setShared(nullptr);
+        pf::WindowServer::setShared(nullptr);
+    }
+    ~AppKitTest() override
+    {
+        pf::Application::setShared(nullptr);
+        pf::WindowServer::setShared(nullptr);
+    }
+
+    pf::Application& app() { return pf::Application::shared(); }
+    double now() const { return pf::RunLoop::current().now(); }
+
+    // A mouse event in the window, `after` seconds from now.
+    static pf::Ref<pf::Event> mouse(
+        pf::EventType type, pf::Point location, int window, double at, unsigned flags = 0, int clicks = 1)
+    {
+        pf::Event::MouseFields fields;
+        fields.type = type;
+        fields.location = location;
+        fields.windowNumber = window;
+        fields.timestamp = at;
+        fields.modifierFlags = flags;
+        fields.clickCount = clicks;
+        return pf::Event::mouseEvent(fields);
+    }
+
+    static pf::Ref<pf::Event> key(std::string characters, int window, double at, unsigned flags = 0)
+    {
+        pf::Event::KeyFields fields;
+        fields.characters = std::move(characters);
+        fields.windowNumber = window;
+        fields.timestamp = at;
+        fields.modifierFlags = flags;
+        return pf::Event::keyEvent(fields);
+    }
+
+    pf::ManualClock clock;
+};

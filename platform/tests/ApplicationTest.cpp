@@ -1,0 +1,148 @@
+#include "AppKitFixture.h"
+
+#include <pf/Cursor.h>
+#include <pf/Exception.h>
+#include <pf/Log.h>
+#include <pf/NotificationCenter.h>
+#include <pf/View.h>
+#include <pf/Window.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Delegate final : public pf::Object, public pf::ApplicationDelegate {
+public:
+    explicit Delegate(Log& log)
+        : m_log(log)
+    {
+    }
+    void applicationWillFinishLaunching(pf::Notification&) override
+    {
+        m_log.push_back("will finish launching");
+    }
+    void applicationDidFinishLaunching(pf::Notification&) override
+    {
+        m_log.push_back(
+            pf::Application::shared().isActive() ? "did finish launching, active" : "did finish launching");
+    }
+    void applicationDidUnhide(pf::Notification&) override { m_log.push_back("did unhide"); }
+    bool applicationShouldTerminate(pf::Application&) override
+    {
+        m_log.push_back("should terminate");
+        return allowTermination;
+    }
+    std::optional<bool> applicationOpenFile(pf::Application&, const std::string& path) override
+    {
+        m_log.push_back("open " + path);
+        return true;
+    }
+
+    bool allowTermination{false};
+
+private:
+    Log& m_log;
+};
+
+// Counts the keys that reach it.
+class KeyView final : public pf::View {
+public:
+    using pf::View::View;
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(pf::Event& event) override { keys += event.characters(); }
+    void resetCursorRects() override
+    {
+        ++asked;
+        addCursorRect(pf::makeRect(0, 0, 10, 10), pf::Cursor::IBeamCursor());
+    }
+    std::string keys;
+    int asked{0};
+};
+
+class ApplicationTest : public AppKitTest {
+protected:
+    ApplicationTest()
+    {
+        delegate = pf::make<Delegate>(log);
+        app().setDelegate(delegate.get());
+    }
+
+    Log log;
+    pf::Ref<Delegate> delegate;
+};
+
+TEST_F(ApplicationTest, LaunchingTellsTheDelegateAndActivates)
+{
+    app().finishLaunching();
+    app().finishLaunching();
+    EXPECT_EQ(log, (Log{"will finish launching", "did finish launching, active"}));
+    EXPECT_TRUE(app().openFile("/tmp/a.draw"));
+    EXPECT_EQ(log.back(), "open /tmp/a.draw");
+}
+
+TEST_F(ApplicationTest, TerminatingNeedsTheDelegatesConsent)
+{
+    int willTerminate = 0;
+    auto observer = pf::make<pf::Responder>();
+    pf::NotificationCenter::defaultCenter().addObserver(
+        *observer, [&](pf::Notification&) { ++willTerminate; }, pf::ApplicationWillTerminateNotification);
+    app().terminate(nullptr);
+    EXPECT_FALSE(app().isTerminated());
+    delegate->allowTermination = true;
+    EXPECT_TRUE(app().tryToPerform("terminate:", nullptr));
+    EXPECT_TRUE(app().isTerminated());
+    EXPECT_EQ(willTerminate, 1);
+    EXPECT_EQ(log, (Log{"should terminate", "should terminate"}));
+    pf::NotificationCenter::defaultCenter().removeObserver(*observer);
+}
+
+TEST_F(ApplicationTest, RunSendsEventsAsTheyArriveAndReturnsWhenNoneCanCome)
+{
+    auto window = pf::Window::make(pf::makeRect(0, 0, 100, 100));
+    auto view = pf::make<KeyView>(pf::makeRect(0, 0, 100, 100));
+    window->contentView()->addSubview(*view);
+    window->makeKeyAndOrderFront(nullptr);
+    window->makeFirstResponder(view.get());
+    double start = now();
+    app().postEvent(*key("a", window->windowNumber(), start));
+    app().postEvent(*key("b", window->windowNumber(), start + 0.5));
+    app().run();
+    EXPECT_EQ(view->keys, "ab");
+    EXPECT_DOUBLE_EQ(now(), start + 0.5);
+    EXPECT_FALSE(app().isRunning());
+}
+
+TEST_F(ApplicationTest, ReportedExceptionsAreLogged)
+{
+    pf::LogCapture capture;
+    app().reportException(pf::Exception("NSGenericException", "Something broke"));
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"NSGenericException: Something broke"}));
+}
+
+TEST_F(ApplicationTest, CursorRectanglesAreAskedForAgainBeforeTheNextEvent)
+{
+    auto window = pf::Window::make(pf::makeRect(0, 0, 100, 100));
+    auto view = pf::make<KeyView>(pf::makeRect(20, 20, 50, 50));
+    window->contentView()->addSubview(*view);
+    window->makeKeyAndOrderFront(nullptr);
+    window->invalidateCursorRectsForView(*view);
+    window->invalidateCursorRectsForView(*view);
+    EXPECT_EQ(window->cursorRectInvalidationCount(), 2);
+    app().sendEvent(*key("x", window->windowNumber(), now()));
+    EXPECT_EQ(view->asked, 1);
+    EXPECT_EQ(window->cursorAt({25, 25}), &pf::Cursor::IBeamCursor());
+    EXPECT_EQ(window->cursorAt({35, 35}), nullptr);
+
+    pf::Cursor::IBeamCursor().push();
+    EXPECT_EQ(&pf::Cursor::currentCursor(), &pf::Cursor::IBeamCursor());
+    pf::Cursor::pop();
+    EXPECT_EQ(&pf::Cursor::currentCursor(), &pf::Cursor::arrowCursor());
+    auto imageless = pf::Cursor::make(nullptr, {7, 7});
+    imageless->set();
+    EXPECT_EQ(&pf::Cursor::currentCursor(), imageless.get());
+    pf::Cursor::arrowCursor().set();
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "AppKitFixture.h"
+#include "ScratchDirectory.h"
+
+#include <fstream>
+#include <pf/Class.h>
+#include <pf/Exception.h>
+#include <pf/InterfaceLoader.h>
+#include <pf/Log.h>
+#include <pf/Menu.h>
+#include <pf/PropertyList.h>
+#include <pf/String.h>
+#include <pf/View.h>
+#include <pf/Window.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+Log& awakenings()
+{
+    static Log log;
+    return log;
+}
+
+// The file's owner: an outlet for its panel and for a field, an action, and the awake message.
+class InfoOwner final : public pf::Object {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            auto& c = pf::Class::define("InterfaceLoaderTestOwner", &pf::Object::classObject());
+            c.addMethod("setPanel:", &InfoOwner::setPanel);
+            c.addMethod("setField:", &InfoOwner::setField);
+            c.addMethod("ok:", &InfoOwner::ok);
+            c.addMethod("awakeFromNib", &InfoOwner::awakeFromNib);
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+
+    void setPanel(pf::Panel* value) { panel = value; }
+    void setField(pf::View* value) { field = value; }
+    void ok(pf::Object* sender) { okSenders.push_back(sender); }
+    void awakeFromNib() { awakenings().push_back("owner"); }
+
+    pf::Ref<pf::Panel> panel;
+    pf::Ref<pf::View> field;
+    std::vector<pf::Object*> okSenders;
+};
+
+// A view made by name from the file, that notes its waking.
+class Field final : public pf::View {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            auto& c = pf::Class::define("InterfaceLoaderTestField", &pf::View::classObject(),
+                [] { return pf::Ref<pf::Object>(pf::make<Field>()); });
+            c.addMethod("awakeFromNib", &Field::awakeFromNib);
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    void awakeFromNib()
+    {
+        awakenings().push_back("field in " + std::string(window() ? "a window" : "no window"));
+    }
+};
+
+class InterfaceLoaderTest : public AppKitTest {
+protected:
+    InterfaceLoaderTest()
+    {
+        InfoOwner::classObject();
+        Field::classObject();
+        awakenings().clear();
+    }
+
+    std::string write(const std::string& text)
+    {
+        std::string path = scratch / ("Info." + std::string(pf::InterfaceFileType));
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    ScratchDirectory scratch;
+};
+
+const char* infoFile = R"({
+    objects = {
+        panel = { class = Panel; frame = "100 200 300 150"; title = Info; becomesKeyOnlyIfNeeded = YES; };
+        content = { class = View; subviews = (field, box); };
+        field = { class = InterfaceLoaderTestField; frame = "10 10 200 22"; };
+        box = { class = View; frame = "10 40 200 80"; autoresizingMask = 18; };
+        menu = { class = Menu; title = Info; items = (okItem, closeItem); };
+        okItem = { class = MenuItem; title = OK; keyEquivalent = o; tag = 3; };
+        closeItem = { class = MenuItem; title = Close; };
+    };
+    outlets = (
+        { source = NSOwner; outlet = panel; destination = panel; },
+        { source = NSOwner; outlet = field; destination = field; },
+        { source = panel; outlet = contentView; destination = content; },
+    );
+    actions = (
+        { source = okItem; action = "ok:"; target = NSOwner; },
+        { source = closeItem; action = "performClose:"; },
+    );
+})";
+
+TEST_F(InterfaceLoaderTest, AFileLoadsConnectsOutletsAndActionsAndWakesItsObjects)
+{
+    auto owner = pf::make<InfoOwner>();
+    std::vector<pf::Ref<pf::Object>> objects;
+    ASSERT_TRUE(pf::loadInterfaceFile(write(infoFile), *owner, &objects));
+
+    ASSERT_TRUE(owner->panel);
+    EXPECT_EQ(owner->panel->frame(), pf::makeRect(100, 200, 300, 150));
+    EXPECT_EQ(owner->panel->title(), "Info");
+    EXPECT_TRUE(owner->panel->becomesKeyOnlyIfNeeded());
+    pf::View* content = owner->panel->contentView();
+    ASSERT_EQ(content->subviews().size(), 2u);
+    EXPECT_EQ(content->subviews()[0].get(), owner->field.get());
+    EXPECT_EQ(content->frame(), pf::makeRect(0, 0, 300, 150));
+    EXPECT_EQ(content->subviews()[1]->autoresizingMask(),
+        pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
+
+    auto* menu = dynamic_cast<pf::Menu*>(objects.at(4).get());
+    ASSERT_TRUE(menu);
+    pf::MenuItem* ok = menu->itemWithTitle("OK");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->tag(), 3);
+    EXPECT_EQ(ok->target(), owner.get());
+    EXPECT_TRUE(app().sendAction(*ok->action(), ok->target(), ok));
+    EXPECT_EQ(owner->okSenders, (std::vector<pf::Object*>{ok}));
+    pf::MenuItem* close = menu->itemWithTitle("Close");
+    EXPECT_EQ(close->target(), nullptr);
+    EXPECT_EQ(close->action()->name(), "performClose:");
+
+    // The objects wake once everything is connected, the owner last.
+    EXPECT_EQ(awakenings(), (Log{"field in a window", "owner"}));
+}
+
+TEST_F(InterfaceLoaderTest, AFileThatCannotBeBuiltAnswersNoAndSaysWhy)
+{
+    struct Case {
+        std::string text;
+        std::string logged;
+    };
+    const std::vector<Case> cases{
+        {"{ objects = { a = { class = NoSuchClass; }; }; }", "unknown class NoSuchClass"},
+        {"{ objects = { a = { class = View; colour = red; }; }; }", "View does not answer setColour:"},
+        {"{ objects = { a = { class = View; frame = \"1 2 3\"; }; }; }", "is not a list of 4 numbers"},
+        {"{ outlets = ({ source = NSOwner; outlet = panel; destination = nobody; }); }",
+            "unknown object \"nobody\""},
+        {"{ objects = { NSOwner = { class = View; }; }; }", "name of an outside object"},
+        {"{ windows = (); }", "unknown section \"windows\""},
+        {"{ objects = { a = { class = View; ", "line"},
+        {"( a, b )", "does not hold a dictionary"},
+    };
+    auto owner = pf::make<InfoOwner>();
+    for (const auto& c : cases) {
+        pf::LogCapture capture;
+        EXPECT_FALSE(pf::loadInterfaceFile(write(c.text), *owner)) << c.text;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.text;
+        EXPECT_NE(capture.lines()[0].find(c.logged), std::string::npos) << capture.lines()[0];
+    }
+    pf::LogCapture capture;
+    EXPECT_FALSE(pf::loadInterfaceFile(scratch / "Missing.interface", *owner));
+    EXPECT_TRUE(awakenings().empty());
+    EXPECT_FALSE(owner->panel);
+}
+
+TEST_F(InterfaceLoaderTest, AttributeValuesAreReadStrictly)
+{
+    EXPECT_EQ(
+        pf::interface::rectValue(pf::String::make(" 1  2.5 -3 4 ").get()), pf::makeRect(1, 2.5f, -3, 4));
+    EXPECT_EQ(pf::interface::intValue(pf::String::make("-12").get()), -12);
+    EXPECT_TRUE(pf::interface::boolValue(pf::String::make("YES").get()));
+    EXPECT_THROW(pf::interface::intValue(pf::String::make("12px").get()), pf::Exception);
+    EXPECT_THROW(pf::interface::boolValue(pf::String::make("maybe").get()), pf::Exception);
+    EXPECT_THROW(pf::interface::pointValue(pf::String::make("1 2 3").get()), pf::Exception);
+    EXPECT_THROW(pf::interface::stringValue(nullptr), pf::Exception);
+}
+
+} // namespace
