@@ -1,0 +1,93 @@
+#include "gr/plain/GRDigraphEditing.h"
+
+#include "gr/GRDigraph.h"
+
+extern "C" {
+
+int validTopology(GRDigraph* digraph)
+{
+    return digraph ? digraph->validTopology() : 0;
+}
+
+int repairTopology(GRDigraph* digraph, GRDList* edges)
+{
+    return digraph ? digraph->repairTopology(edges) : 0;
+}
+
+void buildCycleEdgeDList(GRDigraph* digraph, GRDList* edges)
+{
+    if (digraph)
+        digraph->buildCycleEdgeDList(edges);
+}
+
+GRDigraph* pDigraphOfConnectedDigraphs(GRDigraph* digraph)
+{
+    return digraph ? digraph->pDigraphOfConnectedDigraphs() : nullptr;
+}
+
+GRDigraph* moveDigraph(GRDigraph* digraph, long dx, long dy)
+{
+    if (digraph)
+        digraph->move(dx, dy);
+    return digraph;
+}
+
+GRDigraph* moveDigraphTo(GRDigraph* digraph, long x, long y)
+{
+    if (digraph)
+        digraph->moveTo(x, y);
+    return digraph;
+}
+
+void copyAttributes(GRDigraph* digraph, GRDigraph* other)
+{
+    if (digraph && other)
+        digraph->copyAttributes(other);
+}
+
+int copyWithinQueryRect(GRDigraph* digraph, GRRect* rect, GRDList* nodes, GRDList* edges, int clear)
+{
+    if (digraph)
+        digraph->copyWithinQueryRect(rect, nodes, edges, clear);
+    return 0;
+}
+
+int copyNotWithinQueryRect(GRDigraph* digraph, GRRect* rect, GRDList* nodes, GRDList* edges, int clear)
+{
+    if (digraph)
+        digraph->copyNotWithinQueryRect(rect, nodes, edges, clear);
+    return 0;
+}
+
+void cutSelected(GRDigraph* digraph, GRDList* nodes, GRDList* edges, GRDigraph* clip)
+{
+    if (digraph)
+        digraph->cut(nodes, edges, clip);
+}
+
+void copySelected(GRDigraph* digraph, GRDList* nodes, GRDList* edges, GRDigraph* clip)
+{
+    if (digraph)
+        digraph->copy(nodes, edges, clip);
+}
+
+void duplicateSelected(
+    GRDigraph* digraph, GRDList* nodes, GRDList* edges, GRDList* newNodes, GRDList* newEdges)
+{
+    if (digraph)
+        digraph->duplicate(nodes, edges, newNodes, newEdges);
+}
+
+void clearSelected(GRDigraph* digraph, GRDList* nodes, GRDList* edges)
+{
+    if (digraph)
+        digraph->clear(nodes, edges);
+}
+
+void pasteSelected(GRDigraph* digraph, GRDigraph* clip, long x, long y, GRDList* newNodes, GRDList* newEdges)
+{
+    if (digraph)
+        digraph->paste(clip, x, y, newNodes, newEdges);
+}
+
+} // extern "C"
