@@ -69,10 +69,18 @@ public:
     // the length.
     std::pair<std::size_t, std::size_t> find(std::size_t position) const
     {
+        // Lookups come in order or near each other, so the search starts at the run found last.
         std::size_t index = 0;
-        while (position >= m_runs[index].length)
-            position -= m_runs[index++].length;
-        return {index, position};
+        std::size_t start = 0;
+        if (position >= m_hintStart) {
+            index = m_hintIndex;
+            start = m_hintStart;
+        }
+        while (position >= start + m_runs[index].length)
+            start += m_runs[index++].length;
+        m_hintIndex = index;
+        m_hintStart = start;
+        return {index, position - start};
     }
     const T& at(std::size_t position) const { return m_runs[find(position).first].value; }
 
@@ -137,11 +145,21 @@ public:
             m_runs.push_back({length, std::move(value)});
     }
 
-    friend bool operator==(const RunArray&, const RunArray&) = default;
+    friend bool operator==(const RunArray& a, const RunArray& b)
+    {
+        return a.m_length == b.m_length && a.m_runs == b.m_runs;
+    }
 
 private:
+    void forgetHint() const
+    {
+        m_hintIndex = 0;
+        m_hintStart = 0;
+    }
+
     void truncate(std::size_t position)
     {
+        forgetHint();
         std::size_t kept = 0;
         std::size_t index = 0;
         while (index < m_runs.size() && kept + m_runs[index].length <= position)
@@ -156,6 +174,7 @@ private:
     // Inserting characters of the value next to a run of the same value only lengthens it.
     bool extendsAt(std::size_t position, const T& value, std::size_t count)
     {
+        forgetHint();
         if (position == m_length) {
             if (!(m_runs.back().value == value))
                 return false;
@@ -176,6 +195,9 @@ private:
 
     std::vector<Run> m_runs;
     std::size_t m_length{0};
+    // The run find() answered last, and where it starts.
+    mutable std::size_t m_hintIndex{0};
+    mutable std::size_t m_hintStart{0};
 };
 
 } // namespace pf

@@ -70,7 +70,7 @@ void RichText::replace(std::size_t position, std::size_t length, std::u32string_
     const TextAttributes& attributes)
 {
     // The inserted characters take the ruler of the paragraph they go into.
-    Ruler ruler = m_rulers.at(paragraphStart(position));
+    Ruler ruler = m_rulers.at(position);
     m_characters.replace(position, length, characters);
     m_attributes.replace(position, length, characters.size(), attributes);
     m_rulers.replace(position, length, characters.size(), ruler);
