@@ -119,7 +119,9 @@ GRNode* GREarDecomp::furthestNodeFrom(GRNode* node)
 
 void GREarDecomp::setSAndTNode(GRNode*& first, GRNode*& second)
 {
-    GRDList* nodes = digraph_->pNodeDList();
+    GRDList* nodes = digraph_ ? digraph_->pNodeDList() : nullptr;
+    if (!nodes || !nodes->pFirstDListOb())
+        return;
     auto* firstNode = static_cast<GRNode*>(nodes->pFirstDListOb()->pObject());
     auto* lastNode = static_cast<GRNode*>(nodes->pLastDListOb()->pObject());
 

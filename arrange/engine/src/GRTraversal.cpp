@@ -46,6 +46,9 @@ void GRTraversal::GRTraversalmemberCopy(const GRTraversal& other)
 {
     if (&other == this)
         return;
+    // Records made for the digraph held until now go before it is replaced.
+    if (travInfosMade_)
+        deleteTravInfos(nullptr);
     digraph_ = other.digraph_;
     seedMode_ = other.seedMode_;
     topological_ = other.topological_;
