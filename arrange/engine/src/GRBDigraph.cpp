@@ -215,11 +215,16 @@ GREdge* GRBDigraph::insertEdge(GREdge* edge, GRNode* from, GRNode* to)
     if (GRStyleBDigraph* view = pStyleBDigraph())
         view->insertEdgeIntoDrawingList(edge);
     edge->setpParentBDigraph(this);
-    if (!edge->isPathEdge() && (!edge->pFromPad()->connected() || !edge->pToPad()->connected()))
+    const bool connectFrom = !edge->pFromPad()->connected() && from->pParentBDigraph() == this;
+    const bool connectTo = !edge->pToPad()->connected() && to->pParentBDigraph() == this;
+    // An edge whose open ends are all about to be connected would leave the
+    // disconnected-edge list at once; it is not put there.
+    const bool staysOpen = (!edge->pFromPad()->connected() && !connectFrom) || (!edge->pToPad()->connected() && !connectTo);
+    if (!edge->isPathEdge() && staysOpen)
         listAsDisconnected(edge);
-    if (!edge->pFromPad()->connected() && from->pParentBDigraph() == this)
+    if (connectFrom)
         edge->connect(from, to, 1);
-    if (!edge->pToPad()->connected() && to->pParentBDigraph() == this)
+    if (connectTo && !edge->pToPad()->connected())
         edge->connect(from, to, 2);
     if (edge->pFromPad()->connected() && edge->pToPad()->connected()) {
         edge->positionPads();
