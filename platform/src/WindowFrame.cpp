@@ -50,6 +50,24 @@ void Window::setFrameAutosaveName(std::string name)
     saveFrameUsingName(m_frameAutosaveName);
 }
 
+WindowDepth bestDepth(std::string_view colorSpaceName, int bitsPerSample, int, bool, bool* exactMatch)
+{
+    bool gray = colorSpaceName.find("White") != std::string_view::npos
+        || colorSpaceName.find("Black") != std::string_view::npos;
+    WindowDepth depth;
+    int bits;
+    if (gray) {
+        depth = bitsPerSample <= 2 ? WindowDepth::TwoBitGray : WindowDepth::EightBitGray;
+        bits = bitsPerSample <= 2 ? 2 : 8;
+    } else {
+        depth = bitsPerSample <= 4 ? WindowDepth::TwelveBitRGB : WindowDepth::TwentyFourBitRGB;
+        bits = bitsPerSample <= 4 ? 4 : 8;
+    }
+    if (exactMatch)
+        *exactMatch = bitsPerSample == bits;
+    return depth;
+}
+
 void Window::writePNG(const std::string& path)
 {
     auto* context = dynamic_cast<CairoContext*>(&graphicsContext());

@@ -244,3 +244,30 @@ TEST_F(WindowTest, ResizingTheWindowResizesItsContentView)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowDepth, TheBestDepthFollowsTheColourSpaceAndTheBits)
+{
+    struct Case {
+        const char* space;
+        int bitsPerSample;
+        pf::WindowDepth depth;
+        bool exact;
+    };
+    const Case cases[]{
+        {"NSCalibratedWhiteColorSpace", 2, pf::WindowDepth::TwoBitGray, true},
+        {"NSDeviceWhiteColorSpace", 1, pf::WindowDepth::TwoBitGray, false},
+        {"NSCalibratedWhiteColorSpace", 8, pf::WindowDepth::EightBitGray, true},
+        {"NSCalibratedRGBColorSpace", 4, pf::WindowDepth::TwelveBitRGB, true},
+        {"NSDeviceCMYKColorSpace", 8, pf::WindowDepth::TwentyFourBitRGB, true},
+    };
+    for (const auto& c : cases) {
+        bool exact = !c.exact;
+        EXPECT_EQ(pf::bestDepth(c.space, c.bitsPerSample, c.bitsPerSample, true, &exact), c.depth) << c.space;
+        EXPECT_EQ(exact, c.exact) << c.space << " " << c.bitsPerSample;
+    }
+    EXPECT_NE(pf::Window::defaultDepthLimit(), pf::bestDepth("NSCalibratedWhiteColorSpace", 2, 2, true));
+}
+
+} // namespace

@@ -115,6 +115,9 @@ public:
     // The part of the bounds that no ancestor clips away.
     virtual Rect visibleRect() const;
     bool canDraw() const;
+    // Headless views keep no graphics state of their own; these are hints that change nothing.
+    void allocateGState() { }
+    void releaseGState() { }
     // Makes the window's context current, set up with this view's coordinates and clipped to its
     // visible rectangle. Raises the internal-inconsistency exception outside a window.
     void lockFocus();

@@ -163,6 +163,9 @@ public:
     // How many flushes reached the screen.
     int flushCount() const { return m_flushCount; }
 
+    // The deepest depth windows are made with; headless windows hold 24-bit colour (and alpha).
+    static WindowDepth defaultDepthLimit() { return WindowDepth::TwentyFourBitRGB; }
+
     // The backing store: the context the window's views draw into (its graphics state), made on
     // first use. It is as large as the frame, in whole pixels.
     GraphicsContext& graphicsContext();
@@ -248,6 +251,12 @@ private:
     std::vector<Weak<View>> m_invalidCursorViews;
     int m_cursorInvalidations{0};
 };
+
+// The depth that best holds pixels of the colour space (by its name, such as
+// "NSCalibratedWhiteColorSpace"), bits per sample and bits per pixel; `exactMatch`, when given, tells
+// whether the depth holds them without loss. Grey spaces get grey depths, every other space colour.
+WindowDepth bestDepth(std::string_view colorSpaceName, int bitsPerSample, int bitsPerPixel, bool planar,
+    bool* exactMatch = nullptr);
 
 // A panel: a window that never becomes main, can be made to become key only when a view needs it,
 // and can float above normal windows. Panels hide when the application is deactivated.

@@ -32,7 +32,8 @@ public:
     virtual void flush(Window&) { }
 
     // The stacking order of the windows on the screen, front to back, by window number; levels keep
-    // floating windows in front of normal ones.
+    // floating windows in front of normal ones. Window numbers are the same for every application
+    // (global).
     virtual void orderWindow(Window&, WindowOrderingMode, int relativeTo);
     bool isOnScreen(int windowNumber) const;
     const std::vector<int>& windowList() const { return m_order; }
