@@ -1,0 +1,258 @@
+#include "LineTable.h"
+
+#include <pf/Event.h>
+#include <pf/Text.h>
+#include <pf/Window.h>
+
+namespace pf {
+
+namespace {
+
+constexpr char32_t Enter = 0x03;
+constexpr char32_t Backspace = 0x08;
+
+bool isArrow(char32_t c)
+{
+    return c >= key::UpArrow && c <= key::RightArrow;
+}
+
+// Letters and digits of any script, and the apostrophe and underscore, make words.
+bool isWordCharacter(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'\''
+        || c == U'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x2BFF) && c != 0x3000);
+}
+
+// What the field and editor filters share: control characters other than the editing ones are
+// dropped, delete is a backspace, back-tab and Tab move between fields.
+char32_t filterCommon(char32_t c)
+{
+    switch (c) {
+    case key::Tab:
+        return textmovement::Tab;
+    case key::BackTab:
+        return textmovement::Backtab;
+    case key::Delete:
+    case Backspace:
+        return Backspace;
+    default:
+        break;
+    }
+    if (c < 0x20)
+        return 0;
+    return c;
+}
+
+} // namespace
+
+char32_t fieldFilter(char32_t c, unsigned, unsigned)
+{
+    if (c == key::Return || c == Enter)
+        return textmovement::Return;
+    return filterCommon(c);
+}
+
+char32_t editorFilter(char32_t c, unsigned, unsigned)
+{
+    if (c == key::Return || c == Enter || c == U'\n')
+        return U'\n';
+    return filterCommon(c);
+}
+
+void Text::setTextFilter(TextFilter filter)
+{
+    m_textFilter = std::move(filter);
+}
+
+// Keys
+
+void Text::keyDown(Event& event)
+{
+    if (!m_selectable) {
+        View::keyDown(event);
+        return;
+    }
+    std::u32string typed;
+    auto flush = [&] {
+        if (!typed.empty())
+            typeCharacters(std::exchange(typed, {}));
+    };
+    for (char32_t c : decodeUTF8(event.characters())) {
+        char32_t filtered = m_characterFilter ? m_characterFilter(c, event.modifierFlags(), 0) : c;
+        if (!filtered)
+            continue;
+        if (textmovement::isMovement(filtered)) {
+            flush();
+            endEditing(filtered);
+            return;
+        }
+        if (isArrow(filtered)) {
+            flush();
+            moveCaret(filtered);
+        } else if (m_editable) {
+            typed += filtered;
+        }
+    }
+    flush();
+}
+
+void Text::typeCharacters(std::u32string characters)
+{
+    if (!hasSelection())
+        setSelection(static_cast<long>(m_text.length()), static_cast<long>(m_text.length()));
+    if (!beginEditing())
+        return;
+    if (m_textFilter)
+        characters = m_textFilter(*this, std::move(characters), static_cast<std::size_t>(m_selectionStart));
+    // Each run of characters replaces the selection; a backspace takes out the selection or the
+    // character before the caret.
+    std::size_t from = 0;
+    while (from <= characters.size()) {
+        std::size_t backspace = characters.find(Backspace, from);
+        std::size_t end = backspace == std::u32string::npos ? characters.size() : backspace;
+        auto start = static_cast<std::size_t>(m_selectionStart);
+        auto selectionEnd = static_cast<std::size_t>(m_selectionEnd);
+        if (end > from)
+            replaceRange(start, selectionEnd, std::u32string_view(characters).substr(from, end - from),
+                m_typingAttributes);
+        if (backspace == std::u32string::npos)
+            break;
+        start = static_cast<std::size_t>(m_selectionStart);
+        selectionEnd = static_cast<std::size_t>(m_selectionEnd);
+        if (start != selectionEnd)
+            deleteRange(start, selectionEnd);
+        else if (start > 0)
+            deleteRange(start - 1, start);
+        from = backspace + 1;
+    }
+    didChange();
+    scrollSelToVisible();
+}
+
+void Text::moveCaret(char32_t arrow)
+{
+    auto length = static_cast<long>(m_text.length());
+    long start = hasSelection() ? m_selectionStart : length;
+    long end = hasSelection() ? m_selectionEnd : length;
+    long caret = start;
+    switch (arrow) {
+    case key::LeftArrow:
+        caret = start == end ? std::max(start - 1, 0L) : start;
+        break;
+    case key::RightArrow:
+        caret = start == end ? std::min(end + 1, length) : end;
+        break;
+    case key::UpArrow:
+    case key::DownArrow: {
+        bool up = arrow == key::UpArrow;
+        SelectionPoint from = pointForPosition(up ? start : end);
+        auto line = static_cast<std::size_t>(from.line);
+        if (up)
+            caret = line == 0 ? 0 : static_cast<long>(m_lines->positionAt(m_text, line - 1, from.x));
+        else
+            caret = line + 1 >= lines().size()
+                ? length
+                : static_cast<long>(m_lines->positionAt(m_text, line + 1, from.x));
+        break;
+    }
+    default:
+        break;
+    }
+    setSelection(caret, caret);
+    scrollSelToVisible();
+}
+
+void Text::imInputString(std::u16string_view committed)
+{
+    if (!m_editable)
+        return;
+    std::u32string characters;
+    for (std::size_t i = 0; i < committed.size(); ++i) {
+        char32_t unit = committed[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < committed.size() && committed[i + 1] >= 0xDC00
+            && committed[i + 1] < 0xE000)
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (committed[++i] - 0xDC00);
+        characters += unit;
+    }
+    typeCharacters(std::move(characters));
+}
+
+void Text::imReplaceString(std::u16string_view string, std::size_t from, std::size_t to, Color* color)
+{
+    if (!m_editable || !beginEditing())
+        return;
+    std::u32string characters(string.begin(), string.end());
+    TextAttributes attributes = m_typingAttributes;
+    if (color)
+        attributes.color = color;
+    replaceRange(from, to, characters, attributes);
+    didChange();
+}
+
+// The mouse
+
+void Text::mouseDown(Event& event)
+{
+    if (!m_selectable) {
+        View::mouseDown(event);
+        return;
+    }
+    Window* window = this->window();
+    if (window && window->firstResponder() != this)
+        window->makeFirstResponder(this);
+    m_clickCount = static_cast<std::int8_t>(std::clamp(event.clickCount(), 1, 3));
+    std::size_t anchor = positionForPoint(convertPoint(event.locationInWindow(), nullptr));
+    selectByClicks(anchor, anchor);
+    if (!window)
+        return;
+    // Follow the mouse until the button goes up.
+    while (Ref<Event> next = window->nextEvent(LeftMouseUpMask | LeftMouseDraggedMask)) {
+        selectByClicks(anchor, positionForPoint(convertPoint(next->locationInWindow(), nullptr)));
+        if (next->type() == EventType::LeftMouseUp)
+            break;
+    }
+    scrollSelToVisible();
+}
+
+void Text::selectByClicks(std::size_t anchor, std::size_t position)
+{
+    const std::u32string& characters = m_text.characters();
+    std::size_t start = std::min(anchor, position);
+    std::size_t end = std::max(anchor, position);
+    if (m_clickCount == 2 && !characters.empty()) {
+        // The words under both ends; a click on something else takes that one character.
+        auto word = [&](std::size_t at) {
+            at = std::min(at, characters.size() - 1);
+            std::size_t first = at;
+            std::size_t last = at + 1;
+            if (isWordCharacter(characters[at])) {
+                while (first > 0 && isWordCharacter(characters[first - 1]))
+                    --first;
+                while (last < characters.size() && isWordCharacter(characters[last]))
+                    ++last;
+            }
+            return std::pair(first, last);
+        };
+        start = word(start).first;
+        end = std::max(word(end).second, word(std::min(anchor, position)).second);
+    } else if (m_clickCount >= 3) {
+        start = lines()[lineIndex(start)].start;
+        const TextLine& last = lines()[lineIndex(end)];
+        end = last.start + last.length;
+    }
+    setSelection(static_cast<long>(start), static_cast<long>(end));
+}
+
+void Text::scrollSelToVisible()
+{
+    if (!hasSelection())
+        return;
+    SelectionPoint start = selectionStart();
+    SelectionPoint end = selectionEnd();
+    Rect visible{{start.x, start.y}, {std::max(end.x - start.x, 1.0f), end.y + end.height - start.y}};
+    if (start.line != end.line)
+        visible = {{0, start.y}, {bounds().size.width, end.y + end.height - start.y}};
+    scrollRectToVisible(visible);
+}
+
+} // namespace pf
