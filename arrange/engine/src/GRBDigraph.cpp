@@ -219,7 +219,8 @@ GREdge* GRBDigraph::insertEdge(GREdge* edge, GRNode* from, GRNode* to)
     const bool connectTo = !edge->pToPad()->connected() && to->pParentBDigraph() == this;
     // An edge whose open ends are all about to be connected would leave the
     // disconnected-edge list at once; it is not put there.
-    const bool staysOpen = (!edge->pFromPad()->connected() && !connectFrom) || (!edge->pToPad()->connected() && !connectTo);
+    const bool staysOpen
+        = (!edge->pFromPad()->connected() && !connectFrom) || (!edge->pToPad()->connected() && !connectTo);
     if (!edge->isPathEdge() && staysOpen)
         listAsDisconnected(edge);
     if (connectFrom)
@@ -482,10 +483,19 @@ void GRBDigraph::move(long dx, long dy)
 
 void GRBDigraph::nullInternalUserFields()
 {
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRNode*>(cell->pObject())->pIUserField(nullptr);
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        node->deleteAllTravInfos();
+        node->pIUserField(nullptr);
+    }
     for (GRDListOb* cell = edges_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
         static_cast<GREdge*>(cell->pObject())->pIUserField(nullptr);
+}
+
+void GRBDigraph::deleteAllTravInfos()
+{
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRNode*>(cell->pObject())->deleteAllTravInfos();
 }
 
 void GRBDigraph::markAllNodesUnTouched()

@@ -125,6 +125,13 @@ void GRDigraph::nullInternalUserFields()
         static_cast<GRPathDigraph*>(cell->pObject())->nullInternalUserFields();
 }
 
+void GRDigraph::deleteAllTravInfos()
+{
+    GRBDigraph::deleteAllTravInfos();
+    for (GRDListOb* cell = pathDigraphs_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRPathDigraph*>(cell->pObject())->deleteAllTravInfos();
+}
+
 void GRDigraph::markAllNodesUnTouched()
 {
     GRBDigraph::markAllNodesUnTouched();

@@ -9,6 +9,7 @@
 #include "gr/GRStyleNode.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTransform.h"
+#include "gr/GRTravInfo.h"
 
 #include <cstdlib>
 #include <vector>
@@ -74,6 +75,7 @@ GRNode::~GRNode()
     delete connectedDigraph_;
     delete cutVertexList_;
     pSharedView(nullptr);
+    deleteAllTravInfos();
     delete historyRect_;
 }
 
@@ -477,6 +479,20 @@ int GRNode::hasTravInfo(int on)
 {
     flag(kRecordMark, on != 0);
     return hasTravInfo();
+}
+
+void GRNode::deleteAllTravInfos()
+{
+    while (hasTravInfo()) {
+        auto* record = static_cast<GRTravInfo*>(pIUserField());
+        if (!record) {
+            hasTravInfo(0);
+            break;
+        }
+        hasTravInfo(record->historyIsTravInfo());
+        pIUserField(record->pHistoryIUserField());
+        delete record;
+    }
 }
 
 void GRNode::setOccludeState()

@@ -4,6 +4,7 @@
 #include "LineStyle.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRTravInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,30 @@ TEST(GRNode, DeletingANodeDeletesTheEdgesAttachedToIt)
     EXPECT_EQ(a->outDegree(), 1);
     delete loose;
     EXPECT_EQ(a->outDegree(), 0);
+}
+
+TEST(GRNode, StackedTraversalRecordsGoAndGiveBackTheField)
+{
+    GRDigraph digraph(nullptr, 0);
+    GRNode* node = digraph.addNode();
+    int outside = 0;
+    node->pIUserField(&outside);
+    for (int i = 0; i < 2; ++i) {
+        auto* record = new GRTravInfo(nullptr);
+        record->pHistoryIUserField(node->pIUserField());
+        record->historyIsTravInfo(node->hasTravInfo());
+        node->pIUserField(record);
+        node->hasTravInfo(1);
+    }
+    node->deleteAllTravInfos();
+    EXPECT_EQ(node->pIUserField(), &outside);
+    EXPECT_FALSE(node->hasTravInfo());
+
+    node->pIUserField(new GRTravInfo(nullptr));
+    node->hasTravInfo(1);
+    digraph.nullInternalUserFields();
+    EXPECT_EQ(node->pIUserField(), nullptr);
+    EXPECT_FALSE(node->hasTravInfo());
 }
 
 TEST(GRNode, ApadWithoutANodeStaysPut)

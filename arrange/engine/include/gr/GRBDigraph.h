@@ -96,6 +96,8 @@ public:
     long numberOfNodes() const { return nodes_.itemsInDList(); }
     long numberOfEdges() const { return edges_.itemsInDList(); }
 
+    // Deletes the traversal records of every node.
+    void deleteAllTravInfos();
     void discardEdges();
     // Discards the first edge of the list until it is empty or a pass
     // discards nothing (an edge of another digraph stays listed).

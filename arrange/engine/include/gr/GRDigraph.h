@@ -187,6 +187,8 @@ public:
     GRDList* pDrawDigraphDList() { return &drawDigraphs_; }
     // Discards path digraphs until none is left or a pass discards nothing.
     void discardPathDigraphs();
+    // The traversal records of the nodes and of the bend nodes.
+    void deleteAllTravInfos();
     // Adds, for every listed path digraph whose owner edge has a copy (its
     // internal user field), a copy of that path to the copied edge.
     void copyPaths(GRDList* paths);

@@ -91,6 +91,9 @@ public:
     int touched(int on);
     int hasTravInfo() const { return flag(kRecordMark) ? 1 : 0; }
     int hasTravInfo(int on);
+    // Takes every traversal record off the internal user field and deletes
+    // it, giving back the field each record kept.
+    void deleteAllTravInfos();
 
     GRDList* pInEdgeDList() { return &inEdges_; }
     GRDList* pOutEdgeDList() { return &outEdges_; }
