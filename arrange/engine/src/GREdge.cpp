@@ -81,8 +81,11 @@ void GREdge::GREdgememberCopy(GREdge& other)
 
 void GREdge::discardDependentObject()
 {
-    if (GRDigraph* digraph = pDigraph())
+    GRDigraph* digraph = pDigraph();
+    if (digraph && pParentBDigraph())
         digraph->discardEdge(this);
+    else if (!pParentBDigraph())
+        delete this;
 }
 
 GRSharedView* GREdge::newSharedView(GRView* view)

@@ -122,8 +122,12 @@ void GRNode::GRNodememberCopy(GRNode& other)
 
 void GRNode::discardDependentObject()
 {
-    if (GRDigraph* digraph = pDigraph())
+    // A node no digraph holds is deleted without asking the digraph it once
+    // had, which may be gone.
+    if (GRDigraph* digraph = pLiveDigraph())
         digraph->discardNode(this);
+    else
+        delete this;
 }
 
 GRDigraph* GRNode::setpDigraph(GRDigraph* digraph)

@@ -197,6 +197,20 @@ TEST(GRNode, StackedTraversalRecordsGoAndGiveBackTheField)
     EXPECT_FALSE(node->hasTravInfo());
 }
 
+TEST(GRNode, ADiscardedDependentLeavesItsDigraphOrGoesAlone)
+{
+    GRDigraph digraph(nullptr, 0);
+    GRNode* held = digraph.addNode();
+    GRNode* removed = digraph.addNode();
+    digraph.addEdge(held, removed);
+    digraph.addEdge(removed, removed);
+    digraph.removeNode(removed);
+    removed->discardDependentObject();
+    EXPECT_EQ(held->degree(), 0);
+    held->discardDependentObject();
+    EXPECT_EQ(digraph.numberOfNodes(), 0);
+}
+
 TEST(GRNode, ApadWithoutANodeStaysPut)
 {
     GRPad pad;
