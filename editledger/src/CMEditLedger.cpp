@@ -4,6 +4,7 @@
 #include <editledger/CMEditLedger.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
+#include <pf/Menu.h>
 #include <utility>
 
 namespace {
@@ -32,11 +33,12 @@ CMEditLedger::~CMEditLedger() = default;
 pf::Class& CMEditLedger::classObject()
 {
     static pf::Class& defined = []() -> pf::Class& {
-        auto& defining = pf::Class::define<CMEditLedger>("CMEditLedger", pf::Object::classObject());
+        auto& defining = pf::Class::define<CMEditLedger>("CMEditLedger", pf::Responder::classObject());
         defining.addMethod("undo:", &CMEditLedger::undo);
         defining.addMethod("redo:", &CMEditLedger::redo);
         defining.addMethod("disableChanges:", &CMEditLedger::disableChanges);
         defining.addMethod("enableChanges:", &CMEditLedger::enableChanges);
+        defining.addMethod("validateMenuItem:", &CMEditLedger::validateMenuItem);
         return defining;
     }();
     return defined;
@@ -166,6 +168,17 @@ std::optional<CMMenuItemState> CMEditLedger::validateMenuAction(pf::Selector act
     if (action == redoAction)
         return CMMenuItemState{canRedo(), redoMenuTitle()};
     return std::nullopt;
+}
+
+bool CMEditLedger::validateMenuItem(pf::MenuItem* item)
+{
+    if (!item || !item->action())
+        return true;
+    std::optional<CMMenuItemState> state = validateMenuAction(*item->action());
+    if (!state)
+        return true;
+    item->setTitle(state->title);
+    return state->enabled;
 }
 
 void CMEditLedger::setHistoryDepth(std::size_t depth)

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <pf/Menu.h>
 
 using testing::ElementsAre;
 
@@ -239,6 +240,26 @@ TEST_F(Ledger, MenuValidationAnswersTheStateAndTitleOfUndoAndRedo)
     ledger->undo(nullptr);
     EXPECT_EQ(ledger->validateMenuAction("undo:"), (CMMenuItemState{false, "Undo"}));
     EXPECT_EQ(ledger->validateMenuAction("redo:"), (CMMenuItemState{true, "Redo Move"}));
+}
+
+TEST_F(Ledger, MenuItemsOfUndoAndRedoTakeTheirStateAndTitleFromTheLedger)
+{
+    auto menu = pf::Menu::make("Edit");
+    pf::MenuItem& undo = menu->addItem("Undo", pf::Selector("undo:"));
+    pf::MenuItem& redo = menu->addItem("Redo", pf::Selector("redo:"));
+    for (pf::MenuItem* item : {&undo, &redo})
+        item->setTarget(ledger.get());
+
+    menu->update();
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_FALSE(redo.isEnabled());
+
+    moveShape(*pf::make<Shape>(), 4);
+    menu->update();
+    EXPECT_TRUE(undo.isEnabled());
+    EXPECT_EQ(undo.title(), "Undo Move");
+    EXPECT_FALSE(redo.isEnabled());
+    EXPECT_EQ(redo.title(), "Redo");
 }
 
 TEST_F(Ledger, StepTitles)

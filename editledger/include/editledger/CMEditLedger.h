@@ -3,12 +3,15 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
-#include <pf/Object.h>
+#include <pf/Responder.h>
 #include <pf/Selector.h>
 #include <string>
 #include <vector>
 
 class CMChange;
+namespace pf {
+class MenuItem;
+}
 
 // What menu validation shows for one of the manager's commands.
 struct CMMenuItemState {
@@ -22,7 +25,7 @@ struct CMMenuItemState {
 // redoes them, and tracks whether the document was edited. Its commands "undo:", "redo:",
 // "disableChanges:" and "enableChanges:" are named methods of its class, reached along the responder
 // chain.
-class CMEditLedger : public pf::Object {
+class CMEditLedger : public pf::Responder {
 public:
     CMEditLedger();
     ~CMEditLedger() override;
@@ -62,6 +65,9 @@ public:
     // The enabled state and the title of the menu item of "undo:" or "redo:"; nothing for other
     // actions.
     std::optional<CMMenuItemState> validateMenuAction(pf::Selector action) const;
+    // "validateMenuItem:": gives the item of "undo:" or "redo:" its current title and answers whether
+    // it is enabled; other items are enabled.
+    virtual bool validateMenuItem(pf::MenuItem* item);
 
     // How many changes the history keeps; the oldest go first. 0, the default, keeps every change.
     std::size_t historyDepth() const { return m_depth; }
