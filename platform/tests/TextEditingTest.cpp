@@ -194,24 +194,36 @@ TEST_F(TextTest, CutPutsRTFAndStringOnThePasteboard)
     EXPECT_TRUE(pasted.attributes().at(0).underline);
 }
 
-TEST_F(TextTest, ActionsNeedAnEditableTextAndASelection)
+TEST_F(TextTest, EditActionsNeedAnEditableTextAndASelection)
 {
     text->setString("one");
     text->setSelection(0, 3);
     text->setEditable(false);
     text->deleteSelection(nullptr);
-    text->underline(nullptr);
-    EXPECT_FALSE(text->setSelProp(1, 0));
+    text->cut(nullptr);
     text->copy(nullptr);
     EXPECT_EQ(text->string(), "one");
-    EXPECT_EQ(marks(underlineMark), "...");
     EXPECT_EQ(pf::TextPasteboard::general().data(pf::StringPboardType), "one") << "copying needs no editing";
+    text->paste(nullptr);
+    type("x");
+    EXPECT_EQ(text->string(), "one");
+
+    // The program formats and replaces in texts the user may not edit.
+    text->setSelectable(false);
+    text->setSelection(0, 3);
+    text->underline(nullptr);
+    EXPECT_TRUE(text->setSelProp(1, 0));
+    text->replaceSel("two");
+    EXPECT_EQ(text->string(), "two");
+    EXPECT_EQ(marks(underlineMark), "uuu");
 
     text->setEditable(true);
     text->selectNull();
     text->deleteSelection(nullptr);
     text->replaceSel("x");
-    EXPECT_EQ(text->string(), "one");
+    text->underline(nullptr);
+    EXPECT_EQ(text->string(), "two");
+    EXPECT_EQ(marks(underlineMark), "uuu");
 }
 
 TEST_F(TextTest, RTFOfARangeAndReplacingARangeWithRTF)
@@ -267,6 +279,19 @@ TEST_F(TextTest, DelegateHearsBeginChangeAndEnd)
     EXPECT_EQ(text->string(), "abcd");
     EXPECT_EQ(delegate->heard, "should-begin ");
     pf::NotificationCenter::defaultCenter().removeObserver(*observer);
+}
+
+TEST_F(TextTest, RunsWithoutFontOrColourTakeTheTexts)
+{
+    pf::RichText bare(U"ab", pf::TextAttributes{});
+    text->setContents(bare);
+    text->setSelection(1, 1);
+    text->replaceRange(1, 1, U"x", pf::TextAttributes{});
+    EXPECT_EQ(text->string(), "axb");
+    for (const auto& run : text->contents().attributes().runs()) {
+        EXPECT_EQ(run.value.font.get(), &helvetica(12));
+        EXPECT_TRUE(run.value.color->isEqual(pf::Color::black()));
+    }
 }
 
 } // namespace

@@ -195,8 +195,9 @@ public:
     void changeAttributes(std::size_t start, std::size_t end, const std::function<void(TextAttributes&)>&);
     void changeRulers(std::size_t start, std::size_t end, const std::function<void(Ruler&)>&);
 
-    // Actions, each named as the responder chain sends it ("cut:"...). Changing actions need an
-    // editable text.
+    // Actions, each named as the responder chain sends it ("cut:"...). Cut, paste, delete and clear
+    // need an editable text; replacing the selection and the format actions do not. All but
+    // selectAll need a selection, except in a text that is not rich, where formats change all of it.
     virtual void cut(Object* sender);
     virtual void copy(Object* sender);
     virtual void paste(Object* sender);
@@ -268,6 +269,7 @@ protected:
 private:
     template <class T, class... A> friend Ref<T> make(A&&...);
 
+    RichText completed(const RichText&) const;
     bool beginEditing();
     void didChange();
     void typeCharacters(std::u32string);

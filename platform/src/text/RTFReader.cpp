@@ -549,6 +549,8 @@ private:
         }
         if (!font && m_defaults.font)
             font = manager.convertFontToSize(*m_defaults.font, size);
+        if (!font)
+            font = Font::userFont(size);
         if (font && character.bold && !(font->traits() & BoldFontMask))
             font = manager.convertFont(*font, BoldFontMask);
         if (font && character.italic && !(font->traits() & ItalicFontMask))

@@ -80,9 +80,26 @@ void Text::setString(std::string_view utf8)
     setContents(RichText(decodeUTF8(utf8), {m_font, m_textColor}, m_defaultRuler));
 }
 
+// Runs without a font or a colour take the text's.
+RichText Text::completed(const RichText& text) const
+{
+    const auto& runs = text.attributes().runs();
+    if (std::all_of(
+            runs.begin(), runs.end(), [](const auto& run) { return run.value.font && run.value.color; }))
+        return text;
+    RichText complete = text;
+    complete.updateAttributes(0, complete.length(), [&](TextAttributes& a) {
+        if (!a.font)
+            a.font = m_font;
+        if (!a.color)
+            a.color = m_textColor;
+    });
+    return complete;
+}
+
 void Text::setContents(const RichText& text)
 {
-    m_text = text;
+    m_text = completed(text);
     m_selectionStart = m_selectionEnd = -1;
     updateTypingAttributes();
     calcLine();
@@ -299,6 +316,10 @@ void Text::replaceRange(
     bool structural = holdsNewline(characters)
         || holdsNewline(std::u32string_view(m_text.characters()).substr(start, end - start));
     TextAttributes look = attributes;
+    if (!look.font)
+        look.font = m_font;
+    if (!look.color)
+        look.color = m_textColor;
     m_text.replace(start, end - start, characters, look);
     laidOut(start, end - start, characters.size(), structural);
     auto caret = static_cast<long>(start + characters.size());
@@ -309,7 +330,7 @@ void Text::replaceRange(std::size_t start, std::size_t end, const RichText& text
 {
     end = std::min(end, m_text.length());
     start = std::min(start, end);
-    m_text.replace(start, end - start, text);
+    m_text.replace(start, end - start, completed(text));
     laidOut(start, end - start, text.length(), true);
     auto caret = static_cast<long>(start + text.length());
     setSelection(caret, caret);

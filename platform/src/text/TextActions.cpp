@@ -164,7 +164,7 @@ void Text::selectAll(Object*)
 
 void Text::replaceSel(std::string_view utf8)
 {
-    if (!canEdit() || !beginEditing())
+    if (!hasSelection() || !beginEditing())
         return;
     replaceSelection(utf8);
     didChange();
@@ -173,9 +173,11 @@ void Text::replaceSel(std::string_view utf8)
 
 // Format actions
 
+// Formatting and replacing the selection are the program's as much as the user's: they work in
+// texts that are not editable, as the shared texts that lay out and draw need.
 bool Text::canFormat() const
 {
-    return m_editable && (!m_rich || hasSelection());
+    return !m_rich || hasSelection();
 }
 
 void Text::format(const std::function<void(TextAttributes&)>& change)
