@@ -138,20 +138,24 @@ TEST_F(TextTest, FieldEditorEndsEditingWithTheMovement)
     EXPECT_EQ(client->movements.back(), 0);
 }
 
-TEST_F(TextTest, EditorFilterStartsParagraphsAndTabsLeave)
+TEST_F(TextTest, EditorFilterStartsParagraphsAndTypesTabs)
 {
     EXPECT_EQ(pf::editorFilter(U'\r', 0, 0), U'\n');
-    EXPECT_EQ(pf::editorFilter(U'\t', 0, 0), pf::textmovement::Tab);
+    EXPECT_EQ(pf::editorFilter(U'\t', 0, 0), U'\t');
+    EXPECT_EQ(pf::fieldFilter(U'\t', 0, 0), pf::textmovement::Tab);
     EXPECT_EQ(pf::editorFilter(0x19, 0, 0), pf::textmovement::Backtab);
     EXPECT_EQ(pf::editorFilter(0x7F, 0, 0), U'\b');
     EXPECT_EQ(pf::editorFilter(0x01, 0, 0), 0u);
     EXPECT_EQ(pf::editorFilter(0xF700, 0, 0), 0xF700u);
     EXPECT_EQ(pf::fieldFilter(U'\r', 0, 0), pf::textmovement::Return);
     EXPECT_EQ(pf::fieldFilter(U'x', 0, 0), U'x');
+    EXPECT_EQ(pf::fieldFilter(U'x', pf::modifier::Command, 0), 0u);
+    EXPECT_EQ(pf::editorFilter(U'\r', pf::modifier::Command, 0), 0u);
+    EXPECT_EQ(pf::editorFilter(0xF702, pf::modifier::Command, 0), 0xF702u);
     text->setString("a");
     text->setSelection(1, 1);
-    type("\rb");
-    EXPECT_EQ(text->string(), "a\nb");
+    type("\rb\t");
+    EXPECT_EQ(text->string(), "a\nb\t");
 }
 
 TEST_F(TextTest, InputManagerTextIsTypedThroughTheFilter)

@@ -51,9 +51,10 @@ constexpr bool isMovement(char32_t c)
 // function keys move the caret, 8 is a backspace.
 using CharacterFilter = char32_t (*)(char32_t character, unsigned modifierFlags, unsigned encoding);
 // For fields: Return and Enter end editing, Tab and back-tab move to the next or previous field,
-// other control characters are dropped.
+// other control characters and keys typed with Command are dropped.
 char32_t fieldFilter(char32_t character, unsigned modifierFlags, unsigned encoding);
-// For texts of many lines: as the field filter, but Return and Enter start a new paragraph.
+// For texts of many lines: as the field filter, but Return and Enter start a new paragraph and Tab
+// types a tab.
 char32_t editorFilter(char32_t character, unsigned modifierFlags, unsigned encoding);
 
 // A text filter sees every insertion of typed characters (a backspace among them is U+0008) with the

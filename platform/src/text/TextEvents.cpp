@@ -23,13 +23,14 @@ bool isWordCharacter(char32_t c)
         || c == U'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x2BFF) && c != 0x3000);
 }
 
-// What the field and editor filters share: control characters other than the editing ones are
-// dropped, delete is a backspace, back-tab and Tab move between fields.
-char32_t filterCommon(char32_t c)
+// What the field and editor filters share: keys typed with Command (commands no menu took) and
+// control characters other than the editing ones are dropped, delete is a backspace, back-tab moves
+// to the previous field.
+char32_t filterCommon(char32_t c, unsigned flags)
 {
+    if ((flags & modifier::Command) && !isArrow(c))
+        return 0;
     switch (c) {
-    case key::Tab:
-        return textmovement::Tab;
     case key::BackTab:
         return textmovement::Backtab;
     case key::Delete:
@@ -45,18 +46,26 @@ char32_t filterCommon(char32_t c)
 
 } // namespace
 
-char32_t fieldFilter(char32_t c, unsigned, unsigned)
+char32_t fieldFilter(char32_t c, unsigned flags, unsigned)
 {
+    if (flags & modifier::Command)
+        return filterCommon(c, flags);
     if (c == key::Return || c == Enter)
         return textmovement::Return;
-    return filterCommon(c);
+    if (c == key::Tab)
+        return textmovement::Tab;
+    return filterCommon(c, flags);
 }
 
-char32_t editorFilter(char32_t c, unsigned, unsigned)
+char32_t editorFilter(char32_t c, unsigned flags, unsigned)
 {
+    if (flags & modifier::Command)
+        return filterCommon(c, flags);
     if (c == key::Return || c == Enter || c == U'\n')
         return U'\n';
-    return filterCommon(c);
+    if (c == key::Tab)
+        return U'\t';
+    return filterCommon(c, flags);
 }
 
 void Text::setTextFilter(TextFilter filter)
