@@ -1,0 +1,87 @@
+#include "gr/GREdgeSort.h"
+
+#include "gr/GRCache.h"
+#include "gr/GRDList.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+
+GREdgeSort::GREdgeSort(const GREdgeSort& other)
+    : GRDListQS()
+{
+    GREdgeSortmemberCopy(other);
+}
+
+GREdgeSort& GREdgeSort::operator=(const GREdgeSort& other)
+{
+    GREdgeSortmemberCopy(other);
+    return *this;
+}
+
+void GREdgeSort::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GREdgeSort*>(other);
+}
+
+void GREdgeSort::GREdgeSortmemberCopy(const GREdgeSort& other)
+{
+    GRDListQS::operator=(other);
+}
+
+int GREdgeSort::vCompare(GRDListOb* a, GRDListOb* b)
+{
+    auto* first = static_cast<GREdge*>(a->pObject());
+    auto* second = static_cast<GREdge*>(b->pObject());
+    if (outEdges_)
+        return nodeCompare(first->pToNode(), second->pToNode());
+    return nodeCompare(first->pFromNode(), second->pFromNode());
+}
+
+int GREdgeSort::nodeCompare(GRNode*, GRNode*)
+{
+    return 0;
+}
+
+int GREdgeSort::sortInEdges(GRNode* node)
+{
+    outEdges_ = 0;
+    return qsortDList(node ? node->pInEdgeDList() : nullptr);
+}
+
+int GREdgeSort::sortOutEdges(GRNode* node)
+{
+    outEdges_ = 1;
+    return qsortDList(node ? node->pOutEdgeDList() : nullptr);
+}
+
+GRLongEdgeSort::GRLongEdgeSort(const GRLongEdgeSort& other)
+    : GREdgeSort()
+{
+    GRLongEdgeSortmemberCopy(other);
+}
+
+GRLongEdgeSort& GRLongEdgeSort::operator=(const GRLongEdgeSort& other)
+{
+    GRLongEdgeSortmemberCopy(other);
+    return *this;
+}
+
+void GRLongEdgeSort::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRLongEdgeSort*>(other);
+}
+
+void GRLongEdgeSort::GRLongEdgeSortmemberCopy(const GRLongEdgeSort& other)
+{
+    GREdgeSort::operator=(other);
+}
+
+int GRLongEdgeSort::nodeCompare(GRNode* a, GRNode* b)
+{
+    const auto* first = static_cast<GRLCache*>(a->pIUserField());
+    const auto* second = static_cast<GRLCache*>(b->pIUserField());
+    if (!first || !second)
+        return 0;
+    return first->variable() < second->variable() ? -1 : first->variable() > second->variable() ? 1 : 0;
+}
