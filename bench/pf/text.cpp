@@ -63,6 +63,8 @@ void drawAll(benchmark::State& state)
         static_cast<int>(TextWidth), static_cast<int>(bounds.size.height) + 1, true);
     pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap, true);
     pf::GraphicsContext::Focus focus(*context);
+    // The first drawing fills the glyph caches and touches every page of the bitmap.
+    text->drawRect(bounds);
     for (auto _ : state)
         text->drawRect(bounds);
 }
@@ -76,6 +78,7 @@ void layOutAndDraw(benchmark::State& state)
         static_cast<int>(TextWidth), static_cast<int>(text->bounds().size.height) + 1, true);
     pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap, true);
     pf::GraphicsContext::Focus focus(*context);
+    text->drawRect(text->bounds());
     for (auto _ : state) {
         text->setContents(contents);
         text->drawRect(text->bounds());
