@@ -262,7 +262,7 @@ Ref<Color> Color::usingColorSpaceName(std::string_view name) const
 
 void Color::set() const
 {
-    GraphicsContext::currentOrRaise().setcolor(*this);
+    GraphicsContext::currentOrRaise().setcolor(m_space == ColorSpace::Named ? *m_resolved : *this);
 }
 
 bool Color::isEqual(const Object& other) const

@@ -139,11 +139,10 @@ Ref<Font> FontManager::convertFont(Font& font, FontTraitMask trait) const
         weight = std::min(weight, 5);
     auto* face = nearestFace(font.familyName(), italic, weight);
     // A family without the face asked for keeps the font.
-    if (face
-        && (isItalic(face->traits) != italic
-            || ((trait & (BoldFontMask | UnboldFontMask)) && isBold(face->traits) != (weight >= 9))))
-        return Ref<Font>(font);
-    return fontOf(face, font, font.pointSize());
+    bool boldnessAsked = trait & (BoldFontMask | UnboldFontMask);
+    bool fits = face && isItalic(face->traits) == italic
+        && (!boldnessAsked || isBold(face->traits) == (weight >= 9));
+    return fits ? fontOf(face, font, font.pointSize()) : Ref<Font>(font);
 }
 
 Ref<Font> FontManager::convertFontToNotHaveTrait(Font& font, FontTraitMask trait) const
