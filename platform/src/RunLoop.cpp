@@ -218,7 +218,8 @@ void RunLoop::runUntil(double limit, RunLoopMode mode)
 ManualClock::ManualClock(RunLoop& runLoop)
     : m_runLoop(runLoop)
     , m_previous(nullptr)
-    , m_now(runLoop.now())
+    // A whole second, so that the times tests add to it stay exact.
+    , m_now(std::ceil(runLoop.now()))
 {
     m_previous = m_runLoop.setClock(this);
 }
