@@ -1,6 +1,10 @@
 #include "gr/files/GRPSArrow.h"
 
+#include "gr/GRArithmetic.h"
+#include "gr/GREdge.h"
 #include "gr/files/GRPSControl.h"
+
+#include <cmath>
 
 namespace {
 
@@ -69,4 +73,34 @@ void GRPSArrow::GRPSArrowmemberCopy(const GRPSArrow&)
 int GRPSArrow::printPSArrowProc(GRPSControl* control)
 {
     return control ? control->write(arrowProcedure) : 0;
+}
+
+int GRPSArrow::printPS(GRPSControl* control, GREdge* edge)
+{
+    if (!control || !edge)
+        return 0;
+    const long x1 = edge->pFromPad()->x();
+    const long y1 = edge->pFromPad()->y();
+    const long x2 = edge->pToPad()->x();
+    const long y2 = edge->pToPad()->y();
+    // World coordinates are 32-bit; so is any sensible arrow length.
+    const long length = GRSaturate32(control->arrowHeadLengthWorld());
+    long tailX = x2;
+    long tailY = y2 < y1 ? y2 + length : y2 - length;
+    if (x1 != x2) {
+        const double angle = std::atan2(static_cast<double>(y2 - y1), static_cast<double>(x2 - x1));
+        tailX = x2 - static_cast<long>(std::trunc(std::cos(angle) * static_cast<double>(length)));
+        tailY = y2 - static_cast<long>(std::trunc(std::sin(angle) * static_cast<double>(length)));
+    }
+    const GRTransform* transform = control->pTransform();
+    const double fromX = static_cast<double>(transform->xToDevice(tailX));
+    const double fromY = static_cast<double>(transform->yToDevice(tailY));
+    const double toX = static_cast<double>(transform->xToDevice(x2));
+    const double toY = static_cast<double>(transform->yToDevice(y2));
+    const double d = std::hypot(toX - fromX, toY - fromY);
+    if (!(d > 0.0001))
+        return 0;
+    return control->writeFormat("%f %f %f %f %f %f %f GRARROW\n", fromX, fromY, toX, toY,
+        d * control->arrowTailThicknessPercent() / 100, d * control->arrowHeadThicknessPercent() / 100,
+        d * control->arrowHeadLengthPercent() / 100);
 }

@@ -1,9 +1,5 @@
 #include "gr/files/GRPSControl.h"
 
-#include "GRFilesFormat.h"
-
-#include <cstdarg>
-
 GRPSControl::GRPSControl()
 {
     nodeFont_.pString("Helvetica");
@@ -108,13 +104,4 @@ int GRPSControl::units(int value)
         pageHeight_ /= centimetresPerInch;
     }
     return units_ = value;
-}
-
-int GRPSControl::writeFormat(const char* format, ...)
-{
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::string text = GRFormatList(format, arguments);
-    va_end(arguments);
-    return append(text);
 }

@@ -475,6 +475,11 @@ GRTransform* pPSTransform(GRPSControl* control)
     return control ? control->pTransform() : nullptr;
 }
 
+int resizeNodesToLabels(GRPSControl* control, GRDigraph* digraph)
+{
+    return control ? control->resizeNodesToLabels(digraph) : 4;
+}
+
 void GRPSControlVCopyConstructor(GRPSControl* control, GRPSControl* other)
 {
     if (control)

@@ -6,6 +6,7 @@
 #include "gr/files/GRPSColor.h"
 
 class GRDigraph;
+class GRDList;
 class GREdge;
 class GRNode;
 
@@ -26,6 +27,49 @@ public:
     void vCopy(GRObject* other) override;
     // Every setting, the transform and the geometry; no stream.
     void GRPSControlmemberCopy(const GRPSControl& other);
+
+    // Output hooks: the base writes nothing and answers 0.
+    virtual int printCommentsPS();
+    virtual int printPrologPS();
+    virtual int printSetupPS();
+    // The node and edge procedures of the prolog.
+    virtual int printNodePSProc();
+    virtual int printNodePSLabelProc();
+    virtual int printEdgePSProc();
+    virtual int printNodePS(GRNode* node, int shadow);
+    virtual int printEdgePS(GREdge* edge);
+    virtual int printNodePSLabel(GRNode* node);
+    // 4 for a null name or digraph, or for settings and a digraph that give
+    // no drawable page (nothing is written then); otherwise 0 when written,
+    // 3 when the file could not be opened or written.
+    virtual int writePostScriptFile(GRDigraph* digraph, const char* name);
+    virtual int writePostScriptPages(GRDigraph* digraph);
+    // Draws the part of the digraph that lies in the world viewport, given in
+    // the digraph's own coordinates.
+    virtual int writePostScriptDigraph(GRDigraph* digraph, GRRect* worldViewport);
+    virtual int printDigraphPS(GRDigraph* digraph, GRRect* worldViewport);
+    virtual int printNodesPS(GRDList* nodes, int shadow);
+    virtual int printNodePSRect(GRNode* node, int shadow);
+    virtual int printEdgesPS(GRDList* edges);
+    virtual int prePrintPS(GRDigraph* digraph, const char* name);
+    virtual int prePrintPSProlog(GRDigraph* digraph);
+    virtual int postPrintPS();
+    virtual int prePrintSinglePagePS(int row, int column);
+    virtual int printPageLabelPS(int row, int column);
+    virtual int postPrintSinglePagePS();
+    // 4 for a null digraph, 1 unless nodes are labelled inside and sized to
+    // their labels, 0 after widening the named nodes and laying out again.
+    virtual int resizeNodesToLabels(GRDigraph* digraph);
+    // Computes the page geometry: 0, or 4 when a page size, a unit count, the
+    // page grid or the printed world comes out zero or negative.
+    virtual int setDevicePageInfo(GRDigraph* digraph);
+
+    // The page, border and viewport from the page settings: 0, or 4 when the
+    // page has no room inside its border.
+    int setDevicePageSize();
+    // Grows the printed world to at least a twentieth of the page.
+    void setMinimumPostScriptWorldRect();
+    int prePrintPageBorderPS(int row, int column);
 
     // Page geometry.
     GRTransform* pTransform() { return &transform_; }

@@ -118,6 +118,8 @@ GRText* pPageLabelText1(GRPSControl* control);
 GRText* pPageLabelText2(GRPSControl* control);
 GRText* pPageLabelFontText(GRPSControl* control);
 GRTransform* pPSTransform(GRPSControl* control);
+/* 4 for a null control or digraph, 1 when nodes are not sized to inside labels, else 0. */
+int resizeNodesToLabels(GRPSControl* control, GRDigraph* digraph);
 /* Copies every setting of the second control into the first. */
 void GRPSControlVCopyConstructor(GRPSControl* control, GRPSControl* other);
 GRPSControl* GRPSControlCastDown(void* pointer);

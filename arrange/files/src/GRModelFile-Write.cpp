@@ -1,0 +1,399 @@
+#include "GRModelFileJournal.h"
+#include "GRModelFileSupport.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRStyleRegistry.h"
+#include "gr/files/GRFileStatus.h"
+#include "gr/files/GRModelFile.h"
+#include "gr/files/GRModelFileSection.h"
+#include "gr/files/GRPSControl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace grfiles;
+
+namespace {
+
+template <class View> void forEach(GRDList* list, auto&& action)
+{
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        action(static_cast<View*>(cell->pObject()));
+}
+
+bool isBlank(const char* name)
+{
+    if (!name)
+        return true;
+    for (; *name; ++name)
+        if (static_cast<unsigned char>(*name) > ' ' && *name != 0x7f)
+            return false;
+    return true;
+}
+
+bool hasWritableName(GRView* view)
+{
+    return isWritableValue(view->pNameText()->pString());
+}
+
+} // namespace
+
+int GRModelFile::writeFile(const char* name, int coordinates)
+{
+    if (!name || !digraph_)
+        return GR_FILE_NO_NAME;
+    const std::string target = pWritePreProcessFileName(name);
+    FileInUse inUse(canonicalName(target));
+    if (!inUse.taken())
+        return GR_FILE_BAD_CONTENT;
+    coordinates_ = coordinates ? 1 : 0;
+    if (const int status = prepareNames(); status != GR_FILE_OK)
+        return status;
+    if (open(target.c_str(), 1) != GR_FILE_OK && open(name, 1) != GR_FILE_OK)
+        return GR_FILE_CANNOT_OPEN;
+
+    failure_ = GR_FILE_OK;
+    const int noted = digraph_->layoutStyle();
+    initBeforeWrite();
+    writeHeader();
+    for (int style = 0; style < 4; ++style) {
+        GRModelFileSection* section = IsLayoutStyleInstalled(style) ? pStyleModelFile(style) : nullptr;
+        if (!section)
+            continue;
+        switchStyle(style);
+        section->writeHeader();
+        section->writeTailoring();
+        section->writeExpert();
+        section->writeDerivedSpecific();
+    }
+    switchStyle(noted);
+    writePostScript();
+    writeDigraph();
+    writeTopology();
+    switchStyle(noted);
+
+    storedOnDisk(1);
+    const int closed = close();
+    return failure_ != GR_FILE_OK ? failure_ : closed;
+}
+
+int GRModelFile::prepareNames()
+{
+    nameAllNodesAndEdges();
+    renameDuplicateNodes();
+    renameDuplicateEdges();
+    // Every name is a line of its own: one that would not read back as the
+    // same name is refused before anything is written.
+    bool writable = true;
+    auto check = [&](GRView* view) { writable = writable && hasWritableName(view); };
+    forEach<GRNode>(digraph_->pNodeDList(), check);
+    forEach<GREdge>(digraph_->pEdgeDList(), check);
+    forEach<GRPathDigraph>(digraph_->pPathDigraphDList(), [&](GRPathDigraph* path) {
+        forEach<GRNode>(path->pNodeDList(), check);
+        forEach<GREdge>(path->pEdgeDList(), check);
+    });
+    GRPSControl* postScript = digraph_->pPSControl();
+    for (GRText* font :
+        {postScript->pNodeFontText(), postScript->pPageLabelFontText(), postScript->pPageNumberFontText()})
+        writable = writable && (!font->pString() || isWritableValue(font->pString()));
+    return writable ? GR_FILE_OK : GR_FILE_BAD_CONTENT;
+}
+
+void GRModelFile::initBeforeWrite()
+{
+    storedOnDisk(0);
+    layoutStyle_ = digraph_->layoutStyle();
+    lastLayoutStyle_ = digraph_->lastLayoutStyle();
+}
+
+void GRModelFile::writeHeader()
+{
+    writeLine("// Arkplan");
+    writeLine("Model file");
+}
+
+void GRModelFile::writeDigraph()
+{
+    writeLine("// Digraph");
+    if (lastLayoutStyle_ >= 0 && lastLayoutStyle_ < 4) {
+        writeLine("// lastLayoutStyle");
+        writeLine(styleWords[lastLayoutStyle_]);
+    }
+    if (layoutStyle_ >= 0 && layoutStyle_ < 4) {
+        writeLine("// layoutStyle");
+        writeLine(styleWords[layoutStyle_]);
+    }
+}
+
+void GRModelFile::writeTopology()
+{
+    writeLine("// Topology");
+    writeLine("// coordinates");
+    writeTrueOrFalse(coordinates_);
+    writeFoldDigraph();
+    if (digraph_->numberOfNodes() > 0) {
+        writeLine("// Nodes");
+        writeNodes(digraph_->pNodeDList());
+    }
+    if (digraph_->numberOfEdges() > 0) {
+        writeLine("// Edges");
+        writeEdges(digraph_->pEdgeDList());
+    }
+}
+
+void GRModelFile::writeNodes(GRDList* nodes)
+{
+    forEach<GRNode>(nodes, [&](GRNode* node) { writeNode(node); });
+}
+
+void GRModelFile::writeEdges(GRDList* edges)
+{
+    forEach<GREdge>(edges, [&](GREdge* edge) { writeEdge(edge); });
+}
+
+void GRModelFile::writeNode(GRNode* node)
+{
+    const GRRect* rect = node->pRect();
+    writeLine("// Node");
+    writeLine("// name");
+    writeLine(node->pNameText()->pString());
+    if (coordinates_) {
+        writeLine("// x");
+        writeLine(rect->x());
+        writeLine("// y");
+        writeLine(rect->y());
+    }
+    writeLine("// width");
+    writeLine(rect->width());
+    writeLine("// height");
+    writeLine(rect->height());
+    if (node->originalRectExists()
+        && (node->originalWidth() != rect->width() || node->originalHeight() != rect->height())) {
+        writeLine("// originalWidth");
+        writeLine(node->originalWidth());
+        writeLine("// originalHeight");
+        writeLine(node->originalHeight());
+    }
+    writeLine("// visible");
+    writeTrueOrFalse(node->isVisible());
+    writeStyleKeys(node, nullptr);
+}
+
+void GRModelFile::writeEdge(GREdge* edge)
+{
+    GRNode* from = edge->pFromNode();
+    GRNode* to = edge->pToNode();
+    // An edge that has lost an end cannot be named by its ends.
+    if (!from || !to)
+        return;
+    writeLine("// Edge");
+    writeLine("// name");
+    writeLine(edge->pNameText()->pString());
+    writeLine("// fromNodeName");
+    writeLine(from->pNameText()->pString());
+    writeLine("// toNodeName");
+    writeLine(to->pNameText()->pString());
+    if (coordinates_ && edge->isPathEdge()) {
+        const GRPoint* fromPad = edge->pFromPad()->pPoint();
+        const GRPoint* toPad = edge->pToPad()->pPoint();
+        writeLine("// fromPadX");
+        writeLine(fromPad->x());
+        writeLine("// fromPadY");
+        writeLine(fromPad->y());
+        writeLine("// toPadX");
+        writeLine(toPad->x());
+        writeLine("// toPadY");
+        writeLine(toPad->y());
+    }
+    writeStyleKeys(nullptr, edge);
+    GRPathDigraph* path = edge->pChildPathDigraph();
+    if (coordinates_ && path && !edge->isPathEdge()) {
+        writeLine("// Path");
+        writeLine("Begin");
+        if (path->numberOfNodes() > 0) {
+            writeLine("// Nodes");
+            writeNodes(path->pNodeDList());
+        }
+        if (path->numberOfEdges() > 0) {
+            writeLine("// Edges");
+            writeEdges(path->pEdgeDList());
+        }
+        writeLine("// Path");
+        writeLine("End");
+    }
+}
+
+void GRModelFile::writeStyleKeys(GRNode* node, GREdge* edge)
+{
+    const int current = digraph_->layoutStyle();
+    bool switched = false;
+    for (int style = 0; style < 4; ++style) {
+        GRModelFileSection* section = IsLayoutStyleInstalled(style) ? pStyleModelFile(style) : nullptr;
+        if (!section)
+            continue;
+        switchStyle(style);
+        switched = true;
+        node ? section->writeNode(node) : section->writeEdge(edge);
+    }
+    if (switched)
+        switchStyle(current);
+}
+
+void GRModelFile::writeFoldDigraph()
+{
+    GRDigraph* fold = digraph_->pQueryFoldDigraph();
+    if (!fold || (fold->numberOfNodes() == 0 && fold->numberOfEdges() == 0))
+        return;
+    const std::string directory = pPathName();
+    GRText* foldName = fold->pNameText();
+    if (!foldName->pString() || !*foldName->pString()) {
+        long counter = 1;
+        fold->pModelFile()->uniquelyNameGraph(counter, (directory + "fold").c_str(), ".mdl", 1);
+    }
+    // The fold file lies beside this file, where the reader looks for it.
+    std::string file = foldName->pString();
+    std::string unused;
+    separatePathFromFile(file.c_str(), file, unused);
+    if (!isWritableValue(file.c_str()) || file.empty()) {
+        failure_ = GR_FILE_BAD_CONTENT;
+        return;
+    }
+    writeLine("// Fold digraph filename");
+    writeLine(file);
+
+    // Edges that lead to neither digraph any more are dropped.
+    auto inEither = [&](GRNode* node) {
+        return node && (node->pParentBDigraph() == fold || node->pParentBDigraph() == digraph_);
+    };
+    GRDListOb* next = nullptr;
+    for (GRDListOb* cell = fold->pEdgeDList()->pFirstDListOb(); cell; cell = next) {
+        next = cell->pNextDListOb();
+        auto* edge = static_cast<GREdge*>(cell->pObject());
+        if (!inEither(edge->pFromNode()) || !inEither(edge->pToNode()))
+            fold->discardEdge(edge);
+    }
+    if (const int status = fold->writeModelFile((directory + file).c_str(), 1); status != GR_FILE_OK)
+        failure_ = status;
+}
+
+// ---- Names ----
+
+void GRModelFile::nameView(GRView* view, long& counter)
+{
+    if (forceRenaming_ || isBlank(view->pNameText()->pString())) {
+        const std::string name = "Untitled" + std::to_string(counter);
+        view->pNameText()->pString(name.c_str());
+    }
+    ++counter;
+}
+
+void GRModelFile::nameAllNodesAndEdges()
+{
+    if (!digraph_)
+        return;
+    long counter = 1;
+    auto name = [&](GRView* view) { nameView(view, counter); };
+    forEach<GRNode>(digraph_->pNodeDList(), name);
+    forEach<GREdge>(digraph_->pEdgeDList(), name);
+    forEach<GRPathDigraph>(digraph_->pPathDigraphDList(), [&](GRPathDigraph* path) {
+        forEach<GRNode>(path->pNodeDList(), name);
+        forEach<GREdge>(path->pEdgeDList(), name);
+    });
+    if (GRDigraph* fold = digraph_->pQueryFoldDigraph()) {
+        forEach<GRNode>(fold->pNodeDList(), name);
+        forEach<GREdge>(fold->pEdgeDList(), name);
+    }
+}
+
+void GRModelFile::renameDuplicateViews(GRDList* views)
+{
+    if (!views)
+        return;
+    std::vector<GRView*> named;
+    forEach<GRView>(views, [&](GRView* view) {
+        if (view->pNameText()->pString())
+            named.push_back(view);
+    });
+    std::stable_sort(named.begin(), named.end(), [](GRView* a, GRView* b) {
+        return std::strcmp(a->pNameText()->pString(), b->pNameText()->pString()) < 0;
+    });
+    std::vector<GRView*> duplicates;
+    for (std::size_t i = 1; i < named.size(); ++i)
+        if (std::strcmp(named[i]->pNameText()->pString(), named[i - 1]->pNameText()->pString()) == 0)
+            duplicates.push_back(named[i]);
+    long number = views->itemsInDList() + static_cast<long>(duplicates.size());
+    for (GRView* view : duplicates) {
+        if (journal_)
+            journal_->beforeRename(view);
+        const std::string name = std::string(view->pNameText()->pString()) + " " + std::to_string(number++);
+        view->pNameText()->pString(name.c_str());
+    }
+}
+
+void GRModelFile::renameDuplicateNodes()
+{
+    if (digraph_)
+        renameDuplicateViews(digraph_->pNodeDList());
+}
+
+void GRModelFile::renameDuplicateEdges()
+{
+    if (digraph_)
+        renameDuplicateViews(digraph_->pEdgeDList());
+}
+
+void GRModelFile::uniquelyNameGraph(long& counter, const char* prefix, const char* suffix, int force)
+{
+    if (!digraph_ || !prefix || !suffix)
+        return;
+    GRText* nameText = digraph_->pNameText();
+    const std::string_view current = nameText->pString() ? nameText->pString() : "";
+    const std::string_view start = prefix;
+    // A name this naming gave earlier to a file never written is not kept.
+    const bool provisional = !storedOnDisk() && current.size() > start.size() && current.starts_with(start);
+    if (!isBlank(nameText->pString()) && !force && !provisional)
+        return;
+    std::string name;
+    do {
+        name = std::string(prefix) + std::to_string(counter++);
+        if (name.find(suffix) == std::string::npos)
+            name += suffix;
+    } while (fileExist(name.c_str()));
+    nameText->pString(name.c_str());
+}
+
+std::string GRModelFile::pReadPreProcessFileName(const char* name)
+{
+    if (!name)
+        return {};
+    if (fileExist(name))
+        return name;
+    std::string file = name;
+    std::string path;
+    separatePathFromFile(name, file, path);
+    return file;
+}
+
+std::string GRModelFile::pWritePreProcessFileName(const char* name)
+{
+    if (!name)
+        return {};
+    std::string file = name;
+    std::string directory;
+    separatePathFromFile(name, file, directory);
+    if (!forceRenaming_)
+        return directory + file;
+    digraph_->pNameText()->pString(file.c_str());
+    const std::size_t dot = file.rfind('.');
+    const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : file.substr(dot);
+    long counter = 1;
+    std::string result;
+    do {
+        result = directory + "grs" + std::to_string(counter++) + extension;
+    } while (fileExist(result.c_str()));
+    digraph_->pNameText()->pString(result.c_str());
+    return result;
+}

@@ -1,0 +1,580 @@
+#include "gr/files/GRModelFile.h"
+
+#include "GRModelFileJournal.h"
+#include "GRModelFileSupport.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRStyleDigraph.h"
+#include "gr/GRStyleRegistry.h"
+#include "gr/files/GRFileStatus.h"
+#include "gr/files/GRModelFileSection.h"
+
+#include <cstring>
+#include <utility>
+
+using namespace grfiles;
+
+namespace {
+
+GRModelFileSectionFactory sectionFactories[4] = {};
+
+// The lines a skip stops at; the one it stops at is read next.
+bool endsSkip(const std::string& line)
+{
+    static constexpr const char* ends[] = {"// Arkplan", "// Circular Layout", "// Hierarchical Layout",
+        "// Orthogonal Layout", "// Symmetric Layout", "// PostScript", "// drawNodesBeforeEdges",
+        "// Topology", "// Nodes", "// Node", "// Edges", "// Edge"};
+    for (const char* end : ends)
+        if (line == end)
+            return true;
+    return false;
+}
+
+} // namespace
+
+GRModelFileSectionFactory GRSetModelFileSectionFactory(int style, GRModelFileSectionFactory factory)
+{
+    if (style < 0 || style > 3)
+        return nullptr;
+    return std::exchange(sectionFactories[style], factory);
+}
+
+GRModelFile::GRModelFile(GRDigraph* digraph)
+    : digraph_(digraph)
+{
+}
+
+GRModelFile::GRModelFile(const GRModelFile& other)
+    : GRASCIIFile()
+{
+    GRModelFilememberCopy(other);
+}
+
+GRModelFile& GRModelFile::operator=(const GRModelFile& other)
+{
+    GRModelFilememberCopy(other);
+    return *this;
+}
+
+GRModelFile::~GRModelFile()
+{
+    discardPendingEdge();
+}
+
+void GRModelFile::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRModelFile*>(other);
+}
+
+void GRModelFile::GRModelFilememberCopy(const GRModelFile& other)
+{
+    if (&other == this)
+        return;
+    GRASCIIFilememberCopy(other);
+    coordinates_ = other.coordinates_;
+    forceRenaming_ = other.forceRenaming_;
+}
+
+GRModelFileSection* GRModelFile::pStyleModelFile(int style)
+{
+    if (style < 0 || style > 3 || !digraph_ || !IsLayoutStyleInstalled(style))
+        return nullptr;
+    if (!sections_[style] && sectionFactories[style]) {
+        if (GRStyleDigraph* view = styleDigraphOf(digraph_, style))
+            sections_[style].reset(sectionFactories[style](this, view));
+    }
+    return sections_[style].get();
+}
+
+// ---- Reading ----
+
+int GRModelFile::readFile(const char* name)
+{
+    if (!name || !digraph_)
+        return GR_FILE_NO_NAME;
+    const std::string resolved = pReadPreProcessFileName(name);
+    if (open(resolved.c_str(), 0) != GR_FILE_OK && open(name, 0) != GR_FILE_OK)
+        return GR_FILE_CANNOT_OPEN;
+    FileInUse inUse(canonicalName(pFileName()));
+    if (!inUse.taken()) {
+        close();
+        return GR_FILE_BAD_CONTENT;
+    }
+
+    Journal journal(*this);
+    journal_ = &journal;
+    failure_ = GR_FILE_OK;
+    initBeforeRead();
+    std::string line;
+    while (failure_ == GR_FILE_OK) {
+        if (pendingLine_) {
+            line = std::move(*pendingLine_);
+            pendingLine_.reset();
+        } else if (!readLine(line)) {
+            break;
+        }
+        dispatch(line);
+    }
+    if (failure_ == GR_FILE_OK && GRASCIIFile::readFailed())
+        failure_ = GR_FILE_CANNOT_OPEN;
+    close();
+
+    const int status = failure_;
+    discardPendingEdge();
+    pathDigraph_ = nullptr;
+    pendingLine_.reset();
+    if (status != GR_FILE_OK)
+        journal.rollback();
+    journal_ = nullptr;
+    if (status == GR_FILE_OK)
+        finishRead();
+    nodesByName_.clear();
+    indexed_ = false;
+    return status;
+}
+
+void GRModelFile::initBeforeRead()
+{
+    doubleSlashText("");
+    fromName_.clear();
+    layoutStyle_ = digraph_->layoutStyle();
+    lastLayoutStyle_ = digraph_->lastLayoutStyle();
+    lastNode_ = nullptr;
+    lastEdge_ = nullptr;
+    pathDigraph_ = nullptr;
+    // A file without the switch has its positions read.
+    coordinates_ = 1;
+    nodesByName_.clear();
+    indexed_ = false;
+    pendingLine_.reset();
+    for (auto& section : sections_)
+        if (section)
+            section->needsRecalculation(1);
+}
+
+void GRModelFile::fail(int status)
+{
+    if (failure_ == GR_FILE_OK)
+        failure_ = status;
+}
+
+void GRModelFile::dispatch(const std::string& line)
+{
+    if (line.empty())
+        return;
+    if (isDoubleSlashString(line.c_str())) {
+        doubleSlashText(line);
+        setReadMode(line);
+        return;
+    }
+    if (doubleSlashText().empty())
+        return;
+    // Under the header key a value names a section; it is nothing else.
+    if (doubleSlashText() == "// Arkplan") {
+        setReadMode(line);
+        return;
+    }
+    setReadMode(line);
+    readCurrentLine(line.c_str());
+}
+
+void GRModelFile::setReadMode(const std::string& line)
+{
+    const std::string& key = doubleSlashText();
+    if (!isDoubleSlashString(line.c_str())) {
+        // Files of the earlier form.
+        if (key == "// drawNodesBeforeEdges") {
+            readMode_ = postScriptMode;
+        } else if (key == "// Arkplan") {
+            static constexpr const char* styleSections[4]
+                = {"Hierarchical Layout", "Circular Layout", "Symmetric Layout", "Orthogonal Layout"};
+            for (int style = 0; style < 4; ++style) {
+                if (line == styleSections[style]) {
+                    readMode_ = styleMode;
+                    digraph_->layoutStyle(style);
+                    return;
+                }
+            }
+            if (line == "Topology")
+                readMode_ = nodesMode;
+            else if (line == "PostScript")
+                readMode_ = postScriptMode;
+            else
+                skipSection();
+        }
+        return;
+    }
+    if (line == "// Topology") {
+        readMode_ = topologyMode;
+    } else if (line == "// Nodes") {
+        readMode_ = nodesMode;
+    } else if (line == "// Edges") {
+        readMode_ = edgesMode;
+    } else if (line == "// Digraph") {
+        readMode_ = digraphMode;
+    } else if (line == "// PostScript") {
+        readMode_ = postScriptMode;
+    } else {
+        for (int style = 0; style < 4; ++style) {
+            if (line == styleHeaders[style]) {
+                readMode_ = styleMode;
+                digraph_->layoutStyle(style);
+            }
+        }
+    }
+}
+
+void GRModelFile::skipSection()
+{
+    std::string line;
+    while (readLine(line)) {
+        if (endsSkip(line)) {
+            pendingLine_ = std::move(line);
+            return;
+        }
+    }
+}
+
+void GRModelFile::readCurrentLine(const char* value)
+{
+    switch (readMode_) {
+    case styleMode:
+        readStyles(value);
+        break;
+    case postScriptMode:
+        readPostScript(value);
+        break;
+    case digraphMode:
+        readDigraph(value);
+        break;
+    case topologyMode:
+        readTopology(value);
+        break;
+    case nodesMode:
+        readNode(value);
+        break;
+    case edgesMode:
+        readEdge(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void GRModelFile::readStyles(const char* value)
+{
+    const int style = digraph_->layoutStyle();
+    if (GRModelFileSection* section = pStyleModelFile(style)) {
+        journal_->beforeStyle(style);
+        section->readCurrentLine(value);
+    }
+}
+
+void GRModelFile::readDigraph(const char* value)
+{
+    const std::string& key = doubleSlashText();
+    if (key == "// lastLayoutStyle") {
+        lastLayoutStyle_ = styleOfWord(value);
+    } else if (key == "// layoutStyle") {
+        if (const int style = styleOfWord(value); style >= 0)
+            layoutStyle_ = style;
+    }
+}
+
+void GRModelFile::readTopology(const char* value)
+{
+    const std::string& key = doubleSlashText();
+    if (key == "// coordinates")
+        coordinates_ = readTrueOrFalse(value);
+    else if (key == "// Fold digraph filename")
+        readFoldDigraph(value);
+}
+
+void GRModelFile::readFoldDigraph(const char* value)
+{
+    // The fold file lies beside the file being read.
+    const std::string path = std::string(pPathName()) + value;
+    journal_->beforeFold();
+    if (const int status = digraph_->pFoldDigraph()->readModelFile(path.c_str()); status != GR_FILE_OK)
+        fail(status);
+}
+
+// ---- Nodes ----
+
+GRNode* GRModelFile::addNode(const char* name)
+{
+    GRNode* node = pathDigraph_ ? pathDigraph_->addNode() : digraph_->addNode();
+    if (!node)
+        return nullptr;
+    node->pNameText()->pString(name);
+    lastNode_ = node;
+    if (indexed_ && !pathDigraph_)
+        indexNode(node);
+    return node;
+}
+
+void GRModelFile::readNode(const char* value)
+{
+    const std::string& key = doubleSlashText();
+    if (key == "// name" || key == "// Node" || key == "// Nodes") {
+        addNode(value);
+        return;
+    }
+    if (!lastNode_)
+        return;
+    GRNode* node = lastNode_;
+    GRRect* rect = node->pRect();
+    if (key == "// x" || key == "// y") {
+        if (!coordinates_)
+            return;
+        if (const auto at = parseCoordinate(value))
+            key == "// x" ? node->moveTo(*at, rect->y()) : node->moveTo(rect->x(), *at);
+    } else if (key == "// width" || key == "// height") {
+        if (const auto size = parseCoordinate(value); size && *size >= 0)
+            key == "// width" ? node->resize(*size, rect->height()) : node->resize(rect->width(), *size);
+    } else if (key == "// originalWidth" || key == "// originalHeight") {
+        if (const auto size = parseCoordinate(value); size && *size >= 0)
+            key == "// originalWidth" ? node->originalWidth(*size) : node->originalHeight(*size);
+    } else if (key == "// visible") {
+        node->visible(readTrueOrFalse(value));
+    } else if (key == "// occlude") {
+        node->occlude(readTrueOrFalse(value));
+        node->setOccludeState();
+    } else if (key == "// historyWidth" || key == "// history width") {
+        if (const auto size = parseCoordinate(value))
+            node->pHistoryRect()->width(*size);
+    } else if (key == "// historyHeight" || key == "// history height") {
+        if (const auto size = parseCoordinate(value))
+            node->pHistoryRect()->height(*size);
+    } else {
+        offerToStyles(value, true);
+    }
+}
+
+void GRModelFile::indexNode(GRNode* node)
+{
+    if (const char* name = node->pNameText()->pString())
+        nodesByName_.emplace(name, node);
+}
+
+void GRModelFile::postReadAllNodes()
+{
+    if (indexed_)
+        return;
+    renameDuplicateNodes();
+    for (GRDListOb* cell = digraph_->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        indexNode(static_cast<GRNode*>(cell->pObject()));
+    indexed_ = true;
+}
+
+GRNode* GRModelFile::findNode(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (pathDigraph_) {
+        for (GRDListOb* cell = pathDigraph_->pNodeDList()->pFirstDListOb(); cell;
+             cell = cell->pNextDListOb()) {
+            auto* node = static_cast<GRNode*>(cell->pObject());
+            const char* nodeName = node->pNameText()->pString();
+            if (nodeName && std::strcmp(nodeName, name) == 0)
+                return node;
+        }
+    }
+    postReadAllNodes();
+    const auto found = nodesByName_.find(name);
+    return found == nodesByName_.end() ? nullptr : found->second;
+}
+
+bool GRModelFile::offerToStyles(const char* value, bool node)
+{
+    if (node ? !lastNode_ : !lastEdge_)
+        return false;
+    const int current = digraph_->layoutStyle();
+    bool accepted = false;
+    for (int style = 0; style < 4 && !accepted; ++style) {
+        GRModelFileSection* section = pStyleModelFile(style);
+        if (!section)
+            continue;
+        switchStyle(style);
+        accepted = (node ? section->readNode(value) : section->readEdge(value)) != 0;
+    }
+    switchStyle(current);
+    return accepted;
+}
+
+int GRModelFile::switchStyle(int style)
+{
+    return digraph_->layoutStyle(style);
+}
+
+// ---- Edges ----
+
+void GRModelFile::discardPendingEdge()
+{
+    if (!pendingEdge_)
+        return;
+    if (lastEdge_ == pendingEdge_)
+        lastEdge_ = nullptr;
+    delete pendingEdge_;
+    pendingEdge_ = nullptr;
+}
+
+void GRModelFile::startEdgeIfDone()
+{
+    // An edge that has not been connected yet is still the current one.
+    if (pendingEdge_)
+        return;
+    pendingEdge_ = pathDigraph_ ? pathDigraph_->newEdge() : digraph_->newEdge();
+    lastEdge_ = pendingEdge_;
+}
+
+void GRModelFile::readEdge(const char* value)
+{
+    postReadAllNodes();
+    const std::string& key = doubleSlashText();
+    if (key == "// Edge" || key == "// Edges") {
+        // The earlier form: the source name, then the target name.
+        startEdgeIfDone();
+        if (fromName_.empty()) {
+            fromName_ = value;
+        } else {
+            readEdgeFinal(fromName_.c_str(), value);
+            fromName_.clear();
+        }
+    } else if (key == "// name") {
+        startEdgeIfDone();
+        if (lastEdge_)
+            lastEdge_->pNameText()->pString(value);
+    } else if (key == "// fromNodeName") {
+        startEdgeIfDone();
+        fromName_ = value;
+    } else if (key == "// toNodeName") {
+        if (!fromName_.empty())
+            readEdgeFinal(fromName_.c_str(), value);
+        fromName_.clear();
+    } else if (key == "// fromPadX" || key == "// From Pad x") {
+        setPad(lastEdge_, 1, 0, value);
+    } else if (key == "// fromPadY" || key == "// From Pad y") {
+        setPad(lastEdge_, 1, 1, value);
+    } else if (key == "// toPadX" || key == "// To Pad x") {
+        setPad(lastEdge_, 2, 0, value);
+    } else if (key == "// toPadY" || key == "// To Pad y") {
+        setPad(lastEdge_, 2, 1, value);
+    } else if (key == "// Path") {
+        openPath(value);
+    } else {
+        offerToStyles(value, false);
+    }
+}
+
+void GRModelFile::setPad(GREdge* edge, int end, int axis, const char* value)
+{
+    if (!coordinates_ || !edge || edge == pendingEdge_ || !edge->isPathEdge())
+        return;
+    const auto at = parseCoordinate(value);
+    if (!at)
+        return;
+    GRPoint* point = (end == 1 ? edge->pFromPad() : edge->pToPad())->pPoint();
+    axis == 0 ? point->x(*at) : point->y(*at);
+}
+
+void GRModelFile::openPath(const char* value)
+{
+    if (std::strcmp(value, "End") == 0) {
+        // A segment left unconnected at the end of its path is dropped.
+        discardPendingEdge();
+        pathDigraph_ = nullptr;
+        readMode_ = edgesMode;
+        return;
+    }
+    if (std::strcmp(value, "Begin") != 0 || pathDigraph_)
+        return;
+    // Only an edge the digraph holds can have a bend path.
+    GREdge* owner = lastEdge_;
+    if (!owner || owner == pendingEdge_ || owner->pParentBDigraph() != digraph_)
+        return;
+    pathDigraph_ = owner->pChildPathDigraph() ? owner->pChildPathDigraph() : digraph_->addPathDigraph(owner);
+}
+
+GREdge* GRModelFile::readEdgeFinal(const char* from, const char* to)
+{
+    if (!from || !to || !pendingEdge_)
+        return nullptr;
+    GRNode* fromNode = findNode(from);
+    if (!fromNode)
+        fromNode = addNode(from);
+    GRNode* toNode = findNode(to);
+    if (!toNode)
+        toNode = addNode(to);
+    if (!fromNode || !toNode)
+        return nullptr;
+    GREdge* edge = std::exchange(pendingEdge_, nullptr);
+    if (pathDigraph_)
+        pathDigraph_->insertEdge(edge, fromNode, toNode);
+    else
+        digraph_->insertEdge(edge, fromNode, toNode);
+    if (!edge->pParentBDigraph()) {
+        // Refused (a segment that does not continue its path).
+        if (lastEdge_ == edge)
+            lastEdge_ = nullptr;
+        delete edge;
+        return nullptr;
+    }
+    lastEdge_ = edge;
+    return edge;
+}
+
+// ---- After reading ----
+
+void GRModelFile::mergeFoldDigraph()
+{
+    GRDigraph* fold = digraph_->pQueryFoldDigraph();
+    if (!fold)
+        return;
+    fold->discardPathDigraphs();
+    fold->setDrawingOrder();
+    std::unordered_map<std::string, GRNode*> visible;
+    for (GRDListOb* cell = digraph_->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        if (const char* name = node->pNameText()->pString())
+            visible.emplace(name, node);
+    }
+    GRDListOb* next = nullptr;
+    for (GRDListOb* cell = fold->pNodeDList()->pFirstDListOb(); cell; cell = next) {
+        next = cell->pNextDListOb();
+        auto* foldNode = static_cast<GRNode*>(cell->pObject());
+        const char* name = foldNode->pNameText()->pString();
+        const auto match = name ? visible.find(name) : visible.end();
+        if (match == visible.end())
+            continue;
+        // The folded edges now wait at the visible node of that name.
+        GRDList edges;
+        edges.copyDList(foldNode->pInEdgeDList());
+        edges.copyDList(foldNode->pOutEdgeDList());
+        foldNode->replaceEndNodesOfEdges(&edges, match->second);
+        fold->discardNode(foldNode);
+    }
+}
+
+void GRModelFile::finishRead()
+{
+    mergeFoldDigraph();
+    renameDuplicateEdges();
+    digraph_->layoutStyle(layoutStyle_);
+    digraph_->lastLayoutStyle(lastLayoutStyle_);
+    digraph_->setDrawingOrder();
+    digraph_->updateBounds();
+    // A style keeps the positions read when its section says it need not
+    // lay the digraph out again.
+    for (int style = 0; style < 4; ++style) {
+        if (!IsLayoutStyleInstalled(style))
+            continue;
+        GRModelFileSection* section = coordinates_ ? pStyleModelFile(style) : nullptr;
+        const int needs = coordinates_ ? (section ? section->needsRecalculation() : 1) : 1;
+        if (GRStyleDigraph* view = styleDigraphOf(digraph_, style))
+            view->needsRecalculation(needs);
+    }
+}

@@ -1,0 +1,127 @@
+#include "GRModelFileSupport.h"
+
+#include "gr/GRDigraph.h"
+#include "gr/files/GRASCIIFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+namespace grfiles {
+
+std::optional<long> parseLong(const char* text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text)
+        return 0L;
+    if (errno == ERANGE)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> parseInt(const char* text)
+{
+    const std::optional<long> value = parseLong(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+std::optional<long> parseCoordinate(const char* text)
+{
+    const std::optional<long> value = parseLong(text);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min()
+        || *value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseDouble(const char* text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text)
+        return 0.0;
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+int styleOfWord(std::string_view word)
+{
+    for (int style = 0; style < 4; ++style)
+        if (word == styleWords[style])
+            return style;
+    return -1;
+}
+
+bool isWritableValue(const char* text)
+{
+    if (!text)
+        return false;
+    const std::size_t length = std::strlen(text);
+    return length <= GRASCIIFile::maxLineLength && std::strpbrk(text, "\n\r") == nullptr
+        && !(text[0] == '/' && text[1] == '/');
+}
+
+GRStyleDigraph* styleDigraphOf(GRDigraph* digraph, int style)
+{
+    switch (style) {
+    case 0:
+        return digraph->pHDigraph();
+    case 1:
+        return digraph->pCGraph();
+    case 2:
+        return digraph->pSGraph();
+    case 3:
+        return digraph->pODigraph();
+    default:
+        return nullptr;
+    }
+}
+
+std::string canonicalName(const std::string& name)
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
+    return error ? name : path.string();
+}
+
+namespace {
+
+std::vector<std::string>& filesInUse()
+{
+    thread_local std::vector<std::string> files;
+    return files;
+}
+
+} // namespace
+
+FileInUse::FileInUse(std::string canonical)
+    : name_(std::move(canonical))
+{
+    auto& files = filesInUse();
+    if (std::find(files.begin(), files.end(), name_) != files.end())
+        return;
+    files.push_back(name_);
+    taken_ = true;
+}
+
+FileInUse::~FileInUse()
+{
+    if (!taken_)
+        return;
+    auto& files = filesInUse();
+    files.erase(std::find(files.begin(), files.end(), name_));
+}
+
+} // namespace grfiles

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class GRDigraph;
+class GRStyleDigraph;
+
+namespace grfiles {
+
+// The section and record keys of the model file.
+inline constexpr const char* styleHeaders[4]
+    = {"// Hierarchical Layout", "// Circular Layout", "// Symmetric Layout", "// Orthogonal Layout"};
+inline constexpr const char* styleWords[4] = {"HIERARCHICAL", "CIRCULAR", "SYMMETRIC", "ORTHOGONAL"};
+
+// Numbers as the reader takes them: the leading number of the line, 0 when it
+// has none. A number too large for what it sets is no value at all.
+std::optional<long> parseLong(const char* text);
+std::optional<int> parseInt(const char* text);
+// Coordinates and sizes are kept in 32 bits.
+std::optional<long> parseCoordinate(const char* text);
+std::optional<double> parseDouble(const char* text);
+
+// The style a word names, or -1.
+int styleOfWord(std::string_view word);
+
+// Whether the text can be written as a value line and read back as the same
+// value: no line break, not a key line, not too long.
+bool isWritableValue(const char* text);
+
+GRStyleDigraph* styleDigraphOf(GRDigraph* digraph, int style);
+
+// The canonical name of a file (which need not exist), or the name as given.
+std::string canonicalName(const std::string& name);
+
+// Marks a file as being read or written for as long as it lives, so a file
+// that leads back to itself through the files it names is found out.
+class FileInUse {
+public:
+    explicit FileInUse(std::string canonical);
+    ~FileInUse();
+    FileInUse(const FileInUse&) = delete;
+    FileInUse& operator=(const FileInUse&) = delete;
+
+    // False when the file was in use already.
+    bool taken() const { return taken_; }
+
+private:
+    std::string name_;
+    bool taken_ = false;
+};
+
+} // namespace grfiles

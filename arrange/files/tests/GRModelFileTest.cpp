@@ -1,0 +1,557 @@
+#include "gr/files/GRModelFile.h"
+
+#include "DigraphText.h"
+#include "TempDir.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRStyleDigraph.h"
+#include "gr/GRTailor.h"
+#include "gr/files/GRFileStatus.h"
+#include "gr/files/GRModelFileSection.h"
+#include "gr/files/GRPSControl.h"
+#include "gr/files/plain/GRModelFile.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<GRDigraph> newDigraph()
+{
+    return std::make_unique<GRDigraph>(nullptr, 0);
+}
+
+// A digraph with every kind of thing a model file stores.
+std::unique_ptr<GRDigraph> sampleDigraph()
+{
+    auto digraph = newDigraph();
+    GRNode* a = addNamedNode(digraph.get(), "A", 0, 0);
+    GRNode* b = addNamedNode(digraph.get(), "B", 200, 100, 60, 30);
+    GRNode* c = addNamedNode(digraph.get(), nullptr, 100, 300);
+    GRNode* d = addNamedNode(digraph.get(), "name with (parentheses) and \\", -50, -70, 41, 43);
+    d->visible(0);
+    b->originalWidth(90);
+    b->originalHeight(20);
+    GREdge* bent = digraph->addEdge(a, b);
+    bent->pNameText()->pString("bent");
+    digraph->addEdge(b, c);
+    digraph->addEdge(c, c);
+    digraph->addEdge(c, d);
+    GRPathDigraph* path = digraph->addPathDigraph(bent);
+    GRNode* bend = path->addNode();
+    bend->pNameText()->pString("bend");
+    bend->moveTo(50, 150);
+    path->addEdge(a, bend);
+    path->addEdge(bend, b);
+
+    GRPSControl* postScript = digraph->pPSControl();
+    postScript->nodeGray(0.25);
+    postScript->units(1);
+    postScript->labeledNodes(2);
+    postScript->showNodeBorders(0);
+    postScript->pNodeFontText()->pString("Times-Roman");
+    postScript->pEdgeColor()->green(0.5);
+    postScript->pShadowOffsetWorldPoint()->y(-9);
+    postScript->arrowHeadLengthWorld(14);
+    postScript->numberOfPageRows(3);
+    digraph->layoutStyle(1);
+    digraph->lastLayoutStyle(3);
+    return digraph;
+}
+
+std::string postScriptSettings(GRDigraph* digraph)
+{
+    GRPSControl* c = digraph->pPSControl();
+    std::string colour;
+    c->pEdgeColor()->setStringFromRGB(colour);
+    return std::to_string(c->nodeGray()) + " " + std::to_string(c->units()) + " "
+        + std::to_string(c->pageWidth()) + " " + std::to_string(c->labeledNodes()) + " "
+        + std::to_string(c->showNodeBorders()) + " " + c->pNodeFontText()->pString() + " " + colour + " "
+        + std::to_string(c->pShadowOffsetWorldPoint()->y()) + " " + std::to_string(c->arrowHeadLengthWorld())
+        + " " + std::to_string(c->numberOfPageRows()) + " " + std::to_string(c->drawNodesBeforeEdges());
+}
+
+TEST(GRModelFile, WrittenAndReadBackGivesTheSameDigraphAndTheSameBytes)
+{
+    TempDir dir;
+    auto source = sampleDigraph();
+    const std::string first = dir.file("first.mdl");
+    ASSERT_EQ(source->writeModelFile(first.c_str(), 1), GR_FILE_OK);
+
+    auto copy = newDigraph();
+    ASSERT_EQ(copy->readModelFile(first.c_str()), GR_FILE_OK);
+    EXPECT_EQ(describe(copy.get()), describe(source.get()));
+    EXPECT_EQ(postScriptSettings(copy.get()), postScriptSettings(source.get()));
+    EXPECT_STREQ(copy->pNameText()->pString(), "first.mdl");
+
+    const std::string second = dir.file("second.mdl");
+    ASSERT_EQ(copy->writeModelFile(second.c_str(), 1), GR_FILE_OK);
+    EXPECT_EQ(readWhole(second), readWhole(first));
+}
+
+TEST(GRModelFile, WritesTheNodeBordersSettingAndReadsItBack)
+{
+    TempDir dir;
+    auto source = newDigraph();
+    source->pPSControl()->showNodeBorders(0);
+    const std::string name = dir.file("borders.mdl");
+    ASSERT_EQ(source->writeModelFile(name.c_str(), 1), GR_FILE_OK);
+    EXPECT_NE(readWhole(name).find("// showNodeBorders\nFALSE\n"), std::string::npos);
+    auto copy = newDigraph();
+    ASSERT_EQ(copy->readModelFile(name.c_str()), GR_FILE_OK);
+    EXPECT_EQ(copy->pPSControl()->showNodeBorders(), 0);
+}
+
+TEST(GRModelFile, WithoutCoordinatesNoPositionsPadsOrPathsAreWritten)
+{
+    TempDir dir;
+    auto source = sampleDigraph();
+    const std::string name = dir.file("plain.mdl");
+    ASSERT_EQ(source->writeModelFile(name.c_str(), 0), GR_FILE_OK);
+    const std::string text = readWhole(name);
+    EXPECT_NE(text.find("// coordinates\nFALSE\n"), std::string::npos);
+    EXPECT_EQ(text.find("// x\n"), std::string::npos);
+    EXPECT_EQ(text.find("// fromPadX"), std::string::npos);
+    EXPECT_EQ(text.find("// Path"), std::string::npos);
+
+    auto copy = newDigraph();
+    ASSERT_EQ(copy->readModelFile(name.c_str()), GR_FILE_OK);
+    EXPECT_EQ(copy->numberOfNodes(), 4);
+    EXPECT_EQ(copy->pPathDigraphDList()->itemsInDList(), 0);
+    for (GRDListOb* cell = copy->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        EXPECT_EQ(static_cast<GRNode*>(cell->pObject())->pRect()->x(), 0);
+}
+
+// ---- Hand-written files ----
+
+struct ReadCase {
+    const char* title;
+    const char* text;
+    std::function<void(GRDigraph*)> check;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.title;
+}
+
+class HandWritten : public testing::TestWithParam<ReadCase> { };
+
+TEST_P(HandWritten, ReadsAsTheFormatSays)
+{
+    TempDir dir;
+    const std::string name = dir.file("hand.mdl");
+    writeWhole(name, GetParam().text);
+    auto digraph = newDigraph();
+    ASSERT_EQ(digraph->readModelFile(name.c_str()), GR_FILE_OK);
+    GetParam().check(digraph.get());
+}
+
+std::string nodesAndEdges(GRDigraph* digraph)
+{
+    const std::string text = describe(digraph);
+    return text.substr(text.find('\n') + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GRModelFile, HandWritten,
+    testing::Values(ReadCase{"OnlyTheHeaderAddsNothing", "// Arkplan\nModel file\n",
+                        [](GRDigraph* d) {
+                            EXPECT_EQ(d->numberOfNodes(), 0);
+                            EXPECT_EQ(postScriptSettings(d), postScriptSettings(newDigraph().get()));
+                        }},
+        ReadCase{"EarlierFormOfNodesAndEdges",
+            "// Arkplan\nTopology\n// Node\nA\n// x\n5\n// Node\nB\n// Edges\nA\nB\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(nodesAndEdges(d), "node A 5,0 40x40\nnode B 0,0 40x40\nedge <none> A->B\n");
+            }},
+        ReadCase{"EarlierPostScriptWithoutHeader",
+            "// drawNodesBeforeEdges\nFALSE\n// labeledNodes\nTRUE\n// units\nFEET\n// nodeColor\n1 0.5\n"
+            "// shadowOffsetWorldX\n7\n",
+            [](GRDigraph* d) {
+                GRPSControl* c = d->pPSControl();
+                EXPECT_EQ(c->drawNodesBeforeEdges(), 0);
+                EXPECT_EQ(c->labeledNodes(), 1);
+                EXPECT_EQ(c->units(), 0);
+                EXPECT_EQ(*c->pNodeColor(), GRPSColor(1, 1, 0));
+                EXPECT_EQ(c->pShadowOffsetWorldPoint()->x(), 7);
+            }},
+        ReadCase{"AValueBeforeAnyKeyIsIgnored", "stray\n// Topology\n// Nodes\n// Node\n// name\nA\n",
+            [](GRDigraph* d) { EXPECT_EQ(nodesAndEdges(d), "node A 0,0 40x40\n"); }},
+        ReadCase{"AnEdgeToUnknownNodesCreatesThem",
+            "// Topology\n// Edges\n// Edge\n// name\nE\n// fromNodeName\nA\n// toNodeName\nB\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(nodesAndEdges(d), "node A 0,0 40x40\nnode B 0,0 40x40\nedge E A->B\n");
+            }},
+        ReadCase{"PositionsAreIgnoredWithoutCoordinates",
+            "// Topology\n// coordinates\nFALSE\n// Nodes\n// Node\n// name\nA\n// x\n50\n// y\n60\n// "
+            "width\n70\n",
+            [](GRDigraph* d) { EXPECT_EQ(nodesAndEdges(d), "node A 0,0 70x40\n"); }},
+        ReadCase{"ADanglingEdgeAtTheEndIsDropped",
+            "// Topology\n// Nodes\n// Node\n// name\nA\n// Edges\n// Edge\n// name\nE\n",
+            [](GRDigraph* d) { EXPECT_EQ(nodesAndEdges(d), "node A 0,0 40x40\n"); }},
+        ReadCase{"NumbersOutOfRangeChangeNothing",
+            "// Topology\n// Nodes\n// Node\n// name\nA\n// x\n99999999999999999999\n// width\n-5\n// y\n7\n"
+            "// height\n3000000000\n// PostScript\n// nodeGray\n1e999\n// scaleFactor\n99999999999\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(nodesAndEdges(d), "node A 0,7 40x40\n");
+                EXPECT_DOUBLE_EQ(d->pPSControl()->nodeGray(), 0.75);
+                EXPECT_EQ(d->pPSControl()->scaleFactor(), 100);
+            }},
+        ReadCase{"ASkipEndsAtTheNextSection",
+            "// Arkplan\nSomething else\njunk\n// not a section\nmore\n// Topology\n// Nodes\n// Node\n// "
+            "name\nA\n",
+            [](GRDigraph* d) { EXPECT_EQ(nodesAndEdges(d), "node A 0,0 40x40\n"); }},
+        ReadCase{"NamesLoseTrailingBlanks", "// Topology\n// Nodes\n// Node\n// name\nA  \t\n",
+            [](GRDigraph* d) { EXPECT_EQ(nodesAndEdges(d), "node A 0,0 40x40\n"); }},
+        ReadCase{"TheDigraphSectionSetsBothStyles",
+            "// Digraph\n// lastLayoutStyle\nORTHOGONAL\n// layoutStyle\nSYMMETRIC\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(d->layoutStyle(), 2);
+                EXPECT_EQ(d->lastLayoutStyle(), 3);
+            }},
+        ReadCase{"UnknownStyleWords", "// Digraph\n// lastLayoutStyle\nSPIRAL\n// layoutStyle\nSPIRAL\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(d->layoutStyle(), 0);
+                EXPECT_EQ(d->lastLayoutStyle(), -1);
+            }},
+        ReadCase{"DuplicateNodeNamesAreToldApartBeforeEdgesUseThem",
+            "// Topology\n// Nodes\n// Node\n// name\nA\n// x\n1\n// Node\n// name\nA\n// x\n2\n"
+            "// Edges\n// Edge\n// fromNodeName\nA\n// toNodeName\nA 3\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(nodesAndEdges(d), "node A 1,0 40x40\nnode A 3 2,0 40x40\nedge <none> A->A 3\n");
+            }},
+        ReadCase{"ABendPath",
+            "// Topology\n// Nodes\n// Node\n// name\nA\n// Node\n// name\nB\n// Edges\n// Edge\n// name\nE\n"
+            "// fromNodeName\nA\n// toNodeName\nB\n// Path\nBegin\n// Nodes\n// Node\n// name\nP\n// Edges\n"
+            "// Edge\n// fromNodeName\nA\n// toNodeName\nP\n// fromPadX\n3\n// Edge\n// fromNodeName\nP\n"
+            "// toNodeName\nB\n// Path\nEnd\n// Edge\n// fromNodeName\nB\n// toNodeName\nA\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(nodesAndEdges(d),
+                    "node A 0,0 40x40\nnode B 0,0 40x40\nedge E A->B\npath {\nnode P 0,0 40x40 hidden\n"
+                    "  edge <none> A->P\n  edge <none> P->B\n}\nedge <none> B->A\n");
+            }}));
+
+TEST(GRModelFile, AReadAddsToWhatTheDigraphHolds)
+{
+    TempDir dir;
+    const std::string name = dir.file("more.mdl");
+    writeWhole(name, "// Topology\n// Edges\n// Edge\n// fromNodeName\nX\n// toNodeName\nY\n");
+    auto digraph = newDigraph();
+    GRNode* x = addNamedNode(digraph.get(), "X", 10, 10);
+    digraph->addEdge(x, x);
+    ASSERT_EQ(digraph->readModelFile(name.c_str()), GR_FILE_OK);
+    EXPECT_EQ(nodesAndEdges(digraph.get()),
+        "node X 10,10 40x40\nnode Y 0,0 40x40\nedge <none> X->X\nedge <none> X->Y\n");
+}
+
+// ---- Names on writing ----
+
+TEST(GRModelFile, DuplicateNamesGetANumberAfterABlank)
+{
+    TempDir dir;
+    auto digraph = newDigraph();
+    for (int i = 0; i < 10; ++i)
+        addNamedNode(digraph.get(), i == 3 || i == 7 ? "N" : ("n" + std::to_string(i)).c_str(), 0, 0);
+    ASSERT_EQ(digraph->writeModelFile(dir.file("d.mdl").c_str(), 1), GR_FILE_OK);
+    EXPECT_EQ(nameOf(static_cast<GRNode*>(digraph->pNodeDList()->pDListObInLocation(4)->pObject())), "N");
+    EXPECT_EQ(nameOf(static_cast<GRNode*>(digraph->pNodeDList()->pDListObInLocation(8)->pObject())), "N 11");
+}
+
+TEST(GRModelFile, UnnamedViewsAreNumberedInVisitingOrder)
+{
+    TempDir dir;
+    auto digraph = newDigraph();
+    GRNode* first = addNamedNode(digraph.get(), "first", 0, 0);
+    GRNode* second = addNamedNode(digraph.get(), "  ", 0, 0);
+    GRNode* third = addNamedNode(digraph.get(), nullptr, 0, 0);
+    GREdge* edge = digraph->addEdge(first, third);
+    ASSERT_EQ(digraph->writeModelFile(dir.file("u.mdl").c_str(), 1), GR_FILE_OK);
+    EXPECT_EQ(nameOf(second), "Untitled2");
+    EXPECT_EQ(nameOf(third), "Untitled3");
+    EXPECT_EQ(nameOf(edge), "Untitled4");
+}
+
+TEST(GRModelFile, ForcedRenamingWritesTheNextFreeNumberedFile)
+{
+    TempDir dir;
+    writeWhole(dir.file("grs1.mdl"), "taken");
+    auto digraph = newDigraph();
+    digraph->pModelFile()->forceRenaming(1);
+    ASSERT_EQ(digraph->writeModelFile(dir.file("x.mdl").c_str(), 1), GR_FILE_OK);
+    EXPECT_EQ(readWhole(dir.file("grs1.mdl")), "taken");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("grs2.mdl")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.mdl")));
+    EXPECT_EQ(std::string(digraph->pNameText()->pString()), dir.file("grs2.mdl"));
+}
+
+struct RefusedName {
+    const char* title;
+    std::string name;
+};
+
+void PrintTo(const RefusedName& c, std::ostream* out)
+{
+    *out << c.title;
+}
+
+class RefusedNames : public testing::TestWithParam<RefusedName> { };
+
+TEST_P(RefusedNames, LeaveTheFileAsItWas)
+{
+    TempDir dir;
+    const std::string name = dir.file("kept.mdl");
+    writeWhole(name, "old content");
+    auto digraph = newDigraph();
+    addNamedNode(digraph.get(), GetParam().name.c_str(), 0, 0);
+    EXPECT_EQ(digraph->writeModelFile(name.c_str(), 1), GR_FILE_BAD_CONTENT);
+    EXPECT_EQ(readWhole(name), "old content");
+}
+
+INSTANTIATE_TEST_SUITE_P(GRModelFile, RefusedNames,
+    testing::Values(RefusedName{"KeyLine", "// Node"}, RefusedName{"LineBreak", "two\nlines"},
+        RefusedName{"CarriageReturn", "two\rlines"}, RefusedName{"TooLong", std::string(254, 'n')}));
+
+TEST(GRModelFile, AFontNameThatCannotBeALineIsRefused)
+{
+    TempDir dir;
+    auto digraph = newDigraph();
+    digraph->pPSControl()->pNodeFontText()->pString("// Font");
+    EXPECT_EQ(digraph->writeModelFile(dir.file("f.mdl").c_str(), 1), GR_FILE_BAD_CONTENT);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("f.mdl")));
+}
+
+TEST(GRModelFile, ReportsMissingNamesAndFiles)
+{
+    TempDir dir;
+    auto digraph = newDigraph();
+    EXPECT_EQ(digraph->readModelFile(nullptr), GR_FILE_NO_NAME);
+    EXPECT_EQ(digraph->writeModelFile(nullptr, 1), GR_FILE_NO_NAME);
+    EXPECT_EQ(digraph->readModelFile(dir.file("missing.mdl").c_str()), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(digraph->writeModelFile(dir.file("no/such/dir.mdl").c_str(), 1), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(digraph->readModelFile(dir.path().c_str()), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(GRModelFile().readFile("x"), GR_FILE_NO_NAME);
+    GRModelFile file(digraph.get());
+    EXPECT_EQ(GRModelFileCastDown(&file), &file);
+}
+
+TEST(GRModelFile, AMissingDirectoryFallsBackToTheFileName)
+{
+    TempDir dir;
+    const std::string here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    writeWhole("local.mdl", "// Topology\n// Nodes\n// Node\n// name\nL\n");
+    auto digraph = newDigraph();
+    const int status = digraph->readModelFile("/no/such/directory/local.mdl");
+    std::filesystem::current_path(here);
+    EXPECT_EQ(status, GR_FILE_OK);
+    EXPECT_EQ(digraph->numberOfNodes(), 1);
+}
+
+// ---- Fold digraphs ----
+
+TEST(GRModelFile, AFoldDigraphIsWrittenBesideTheFileAndMergedOnReading)
+{
+    TempDir dir;
+    writeWhole(dir.file("fold1.mdl"), "taken");
+    auto digraph = newDigraph();
+    GRNode* root = addNamedNode(digraph.get(), "root", 0, 0);
+    GRDigraph* fold = digraph->pFoldDigraph();
+    GRNode* hidden = addNamedNode(fold, "hidden", 0, 100);
+    // The folded edge waits in the fold digraph, connected at its folded end.
+    GREdge* folded = fold->newEdge();
+    folded->pNameText()->pString("folded");
+    fold->insertEdge(folded, root, hidden);
+    folded->pFromNode(root);
+    ASSERT_EQ(digraph->writeModelFile(dir.file("main.mdl").c_str(), 1), GR_FILE_OK);
+    EXPECT_NE(
+        readWhole(dir.file("main.mdl")).find("// Fold digraph filename\nfold2.mdl\n"), std::string::npos);
+    EXPECT_EQ(readWhole(dir.file("fold1.mdl")), "taken");
+    ASSERT_TRUE(std::filesystem::exists(dir.file("fold2.mdl")));
+
+    auto copy = newDigraph();
+    ASSERT_EQ(copy->readModelFile(dir.file("main.mdl").c_str()), GR_FILE_OK);
+    EXPECT_EQ(nodesAndEdges(copy.get()), "node root 0,0 40x40\n");
+    GRDigraph* readFold = copy->pQueryFoldDigraph();
+    ASSERT_NE(readFold, nullptr);
+    EXPECT_EQ(nodesAndEdges(readFold), "node hidden 0,100 40x40\nedge folded root->hidden\n");
+    auto* waiting = static_cast<GREdge*>(readFold->pEdgeDList()->pFirstDListOb()->pObject());
+    EXPECT_EQ(waiting->pFromNode(), copy->pNodeDList()->pFirstDListOb()->pObject());
+}
+
+// ---- Reads that fail ----
+
+class FailedRead : public testing::Test {
+protected:
+    // A digraph with settings and names a failed read must not change.
+    void SetUp() override
+    {
+        digraph = newDigraph();
+        addNamedNode(digraph.get(), "X", 1, 1);
+        addNamedNode(digraph.get(), "X", 2, 2);
+        digraph->pPSControl()->nodeGray(0.3);
+        before = describe(digraph.get()) + postScriptSettings(digraph.get());
+    }
+    std::string now() { return describe(digraph.get()) + postScriptSettings(digraph.get()); }
+
+    static std::string withFold(const std::string& fold)
+    {
+        return "// Circular Layout\n// PostScript\n// nodeGray\n0.9\n// Topology\n// Nodes\n// Node\n// "
+               "name\nN\n"
+               "// Edges\n// Edge\n// fromNodeName\nX\n// toNodeName\nN\n// Topology\n// Fold digraph "
+               "filename\n"
+            + fold + "\n";
+    }
+
+    TempDir dir;
+    std::unique_ptr<GRDigraph> digraph;
+    std::string before;
+};
+
+TEST_F(FailedRead, AFileThatNamesItselfAsItsFoldIsRefused)
+{
+    writeWhole(dir.file("a.mdl"), withFold("a.mdl"));
+    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_BAD_CONTENT);
+    EXPECT_EQ(now(), before);
+    EXPECT_EQ(digraph->pNameText()->pString(), nullptr);
+}
+
+TEST_F(FailedRead, ACycleThroughAnotherFileIsRefusedAndUndone)
+{
+    writeWhole(dir.file("a.mdl"), withFold("b.mdl"));
+    writeWhole(dir.file("b.mdl"), withFold("a.mdl"));
+    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_BAD_CONTENT);
+    EXPECT_EQ(now(), before);
+    GRDigraph* fold = digraph->pQueryFoldDigraph();
+    EXPECT_TRUE(!fold || (fold->numberOfNodes() == 0 && fold->numberOfEdges() == 0));
+}
+
+TEST_F(FailedRead, AMissingFoldFileFailsTheRead)
+{
+    writeWhole(dir.file("a.mdl"), withFold("gone.mdl"));
+    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(now(), before);
+    EXPECT_EQ(digraph->updateOriginalsOnResize(), 1);
+}
+
+TEST_F(FailedRead, TheSameFileReadsWellWhenItsFoldIsThere)
+{
+    writeWhole(dir.file("a.mdl"), withFold("b.mdl"));
+    writeWhole(dir.file("b.mdl"), "// Topology\n// Nodes\n// Node\n// name\nfolded\n");
+    ASSERT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_OK);
+    EXPECT_EQ(nodesAndEdges(digraph.get()),
+        "node X 1,1 40x40\nnode X 4 2,2 40x40\nnode N 0,0 40x40\nedge <none> X->N\n");
+    EXPECT_DOUBLE_EQ(digraph->pPSControl()->nodeGray(), 0.9);
+    EXPECT_EQ(digraph->pQueryFoldDigraph()->numberOfNodes(), 1);
+}
+
+// ---- Style sections ----
+
+// A section for style 0 that keeps one tailor setting and one node key.
+class TestSection : public GRModelFileSection {
+public:
+    explicit TestSection(GRModelFile* file)
+        : file_(file)
+    {
+    }
+    int readCurrentLine(const char* value) override
+    {
+        if (file_->doubleSlashText() == "// randomize") {
+            file_->pDigraph()->pTailor()->randomize(file_->readTrueOrFalse(value));
+            return 1;
+        }
+        if (file_->doubleSlashText() == "// needsRecalculation") {
+            needs_ = file_->readTrueOrFalse(value);
+            return 1;
+        }
+        return 0;
+    }
+    int readNode(const char* value) override
+    {
+        if (file_->doubleSlashText() != "// testStyle")
+            return 0;
+        styleOfNodeKey = file_->pDigraph()->layoutStyle();
+        nodeValue = value;
+        return 1;
+    }
+    int readEdge(const char*) override { return 0; }
+    void writeHeader() override { file_->writeLine("// Hierarchical Layout"); }
+    void writeTailoring() override
+    {
+        file_->writeLine("// randomize");
+        file_->writeTrueOrFalse(file_->pDigraph()->pTailor()->randomize());
+        file_->writeLine("// needsRecalculation");
+        file_->writeTrueOrFalse(0);
+    }
+    void writeExpert() override { }
+    void writeDerivedSpecific() override { }
+    void writeNode(GRNode*) override
+    {
+        file_->writeLine("// testStyle");
+        file_->writeLine(file_->pDigraph()->layoutStyle());
+    }
+    void writeEdge(GREdge*) override { }
+    int needsRecalculation() const override { return needs_; }
+    int needsRecalculation(int needs) override { return needs_ = needs; }
+
+    static inline int styleOfNodeKey = -1;
+    static inline std::string nodeValue;
+
+private:
+    GRModelFile* file_;
+    int needs_ = 1;
+};
+
+class StyleSection : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = GRSetModelFileSectionFactory(0,
+            [](GRModelFile* file, GRStyleDigraph*) -> GRModelFileSection* { return new TestSection(file); });
+        TestSection::styleOfNodeKey = -1;
+        TestSection::nodeValue.clear();
+    }
+    void TearDown() override { GRSetModelFileSectionFactory(0, previous); }
+
+    GRModelFileSectionFactory previous = nullptr;
+    TempDir dir;
+};
+
+TEST_F(StyleSection, WritesAndReadsItsKeysInItsOwnStyle)
+{
+    auto source = newDigraph();
+    addNamedNode(source.get(), "A", 0, 0);
+    source->layoutStyle(2);
+    source->pHDigraph()->pTailor()->randomize(1);
+    const std::string name = dir.file("styles.mdl");
+    ASSERT_EQ(source->writeModelFile(name.c_str(), 1), GR_FILE_OK);
+    EXPECT_EQ(source->layoutStyle(), 2);
+    const std::string text = readWhole(name);
+    EXPECT_LT(text.find("// Hierarchical Layout\n// randomize\nTRUE\n"), text.find("// PostScript"));
+    EXPECT_NE(text.find("// visible\nTRUE\n// testStyle\n0\n"), std::string::npos);
+
+    auto copy = newDigraph();
+    copy->layoutStyle(1);
+    ASSERT_EQ(copy->readModelFile(name.c_str()), GR_FILE_OK);
+    EXPECT_EQ(copy->pHDigraph()->pTailor()->randomize(), 1);
+    EXPECT_EQ(TestSection::styleOfNodeKey, 0);
+    EXPECT_EQ(TestSection::nodeValue, "0");
+    EXPECT_EQ(copy->layoutStyle(), 2);
+    // The section said no recalculation is needed; the other styles need one.
+    EXPECT_EQ(copy->pHDigraph()->needsRecalculation(), 0);
+    EXPECT_EQ(copy->pCGraph()->needsRecalculation(), 1);
+}
+
+TEST_F(StyleSection, AFailedReadGivesBackTheStyleSettings)
+{
+    writeWhole(dir.file("a.mdl"),
+        "// Hierarchical Layout\n// randomize\nTRUE\n// Topology\n// Fold digraph filename\ngone\n");
+    auto digraph = newDigraph();
+    ASSERT_EQ(digraph->pHDigraph()->pTailor()->randomize(), 0);
+    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(digraph->pHDigraph()->pTailor()->randomize(), 0);
+}
+
+} // namespace
