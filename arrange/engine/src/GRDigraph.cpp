@@ -206,6 +206,7 @@ void GRDigraph::emptyContents()
     delete subjectView_;
     subjectView_ = nullptr;
     releaseDerivedDigraphs();
+    emptyFileContents();
     GRBDigraph::emptyContents();
 }
 

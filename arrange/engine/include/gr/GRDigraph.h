@@ -7,8 +7,10 @@
 #include <cstdint>
 
 class GRExpert;
+class GRModelFile;
 class GRNavigationMgr;
 class GRPathDigraph;
+class GRPSControl;
 class GRStyleDigraph;
 class GRSubjectView;
 class GRTailor;
@@ -138,6 +140,27 @@ public:
     virtual void copyWithinQueryRect(GRRect* rect, GRDList* nodes, GRDList* edges, int clear);
     virtual void copyNotWithinQueryRect(GRRect* rect, GRDList* nodes, GRDList* edges, int clear);
 
+    // Files and printing. Reading names the digraph after the file and keeps
+    // original sizes while nodes are resized; a failed read gives the digraph
+    // back its name and that switch. The model file's codes: 0, 2 cannot be
+    // opened or read, 6 no name, and the others of GRModelFile.
+    virtual int readModelFile(const char* name);
+    virtual int writeModelFile(const char* name, int coordinates);
+    // 4 for a null name, otherwise the PostScript control's answer.
+    virtual int writePostScriptFile(const char* name);
+    virtual GRPSControl* newPSControl();
+    virtual GRModelFile* newModelFile();
+    // Made on first use; storing one deletes the one held.
+    GRPSControl* pPSControl();
+    GRPSControl* pPSControl(GRPSControl* control);
+    GRModelFile* pModelFile();
+    GRModelFile* pModelFile(GRModelFile* file);
+    // After a successful read: the name keeps only the file part.
+    void postReadModelFile();
+    // The digraph holding folded-away nodes, made on first use.
+    GRDigraph* pFoldDigraph();
+    GRDigraph* pQueryFoldDigraph() const { return foldDigraph_; }
+
     // Style choice. Switching to a style other than the one last laid out
     // suspends incremental layout in that style's tailor for one run.
     int layoutStyle(int style);
@@ -215,6 +238,7 @@ private:
     // Deletes the digraphs of components and blocks; copies the other's.
     void releaseDerivedDigraphs();
     void copyDerivedDigraphs(GRDigraph& other);
+    void emptyFileContents();
 
     std::uint32_t flags_ = 0;
     int layoutStyle_ = -1;
@@ -241,4 +265,7 @@ private:
     int percentage_ = 0;
     int endPercentage_ = 100;
     int updateOriginalsOnResize_ = 1;
+    GRPSControl* psControl_ = nullptr;
+    GRModelFile* modelFile_ = nullptr;
+    GRDigraph* foldDigraph_ = nullptr;
 };

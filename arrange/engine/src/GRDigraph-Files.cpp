@@ -1,0 +1,104 @@
+#include "gr/GRDigraph.h"
+#include "gr/files/GRFileStatus.h"
+#include "gr/files/GRModelFile.h"
+#include "gr/files/GRPSControl.h"
+
+#include <string>
+
+int GRDigraph::readModelFile(const char* name)
+{
+    GRText formerName = *pNameText();
+    const int formerUpdate = updateOriginalsOnResize();
+    pNameText()->pString(name);
+    updateOriginalsOnResize(0);
+    const int status = pModelFile()->readFile(name);
+    updateOriginalsOnResize(formerUpdate);
+    if (status != GR_FILE_OK) {
+        // A failed read leaves the digraph as it found it.
+        *pNameText() = formerName;
+        return status;
+    }
+    postReadModelFile();
+    return status;
+}
+
+int GRDigraph::writeModelFile(const char* name, int coordinates)
+{
+    return pModelFile()->writeFile(name, coordinates);
+}
+
+int GRDigraph::writePostScriptFile(const char* name)
+{
+    if (!name)
+        return GR_FILE_MISSING_ARGUMENT;
+    return pPSControl()->writePostScriptFile(this, name);
+}
+
+GRPSControl* GRDigraph::newPSControl()
+{
+    return new GRPSControl;
+}
+
+GRModelFile* GRDigraph::newModelFile()
+{
+    return new GRModelFile(this);
+}
+
+GRPSControl* GRDigraph::pPSControl()
+{
+    if (!psControl_)
+        psControl_ = newPSControl();
+    return psControl_;
+}
+
+GRPSControl* GRDigraph::pPSControl(GRPSControl* control)
+{
+    if (control != psControl_)
+        delete psControl_;
+    return psControl_ = control;
+}
+
+GRModelFile* GRDigraph::pModelFile()
+{
+    if (!modelFile_)
+        modelFile_ = newModelFile();
+    return modelFile_;
+}
+
+GRModelFile* GRDigraph::pModelFile(GRModelFile* file)
+{
+    if (file != modelFile_)
+        delete modelFile_;
+    return modelFile_ = file;
+}
+
+void GRDigraph::postReadModelFile()
+{
+    const char* name = pNameText()->pString();
+    if (!name)
+        return;
+    std::string file = name;
+    std::string path;
+    pModelFile()->separatePathFromFile(name, file, path);
+    pNameText()->pString(file.c_str());
+}
+
+GRDigraph* GRDigraph::pFoldDigraph()
+{
+    if (!foldDigraph_) {
+        foldDigraph_ = newDigraph();
+        foldDigraph_->pOwnerOfDigraph(this);
+        foldDigraph_->copyAttributes(this);
+    }
+    return foldDigraph_;
+}
+
+void GRDigraph::emptyFileContents()
+{
+    delete foldDigraph_;
+    foldDigraph_ = nullptr;
+    delete psControl_;
+    psControl_ = nullptr;
+    delete modelFile_;
+    modelFile_ = nullptr;
+}
