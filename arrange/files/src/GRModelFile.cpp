@@ -565,6 +565,9 @@ void GRModelFile::finishRead()
     renameDuplicateEdges();
     digraph_->layoutStyle(layoutStyle_);
     digraph_->lastLayoutStyle(lastLayoutStyle_);
+    digraph_->connectDisconnectedPaths();
+    digraph_->disconnectConnectedPaths();
+    digraph_->connectDisconnectedEdges();
     digraph_->setDrawingOrder();
     digraph_->updateBounds();
     // A style keeps the positions read when its section says it need not

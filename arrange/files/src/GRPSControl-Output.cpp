@@ -5,7 +5,6 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
-#include "gr/GRTailor.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRPSArrow.h"
 #include "gr/files/GRPSControl.h"
@@ -53,31 +52,6 @@ void appendInner(GRDigraph* digraph, const GRRect& viewport, std::vector<DrawnDi
     const std::size_t last = drawn.size();
     for (std::size_t i = first; i < last; ++i)
         appendInner(drawn[i].digraph, drawn[i].viewport, drawn);
-}
-
-bool generatesDrawingLists(GRDigraph* digraph)
-{
-    GRTailor* tailor = digraph->pTailor();
-    return tailor && tailor->generateDrawingLists();
-}
-
-// The nodes and edges that meet the rectangle, in drawing order when the
-// digraph keeps one.
-void collectWithin(GRDigraph* digraph, const GRRect& rect, GRDList& nodes, GRDList& edges)
-{
-    const bool drawn = generatesDrawingLists(digraph);
-    GRDList* edgeList = drawn ? digraph->pDrawEdgeDList() : digraph->pEdgeDList();
-    for (GRDListOb* cell = edgeList->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
-        if (edge->intersectsRect(&rect, 0))
-            edges.addIntoDList(edges.pLastDListOb(), edge);
-    }
-    GRDList* nodeList = drawn ? digraph->pDrawNodeDList() : digraph->pNodeDList();
-    for (GRDListOb* cell = nodeList->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
-        if (node->pRect()->intersects(&rect))
-            nodes.addIntoDList(nodes.pLastDListOb(), node);
-    }
 }
 
 bool isNamed(GRNode* node)
@@ -295,7 +269,7 @@ int GRPSControl::printDigraphPS(GRDigraph* digraph, GRRect* worldViewport)
 {
     GRDList nodes;
     GRDList edges;
-    collectWithin(digraph, *worldViewport, nodes, edges);
+    digraph->copyWithinQueryRect(worldViewport, &nodes, &edges, 1);
     int result = GR_FILE_OK;
     if (shadows())
         result = printNodesPS(&nodes, 1);
