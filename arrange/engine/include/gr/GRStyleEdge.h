@@ -1,32 +1,4 @@
 #pragma once
 
-#include "gr/GRStyleView.h"
-
-class GREdge;
-class GRNode;
-class GRPad;
-
-// What one layout style attaches to an edge: how its pads are placed and
-// clipped, and hooks around connecting and disconnecting.
-class GRStyleEdge : public GRStyleView {
-public:
-    explicit GRStyleEdge(GRSharedView* sharedView);
-    GRStyleEdge(const GRStyleEdge& other);
-    GRStyleEdge& operator=(const GRStyleEdge& other);
-    ~GRStyleEdge() override;
-    void vCopy(GRObject* other) override;
-    void GRStyleEdgememberCopy(const GRStyleEdge& other);
-
-    GREdge* pEdge() const;
-
-    // Each pad whose node does not disable clipping goes to the node's centre.
-    virtual void positionPads();
-    // Each such pad is placed (position) and then clipped at its node's border.
-    virtual void occlude();
-    virtual void connect(GRNode* from, GRNode* to, int end);
-    virtual void disconnect(int end);
-
-    // Leaves a pad that a running layout put inside its visible node;
-    // otherwise puts it on the node's centre.
-    void position(GRNode* node, GRPad* pad);
-};
+// The class belongs to the layout framework, which every style builds on.
+#include "gr/framework/GRStyleEdge.h"

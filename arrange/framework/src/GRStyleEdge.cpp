@@ -1,8 +1,11 @@
-#include "gr/GRStyleEdge.h"
+#include "gr/framework/GRStyleEdge.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRExpert.h"
 #include "gr/GRNode.h"
+#include "gr/GRPad.h"
+#include "gr/GRPathDigraph.h"
 
 GRStyleEdge::GRStyleEdge(GRSharedView* sharedView)
     : GRStyleView(sharedView)
@@ -29,13 +32,37 @@ void GRStyleEdge::vCopy(GRObject* other)
         *this = *static_cast<GRStyleEdge*>(other);
 }
 
-void GRStyleEdge::GRStyleEdgememberCopy(const GRStyleEdge&)
+void GRStyleEdge::GRStyleEdgememberCopy(const GRStyleEdge& other)
 {
+    GRStyleView::operator=(other);
 }
 
 GREdge* GRStyleEdge::pEdge() const
 {
     return static_cast<GREdge*>(pSubject());
+}
+
+void GRStyleEdge::preLayoutReset()
+{
+    GREdge* edge = pEdge();
+    if (!edge)
+        return;
+    if (edge->reversed())
+        edge->toggleReversed();
+    edge->traversed(0);
+    edge->pChildPathDigraph(nullptr);
+    if (edge->pMultiEdgeDList()->itemsInDList() > 0) {
+        GRDigraph* digraph = edge->pDigraph();
+        if (GRExpert* expert = digraph ? digraph->pExpert() : nullptr)
+            expert->detectMultiEdges(0);
+    }
+    edge->preLayoutReset();
+}
+
+void GRStyleEdge::postLayoutReset()
+{
+    if (GREdge* edge = pEdge())
+        edge->postLayoutReset();
 }
 
 void GRStyleEdge::positionPads()
@@ -88,4 +115,20 @@ void GRStyleEdge::position(GRNode* node, GRPad* pad)
     if (node->isVisible() && node->pRect()->within(pad->pPoint()) && running)
         return;
     pad->position();
+}
+
+void GRStyleEdge::connectPath()
+{
+    GREdge* edge = pEdge();
+    GRPathDigraph* path = edge ? edge->pChildPathDigraph() : nullptr;
+    if (!path)
+        return;
+    if (edge->pFromPad()->connected()) {
+        edge->disconnect(1, 1);
+        path->connectToSource();
+    }
+    if (edge->pToPad()->connected()) {
+        edge->disconnect(2, 1);
+        path->connectToTarget();
+    }
 }

@@ -1,0 +1,251 @@
+#pragma once
+
+#include "gr/GRStyleBDigraph.h"
+
+class GRBFS;
+class GRDList;
+class GRDListOb;
+class GRDigraph;
+class GRExpert;
+class GRPathDigraph;
+class GRRect;
+class GRStyleModelFile;
+class GRTailor;
+
+// What one layout style attaches to a digraph D (its subject): the style's
+// tailor and expert for D, its needs-recalculation flag, and the layout run.
+//
+// A run is a fixed sequence of virtual steps. runLayout() is the frame every
+// style shares: the checks that answer 7 (nothing needs recalculation) and 8
+// (topology not valid), the resets before and after, and the common end that
+// answers 6. Between them it calls layoutSteps(), or, when the tailor asks for
+// a random start, layoutRandomStart(). A style writes its layout() as
+// runLayout() and overrides layoutSteps() to call the steps in its own order,
+// and any step it needs to specialise. The framework supplies every step: the
+// graph transformations all styles share (pieces, loose nodes, parallel edges,
+// self-loops, trees, edge paths, drawing order, rotation, scaling) and empty
+// hooks for the positioning work that is the style's own.
+//
+// Steps report progress on D and call D's yield() after themselves. The
+// working lists of a run live in D's shared view and are shared by all of
+// D's style digraphs.
+class GRStyleDigraph : public GRStyleBDigraph {
+public:
+    explicit GRStyleDigraph(GRSharedView* sharedView);
+    GRStyleDigraph(GRStyleDigraph& other);
+    GRStyleDigraph& operator=(GRStyleDigraph& other);
+    ~GRStyleDigraph() override;
+    void vCopy(GRObject* other) override;
+    // Copies the tailor and expert (made on demand), the multi-edge spacing
+    // and the needs-recalculation flag.
+    void GRStyleDigraphmemberCopy(GRStyleDigraph& other);
+
+    GRDigraph* pDigraph() const;
+
+    void positionPads() override;
+    void occlude() override;
+    void setDrawingOrder() override;
+    void setNodeDrawingOrder() override;
+    void setEdgeDrawingOrder() override;
+    // Append only while the tailor generates drawing lists.
+    GRNode* insertNodeIntoDrawingList(GRNode* node) override;
+    GREdge* insertEdgeIntoDrawingList(GREdge* edge) override;
+    void scaleNodes(GRTransform* transform) override;
+    void scaleEdges(GRTransform* transform) override;
+
+    // 6 laid out, 7 nothing needed recalculation, 8 topology not valid. The
+    // generic view lays nothing out and answers 8; styles answer runLayout().
+    virtual int layout();
+    virtual void restoreRepresentationOfConnectedDigraphs(GRNode* node, int scaleIntoBlock);
+    virtual void transferPartitionInfo(GRDigraph* piece);
+    virtual void transferPartitionInfoBack();
+    virtual GRExpert* pExpert();
+    virtual GRExpert* newExpert(GRDigraph* digraph);
+    virtual GRTailor* pTailor();
+    virtual GRTailor* newTailor(GRDigraph* digraph);
+    // Deletes the tailor, then the expert.
+    virtual void emptyContents();
+    virtual void rotate();
+    virtual void preResizeNodesToLabels();
+    virtual void initDigraphOfConnectedDigraphs();
+    virtual void scale(GRTransform* transform);
+    virtual void setDigraphDrawingOrder();
+    // Grows the rectangle over the bends of the digraph's paths.
+    virtual void updateBoundsOfPaths(GRRect* rect);
+    virtual void updateCollapsedDigraphs();
+    virtual void preLayoutReset();
+    virtual void postLayoutReset();
+    virtual void moveDigraph(GRDigraph* other);
+    virtual void newBinPackManagers();
+    virtual void newIEBinPackManagers();
+    virtual void newOEBinPackManagers();
+    virtual void deleteBinPackManagers();
+    virtual GRStyleModelFile* newStyleModelFile();
+    virtual void stretchReducedGraphs();
+    virtual void stretchReducedGraph();
+    virtual void postReadModelFile();
+    virtual GRBFS* newBFS(GRDigraph* digraph);
+    // -1: use the stored spacing.
+    virtual long vMultiEdgeSpacing();
+    virtual void postPostLayoutReset();
+    virtual void sortGatewayNodeDList();
+    virtual void setDefaultParameters();
+    virtual void randomizePositions(int seed);
+    virtual void partition();
+    virtual void reduceTrees();
+    virtual void reduceTreesEngine();
+    virtual void postReduceTreesEngine();
+    virtual void expandTrees();
+    virtual int samePartition(GREdge* edge);
+    virtual int reduceAllow(GRNode* node);
+    virtual void reduceNotify(GRNode* cut, GRNode* hungFrom);
+    virtual void setReducedGraphTailoringParameters();
+    virtual int allowGroupingToContinue(GRNode* node);
+    virtual void invertTree(GRDigraph* tree, GREdge* gateway, int& inverted);
+    virtual void balanceTree(GRDigraph* tree, GREdge* gateway);
+    virtual void expandTreesFromGatewayNodes();
+    virtual void prepareGatewayNodeForExpansion(GRNode* gateway);
+    virtual GRNode* trueRootNode(GREdge* edge, GRNode* farEnd, GRNode* node);
+    virtual GRNode* trueLeafNode(GREdge* edge, GRNode* farEnd, GRNode* node);
+    virtual void expandNotifyRoot(GREdge* edge, GRNode* root, GRNode* node);
+    virtual void expandNotifyLeaf(GREdge* edge, GRNode* leaf, GRNode* node);
+    virtual void expandRoots(GRNode* node);
+    virtual void expandLeaves(GRNode* node);
+    virtual void postPlaceAndQueueLeafNodes(GRNode* node);
+    virtual void postPlaceAndQueueRootNodes(GRNode* node);
+    virtual void preprocessMultiEdges();
+    virtual void breakTwoCycles();
+    virtual void aggregateMultiEdges();
+    virtual void aggregateMultiEdge(GRDList* partition);
+    virtual int slotsAvailable(GREdge* edge);
+    virtual void postprocessMultiEdges();
+    virtual void postprocessMultiEdgesPassOne();
+    virtual void postprocessMultiEdgesPassTwo();
+    virtual int xMultiEdgeMove(GREdge* edge, int index, int count);
+    virtual int yMultiEdgeMove(GREdge* edge, int index, int count);
+    virtual void xSpaceForMultiEdges();
+    virtual void ySpaceForMultiEdges();
+    virtual void preprocessReflexiveEdges();
+    virtual void prePostProcessReflexiveEdges();
+    virtual void markTemporarilyDisconnected(GRNode* node);
+    virtual void postprocessReflexiveEdges();
+    virtual void postprocessReflexiveEdge(GREdge* edge);
+    virtual void minimizeEdgeCrossings();
+    virtual void positionDraft();
+    virtual void positionFinal();
+    virtual void pathsForEachEdge();
+    virtual GRPathDigraph* pathForEdge(GREdge* edge, int mode);
+    virtual void connectDisconnectedPaths();
+    virtual void disconnectConnectedPaths();
+    virtual void connectDisconnectedEdges();
+    virtual void setDefaultDummyNodeAttributes();
+    virtual void setDefaultMultiEdgeSpacing();
+    virtual void sortNodesInPaths();
+    virtual void preprocessConnectedDigraphs();
+    virtual void preprocessDisconnectedNodes();
+    virtual void preprocessDisconnectedNode(GRNode* node);
+    virtual void postprocessDisconnectedNodes();
+    virtual void prePostprocessDisconnectedNodes();
+    virtual void postPostprocessDisconnectedNodes();
+    virtual void postprocessDisconnectedNode(GRDListOb* cell);
+    virtual void setPathNodeDrawingOrder();
+    virtual void setPathEdgeDrawingOrder();
+    virtual void postprocessConnectedDigraphs();
+    virtual void gatherSingleNodeGraphs();
+    virtual void layoutEachConnectedGraph();
+    virtual void setupConnectedGraph(GRDigraph* piece);
+    virtual void layoutConnectedGraph(GRDigraph* piece);
+    virtual void layoutProxyGraph(GRDigraph* piece);
+    virtual void preLayoutBiasForInterGraphEdges();
+    virtual void postLayoutBiasForInterGraphEdges();
+    virtual void postprocessMultiEdgePassOne(GREdge* edge);
+    virtual void postprocessMultiEdgePassTwo(GREdge* edge);
+    virtual void moveMultiEdgePath(GREdge* edge, int index, int count);
+    virtual void passInfoFrom(GRDigraph* other);
+    virtual void adjustConnectedGraphTailoring(GRDigraph* other);
+    virtual void drawInsertPathDigraph(GREdge* edge, GRPathDigraph* path);
+    virtual void removePathDigraph(GRPathDigraph* path);
+    virtual void drawRemovePathDigraph(GRPathDigraph* path);
+    virtual int validTopology();
+    virtual void copyAttributes(GRStyleDigraph* other);
+
+    // The frame of every style's run; see the class comment.
+    int runLayout();
+
+    // The flag changes only while D allows marking; a set flag also marks the
+    // digraph that owns D.
+    int needsRecalculation(int value);
+    int needsRecalculation() const { return needsRecalculation_; }
+    long multiEdgeSpacing(long value) { return multiEdgeSpacing_ = value; }
+    // vMultiEdgeSpacing() unless that is -1, else the stored spacing.
+    long multiEdgeSpacing();
+    void spaceForMultiEdges();
+    void scaleWithoutTest(GRTransform* transform);
+    // Puts the list back in the saved order by identity and empties the saved
+    // list; objects the run added follow, objects it took out stay out.
+    void restoreDList(GRDList* list, GRDList* saved);
+    void outputStatistics();
+    GRTailor* pQueryTailor() const { return tailor_; }
+    GRExpert* pQueryExpert() const { return expert_; }
+
+    // Tree reduction and expansion.
+    int reduceRoots();
+    int reduceLeaves();
+    void groupReducedDigraphs(GRNode* node);
+    // The first partly connected edge whose unconnected end lies in another
+    // digraph; null when none.
+    GREdge* findGatewayEdge();
+    void findGatewayNodes(GRDList* reducedDigraphs);
+    void findGatewayEdgesAtNode(GRNode* node);
+    void expandAllNodes();
+    void expandNode(GRNode* node);
+    void placeAndQueueRootNode(GREdge* edge, GRNode* root, GRNode* node);
+    void placeAndQueueLeafNode(GREdge* edge, GRNode* leaf, GRNode* node);
+    void discardEmptyReducedDigraphs();
+    void discardReducedDigraphs();
+
+    // Pieces.
+    void partitionIntoConnectedDigraphs();
+    void representationOfConnectedDigraphs();
+
+    void connectDisconnectedEdges(GRDList* edges);
+    void disconnectConnectedEdges(GRDList* edges);
+
+    // The working lists, held by D's shared view.
+    GRDList* pSaveEdgeDList();
+    GRDList* pSaveNodeDList();
+    GRDList* pReducedDigraphDList();
+    GRDList* pReflexiveEdgeDList();
+    GRDList* pGatewayNodeDList();
+    GRDList* pExpandNodeDList();
+    GRDList* pProcessedDisconnectedNodeDList();
+    GRDList* pInterGraphEdgeDList();
+    // The template node of bend nodes, held by D's shared view.
+    GRNode* pDummyNode();
+
+protected:
+    // The style's own sequence of steps between the resets. The default runs
+    // the shared preprocessing, the positioning hooks and finishingSteps().
+    virtual void layoutSteps();
+    // A random start instead of the style's positioning: setDefaultParameters,
+    // randomizePositions(1), then finishingSteps().
+    virtual void layoutRandomStart();
+    // From pathsForEachEdge to updateCollapsedDigraphs.
+    virtual void finishingSteps();
+
+    // Adds to D's progress and yields.
+    void progress(int percent);
+    void yield();
+
+private:
+    void addToExpansionQueue(GRNode* node);
+
+    long multiEdgeSpacing_ = 8;
+    GRExpert* expert_ = nullptr;
+    GRTailor* tailor_ = nullptr;
+    int needsRecalculation_ = 0;
+};
+
+extern "C" {
+GRStyleDigraph* GRStyleDigraphCastDown(void* pointer);
+}

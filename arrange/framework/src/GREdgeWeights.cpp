@@ -1,0 +1,110 @@
+#include "gr/framework/GREdgeWeights.h"
+
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/framework/GRStyleNode.h"
+#include "gr/framework/plain/GRFrameworkSupport.h"
+
+GRIEWBFS::GRIEWBFS(GRDigraph* digraph, int seedMode, int topological)
+    : GRBFS(digraph, seedMode, topological)
+{
+}
+
+GRIEWBFS::GRIEWBFS(const GRIEWBFS& other)
+    : GRBFS(other)
+{
+}
+
+GRIEWBFS& GRIEWBFS::operator=(const GRIEWBFS& other)
+{
+    GRBFS::operator=(other);
+    return *this;
+}
+
+void GRIEWBFS::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRIEWBFS*>(other);
+}
+
+void GRIEWBFS::GRIEWBFSmemberCopy(const GRIEWBFS&)
+{
+}
+
+int GRIEWBFS::allIncomingTraversed(GRNode* node) const
+{
+    for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (!static_cast<GREdge*>(cell->pObject())->traversed())
+            return 0;
+    }
+    return 1;
+}
+
+void GRIEWBFS::weigh(GRNode* node)
+{
+    if (!node || !allIncomingTraversed(node))
+        return;
+    if (GRStyleNode* view = node->pStyleNode()) {
+        view->calculateIEWeight();
+        view->sortInEdgesByWeight(node->pInEdgeDList());
+    }
+}
+
+void GRIEWBFS::vTouched(GRNode*, GRNode* child)
+{
+    weigh(child);
+}
+
+void GRIEWBFS::vUnTouched(GRNode*, GRNode* child)
+{
+    weigh(child);
+}
+
+GROEWDFS::GROEWDFS(GRDigraph* digraph)
+    : GRDFS(digraph, 1, 0)
+{
+}
+
+GROEWDFS::GROEWDFS(const GROEWDFS& other)
+    : GRDFS(other)
+{
+}
+
+GROEWDFS& GROEWDFS::operator=(const GROEWDFS& other)
+{
+    GRDFS::operator=(other);
+    return *this;
+}
+
+void GROEWDFS::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GROEWDFS*>(other);
+}
+
+void GROEWDFS::GROEWDFSmemberCopy(const GROEWDFS&)
+{
+}
+
+void GROEWDFS::postorderDepthFirstSearch(GRNode* node)
+{
+    GRDFS::postorderDepthFirstSearch(node);
+    if (GRStyleNode* view = node ? node->pStyleNode() : nullptr) {
+        view->calculateOEWeight();
+        view->sortOutEdgesByWeight(node->pOutEdgeDList());
+    }
+}
+
+extern "C" {
+
+GRIEWBFS* GRIEWBFSCastDown(void* pointer)
+{
+    return static_cast<GRIEWBFS*>(pointer);
+}
+
+GROEWDFS* GROEWDFSCastDown(void* pointer)
+{
+    return static_cast<GROEWDFS*>(pointer);
+}
+}

@@ -1,0 +1,68 @@
+#include "GRListOrder.h"
+
+#include "gr/GRDList.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace gr {
+
+namespace {
+
+std::unordered_map<GRObject*, GRDListOb*> cellsByObject(const GRDList& list)
+{
+    std::unordered_map<GRObject*, GRDListOb*> cells;
+    cells.reserve(static_cast<std::size_t>(list.itemsInDList()));
+    for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        cells.emplace(cell->pObject(), cell);
+    return cells;
+}
+
+} // namespace
+
+void restoreListOrder(GRDList* list, GRDList* saved)
+{
+    if (!list || !saved)
+        return;
+    if (saved->itemsInDList() == 0)
+        return;
+    auto cells = cellsByObject(*list);
+    std::vector<GRDListOb*> order;
+    order.reserve(cells.size());
+    for (GRDListOb* cell = saved->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto found = cells.find(cell->pObject());
+        if (found != cells.end() && found->second) {
+            order.push_back(found->second);
+            found->second = nullptr;
+        }
+    }
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto found = cells.find(cell->pObject());
+        if (found != cells.end() && found->second == cell)
+            order.push_back(cell);
+    }
+    saved->deleteAllFromDList();
+    // Duplicated objects beyond the first stay where they are.
+    for (GRDListOb* cell : order)
+        list->removeFromDList(cell);
+    GRDListOb* after = nullptr;
+    for (GRDListOb* cell : order)
+        after = list->insertIntoDList(after, cell);
+    // Any cells left (duplicates) were never unlinked: nothing to do.
+}
+
+void moveToEnd(GRDList* list, GRDList* objects)
+{
+    if (!list || !objects)
+        return;
+    auto cells = cellsByObject(*list);
+    for (GRDListOb* cell = objects->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto found = cells.find(cell->pObject());
+        if (found == cells.end() || !found->second)
+            continue;
+        list->insertIntoDList(list->pLastDListOb(), list->removeFromDList(found->second));
+        found->second = nullptr;
+    }
+}
+
+} // namespace gr

@@ -1,0 +1,602 @@
+#include "gr/framework/GRStyleDigraph.h"
+
+#include "GRListOrder.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRExpert.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRSharedDigraph.h"
+#include "gr/GRStyleRegistry.h"
+#include "gr/GRTailor.h"
+#include "gr/GRTransform.h"
+#include "gr/framework/GRStyleEdge.h"
+#include "gr/framework/GRStyleModelFile.h"
+#include "gr/framework/GRStyleNode.h"
+#include "gr/framework/GRStylePathDigraph.h"
+
+#include <cmath>
+#include <cstdlib>
+
+GRStyleDigraph::GRStyleDigraph(GRSharedView* sharedView)
+    : GRStyleBDigraph(sharedView)
+{
+}
+
+GRStyleDigraph::GRStyleDigraph(GRStyleDigraph& other)
+    : GRStyleBDigraph(nullptr)
+{
+    GRStyleDigraphmemberCopy(other);
+}
+
+GRStyleDigraph& GRStyleDigraph::operator=(GRStyleDigraph& other)
+{
+    GRStyleDigraphmemberCopy(other);
+    return *this;
+}
+
+GRStyleDigraph::~GRStyleDigraph()
+{
+    GRStyleDigraph::emptyContents();
+}
+
+void GRStyleDigraph::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRStyleDigraph*>(other);
+}
+
+void GRStyleDigraph::GRStyleDigraphmemberCopy(GRStyleDigraph& other)
+{
+    if (&other == this)
+        return;
+    GRStyleBDigraph::operator=(other);
+    if (other.tailor_)
+        pTailor()->vCopy(other.tailor_);
+    if (other.expert_)
+        pExpert()->vCopy(other.expert_);
+    multiEdgeSpacing_ = other.multiEdgeSpacing_;
+    needsRecalculation_ = other.needsRecalculation_;
+}
+
+GRDigraph* GRStyleDigraph::pDigraph() const
+{
+    return static_cast<GRDigraph*>(pSubject());
+}
+
+// ---- The run ----
+
+int GRStyleDigraph::layout()
+{
+    return 8;
+}
+
+int GRStyleDigraph::runLayout()
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return 8;
+    GRTailor* tailor = pTailor();
+    if (!digraph->needsRecalculation() && (digraph->running() || !tailor->forceRecalculation()))
+        return 7;
+    if (!digraph->validTopology())
+        return 8;
+    preLayoutReset();
+    if (tailor->randomize())
+        layoutRandomStart();
+    else
+        layoutSteps();
+    digraph->reverseReversedEdges();
+    digraph->updateBounds();
+    postLayoutReset();
+    digraph->lastLayoutStyle(digraph->layoutStyle());
+    postPostLayoutReset();
+    return 6;
+}
+
+void GRStyleDigraph::layoutSteps()
+{
+    preprocessConnectedDigraphs();
+    setDefaultParameters();
+    preprocessMultiEdges();
+    preprocessReflexiveEdges();
+    preprocessDisconnectedNodes();
+    reduceTrees();
+    breakTwoCycles();
+    partition();
+    positionDraft();
+    minimizeEdgeCrossings();
+    expandTrees();
+    postprocessReflexiveEdges();
+    postprocessDisconnectedNodes();
+    finishingSteps();
+}
+
+void GRStyleDigraph::layoutRandomStart()
+{
+    setDefaultParameters();
+    randomizePositions(1);
+    finishingSteps();
+}
+
+void GRStyleDigraph::finishingSteps()
+{
+    pathsForEachEdge();
+    positionFinal();
+    postprocessMultiEdgesPassOne();
+    sortNodesInPaths();
+    setDrawingOrder();
+    disconnectConnectedPaths();
+    connectDisconnectedEdges();
+    positionPads();
+    postprocessMultiEdgesPassTwo();
+    occlude();
+    postprocessConnectedDigraphs();
+    rotate();
+    updateCollapsedDigraphs();
+}
+
+void GRStyleDigraph::progress(int percent)
+{
+    if (GRDigraph* digraph = pDigraph()) {
+        digraph->addToPercentageComplete(percent);
+        digraph->yield();
+    }
+}
+
+void GRStyleDigraph::yield()
+{
+    if (GRDigraph* digraph = pDigraph())
+        digraph->yield();
+}
+
+// ---- Settings ----
+
+GRExpert* GRStyleDigraph::pExpert()
+{
+    if (!expert_)
+        expert_ = newExpert(pDigraph());
+    return expert_;
+}
+
+GRExpert* GRStyleDigraph::newExpert(GRDigraph* digraph)
+{
+    return new GRExpert(digraph);
+}
+
+GRTailor* GRStyleDigraph::pTailor()
+{
+    if (!tailor_)
+        tailor_ = newTailor(pDigraph());
+    return tailor_;
+}
+
+GRTailor* GRStyleDigraph::newTailor(GRDigraph* digraph)
+{
+    return new GRTailor(digraph);
+}
+
+void GRStyleDigraph::emptyContents()
+{
+    delete tailor_;
+    tailor_ = nullptr;
+    delete expert_;
+    expert_ = nullptr;
+}
+
+void GRStyleDigraph::copyAttributes(GRStyleDigraph* other)
+{
+    if (!other || other == this)
+        return;
+    pTailor()->vCopy(other->pTailor());
+    pExpert()->vCopy(other->pExpert());
+}
+
+int GRStyleDigraph::needsRecalculation(int value)
+{
+    GRDigraph* digraph = pDigraph();
+    if (digraph && digraph->disableNeedsRecalculation())
+        return needsRecalculation_;
+    needsRecalculation_ = value;
+    GRDigraph* owner = digraph ? digraph->pOwnerOfDigraph() : nullptr;
+    if (value && owner && owner != digraph)
+        owner->needsRecalculation(value);
+    return needsRecalculation_;
+}
+
+long GRStyleDigraph::multiEdgeSpacing()
+{
+    const long spacing = vMultiEdgeSpacing();
+    return spacing == -1 ? multiEdgeSpacing_ : spacing;
+}
+
+long GRStyleDigraph::vMultiEdgeSpacing()
+{
+    return -1;
+}
+
+void GRStyleDigraph::restoreDList(GRDList* list, GRDList* saved)
+{
+    gr::restoreListOrder(list, saved);
+}
+
+void GRStyleDigraph::outputStatistics()
+{
+}
+
+int GRStyleDigraph::validTopology()
+{
+    return 1;
+}
+
+GRStyleModelFile* GRStyleDigraph::newStyleModelFile()
+{
+    return new GRStyleModelFile(pDigraph());
+}
+
+void GRStyleDigraph::postReadModelFile()
+{
+}
+
+GRBFS* GRStyleDigraph::newBFS(GRDigraph*)
+{
+    return nullptr;
+}
+
+void GRStyleDigraph::preResizeNodesToLabels()
+{
+}
+
+void GRStyleDigraph::moveDigraph(GRDigraph*)
+{
+}
+
+// ---- Resets ----
+
+namespace {
+
+GRStyleNode* styleNodeOf(GRDListOb* cell)
+{
+    return static_cast<GRNode*>(cell->pObject())->pStyleNode();
+}
+
+GRStyleEdge* styleEdgeOf(GRDListOb* cell)
+{
+    return static_cast<GREdge*>(cell->pObject())->pStyleEdge();
+}
+
+} // namespace
+
+void GRStyleDigraph::preLayoutReset()
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return;
+    digraph->running(1);
+    digraph->percentageComplete(0);
+    digraph->preLayoutReset();
+    digraph->needsRecalculation(1);
+    outputStatistics();
+    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (GRStyleNode* view = styleNodeOf(cell))
+            view->preLayoutReset();
+    }
+    GRExpert* expert = pExpert();
+    expert->saveDetectMultiEdges(expert->detectMultiEdges());
+    for (GRDListOb* cell = digraph->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (GRStyleEdge* view = styleEdgeOf(cell))
+            view->preLayoutReset();
+    }
+    pSaveEdgeDList()->deleteAllFromDList();
+    pSaveEdgeDList()->copyDList(digraph->pEdgeDList());
+    pSaveNodeDList()->deleteAllFromDList();
+    pSaveNodeDList()->copyDList(digraph->pNodeDList());
+    if (!pTailor()->generateDrawingLists()) {
+        digraph->pDrawEdgeDList()->deleteAllFromDList();
+        digraph->pDrawNodeDList()->deleteAllFromDList();
+        digraph->pDrawDigraphDList()->deleteAllFromDList();
+    }
+    GRRect* dummy = pDummyNode()->pRect();
+    dummy->x(0);
+    dummy->y(0);
+    dummy->width(0);
+    dummy->height(0);
+    digraph->discardPathDigraphs();
+    GRRect* bounds = digraph->pBoundingRect();
+    bounds->x(0);
+    bounds->y(0);
+    bounds->width(0);
+    bounds->height(0);
+    preLayoutBiasForInterGraphEdges();
+    progress(1);
+}
+
+void GRStyleDigraph::postLayoutReset()
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return;
+    postLayoutBiasForInterGraphEdges();
+    if (digraph->numberOfNodes() == 0)
+        *digraph->pBoundingRect() = GRRect();
+    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (GRStyleNode* view = styleNodeOf(cell))
+            view->postLayoutReset();
+    }
+    for (GRDListOb* cell = digraph->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (GRStyleEdge* view = styleEdgeOf(cell))
+            view->postLayoutReset();
+    }
+    digraph->postLayoutReset();
+    GRExpert* expert = pExpert();
+    expert->detectMultiEdges(expert->saveDetectMultiEdges());
+    restoreDList(digraph->pEdgeDList(), pSaveEdgeDList());
+    restoreDList(digraph->pNodeDList(), pSaveNodeDList());
+    GRTailor* tailor = pTailor();
+    if (tailor->tempIncrementalLayoutDisabled()) {
+        tailor->incrementalLayout(1);
+        tailor->tempIncrementalLayoutDisabled(0);
+    }
+    digraph->needsRecalculation(0);
+    GRSharedView* shared = pSharedView();
+    for (int style = 0; style < GRSharedView::styleCount; ++style) {
+        if (style == digraph->layoutStyle() || !IsLayoutStyleInstalled(style))
+            continue;
+        if (auto* other = static_cast<GRStyleDigraph*>(shared->pQueryStyleView(style)))
+            other->needsRecalculation(1);
+    }
+    digraph->percentageComplete(100);
+    yield();
+}
+
+void GRStyleDigraph::postPostLayoutReset()
+{
+    if (GRDigraph* digraph = pDigraph()) {
+        digraph->needsRecalculation(0);
+        digraph->running(0);
+    }
+}
+
+// ---- Positioning hooks and parameters ----
+
+void GRStyleDigraph::setDefaultParameters()
+{
+    setDefaultDummyNodeAttributes();
+    progress(1);
+}
+
+void GRStyleDigraph::partition()
+{
+    yield();
+}
+
+void GRStyleDigraph::minimizeEdgeCrossings()
+{
+}
+
+void GRStyleDigraph::positionDraft()
+{
+    yield();
+}
+
+void GRStyleDigraph::positionFinal()
+{
+    spaceForMultiEdges();
+    yield();
+}
+
+void GRStyleDigraph::spaceForMultiEdges()
+{
+    xSpaceForMultiEdges();
+    ySpaceForMultiEdges();
+}
+
+void GRStyleDigraph::xSpaceForMultiEdges()
+{
+}
+
+void GRStyleDigraph::ySpaceForMultiEdges()
+{
+}
+
+void GRStyleDigraph::setDefaultDummyNodeAttributes()
+{
+    GRDigraph* digraph = pDigraph();
+    GRNode* dummy = pDummyNode();
+    if (!digraph || !dummy)
+        return;
+    const long count = digraph->numberOfNodes();
+    long width = 40;
+    long height = 40;
+    if (count > 0) {
+        long widths = 0;
+        long heights = 0;
+        digraph->sumOfWidthsAndHeights(widths, heights);
+        width = widths / count;
+        height = heights / count;
+    }
+    dummy->pRect()->width(width);
+    dummy->pRect()->height(height);
+    dummy->visible(0);
+}
+
+void GRStyleDigraph::setDefaultMultiEdgeSpacing()
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return;
+    const long long count = digraph->numberOfNodes();
+    const long long widths = digraph->sumOfWidths();
+    if (count > 0 && widths != 0)
+        multiEdgeSpacing_ = static_cast<long>(widths * 20 / (count * 100));
+}
+
+void GRStyleDigraph::randomizePositions(int seed)
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph || digraph->numberOfNodes() == 0)
+        return;
+    long long count = digraph->numberOfNodes();
+    long long widths = digraph->sumOfWidths();
+    long long heights = digraph->sumOfHeights();
+    GRDList* paths = digraph->pPathDigraphDList();
+    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* path = static_cast<GRPathDigraph*>(cell->pObject());
+        count += path->numberOfNodes();
+        widths += path->sumOfWidths();
+        heights += path->sumOfHeights();
+    }
+    const double root = std::sqrt(static_cast<double>(count));
+    GRRect* bounds = digraph->pBoundingRect();
+    bounds->x(0);
+    bounds->y(0);
+    bounds->width(static_cast<long>(2.0 * static_cast<double>(widths) / root));
+    bounds->height(static_cast<long>(2.0 * static_cast<double>(heights) / root));
+    std::srand(static_cast<unsigned>(seed));
+    randomizeNodes(bounds);
+    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+            view->randomizeNodes(bounds);
+    }
+    yield();
+}
+
+// ---- Rotation and scaling ----
+
+void GRStyleDigraph::rotate()
+{
+    GRDigraph* digraph = pDigraph();
+    const double angle = pExpert()->rotationAngle();
+    if (digraph && angle != 0.0) {
+        digraph->updateBounds();
+        const long x = digraph->pBoundingRect()->x();
+        const long y = digraph->pBoundingRect()->y();
+        rotateAboutXY(angle, x, y);
+        GRDList* paths = digraph->pPathDigraphDList();
+        for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+                view->rotateAboutXY(angle, x, y);
+        }
+    }
+    progress(0);
+}
+
+void GRStyleDigraph::scale(GRTransform* transform)
+{
+    GRDigraph* digraph = pDigraph();
+    if (!transform || !digraph)
+        return;
+    const GRRect* world = transform->pWorldRect();
+    const GRRect* device = transform->pDeviceRect();
+    if (device->width() != world->width() || device->height() != world->height())
+        scaleWithoutTest(transform);
+    else if (device->x() != world->x() || device->y() != world->y())
+        digraph->move(device->x() - world->x(), device->y() - world->y());
+}
+
+void GRStyleDigraph::scaleWithoutTest(GRTransform* transform)
+{
+    GRDigraph* digraph = pDigraph();
+    if (!transform || !digraph)
+        return;
+    scaleNodes(transform);
+    scaleEdges(transform);
+    // FIXME: the shadow offset of the PostScript settings scales here too once
+    // the settings are part of the digraph.
+    digraph->pBoundingRect()->scale(transform);
+    digraph->pFrameBoundingRect()->scale(transform);
+}
+
+void GRStyleDigraph::scaleNodes(GRTransform* transform)
+{
+    GRStyleBDigraph::scaleNodes(transform);
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return;
+    GRDList* paths = digraph->pPathDigraphDList();
+    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+            view->scaleNodes(transform);
+    }
+}
+
+void GRStyleDigraph::scaleEdges(GRTransform* transform)
+{
+    GRStyleBDigraph::scaleEdges(transform);
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return;
+    GRDList* paths = digraph->pPathDigraphDList();
+    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+            view->scaleEdges(transform);
+    }
+}
+
+void GRStyleDigraph::updateCollapsedDigraphs()
+{
+    // FIXME: nested digraphs collapsed into nodes are refreshed here once the
+    // navigation manager is part of the engine.
+    progress(2);
+}
+
+// ---- Working lists ----
+
+namespace {
+
+GRSharedDigraph* sharedOf(const GRStyleDigraph& view)
+{
+    return static_cast<GRSharedDigraph*>(view.pSharedView());
+}
+
+} // namespace
+
+GRDList* GRStyleDigraph::pSaveEdgeDList()
+{
+    return sharedOf(*this)->pSaveEdgeDList();
+}
+
+GRDList* GRStyleDigraph::pSaveNodeDList()
+{
+    return sharedOf(*this)->pSaveNodeDList();
+}
+
+GRDList* GRStyleDigraph::pReducedDigraphDList()
+{
+    return sharedOf(*this)->pReducedDigraphDList();
+}
+
+GRDList* GRStyleDigraph::pReflexiveEdgeDList()
+{
+    return sharedOf(*this)->pReflexiveEdgeDList();
+}
+
+GRDList* GRStyleDigraph::pGatewayNodeDList()
+{
+    return sharedOf(*this)->pGatewayNodeDList();
+}
+
+GRDList* GRStyleDigraph::pExpandNodeDList()
+{
+    return sharedOf(*this)->pExpandNodeDList();
+}
+
+GRDList* GRStyleDigraph::pProcessedDisconnectedNodeDList()
+{
+    return sharedOf(*this)->pProcessedDisconnectedNodeDList();
+}
+
+GRDList* GRStyleDigraph::pInterGraphEdgeDList()
+{
+    return sharedOf(*this)->pInterGraphEdgeDList();
+}
+
+GRNode* GRStyleDigraph::pDummyNode()
+{
+    return sharedOf(*this)->pDummyNode();
+}
+
+extern "C" GRStyleDigraph* GRStyleDigraphCastDown(void* pointer)
+{
+    return static_cast<GRStyleDigraph*>(pointer);
+}

@@ -1,0 +1,564 @@
+// Tree reduction and expansion: trees hanging off the digraph are cut off
+// before the style positions the core and grown back, breadth first, from the
+// core nodes they hung from.
+#include "GRListOrder.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRExpert.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRTailor.h"
+#include "gr/framework/GREdgeWeights.h"
+#include "gr/framework/GRStretchDFS.h"
+#include "gr/framework/GRStyleDigraph.h"
+#include "gr/framework/GRStyleNode.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<GREdge*> edgesOf(GRDList* list)
+{
+    std::vector<GREdge*> edges;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        edges.push_back(static_cast<GREdge*>(cell->pObject()));
+    return edges;
+}
+
+std::vector<GRDigraph*> digraphsOf(GRDList* list)
+{
+    std::vector<GRDigraph*> digraphs;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        digraphs.push_back(static_cast<GRDigraph*>(cell->pObject()));
+    return digraphs;
+}
+
+GRStyleDigraph* styleDigraphOf(GRDigraph* digraph)
+{
+    return digraph ? static_cast<GRStyleDigraph*>(digraph->pStyleDigraph()) : nullptr;
+}
+
+// The digraph that holds the node, or for a bend node the digraph of its
+// path's source (target) node.
+GRBDigraph* holderOf(GRNode* node, bool source)
+{
+    if (!node)
+        return nullptr;
+    if (node->isPathNode()) {
+        auto* path = static_cast<GRPathDigraph*>(node->pParentBDigraph());
+        GRNode* end = path ? (source ? path->pSourceNode() : path->pTargetNode()) : nullptr;
+        return end ? end->pParentBDigraph() : nullptr;
+    }
+    return node->pParentBDigraph();
+}
+
+bool isTreeRoot(GRNode* node)
+{
+    return node->inDegree() == 0 && node->outDegree() == 1;
+}
+
+bool isTreeLeaf(GRNode* node)
+{
+    return node->inDegree() == 1 && node->outDegree() == 0;
+}
+
+} // namespace
+
+void GRStyleDigraph::reduceTrees()
+{
+    if (pExpert()->detectTrees())
+        reduceTreesEngine();
+    progress(5);
+}
+
+void GRStyleDigraph::reduceTreesEngine()
+{
+    // Each pass that cuts takes a node away, so the loop ends; a digraph made
+    // of cycles only is left at the first pass.
+    for (;;) {
+        bool cut = false;
+        for (;;) {
+            const int more = reduceRoots();
+            yield();
+            if (!more)
+                break;
+            cut = true;
+        }
+        for (;;) {
+            const int more = reduceLeaves();
+            yield();
+            if (!more)
+                break;
+            cut = true;
+        }
+        if (!cut)
+            break;
+    }
+    postReduceTreesEngine();
+    discardEmptyReducedDigraphs();
+}
+
+void GRStyleDigraph::postReduceTreesEngine()
+{
+}
+
+int GRStyleDigraph::reduceRoots()
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return 0;
+    int cut = 0;
+    for (GRDListOb* cell = digraph->pNodeDList()->pLastDListOb(); cell;) {
+        GRDListOb* previous = cell->pPrevDListOb();
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        if (isTreeRoot(node) && reduceAllow(node)) {
+            auto* edge = static_cast<GREdge*>(node->pOutEdgeDList()->pFirstDListOb()->pObject());
+            if (samePartition(edge)) {
+                GRNode* hungFrom = edge->pToNode();
+                digraph->removeNode(node);
+                groupReducedDigraphs(node);
+                reduceNotify(node, hungFrom);
+                cut = 1;
+            }
+        }
+        cell = previous;
+    }
+    return cut;
+}
+
+int GRStyleDigraph::reduceLeaves()
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return 0;
+    int cut = 0;
+    for (GRDListOb* cell = digraph->pNodeDList()->pLastDListOb(); cell;) {
+        GRDListOb* previous = cell->pPrevDListOb();
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        if (isTreeLeaf(node) && reduceAllow(node)) {
+            auto* edge = static_cast<GREdge*>(node->pInEdgeDList()->pFirstDListOb()->pObject());
+            if (samePartition(edge)) {
+                GRNode* hungFrom = edge->pFromNode();
+                digraph->removeNode(node);
+                groupReducedDigraphs(node);
+                reduceNotify(node, hungFrom);
+                cut = 1;
+            }
+        }
+        cell = previous;
+    }
+    return cut;
+}
+
+int GRStyleDigraph::reduceAllow(GRNode*)
+{
+    return 1;
+}
+
+int GRStyleDigraph::samePartition(GREdge*)
+{
+    return 1;
+}
+
+void GRStyleDigraph::reduceNotify(GRNode*, GRNode*)
+{
+}
+
+int GRStyleDigraph::allowGroupingToContinue(GRNode*)
+{
+    return 1;
+}
+
+void GRStyleDigraph::groupReducedDigraphs(GRNode* node)
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph || !node)
+        return;
+    GRDList* reduced = pReducedDigraphDList();
+    const bool grouping = allowGroupingToContinue(node);
+    auto hasAtOneEnd = [this](GREdge* gateway, GRNode* end) {
+        if (!gateway)
+            return false;
+        if (gateway->pFromNode() == end)
+            return allowGroupingToContinue(gateway->pToNode()) != 0;
+        if (gateway->pToNode() == end)
+            return allowGroupingToContinue(gateway->pFromNode()) != 0;
+        return false;
+    };
+    GRDListOb* home = nullptr;
+    if (grouping) {
+        for (GRDListOb* cell = reduced->pFirstDListOb(); cell && !home; cell = cell->pNextDListOb()) {
+            GRStyleDigraph* view = styleDigraphOf(static_cast<GRDigraph*>(cell->pObject()));
+            if (view && hasAtOneEnd(view->findGatewayEdge(), node))
+                home = cell;
+        }
+    }
+    if (!home) {
+        GRDigraph* tree = digraph->newDigraph();
+        tree->layoutStyle(0);
+        reduced->addIntoDList(reduced->pLastDListOb(), tree);
+        if (GRStyleDigraph* view = styleDigraphOf(tree))
+            view->setReducedGraphTailoringParameters();
+        tree->insertNode(node);
+        return;
+    }
+    auto* tree = static_cast<GRDigraph*>(home->pObject());
+    tree->insertNode(node);
+    if (!grouping)
+        return;
+    // The later parts of the same tree join this one.
+    for (GRDListOb* cell = home->pNextDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* other = static_cast<GRDigraph*>(cell->pObject());
+        GRStyleDigraph* view = styleDigraphOf(other);
+        GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
+        if (gateway && (gateway->pFromNode() == node || gateway->pToNode() == node))
+            tree->moveDigraph(other);
+    }
+}
+
+void GRStyleDigraph::setReducedGraphTailoringParameters()
+{
+    pTailor()->generateDrawingLists(0);
+    pTailor()->undirected(0);
+    GRExpert* expert = pExpert();
+    expert->detectConnectedGraphs(0);
+    expert->generatePaths(0);
+    expert->detectTrees(0);
+    expert->detectMultiEdges(0);
+}
+
+GREdge* GRStyleDigraph::findGatewayEdge()
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return nullptr;
+    GRDList* partly = digraph->pDisconnectedEdgeDList();
+    for (GRDListOb* cell = partly->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* edge = static_cast<GREdge*>(cell->pObject());
+        GRNode* from = edge->pFromNode();
+        GRNode* to = edge->pToNode();
+        if (!edge->pFromPad()->connected() && from && from->pParentBDigraph() != digraph)
+            return edge;
+        if (!edge->pToPad()->connected() && to && to->pParentBDigraph() != digraph)
+            return edge;
+    }
+    return nullptr;
+}
+
+void GRStyleDigraph::discardEmptyReducedDigraphs()
+{
+    GRDList* reduced = pReducedDigraphDList();
+    for (GRDListOb* cell = reduced->pFirstDListOb(); cell;) {
+        GRDListOb* next = cell->pNextDListOb();
+        auto* tree = static_cast<GRDigraph*>(cell->pObject());
+        if (tree->numberOfNodes() == 0) {
+            delete reduced->removeFromDList(cell);
+            delete tree;
+        }
+        cell = next;
+    }
+}
+
+void GRStyleDigraph::discardReducedDigraphs()
+{
+    GRDList* reduced = pReducedDigraphDList();
+    for (GRDigraph* tree : digraphsOf(reduced))
+        delete tree;
+    reduced->deleteAllFromDList();
+}
+
+// ---- Stretching and balancing ----
+
+void GRStyleDigraph::stretchReducedGraphs()
+{
+    for (GRDigraph* tree : digraphsOf(pReducedDigraphDList())) {
+        if (GRStyleDigraph* view = styleDigraphOf(tree))
+            view->stretchReducedGraph();
+    }
+}
+
+void GRStyleDigraph::stretchReducedGraph()
+{
+    if (GRDigraph* digraph = pDigraph()) {
+        GRStretchDFS stretch(digraph);
+        stretch.depthFirstSearch();
+    }
+}
+
+void GRStyleDigraph::invertTree(GRDigraph*, GREdge*, int&)
+{
+}
+
+void GRStyleDigraph::balanceTree(GRDigraph* tree, GREdge*)
+{
+    GRStyleDigraph* view = styleDigraphOf(tree);
+    if (!view)
+        return;
+    view->newBinPackManagers();
+    GRIEWBFS inWeights(tree, 1, 1);
+    inWeights.breadthFirstSearch();
+    GROEWDFS outWeights(tree);
+    outWeights.depthFirstSearch();
+}
+
+namespace {
+
+template <class Action> void forEachStyleNode(GRDigraph* digraph, Action action)
+{
+    if (!digraph)
+        return;
+    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        if (GRStyleNode* view = static_cast<GRNode*>(cell->pObject())->pStyleNode())
+            action(view);
+    }
+}
+
+} // namespace
+
+void GRStyleDigraph::newBinPackManagers()
+{
+    forEachStyleNode(pDigraph(), [](GRStyleNode* view) { view->newBinPackManagers(); });
+}
+
+void GRStyleDigraph::newIEBinPackManagers()
+{
+    forEachStyleNode(pDigraph(), [](GRStyleNode* view) { view->newIEBinPackManager(); });
+}
+
+void GRStyleDigraph::newOEBinPackManagers()
+{
+    forEachStyleNode(pDigraph(), [](GRStyleNode* view) { view->newOEBinPackManager(); });
+}
+
+void GRStyleDigraph::deleteBinPackManagers()
+{
+    forEachStyleNode(pDigraph(), [](GRStyleNode* view) { view->deleteBinPackManagers(); });
+}
+
+// ---- Growing back ----
+
+void GRStyleDigraph::expandTrees()
+{
+    GRDigraph* digraph = pDigraph();
+    GRDList* reduced = pReducedDigraphDList();
+    const bool hadTrees = reduced->itemsInDList() > 0;
+    while (digraph && reduced->itemsInDList() > 0) {
+        const long before = digraph->numberOfNodes();
+        findGatewayNodes(reduced);
+        expandTreesFromGatewayNodes();
+        discardEmptyReducedDigraphs();
+        yield();
+        if (digraph->numberOfNodes() == before) {
+            // Nothing could grow back (no gateway left): the rest goes back
+            // unplaced rather than being lost.
+            for (GRDigraph* tree : digraphsOf(reduced))
+                digraph->moveDigraph(tree);
+            discardEmptyReducedDigraphs();
+            break;
+        }
+    }
+    if (hadTrees)
+        deleteBinPackManagers();
+    progress(5);
+}
+
+void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
+{
+    GRDigraph* digraph = pDigraph();
+    GRDList* gateways = pGatewayNodeDList();
+    gateways->deleteAllFromDList();
+    if (!digraph || !reducedDigraphs)
+        return;
+    for (GRDigraph* tree : digraphsOf(reducedDigraphs)) {
+        GRStyleDigraph* view = styleDigraphOf(tree);
+        GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
+        if (!gateway)
+            continue;
+        GRNode* node = nullptr;
+        if (gateway->pFromNode() && gateway->pFromNode()->pParentBDigraph() == digraph)
+            node = gateway->pFromNode();
+        else if (gateway->pToNode() && gateway->pToNode()->pParentBDigraph() == digraph)
+            node = gateway->pToNode();
+        if (!node)
+            continue;
+        view->findGatewayEdgesAtNode(node);
+        gateways->setAddIntoDList(gateways->pLastDListOb(), node);
+    }
+    sortGatewayNodeDList();
+    yield();
+}
+
+void GRStyleDigraph::findGatewayEdgesAtNode(GRNode* node)
+{
+    GRDigraph* digraph = pDigraph();
+    GRStyleNode* view = node ? node->pStyleNode() : nullptr;
+    if (!digraph || !view)
+        return;
+    GRDList* gatewayEdges = view->pGatewayEdgeDList();
+    for (GREdge* edge : edgesOf(digraph->pDisconnectedEdgeDList())) {
+        const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
+        const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
+        if (atFrom || atTo)
+            gatewayEdges->setAddIntoDList(gatewayEdges->pLastDListOb(), edge);
+    }
+}
+
+void GRStyleDigraph::sortGatewayNodeDList()
+{
+}
+
+void GRStyleDigraph::expandTreesFromGatewayNodes()
+{
+    GRDList* gateways = pGatewayNodeDList();
+    for (GRDListOb* cell = gateways->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        prepareGatewayNodeForExpansion(static_cast<GRNode*>(cell->pObject()));
+    expandAllNodes();
+    gateways->deleteAllFromDList();
+    yield();
+}
+
+void GRStyleDigraph::prepareGatewayNodeForExpansion(GRNode* gateway)
+{
+    GRDigraph* digraph = pDigraph();
+    GRStyleNode* view = gateway ? gateway->pStyleNode() : nullptr;
+    if (!digraph || !view)
+        return;
+    GRDList incoming;
+    GRDList outgoing;
+    GRDList* gatewayEdges = view->pGatewayEdgeDList();
+    for (GREdge* edge : edgesOf(gatewayEdges)) {
+        GRNode* far = edge->pFromNode() == gateway ? edge->pToNode() : edge->pFromNode();
+        auto* tree = far ? static_cast<GRDigraph*>(far->pParentBDigraph()) : nullptr;
+        int inverted = 0;
+        if (tree) {
+            invertTree(tree, edge, inverted);
+            // The edge leaves the tree's digraph before the tree is weighed,
+            // so the weighing traversals stay inside the tree; its far end
+            // reconnects when that node comes back.
+            tree->removeEdge(edge);
+            balanceTree(tree, edge);
+        }
+        digraph->insertEdge(edge, edge->pFromNode(), edge->pToNode());
+        GRDList* noted = gateway != edge->pFromNode() ? &incoming : &outgoing;
+        noted->addIntoDList(noted->pLastDListOb(), edge);
+        yield();
+    }
+    gatewayEdges->deleteAllFromDList();
+    view->newBinPackManagers();
+    view->sortInEdgesByWeight(&incoming);
+    gr::moveToEnd(gateway->pInEdgeDList(), &incoming);
+    view->sortOutEdgesByWeight(&outgoing);
+    gr::moveToEnd(gateway->pOutEdgeDList(), &outgoing);
+    addToExpansionQueue(gateway);
+}
+
+void GRStyleDigraph::addToExpansionQueue(GRNode* node)
+{
+    GRDList* queue = pExpandNodeDList();
+    queue->addIntoDList(queue->pLastDListOb(), node);
+}
+
+void GRStyleDigraph::expandAllNodes()
+{
+    GRDList* queue = pExpandNodeDList();
+    while (GRDListOb* cell = queue->pFirstDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        delete queue->removeFromDList(cell);
+        expandNode(node);
+    }
+    yield();
+}
+
+void GRStyleDigraph::expandNode(GRNode* node)
+{
+    expandLeaves(node);
+    expandRoots(node);
+}
+
+void GRStyleDigraph::expandLeaves(GRNode* node)
+{
+    if (!node)
+        return;
+    GRBDigraph* own = holderOf(node, true);
+    bool any = false;
+    for (GREdge* edge : edgesOf(node->pOutEdgeDList())) {
+        GRNode* target = edge->pToNode();
+        if (!target || holderOf(target, true) == own)
+            continue;
+        placeAndQueueLeafNode(edge, trueLeafNode(edge, target, node), node);
+        any = true;
+    }
+    if (any)
+        postPlaceAndQueueLeafNodes(node);
+}
+
+void GRStyleDigraph::expandRoots(GRNode* node)
+{
+    if (!node)
+        return;
+    GRBDigraph* own = holderOf(node, false);
+    bool any = false;
+    for (GREdge* edge : edgesOf(node->pInEdgeDList())) {
+        GRNode* source = edge->pFromNode();
+        if (!source || holderOf(source, false) == own)
+            continue;
+        placeAndQueueRootNode(edge, trueRootNode(edge, source, node), node);
+        any = true;
+    }
+    if (any)
+        postPlaceAndQueueRootNodes(node);
+}
+
+void GRStyleDigraph::placeAndQueueLeafNode(GREdge* edge, GRNode* leaf, GRNode* node)
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph || !leaf)
+        return;
+    if (!leaf->isPathNode()) {
+        if (auto* tree = static_cast<GRDigraph*>(leaf->pParentBDigraph()))
+            tree->removeNode(leaf);
+        digraph->insertNode(leaf);
+    }
+    expandNotifyLeaf(edge, leaf, node);
+    addToExpansionQueue(leaf);
+}
+
+void GRStyleDigraph::placeAndQueueRootNode(GREdge* edge, GRNode* root, GRNode* node)
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph || !root)
+        return;
+    if (!root->isPathNode()) {
+        if (auto* tree = static_cast<GRDigraph*>(root->pParentBDigraph()))
+            tree->removeNode(root);
+        digraph->insertNode(root);
+    }
+    expandNotifyRoot(edge, root, node);
+    addToExpansionQueue(root);
+}
+
+GRNode* GRStyleDigraph::trueRootNode(GREdge*, GRNode* farEnd, GRNode*)
+{
+    return farEnd;
+}
+
+GRNode* GRStyleDigraph::trueLeafNode(GREdge*, GRNode* farEnd, GRNode*)
+{
+    return farEnd;
+}
+
+void GRStyleDigraph::expandNotifyRoot(GREdge*, GRNode*, GRNode*)
+{
+}
+
+void GRStyleDigraph::expandNotifyLeaf(GREdge*, GRNode*, GRNode*)
+{
+}
+
+void GRStyleDigraph::postPlaceAndQueueLeafNodes(GRNode*)
+{
+}
+
+void GRStyleDigraph::postPlaceAndQueueRootNodes(GRNode*)
+{
+}

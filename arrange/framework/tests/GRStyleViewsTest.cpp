@@ -1,0 +1,186 @@
+// Pads, occlusion, edge paths and drawing order, the style node's resets, and
+// the bin-pack managers.
+#include "TestStyles.h"
+#include "gr/GREdge.h"
+#include "gr/GRExpert.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRTailor.h"
+#include "gr/framework/GRBinPackMgr.h"
+#include "gr/framework/GRStyleEdge.h"
+#include "gr/framework/GRStyleNode.h"
+#include "gr/framework/GRStylePathDigraph.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Finishing : public testing::Test {
+protected:
+    GRStyleDigraph* view() { return static_cast<GRStyleDigraph*>(digraph->pStyleDigraph()); }
+
+    StyleInstalled<LineOnFramework> style{0};
+    OwnedDigraph digraph;
+};
+
+TEST_F(Finishing, EdgeEndsAreClippedAtTheNodeBorders)
+{
+    GRNode* a = addNode(digraph);
+    GRNode* b = addNode(digraph, 60, 30);
+    GREdge* edge = digraph->addEdge(a, b);
+    ASSERT_EQ(digraph->layout(), 6);
+    EXPECT_EQ(edge->pFromPad()->pPoint()->x(), 40);
+    EXPECT_EQ(edge->pToPad()->pPoint()->x(), 60);
+
+    digraph->pTailor()->occlude(0);
+    ASSERT_EQ(digraph->layout(), 6);
+    EXPECT_EQ(edge->pFromPad()->pPoint()->x(), 20);
+    EXPECT_EQ(edge->pToPad()->pPoint()->x(), 90);
+}
+
+TEST_F(Finishing, WithoutGeneratedPathsEveryEdgeHasOneStraightSegment)
+{
+    GRNode* a = addNode(digraph);
+    GRNode* b = addNode(digraph);
+    GREdge* edge = digraph->addEdge(a, b);
+    digraph->pExpert()->generatePaths(0);
+    ASSERT_EQ(digraph->layout(), 6);
+    GRPathDigraph* path = edge->pChildPathDigraph();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->numberOfEdges(), 1);
+    auto* segment = static_cast<GREdge*>(path->pEdgeDList()->pFirstDListOb()->pObject());
+    EXPECT_EQ(segment->pFromNode(), a);
+    EXPECT_EQ(segment->pToNode(), b);
+    EXPECT_EQ(path->numberOfNodes(), 0);
+}
+
+TEST_F(Finishing, TheGenericPathNeverCuts)
+{
+    GRNode* a = addNode(digraph);
+    GRNode* b = addNode(digraph);
+    GREdge* edge = digraph->addEdge(a, b);
+    GRPathDigraph* path = view()->pathForEdge(edge, 0);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->numberOfEdges(), 1);
+    EXPECT_EQ(path->numberOfNodes(), 0);
+    auto* segment = static_cast<GREdge*>(path->pEdgeDList()->pFirstDListOb()->pObject());
+    EXPECT_EQ(path->pStylePathDigraph()->convertLongSpanEdge(segment, 0), nullptr);
+    EXPECT_EQ(path->pStylePathDigraph()->pSourceEdge(), segment);
+    EXPECT_EQ(path->pStylePathDigraph()->pTargetEdge(), segment);
+}
+
+TEST_F(Finishing, NodesAreDrawnTopDownThenLeftToRight)
+{
+    GRNode* low = addNode(digraph);
+    GRNode* right = addNode(digraph);
+    GRNode* left = addNode(digraph);
+    low->moveTo(0, -50);
+    right->moveTo(100, 50);
+    left->moveTo(-100, 50);
+    GREdge* lowEdge = digraph->addEdge(low, left);
+    GREdge* highEdge = digraph->addEdge(left, right);
+    view()->setNodeDrawingOrder();
+    EXPECT_THAT(objects<GRNode>(digraph->pDrawNodeDList()), testing::ElementsAre(left, right, low));
+    view()->setEdgeDrawingOrder();
+    EXPECT_THAT(objects<GREdge>(digraph->pDrawEdgeDList()), testing::ElementsAre(highEdge, lowEdge));
+}
+
+TEST_F(Finishing, WithoutDrawingListsNoneIsBuilt)
+{
+    GRNode* a = addNode(digraph);
+    GRNode* b = addNode(digraph);
+    digraph->addEdge(a, b);
+    digraph->pTailor()->generateDrawingLists(0);
+    ASSERT_EQ(digraph->layout(), 6);
+    EXPECT_EQ(digraph->pDrawNodeDList()->itemsInDList(), 0);
+    EXPECT_EQ(digraph->pDrawEdgeDList()->itemsInDList(), 0);
+    EXPECT_EQ(digraph->pDrawDigraphDList()->itemsInDList(), 0);
+}
+
+TEST_F(Finishing, APadInsideItsNodeStaysDuringARun)
+{
+    GRNode* a = addNode(digraph);
+    GRNode* b = addNode(digraph);
+    GREdge* edge = digraph->addEdge(a, b);
+    a->moveTo(0, 0);
+    b->moveTo(200, 0);
+    edge->pFromPad()->pPoint()->x(5);
+    edge->pFromPad()->pPoint()->y(5);
+    GRStyleEdge* edgeView = edge->pStyleEdge();
+    edgeView->position(a, edge->pFromPad());
+    EXPECT_EQ(edge->pFromPad()->pPoint()->x(), 0);
+    edge->pFromPad()->pPoint()->x(5);
+    digraph->running(1);
+    edgeView->position(a, edge->pFromPad());
+    EXPECT_EQ(edge->pFromPad()->pPoint()->x(), 5);
+    digraph->running(0);
+}
+
+TEST_F(Finishing, StyleNodeRestoresItsEdgesByIdentity)
+{
+    GRNode* hub = addNode(digraph);
+    GRNode* a = addNode(digraph);
+    GRNode* b = addNode(digraph);
+    GREdge* first = digraph->addEdge(hub, a);
+    GREdge* second = digraph->addEdge(hub, b);
+    GRStyleNode* node = hub->pStyleNode();
+    node->preLayoutReset();
+    hub->pOutEdgeDList()->reverseDList();
+    node->postLayoutReset();
+    EXPECT_THAT(objects<GREdge>(hub->pOutEdgeDList()), testing::ElementsAre(first, second));
+    EXPECT_EQ(node->pSaveOutEdgeDList()->itemsInDList(), 0);
+}
+
+TEST_F(Finishing, CopiedStyleNodesBothHaveConstraints)
+{
+    GRNode* a = addNode(digraph);
+    GRStyleNode* source = a->pStyleNode();
+    ASSERT_EQ(source->pQueryConstraint(), nullptr);
+    GRStyleNode copy(*source);
+    EXPECT_NE(source->pQueryConstraint(), nullptr);
+    EXPECT_NE(copy.pQueryConstraint(), nullptr);
+}
+
+struct Split {
+    long space;
+    long left;
+    long right;
+};
+
+TEST(BinPackMgr, SplitsItsSpaceBetweenTwoChildren)
+{
+    const Split cases[] = {{9, 4, 5}, {0, 0, 0}, {-3, -3, -3}, {1, 0, 1}};
+    for (const Split& split : cases) {
+        SCOPED_TRACE(split.space);
+        GRBinPackMgr bin;
+        bin.space(split.space);
+        bin.haveBabies(nullptr);
+        ASSERT_NE(bin.pLeftBinPackMgr(), nullptr);
+        EXPECT_EQ(bin.pLeftBinPackMgr()->space(), split.left);
+        EXPECT_EQ(bin.pRightBinPackMgr()->space(), split.right);
+        EXPECT_EQ(bin.pLeftBinPackMgr()->factor(), 5);
+        EXPECT_EQ(bin.pRightBinPackMgr()->factor(), 5);
+    }
+}
+
+TEST(BinPackMgr, FindsTheRoomiestBinAndKeepsDeepFactorsFinite)
+{
+    GRBinPackMgr bin;
+    bin.space(9);
+    EXPECT_EQ(bin.pRoomiestBinPackMgr(), &bin);
+    bin.pLeftBinPackMgr(new GRBinPackMgr);
+    EXPECT_EQ(bin.pRoomiestBinPackMgr(), &bin);
+    delete bin.pLeftBinPackMgr();
+    bin.pLeftBinPackMgr(nullptr);
+    bin.haveBabies(nullptr);
+    EXPECT_EQ(bin.pRoomiestBinPackMgr(), bin.pRightBinPackMgr());
+
+    GRBinPackMgr* deep = &bin;
+    for (int level = 0; level < 40; ++level) {
+        deep->haveBabies(nullptr);
+        deep = deep->pRightBinPackMgr();
+    }
+    EXPECT_GT(deep->factor(), 0);
+}
+
+} // namespace
