@@ -1,63 +1,38 @@
 #include "LineStyle.h"
 
 #include "gr/GRDigraph.h"
-#include "gr/GREdge.h"
 #include "gr/GRNode.h"
-#include "gr/GRSharedView.h"
 #include "gr/GRStyleRegistry.h"
-#include "gr/GRTailor.h"
 
 #include <array>
 
 int LineDigraph::layout()
 {
-    GRDigraph* digraph = pDigraph();
-    GRTailor* tailor = pTailor();
-    if (!digraph->needsRecalculation() && (digraph->running() || !tailor->forceRecalculation()))
-        return 7;
-    for (GRDListOb* cell = digraph->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
-        if (!edge->pFromPad()->connected() || !edge->pToPad()->connected())
-            return 8;
-    }
-    digraph->running(1);
-    digraph->percentageComplete(0);
-    digraph->preLayoutReset();
+    return runLayout();
+}
 
+// Placed once everything the framework took out for the run is back.
+void LineDigraph::positionFinal()
+{
     long left = 0;
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell = pSaveNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* node = static_cast<GRNode*>(cell->pObject());
+        if (node->pParentBDigraph() != pDigraph())
+            continue;
         const long width = node->width();
         node->moveTo(left + width / 2, 0);
         left += width + spacing;
-        digraph->addToPercentageComplete(1);
-        digraph->yield();
+        pDigraph()->yield();
     }
-
-    digraph->reverseReversedEdges();
-    digraph->updateBounds();
-    digraph->postLayoutReset();
-    digraph->percentageComplete(100);
-    needsRecalculation(0);
-    for (int style = 0; style < GRSharedView::styleCount; ++style) {
-        auto* other = static_cast<GRStyleDigraph*>(pSharedView()->pQueryStyleView(style));
-        if (other && other != this)
-            other->needsRecalculation(1);
-    }
-    digraph->lastLayoutStyle(style_);
-    digraph->running(0);
-    return 6;
+    GRStyleDigraph::positionFinal();
 }
 
 namespace {
 
-template <int Style> GRStyleDigraph* newLineDigraph(GRSharedView* shared)
+GRStyleDigraph* newLineDigraph(GRSharedView* shared)
 {
-    return new LineDigraph(shared, Style);
+    return new LineDigraph(shared);
 }
-
-constexpr std::array<GRStyleDigraph* (*)(GRSharedView*), 4> lineFactories{
-    newLineDigraph<0>, newLineDigraph<1>, newLineDigraph<2>, newLineDigraph<3>};
 
 std::array<GRStyleFactories, 4> saved{};
 
@@ -81,7 +56,7 @@ void installLineStyle(int style)
     if (style < 0 || style > 3)
         return;
     GRStyleFactories factories;
-    factories.newDigraph = lineFactories[static_cast<std::size_t>(style)];
+    factories.newDigraph = newLineDigraph;
     saved[static_cast<std::size_t>(style)] = GRSetStyleFactories(style, factories);
 }
 

@@ -2,23 +2,19 @@
 
 #include "gr/GRStyleDigraph.h"
 
-// A layout style for the tests: it puts the nodes side by side on the x axis,
-// in node order, 20 units apart, and answers 6. It follows the frame every
-// style's run keeps: 7 when nothing needs recalculation, the common end with
-// the bounds, the last layout style and the stale marks of the other styles.
+// A layout style for the tests, on the layout framework: its positioning puts
+// the nodes side by side on the x axis, in the caller's node order, 20 units
+// apart; the framework's run does the rest and answers 6, 7 or 8.
 class LineDigraph : public GRStyleDigraph {
 public:
-    LineDigraph(GRSharedView* shared, int style)
+    explicit LineDigraph(GRSharedView* shared)
         : GRStyleDigraph(shared)
-        , style_(style)
     {
     }
     int layout() override;
+    void positionFinal() override;
 
     static constexpr long spacing = 20;
-
-private:
-    int style_;
 };
 
 // Installs the line style as the given engine style until the guard goes.

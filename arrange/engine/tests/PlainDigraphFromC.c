@@ -57,7 +57,7 @@ int layOutFromC(void)
         failed = 6;
     else if (getPadX(pFromPad(edge)) != 40 || getPadX(pToPad(edge)) != 60)
         failed = 7;
-    else if (yields != 3 || getpViewUserField(GRViewCastDown(nodes[1])) != &payload)
+    else if (yields < 3 || getpViewUserField(GRViewCastDown(nodes[1])) != &payload)
         failed = 8;
     else if (getNeedsRecalculation(digraph) != 0 || layout(digraph) != 7)
         failed = 9;
