@@ -15,14 +15,21 @@ bool generatesDrawingLists(GRDigraph* digraph)
 
 void setDigraphDrawingOrderOf(GRDigraph* digraph)
 {
-    // Without a navigation manager no digraph is drawn inside another.
-    if (generatesDrawingLists(digraph) && !digraph->pNavigationMgr())
-        digraph->pDrawDigraphDList()->deleteAllFromDList();
+    if (GRStyleDigraph* view = digraph->pStyleDigraph())
+        view->setDigraphDrawingOrder();
 }
 
-void tellStyleViewsOfMove(GRDigraph*, GRDigraph*)
+void tellStyleViewsOfMove(GRDigraph* digraph, GRDigraph* from)
 {
-    // The generic style views keep no data of their own about nodes and edges.
+    GRSharedView* shared = digraph->pSharedView();
+    if (!shared)
+        return;
+    for (int style = 0; style < GRSharedView::styleCount; ++style) {
+        if (!IsLayoutStyleInstalled(style))
+            continue;
+        if (auto* view = static_cast<GRStyleDigraph*>(shared->pQueryStyleView(style)))
+            view->moveDigraph(from);
+    }
 }
 
 void copyStyleAttributes(GRDigraph* digraph, GRDigraph* from)
@@ -42,9 +49,17 @@ void copyStyleAttributes(GRDigraph* digraph, GRDigraph* from)
     }
 }
 
-void initDigraphOfConnectedDigraphs(GRDigraph*, GRDigraph*)
+void initDigraphOfConnectedDigraphs(GRDigraph* owner, GRDigraph*)
 {
-    // The generic style views need no preparation of a digraph of components.
+    GRSharedView* shared = owner->pSharedView();
+    if (!shared)
+        return;
+    for (int style = 0; style < GRSharedView::styleCount; ++style) {
+        if (!IsLayoutStyleInstalled(style))
+            continue;
+        if (auto* view = static_cast<GRStyleDigraph*>(shared->pQueryStyleView(style)))
+            view->initDigraphOfConnectedDigraphs();
+    }
 }
 
 int styleValidTopology(GRDigraph* digraph)
