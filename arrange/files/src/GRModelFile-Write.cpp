@@ -11,6 +11,7 @@
 #include "gr/files/GRPSControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -85,8 +86,8 @@ int GRModelFile::prepareNames()
     nameAllNodesAndEdges();
     renameDuplicateNodes();
     renameDuplicateEdges();
-    // Every name is a line of its own: one that would not read back as the
-    // same name is refused before anything is written.
+    // Every name and value is a line of its own: one that would not read
+    // back as the same value is refused before anything is written.
     bool writable = true;
     auto check = [&](GRView* view) { writable = writable && hasWritableName(view); };
     forEach<GRNode>(digraph_->pNodeDList(), check);
@@ -99,6 +100,16 @@ int GRModelFile::prepareNames()
     for (GRText* font :
         {postScript->pNodeFontText(), postScript->pPageLabelFontText(), postScript->pPageNumberFontText()})
         writable = writable && (!font->pString() || isWritableValue(font->pString()));
+    for (double real : {postScript->nodeGray(), postScript->nodeBorderGray(), postScript->nodeShadowGray(),
+             postScript->nodeFontGray(), postScript->edgeGray(), postScript->edgeLineWidth(),
+             postScript->pageWidth(), postScript->pageHeight(), postScript->pageBorder(),
+             postScript->borderLineWidth(), postScript->nodeFontSizeWorld(), postScript->pageLabelFontSize(),
+             postScript->pageNumberFontSize()})
+        writable = writable && std::isfinite(real) && std::fabs(real) <= largestReal;
+    for (GRPSColor* colour : {postScript->pNodeColor(), postScript->pNodeBorderColor(),
+             postScript->pNodeShadowColor(), postScript->pNodeFontColor(), postScript->pEdgeColor()})
+        for (double part : {colour->red(), colour->green(), colour->blue()})
+            writable = writable && std::isfinite(part) && std::fabs(part) <= largestReal;
     return writable ? GR_FILE_OK : GR_FILE_BAD_CONTENT;
 }
 

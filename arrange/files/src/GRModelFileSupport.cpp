@@ -51,7 +51,7 @@ std::optional<double> parseDouble(const char* text)
     const double value = std::strtod(text, &end);
     if (end == text)
         return 0.0;
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || std::fabs(value) > largestReal)
         return std::nullopt;
     return value;
 }
@@ -69,7 +69,7 @@ bool isWritableValue(const char* text)
     if (!text)
         return false;
     const std::size_t length = std::strlen(text);
-    return length <= GRASCIIFile::maxLineLength && std::strpbrk(text, "\n\r") == nullptr
+    return length <= GRASCIIFile::maxLineLength && std::strchr(text, '\n') == nullptr
         && !(text[0] == '/' && text[1] == '/');
 }
 

@@ -14,6 +14,9 @@ inline constexpr const char* styleHeaders[4]
     = {"// Hierarchical Layout", "// Circular Layout", "// Symmetric Layout", "// Orthogonal Layout"};
 inline constexpr const char* styleWords[4] = {"HIERARCHICAL", "CIRCULAR", "SYMMETRIC", "ORTHOGONAL"};
 
+// No real setting goes near this; written with "%f" it still fits a line.
+inline constexpr double largestReal = 1e15;
+
 // Numbers as the reader takes them: the leading number of the line, 0 when it
 // has none. A number too large for what it sets is no value at all.
 std::optional<long> parseLong(const char* text);

@@ -12,6 +12,8 @@ namespace {
 // A number token never needs more characters than this; a longer one is not
 // a colour component.
 constexpr std::size_t maxTokenLength = 64;
+// Far beyond any colour; a component past it is a mistake, not a colour.
+constexpr double largestComponent = 1e15;
 
 // Reads one blank-separated number at text; answers where it ends, or null.
 const char* readComponent(const char* text, double& value)
@@ -26,7 +28,7 @@ const char* readComponent(const char* text, double& value)
     token[length] = '\0';
     char* end = nullptr;
     value = std::strtod(token, &end);
-    if (end != token + length || !std::isfinite(value))
+    if (end != token + length || !std::isfinite(value) || std::fabs(value) > largestComponent)
         return nullptr;
     return text + length;
 }

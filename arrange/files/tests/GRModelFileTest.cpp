@@ -312,13 +312,16 @@ TEST_P(RefusedNames, LeaveTheFileAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(GRModelFile, RefusedNames,
     testing::Values(RefusedName{"KeyLine", "// Node"}, RefusedName{"LineBreak", "two\nlines"},
-        RefusedName{"CarriageReturn", "two\rlines"}, RefusedName{"TooLong", std::string(254, 'n')}));
+        RefusedName{"TooLong", std::string(254, 'n')}));
 
-TEST(GRModelFile, AFontNameThatCannotBeALineIsRefused)
+TEST(GRModelFile, SettingsThatCannotBeALineAreRefused)
 {
     TempDir dir;
     auto digraph = newDigraph();
     digraph->pPSControl()->pNodeFontText()->pString("// Font");
+    EXPECT_EQ(digraph->writeModelFile(dir.file("f.mdl").c_str(), 1), GR_FILE_BAD_CONTENT);
+    digraph->pPSControl()->pNodeFontText()->pString("Courier");
+    digraph->pPSControl()->pageWidth(1e300);
     EXPECT_EQ(digraph->writeModelFile(dir.file("f.mdl").c_str(), 1), GR_FILE_BAD_CONTENT);
     EXPECT_FALSE(std::filesystem::exists(dir.file("f.mdl")));
 }

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(GRPSColor, ColorFromString,
         ColorCase{"red 0 0", GR_FILE_CANNOT_OPEN, unchanged},
         ColorCase{"1x 0 0", GR_FILE_CANNOT_OPEN, unchanged},
         ColorCase{"nan 0 0", GR_FILE_CANNOT_OPEN, unchanged},
+        ColorCase{"1e300 0 0", GR_FILE_CANNOT_OPEN, unchanged},
         ColorCase{"1 inf 0", GR_FILE_CANNOT_OPEN, unchanged}, ColorCase{"", GR_FILE_CANNOT_OPEN, unchanged}));
 
 TEST(GRPSColor, AnOverlongTokenIsRefusedWithoutOverflow)
