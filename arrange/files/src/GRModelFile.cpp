@@ -21,15 +21,10 @@ namespace {
 GRModelFileSectionFactory sectionFactories[4] = {};
 
 // The lines a skip stops at; the one it stops at is read next.
-bool endsSkip(const std::string& line)
+bool endsSkip(Key key)
 {
-    static constexpr const char* ends[] = {"// Arkplan", "// Circular Layout", "// Hierarchical Layout",
-        "// Orthogonal Layout", "// Symmetric Layout", "// PostScript", "// drawNodesBeforeEdges",
-        "// Topology", "// Nodes", "// Node", "// Edges", "// Edge"};
-    for (const char* end : ends)
-        if (line == end)
-            return true;
-    return false;
+    return (key >= Key::arkplan && key <= Key::edge && key != Key::digraph) || key == Key::postScript
+        || key == Key::drawNodesBeforeEdges;
 }
 
 } // namespace
@@ -139,6 +134,7 @@ int GRModelFile::readFile(const char* name)
 void GRModelFile::initBeforeRead()
 {
     doubleSlashText("");
+    keyCode_ = static_cast<int>(Key::other);
     fromName_.clear();
     layoutStyle_ = digraph_->layoutStyle();
     lastLayoutStyle_ = digraph_->lastLayoutStyle();
@@ -167,28 +163,26 @@ void GRModelFile::dispatch(const std::string& line)
         return;
     if (isDoubleSlashString(line.c_str())) {
         doubleSlashText(line);
+        keyCode_ = static_cast<int>(keyOf(line));
         setReadMode(line);
         return;
     }
     if (doubleSlashText().empty())
         return;
-    // Under the header key a value names a section; it is nothing else.
-    if (doubleSlashText() == "// Arkplan") {
-        setReadMode(line);
-        return;
-    }
     setReadMode(line);
-    readCurrentLine(line.c_str());
+    // Under the header key a value names a section; it is nothing else.
+    if (static_cast<Key>(keyCode_) != Key::arkplan)
+        readCurrentLine(line.c_str());
 }
 
 void GRModelFile::setReadMode(const std::string& line)
 {
-    const std::string& key = doubleSlashText();
+    const Key key = static_cast<Key>(keyCode_);
     if (!isDoubleSlashString(line.c_str())) {
         // Files of the earlier form.
-        if (key == "// drawNodesBeforeEdges") {
+        if (key == Key::drawNodesBeforeEdges) {
             readMode_ = postScriptMode;
-        } else if (key == "// Arkplan") {
+        } else if (key == Key::arkplan) {
             static constexpr const char* styleSections[4]
                 = {"Hierarchical Layout", "Circular Layout", "Symmetric Layout", "Orthogonal Layout"};
             for (int style = 0; style < 4; ++style) {
@@ -207,23 +201,28 @@ void GRModelFile::setReadMode(const std::string& line)
         }
         return;
     }
-    if (line == "// Topology") {
+    switch (key) {
+    case Key::topology:
         readMode_ = topologyMode;
-    } else if (line == "// Nodes") {
+        break;
+    case Key::nodes:
         readMode_ = nodesMode;
-    } else if (line == "// Edges") {
+        break;
+    case Key::edges:
         readMode_ = edgesMode;
-    } else if (line == "// Digraph") {
+        break;
+    case Key::digraph:
         readMode_ = digraphMode;
-    } else if (line == "// PostScript") {
+        break;
+    case Key::postScript:
         readMode_ = postScriptMode;
-    } else {
-        for (int style = 0; style < 4; ++style) {
-            if (line == styleHeaders[style]) {
-                readMode_ = styleMode;
-                digraph_->layoutStyle(style);
-            }
+        break;
+    default:
+        if (const int style = styleOfHeader(key); style >= 0) {
+            readMode_ = styleMode;
+            digraph_->layoutStyle(style);
         }
+        break;
     }
 }
 
@@ -231,7 +230,7 @@ void GRModelFile::skipSection()
 {
     std::string line;
     while (readLine(line)) {
-        if (endsSkip(line)) {
+        if (endsSkip(keyOf(line))) {
             pendingLine_ = std::move(line);
             return;
         }
@@ -275,10 +274,10 @@ void GRModelFile::readStyles(const char* value)
 
 void GRModelFile::readDigraph(const char* value)
 {
-    const std::string& key = doubleSlashText();
-    if (key == "// lastLayoutStyle") {
+    const Key key = static_cast<Key>(keyCode_);
+    if (key == Key::lastLayoutStyle) {
         lastLayoutStyle_ = styleOfWord(value);
-    } else if (key == "// layoutStyle") {
+    } else if (key == Key::layoutStyle) {
         if (const int style = styleOfWord(value); style >= 0)
             layoutStyle_ = style;
     }
@@ -286,10 +285,10 @@ void GRModelFile::readDigraph(const char* value)
 
 void GRModelFile::readTopology(const char* value)
 {
-    const std::string& key = doubleSlashText();
-    if (key == "// coordinates")
+    const Key key = static_cast<Key>(keyCode_);
+    if (key == Key::coordinates)
         coordinates_ = readTrueOrFalse(value);
-    else if (key == "// Fold digraph filename")
+    else if (key == Key::foldFilename)
         readFoldDigraph(value);
 }
 
@@ -318,8 +317,8 @@ GRNode* GRModelFile::addNode(const char* name)
 
 void GRModelFile::readNode(const char* value)
 {
-    const std::string& key = doubleSlashText();
-    if (key == "// name" || key == "// Node" || key == "// Nodes") {
+    const Key key = static_cast<Key>(keyCode_);
+    if (key == Key::name || key == Key::node || key == Key::nodes) {
         addNode(value);
         return;
     }
@@ -327,30 +326,42 @@ void GRModelFile::readNode(const char* value)
         return;
     GRNode* node = lastNode_;
     GRRect* rect = node->pRect();
-    if (key == "// x" || key == "// y") {
+    switch (key) {
+    case Key::x:
+    case Key::y:
         if (!coordinates_)
-            return;
+            break;
         if (const auto at = parseCoordinate(value))
-            key == "// x" ? node->moveTo(*at, rect->y()) : node->moveTo(rect->x(), *at);
-    } else if (key == "// width" || key == "// height") {
+            key == Key::x ? node->moveTo(*at, rect->y()) : node->moveTo(rect->x(), *at);
+        break;
+    case Key::width:
+    case Key::height:
         if (const auto size = parseCoordinate(value); size && *size >= 0)
-            key == "// width" ? node->resize(*size, rect->height()) : node->resize(rect->width(), *size);
-    } else if (key == "// originalWidth" || key == "// originalHeight") {
+            key == Key::width ? node->resize(*size, rect->height()) : node->resize(rect->width(), *size);
+        break;
+    case Key::originalWidth:
+    case Key::originalHeight:
         if (const auto size = parseCoordinate(value); size && *size >= 0)
-            key == "// originalWidth" ? node->originalWidth(*size) : node->originalHeight(*size);
-    } else if (key == "// visible") {
+            key == Key::originalWidth ? node->originalWidth(*size) : node->originalHeight(*size);
+        break;
+    case Key::visible:
         node->visible(readTrueOrFalse(value));
-    } else if (key == "// occlude") {
+        break;
+    case Key::occlude:
         node->occlude(readTrueOrFalse(value));
         node->setOccludeState();
-    } else if (key == "// historyWidth" || key == "// history width") {
+        break;
+    case Key::historyWidth:
         if (const auto size = parseCoordinate(value))
             node->pHistoryRect()->width(*size);
-    } else if (key == "// historyHeight" || key == "// history height") {
+        break;
+    case Key::historyHeight:
         if (const auto size = parseCoordinate(value))
             node->pHistoryRect()->height(*size);
-    } else {
+        break;
+    default:
         offerToStyles(value, true);
+        break;
     }
 }
 
@@ -434,8 +445,9 @@ void GRModelFile::startEdgeIfDone()
 void GRModelFile::readEdge(const char* value)
 {
     postReadAllNodes();
-    const std::string& key = doubleSlashText();
-    if (key == "// Edge" || key == "// Edges") {
+    switch (static_cast<Key>(keyCode_)) {
+    case Key::edge:
+    case Key::edges:
         // The earlier form: the source name, then the target name.
         startEdgeIfDone();
         if (fromName_.empty()) {
@@ -444,29 +456,39 @@ void GRModelFile::readEdge(const char* value)
             readEdgeFinal(fromName_.c_str(), value);
             fromName_.clear();
         }
-    } else if (key == "// name") {
+        break;
+    case Key::name:
         startEdgeIfDone();
         if (lastEdge_)
             lastEdge_->pNameText()->pString(value);
-    } else if (key == "// fromNodeName") {
+        break;
+    case Key::fromNodeName:
         startEdgeIfDone();
         fromName_ = value;
-    } else if (key == "// toNodeName") {
+        break;
+    case Key::toNodeName:
         if (!fromName_.empty())
             readEdgeFinal(fromName_.c_str(), value);
         fromName_.clear();
-    } else if (key == "// fromPadX" || key == "// From Pad x") {
+        break;
+    case Key::fromPadX:
         setPad(lastEdge_, 1, 0, value);
-    } else if (key == "// fromPadY" || key == "// From Pad y") {
+        break;
+    case Key::fromPadY:
         setPad(lastEdge_, 1, 1, value);
-    } else if (key == "// toPadX" || key == "// To Pad x") {
+        break;
+    case Key::toPadX:
         setPad(lastEdge_, 2, 0, value);
-    } else if (key == "// toPadY" || key == "// To Pad y") {
+        break;
+    case Key::toPadY:
         setPad(lastEdge_, 2, 1, value);
-    } else if (key == "// Path") {
+        break;
+    case Key::path:
         openPath(value);
-    } else {
+        break;
+    default:
         offerToStyles(value, false);
+        break;
     }
 }
 

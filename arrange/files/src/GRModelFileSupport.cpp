@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace grfiles {
@@ -54,6 +55,30 @@ std::optional<double> parseDouble(const char* text)
     if (!std::isfinite(value) || std::fabs(value) > largestReal)
         return std::nullopt;
     return value;
+}
+
+Key keyOf(std::string_view line)
+{
+    static const std::unordered_map<std::string_view, Key> keys{{"// Arkplan", Key::arkplan},
+        {"// Hierarchical Layout", Key::hierarchicalLayout}, {"// Circular Layout", Key::circularLayout},
+        {"// Symmetric Layout", Key::symmetricLayout}, {"// Orthogonal Layout", Key::orthogonalLayout},
+        {"// Topology", Key::topology}, {"// Nodes", Key::nodes}, {"// Node", Key::node},
+        {"// Edges", Key::edges}, {"// Edge", Key::edge}, {"// Digraph", Key::digraph},
+        {"// PostScript", Key::postScript}, {"// drawNodesBeforeEdges", Key::drawNodesBeforeEdges},
+        {"// name", Key::name}, {"// x", Key::x}, {"// y", Key::y}, {"// width", Key::width},
+        {"// height", Key::height}, {"// originalWidth", Key::originalWidth},
+        {"// originalHeight", Key::originalHeight}, {"// visible", Key::visible},
+        {"// occlude", Key::occlude}, {"// historyWidth", Key::historyWidth},
+        {"// history width", Key::historyWidth}, {"// historyHeight", Key::historyHeight},
+        {"// history height", Key::historyHeight}, {"// fromNodeName", Key::fromNodeName},
+        {"// toNodeName", Key::toNodeName}, {"// fromPadX", Key::fromPadX}, {"// From Pad x", Key::fromPadX},
+        {"// fromPadY", Key::fromPadY}, {"// From Pad y", Key::fromPadY}, {"// toPadX", Key::toPadX},
+        {"// To Pad x", Key::toPadX}, {"// toPadY", Key::toPadY}, {"// To Pad y", Key::toPadY},
+        {"// Path", Key::path}, {"// coordinates", Key::coordinates},
+        {"// Fold digraph filename", Key::foldFilename}, {"// lastLayoutStyle", Key::lastLayoutStyle},
+        {"// layoutStyle", Key::layoutStyle}};
+    const auto found = keys.find(line);
+    return found == keys.end() ? Key::other : found->second;
 }
 
 int styleOfWord(std::string_view word)

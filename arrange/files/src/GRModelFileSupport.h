@@ -14,6 +14,56 @@ inline constexpr const char* styleHeaders[4]
     = {"// Hierarchical Layout", "// Circular Layout", "// Symmetric Layout", "// Orthogonal Layout"};
 inline constexpr const char* styleWords[4] = {"HIERARCHICAL", "CIRCULAR", "SYMMETRIC", "ORTHOGONAL"};
 
+// The key lines the reader acts on; the four style headers in style order.
+enum class Key {
+    other,
+    arkplan,
+    hierarchicalLayout,
+    circularLayout,
+    symmetricLayout,
+    orthogonalLayout,
+    topology,
+    nodes,
+    node,
+    edges,
+    edge,
+    digraph,
+    postScript,
+    drawNodesBeforeEdges,
+    name,
+    x,
+    y,
+    width,
+    height,
+    originalWidth,
+    originalHeight,
+    visible,
+    occlude,
+    historyWidth,
+    historyHeight,
+    fromNodeName,
+    toNodeName,
+    fromPadX,
+    fromPadY,
+    toPadX,
+    toPadY,
+    path,
+    coordinates,
+    foldFilename,
+    lastLayoutStyle,
+    layoutStyle,
+};
+
+// The key a line is, compared whole; earlier spellings give the same key.
+Key keyOf(std::string_view line);
+
+// The style whose section header the key is, or -1.
+inline int styleOfHeader(Key key)
+{
+    const int style = static_cast<int>(key) - static_cast<int>(Key::hierarchicalLayout);
+    return style >= 0 && style < 4 ? style : -1;
+}
+
 // No real setting goes near this; written with "%f" it still fits a line.
 inline constexpr double largestReal = 1e15;
 

@@ -58,7 +58,9 @@ std::string psFontName(const char* text)
         const auto c = static_cast<unsigned char>(text[i]);
         plain = c > 0x20 && c < 0x7f && !std::strchr("()<>[]{}/%", c);
     }
-    return plain ? "/" + std::string(text) : psString(text) + " cvn";
+    std::string name = plain ? "/" : psString(text);
+    name.append(plain ? text : " cvn");
+    return name;
 }
 
 std::string psCommentText(const char* text)

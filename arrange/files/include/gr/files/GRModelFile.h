@@ -168,6 +168,8 @@ private:
     std::unordered_map<std::string, GRNode*> nodesByName_;
     bool indexed_ = false;
     std::optional<std::string> pendingLine_;
+    // The current key as the reader's code for it.
+    int keyCode_ = 0;
     int failure_ = 0;
     Journal* journal_ = nullptr;
 };
