@@ -1,0 +1,247 @@
+#include "gr/hierarchical/GRHDigraph.h"
+
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRStyleRegistry.h"
+#include "gr/hierarchical/GRHEdge.h"
+#include "gr/hierarchical/GRHLayered.h"
+#include "gr/hierarchical/GRHNode.h"
+#include "gr/hierarchical/GRHTailor.h"
+
+#include <unordered_map>
+
+namespace {
+
+GRStyleDigraph* makeDigraph(GRSharedView* shared)
+{
+    return new GRHDigraph(shared);
+}
+
+GRStyleNode* makeNode(GRSharedView* shared)
+{
+    return new GRHNode(shared);
+}
+
+GRStyleEdge* makeEdge(GRSharedView* shared)
+{
+    return new GRHEdge(shared);
+}
+
+// The layered style is the engine's default: it is installed as soon as the
+// library is loaded.
+const bool installed = [] {
+    GRInstallHierarchicalStyle();
+    return true;
+}();
+
+bool sideways(int orientation)
+{
+    return orientation == GR_LEFT_TO_RIGHT || orientation == GR_RIGHT_TO_LEFT;
+}
+
+// From the top-to-bottom working frame to the tailor's orientation: bottom to
+// top mirrors it, left to right turns it a quarter counter-clockwise, right to
+// left does that and mirrors.
+grh::Point orient(grh::Point p, int orientation)
+{
+    switch (orientation) {
+    case GR_BOTTOM_TO_TOP:
+        return {p.x, -p.y};
+    case GR_LEFT_TO_RIGHT:
+        return {-p.y, p.x};
+    case GR_RIGHT_TO_LEFT:
+        return {p.y, p.x};
+    default:
+        return p;
+    }
+}
+
+template <class Action> void forEach(GRDList* list, Action action)
+{
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        action(cell->pObject());
+}
+
+void addPath(GRDigraph* digraph, GREdge* edge, const std::vector<grh::Point>& bends)
+{
+    GRPathDigraph* path = digraph->addPathDigraph(edge);
+    if (!path)
+        return;
+    GRNode* previous = edge->pFromNode();
+    for (const grh::Point& p : bends) {
+        GRNode* bend = path->addNode();
+        bend->moveTo(p.x, p.y);
+        path->addEdge(previous, bend);
+        previous = bend;
+    }
+    path->addEdge(previous, edge->pToNode());
+    path->disconnect();
+}
+
+} // namespace
+
+extern "C" void GRInstallHierarchicalStyle()
+{
+    GRStyleFactories factories;
+    factories.newDigraph = makeDigraph;
+    factories.newNode = makeNode;
+    factories.newEdge = makeEdge;
+    GRSetStyleFactories(0, factories);
+}
+
+GRHDigraph::GRHDigraph(GRSharedView* sharedView)
+    : GRStyleDigraph(sharedView)
+{
+    static_cast<void>(installed);
+}
+
+GRHDigraph::GRHDigraph(GRHDigraph& other)
+    : GRStyleDigraph(other)
+{
+    reducePass_ = other.reducePass_;
+}
+
+GRHDigraph& GRHDigraph::operator=(GRHDigraph& other)
+{
+    GRStyleDigraph::operator=(other);
+    reducePass_ = other.reducePass_;
+    return *this;
+}
+
+GRHDigraph::~GRHDigraph() = default;
+
+void GRHDigraph::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRHDigraph*>(other);
+}
+
+GRExpert* GRHDigraph::newExpert(GRDigraph* digraph)
+{
+    return new GRHExpert(digraph);
+}
+
+GRTailor* GRHDigraph::newTailor(GRDigraph* digraph)
+{
+    return new GRHTailor(digraph);
+}
+
+GRHTailor* GRHDigraph::pHTailor()
+{
+    return static_cast<GRHTailor*>(pTailor());
+}
+
+GRHExpert* GRHDigraph::pHExpert()
+{
+    return static_cast<GRHExpert*>(pExpert());
+}
+
+int GRHDigraph::layout()
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return 8;
+    GRHTailor* tailor = pHTailor();
+    if (!digraph->needsRecalculation() && !(tailor->forceRecalculation() && !digraph->running()))
+        return 7;
+    if (!digraph->validTopology())
+        return 8;
+    digraph->running(1);
+    const int orientation = tailor->hlevelOrientation();
+    // Justification is given in the caller's frame: the mirrored flows swap
+    // top and bottom once for the whole run.
+    saveHLevelJustification_ = tailor->hlevelJustification();
+    int justification = saveHLevelJustification_;
+    if ((orientation == GR_BOTTOM_TO_TOP || orientation == GR_RIGHT_TO_LEFT) && justification != 0)
+        justification = 3 - justification;
+    digraph->discardPathDigraphs();
+
+    std::vector<GRNode*> nodes;
+    std::unordered_map<GRNode*, int> index;
+    grh::Input input;
+    forEach(digraph->pNodeDList(), [&](GRObject* object) {
+        auto* node = static_cast<GRNode*>(object);
+        index.emplace(node, static_cast<int>(nodes.size()));
+        nodes.push_back(node);
+        const bool turn = sideways(orientation);
+        input.along.push_back(turn ? node->height() : node->width());
+        input.across.push_back(turn ? node->width() : node->height());
+    });
+    std::vector<GREdge*> edges;
+    std::vector<GREdge*> loops;
+    forEach(digraph->pEdgeDList(), [&](GRObject* object) {
+        auto* edge = static_cast<GREdge*>(object);
+        const auto from = index.find(edge->pFromNode());
+        const auto to = index.find(edge->pToNode());
+        if (from == index.end() || to == index.end())
+            return;
+        if (from->second == to->second) {
+            loops.push_back(edge);
+            return;
+        }
+        edges.push_back(edge);
+        input.edges.push_back({from->second, to->second});
+    });
+    input.nodeSpacing = tailor->magnifiedSpacing() ? 0 : tailor->hnodeSpacing();
+    input.levelSpacing = tailor->hlevelSpacing();
+    input.minimumSlopePercent = tailor->disableMinimumSlopePercent() ? -1 : tailor->minimumSlopePercent();
+    input.justification = justification;
+    input.highQuality = pExpert()->highQuality();
+    input.parallelSpacing = multiEdgeSpacing();
+    if (tailor->magnifiedSpacing()) {
+        const long percent = tailor->pHNodeFramePercent()->framePercent();
+        for (long& size : input.along)
+            size = static_cast<long>((percent + 100LL) * size / 100);
+    }
+
+    grh::Result result;
+    grh::layout(input, result);
+    levels_ = result.levels;
+
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const grh::Point p = orient(result.centre[i], orientation);
+        nodes[i]->moveTo(p.x, p.y);
+        if (auto* view = static_cast<GRHNode*>(nodes[i]->pHNode())) {
+            view->level(result.level[i]);
+            view->resizeFrame();
+        }
+    }
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (result.bends[i].empty())
+            continue;
+        std::vector<grh::Point> bends;
+        for (const grh::Point& p : result.bends[i])
+            bends.push_back(orient(p, orientation));
+        addPath(digraph, edges[i], bends);
+    }
+    // A self-loop leaves the node's side and comes back a little lower.
+    for (GREdge* loop : loops) {
+        const int i = index[loop->pFromNode()];
+        const grh::Point c = result.centre[i];
+        const long reach = input.along[i] / 2 + std::max(4L, input.nodeSpacing / 3);
+        const long rise = std::max(2L, input.across[i] / 4);
+        addPath(digraph, loop,
+            {orient({c.x + reach, c.y + rise}, orientation), orient({c.x + reach, c.y - rise}, orientation)});
+    }
+
+    const bool clip = tailor->occlude() && tailor->occludeToCenters();
+    auto finish = [clip](GREdge* edge) {
+        edge->positionPads();
+        if (clip)
+            edge->occlude();
+    };
+    forEach(digraph->pEdgeDList(), [&](GRObject* object) {
+        auto* edge = static_cast<GREdge*>(object);
+        finish(edge);
+        if (GRPathDigraph* path = edge->pChildPathDigraph())
+            forEach(path->pEdgeDList(), [&](GRObject* segment) { finish(static_cast<GREdge*>(segment)); });
+    });
+    digraph->updateBounds();
+    digraph->lastLayoutStyle(digraph->layoutStyle());
+    digraph->running(0);
+    needsRecalculation(0);
+    return 6;
+}
