@@ -172,3 +172,12 @@ TEST(GRPSControl, PlainFunctionsForwardToTheControl)
 }
 
 } // namespace
+
+extern "C" int grPlainFilesFromC(GRPSControl* control);
+
+TEST(GRPSControl, PlainFunctionsServeC)
+{
+    GRPSControl control;
+    EXPECT_EQ(grPlainFilesFromC(&control), 0);
+    EXPECT_EQ(control.units(), 1);
+}
