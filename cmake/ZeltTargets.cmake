@@ -41,7 +41,7 @@ function(zelt_version_source name)
 endfunction()
 
 # zelt_tests(<slug> <dir> LINKS <lib>...): one test executable from <dir>/tests,
-# its cases registered with CTest as "<slug>.<Suite>.<Case>".
+# registered with CTest as "<slug>".
 function(zelt_tests slug dir)
     if(NOT ZELT_TESTS)
         return()
@@ -58,9 +58,12 @@ function(zelt_tests slug dir)
     target_include_directories(${slug}_tests PRIVATE ${dir}/tests)
     zelt_link(${slug}_tests ${ARG_LINKS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${slug}_tests PRIVATE ZELT_VERSION="${PROJECT_VERSION}")
-    gtest_discover_tests(${slug}_tests TEST_PREFIX "${slug}." DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-            ENVIRONMENT_MODIFICATION "PF_DEFAULTS_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults")
+    # One CTest entry per program: a sanitizer build pays a large start-up cost per process, which
+    # one process per case would pay hundreds of times.
+    add_test(NAME ${slug} COMMAND ${slug}_tests --gtest_brief=1)
+    set_tests_properties(${slug} PROPERTIES
+        ENVIRONMENT "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        ENVIRONMENT_MODIFICATION "PF_DEFAULTS_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults")
 endfunction()
 
 # zelt_link(<target> <lib>...): links privately; a static library goes in whole,

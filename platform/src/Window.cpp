@@ -13,6 +13,7 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
+#include <utility>
 
 namespace pf {
 
@@ -571,9 +572,9 @@ void Window::discardCachedImage()
 
 // Field editor
 
-void Window::setFieldEditorFactory(std::function<Ref<View>()> factory)
+std::function<Ref<View>()> Window::setFieldEditorFactory(std::function<Ref<View>()> factory)
 {
-    fieldEditorFactory() = std::move(factory);
+    return std::exchange(fieldEditorFactory(), std::move(factory));
 }
 
 View* Window::fieldEditor(bool createFlag, Object* client)

@@ -126,7 +126,8 @@ TEST_F(WindowTest, ClosingAsksTheDelegate)
 TEST_F(WindowTest, TheDelegateMayHandOutTheFieldEditor)
 {
     auto w = window("w");
-    EXPECT_EQ(w->fieldEditor(true, nullptr), nullptr); // no text system installed, no delegate
+    auto installed = pf::Window::setFieldEditorFactory({});
+    EXPECT_EQ(w->fieldEditor(true, nullptr), nullptr); // no factory, no delegate
     pf::Window::setFieldEditorFactory([] { return pf::make<ClickView>(pf::ZeroRect); });
     pf::View* own = w->fieldEditor(true, nullptr);
     EXPECT_NE(own, nullptr);
@@ -135,7 +136,7 @@ TEST_F(WindowTest, TheDelegateMayHandOutTheFieldEditor)
     delegate->editor = pf::make<ClickView>(pf::ZeroRect);
     w->setDelegate(delegate.get());
     EXPECT_EQ(w->fieldEditor(true, nullptr), delegate->editor.get());
-    pf::Window::setFieldEditorFactory({});
+    pf::Window::setFieldEditorFactory(std::move(installed));
 
     // Ending editing takes first-responder status from the window's editor and takes it out.
     w->setDelegate(nullptr);

@@ -182,8 +182,9 @@ public:
 
     // The field editor: the delegate's for the object, else the window's own, made when asked to.
     View* fieldEditor(bool createFlag, Object* client);
-    // Makes the window's field editors; part of the text system installs it.
-    static void setFieldEditorFactory(std::function<Ref<View>()>);
+    // Makes the window's field editors; part of the text system installs it. Answers the factory it
+    // replaces.
+    static std::function<Ref<View>()> setFieldEditorFactory(std::function<Ref<View>()>);
     // Ends the field editor's editing: it resigns first responder even if it refuses, the window
     // becomes first responder and the editor leaves the view hierarchy.
     void endEditingFor(Object* client);
