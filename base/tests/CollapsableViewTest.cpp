@@ -1,0 +1,86 @@
+#include <ZeltBase/ZGCollapsableView.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Side {
+    const char* name;
+    unsigned mask;
+    pf::Rect own, neighbor; // expanded, placed against each other
+    pf::Rect collapsedOwn, collapsedNeighbor;
+};
+
+// A neighbour of 100 × 50 at (0, 0); the collapsible view 30 deep on one side of it.
+const Side sides[] = {
+    {"above", pf::autoresize::MinYMargin, pf::makeRect(0, 50, 100, 30), pf::makeRect(0, 0, 100, 50),
+        pf::makeRect(0, 80, 100, 0), pf::makeRect(0, 0, 100, 80)},
+    {"left", pf::autoresize::MaxXMargin, pf::makeRect(-30, 0, 30, 50), pf::makeRect(0, 0, 100, 50),
+        pf::makeRect(-30, 0, 0, 50), pf::makeRect(-30, 0, 130, 50)},
+    {"right", pf::autoresize::MinXMargin, pf::makeRect(100, 0, 30, 50), pf::makeRect(0, 0, 100, 50),
+        pf::makeRect(130, 0, 0, 50), pf::makeRect(0, 0, 130, 50)},
+    {"below", pf::autoresize::MaxYMargin, pf::makeRect(0, -30, 100, 30), pf::makeRect(0, 0, 100, 50),
+        pf::makeRect(0, -30, 100, 0), pf::makeRect(0, -30, 100, 80)},
+};
+
+} // namespace
+
+TEST(CollapsableView, CollapsesIntoItsEdgeAndGivesTheSpaceBack)
+{
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        auto superview = pf::make<pf::View>();
+        auto neighbor = pf::make<pf::View>();
+        neighbor->setFrame(side.neighbor);
+        auto view
+            = ZGCollapsableView::make(pf::makeRect(500, 500, side.own.size.width, side.own.size.height));
+        view->setAutoresizingMask(side.mask);
+        superview->addSubview(*neighbor);
+        superview->addSubview(*view);
+        auto content = pf::make<pf::View>();
+        content->setFrame(pf::makeRect(3, 4, 70, 20));
+        view->setContentView(content.get());
+        view->setNeighborView(neighbor.get());
+        EXPECT_EQ(view->frame(), side.own) << "placed against the neighbour";
+        EXPECT_EQ(view->origSize(), (pf::Size{70, 20}));
+        EXPECT_EQ(content->frame(), pf::makeRect(0, 0, side.own.size.width, side.own.size.height));
+
+        view->setIsCollapsed(true);
+        EXPECT_TRUE(view->isCollapsed());
+        EXPECT_EQ(content->superview(), nullptr);
+        EXPECT_EQ(view->frame(), side.collapsedOwn);
+        EXPECT_EQ(neighbor->frame(), side.collapsedNeighbor);
+
+        view->toggleCollapsed(nullptr);
+        EXPECT_FALSE(view->isCollapsed());
+        EXPECT_EQ(view->frame(), side.own);
+        EXPECT_EQ(neighbor->frame(), side.neighbor);
+        EXPECT_EQ(content->superview(), view.get());
+    }
+}
+
+TEST(CollapsableView, TheNeighbourDoesNotMoveACollapsedView)
+{
+    auto neighbor = pf::make<pf::View>();
+    neighbor->setFrame(pf::makeRect(0, 0, 100, 50));
+    auto view = ZGCollapsableView::make(pf::makeRect(0, 50, 100, 30));
+    view->setAutoresizingMask(pf::autoresize::MinYMargin);
+    auto content = pf::make<pf::View>();
+    view->setContentView(content.get());
+    view->setNeighborView(neighbor.get());
+    view->setIsCollapsed(true);
+    auto other = pf::make<pf::View>();
+    other->setFrame(pf::makeRect(0, 0, 300, 10));
+    view->setNeighborView(other.get());
+    EXPECT_EQ(view->frame(), pf::makeRect(0, 80, 100, 0));
+}
+
+TEST(CollapsableView, WithoutASideOrContentNothingMoves)
+{
+    auto view = ZGCollapsableView::make(pf::makeRect(0, 0, 100, 30));
+    EXPECT_FALSE(view->isCollapsed()) << "no content";
+    auto content = pf::make<pf::View>();
+    view->setContentView(content.get());
+    view->setIsCollapsed(true);
+    EXPECT_TRUE(view->isCollapsed());
+    EXPECT_EQ(view->frame(), pf::makeRect(0, 0, 100, 30));
+}
