@@ -1,10 +1,14 @@
 #include <ZeltBase/Registration.h>
+#include <ZeltBase/ZGCollapsableView.h>
+#include <ZeltBase/ZGCrossSplitView.h>
 #include <ZeltBase/ZGDataImportManager.h>
 #include <ZeltBase/ZGDataImporter.h>
 #include <ZeltBase/ZGDistributedLock.h>
+#include <ZeltBase/ZGEmacsText.h>
 #include <ZeltBase/ZGFileReference.h>
 #include <ZeltBase/ZGObject.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltBase/ZGProgressView.h>
 
 void registerZeltBaseClasses()
 {
@@ -14,4 +18,10 @@ void registerZeltBaseClasses()
     ZGDistributedLock::classObject();
     ZGDataImporter::classObject();
     ZGDataImportManager::classObject();
+    ZGEmacsText::classObject();
+    ZGCrossSplitView::classObject();
+    ZGTopBottomSplitView::classObject();
+    ZGCollapsableView::classObject();
+    ZGProgressView::classObject();
+    ZGProgressBarView::classObject();
 }

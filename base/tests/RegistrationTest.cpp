@@ -18,3 +18,17 @@ TEST(Registration, PersistentClassesAreMadeByName)
         EXPECT_TRUE(pf::Class::named(name)) << name;
     EXPECT_TRUE(pf::Class::named("ZGObjectIdentifier")->isSubclassOf(*pf::Class::named("ZGObject")));
 }
+
+TEST(Registration, ViewsAndTheTextAreMadeByNameForInterfaceFiles)
+{
+    registerZeltBaseClasses();
+    for (const char* name : {"ZGEmacsText", "ZGCrossSplitView", "ZGTopBottomSplitView", "ZGCollapsableView",
+             "ZGProgressView", "ZGProgressBarView"}) {
+        SCOPED_TRACE(name);
+        pf::Class* found = pf::Class::named(name);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->instantiate()->className(), name);
+    }
+    EXPECT_TRUE(pf::Class::named("ZGCrossSplitView")->instancesRespondTo("setBottomRightView:"));
+    EXPECT_TRUE(pf::Class::named("ZGCollapsableView")->instancesRespondTo("toggleCollapsed:"));
+}
