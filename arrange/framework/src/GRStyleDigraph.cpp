@@ -10,6 +10,7 @@
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/files/GRPSControl.h"
 #include "gr/framework/GRStyleEdge.h"
 #include "gr/framework/GRStyleModelFile.h"
 #include "gr/framework/GRStyleNode.h"
@@ -501,8 +502,7 @@ void GRStyleDigraph::scaleWithoutTest(GRTransform* transform)
         return;
     scaleNodes(transform);
     scaleEdges(transform);
-    // FIXME: the shadow offset of the PostScript settings scales here too once
-    // the settings are part of the digraph.
+    digraph->pPSControl()->pShadowOffsetWorldPoint()->scale(transform);
     digraph->pBoundingRect()->scale(transform);
     digraph->pFrameBoundingRect()->scale(transform);
 }

@@ -4,7 +4,7 @@
 #include "gr/GRExpert.h"
 #include "gr/GRTailor.h"
 #include "gr/GRUpdateOwner.h"
-#include "gr/files/GRASCIIFile.h"
+#include "gr/files/GRModelFile.h"
 #include "gr/framework/GRStyleDigraph.h"
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -78,7 +79,7 @@ GRStyleModelFile::GRStyleModelFile(GRDigraph* digraph)
 }
 
 GRStyleModelFile::GRStyleModelFile(const GRStyleModelFile& other)
-    : GRObject()
+    : GRModelFileSection()
 {
     GRStyleModelFilememberCopy(other);
 }
@@ -106,7 +107,19 @@ void GRStyleModelFile::GRStyleModelFilememberCopy(const GRStyleModelFile& other)
 void GRStyleModelFile::bind(GRASCIIFile* file, int coordinates)
 {
     file_ = file;
+    modelFile_ = nullptr;
     coordinates_ = coordinates;
+}
+
+void GRStyleModelFile::bind(GRModelFile* file)
+{
+    file_ = file;
+    modelFile_ = file;
+}
+
+int GRStyleModelFile::coordinates() const
+{
+    return modelFile_ ? modelFile_->coordinates() : coordinates_;
 }
 
 const char* GRStyleModelFile::key() const
@@ -236,6 +249,12 @@ int GRStyleModelFile::readEdge(const char*)
 
 void GRStyleModelFile::writeHeader()
 {
+    // Without its section line a section could not be read back.
+    static constexpr const char* headers[4]
+        = {"// Hierarchical Layout", "// Circular Layout", "// Symmetric Layout", "// Orthogonal Layout"};
+    const int style = digraph_ ? digraph_->layoutStyle() : -1;
+    if (file_ && style >= 0 && style < 4)
+        file_->writeLine(headers[style]);
 }
 
 void GRStyleModelFile::writeTailoring()
@@ -278,7 +297,7 @@ void GRStyleModelFile::writeTailoring()
     writeFlag("// generateDrawingLists", tailor->generateDrawingLists());
     writeFlag("// generatePathNodeDrawingLists", tailor->generatePathNodeDrawingLists());
     int stale = 0;
-    if (coordinates_) {
+    if (coordinates()) {
         GRStyleDigraph* view = digraph_->pStyleDigraph();
         stale = view ? view->needsRecalculation() : 0;
     }
@@ -303,14 +322,36 @@ void GRStyleModelFile::writeDerivedSpecific()
 {
 }
 
-// FIXME: the digraph of connected digraphs reads and writes its own model file
-// here once pieces and model files are part of the engine.
-void GRStyleModelFile::readIntermediateTopology(const char*)
+// The digraph of connected digraphs keeps only the settings of the named
+// file; a file that names itself is not read again.
+void GRStyleModelFile::readIntermediateTopology(const char* name)
 {
+    if (!digraph_ || !name)
+        return;
+    const char* own = digraph_->pNameText()->pString();
+    if (own && std::strcmp(own, name) == 0)
+        return;
+    GRDigraph* blocks = digraph_->pDigraphOfConnectedDigraphs();
+    blocks->readModelFile(name);
+    blocks->emptyTopology();
+    if (GRExpert* expert = blocks->pExpert())
+        expert->detectConnectedGraphs(0);
+    if (GRTailor* tailor = blocks->pTailor())
+        tailor->generateDrawingLists(1);
 }
 
 void GRStyleModelFile::writeIntermediateTopology()
 {
+    GRDigraph* blocks = digraph_ && digraph_->hasDigraphOfConnectedDigraphs()
+        ? digraph_->pDigraphOfConnectedDigraphs()
+        : nullptr;
+    const char* name = blocks ? blocks->pNameText()->pString() : nullptr;
+    if (!name || !*name)
+        return;
+    const std::string kept = name;
+    file_->writeLine("// Intermediate topology filename");
+    file_->writeLine(kept);
+    blocks->writeModelFile(kept.c_str(), 1);
 }
 
 void GRStyleModelFile::writeNode(GRNode*)

@@ -232,3 +232,29 @@ TEST_F(SectionTest, NumbersReadTheirLeadingDigitsAndFlagsOnlyTrue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SectionTest, SettingsRoundTripThroughAModelFile)
+{
+    OwnedDigraph source;
+    addNode(source);
+    source->pTailor()->digraphTopSpacing(55);
+    source->pTailor()->staggerDisconnectedNodesBy(3);
+    source->pTailor()->pDigraphRightFramePercent()->framePercent(250);
+    source->pExpert()->rotationAngle(0.25);
+    source->pExpert()->detectTrees(0);
+    ASSERT_EQ(source->writeModelFile(path.c_str(), 1), 0);
+
+    OwnedDigraph target;
+    ASSERT_EQ(target->readModelFile(path.c_str()), 0);
+    EXPECT_EQ(target->pTailor()->digraphTopSpacing(), 55);
+    EXPECT_EQ(target->pTailor()->digraphLeftSpacing(), 40);
+    EXPECT_EQ(target->pTailor()->staggerDisconnectedNodesBy(), 3);
+    EXPECT_EQ(target->pTailor()->pDigraphRightFramePercent()->framePercent(), 250);
+    EXPECT_DOUBLE_EQ(target->pExpert()->rotationAngle(), 0.25);
+    EXPECT_EQ(target->pExpert()->detectTrees(), 0);
+    EXPECT_EQ(target->numberOfNodes(), 1);
+}
+
+} // namespace

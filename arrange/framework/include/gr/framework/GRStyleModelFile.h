@@ -1,21 +1,20 @@
 #pragma once
 
-#include "gr/GRObject.h"
+#include "gr/files/GRModelFileSection.h"
 
 class GRASCIIFile;
 class GRDigraph;
 class GREdge;
+class GRModelFile;
 class GRNode;
 
 // One style's section of a model file: it reads and writes the tailoring and
-// expert keywords every style shares; style subclasses add a header line and
-// keywords of their own. Every setting is a "// keyword" key line followed by
-// its value line.
+// expert keywords every style shares; style subclasses add keywords of their
+// own. Every setting is a "// keyword" key line followed by its value line.
 //
-// The model file binds the section to its text file before it hands over
-// value lines or asks for a section; the section then reads the file's kept
-// key line and writes through it.
-class GRStyleModelFile : public GRObject {
+// The section reads the kept key line of the file it is bound to and writes
+// through it: the model file binds the sections it makes to itself.
+class GRStyleModelFile : public GRModelFileSection {
 public:
     explicit GRStyleModelFile(GRDigraph* digraph);
     GRStyleModelFile(const GRStyleModelFile& other);
@@ -26,29 +25,32 @@ public:
     void GRStyleModelFilememberCopy(const GRStyleModelFile& other);
 
     // Each read answers nonzero when it recognised the kept key line.
-    virtual int readCurrentLine(const char* value);
+    int readCurrentLine(const char* value) override;
     virtual int readTailoring(const char* value);
     virtual int readExpert(const char* value);
     virtual int readDerivedSpecific(const char* value);
-    virtual int readNode(const char* value);
-    virtual int readEdge(const char* value);
-    virtual void writeHeader();
-    virtual void writeTailoring();
-    virtual void writeExpert();
-    virtual void writeDerivedSpecific();
-    virtual void writeNode(GRNode* node);
-    virtual void writeEdge(GREdge* edge);
+    int readNode(const char* value) override;
+    int readEdge(const char* value) override;
+    // The section line of the digraph's current style.
+    void writeHeader() override;
+    void writeTailoring() override;
+    void writeExpert() override;
+    void writeDerivedSpecific() override;
+    void writeNode(GRNode* node) override;
+    void writeEdge(GREdge* edge) override;
 
     // The file whose key line is read and to which sections are written, and
-    // whether it is written with coordinates.
+    // whether it is written with coordinates; bound to a model file, the
+    // model file says.
     void bind(GRASCIIFile* file, int coordinates);
+    void bind(GRModelFile* file);
     GRASCIIFile* pFile() const { return file_; }
-    int coordinates() const { return coordinates_; }
+    int coordinates() const;
 
     GRDigraph* pDigraph() const { return digraph_; }
     // What "// needsRecalculation" said; 1 when the section had no such line.
-    int needsRecalculation(int value) { return needsRecalculation_ = value; }
-    int needsRecalculation() const { return needsRecalculation_; }
+    int needsRecalculation(int value) override { return needsRecalculation_ = value; }
+    int needsRecalculation() const override { return needsRecalculation_; }
 
 protected:
     // The kept key line, empty when none.
@@ -67,6 +69,7 @@ private:
     GRDigraph* digraph_ = nullptr;
     int needsRecalculation_ = 1;
     GRASCIIFile* file_ = nullptr;
+    GRModelFile* modelFile_ = nullptr;
     int coordinates_ = 0;
 };
 
