@@ -10,6 +10,7 @@
 #include "gr/GRStyleRegistry.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRModelFileSection.h"
+#include "gr/framework/GRStyleModelFile.h"
 
 #include <cstring>
 #include <utility>
@@ -77,9 +78,16 @@ GRModelFileSection* GRModelFile::pStyleModelFile(int style)
 {
     if (style < 0 || style > 3 || !digraph_ || !IsLayoutStyleInstalled(style))
         return nullptr;
-    if (!sections_[style] && sectionFactories[style]) {
-        if (GRStyleDigraph* view = styleDigraphOf(digraph_, style))
-            sections_[style].reset(sectionFactories[style](this, view));
+    if (!sections_[style]) {
+        // Without a factory of its own, a style's digraph view makes its section.
+        if (GRStyleDigraph* view = styleDigraphOf(digraph_, style)) {
+            if (sectionFactories[style]) {
+                sections_[style].reset(sectionFactories[style](this, view));
+            } else if (GRStyleModelFile* section = view->newStyleModelFile()) {
+                section->bind(this);
+                sections_[style].reset(section);
+            }
+        }
     }
     return sections_[style].get();
 }

@@ -542,9 +542,10 @@ TEST_F(StyleSection, WritesAndReadsItsKeysInItsOwnStyle)
     EXPECT_EQ(TestSection::styleOfNodeKey, 0);
     EXPECT_EQ(TestSection::nodeValue, "0");
     EXPECT_EQ(copy->layoutStyle(), 2);
-    // The section said no recalculation is needed; the other styles need one.
+    // The section said no recalculation is needed, and so did the circular
+    // style's own section, written from a view that was never stale.
     EXPECT_EQ(copy->pHDigraph()->needsRecalculation(), 0);
-    EXPECT_EQ(copy->pCGraph()->needsRecalculation(), 1);
+    EXPECT_EQ(copy->pCGraph()->needsRecalculation(), 0);
 }
 
 TEST_F(StyleSection, AFailedReadGivesBackTheStyleSettings)
