@@ -118,7 +118,8 @@ TEST(SharedInstances, ByNameAnswersNullForWhatCannotBeMade)
 {
     EXPECT_EQ(instanceForClassName(nullptr), nullptr);
     EXPECT_EQ(instanceForClassName("NoSuchClassAnywhere"), nullptr);
-    EXPECT_EQ(instanceForClassName("Responder"), nullptr) << "a class without a factory";
+    static pf::Class& abstract = pf::Class::define("InstanceTestAbstract", &pf::Object::classObject());
+    EXPECT_EQ(instanceForClassName(abstract.name().c_str()), nullptr) << "a class without a factory";
 }
 
 TEST(SharedInstances, ARuleAnswersForTheClassAndItsSubclasses)
