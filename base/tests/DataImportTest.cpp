@@ -4,12 +4,9 @@
 #include <pf/Array.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
+#include <pf/Dragging.h>
 #include <pf/Exception.h>
-
-// The platform has no dragging information yet; the importers only pass it along.
-namespace pf {
-class DraggingInfo { };
-} // namespace pf
+#include <pf/Pasteboard.h>
 
 namespace {
 
@@ -88,7 +85,8 @@ protected:
 
     Types pasteboard;
     std::string log;
-    pf::DraggingInfo info;
+    pf::Ref<pf::DraggingSession> session = pf::DraggingSession::make(*pf::Pasteboard::named(pf::DragPboard));
+    pf::DraggingInfo& info = *session;
 };
 
 TEST_F(DataImport, TheBaseImporterTakesNothing)
