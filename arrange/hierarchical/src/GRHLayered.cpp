@@ -134,15 +134,43 @@ std::vector<int> assignLevels(int n, const std::vector<std::pair<int, int>>& arc
     for (int v : order)
         for (int w : out[v])
             level[w] = std::max(level[w], level[v] + 1);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const int v = *it;
-        if (out[v].empty() || in[v].size() >= out[v].size())
-            continue;
-        int nearest = level[out[v].front()];
-        for (int w : out[v])
-            nearest = std::min(nearest, level[w]);
-        level[v] = std::max(level[v], nearest - 1);
+    // Then each node in turn moves, within the room its neighbours leave it,
+    // to the median of the levels its edges would like: the total length of
+    // the edges only shrinks, and with it the number of bend nodes.
+    std::vector<int> wishes;
+    for (int pass = 0; pass < 40; ++pass) {
+        bool moved = false;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const int v = pass % 2 ? order[order.size() - 1 - k] : order[k];
+            if (in[v].empty() && out[v].empty())
+                continue;
+            int low = 0;
+            int high = n;
+            wishes.clear();
+            for (int u : in[v]) {
+                low = std::max(low, level[u] + 1);
+                wishes.push_back(level[u] + 1);
+            }
+            for (int w : out[v]) {
+                high = std::min(high, level[w] - 1);
+                wishes.push_back(level[w] - 1);
+            }
+            // Between the two middle wishes every level costs the same: take
+            // the one nearer the side that pulls harder downwards on odd passes.
+            std::sort(wishes.begin(), wishes.end());
+            const std::size_t middle = pass % 2 ? wishes.size() / 2 : (wishes.size() - 1) / 2;
+            const int wish = std::clamp(wishes[middle], low, std::max(low, high));
+            if (wish != level[v]) {
+                level[v] = wish;
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
     }
+    const int top = n ? *std::min_element(level.begin(), level.end()) : 0;
+    for (int& l : level)
+        l -= top;
     return level;
 }
 
@@ -176,8 +204,30 @@ void renumber(Work& g, int l)
 // One row sorted by the barycentres of its neighbours in the row before it
 // (direction 0) or after it (2). A node without such neighbours keeps its
 // place; pieces never mix.
+// The weighted median of the neighbours' positions: with an even number the
+// middle pair is weighted towards the side where the positions lie closer.
+double medianOf(const Work& g, const std::vector<int>& near, std::vector<int>& scratch)
+{
+    scratch.clear();
+    for (int w : near)
+        scratch.push_back(g.pos[w]);
+    std::sort(scratch.begin(), scratch.end());
+    const std::size_t n = scratch.size();
+    const std::size_t m = n / 2;
+    if (n % 2 == 1)
+        return scratch[m];
+    if (n == 2)
+        return (scratch[0] + scratch[1]) / 2.0;
+    const double left = scratch[m - 1] - scratch[0];
+    const double right = scratch[n - 1] - scratch[m];
+    if (left + right == 0)
+        return (scratch[m - 1] + scratch[m]) / 2.0;
+    return (scratch[m - 1] * right + scratch[m] * left) / (left + right);
+}
+
 void sortRow(Work& g, int l, int direction)
 {
+    std::vector<int> scratch;
     auto& row = g.rows[l];
     const int n = static_cast<int>(row.size());
     std::vector<double> key(n);
@@ -188,10 +238,7 @@ void sortRow(Work& g, int l, int direction)
             key[i] = -1;
             continue;
         }
-        double sum = 0;
-        for (int w : near)
-            sum += g.pos[w];
-        key[i] = sum / static_cast<double>(near.size());
+        key[i] = medianOf(g, near, scratch);
     }
     // Nodes without neighbours stay where they are: fill their keys from the
     // nearest keyed node on their left so the stable sort leaves them put.
@@ -232,14 +279,12 @@ long pairCrossings(const std::vector<int>& nu, const std::vector<int>& nv)
     return count;
 }
 
-std::vector<int> sortedPositions(const Work& g, const std::vector<int>& near)
+void sortedPositions(const Work& g, const std::vector<int>& near, std::vector<int>& into)
 {
-    std::vector<int> p;
-    p.reserve(near.size());
+    into.clear();
     for (int w : near)
-        p.push_back(g.pos[w]);
-    std::sort(p.begin(), p.end());
-    return p;
+        into.push_back(g.pos[w]);
+    std::sort(into.begin(), into.end());
 }
 
 // Swaps neighbours of a row while that lowers the crossings on both sides.
@@ -247,6 +292,7 @@ bool transposeRow(Work& g, int l)
 {
     auto& row = g.rows[l];
     bool improved = false;
+    std::vector<int> uu, vu, ud, vd;
     for (int pass = 0; pass < 4; ++pass) {
         bool changed = false;
         for (int i = 0; i + 1 < static_cast<int>(row.size()); ++i) {
@@ -254,12 +300,12 @@ bool transposeRow(Work& g, int l)
             const int v = row[i + 1];
             if (g.piece[u] != g.piece[v])
                 continue;
-            const auto uu = sortedPositions(g, g.up[u]);
-            const auto vu = sortedPositions(g, g.up[v]);
-            const auto ud = sortedPositions(g, g.down[u]);
-            const auto vd = sortedPositions(g, g.down[v]);
-            const long now = pairCrossings(vu, uu) + pairCrossings(vd, ud);
-            const long swapped = pairCrossings(uu, vu) + pairCrossings(ud, vd);
+            sortedPositions(g, g.up[u], uu);
+            sortedPositions(g, g.up[v], vu);
+            sortedPositions(g, g.down[u], ud);
+            sortedPositions(g, g.down[v], vd);
+            const long now = pairCrossings(uu, vu) + pairCrossings(ud, vd);
+            const long swapped = pairCrossings(vu, uu) + pairCrossings(vd, ud);
             if (swapped < now) {
                 std::swap(row[i], row[i + 1]);
                 g.pos[row[i]] = i;
@@ -273,14 +319,16 @@ bool transposeRow(Work& g, int l)
     return improved;
 }
 
-void orderRows(Work& g, int highQuality)
+// A first order from a depth-first walk from the top row down, or from the
+// bottom row up.
+void initialOrder(Work& g, bool fromTop)
 {
     const int rows = static_cast<int>(g.rows.size());
-    // A first order from a depth-first walk down from the top row.
     std::vector<int> seen(g.size(), -1);
     int counter = 0;
     std::vector<int> stack;
-    for (int l = 0; l < rows; ++l) {
+    for (int k = 0; k < rows; ++k) {
+        const int l = fromTop ? k : rows - 1 - k;
         for (int start : g.rows[l]) {
             if (seen[start] >= 0)
                 continue;
@@ -291,7 +339,8 @@ void orderRows(Work& g, int highQuality)
                 if (seen[v] >= 0)
                     continue;
                 seen[v] = counter++;
-                for (auto it = g.down[v].rbegin(); it != g.down[v].rend(); ++it)
+                const auto& next = fromTop ? g.down[v] : g.up[v];
+                for (auto it = next.rbegin(); it != next.rend(); ++it)
                     if (seen[*it] < 0)
                         stack.push_back(*it);
             }
@@ -305,24 +354,26 @@ void orderRows(Work& g, int highQuality)
         });
         renumber(g, l);
     }
-    if (rows < 2)
-        return;
+}
+
+// Median sweeps down and up with transpositions, keeping the best order seen;
+// stops early once several sweeps bring nothing.
+long sweepRows(Work& g, int sweeps, int patience)
+{
+    const int rows = static_cast<int>(g.rows.size());
     long best = totalCrossings(g);
     auto bestRows = g.rows;
-    const int sweeps = highQuality ? 24 : 6;
     int stale = 0;
     for (int sweep = 0; sweep < sweeps && best > 0; ++sweep) {
         if (sweep % 2 == 0) {
             for (int l = 1; l < rows; ++l) {
                 sortRow(g, l, 0);
-                if (highQuality)
-                    transposeRow(g, l);
+                transposeRow(g, l);
             }
         } else {
             for (int l = rows - 2; l >= 0; --l) {
                 sortRow(g, l, 2);
-                if (highQuality)
-                    transposeRow(g, l);
+                transposeRow(g, l);
             }
         }
         const long now = totalCrossings(g);
@@ -330,13 +381,35 @@ void orderRows(Work& g, int highQuality)
             best = now;
             bestRows = g.rows;
             stale = 0;
-        } else if (++stale >= (highQuality ? 6 : 3)) {
+        } else if (++stale >= patience) {
             break;
         }
     }
     g.rows = std::move(bestRows);
     for (int l = 0; l < rows; ++l)
         renumber(g, l);
+    return best;
+}
+
+// Draft: one start from the top. High quality: also a start from the bottom,
+// longer patience, and the better of the two.
+void orderRows(Work& g, int highQuality)
+{
+    initialOrder(g, true);
+    if (g.rows.size() < 2)
+        return;
+    const int sweeps = highQuality ? 40 : 12;
+    const int patience = highQuality ? 10 : 4;
+    const long fromTop = sweepRows(g, sweeps, patience);
+    if (!highQuality || fromTop == 0)
+        return;
+    auto topRows = g.rows;
+    initialOrder(g, false);
+    if (sweepRows(g, sweeps, patience) >= fromTop) {
+        g.rows = std::move(topRows);
+        for (int l = 0; l < static_cast<int>(g.rows.size()); ++l)
+            renumber(g, l);
+    }
 }
 
 long leftHalf(long w)
