@@ -8,6 +8,8 @@
 
 namespace pf {
 
+class FontPanel;
+
 // The change convertFont() applies: set by the font panel or the font menu before they send
 // changeFont: along the responder chain.
 struct FontChange {
@@ -44,12 +46,27 @@ public:
     static Class& classObject();
     const Class& objectClass() const override;
 
+    // The font panel follows the selected font and the enabled state once it exists.
     Font* selectedFont() const { return m_selectedFont.get(); }
     bool isMultiple() const { return m_isMultiple; }
     virtual void setSelectedFont(Font*, bool isMultiple);
 
     bool isEnabled() const { return m_isEnabled; }
     virtual void setEnabled(bool);
+
+    // The font panel, made on first use when `create` is set, by the factory when one is installed.
+    FontPanel* fontPanel(bool create);
+    // Raises the generic exception once the panel exists.
+    static void setFontPanelFactory(std::function<Ref<FontPanel>()>);
+
+    // Brings the font panel (made when needed) to the front.
+    void orderFrontFontPanel(Object* sender);
+    // Makes the choice of the font panel the pending change and sends "changeFont:".
+    virtual void modifyFontViaPanel(Object* sender);
+    // Sends "changeFont:" along the responder chain with the manager as sender, so that its target
+    // converts its fonts with convertFont; false when nobody took it. Font menus set the pending
+    // change first.
+    bool sendAction();
 
     const FontChange& pendingChange() const { return m_pendingChange; }
     void setPendingChange(FontChange change) { m_pendingChange = std::move(change); }

@@ -5,6 +5,7 @@
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/FontManager.h>
+#include <pf/FontPanel.h>
 
 namespace pf {
 
@@ -88,11 +89,15 @@ void FontManager::setSelectedFont(Font* font, bool isMultiple)
 {
     m_selectedFont = font;
     m_isMultiple = isMultiple;
+    if (FontPanel* panel = fontPanel(false))
+        panel->setPanelFont(font, isMultiple);
 }
 
 void FontManager::setEnabled(bool flag)
 {
     m_isEnabled = flag;
+    if (FontPanel* panel = fontPanel(false))
+        panel->setEnabled(flag);
 }
 
 Ref<Font> FontManager::convertFont(Font& font) const

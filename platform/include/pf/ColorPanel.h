@@ -1,0 +1,56 @@
+#pragma once
+
+#include <pf/Window.h>
+#include <vector>
+
+namespace pf {
+
+class Color;
+class ColorWell;
+
+// The shared colour panel, a headless model of the panel in which the user picks colours. A host can
+// show it; tests and hosts play the user through pickColor. A colour the user picks goes to the active
+// colour wells, or, when none is active, along the responder chain as "changeColor:" with the panel
+// as sender. A continuous panel passes colours on while the user is still choosing.
+//
+// The application answers "orderFrontColorPanel:" by bringing the shared panel to the front.
+class ColorPanel : public Panel {
+public:
+    static ColorPanel& shared();
+    static bool sharedExists();
+
+    static Class& classObject();
+    const Class& objectClass() const override;
+
+    Color& color() const { return *m_color; }
+    // Shows the colour; passes nothing on.
+    void setColor(Color&);
+    bool isContinuous() const { return m_continuous; }
+    void setContinuous(bool flag) { m_continuous = flag; }
+
+    // The user picks a colour: `final` is false while the user is still dragging through colours.
+    void pickColor(Color&, bool final = true);
+
+    // The wells connected to the panel, in the order they were activated.
+    std::vector<ColorWell*> activeWells() const;
+
+    void orderFrontColorPanel(Object* sender);
+
+    ~ColorPanel() override;
+
+protected:
+    ColorPanel();
+
+private:
+    template <class T, class... A> friend Ref<T> make(A&&...);
+    friend class ColorWell;
+
+    void wellActivated(ColorWell&, bool exclusive);
+    void wellDeactivated(ColorWell&);
+
+    Ref<Color> m_color;
+    std::vector<Weak<ColorWell>> m_activeWells;
+    bool m_continuous{true};
+};
+
+} // namespace pf

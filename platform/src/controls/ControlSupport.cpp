@@ -1,0 +1,58 @@
+#include "ControlSupport.h"
+
+#include <pf/Image.h>
+#include <pf/PS.h>
+
+namespace pf::detail {
+
+void drawBezel(const Rect& r, bool flipped, bool pressed, float fillGray)
+{
+    ps::setgray(fillGray);
+    ps::rectfill(r);
+    // Light falls from the top left: the top and left edges are light on a raised bezel, dark on a
+    // pressed one.
+    float light = pressed ? 1.0f / 3 : 1;
+    float dark = pressed ? 1 : 1.0f / 3;
+    Rect top = flipped ? makeRect(r.minX(), r.minY(), r.width(), 1)
+                       : makeRect(r.minX(), r.maxY() - 1, r.width(), 1);
+    Rect bottom = flipped ? makeRect(r.minX(), r.maxY() - 1, r.width(), 1)
+                          : makeRect(r.minX(), r.minY(), r.width(), 1);
+    ps::setgray(dark);
+    ps::rectfill(bottom);
+    ps::rectfill(makeRect(r.maxX() - 1, r.minY(), 1, r.height()));
+    ps::setgray(light);
+    ps::rectfill(top);
+    ps::rectfill(makeRect(r.minX(), r.minY(), 1, r.height()));
+}
+
+void drawBorder(const Rect& r)
+{
+    ps::setgray(0);
+    frameRect(r, 1);
+}
+
+void drawImageCentred(Image& image, const Rect& r, bool flipped)
+{
+    Size size = image.size();
+    float x = r.midX() - size.width / 2;
+    float y = flipped ? r.midY() + size.height / 2 : r.midY() - size.height / 2;
+    image.compositeToPoint({x, y}, CompositingOperation::SourceOver);
+}
+
+std::optional<Selector> actionValue(const Object* value)
+{
+    std::string name = value ? interface::stringValue(value) : std::string();
+    if (name.empty())
+        return std::nullopt;
+    return Selector(name);
+}
+
+Image* imageValue(const Object* value)
+{
+    std::string name = value ? interface::stringValue(value) : std::string();
+    if (name.empty())
+        return nullptr;
+    return Image::named(name).get();
+}
+
+} // namespace pf::detail

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "NamedMethods.h"
+
+#include <optional>
+#include <pf/Geometry.h>
+#include <pf/InterfaceLoader.h>
+#include <pf/Selector.h>
+#include <string>
+
+namespace pf {
+class Image;
+}
+
+namespace pf::detail {
+
+// Drawing shared by the cells: a raised (or pressed) bezel filled with a grey, a one-pixel frame, an
+// image centred in a rectangle.
+void drawBezel(const Rect&, bool flipped, bool pressed, float fillGray);
+void drawBorder(const Rect&);
+void drawImageCentred(Image&, const Rect&, bool flipped);
+
+// The action named by an interface-file value; none for an empty name.
+std::optional<Selector> actionValue(const Object*);
+// The image named by an interface-file value; null when the name is empty or unknown.
+Image* imageValue(const Object*);
+
+// Attributes that cells and controls take in interface files.
+template <class T> void addCellAttributes(Class& c)
+{
+    addNamedMethod<T>(
+        c, "setStringValue:", [](T& t, Object* v) { t.setStringValue(interface::stringValue(v)); });
+    addNamedMethod<T>(c, "setTag:", [](T& t, Object* v) { t.setTag(interface::intValue(v)); });
+    addNamedMethod<T>(c, "setEnabled:", [](T& t, Object* v) { t.setEnabled(interface::boolValue(v)); });
+    addNamedMethod<T>(c, "setAction:", [](T& t, Object* v) { t.setAction(actionValue(v)); });
+    addNamedMethod<T>(c, "setTarget:", [](T& t, Object* target) { t.setTarget(target); });
+}
+
+} // namespace pf::detail

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "AppKitFixture.h"
+
+#include <pf/Class.h>
+#include <pf/View.h>
+#include <pf/Window.h>
+#include <vector>
+
+// An object that records the senders of the actions it answers: "act:", "other:", "changeFont:" and
+// "changeColor:".
+class ActionRecorder : public pf::Object {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            pf::Class& c = pf::Class::define("ActionRecorder", &pf::Object::classObject());
+            c.addMethod("act:", &ActionRecorder::act);
+            c.addMethod("other:", &ActionRecorder::other);
+            c.addMethod("changeFont:", &ActionRecorder::changeFont);
+            c.addMethod("changeColor:", &ActionRecorder::changeColor);
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+
+    void act(pf::Object* sender) { record("act:", sender); }
+    void other(pf::Object* sender) { record("other:", sender); }
+    void changeFont(pf::Object* sender) { record("changeFont:", sender); }
+    void changeColor(pf::Object* sender) { record("changeColor:", sender); }
+
+    struct Received {
+        std::string action;
+        pf::Object* sender;
+    };
+    std::vector<Received> received;
+
+private:
+    void record(std::string action, pf::Object* sender) { received.push_back({std::move(action), sender}); }
+};
+
+// A key window of 300 by 200 points for controls, and mouse gestures on its views.
+class ControlTest : public AppKitTest {
+protected:
+    ControlTest()
+    {
+        window = pf::Window::make({{100, 100}, {300, 200}});
+        window->makeKeyAndOrderFront(nullptr);
+        target = pf::make<ActionRecorder>();
+    }
+
+    template <class T> T& add(pf::Ref<T> view)
+    {
+        window->contentView()->addSubview(*view);
+        return *view;
+    }
+
+    // Presses the mouse at the first point (the view's coordinates), drags it through the others and
+    // lets go at the last one; the application sends the press and the view tracks the rest.
+    void press(pf::View& view, std::vector<pf::Point> path, int clicks = 1)
+    {
+        int number = window->windowNumber();
+        double at = now();
+        for (std::size_t i = 1; i < path.size(); ++i)
+            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, base(view, path[i]), number, at));
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, base(view, path.back()), number, at));
+        app().sendEvent(
+            *mouse(pf::EventType::LeftMouseDown, base(view, path.front()), number, at, 0, clicks));
+    }
+    void typeKeys(std::string characters)
+    {
+        app().sendEvent(*key(std::move(characters), window->windowNumber(), now()));
+    }
+
+    static pf::Point base(pf::View& view, pf::Point point) { return view.convertPointToView(point, nullptr); }
+
+    pf::Ref<pf::Window> window;
+    pf::Ref<ActionRecorder> target;
+};

@@ -1,0 +1,190 @@
+#include "ControlFixture.h"
+
+#include <pf/Button.h>
+#include <pf/Color.h>
+#include <pf/ColorPanel.h>
+#include <pf/ColorWell.h>
+#include <pf/Image.h>
+#include <pf/PopUp.h>
+#include <pf/Slider.h>
+
+namespace {
+
+using pf::ButtonType;
+
+TEST_F(ControlTest, ButtonClickTakesTheNextStateAndSendsTheAction)
+{
+    pf::Ref<pf::Button> button = pf::Button::make({{10, 10}, {80, 24}});
+    button->setButtonType(ButtonType::Switch);
+    button->setTitle("Collapse");
+    button->setTarget(target.get());
+    button->setAction(pf::Selector("act:"));
+    add(button);
+    EXPECT_EQ(button->image(), pf::Image::named("NSSwitch").get());
+    EXPECT_EQ(button->alternateImage(), pf::Image::named("NSHighlightedSwitch").get());
+
+    press(*button, {{5, 5}});
+    EXPECT_EQ(button->state(), 1);
+    ASSERT_EQ(target->received.size(), 1u);
+    EXPECT_EQ(target->received[0].sender, button.get());
+
+    press(*button, {{5, 5}, {200, 5}});
+    EXPECT_EQ(button->state(), 1) << "let go outside: nothing";
+    press(*button, {{5, 5}, {200, 5}, {6, 6}});
+    EXPECT_EQ(button->state(), 0) << "back inside before letting go";
+    EXPECT_EQ(target->received.size(), 2u);
+
+    button->setEnabled(false);
+    press(*button, {{5, 5}});
+    button->performClick(nullptr);
+    EXPECT_EQ(button->state(), 0);
+    EXPECT_EQ(target->received.size(), 2u);
+}
+
+TEST_F(ControlTest, ButtonCellMasksPickTheContentsShown)
+{
+    pf::Ref<pf::ButtonCell> cell = pf::ButtonCell::make("Off");
+    cell->setAlternateTitle("On");
+    cell->setButtonType(ButtonType::Toggle);
+    EXPECT_EQ(cell->showsStateBy(), pf::cellmask::Contents);
+    EXPECT_FALSE(cell->showsAlternate());
+    cell->setState(1);
+    EXPECT_TRUE(cell->showsAlternate());
+    cell->setButtonType(ButtonType::MomentaryPush);
+    EXPECT_FALSE(cell->showsAlternate()) << "a push button does not show its state";
+    cell->setHighlightsBy(pf::cellmask::Contents);
+    cell->setHighlighted(true);
+    EXPECT_TRUE(cell->showsAlternate());
+
+    pf::Ref<pf::Cell> copy = cell->copy();
+    auto* same = dynamic_cast<pf::ButtonCell*>(copy.get());
+    ASSERT_NE(same, nullptr) << "a copy keeps the class";
+    EXPECT_EQ(same->alternateTitle(), "On");
+    EXPECT_EQ(same->highlightsBy(), pf::cellmask::Contents);
+}
+
+TEST_F(ControlTest, KeyEquivalentPressesTheButton)
+{
+    pf::Ref<pf::Button> button = pf::Button::make({{10, 10}, {80, 24}});
+    button->setKeyEquivalent("s");
+    button->setTarget(target.get());
+    button->setAction(pf::Selector("act:"));
+    add(button);
+    app().sendEvent(*key("s", window->windowNumber(), now(), pf::modifier::Command));
+    EXPECT_EQ(target->received.size(), 1u);
+}
+
+TEST_F(ControlTest, SliderFollowsTheMouseAndActsAtEachStepWhenContinuous)
+{
+    pf::Ref<pf::Slider> slider = pf::Slider::make({{10, 10}, {104, 20}});
+    slider->setMinValue(0);
+    slider->setMaxValue(10);
+    slider->setTarget(target.get());
+    slider->setAction(pf::Selector("act:"));
+    add(slider);
+    pf::SliderCell& cell = *slider->sliderCell();
+    EXPECT_EQ(cell.trackRect(), pf::makeRect(2, 2, 100, 16));
+    EXPECT_EQ(cell.knobRectFlipped(false), pf::makeRect(2, 2, 8, 16)) << "the minimum at the left end";
+    slider->setDoubleValue(10);
+    EXPECT_EQ(cell.knobRectFlipped(false).maxX(), 102) << "the maximum at the right end";
+    slider->setDoubleValue(42);
+    EXPECT_EQ(slider->doubleValue(), 10) << "kept within the range";
+
+    // The knob's middle travels from 6 to 98: 9.2 points a unit.
+    slider->setDoubleValue(0);
+    press(*slider, {{6, 10}, {52, 10}, {98, 10}});
+    EXPECT_EQ(slider->doubleValue(), 10);
+    EXPECT_EQ(target->received.size(), 1u) << "not continuous: the action comes at the end";
+
+    slider->setContinuous(true);
+    press(*slider, {{98, 10}, {52, 10}, {52, 10}, {250, 10}});
+    EXPECT_EQ(slider->doubleValue(), 10) << "the mouse may leave the slider";
+    EXPECT_EQ(target->received.size(), 5u) << "at the press, at each move and at the end";
+    press(*slider, {{52, 10}});
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 5) << "a press on the track moves the knob there";
+}
+
+TEST_F(ControlTest, PopUpListChoosesTheItemUnderTheMouseUp)
+{
+    pf::Ref<pf::PopUpButton> popUp = pf::PopUpButton::make({{10, 80}, {100, 20}});
+    popUp->addItemsWithTitles({"Solid", "Dashed", "Dotted"});
+    popUp->setTarget(target.get());
+    popUp->setAction(pf::Selector("act:"));
+    add(popUp);
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0) << "the first item added is selected";
+    EXPECT_EQ(popUp->title(), "Solid");
+    EXPECT_EQ(popUp->frameOfItemAtIndex(2), pf::makeRect(0, -40, 100, 20));
+
+    press(*popUp, {{50, 10}, {50, -30}});
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "Dotted");
+    EXPECT_EQ(popUp->cell()->stringValue(), "Dotted");
+    ASSERT_EQ(target->received.size(), 1u);
+    EXPECT_EQ(target->received[0].sender, popUp.get());
+
+    pf::Ref<ActionRecorder> own = pf::make<ActionRecorder>();
+    popUp->itemAtIndex(0)->setTarget(own.get());
+    popUp->itemAtIndex(0)->setAction(pf::Selector("other:"));
+    press(*popUp, {{50, 10}, {50, 50}});
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0) << "the list opened with Dotted on the button";
+    ASSERT_EQ(own->received.size(), 1u);
+    EXPECT_EQ(own->received[0].sender, popUp->itemAtIndex(0)) << "an item with an action sends it";
+
+    popUp->itemAtIndex(1)->setEnabled(false);
+    popUp->setAutoenablesItems(false);
+    press(*popUp, {{50, 10}, {50, -10}});
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0) << "a disabled item is not chosen";
+
+    popUp->addItemWithTitle("Solid");
+    EXPECT_EQ(popUp->itemTitles(), (std::vector<std::string>{"Dashed", "Dotted", "Solid"}));
+    popUp->removeItemWithTitle("Solid");
+    EXPECT_EQ(popUp->indexOfSelectedItem(), -1);
+    popUp->setPullsDown(true);
+    popUp->setTitle("Line");
+    EXPECT_EQ(popUp->title(), "Line");
+    press(*popUp, {{50, 10}, {50, -30}});
+    EXPECT_EQ(popUp->indexOfSelectedItem(), -1) << "a pull-down list selects nothing";
+    EXPECT_EQ(target->received.size(), 2u);
+}
+
+TEST_F(ControlTest, ColorWellTakesTheColourPickedWhileActive)
+{
+    pf::ColorPanel& panel = pf::ColorPanel::shared();
+    for (pf::ColorWell* well : panel.activeWells())
+        well->deactivate();
+    pf::Ref<pf::ColorWell> well = pf::ColorWell::make({{10, 10}, {40, 30}});
+    pf::Ref<pf::ColorWell> other = pf::ColorWell::make({{60, 10}, {40, 30}});
+    well->setColor(*pf::Color::calibratedRGB(1, 0, 0, 1));
+    well->setTarget(target.get());
+    well->setAction(pf::Selector("act:"));
+    add(well);
+    add(other);
+    EXPECT_TRUE(target->received.empty()) << "setting the colour sends nothing";
+
+    other->activate(true);
+    press(*well, {{20, 15}});
+    EXPECT_TRUE(well->isActive());
+    EXPECT_FALSE(other->isActive()) << "a click activates the well alone";
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.color().isEqual(*pf::Color::calibratedRGB(1, 0, 0, 1))) << "the panel shows its colour";
+
+    panel.pickColor(*pf::Color::calibratedRGB(0, 0, 1, 1));
+    EXPECT_TRUE(well->color().isEqual(*pf::Color::calibratedRGB(0, 0, 1, 1)));
+    ASSERT_EQ(target->received.size(), 1u);
+    EXPECT_EQ(target->received[0].sender, well.get());
+    panel.pickColor(*pf::Color::calibratedRGB(0, 0, 1, 1));
+    EXPECT_EQ(target->received.size(), 1u) << "the same colour changes nothing";
+    panel.setContinuous(false);
+    panel.pickColor(pf::Color::black(), false);
+    EXPECT_EQ(target->received.size(), 1u) << "not continuous: only the final choice";
+    panel.setContinuous(true);
+
+    press(*well, {{20, 15}});
+    EXPECT_FALSE(well->isActive());
+    window->setDelegate(target.get());
+    panel.pickColor(pf::Color::white());
+    ASSERT_EQ(target->received.size(), 2u);
+    EXPECT_EQ(target->received[1].action, "changeColor:") << "with no active well, along the chain";
+    EXPECT_EQ(target->received[1].sender, &panel);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "ControlFixture.h"
+
+#include <pf/Dictionary.h>
+#include <pf/NotificationCenter.h>
+#include <pf/Number.h>
+#include <pf/Text.h>
+#include <pf/TextField.h>
+
+namespace {
+
+// Tells what it hears: its own control-delegate messages and the control-text notifications of any
+// object, with the movement that ended editing.
+class Listener : public pf::Object, public pf::ControlDelegate {
+public:
+    Listener()
+    {
+        auto& centre = pf::NotificationCenter::defaultCenter();
+        for (std::string_view name : {pf::ControlTextDidBeginEditingNotification,
+                 pf::ControlTextDidChangeNotification, pf::ControlTextDidEndEditingNotification}) {
+            centre.addObserver(
+                *this, [this](pf::Notification& n) { heard.push_back("posted " + shortName(n.name())); },
+                name);
+        }
+    }
+    ~Listener() override { pf::NotificationCenter::defaultCenter().removeObserver(*this); }
+
+    std::optional<bool> controlTextShouldEndEditing(pf::Control&, pf::Text& editor) override
+    {
+        heard.push_back("should end " + editor.string());
+        return refuseEnd ? std::optional<bool>(false) : std::nullopt;
+    }
+    void controlTextDidBeginEditing(pf::Notification& n) override { told("begin", n); }
+    void controlTextDidChange(pf::Notification& n) override { told("change", n); }
+    void controlTextDidEndEditing(pf::Notification& n) override
+    {
+        told("end", n);
+        auto* movement = n.userInfo()->objectForKeyAs<pf::Number>(pf::TextMovementKey);
+        movements.push_back(movement ? movement->intValue() : -1);
+    }
+
+    std::vector<std::string> heard;
+    std::vector<int> movements;
+    bool refuseEnd{false};
+
+private:
+    static std::string shortName(const std::string& name)
+    {
+        return name.substr(std::string("NSControlText").size());
+    }
+    void told(std::string what, pf::Notification& n)
+    {
+        bool named = n.userInfo() && n.userInfo()->objectForKey(pf::FieldEditorKey);
+        heard.push_back(what + (named ? "" : " without editor"));
+    }
+};
+
+class TextFieldTest : public ControlTest {
+protected:
+    TextFieldTest()
+    {
+        field = pf::TextField::make({{10, 10}, {120, 22}});
+        field->setTarget(target.get());
+        field->setAction(pf::Selector("act:"));
+        field->setDelegate(listener.get());
+        add(field);
+    }
+
+    pf::Ref<Listener> listener = pf::make<Listener>();
+    pf::Ref<pf::TextField> field;
+};
+
+TEST_F(TextFieldTest, EditingThroughTheFieldEditorReportsToDelegateAndObservers)
+{
+    field->setStringValue("ab");
+    press(*field, {{100, 11}});
+    pf::Text* editor = field->currentEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(window->firstResponder(), editor);
+    EXPECT_TRUE(editor->isFieldEditor());
+    EXPECT_EQ(editor->superview(), field.get());
+    EXPECT_EQ(editor->string(), "ab");
+    EXPECT_TRUE(listener->heard.empty()) << "a click alone changes nothing";
+
+    typeKeys("cd");
+    EXPECT_EQ(field->stringValue(), "abcd") << "the value takes the text being edited";
+    typeKeys("\r");
+    EXPECT_EQ(listener->heard,
+        (std::vector<std::string>{"begin", "posted DidBeginEditingNotification", "change",
+            "posted DidChangeNotification", "should end abcd", "end", "posted DidEndEditingNotification"}));
+    EXPECT_EQ(listener->movements, (std::vector<int>{pf::textmovement::Return}));
+    EXPECT_EQ(field->cell()->stringValue(), "abcd");
+    EXPECT_EQ(field->currentEditor(), nullptr);
+    EXPECT_EQ(editor->superview(), nullptr);
+    ASSERT_EQ(target->received.size(), 1u) << "Return sends the action";
+    EXPECT_EQ(target->received[0].sender, field.get());
+}
+
+TEST_F(TextFieldTest, ClickingAnotherFieldEndsEditingWithoutTheAction)
+{
+    pf::Ref<pf::TextField> other = pf::TextField::make({{10, 60}, {120, 22}});
+    add(other);
+    field->selectText(nullptr);
+    pf::Text* editor = field->currentEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selection(), (std::pair<long, long>(0, 0)));
+    typeKeys("x");
+    press(*other, {{5, 5}});
+    EXPECT_EQ(field->stringValue(), "x");
+    EXPECT_EQ(listener->movements, (std::vector<int>{pf::textmovement::Other}));
+    EXPECT_TRUE(target->received.empty());
+    EXPECT_EQ(other->currentEditor(), editor) << "one field editor serves the window";
+    EXPECT_EQ(field->currentEditor(), nullptr);
+}
+
+TEST_F(TextFieldTest, EditingStaysWhenTheEntryOrTheDelegateRefuses)
+{
+    field->cell()->setEntryType(pf::EntryType::PositiveInt);
+    field->selectText(nullptr);
+    typeKeys("0\r");
+    EXPECT_NE(field->currentEditor(), nullptr) << "0 is no positive integer";
+    EXPECT_EQ(app().beepCount(), 1);
+    typeKeys("\x08"
+             "12\r");
+    EXPECT_EQ(field->currentEditor(), nullptr);
+    EXPECT_EQ(field->intValue(), 12);
+
+    listener->refuseEnd = true;
+    field->selectText(nullptr);
+    EXPECT_EQ(field->currentEditor()->selection(), (std::pair<long, long>(0, 2)))
+        << "selectText selects it all";
+    typeKeys("7\r");
+    EXPECT_NE(field->currentEditor(), nullptr);
+    listener->refuseEnd = false;
+    window->makeFirstResponder(window.get());
+    EXPECT_EQ(field->intValue(), 7);
+    EXPECT_EQ(target->received.size(), 1u);
+}
+
+TEST_F(TextFieldTest, SettingTheValueAbortsEditing)
+{
+    field->selectText(nullptr);
+    typeKeys("typed");
+    field->setStringValue("set");
+    EXPECT_EQ(field->currentEditor(), nullptr);
+    EXPECT_EQ(field->stringValue(), "set");
+    EXPECT_EQ(window->firstResponder(), window.get());
+    field->setFloatValue(2.5f);
+    EXPECT_EQ(field->stringValue(), "2.5");
+    field->setStringValue("4 apples");
+    EXPECT_EQ(field->intValue(), 4);
+    field->setStringValue("apples");
+    EXPECT_EQ(field->floatValue(), 0) << "text that is not a number reads as 0";
+
+    listener->heard.clear();
+    field->selectText(nullptr);
+    typeKeys("z");
+    EXPECT_EQ(listener->heard.front(), "begin") << "the editor begins anew after an aborted edit";
+}
+
+} // namespace
