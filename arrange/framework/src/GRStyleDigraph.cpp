@@ -15,6 +15,7 @@
 #include "gr/framework/GRStyleModelFile.h"
 #include "gr/framework/GRStyleNode.h"
 #include "gr/framework/GRStylePathDigraph.h"
+#include "gr/framework/plain/GRStyleViews.h"
 
 #include <cmath>
 #include <cstdlib>

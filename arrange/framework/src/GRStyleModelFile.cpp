@@ -6,6 +6,7 @@
 #include "gr/GRUpdateOwner.h"
 #include "gr/files/GRModelFile.h"
 #include "gr/framework/GRStyleDigraph.h"
+#include "gr/framework/plain/GRStyleViews.h"
 
 #include <array>
 #include <cerrno>

@@ -5,6 +5,7 @@
 #include "gr/GRTailor.h"
 #include "gr/framework/GRStyleNode.h"
 #include "gr/framework/plain/GRExpert.h"
+#include "gr/framework/plain/GRStyleViews.h"
 #include "gr/framework/plain/GRTailor.h"
 
 #include <gtest/gtest.h>
@@ -109,3 +110,26 @@ TEST(Constraint, EveryRequestMarksTheDigraph)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StyleViewPlainFunctions, ConstraintAndCasts)
+{
+    EXPECT_EQ(pConstraint(nullptr), nullptr);
+    StyleInstalled<LineOnFramework> line{0};
+    OwnedDigraph digraph;
+    GRNode* node = addNode(digraph);
+    GRStyleNode* view = node->pStyleNode();
+    EXPECT_EQ(pConstraint(view), view->pConstraint());
+    EXPECT_EQ(GRStyleNodeCastDown(view), view);
+    EXPECT_EQ(GRStyleDigraphCastDown(digraph->pStyleDigraph()), digraph->pStyleDigraph());
+}
+
+} // namespace
+
+extern "C" int frameworkDefaultsFromC(void);
+
+TEST(FrameworkPlainFunctions, ServeCCallers)
+{
+    EXPECT_EQ(frameworkDefaultsFromC(), 1);
+}

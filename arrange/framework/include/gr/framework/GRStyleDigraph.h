@@ -245,7 +245,3 @@ private:
     GRTailor* tailor_ = nullptr;
     int needsRecalculation_ = 0;
 };
-
-extern "C" {
-GRStyleDigraph* GRStyleDigraphCastDown(void* pointer);
-}

@@ -72,7 +72,3 @@ private:
     GRModelFile* modelFile_ = nullptr;
     int coordinates_ = 0;
 };
-
-extern "C" {
-GRStyleModelFile* GRStyleModelFileCastDown(void* pointer);
-}
