@@ -1,4 +1,7 @@
 #include "gr/GRDigraph.h"
+#include "gr/GRSharedView.h"
+#include "gr/GRStyleDigraph.h"
+#include "gr/GRStyleRegistry.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRModelFile.h"
 #include "gr/files/GRPSControl.h"
@@ -74,6 +77,15 @@ GRModelFile* GRDigraph::pModelFile(GRModelFile* file)
 
 void GRDigraph::postReadModelFile()
 {
+    // Every style that has a view finishes its own state first.
+    if (GRSharedView* shared = pSharedView()) {
+        for (int style = 0; style < GRSharedView::styleCount; ++style) {
+            if (!IsLayoutStyleInstalled(style))
+                continue;
+            if (auto* view = static_cast<GRStyleDigraph*>(shared->pQueryStyleView(style)))
+                view->postReadModelFile();
+        }
+    }
     const char* name = pNameText()->pString();
     if (!name)
         return;
