@@ -258,3 +258,28 @@ TEST_F(SectionTest, SettingsRoundTripThroughAModelFile)
 }
 
 } // namespace
+
+namespace {
+
+class ReadNotingDigraph : public LineOnFramework {
+public:
+    using LineOnFramework::LineOnFramework;
+    static int readsFinished;
+    void postReadModelFile() override { ++readsFinished; }
+};
+int ReadNotingDigraph::readsFinished = 0;
+
+TEST_F(SectionTest, AReadModelFileIsFinishedByTheStyleViews)
+{
+    StyleInstalled<ReadNotingDigraph> noting{0};
+    OwnedDigraph source;
+    addNode(source);
+    ASSERT_EQ(source->writeModelFile(path.c_str(), 1), 0);
+    OwnedDigraph target;
+    target->pStyleDigraph();
+    ReadNotingDigraph::readsFinished = 0;
+    ASSERT_EQ(target->readModelFile(path.c_str()), 0);
+    EXPECT_EQ(ReadNotingDigraph::readsFinished, 1);
+}
+
+} // namespace
