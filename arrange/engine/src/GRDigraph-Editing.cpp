@@ -182,6 +182,9 @@ void GRDigraph::copy(GRDList* nodes, GRDList* edges, GRDigraph* clip)
         copy->vCopy(node);
         node->pIUserField(copy);
         copy->shallowCopyNavigationRelationships(node);
+        // A copy of a collapsed node has the size the node had before.
+        if (GRRect* history = node->pQueryHistoryRect(); history && node->hasCollapsedDigraphs())
+            copy->resize(history->width(), history->height());
     }
     yield();
     // Only a node of this digraph holds its copy in the internal user field.

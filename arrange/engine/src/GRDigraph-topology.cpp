@@ -1,6 +1,10 @@
+#include "GRDigraphStyle.h"
 #include "GRLinkedCell.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRNavigationMgr.h"
+#include "gr/GRNavigator.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRStyleDigraph.h"
@@ -15,6 +19,14 @@ GREdge* ownerOf(GREdge* segment)
     return path ? path->pOwnerEdge() : nullptr;
 }
 
+// The navigation edges of a view that navigates somewhere.
+GRDList* navigationEdgesOf(GRView* view)
+{
+    GRFromNavigator* navigator = view->pQueryFromNavigator();
+    GRNode* node = navigator ? navigator->getpNavigationNode() : nullptr;
+    return node ? node->pOutEdgeDList() : nullptr;
+}
+
 } // namespace
 
 GRNode* GRDigraph::insertNode(GRNode* node)
@@ -24,6 +36,17 @@ GRNode* GRDigraph::insertNode(GRNode* node)
     needsRecalculation(1);
     node->setpDigraph(this);
     GRBDigraph::insertNode(node);
+    preventCyclicNavigationRelationshipOnInsert(node);
+    if (navigationMgr_) {
+        if (GRDList* edges = navigationEdgesOf(node)) {
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+                navigationMgr_->addToRecalculationDigraph(navigationMgr_->pRecalculationDigraph(), edge);
+        }
+        if (node->hasCollapsedDigraphs()) {
+            node->updateCollapsedDigraphs();
+            setDigraphDrawingOrderOf(this);
+        }
+    }
     if (GRStyleDigraph* view = pStyleDigraph())
         view->insertNode(node);
     incrementalUpdateBounds(node);
@@ -35,7 +58,21 @@ GRNode* GRDigraph::removeNode(GRNode* node)
     if (!node || node->pParentBDigraph() != this)
         return node;
     needsRecalculation(1);
-    return GRBDigraph::removeNode(node);
+    // The recalculation edges are found through the digraph that holds the
+    // node, so they go before the node does.
+    GRDList* edges = navigationMgr_ ? navigationEdgesOf(node) : nullptr;
+    if (edges) {
+        if (GRDigraph* recalculation = navigationMgr_->pQueryRecalculationDigraph()) {
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+                navigationMgr_->discardFromRecalculationDigraph(recalculation, edge);
+        }
+    }
+    GRBDigraph::removeNode(node);
+    if (edges && node->hasCollapsedDigraphs()) {
+        forgetCollapsedDigraphsOf(node);
+        setDigraphDrawingOrderOf(this);
+    }
+    return node;
 }
 
 void GRDigraph::discardNode(GRNode* node)
@@ -43,6 +80,16 @@ void GRDigraph::discardNode(GRNode* node)
     // A bend node belongs to its path digraph, which still lists it.
     if (!node || node->pDigraph() != this || node->isPathNode())
         return;
+    if (navigationMgr_) {
+        if (GRDigraph* inter = navigationMgr_->pQueryInterDigraph()) {
+            for (GREdge* edge : GRDListObjects<GREdge>(*inter->pEdgeDList())) {
+                if (edge->pFromNode() == node || edge->pToNode() == node)
+                    inter->discardEdge(edge);
+            }
+        }
+        if (GRFromNavigator* navigator = node->pQueryFromNavigator())
+            navigator->discardNavigationRelationships();
+    }
     removeNode(node);
     delete node;
 }
@@ -58,8 +105,10 @@ GREdge* GRDigraph::insertEdge(GREdge* edge, GRNode* from, GRNode* to)
     if (!edge->isPathEdge()) {
         edge->setpDigraph(this);
         GREdge* inserted = GRBDigraph::insertEdge(edge, from, to);
-        if (inserted)
+        if (inserted) {
+            preventCyclicNavigationRelationshipOnInsert(edge);
             insertPathDigraph(edge, edge->pChildPathDigraph());
+        }
         return inserted;
     }
     GREdge* owner = ownerOf(edge);
@@ -103,6 +152,10 @@ void GRDigraph::discardEdge(GREdge* edge)
     }
     if (edge->pDigraph() != this)
         return;
+    // While the edge is held its relationships leave the recalculation
+    // digraph too.
+    if (GRFromNavigator* navigator = edge->pQueryFromNavigator(); navigator && navigationMgr_)
+        navigator->discardNavigationRelationships();
     removeEdge(edge);
     delete edge;
 }

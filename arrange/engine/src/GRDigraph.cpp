@@ -2,6 +2,8 @@
 
 #include "GRLinkedCell.h"
 #include "gr/GREdge.h"
+#include "gr/GRNavigationMgr.h"
+#include "gr/GRNavigator.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedDigraph.h"
@@ -37,6 +39,9 @@ GRDigraph& GRDigraph::operator=(GRDigraph& other)
 
 GRDigraph::~GRDigraph()
 {
+    // A managed digraph deleted directly leaves its manager first.
+    if (navigationMgr_)
+        navigationMgr_->removeDigraph(this);
     emptyTopology();
     emptyContents();
 }
@@ -64,6 +69,7 @@ void GRDigraph::GRDigraphinit(GRNavigationMgr* manager, int style)
     transform_ = nullptr;
     collapsedTransform_ = nullptr;
     isCopyDependent_ = 0;
+    toNavigator_ = nullptr;
     subjectView_ = nullptr;
     ownerDigraph_ = nullptr;
     yieldFunction_ = nullptr;
@@ -137,11 +143,21 @@ GRSubjectView* GRDigraph::pSubjectView()
 
 void GRDigraph::discardDependentObject()
 {
+    // A digraph that names a manager without being held by it is deleted here.
+    if (navigationMgr_)
+        navigationMgr_->removeDigraph(this);
     delete this;
+}
+
+GRNavigator* GRDigraph::pNavigator()
+{
+    return pToNavigator();
 }
 
 int GRDigraph::isCopyDependent()
 {
+    if (navigationMgr_ && !ownerDigraph_)
+        return navigationMgr_->isCopyDependent();
     return isCopyDependent_;
 }
 
@@ -197,6 +213,9 @@ void GRDigraph::emptyTopology()
 
 void GRDigraph::emptyContents()
 {
+    // Relationships go first: expanding the nodes they collapsed still needs
+    // the style views and makes the collapsed transforms anew.
+    discardNavigationInformation();
     if (GRStyleDigraph* view = pStyleDigraph())
         view->emptyContents();
     delete collapsedTransform_;
@@ -207,6 +226,10 @@ void GRDigraph::emptyContents()
     subjectView_ = nullptr;
     releaseDerivedDigraphs();
     emptyFileContents();
+    // The field stays set while the navigator goes: its node reaches it
+    // through this digraph to let go of it.
+    delete toNavigator_;
+    toNavigator_ = nullptr;
     GRBDigraph::emptyContents();
 }
 

@@ -1,11 +1,14 @@
 #include "GRDigraphStyle.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedView.h"
 #include "gr/GRStyleDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
+#include "gr/GRTransform.h"
 
 bool generatesDrawingLists(GRDigraph* digraph)
 {
@@ -15,8 +18,23 @@ bool generatesDrawingLists(GRDigraph* digraph)
 
 void setDigraphDrawingOrderOf(GRDigraph* digraph)
 {
-    if (GRStyleDigraph* view = digraph->pStyleDigraph())
+    if (GRStyleDigraph* view = digraph ? digraph->pStyleDigraph() : nullptr)
         view->setDigraphDrawingOrder();
+}
+
+void scaleDigraphThrough(GRDigraph* digraph, GRTransform* transform)
+{
+    if (!digraph || !transform)
+        return;
+    if (GRStyleDigraph* view = digraph->pStyleDigraph()) {
+        view->scale(transform);
+        return;
+    }
+    // Without a style only the nodes have a place to scale.
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList()))
+        node->pRect()->scale(transform);
+    digraph->pBoundingRect()->scale(transform);
+    digraph->pFrameBoundingRect()->scale(transform);
 }
 
 void tellStyleViewsOfMove(GRDigraph* digraph, GRDigraph* from)

@@ -4,11 +4,15 @@
 
 class GRDigraph;
 class GRPathDigraph;
+class GRTransform;
 
 // Whether the digraph's current style keeps drawing lists.
 bool generatesDrawingLists(GRDigraph* digraph);
 // The current style view rebuilds the list of digraphs drawn inside this one.
 void setDigraphDrawingOrderOf(GRDigraph* digraph);
+// Maps the drawing from the transform's world rectangle onto its device
+// rectangle; between rectangles of one size it only moves the drawing.
+void scaleDigraphThrough(GRDigraph* digraph, GRTransform* transform);
 // Every existing style view of the digraph takes over what moved in from the other.
 void tellStyleViewsOfMove(GRDigraph* digraph, GRDigraph* from);
 // For every style the other has a view of, the digraph's view (made on demand)

@@ -67,6 +67,12 @@ GRNode::~GRNode()
     }
     deleteEdgesOf(inEdges_);
     deleteEdgesOf(outEdges_);
+    if (pQueryFromNavigator())
+        expand(1);
+    // Relationships go while the node is still whole: discarding one may
+    // expand it.
+    deleteFromNavigator();
+    discardNavigationAssociation();
     // Edges that only remember this node forget it rather than dangle.
     while (GRPad* pad = waitingPads_)
         pad->pNode(nullptr);
@@ -151,11 +157,6 @@ GRSharedNode* GRNode::pSharedNode() const
     return pSharedView<GRSharedNode>();
 }
 
-GRDigraph* GRNode::pLiveDigraph()
-{
-    return pParentBDigraph() ? pDigraph() : nullptr;
-}
-
 GRStyleNode* GRNode::pStyleNode(int style)
 {
     GRSharedNode* shared = pSharedNode();
@@ -194,18 +195,35 @@ void GRNode::markDigraph()
         digraph->needsRecalculation(1);
 }
 
+namespace {
+
+// Maps a coordinate out through every digraph the node's digraph is collapsed
+// into, innermost first. A digraph without a collapsed transform maps to
+// itself.
+long mapOutward(GRNode* node, long value, long (GRTransform::*toDevice)(long) const)
+{
+    GRDigraph* digraph = node->pLiveDigraph();
+    // Nestings are shallow; the bound keeps a cycle made by moving nodes
+    // between nested digraphs from hanging the getters.
+    for (int depth = 0; digraph && depth < 4096; ++depth) {
+        if (GRTransform* transform = digraph->pQueryCollapsedTransform())
+            value = (transform->*toDevice)(value);
+        GRNode* outer = digraph->pCollapsedIntoNode();
+        digraph = outer ? outer->pLiveDigraph() : nullptr;
+    }
+    return value;
+}
+
+} // namespace
+
 long GRNode::applyXCollapsedTransform(long x)
 {
-    GRDigraph* digraph = pLiveDigraph();
-    GRTransform* transform = digraph ? digraph->pQueryCollapsedTransform() : nullptr;
-    return transform ? transform->xToDevice(x) : x;
+    return mapOutward(this, x, &GRTransform::xToDevice);
 }
 
 long GRNode::applyYCollapsedTransform(long y)
 {
-    GRDigraph* digraph = pLiveDigraph();
-    GRTransform* transform = digraph ? digraph->pQueryCollapsedTransform() : nullptr;
-    return transform ? transform->yToDevice(y) : y;
+    return mapOutward(this, y, &GRTransform::yToDevice);
 }
 
 long GRNode::x()
@@ -262,6 +280,7 @@ void GRNode::move(long dx, long dy)
         if (GRDigraph* digraph = pLiveDigraph())
             digraph->incrementalUpdateBounds(this);
         movePadsComplex();
+        updateAfterMove(dx, dy);
     }
     if (style)
         style->postMoveAndResizeReset();
@@ -279,6 +298,7 @@ void GRNode::moveWithoutOcclude(long dx, long dy)
     rect_.x(rect_.x() + dx);
     rect_.y(rect_.y() + dy);
     movePadsSimple(dx, dy);
+    updateAfterMove(dx, dy);
 }
 
 void GRNode::movePadsSimple(long dx, long dy)
@@ -344,6 +364,7 @@ void GRNode::resize(long width, long height)
     GRStyleNode* style = pStyleNode();
     if (style)
         style->preMoveAndResizeReset();
+    setupHistoryRectangle();
     GRDigraph* digraph = pLiveDigraph();
     const bool running = digraph && digraph->running();
     if (!running && (!digraph || digraph->updateOriginalsOnResize()))
@@ -355,6 +376,7 @@ void GRNode::resize(long width, long height)
         style->resize(width, height);
     if (digraph)
         digraph->incrementalUpdateBounds(this);
+    updateAfterResize();
     if (style)
         style->postMoveAndResizeReset();
 }

@@ -1,5 +1,9 @@
 #include "gr/GRView.h"
 
+#include "gr/GRDListRange.h"
+#include "gr/GRDigraph.h"
+#include "gr/GRNavigationMgr.h"
+#include "gr/GRNavigator.h"
 #include "gr/GRSubjectView.h"
 
 #include <cstring>
@@ -24,6 +28,7 @@ GRView& GRView::operator=(GRView& other)
 
 GRView::~GRView()
 {
+    deleteFromNavigator();
     delete subjectView_;
     delete sharedView_;
 }
@@ -42,6 +47,7 @@ void GRView::GRViewinit(GRDigraph* digraph)
     parent_ = nullptr;
     userField_ = nullptr;
     iUserField_ = nullptr;
+    fromNavigator_ = nullptr;
     subjectView_ = nullptr;
     sharedView_ = nullptr;
 }
@@ -84,11 +90,30 @@ int GRView::isVisible() const
     return flag(kVisible) ? 1 : 0;
 }
 
-// Navigators come with the navigation manager of nested digraphs; until a view
-// is given one it has none.
+GRNavigator* GRView::pNavigator()
+{
+    return pFromNavigator();
+}
+
+int GRView::isCopyDependent()
+{
+    GRDigraph* digraph = pLiveDigraph();
+    return digraph ? digraph->isCopyDependent() : 0;
+}
+
 GRFromNavigator* GRView::pFromNavigator()
 {
-    return nullptr;
+    if (!fromNavigator_)
+        fromNavigator_ = new GRFromNavigator(this);
+    return fromNavigator_;
+}
+
+void GRView::deleteFromNavigator()
+{
+    // The field stays set while the navigator goes: its node reaches it
+    // through this view to let go of it.
+    delete fromNavigator_;
+    fromNavigator_ = nullptr;
 }
 
 GRBDigraph* GRView::pParentBDigraph()
@@ -106,10 +131,20 @@ GRSharedView* GRView::newSharedView(GRView*)
     return nullptr;
 }
 
-// Relationships are held by from-navigators, which views get from the
-// navigation manager of nested digraphs; a view without one has none to copy.
-void GRView::shallowCopyNavigationRelationships(GRView*)
+void GRView::shallowCopyNavigationRelationships(GRView* other)
 {
+    GRFromNavigator* navigator = other ? other->pQueryFromNavigator() : nullptr;
+    if (!navigator || !navigator->hasNavigateToDigraphs())
+        return;
+    // A view of a digraph without a manager cannot navigate anywhere.
+    GRDigraph* digraph = pLiveDigraph();
+    GRNavigationMgr* manager = digraph ? digraph->pNavigationMgr() : nullptr;
+    if (!manager)
+        return;
+    GRDList digraphs;
+    navigator->buildNavigateToDigraphDList(&digraphs);
+    for (GRDigraph* target : GRDListObjects<GRDigraph>(digraphs))
+        manager->addNavigationRelationship(this, target);
 }
 
 void GRView::pSharedView(GRObject* shared)

@@ -1,6 +1,7 @@
 #include "gr/GRView.h"
 
 #include "gr/GRCache.h"
+#include "gr/GRNavigator.h"
 #include "gr/GRSubjectView.h"
 #include "gr/GRText.h"
 
@@ -55,7 +56,9 @@ TEST(GRView, ANewViewIsVisibleAndBare)
     EXPECT_EQ(view.pUserField(), nullptr);
     EXPECT_EQ(view.pSharedView<FakeShared>(), nullptr);
     EXPECT_EQ(view.newSharedView(&view), nullptr);
-    EXPECT_EQ(view.pFromNavigator(), nullptr);
+    EXPECT_EQ(view.pQueryFromNavigator(), nullptr);
+    EXPECT_EQ(view.pFromNavigator()->pView(), &view);
+    EXPECT_EQ(view.pNavigator(), view.pQueryFromNavigator());
     EXPECT_EQ(view.pSubjectView()->pObject(), &view);
 }
 

@@ -14,7 +14,9 @@ class GRPSControl;
 class GRStyleDigraph;
 class GRSubjectView;
 class GRTailor;
+class GRToNavigator;
 class GRTransform;
+class GRView;
 
 using GRYieldFunction = void (*)();
 
@@ -41,7 +43,10 @@ public:
     void GRDigraphmemberCopy(GRDigraph& other);
 
     GRSubjectView* pSubjectView() override;
+    // A managed digraph asks its manager to discard it.
     void discardDependentObject() override;
+    GRNavigator* pNavigator() override;
+    // The manager's answer for a managed digraph that no other digraph owns.
     int isCopyDependent() override;
 
     // Segments stand for their bent edge; a bend node is refused.
@@ -161,6 +166,42 @@ public:
     GRDigraph* pFoldDigraph();
     GRDigraph* pQueryFoldDigraph() const { return foldDigraph_; }
 
+    // Nesting. A digraph of a navigation manager can be collapsed into a node
+    // of another digraph of the manager and drawn inside it, scaled through
+    // its collapsed transform; the nodes' geometry getters then answer in the
+    // outermost drawing's world. A node can fold what hangs below it into the
+    // fold digraph.
+    virtual GRToNavigator* pToNavigator();
+    GRToNavigator* pQueryToNavigator() const { return toNavigator_; }
+    GRNavigationMgr* pNavigationMgr(GRNavigationMgr* manager) { return navigationMgr_ = manager; }
+    void initCollapsedTransform();
+    GRNode* pCollapsedIntoNode();
+    int isCollapsed() { return pCollapsedIntoNode() != nullptr; }
+    // The node of this digraph that shows the given node inside it, through
+    // one or more collapses; null when there is none.
+    GRNode* pContainsNode(GRNode* node);
+    // Appends the nodes that have digraphs collapsed into them.
+    void nodesCollapsed(GRDList* nodes);
+    // Every node collapses (expands); when something changed the digraph is
+    // laid out again unless its manager works top-down.
+    virtual void collapse();
+    virtual void expand();
+    virtual void collapseDependent();
+    virtual void fileHasCoordinatesCollapse();
+    // This digraph, then the digraphs drawn inside it, level by level.
+    void buildDrawDigraphDList(GRDList* digraphs);
+    virtual void buildDrawDigraphDListRecursive(GRDList* digraphs);
+    void deleteRefsToDigraph(GRDigraph* digraph);
+    void notifyToExpand();
+    // Drops a relationship of the inserted view to this digraph itself.
+    virtual void preventCyclicNavigationRelationshipOnInsert(GRView* view);
+    void discardNavigationInformation();
+    // Converts the point, given in this drawing's world, into the world of the
+    // innermost collapsed digraph that contains it, and answers that digraph;
+    // null, leaving the point, when none does. The second stops at `stop`.
+    virtual GRDigraph* positionWithinMostCollapsedGraph(long& x, long& y);
+    virtual GRDigraph* positionWithinInputCollapsedGraph(GRDigraph* stop, long& x, long& y);
+
     // Style choice. Switching to a style other than the one last laid out
     // suspends incremental layout in that style's tailor for one run.
     int layoutStyle(int style);
@@ -239,6 +280,8 @@ private:
     void releaseDerivedDigraphs();
     void copyDerivedDigraphs(GRDigraph& other);
     void emptyFileContents();
+    // Takes the nested digraphs collapsed into the node out of the drawing.
+    void forgetCollapsedDigraphsOf(GRNode* node);
 
     std::uint32_t flags_ = 0;
     int layoutStyle_ = -1;
@@ -250,6 +293,7 @@ private:
     GRRect frameBoundingRect_;
     GRDigraph* connectedDigraphs_ = nullptr;
     GRDigraph* blockTree_ = nullptr;
+    GRToNavigator* toNavigator_ = nullptr;
     GRDList pathDigraphs_;
     GRDList drawDigraphs_;
     GRText name_;

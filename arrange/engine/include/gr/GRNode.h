@@ -5,6 +5,7 @@
 #include "gr/GRView.h"
 
 class GREdge;
+class GRNavigationMgr;
 class GRPad;
 class GRSharedNode;
 class GRStyleNode;
@@ -76,6 +77,7 @@ public:
     void restoreOriginalSize();
     // The size before the node was first collapsed, made on first use.
     GRRect* pHistoryRect();
+    GRRect* pQueryHistoryRect() const { return historyRect_; }
 
     int allowOcclusion() const { return flag(kAllowOcclusion) ? 1 : 0; }
     int allowOcclusion(int on);
@@ -123,8 +125,71 @@ public:
     GRDList* pListOfBlockCopies() { return pListOfCutvertices(); }
     GRNode* pBlockTreeNode() const { return blockTreeNode_; }
     GRNode* pBlockTreeNode(GRNode* node) { return blockTreeNode_ = node; }
+    // On a node of a navigation digraph: the view or digraph it stands for.
     GRObject* pParentObject() const { return parentObject_; }
     GRObject* pParentObject(GRObject* object) { return parentObject_ = object; }
+    // On a node of a recalculation digraph or of an intermediate drawing: the
+    // digraph it stands for.
+    GRDigraph* pRepresentedDigraph() const { return representedDigraph_; }
+    GRDigraph* pRepresentedDigraph(GRDigraph* digraph) { return representedDigraph_ = digraph; }
+
+    // Navigation. The node of a navigation digraph takes the object as the
+    // one it stands for, and the object's navigator takes the node.
+    virtual void addNavigationAssociation(GRObject* object);
+    virtual void discardNavigationAssociation();
+    int hasNavigateToDigraphs();
+
+    // Collapsing draws the digraphs this node navigates to inside it; the
+    // answers are 7 something newly collapsed, 8 nothing new, 9 nothing new
+    // but an inner digraph needs recalculation (bottom-up), 10 no manager or
+    // no relationship. Expanding answers 7 expanded, 8 nothing collapsed, 9
+    // no relationship. A non-zero flag has the drawing order of nested
+    // digraphs rebuilt.
+    virtual int collapse(int drawingOrder);
+    virtual int expand(int drawingOrder);
+    virtual int topologicalCollapse();
+    // Sizes the node (bottom-up) and maps the collapsed digraphs into it.
+    virtual void geometricCollapse();
+    int markCollapsedAlongEdge(GREdge* navigationEdge);
+    // 0 when the inner digraph shows, directly or further in, the digraph.
+    int preventCyclicCollapse(GRDigraph* digraph, GRDigraph* inner);
+    int collapsedGraphsNeedsRecalculation();
+    void setupHistoryRectangle();
+    int notifyCollapsedDigraphsToExpand();
+    void markEdgesNotCollapsed();
+    int hasCollapsedDigraphs();
+    // Empties the list, then appends the digraphs collapsed into the node.
+    void buildCollapsedDigraphDList(GRDList* digraphs);
+    // A small drawing with one node per collapsed digraph, laid out in the
+    // node's digraph's style and mapped onto the node; the caller deletes it.
+    GRDigraph* createIntermediateRepresentation();
+    GRNode* addIntermediateNode(GRDigraph* representation, GRDigraph* digraph);
+    void filterWithIntermediateRepresentation(GRDigraph* representation, int topDown);
+    void updateTransformsThroughIntermediateGraph(GRDigraph* representation);
+    // Fits the collapsed drawings to the node as it is now.
+    void updateCollapsedDigraphs();
+    void updateAfterMove(long dx, long dy);
+    void updateAfterResize();
+
+    // Folding hides what hangs below (children) or above (parents) the node
+    // in the digraph's fold digraph; both ways when the drawing is undirected.
+    // A zero flag moves nothing: the lists only receive what would move.
+    // Unfolding brings back `levels` levels (-1 all) counted from the node.
+    // Directions: 1 along out-edges, 2 along in-edges, 3 both.
+    void foldChildren(GRDList* nodes, GRDList* edges, int remove);
+    void foldParents(GRDList* nodes, GRDList* edges, int remove);
+    void fold(int direction, GRDList* nodes, GRDList* edges, int remove);
+    void foldRecursively(int direction);
+    void unfoldChildren(int levels, GRDList* nodes, GRDList* edges, int bringBack);
+    void unfoldParents(int levels, GRDList* nodes, GRDList* edges, int bringBack);
+    void unfold(int direction, int levels, GRDList* nodes, GRDList* edges, int bringBack);
+    void unfoldAux(int direction, int levels, GRDList* nodes, GRDList* edges, int insert);
+    void unfoldAuxRecursively(int direction, int levels);
+    // The folded edges that wait at this node, in the fold digraph's order.
+    void buildFoldedEdgeDList(GRDList* edges);
+    // Brings back one folded edge with its folded end node; null when the
+    // edge is not a folded edge of this node.
+    GREdge* unfoldEdge(GREdge* edge);
 
     GRSharedNode* pSharedNode() const;
     // The view of the digraph's current style, made on first use; null while
@@ -134,9 +199,6 @@ public:
     GRStyleNode* pCNode();
     GRStyleNode* pSNode();
     GRStyleNode* pONode();
-
-    // The digraph, while a digraph holds the node.
-    GRDigraph* pLiveDigraph();
 
 private:
     friend class GRBDigraph;
@@ -153,6 +215,8 @@ private:
     void GRNodeinit();
     GRStyleNode* pStyleNode(int style);
     void markDigraph();
+    GRNavigationMgr* pLiveNavigationMgr();
+    int foldDirection(int direction);
 
     GRRect rect_;
     GRObject* parentObject_ = nullptr;

@@ -7,12 +7,13 @@
 class GRBDigraph;
 class GRDigraph;
 class GRFromNavigator;
+class GRNavigator;
 class GRSharedView;
 class GRSubjectView;
 
 // Common base of the elements of a digraph (nodes and edges): name, visibility,
 // owning digraph, two fields for outside data, the per-style shared view and,
-// made on demand, the subject view.
+// made on demand, the from-navigator and the subject view.
 class GRView : public GRObject {
 public:
     explicit GRView(GRDigraph* digraph = nullptr);
@@ -26,16 +27,27 @@ public:
     void GRViewmemberCopy(GRView& other);
 
     GRSubjectView* pSubjectView() override;
+    GRNavigator* pNavigator() override;
+    // The answer of the digraph that holds the view.
+    int isCopyDependent() override;
 
     virtual GRDigraph* pDigraph();
     virtual int visible(int on);
     virtual int isVisible() const;
+    // Made on first use.
     virtual GRFromNavigator* pFromNavigator();
     virtual GRBDigraph* pParentBDigraph();
     virtual GRDigraph* setpDigraph(GRDigraph* digraph);
     // The base makes none; nodes and edges make theirs.
     virtual GRSharedView* newSharedView(GRView* view);
+    // The other's navigate-to digraphs become this view's too, through the
+    // navigation manager of the digraph that holds this view.
     virtual void shallowCopyNavigationRelationships(GRView* other);
+
+    GRFromNavigator* pQueryFromNavigator() const { return fromNavigator_; }
+    // The digraph, while a digraph (or a path digraph of it) holds the view. A
+    // view that left its digraph may outlive it, so nesting asks this.
+    GRDigraph* pLiveDigraph() { return parent_ ? pDigraph() : nullptr; }
 
     // Set by the basic digraph whose lists hold the element.
     GRBDigraph* setpParentBDigraph(GRBDigraph* parent) { return parent_ = parent; }
@@ -60,6 +72,10 @@ public:
 protected:
     static constexpr std::uint32_t kVisible = 1u << 0;
 
+    // Discards the view's navigation relationships; nodes and edges do it first
+    // thing in their destructors, while they are still whole.
+    void deleteFromNavigator();
+
     bool flag(std::uint32_t mask) const { return (flags_ & mask) != 0; }
     void flag(std::uint32_t mask, bool on) { flags_ = on ? flags_ | mask : flags_ & ~mask; }
 
@@ -73,5 +89,6 @@ private:
     GRBDigraph* parent_ = nullptr;
     void* userField_ = nullptr;
     void* iUserField_ = nullptr;
+    GRFromNavigator* fromNavigator_ = nullptr;
     GRSubjectView* subjectView_ = nullptr;
 };
