@@ -1,6 +1,7 @@
 #include "gr/plain/GRDigraph.h"
 
 #include "gr/GRDigraph.h"
+#include "gr/GRNavigator.h"
 
 extern "C" {
 
@@ -54,6 +55,56 @@ GRTransform* pAspectRatioTransform(GRDigraph* digraph)
 GRDList* pPathDigraphDList(GRDigraph* digraph)
 {
     return digraph ? digraph->pPathDigraphDList() : nullptr;
+}
+
+void buildDrawDigraphDList(GRDigraph* digraph, GRDList* digraphs)
+{
+    if (digraph)
+        digraph->buildDrawDigraphDList(digraphs);
+}
+
+GRNavigationMgr* getpNavigationMgr(GRDigraph* digraph)
+{
+    return digraph ? digraph->pNavigationMgr() : nullptr;
+}
+
+int isCollapsed(GRDigraph* digraph)
+{
+    return digraph ? digraph->isCollapsed() : 0;
+}
+
+GRNode* pCollapsedIntoNode(GRDigraph* digraph)
+{
+    return digraph ? digraph->pCollapsedIntoNode() : nullptr;
+}
+
+GRDigraph* positionWithinMostCollapsedGraph(GRDigraph* digraph, long* x, long* y)
+{
+    if (digraph && x && y)
+        digraph->positionWithinMostCollapsedGraph(*x, *y);
+    return digraph;
+}
+
+GRDigraph* positionWithinInputCollapsedGraph(GRDigraph* digraph, GRDigraph* stop, long* x, long* y)
+{
+    if (digraph && x && y)
+        digraph->positionWithinInputCollapsedGraph(stop, *x, *y);
+    return digraph;
+}
+
+GRDList* pDrawDigraphDList(GRDigraph* digraph)
+{
+    return digraph ? digraph->pDrawDigraphDList() : nullptr;
+}
+
+GRDigraph* pQueryFoldDigraph(GRDigraph* digraph)
+{
+    return digraph ? digraph->pQueryFoldDigraph() : nullptr;
+}
+
+GRToNavigator* pToNavigator(GRDigraph* digraph)
+{
+    return digraph ? digraph->pToNavigator() : nullptr;
 }
 
 GRText* pNameDigraphText(GRDigraph* digraph)

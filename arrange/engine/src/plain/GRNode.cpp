@@ -56,6 +56,74 @@ GRNode* resizeNode(GRNode* node, long width, long height)
     return node;
 }
 
+int collapseNode(GRNode* node)
+{
+    return node ? node->collapse(1) : 0;
+}
+
+int expandNode(GRNode* node)
+{
+    return node ? node->expand(1) : 0;
+}
+
+int hasCollapsedDigraphs(GRNode* node)
+{
+    return node ? node->hasCollapsedDigraphs() : 0;
+}
+
+GRDList* buildCollapsedDigraphDList(GRNode* node, GRDList* digraphs)
+{
+    if (!node)
+        return nullptr;
+    node->buildCollapsedDigraphDList(digraphs);
+    return digraphs;
+}
+
+int foldChildren(GRNode* node, GRDList* nodes, GRDList* edges, int remove)
+{
+    if (!node)
+        return 2;
+    node->foldChildren(nodes, edges, remove);
+    return 0;
+}
+
+int foldParents(GRNode* node, GRDList* nodes, GRDList* edges, int remove)
+{
+    if (!node)
+        return 2;
+    node->foldParents(nodes, edges, remove);
+    return 0;
+}
+
+int unfoldChildren(GRNode* node, int levels, GRDList* nodes, GRDList* edges, int bringBack)
+{
+    if (!node)
+        return 2;
+    node->unfoldChildren(levels, nodes, edges, bringBack);
+    return 0;
+}
+
+int unfoldParents(GRNode* node, int levels, GRDList* nodes, GRDList* edges, int bringBack)
+{
+    if (!node)
+        return 2;
+    node->unfoldParents(levels, nodes, edges, bringBack);
+    return 0;
+}
+
+int buildFoldedEdgeDList(GRNode* node, GRDList* edges)
+{
+    if (!node)
+        return 2;
+    node->buildFoldedEdgeDList(edges);
+    return 0;
+}
+
+int unfoldEdge(GRNode* node, GREdge* edge)
+{
+    return node && node->unfoldEdge(edge) ? 0 : 2;
+}
+
 int isPathNode(GRNode* node)
 {
     return node ? node->isPathNode() : 0;

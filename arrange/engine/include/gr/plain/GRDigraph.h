@@ -6,18 +6,26 @@
 class GRDigraph;
 class GRDList;
 class GRExpert;
+class GRNavigationMgr;
+class GRNode;
+class GRPSControl;
 class GRRect;
 class GRTailor;
 class GRText;
+class GRToNavigator;
 class GRTransform;
 extern "C" {
 #else
 typedef struct GRDigraph GRDigraph;
 typedef struct GRDList GRDList;
 typedef struct GRExpert GRExpert;
+typedef struct GRNavigationMgr GRNavigationMgr;
+typedef struct GRNode GRNode;
+typedef struct GRPSControl GRPSControl;
 typedef struct GRRect GRRect;
 typedef struct GRTailor GRTailor;
 typedef struct GRText GRText;
+typedef struct GRToNavigator GRToNavigator;
 typedef struct GRTransform GRTransform;
 #endif
 
@@ -32,11 +40,28 @@ void emptyTopology(GRDigraph* digraph);
 GRRect* pBoundingRect(GRDigraph* digraph);
 GRRect* pFrameBoundingRect(GRDigraph* digraph);
 const char* pARKVersion(GRDigraph* digraph);
+GRPSControl* pPSControl(GRDigraph* digraph);
+/* 4 for a null digraph or name, else the PostScript writer's status. */
+int writePostScriptFile(GRDigraph* digraph, const char* name);
 GRTransform* pTransform(GRDigraph* digraph);
 GRTransform* pAspectRatioTransform(GRDigraph* digraph);
 GRDList* pPathDigraphDList(GRDigraph* digraph);
+/* Appends the digraph, then the digraphs drawn inside it, level by level. */
+void buildDrawDigraphDList(GRDigraph* digraph, GRDList* digraphs);
+GRNavigationMgr* getpNavigationMgr(GRDigraph* digraph);
 GRText* pNameDigraphText(GRDigraph* digraph);
 void updateBounds(GRDigraph* digraph);
+int isCollapsed(GRDigraph* digraph);
+GRNode* pCollapsedIntoNode(GRDigraph* digraph);
+/* Convert the point in place into the world of the innermost collapsed digraph
+   that contains it (the second stops at `stop`); both answer the digraph. */
+GRDigraph* positionWithinMostCollapsedGraph(GRDigraph* digraph, long* x, long* y);
+GRDigraph* positionWithinInputCollapsedGraph(GRDigraph* digraph, GRDigraph* stop, long* x, long* y);
+GRDList* pDrawDigraphDList(GRDigraph* digraph);
+/* Both answer 6 for a null digraph, else the model file's status: 0 success,
+   2 the file cannot be opened, 6 no file name. */
+int readModelFile(GRDigraph* digraph, const char* name);
+int writeModelFile(GRDigraph* digraph, const char* name, int coordinates);
 /* Both answer 1 for a null digraph. */
 int setNeedsRecalculation(GRDigraph* digraph, int value);
 int getNeedsRecalculation(GRDigraph* digraph);
@@ -48,6 +73,9 @@ int getIsLayoutStyleInstalled(GRDigraph* digraph, int style);
 /* Answers the style in force afterwards. */
 int setLayoutStyle(GRDigraph* digraph, int style);
 int getLayoutStyle(GRDigraph* digraph);
+/* The fold digraph if there is one; none is made. */
+GRDigraph* pQueryFoldDigraph(GRDigraph* digraph);
+GRToNavigator* pToNavigator(GRDigraph* digraph);
 /* 8 for a null digraph, -1 for a style that is not installed, else the
    style's answer: 6 laid out, 7 nothing to recalculate, 8 topology not valid. */
 int layout(GRDigraph* digraph);
