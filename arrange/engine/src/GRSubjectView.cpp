@@ -62,6 +62,10 @@ void GRSubjectView::attachViewToSubject(GRObject* object)
     GRSubjectView* dependent = object->pSubjectView();
     if (dependent && dependent->listedIn_ == this)
         return;
+    // An object depends on one object only; a second copy into it moves it,
+    // so that the first source does not keep it listed and discard it later.
+    if (dependent && dependent->listedIn_)
+        dependent->listedIn_->detachViewFromSubject(object);
     GRDListOb* cell = dependents_.addIntoDList(dependents_.pLastDListOb(), object);
     if (dependent) {
         dependent->dependentOn_ = object_;

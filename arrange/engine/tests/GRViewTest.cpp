@@ -1,7 +1,9 @@
 #include "gr/GRView.h"
 
 #include "gr/GRCache.h"
+#include "gr/GRDigraph.h"
 #include "gr/GRNavigator.h"
+#include "gr/GRNode.h"
 #include "gr/GRSubjectView.h"
 #include "gr/GRText.h"
 
@@ -196,6 +198,30 @@ TEST(GRCache, StoringAValueLeavesTheFlag)
     GRLCache other;
     static_cast<GRObject&>(other).vCopy(&length);
     EXPECT_EQ(other.variable(), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GRView, ACopyIntoADependentMovesItToItsLatestSource)
+{
+    GRDigraph digraph(nullptr, 0);
+    digraph.isCopyDependent(1);
+    GRNode* first = digraph.addNode();
+    GRNode* second = digraph.addNode();
+    GRNode* copy = digraph.addNode();
+    EXPECT_EQ(copy->isCopyDependent(), 1);
+    copy->vCopy(first);
+    copy->vCopy(second);
+    EXPECT_EQ(copy->pSubjectView()->pDependentOnObject(), second);
+    EXPECT_EQ(first->pSubjectView()->pDependentObjectDList()->itemsInDList(), 0);
+
+    digraph.discardNode(first);
+    EXPECT_EQ(digraph.numberOfNodes(), 2);
+    digraph.discardNode(second);
+    EXPECT_EQ(digraph.numberOfNodes(), 0);
+    EXPECT_EQ(GRView().isCopyDependent(), 0);
 }
 
 } // namespace
