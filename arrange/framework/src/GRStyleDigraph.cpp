@@ -4,6 +4,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
+#include "gr/GRNavigationMgr.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedDigraph.h"
@@ -536,8 +537,12 @@ void GRStyleDigraph::scaleEdges(GRTransform* transform)
 
 void GRStyleDigraph::updateCollapsedDigraphs()
 {
-    // FIXME: nested digraphs collapsed into nodes are refreshed here once the
-    // navigation manager is part of the engine.
+    GRDigraph* digraph = pDigraph();
+    GRNavigationMgr* manager = digraph ? digraph->pNavigationMgr() : nullptr;
+    if (manager && manager->pDigraphDList()->itemsInDList() > 1) {
+        for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            static_cast<GRNode*>(cell->pObject())->updateCollapsedDigraphs();
+    }
     progress(2);
 }
 

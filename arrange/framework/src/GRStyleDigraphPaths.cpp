@@ -3,6 +3,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
+#include "gr/GRNavigationMgr.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRTailor.h"
@@ -206,9 +207,17 @@ void GRStyleDigraph::setDigraphDrawingOrder()
     GRDigraph* digraph = pDigraph();
     if (!digraph || !pTailor()->generateDrawingLists())
         return;
-    digraph->pDrawDigraphDList()->deleteAllFromDList();
-    // FIXME: digraphs collapsed into the drawn nodes join the list here once
-    // the navigation manager is part of the engine.
+    GRDList* drawn = digraph->pDrawDigraphDList();
+    drawn->deleteAllFromDList();
+    GRNavigationMgr* manager = digraph->pNavigationMgr();
+    if (!manager || manager->pDigraphDList()->itemsInDList() < 2)
+        return;
+    // Collapsed digraphs are drawn in the order of the nodes that show them.
+    GRDList collapsed;
+    for (GRDListOb* cell = digraph->pDrawNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        static_cast<GRNode*>(cell->pObject())->buildCollapsedDigraphDList(&collapsed);
+        drawn->moveDList(drawn->pLastDListOb(), &collapsed);
+    }
 }
 
 GRNode* GRStyleDigraph::insertNodeIntoDrawingList(GRNode* node)

@@ -219,8 +219,7 @@ void GRStyleNode::scale(GRTransform* transform)
     if (!transform || !node)
         return;
     node->pRect()->scale(transform);
-    // FIXME: digraphs collapsed into the node follow it here once nesting is
-    // part of the engine.
+    node->updateCollapsedDigraphs();
 }
 
 void GRStyleNode::resize(long, long)
