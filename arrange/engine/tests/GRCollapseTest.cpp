@@ -2,8 +2,10 @@
 #include "GraphTestSupport.h"
 #include "NestingFixtures.h"
 #include "gr/GRNavigator.h"
+#include "gr/GRStyleDigraph.h"
 #include "gr/GRTailor.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -252,6 +254,27 @@ TEST(GRCollapse, ACopiedCollapsedNodeHasItsFormerSize)
     GRNode* copy = clip->getFirstNode();
     EXPECT_EQ(copy->width(), 40);
     EXPECT_EQ(copy->hasNavigateToDigraphs(), 1);
+}
+
+GRDigraph* watched = nullptr;
+long mostEdgesSeen = 0;
+
+TEST(GRCollapse, EdgesBetweenDigraphsHoldTheirNodesTogetherDuringALayout)
+{
+    LineStyleInstalled line(0);
+    OneLevel one;
+    GRNode* far = one.outer->addNode();
+    ASSERT_NE(one.manager.addEdge(one.innerNode, far), nullptr);
+    one.node->collapse(1);
+
+    watched = one.outer;
+    mostEdgesSeen = 0;
+    one.outer->yieldFunction([] { mostEdgesSeen = std::max(mostEdgesSeen, watched->numberOfEdges()); });
+    one.outer->needsRecalculation(1);
+    EXPECT_EQ(one.outer->layout(), 6);
+    EXPECT_EQ(mostEdgesSeen, 1);
+    EXPECT_EQ(one.outer->numberOfEdges(), 0);
+    EXPECT_EQ(one.outer->pStyleDigraph()->pInterGraphEdgeDList()->itemsInDList(), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
+#include "gr/GRNavigationMgr.h"
 #include "gr/GRNode.h"
 #include "gr/GRSharedNode.h"
 #include "gr/GRTailor.h"
@@ -352,10 +353,30 @@ void GRStyleDigraph::postPostprocessDisconnectedNodes()
 
 // ---- Edges between nested digraphs ----
 
-// FIXME: nodes joined by edges between nested digraphs are held together
-// here once the navigation manager is part of the engine.
+// Temporary edges keep the nodes that show the ends of edges between nested
+// digraphs close together.
 void GRStyleDigraph::preLayoutBiasForInterGraphEdges()
 {
+    GRDigraph* digraph = pDigraph();
+    GRNavigationMgr* manager = digraph ? digraph->pNavigationMgr() : nullptr;
+    GRDigraph* inter = manager ? manager->pQueryInterDigraph() : nullptr;
+    if (!inter)
+        return;
+    auto shownBy = [digraph](GRNode* node) -> GRNode* {
+        if (!node)
+            return nullptr;
+        return node->pLiveDigraph() == digraph ? node : digraph->pContainsNode(node);
+    };
+    GRDList* temporary = pInterGraphEdgeDList();
+    for (GRDListOb* cell = inter->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* edge = static_cast<GREdge*>(cell->pObject());
+        GRNode* from = shownBy(edge->pFromNode());
+        GRNode* to = shownBy(edge->pToNode());
+        if (!from || !to || from == to)
+            continue;
+        if (GREdge* bias = digraph->addEdge(from, to))
+            temporary->addIntoDList(temporary->pLastDListOb(), bias);
+    }
 }
 
 void GRStyleDigraph::postLayoutBiasForInterGraphEdges()
