@@ -45,6 +45,8 @@ public:
     void bind(GRASCIIFile* file, int coordinates);
     void bind(GRModelFile* file);
     GRASCIIFile* pFile() const { return file_; }
+    // The model file bound, null when bound to a bare file.
+    GRModelFile* pModelFile() const { return modelFile_; }
     int coordinates() const;
 
     GRDigraph* pDigraph() const { return digraph_; }
