@@ -8,6 +8,7 @@
 #include "gr/GRStyleRegistry.h"
 #include "gr/hierarchical/GRHEdge.h"
 #include "gr/hierarchical/GRHLayered.h"
+#include "gr/hierarchical/GRHModelFile.h"
 #include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/GRHTailor.h"
 
@@ -127,6 +128,11 @@ GRExpert* GRHDigraph::newExpert(GRDigraph* digraph)
 GRTailor* GRHDigraph::newTailor(GRDigraph* digraph)
 {
     return new GRHTailor(digraph);
+}
+
+GRStyleModelFile* GRHDigraph::newStyleModelFile()
+{
+    return new GRHModelFile(pDigraph());
 }
 
 GRHTailor* GRHDigraph::pHTailor()

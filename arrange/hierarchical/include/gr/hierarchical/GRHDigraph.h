@@ -21,6 +21,7 @@ public:
     int layout() override;
     GRExpert* newExpert(GRDigraph* digraph) override;
     GRTailor* newTailor(GRDigraph* digraph) override;
+    GRStyleModelFile* newStyleModelFile() override;
 
     GRHTailor* pHTailor();
     GRHExpert* pHExpert();
