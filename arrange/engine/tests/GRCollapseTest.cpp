@@ -254,6 +254,11 @@ TEST(GRCollapse, ACopiedCollapsedNodeHasItsFormerSize)
     GRNode* copy = clip->getFirstNode();
     EXPECT_EQ(copy->width(), 40);
     EXPECT_EQ(copy->hasNavigateToDigraphs(), 1);
+
+    // A clip without a manager cannot navigate anywhere: the copy keeps none.
+    GRDigraph alone(nullptr, 0);
+    one.outer->copy(&nodes, &edges, &alone);
+    EXPECT_EQ(alone.getFirstNode()->hasNavigateToDigraphs(), 0);
 }
 
 GRDigraph* watched = nullptr;
