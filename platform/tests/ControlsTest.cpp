@@ -1,12 +1,19 @@
 #include "ControlFixture.h"
 
+#include <pf/Box.h>
 #include <pf/Button.h>
+#include <pf/CairoContext.h>
 #include <pf/Color.h>
 #include <pf/ColorPanel.h>
 #include <pf/ColorWell.h>
+#include <pf/Form.h>
 #include <pf/Image.h>
+#include <pf/ImageRep.h>
+#include <pf/Matrix.h>
+#include <pf/Pasteboard.h>
 #include <pf/PopUp.h>
 #include <pf/Slider.h>
+#include <pf/TextField.h>
 
 namespace {
 
@@ -185,6 +192,76 @@ TEST_F(ControlTest, ColorWellTakesTheColourPickedWhileActive)
     ASSERT_EQ(target->received.size(), 2u);
     EXPECT_EQ(target->received[1].action, "changeColor:") << "with no active well, along the chain";
     EXPECT_EQ(target->received[1].sender, &panel);
+}
+
+TEST_F(ControlTest, ColourDraggedFromOneWellDropsOnAnother)
+{
+    pf::Ref<pf::ColorWell> from = pf::ColorWell::make({{10, 10}, {40, 30}});
+    pf::Ref<pf::ColorWell> to = pf::ColorWell::make({{100, 10}, {40, 30}});
+    from->setColor(*pf::Color::deviceRGB(0, 1, 0, 1));
+    to->setTarget(target.get());
+    to->setAction(pf::Selector("act:"));
+    add(from);
+    add(to);
+    press(*from, {{20, 15}, {60, 15}, {110, 15}});
+    EXPECT_TRUE(to->color().isEqual(*pf::Color::deviceRGB(0, 1, 0, 1)));
+    ASSERT_EQ(target->received.size(), 1u);
+    EXPECT_EQ(target->received[0].sender, to.get());
+    EXPECT_FALSE(from->isActive()) << "a drag is no click";
+    EXPECT_EQ(app().queuedEventCount(), 0u);
+
+    to->setEnabled(false);
+    press(*from, {{20, 15}, {110, 15}});
+    EXPECT_EQ(target->received.size(), 1u) << "a disabled well takes no colour";
+}
+
+TEST_F(ControlTest, BoxContentViewFillsTheBoxInsideItsBorderAndTitle)
+{
+    pf::Ref<pf::Box> box = pf::Box::make({{10, 10}, {200, 100}});
+    box->setBorderType(pf::BorderType::Line);
+    box->setContentViewMargins({4, 3});
+    EXPECT_EQ(box->contentView()->frame(), pf::makeRect(5, 4, 190, 92));
+    box->setTitle("Options");
+    EXPECT_LT(box->contentView()->frame().maxY(), 96.0f) << "the title takes the top";
+    box->setFrameSize({100, 50});
+    EXPECT_EQ(box->contentView()->frame().size.width, 90);
+    pf::Ref<pf::View> replacement = pf::make<pf::View>();
+    pf::Ref<pf::View> old{box->contentView()};
+    box->setContentView(replacement.get());
+    EXPECT_EQ(old->superview(), nullptr);
+    EXPECT_EQ(replacement->superview(), box.get());
+    EXPECT_EQ(replacement->frame().size.width, 90);
+}
+
+TEST_F(ControlTest, ControlsDrawIntoTheirWindow)
+{
+    pf::Ref<pf::ColorWell> well = pf::ColorWell::make({{10, 10}, {40, 30}});
+    well->setColor(*pf::Color::deviceRGB(1, 0, 0, 1));
+    pf::Ref<pf::Slider> slider = pf::Slider::make({{60, 10}, {104, 20}});
+    slider->setDoubleValue(1);
+    pf::Ref<pf::Button> button = pf::Button::make({{10, 50}, {80, 24}});
+    button->setButtonType(ButtonType::Switch);
+    button->setState(1);
+    pf::Ref<pf::TextField> field = pf::TextField::make({{100, 50}, {80, 22}});
+    field->setStringValue("Text");
+    pf::Ref<pf::PopUpButton> popUp = pf::PopUpButton::make({{190, 50}, {100, 20}});
+    popUp->addItemWithTitle("Item");
+    pf::Ref<pf::Form> form = pf::Form::make({{10, 90}, {150, 0}});
+    form->addEntry("Name:");
+    form->sizeToCells();
+    pf::Ref<pf::Box> box = pf::Box::make({{170, 90}, {120, 100}});
+    box->setTitle("Box");
+    for (pf::Ref<pf::View> view :
+        std::vector<pf::Ref<pf::View>>{well, slider, button, field, popUp, form, box})
+        add(view);
+    window->display();
+    auto& pixels = *dynamic_cast<pf::CairoContext&>(window->graphicsContext()).bitmap();
+    auto at
+        = [&](float x, float y) { return pixels.pixelAt(static_cast<int>(x), 199 - static_cast<int>(y)); };
+    EXPECT_EQ(at(30, 25), (pf::BitmapImageRep::Pixel{255, 0, 0, 255})) << "the well's colour";
+    pf::Rect knob = slider->sliderCell()->knobRectFlipped(false);
+    EXPECT_EQ(at(60 + knob.midX(), 20).red, 170) << "the knob at the right end";
+    EXPECT_EQ(at(70, 20).red, 85) << "the bar";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pf/Control.h>
+#include <pf/Dragging.h>
 
 namespace pf {
 
@@ -9,7 +10,9 @@ class Color;
 // A control that shows a colour. A click makes it the active well, connected to the colour panel,
 // which then shows its colour and comes to the front; another click disconnects it. While it is
 // active, a colour picked in the panel becomes its colour, and a change of colour sends its action.
-class ColorWell : public Control {
+// Pressing the mouse and moving it drags the colour out on the drag pasteboard; a colour dropped on
+// the well becomes its colour and sends its action.
+class ColorWell : public Control, public DraggingDestination, public DraggingSource {
 public:
     static Ref<ColorWell> make(const Rect& frame);
 
@@ -35,15 +38,23 @@ public:
     // Draws the colour inside the border.
     virtual void drawWellInside(const Rect&);
     void drawRect(const Rect&) override;
-    // Follows the mouse; when the button goes up inside, the well is activated (and the colour panel
-    // comes to the front) or deactivated.
+    // A press that moves more than a few points drags the colour; one let go inside the well
+    // activates it (and brings the colour panel to the front) or deactivates it.
     void mouseDown(Event&) override;
+
+    // Dropped colours.
+    DragOperation draggingEntered(DraggingInfo&) override;
+    bool performDragOperation(DraggingInfo&) override;
+    DragOperation draggingSourceOperationMaskForLocal(bool isLocal) override;
 
     ~ColorWell() override;
 
 protected:
     ColorWell();
     explicit ColorWell(const Rect& frame);
+    void didInit() override;
+    // Drags a swatch of the colour from the press.
+    void dragColor(Event& mouseDown);
 
 private:
     template <class T, class... A> friend Ref<T> make(A&&...);

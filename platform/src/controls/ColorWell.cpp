@@ -1,11 +1,16 @@
 #include "ControlSupport.h"
 
+#include <cmath>
 #include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/Color.h>
 #include <pf/ColorPanel.h>
 #include <pf/ColorWell.h>
+#include <pf/Event.h>
+#include <pf/Image.h>
 #include <pf/PS.h>
+#include <pf/Pasteboard.h>
+#include <pf/Window.h>
 
 namespace pf {
 
@@ -116,19 +121,90 @@ void ColorWell::drawRect(const Rect&)
     drawWellInside(inside);
 }
 
+void ColorWell::didInit()
+{
+    Control::didInit();
+    registerForDraggedTypes(*this, {std::string(ColorPboardType)});
+}
+
+namespace {
+// How far the mouse moves before a press becomes a drag.
+constexpr float DragDistance = 3;
+} // namespace
+
 void ColorWell::mouseDown(Event& event)
 {
-    if (!isEnabled() || !cell())
+    if (!isEnabled() || !window())
         return;
     Ref<ColorWell> keep{*this};
-    if (!trackCell(*cell(), bounds(), event))
-        return;
-    if (m_active) {
-        deactivate();
+    Point start = convertPoint(event.locationInWindow(), nullptr);
+    while (true) {
+        // Look before taking: a drag hands the events on to the drag loop.
+        Ref<Event> next = window()->nextEvent(LeftMouseUpMask | LeftMouseDraggedMask,
+            Application::DistantFuture, RunLoopMode::EventTracking, false);
+        Point point = convertPoint(next->locationInWindow(), nullptr);
+        if (next->type() == EventType::LeftMouseDragged
+            && (std::abs(point.x - start.x) > DragDistance || std::abs(point.y - start.y) > DragDistance)) {
+            dragColor(event);
+            return;
+        }
+        window()->nextEvent(LeftMouseUpMask | LeftMouseDraggedMask);
+        if (next->type() != EventType::LeftMouseUp)
+            continue;
+        if (!mouseInRect(point, bounds()))
+            return;
+        if (m_active) {
+            deactivate();
+            return;
+        }
+        activate(true);
+        Application::shared().tryToPerform("orderFrontColorPanel:", this);
         return;
     }
-    activate(true);
-    Application::shared().tryToPerform("orderFrontColorPanel:", this);
+}
+
+void ColorWell::dragColor(Event& mouseDown)
+{
+    Ref<Pasteboard> pasteboard = Pasteboard::named(DragPboard);
+    pasteboard->declareTypes({std::string(ColorPboardType)}, nullptr);
+    writeColorToPasteboard(*m_color, *pasteboard);
+    constexpr float Side = 12;
+    Ref<Image> swatch = Image::make({Side, Side});
+    swatch->lockFocus();
+    m_color->set();
+    ps::rectfill(0, 0, Side, Side);
+    ps::setgray(0);
+    frameRect(makeRect(0, 0, Side, Side), 1);
+    swatch->unlockFocus();
+    Point at = convertPoint(mouseDown.locationInWindow(), nullptr);
+    at = {at.x - Side / 2, isFlipped() ? at.y + Side / 2 : at.y - Side / 2};
+    dragImage(*this, swatch.get(), at, {}, mouseDown, *pasteboard, this, true);
+}
+
+DragOperation ColorWell::draggingEntered(DraggingInfo& info)
+{
+    Pasteboard* pasteboard = info.draggingPasteboard();
+    if (!isEnabled() || !pasteboard || !pasteboard->hasType(ColorPboardType))
+        return dragop::None;
+    DragOperation allowed = info.draggingSourceOperationMask();
+    return allowed & dragop::Generic ? dragop::Generic : allowed & dragop::Copy;
+}
+
+bool ColorWell::performDragOperation(DraggingInfo& info)
+{
+    Pasteboard* pasteboard = info.draggingPasteboard();
+    Ref<Color> dropped = pasteboard ? colorFromPasteboard(*pasteboard) : nullptr;
+    if (!dropped)
+        return false;
+    Ref<ColorWell> keep{*this};
+    setColor(*dropped);
+    sendAction();
+    return true;
+}
+
+DragOperation ColorWell::draggingSourceOperationMaskForLocal(bool)
+{
+    return dragop::Generic | dragop::Copy;
 }
 
 } // namespace pf

@@ -1,4 +1,5 @@
 #include <pf/Application.h>
+#include <pf/Box.h>
 #include <pf/Button.h>
 #include <pf/Class.h>
 #include <pf/ColorPanel.h>
@@ -36,6 +37,7 @@ void registerControlClasses()
     Slider::classObject();
     PopUpButton::classObject();
     ColorWell::classObject();
+    Box::classObject();
     ColorPanel::classObject();
     FontPanel::classObject();
     SavePanel::classObject();
