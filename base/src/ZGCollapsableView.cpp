@@ -1,4 +1,5 @@
 #include <ZeltBase/ZGCollapsableView.h>
+#include <pf/Button.h>
 #include <pf/Class.h>
 
 namespace {
@@ -33,6 +34,7 @@ pf::Class& ZGCollapsableView::classObject()
             [] { return pf::Ref<pf::Object>(pf::make<ZGCollapsableView>()); });
         c.addMethod("setContentView:", &ZGCollapsableView::setContentView);
         c.addMethod("setNeighborView:", &ZGCollapsableView::setNeighborView);
+        c.addMethod("setCheckBox:", &ZGCollapsableView::setCheckBox);
         c.addMethod("toggleCollapsed:", &ZGCollapsableView::toggleCollapsed);
         return c;
     }();
@@ -71,6 +73,29 @@ void ZGCollapsableView::setNeighborView(pf::View* view)
         tile();
 }
 
+pf::Button* ZGCollapsableView::checkBox() const
+{
+    return m_checkBox.get();
+}
+
+void ZGCollapsableView::setCheckBox(pf::Button* button)
+{
+    m_checkBox = button;
+    if (!button)
+        return;
+    button->setTarget(this);
+    button->setAction(pf::Selector("toggleCollapsed:"));
+    updateCheckBox();
+}
+
+void ZGCollapsableView::updateCheckBox()
+{
+    pf::Button* button = m_checkBox.get();
+    int state = isCollapsed() ? 1 : 0;
+    if (button && button->state() != state)
+        button->setState(state);
+}
+
 bool ZGCollapsableView::isCollapsed() const
 {
     return m_contentView && m_contentView->superview() != this;
@@ -86,6 +111,7 @@ void ZGCollapsableView::setIsCollapsed(bool flag)
         expand();
         tile();
     }
+    updateCheckBox();
 }
 
 void ZGCollapsableView::toggleCollapsed(pf::Object*)

@@ -1,5 +1,6 @@
 #include <ZeltBase/ZGCollapsableView.h>
 #include <gtest/gtest.h>
+#include <pf/Button.h>
 
 namespace {
 
@@ -83,4 +84,30 @@ TEST(CollapsableView, WithoutASideOrContentNothingMoves)
     view->setIsCollapsed(true);
     EXPECT_TRUE(view->isCollapsed());
     EXPECT_EQ(view->frame(), pf::makeRect(0, 0, 100, 30));
+}
+
+TEST(CollapsableView, TheCheckBoxFollowsAndToggles)
+{
+    auto neighbor = pf::make<pf::View>();
+    neighbor->setFrame(pf::makeRect(0, 0, 100, 50));
+    auto view = ZGCollapsableView::make(pf::makeRect(0, 50, 100, 30));
+    view->setAutoresizingMask(pf::autoresize::MinYMargin);
+    auto content = pf::make<pf::View>();
+    view->setContentView(content.get());
+    view->setNeighborView(neighbor.get());
+    auto box = pf::Button::make(pf::makeRect(0, 0, 20, 20));
+    box->setButtonType(pf::ButtonType::Switch);
+    box->setState(1);
+    view->setCheckBox(box.get());
+    EXPECT_EQ(box->state(), 0) << "brought up to date";
+    EXPECT_EQ(box->target(), view.get());
+
+    view->setIsCollapsed(true);
+    EXPECT_EQ(box->state(), 1);
+    box->performClick(nullptr);
+    EXPECT_FALSE(view->isCollapsed());
+    EXPECT_EQ(box->state(), 0);
+    box->performClick(nullptr);
+    EXPECT_TRUE(view->isCollapsed());
+    EXPECT_EQ(neighbor->frame(), pf::makeRect(0, 0, 100, 80));
 }

@@ -3,6 +3,10 @@
 #include <pf/View.h>
 #include <pf/Weak.h>
 
+namespace pf {
+class Button;
+}
+
 // A view holding a content view that can be collapsed away: collapsing shrinks the view to nothing
 // along one edge and lets a neighbouring view grow into the space; expanding gives it back. The
 // edge follows the view's own autoresizing mask, tested in this order: a flexible bottom margin
@@ -21,6 +25,11 @@ public:
     pf::View* neighborView() const { return m_neighborView.get(); }
     // Unless collapsed, also places the collapsible view against the neighbour.
     void setNeighborView(pf::View*);
+
+    pf::Button* checkBox() const;
+    // The switch that collapses and expands: it targets the view with "toggleCollapsed:" and shows 1
+    // while collapsed.
+    void setCheckBox(pf::Button*);
 
     // The content view's size when it was first installed; (0, 0) until then.
     pf::Size origSize() const { return m_origSize; }
@@ -46,8 +55,10 @@ private:
     void installContentView();
     void collapse();
     void expand();
+    void updateCheckBox();
 
     pf::Ref<pf::View> m_contentView;
     pf::Weak<pf::View> m_neighborView;
+    pf::Weak<pf::Button> m_checkBox;
     pf::Size m_origSize;
 };
