@@ -1,0 +1,259 @@
+/* Lays out one model file in one style and writes the result as a model file
+   with coordinates and as PostScript. It uses the layout engine only through
+   its plain C functions, as a client that cannot use the engine's classes
+   does, so it is also a small guide to driving the engine on its own.
+
+   usage: arrange-demo MODEL STYLE OUT-MODEL OUT-POSTSCRIPT
+   STYLE: 0 hierarchical, 1 circular, 2 symmetric, 3 orthogonal.
+   An output name ending in ".eps" gives a single-page EPS file.
+
+   It prints one "key: value" line per fact. Exit status: 0 when the outputs
+   were written, whatever the layout answered; 1 for bad arguments; 2 when the
+   model cannot be read; 3 when an output cannot be written. */
+#include "gr/files/plain/GRPSControl.h"
+#include "gr/plain/GRBDigraph.h"
+#include "gr/plain/GRDList.h"
+#include "gr/plain/GRDigraph.h"
+#include "gr/plain/GREdge.h"
+#include "gr/plain/GRGeometry.h"
+#include "gr/plain/GRNode.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+enum { STYLE_HIERARCHICAL = 0, STYLE_COUNT = 4 };
+
+static const char* const styleNames[STYLE_COUNT] = {"hierarchical", "circular", "symmetric", "orthogonal"};
+
+static const char* layoutMeaning(int result)
+{
+    switch (result) {
+    case -1:
+        return "not installed";
+    case 6:
+        return "laid out";
+    case 7:
+        return "unchanged";
+    case 8:
+        return "topology not valid";
+    default:
+        return "unknown answer";
+    }
+}
+
+static const char* fileMeaning(int status)
+{
+    switch (status) {
+    case 2:
+        return "cannot be opened";
+    case 3:
+        return "cannot be closed";
+    case 4:
+    case 6:
+        return "no file name";
+    default:
+        return "failed";
+    }
+}
+
+typedef struct {
+    long x, y;
+} Point;
+
+typedef struct {
+    Point from, to;
+    GREdge* edge;
+} Segment;
+
+typedef struct {
+    Segment* items;
+    size_t count, capacity;
+} Segments;
+
+static void addSegment(Segments* segments, Point from, Point to, GREdge* edge)
+{
+    if (segments->count == segments->capacity) {
+        size_t capacity = segments->capacity ? 2 * segments->capacity : 64;
+        Segment* grown = realloc(segments->items, capacity * sizeof *grown);
+        if (!grown) {
+            fputs("arrange-demo: out of memory\n", stderr);
+            exit(EXIT_FAILURE);
+        }
+        segments->items = grown;
+        segments->capacity = capacity;
+    }
+    segments->items[segments->count].from = from;
+    segments->items[segments->count].to = to;
+    segments->items[segments->count].edge = edge;
+    ++segments->count;
+}
+
+static Point padPoint(GRPad* pad)
+{
+    Point point = {getPadX(pad), getPadY(pad)};
+    return point;
+}
+
+static Point nodeCentre(GRNode* node)
+{
+    Point point = {getNodeX(node), getNodeY(node)};
+    return point;
+}
+
+/* An edge is drawn from its from-pad through the centres of its bend nodes to
+   its to-pad; a bent edge's segments are kept in chain order. */
+static void addEdgeSegments(Segments* segments, GREdge* edge)
+{
+    GRPathDigraph* path = pChildPathDigraph(edge);
+    GRDListOb* cell;
+    Point last;
+
+    if (!path) {
+        addSegment(segments, padPoint(pFromPad(edge)), padPoint(pToPad(edge)), edge);
+        return;
+    }
+    cell = pFirstDListOb(pEdgeDList(GRBDigraphCastDown(path)));
+    if (!cell)
+        return;
+    last = padPoint(pFromPad(GREdgeCastDown(pObject(cell))));
+    for (; cell; cell = pNextDListOb(cell)) {
+        GREdge* piece = GREdgeCastDown(pObject(cell));
+        GRNode* to = pToNode(piece);
+        Point next = isPathNode(to) ? nodeCentre(to) : padPoint(pToPad(piece));
+        addSegment(segments, last, next, edge);
+        last = next;
+    }
+}
+
+/* Which side of the line through a and b the point c lies on: -1, 0 or 1. */
+static int side(Point a, Point b, Point c)
+{
+    long long cross = (long long)(b.x - a.x) * (c.y - a.y) - (long long)(b.y - a.y) * (c.x - a.x);
+    return (cross > 0) - (cross < 0);
+}
+
+/* Only proper crossings count: segments that touch at an end, as edges do at
+   a shared node, or that overlap on one line, do not. */
+static int cross(const Segment* s, const Segment* t)
+{
+    return side(s->from, s->to, t->from) * side(s->from, s->to, t->to) < 0
+        && side(t->from, t->to, s->from) * side(t->from, t->to, s->to) < 0;
+}
+
+static long countCrossings(GRDigraph* digraph)
+{
+    Segments segments = {NULL, 0, 0};
+    GRDListOb* cell;
+    long crossings = 0;
+    size_t i, j;
+
+    for (cell = pFirstDListOb(pEdgeDList(GRBDigraphCastDown(digraph))); cell; cell = pNextDListOb(cell))
+        addEdgeSegments(&segments, GREdgeCastDown(pObject(cell)));
+    for (i = 0; i < segments.count; ++i)
+        for (j = i + 1; j < segments.count; ++j)
+            if (segments.items[i].edge != segments.items[j].edge
+                && cross(&segments.items[i], &segments.items[j]))
+                ++crossings;
+    free(segments.items);
+    return crossings;
+}
+
+static int endsWith(const char* text, const char* end)
+{
+    size_t length = strlen(text), endLength = strlen(end);
+    return length >= endLength && strcmp(text + length - endLength, end) == 0;
+}
+
+static double millisecondsSince(const struct timespec* start)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)(now.tv_sec - start->tv_sec) * 1e3 + (double)(now.tv_nsec - start->tv_nsec) / 1e6;
+}
+
+static int parseStyle(const char* text, int* style)
+{
+    char* end;
+    long value = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value >= STYLE_COUNT)
+        return 0;
+    *style = (int)value;
+    return 1;
+}
+
+static int run(
+    GRDigraph* digraph, const char* model, int style, const char* outModel, const char* outPostScript)
+{
+    GRBDigraph* basic = GRBDigraphCastDown(digraph);
+    GRRect* bounds;
+    struct timespec start;
+    double milliseconds;
+    int status, result;
+
+    status = readModelFile(digraph, model);
+    if (status != 0) {
+        fprintf(stderr, "arrange-demo: %s: %s (reading status %d)\n", model, fileMeaning(status), status);
+        return 2;
+    }
+    if (itemsInDList(pNodeDList(basic)) == 0) {
+        fprintf(stderr, "arrange-demo: %s: no nodes read; is it a model file? (reading status 0)\n", model);
+        return 2;
+    }
+    printf("model: %s\n", model);
+    printf("style: %d %s\n", style, styleNames[style]);
+    printf("nodes: %ld\n", itemsInDList(pNodeDList(basic)));
+    printf("edges: %ld\n", itemsInDList(pEdgeDList(basic)));
+
+    /* Lay out afresh even when the file says its positions are current. */
+    setLayoutStyle(digraph, style);
+    setNeedsRecalculation(digraph, 1);
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    result = layout(digraph);
+    milliseconds = millisecondsSince(&start);
+    printf("result: %d %s\n", result, layoutMeaning(result));
+    printf("time: %.3f ms\n", milliseconds);
+
+    bounds = pBoundingRect(digraph);
+    printf("bounds: %ld %ld %ld %ld (left bottom right top)\n", getRectLeft(bounds), getRectBottom(bounds),
+        getRectRight(bounds), getRectTop(bounds));
+    if (style == STYLE_HIERARCHICAL)
+        printf("crossings: %ld\n", countCrossings(digraph));
+
+    status = writeModelFile(digraph, outModel, 1);
+    if (status != 0) {
+        fprintf(stderr, "arrange-demo: %s: %s (writing status %d)\n", outModel, fileMeaning(status), status);
+        return 3;
+    }
+    printf("written: %s\n", outModel);
+
+    if (endsWith(outPostScript, ".eps"))
+        setEPSF(pPSControl(digraph), 1);
+    status = writePostScriptFile(digraph, outPostScript);
+    if (status != 0) {
+        fprintf(stderr, "arrange-demo: %s: %s (PostScript status %d)\n", outPostScript, fileMeaning(status),
+            status);
+        return 3;
+    }
+    printf("postscript: %s\n", outPostScript);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    GRDigraph* digraph;
+    int style, status;
+
+    if (argc != 5 || !parseStyle(argv[2], &style)) {
+        fputs("usage: arrange-demo MODEL STYLE OUT-MODEL OUT-POSTSCRIPT\n"
+              "  STYLE: 0 hierarchical, 1 circular, 2 symmetric, 3 orthogonal\n"
+              "  an output name ending in .eps gives an EPS file\n",
+            stderr);
+        return 1;
+    }
+    digraph = newDigraph();
+    status = run(digraph, argv[1], style, argv[3], argv[4]);
+    deleteDigraph(digraph);
+    return status;
+}

@@ -1,0 +1,167 @@
+// Runs the layout demo program as a user does and checks what it leaves
+// behind: the model file it writes reads back, and Ghostscript takes its
+// PostScript.
+#include "gr/plain/GRBDigraph.h"
+#include "gr/plain/GRDList.h"
+#include "gr/plain/GRDigraph.h"
+#include "gr/plain/GRGeometry.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a shell command and answers its exit status and what it printed.
+Outcome runCommand(const std::string& command)
+{
+    Outcome outcome;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return outcome;
+    std::array<char, 4096> buffer;
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        outcome.output.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::string quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+Outcome runDemo(
+    const fs::path& model, const std::string& style, const fs::path& outModel, const fs::path& outPostScript)
+{
+    return runCommand(std::string(ARRANGE_DEMO) + " " + quoted(model) + " " + style + " " + quoted(outModel)
+        + " " + quoted(outPostScript));
+}
+
+// The value of the program's "key: value" line.
+std::string field(const std::string& output, const std::string& key)
+{
+    const std::string text = "\n" + output;
+    const std::string marker = "\n" + key + ": ";
+    const std::size_t at = text.find(marker);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t begin = at + marker.size();
+    return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+std::string boundsOf(GRDigraph* digraph)
+{
+    GRRect* rect = pBoundingRect(digraph);
+    return std::to_string(getRectLeft(rect)) + " " + std::to_string(getRectBottom(rect)) + " "
+        + std::to_string(getRectRight(rect)) + " " + std::to_string(getRectTop(rect))
+        + " (left bottom right top)";
+}
+
+class ArrangeDemo : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        directory_
+            = fs::temp_directory_path() / ("arrange-demo-" + std::to_string(getpid()) + "-" + test->name());
+        fs::create_directories(directory_);
+    }
+    void TearDown() override { fs::remove_all(directory_); }
+
+    fs::path directory_;
+};
+
+struct Case {
+    const char* sample;
+    const char* style;
+};
+
+TEST_F(ArrangeDemo, EachStyleWritesAModelThatReadsBackAndPostScriptGhostscriptTakes)
+{
+    const Case cases[]
+        = {{"flow-chart", "0"}, {"network", "1"}, {"tree-on-cycle", "2"}, {"loops-and-multi-edges", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sample) + " in style " + c.style);
+        const fs::path model = fs::path(ARRANGE_DEMO_MODELS) / (std::string(c.sample) + ".mdl");
+        const fs::path outModel = directory_ / (std::string(c.sample) + ".mdl");
+        const fs::path outPostScript = directory_ / (std::string(c.sample) + ".ps");
+
+        const Outcome run = runDemo(model, c.style, outModel, outPostScript);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(field(run.output, "style").substr(0, 1), c.style);
+        EXPECT_NE(field(run.output, "result"), "");
+        EXPECT_EQ(field(run.output, "crossings").empty(), std::string(c.style) != "0");
+
+        GRDigraph* digraph = newDigraph();
+        GRBDigraph* basic = GRBDigraphCastDown(digraph);
+        EXPECT_EQ(readModelFile(digraph, outModel.c_str()), 0);
+        EXPECT_EQ(std::to_string(itemsInDList(pNodeDList(basic))), field(run.output, "nodes"));
+        EXPECT_EQ(std::to_string(itemsInDList(pEdgeDList(basic))), field(run.output, "edges"));
+        EXPECT_EQ(boundsOf(digraph), field(run.output, "bounds"));
+        deleteDigraph(digraph);
+
+        const Outcome gs
+            = runCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + quoted(outPostScript));
+        EXPECT_EQ(gs.status, 0) << gs.output;
+        EXPECT_EQ(gs.output, "");
+    }
+}
+
+TEST_F(ArrangeDemo, AnEPSNameGivesAnEPSFile)
+{
+    const fs::path eps = directory_ / "chart.eps";
+    const Outcome run
+        = runDemo(fs::path(ARRANGE_DEMO_MODELS) / "disconnected.mdl", "0", directory_ / "chart.mdl", eps);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream file(eps);
+    std::string first;
+    std::getline(file, first);
+    EXPECT_EQ(first, "%!PS-Adobe-3.0 EPSF-3.0");
+    EXPECT_EQ(
+        runCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=nullpage " + quoted(eps)).status, 0);
+}
+
+TEST_F(ArrangeDemo, BadInputIsRefusedWithAMessage)
+{
+    const fs::path notAModel = directory_ / "notes.txt";
+    std::ofstream(notAModel) << "just some notes\nwith no keys\n";
+    const fs::path sample = fs::path(ARRANGE_DEMO_MODELS) / "flow-chart.mdl";
+    const fs::path outModel = directory_ / "out.mdl";
+    const fs::path outPostScript = directory_ / "out.ps";
+    struct BadCase {
+        fs::path model;
+        const char* style;
+        int status;
+        const char* message;
+    };
+    const BadCase cases[] = {
+        {directory_ / "missing.mdl", "0", 2, "cannot be opened (reading status 2)"},
+        {notAModel, "0", 2, "no nodes read"},
+        {sample, "4", 1, "usage:"},
+        {sample, "x", 1, "usage:"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.model.string() + " in style " + c.style);
+        const Outcome run = runDemo(c.model, c.style, outModel, outPostScript);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(outModel));
+    }
+    EXPECT_EQ(runDemo(sample, "0", directory_ / "no-such-dir" / "out.mdl", outPostScript).status, 3);
+}
+
+} // namespace
