@@ -17,7 +17,7 @@ release: deps
 	cmake --build --preset release -j $(JOBS)
 
 demo: release
-	build/release/examples/zelt-demo
+	@scripts/demo.sh
 
 bench: release
 	@scripts/run-benchmarks.sh build/release/bench/programs
