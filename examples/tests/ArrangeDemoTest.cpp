@@ -121,6 +121,17 @@ TEST_F(ArrangeDemo, EachStyleWritesAModelThatReadsBackAndPostScriptGhostscriptTa
     }
 }
 
+// Drawn on two levels, the complete bipartite digraph from three nodes to
+// three has nine crossings in any order of either level, so the count holds
+// for the positions in the file and for any layered layout of them.
+TEST_F(ArrangeDemo, CountsCrossingsOfTheHierarchicalDrawing)
+{
+    const Outcome run = runDemo(fs::path(ARRANGE_DEMO_FIXTURES) / "complete-bipartite.mdl", "0",
+        directory_ / "k33.mdl", directory_ / "k33.ps");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(field(run.output, "crossings"), "9");
+}
+
 TEST_F(ArrangeDemo, AnEPSNameGivesAnEPSFile)
 {
     const fs::path eps = directory_ / "chart.eps";
