@@ -1,9 +1,11 @@
 #include <ZeltBase/ControlAdditions.h>
+#include <pf/Box.h>
 #include <pf/Cell.h>
 #include <pf/Image.h>
 #include <pf/Log.h>
 #include <pf/Matrix.h>
 #include <pf/PopUp.h>
+#include <pf/TextField.h>
 
 int indexOfItemWithTag(const pf::PopUpButton& popUp, int tag)
 {
@@ -25,6 +27,20 @@ void selectItemWithTag(pf::PopUpButton& popUp, int tag)
     int index = indexOfItemWithTag(popUp, tag);
     if (index >= 0)
         popUp.selectItemAtIndex(index);
+}
+
+void refuseFirst(pf::Box& box)
+{
+    pf::View* content = box.contentView();
+    if (!content)
+        return;
+    for (const pf::Ref<pf::View>& view : content->subviews()) {
+        if (auto* inner = dynamic_cast<pf::Box*>(view.get()))
+            refuseFirst(*inner);
+        else if (auto* control = dynamic_cast<pf::Control*>(view.get());
+                 control && !dynamic_cast<pf::TextField*>(control))
+            control->setRefusesFirstResponder(true);
+    }
 }
 
 void sizeToFitToWorkAroundOrrinBug(pf::Matrix& matrix)

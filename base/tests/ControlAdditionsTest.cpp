@@ -1,10 +1,14 @@
 #include <ZeltBase/ControlAdditions.h>
 #include <gtest/gtest.h>
+#include <pf/Box.h>
+#include <pf/Button.h>
 #include <pf/Cell.h>
 #include <pf/Image.h>
 #include <pf/Log.h>
 #include <pf/Matrix.h>
 #include <pf/PopUp.h>
+#include <pf/Slider.h>
+#include <pf/TextField.h>
 
 namespace {
 
@@ -57,4 +61,23 @@ TEST(MatrixWorkaround, SizesSizelessImageCellsToTheImageAndLogsOnce)
     fixed->addCell(*pf::Cell::makeTextCell("Fine"));
     sizeToFitToWorkAroundOrrinBug(*fixed);
     EXPECT_EQ(log.lines().size(), 1u) << "one message a process";
+}
+
+TEST(BoxRefusal, ControlsButTextFieldsRefuseFirstResponder)
+{
+    auto box = pf::Box::make(pf::makeRect(0, 0, 200, 100));
+    auto button = pf::Button::make(pf::makeRect(0, 0, 20, 20));
+    auto field = pf::TextField::make(pf::makeRect(0, 30, 80, 20));
+    auto inner = pf::Box::make(pf::makeRect(100, 0, 90, 90));
+    auto slider = pf::Slider::make(pf::makeRect(0, 0, 80, 20));
+    auto plain = pf::make<pf::View>();
+    box->contentView()->addSubview(*button);
+    box->contentView()->addSubview(*field);
+    box->contentView()->addSubview(*inner);
+    box->contentView()->addSubview(*plain);
+    inner->contentView()->addSubview(*slider);
+    refuseFirst(*box);
+    EXPECT_TRUE(button->refusesFirstResponder());
+    EXPECT_TRUE(slider->refusesFirstResponder());
+    EXPECT_FALSE(field->refusesFirstResponder());
 }

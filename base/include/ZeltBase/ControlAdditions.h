@@ -1,6 +1,7 @@
 #pragma once
 
 namespace pf {
+class Box;
 class Matrix;
 class MenuItem;
 class PopUpButton;
@@ -11,6 +12,10 @@ class PopUpButton;
 int indexOfItemWithTag(const pf::PopUpButton&, int tag);
 pf::MenuItem* itemWithTag(const pf::PopUpButton&, int tag);
 void selectItemWithTag(pf::PopUpButton&, int tag);
+
+// Keeps the box's controls out of the keyboard loop: every control among the subviews of its content
+// view refuses to become first responder, except text fields; boxes among them do the same in turn.
+void refuseFirst(pf::Box&);
 
 // Sizes a matrix of image cells whose first cell reports no size: the cells take the image's size.
 // Otherwise the control's own sizing. Logs once per process which of the two it did. An empty
