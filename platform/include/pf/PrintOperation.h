@@ -1,0 +1,92 @@
+#pragma once
+
+#include <pf/Geometry.h>
+#include <pf/GraphicsTypes.h>
+#include <pf/Object.h>
+#include <vector>
+
+namespace pf {
+
+class CairoContext;
+class Data;
+class PrintInfo;
+class View;
+
+// What a printed view may answer about its pages. The view derives from this interface too. Each
+// default means "does not respond": the job cuts the view's bounds into pages itself.
+class ViewPrinting {
+public:
+    virtual ~ViewPrinting() = default;
+    // Whether the view numbers its own pages; when it does, the job prints pages first to last and
+    // asks rectForPage for each.
+    virtual bool knowsPagesFirst(int& /*first*/, int& /*last*/) { return false; }
+    // The part of the view (bounds coordinates) that the page shows.
+    virtual Rect rectForPage(int /*page*/) { return ZeroRect; }
+    // The document's set-up, before the first page is drawn.
+    virtual void beginSetup() { }
+};
+
+// A print job: draws a view's pages, through its own drawing, into a PostScript or PDF document, or
+// a rectangle of it into EPS. While it runs it is the current operation, and its context draws for
+// the printer (or EPS), so the drawing code can tell.
+class PrintOperation final : public Object {
+public:
+    // The job prints on the paper of the print information, within its margins, pages placed as it
+    // says. The print information is the shared one when none is given.
+    static Ref<PrintOperation> printOperation(
+        View&, PrintInfo* = nullptr, DocumentFormat = DocumentFormat::PostScript);
+    // One page of EPS whose bounding box is the rectangle (view bounds coordinates).
+    static Ref<PrintOperation> EPSOperation(View&, const Rect&, PrintInfo* = nullptr);
+    static Ref<PrintOperation> PDFOperation(View&, const Rect&, PrintInfo* = nullptr);
+
+    // The operation running now; null between jobs.
+    static PrintOperation* current();
+
+    static Class& classObject();
+    const Class& objectClass() const override;
+
+    View& view() const { return *m_view; }
+    PrintInfo& printInfo() const { return *m_printInfo; }
+    DocumentFormat format() const { return m_format; }
+    bool isEPSOperation() const { return m_format == DocumentFormat::EPS; }
+
+    // Draws the pages. Answers false, making nothing, when there is no page to print; raises the
+    // invalid-argument exception for a rectangle without area. The document goes to the print
+    // information's save path when it has one (a file that cannot be written raises); it is kept
+    // either way.
+    bool runOperation();
+    // The page being drawn, counted as the view counts them; 0 outside a job.
+    int currentPage() const { return m_currentPage; }
+    // The rectangles of the view that the last run printed, page after page.
+    const std::vector<Rect>& printedRects() const { return m_printed; }
+    // The document the last run made; null before.
+    Data* data() const { return m_data.get(); }
+    // The context drawing the job; null outside a job.
+    CairoContext* context() const { return m_context.get(); }
+
+    PrintOperation(View&, PrintInfo&, DocumentFormat, const Rect& area);
+    ~PrintOperation() override;
+
+private:
+    struct Page {
+        int number;
+        Rect rect;
+    };
+    std::vector<Page> pages(float& scale);
+    void printPages(const std::vector<Page>&, float scale);
+
+    Ref<View> m_view;
+    Ref<PrintInfo> m_printInfo;
+    DocumentFormat m_format;
+    Rect m_area;
+    int m_currentPage{0};
+    std::vector<Rect> m_printed;
+    Ref<Data> m_data;
+    Ref<CairoContext> m_context;
+};
+
+// The view's rectangle as EPS or PDF data, through an operation of that kind.
+Ref<Data> dataWithEPSInsideRect(View&, const Rect&);
+Ref<Data> dataWithPDFInsideRect(View&, const Rect&);
+
+} // namespace pf
