@@ -1,5 +1,6 @@
 #include <ZeltBase/Registration.h>
 #include <ZeltBase/ZGCollapsableView.h>
+#include <ZeltBase/ZGController.h>
 #include <ZeltBase/ZGCrossSplitView.h>
 #include <ZeltBase/ZGDataImportManager.h>
 #include <ZeltBase/ZGDataImporter.h>
@@ -24,4 +25,5 @@ void registerZeltBaseClasses()
     ZGCollapsableView::classObject();
     ZGProgressView::classObject();
     ZGProgressBarView::classObject();
+    ZGController::classObject();
 }

@@ -23,7 +23,7 @@ TEST(Registration, ViewsAndTheTextAreMadeByNameForInterfaceFiles)
 {
     registerZeltBaseClasses();
     for (const char* name : {"ZGEmacsText", "ZGCrossSplitView", "ZGTopBottomSplitView", "ZGCollapsableView",
-             "ZGProgressView", "ZGProgressBarView"}) {
+             "ZGProgressView", "ZGProgressBarView", "ZGController"}) {
         SCOPED_TRACE(name);
         pf::Class* found = pf::Class::named(name);
         ASSERT_TRUE(found);
