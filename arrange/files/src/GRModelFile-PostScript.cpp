@@ -200,7 +200,8 @@ void GRModelFile::writePostScript()
 
 void GRModelFile::readPostScript(const char* value)
 {
-    journal_->beforePostScript();
+    if (journal_)
+        journal_->beforePostScript();
     Reader reader(*this, value);
     visitSettings(*digraph_->pPSControl(), reader);
 }

@@ -129,8 +129,11 @@ int GRModelFile::readFile(const char* name)
     discardPendingEdge();
     pathDigraph_ = nullptr;
     pendingLine_.reset();
-    if (status != GR_FILE_OK)
+    if (status != GR_FILE_OK) {
         journal.rollback();
+        lastNode_ = nullptr;
+        lastEdge_ = nullptr;
+    }
     journal_ = nullptr;
     if (status == GR_FILE_OK)
         finishRead();
@@ -275,7 +278,8 @@ void GRModelFile::readStyles(const char* value)
 {
     const int style = digraph_->layoutStyle();
     if (GRModelFileSection* section = pStyleModelFile(style)) {
-        journal_->beforeStyle(style);
+        if (journal_)
+            journal_->beforeStyle(style);
         section->readCurrentLine(value);
     }
 }
@@ -304,7 +308,8 @@ void GRModelFile::readFoldDigraph(const char* value)
 {
     // The fold file lies beside the file being read.
     const std::string path = std::string(pPathName()) + value;
-    journal_->beforeFold();
+    if (journal_)
+        journal_->beforeFold();
     if (const int status = digraph_->pFoldDigraph()->readModelFile(path.c_str()); status != GR_FILE_OK)
         fail(status);
 }
