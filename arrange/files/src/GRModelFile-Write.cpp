@@ -2,12 +2,14 @@
 #include "GRModelFileSupport.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRNavigationMgr.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRModelFile.h"
 #include "gr/files/GRModelFileSection.h"
+#include "gr/files/GRNavigationFile.h"
 #include "gr/files/GRPSControl.h"
 
 #include <algorithm>
@@ -190,6 +192,15 @@ void GRModelFile::writeNode(GRNode* node)
     }
     writeLine("// visible");
     writeTrueOrFalse(node->isVisible());
+    // The size to give back on expanding, where the manager restores sizes.
+    GRNavigationMgr* manager = digraph_->pNavigationMgr();
+    if (coordinates_ && manager && manager->restoreNodeSizesOnExpand() && !manager->topDown()
+        && node->hasCollapsedDigraphs()) {
+        writeLine("// historyWidth");
+        writeLine(node->pHistoryRect()->width());
+        writeLine("// historyHeight");
+        writeLine(node->pHistoryRect()->height());
+    }
     writeStyleKeys(node, nullptr);
 }
 
@@ -385,7 +396,17 @@ std::string GRModelFile::pReadPreProcessFileName(const char* name)
     std::string file = name;
     std::string path;
     separatePathFromFile(name, file, path);
-    return file;
+    if (fileExist(file.c_str()))
+        return file;
+    const std::string beside = navigationDirectory() + file;
+    return beside != file && fileExist(beside.c_str()) ? beside : file;
+}
+
+std::string GRModelFile::navigationDirectory()
+{
+    GRNavigationMgr* manager = digraph_ ? digraph_->pNavigationMgr() : nullptr;
+    GRNavigationFile* navigation = manager ? manager->pNavigationFile() : nullptr;
+    return navigation ? navigation->pPathName() : "";
 }
 
 std::string GRModelFile::pWritePreProcessFileName(const char* name)
@@ -395,16 +416,21 @@ std::string GRModelFile::pWritePreProcessFileName(const char* name)
     std::string file = name;
     std::string directory;
     separatePathFromFile(name, file, directory);
+    if (directory.empty())
+        directory = navigationDirectory();
     if (!forceRenaming_)
         return directory + file;
     digraph_->pNameText()->pString(file.c_str());
     const std::size_t dot = file.rfind('.');
     const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : file.substr(dot);
-    long counter = 1;
+    GRNavigationMgr* manager = digraph_->pNavigationMgr();
+    long counter = manager ? manager->untitledIndex() : 1;
     std::string result;
     do {
         result = directory + "grs" + std::to_string(counter++) + extension;
     } while (fileExist(result.c_str()));
+    if (manager)
+        manager->untitledIndex(counter);
     digraph_->pNameText()->pString(result.c_str());
     return result;
 }

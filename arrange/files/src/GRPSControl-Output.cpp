@@ -5,6 +5,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRStyleDigraph.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRPSArrow.h"
 #include "gr/files/GRPSControl.h"
@@ -353,14 +354,17 @@ int GRPSControl::printNodePSLabel(GRNode* node)
             blue, t->xToDevice(node->x()), t->yToDevice(below), static_cast<double>(pointSize),
             static_cast<double>(whiteSpace), 1);
     }
-    const double ydelta = -0.4 * size;
-    const long x = t->xToDevice(node->x());
-    const long y = t->yToDevice(node->y());
+    // A node that shows an inner drawing has its label in its top-left corner.
+    const bool inner = node->hasCollapsedDigraphs() != 0;
+    const double ydelta = inner ? 0.0 : -0.4 * size;
+    const long x = t->xToDevice(inner ? node->left() + psTrunc(size / 10) : node->x());
+    const long y = t->yToDevice(inner ? node->top() - psTrunc(9 * size / 10) : node->y());
+    const int justify = inner ? 1 : 0;
     if (!color())
         return writeFormat(
-            "%.4f %s %.4f %ld %ld %d GRNODELBL\n", ydelta, name.c_str(), nodeFontGray(), x, y, 0);
-    return writeFormat(
-        "%.4f %s %.4f %.4f %.4f %ld %ld %d GRNODELBLC\n", ydelta, name.c_str(), red, green, blue, x, y, 0);
+            "%.4f %s %.4f %ld %ld %d GRNODELBL\n", ydelta, name.c_str(), nodeFontGray(), x, y, justify);
+    return writeFormat("%.4f %s %.4f %.4f %.4f %ld %ld %d GRNODELBLC\n", ydelta, name.c_str(), red, green,
+        blue, x, y, justify);
 }
 
 int GRPSControl::printEdgePS(GREdge* edge)
@@ -396,12 +400,27 @@ int GRPSControl::resizeNodesToLabels(GRDigraph* digraph)
     const double size = nodeFontSizeWorld();
     for (auto entry = drawn.rbegin(); entry != drawn.rend(); ++entry) {
         GRDigraph* each = entry->digraph;
+        if (GRStyleDigraph* view = each->pStyleDigraph())
+            view->preResizeNodesToLabels();
         for (GRDListOb* cell = each->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             auto* node = static_cast<GRNode*>(cell->pObject());
-            if (!isNamed(node))
+            const bool named = isNamed(node);
+            const long width = named
+                ? std::max(psTrunc(static_cast<double>(std::strlen(node->pNameText()->pString())) * 0.6 * size
+                               + size),
+                    0L)
+                : 0;
+            if (!node->hasCollapsedDigraphs()) {
+                if (named)
+                    node->resize(width, node->pRect()->height());
                 continue;
-            const double characters = static_cast<double>(std::strlen(node->pNameText()->pString()));
-            node->resize(std::max(psTrunc(characters * 0.6 * size + size), 0L), node->pRect()->height());
+            }
+            // A node that shows an inner drawing keeps it, with room above it
+            // for the label.
+            const long height = node->pRect()->height();
+            node->geometricCollapse();
+            if (named)
+                node->resize(std::max(node->pRect()->width(), width), node->pRect()->height() + height);
         }
         each->layout();
     }

@@ -53,6 +53,15 @@ inline std::string describe(GRDigraph* digraph)
     return out.str();
 }
 
+// The nodes and edges alone.
+inline std::string nodesAndEdgesOf(GRDigraph* digraph)
+{
+    std::ostringstream out;
+    describeNodes(out, digraph);
+    describeEdges(out, digraph, "");
+    return out.str();
+}
+
 inline GRNode* addNamedNode(
     GRDigraph* digraph, const char* name, long x, long y, long width = 40, long height = 40)
 {

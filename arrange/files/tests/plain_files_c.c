@@ -1,6 +1,7 @@
 /* Compiled as C: the plain headers of the engine's files must serve C callers. */
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/plain/GRModelFile.h"
+#include "gr/files/plain/GRNavigationFile.h"
 #include "gr/files/plain/GRPSControl.h"
 
 /* Reads and sets settings of the control through the plain functions only;
@@ -16,5 +17,6 @@ int grPlainFilesFromC(GRPSControl* control)
     failures += pPSTransform(control) == 0;
     failures += resizeNodesToLabels(control, 0) != GR_FILE_MISSING_ARGUMENT;
     failures += GRModelFileCastDown(0) != 0;
+    failures += GRNavigationFileCastDown(0) != 0;
     return failures;
 }

@@ -148,6 +148,8 @@ private:
     void nameView(GRView* view, long& counter);
     // Ends the read with the status; what it did is undone.
     void fail(int status);
+    // The directory of the navigation file of the digraph's manager, if any.
+    std::string navigationDirectory();
 
     GRDigraph* digraph_ = nullptr;
     std::array<std::unique_ptr<GRModelFileSection>, 4> sections_;

@@ -1,0 +1,563 @@
+#include "gr/files/GRNavigationFile.h"
+
+#include "GRModelFileSupport.h"
+#include "gr/GRCollapseDFS.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNavigationMgr.h"
+#include "gr/GRNode.h"
+#include "gr/files/GRFileStatus.h"
+#include "gr/files/GRModelFile.h"
+
+#include <utility>
+
+using namespace grfiles;
+
+namespace {
+
+template <class Object> void forEach(GRDList* list, auto&& action)
+{
+    for (GRDListOb* cell = list ? list->pFirstDListOb() : nullptr; cell; cell = cell->pNextDListOb())
+        action(static_cast<Object*>(cell->pObject()));
+}
+
+bool isNamed(GRView* view)
+{
+    const char* name = view ? view->pNameText()->pString() : nullptr;
+    return name && *name;
+}
+
+std::string filePart(const char* name)
+{
+    std::string file = name ? name : "";
+    std::string path;
+    GRASCIIFile().separatePathFromFile(name, file, path);
+    return file;
+}
+
+} // namespace
+
+// What a read added to the manager, so that a read that fails can take it out
+// again: digraphs, relationships and edges, and the switches it set.
+class GRNavigationFile::Undo {
+public:
+    explicit Undo(GRNavigationMgr* manager)
+        : manager_(manager)
+        , topDown_(manager->topDown())
+        , layoutOnCollapse_(manager->layoutNavigateToDigraphsOnCollapse())
+        , restoreSizes_(manager->restoreNodeSizesOnExpand())
+        , allDrawingLists_(manager->generateAllGraphDrawingLists())
+    {
+    }
+
+    void added(GRDigraph* digraph) { digraphs_.push_back(digraph); }
+    void added(GRView* view, GRDigraph* digraph) { relationships_.emplace_back(view, digraph); }
+    void added(GREdge* edge) { edges_.push_back(edge); }
+
+    void rollback()
+    {
+        for (auto edge = edges_.rbegin(); edge != edges_.rend(); ++edge)
+            if (GRBDigraph* holder = (*edge)->pParentBDigraph())
+                holder->discardEdge(*edge);
+        for (auto& [view, digraph] : relationships_)
+            manager_->discardNavigationRelationship(view, digraph);
+        for (GRDigraph* digraph : digraphs_)
+            manager_->discardDigraph(digraph);
+        manager_->topDown(topDown_);
+        manager_->layoutNavigateToDigraphsOnCollapse(layoutOnCollapse_);
+        manager_->restoreNodeSizesOnExpand(restoreSizes_);
+        manager_->generateAllGraphDrawingLists(allDrawingLists_);
+    }
+
+private:
+    GRNavigationMgr* manager_;
+    int topDown_;
+    int layoutOnCollapse_;
+    int restoreSizes_;
+    int allDrawingLists_;
+    std::vector<GRDigraph*> digraphs_;
+    std::vector<std::pair<GRView*, GRDigraph*>> relationships_;
+    std::vector<GREdge*> edges_;
+};
+
+GRNavigationFile::GRNavigationFile() = default;
+
+GRNavigationFile::GRNavigationFile(const GRNavigationFile& other)
+    : GRASCIIFile()
+{
+    GRNavigationFilememberCopy(other);
+}
+
+GRNavigationFile& GRNavigationFile::operator=(const GRNavigationFile& other)
+{
+    GRNavigationFilememberCopy(other);
+    return *this;
+}
+
+GRNavigationFile::~GRNavigationFile() = default;
+
+void GRNavigationFile::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRNavigationFile*>(other);
+}
+
+void GRNavigationFile::GRNavigationFilememberCopy(const GRNavigationFile& other)
+{
+    if (&other == this)
+        return;
+    GRASCIIFilememberCopy(other);
+    collapseAll_ = other.collapseAll_;
+    forceRenaming_ = other.forceRenaming_;
+}
+
+void GRNavigationFile::fail(int status)
+{
+    if (failure_ == GR_FILE_OK)
+        failure_ = status;
+}
+
+void GRNavigationFile::preProcessFileName(const char* name)
+{
+    pFileName(name);
+    const std::string directory = pPathName();
+    const bool exists = fileExist(name) != 0;
+    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+        GRModelFile* model = digraph->pModelFile();
+        model->nameAllNodesAndEdges();
+        GRText* digraphName = digraph->pNameText();
+        if (digraphName->pString())
+            digraphName->pString(filePart(digraphName->pString()).c_str());
+        if (!exists) {
+            forceRenaming_ = 1;
+            model->forceRenaming(1);
+            return;
+        }
+        if (!digraphName->pString())
+            model->forceRenaming(1);
+        else if (fileExist((directory + digraphName->pString()).c_str()))
+            model->forceRenaming(0);
+    });
+}
+
+// ---- Reading ----
+
+int GRNavigationFile::readFile(const char* name, GRNavigationMgr* manager)
+{
+    if (!name || !manager)
+        return GR_FILE_NO_NAME;
+    manager_ = manager;
+    preProcessFileName(name);
+    if (open(name, 0) != GR_FILE_OK)
+        return GR_FILE_CANNOT_OPEN;
+
+    Undo undo(manager);
+    undo_ = &undo;
+    failure_ = GR_FILE_OK;
+    initBeforeReadNavigationFile();
+    std::string line;
+    while (failure_ == GR_FILE_OK && readLine(line)) {
+        if (line.empty())
+            continue;
+        if (isDoubleSlashString(line.c_str())) {
+            doubleSlashText(line);
+            fromName_.clear();
+        } else if (!doubleSlashText().empty()) {
+            readCurrentLine(line.c_str());
+        }
+    }
+    if (failure_ == GR_FILE_OK && readFailed())
+        failure_ = GR_FILE_CANNOT_OPEN;
+    undo_ = nullptr;
+    viewsByName_.clear();
+    indexed_ = false;
+    readFrom_.clear();
+
+    if (failure_ != GR_FILE_OK) {
+        close();
+        undo.rollback();
+        collapseNodes_.deleteAllFromDList();
+        return failure_;
+    }
+    const bool coordinates = anyGraphsHaveCoordinates();
+    if (!manager->layoutNavigateToDigraphsOnCollapse() && !coordinates)
+        manager->recalculateAll();
+    if (collapseAll_) {
+        if (coordinates)
+            fileHasCoordinatesCollapseAll();
+        else
+            manager->collapseAll();
+    } else if (collapseNodes_.itemsInDList() > 0) {
+        GRFileCollapseDFS(manager->pRecalculationDigraph(), &collapseNodes_).depthFirstSearch();
+        if (!coordinates)
+            manager->recalculateAll();
+    }
+    return close();
+}
+
+void GRNavigationFile::initBeforeReadNavigationFile()
+{
+    doubleSlashText("");
+    fromName_.clear();
+    collapseNodes_.deleteAllFromDList();
+    collapseAll_ = 0;
+    viewsByName_.clear();
+    indexed_ = false;
+    readFrom_.clear();
+}
+
+void GRNavigationFile::readCurrentLine(const char* value)
+{
+    const std::string& key = doubleSlashText();
+    const int on = readTrueOrFalse(value);
+    if (key == "// topDown") {
+        manager_->topDown(on);
+    } else if (key == "// layoutNavigateToDigraphsOnCollapse") {
+        manager_->layoutNavigateToDigraphsOnCollapse(on);
+    } else if (key == "// restoreNodeSizesOnExpand") {
+        manager_->restoreNodeSizesOnExpand(on);
+    } else if (key == "// generateAllGraphDrawingLists") {
+        manager_->generateAllGraphDrawingLists(on);
+    } else if (key == "// Graphs") {
+        readGraph(value);
+    } else if (key == "// Navigation relationships" || key == "// Intergraph edges") {
+        // Each pair of lines is one relationship or edge.
+        if (fromName_.empty()) {
+            fromName_ = value;
+            return;
+        }
+        if (key == "// Intergraph edges")
+            readIntergraphEdge(fromName_.c_str(), value);
+        else
+            readNavigationRelationship(fromName_.c_str(), value);
+        fromName_.clear();
+    } else if (key == "// collapse") {
+        if (GRView* view = lookupView(value))
+            collapseNodes_.addIntoDList(collapseNodes_.pLastDListOb(), view);
+    } else if (key == "// collapseAll") {
+        collapseAll_ = on;
+    }
+}
+
+void GRNavigationFile::readGraph(const char* name)
+{
+    GRDigraph* digraph = manager_->newDigraph();
+    if (!digraph)
+        return;
+    digraph->layoutStyle(manager_->peekModelFile(name));
+    const std::string path = std::string(pPathName()) + name;
+    if (const int status = digraph->readModelFile(path.c_str()); status != GR_FILE_OK) {
+        delete digraph;
+        fail(status);
+        return;
+    }
+    // The same file twice would give two digraphs no name tells apart.
+    const std::string full = fullName(name);
+    bool listed = false;
+    forEach<GRDigraph>(
+        manager_->pDigraphDList(), [&](GRDigraph* each) { listed = listed || fullNameOf(each) == full; });
+    if (listed || manager_->insertDigraph(digraph) != digraph) {
+        delete digraph;
+        fail(GR_FILE_BAD_CONTENT);
+        return;
+    }
+    readFrom_[digraph] = full;
+    indexed_ = false;
+    if (undo_)
+        undo_->added(digraph);
+}
+
+void GRNavigationFile::readNavigationRelationship(const char* viewName, const char* digraphName)
+{
+    GRView* view = lookupView(viewName);
+    GRDigraph* digraph = nullptr;
+    int found = 0;
+    const std::string full = fullName(digraphName);
+    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* each) {
+        if (fullNameOf(each) == full && found++ == 0)
+            digraph = each;
+    });
+    if (found > 1)
+        fail(GR_FILE_BAD_CONTENT);
+    if (view && digraph && found == 1 && manager_->addNavigationRelationshipNoSearch(view, digraph) && undo_)
+        undo_->added(view, digraph);
+}
+
+void GRNavigationFile::readIntergraphEdge(const char* fromName, const char* toName)
+{
+    auto* from = dynamic_cast<GRNode*>(lookupView(fromName));
+    auto* to = dynamic_cast<GRNode*>(lookupView(toName));
+    if (!from || !to)
+        return;
+    if (GREdge* edge = manager_->addEdge(from, to); edge && undo_)
+        undo_->added(edge);
+}
+
+bool GRNavigationFile::anyGraphsHaveCoordinates()
+{
+    bool any = false;
+    forEach<GRDigraph>(manager_->pDigraphDList(),
+        [&](GRDigraph* digraph) { any = any || digraph->pModelFile()->coordinates(); });
+    return any;
+}
+
+void GRNavigationFile::fileHasCoordinatesCollapseAll()
+{
+    if (manager_)
+        GRFHCCollapseDFS(manager_->pRecalculationDigraph()).depthFirstSearch();
+}
+
+// ---- Names ----
+
+std::string GRNavigationFile::fullName(const std::string& name)
+{
+    const std::string path = !name.empty() && name[0] == '/' ? name : pPathName() + name;
+    return canonicalName(path);
+}
+
+std::string GRNavigationFile::fullNameOf(GRDigraph* digraph)
+{
+    if (const auto found = readFrom_.find(digraph); found != readFrom_.end())
+        return found->second;
+    const char* name = digraph->pNameText()->pString();
+    return fullName(name ? name : "");
+}
+
+void GRNavigationFile::indexViews()
+{
+    viewsByName_.clear();
+    auto add = [this](GRView* view) {
+        if (!isNamed(view))
+            return;
+        Named& named = viewsByName_[view->pNameText()->pString()];
+        if (named.count++ == 0)
+            named.view = view;
+    };
+    GRDList nodes;
+    GRDList edges;
+    buildAllNodesDList(&nodes);
+    buildAllEdgesDList(&edges);
+    forEach<GRView>(&nodes, add);
+    forEach<GRView>(&edges, add);
+    indexed_ = true;
+}
+
+GRView* GRNavigationFile::lookupView(const char* name)
+{
+    if (!indexed_)
+        indexViews();
+    const auto found = viewsByName_.find(name);
+    if (found == viewsByName_.end())
+        return nullptr;
+    if (found->second.count > 1) {
+        fail(GR_FILE_BAD_CONTENT);
+        return nullptr;
+    }
+    return found->second.view;
+}
+
+GRView* GRNavigationFile::pFindViewByName(const char* name)
+{
+    if (!name || !manager_)
+        return nullptr;
+    GRView* view = nullptr;
+    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+        if (!view)
+            view = pFindViewWithinGraphByNameWithList(name, digraph->pNodeDList());
+    });
+    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+        if (!view)
+            view = pFindViewWithinGraphByNameWithList(name, digraph->pEdgeDList());
+    });
+    return view;
+}
+
+GRView* GRNavigationFile::pFindFromViewByName(const char* name)
+{
+    return pFindViewByName(name);
+}
+
+GRDigraph* GRNavigationFile::pFindToDigraphByName(const char* name)
+{
+    if (!name || !manager_)
+        return nullptr;
+    const std::string full = fullName(name);
+    GRDigraph* digraph = nullptr;
+    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* each) {
+        if (!digraph && fullNameOf(each) == full)
+            digraph = each;
+    });
+    return digraph;
+}
+
+GRView* GRNavigationFile::pFindViewWithinGraphByName(GRDigraph* digraph, const char* name)
+{
+    if (!digraph)
+        return nullptr;
+    GRView* view = pFindViewWithinGraphByNameWithList(name, digraph->pNodeDList());
+    return view ? view : pFindViewWithinGraphByNameWithList(name, digraph->pEdgeDList());
+}
+
+GRView* GRNavigationFile::pFindViewWithinGraphByNameWithList(const char* name, GRDList* views)
+{
+    if (!name)
+        return nullptr;
+    for (GRDListOb* cell = views ? views->pFirstDListOb() : nullptr; cell; cell = cell->pNextDListOb()) {
+        auto* view = static_cast<GRView*>(cell->pObject());
+        const char* viewName = view->pNameText()->pString();
+        if (viewName && std::string_view(viewName) == name)
+            return view;
+    }
+    return nullptr;
+}
+
+void GRNavigationFile::buildAllNodesDList(GRDList* nodes)
+{
+    forEach<GRDigraph>(
+        manager_->pDigraphDList(), [&](GRDigraph* digraph) { nodes->copyDList(digraph->pNodeDList()); });
+}
+
+void GRNavigationFile::buildAllEdgesDList(GRDList* edges)
+{
+    forEach<GRDigraph>(
+        manager_->pDigraphDList(), [&](GRDigraph* digraph) { edges->copyDList(digraph->pEdgeDList()); });
+}
+
+void GRNavigationFile::uniquelyNameAllViews()
+{
+    GRDList views;
+    buildAllNodesDList(&views);
+    buildAllEdgesDList(&views);
+    // A node and an edge of the same name are duplicates too.
+    if (GRDListOb* first = manager_->pDigraphDList()->pFirstDListOb())
+        static_cast<GRDigraph*>(first->pObject())->pModelFile()->renameDuplicateViews(&views);
+}
+
+// ---- Writing ----
+
+int GRNavigationFile::writeFile(
+    const char* name, const char* prefix, const char* suffix, GRNavigationMgr* manager)
+{
+    if (!name || !manager)
+        return GR_FILE_NO_NAME;
+    manager_ = manager;
+    preProcessFileName(name);
+    uniquelyNameAllViews();
+    // Names are lines of their own; one that cannot be is refused first.
+    bool writable = true;
+    GRDList views;
+    buildAllNodesDList(&views);
+    buildAllEdgesDList(&views);
+    forEach<GRView>(
+        &views, [&](GRView* view) { writable = writable && isWritableValue(view->pNameText()->pString()); });
+    forEach<GRDigraph>(manager->pDigraphDList(), [&](GRDigraph* digraph) {
+        const char* digraphName = digraph->pNameText()->pString();
+        writable = writable && (!digraphName || isWritableValue(filePart(digraphName).c_str()));
+    });
+    if (!writable)
+        return GR_FILE_BAD_CONTENT;
+    if (open(name, 1) != GR_FILE_OK)
+        return GR_FILE_CANNOT_OPEN;
+
+    failure_ = GR_FILE_OK;
+    writeHeader();
+    writeTailoring();
+    writeGraphs(prefix ? prefix : "", suffix ? suffix : "");
+    writeNavigationRelationships();
+    writeIntergraphEdges();
+    writeCollapseNodes();
+    storedOnDisk(1);
+    const int closed = close();
+    return failure_ != GR_FILE_OK ? failure_ : closed;
+}
+
+void GRNavigationFile::writeHeader()
+{
+    writeLine("// Arkplan");
+    writeLine("Navigation file");
+}
+
+void GRNavigationFile::writeTailoring()
+{
+    writeLine("// topDown");
+    writeTrueOrFalse(manager_->topDown());
+    writeLine("// layoutNavigateToDigraphsOnCollapse");
+    writeTrueOrFalse(manager_->layoutNavigateToDigraphsOnCollapse());
+    writeLine("// restoreNodeSizesOnExpand");
+    writeTrueOrFalse(manager_->restoreNodeSizesOnExpand());
+    writeLine("// generateAllGraphDrawingLists");
+    writeTrueOrFalse(manager_->generateAllGraphDrawingLists());
+}
+
+void GRNavigationFile::writeGraphs(const char* prefix, const char* suffix)
+{
+    writeLine("// Graphs");
+    const std::string directory = pPathName();
+    long index = manager_->untitledIndex();
+    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+        const char* digraphName = digraph->pNameText()->pString();
+        if (digraphName && *digraphName && !forceRenaming_)
+            return;
+        GRModelFile* model = digraph->pModelFile();
+        model->uniquelyNameGraph(index, (directory + prefix).c_str(), suffix, forceRenaming_);
+        model->forceRenaming(0);
+        manager_->untitledIndex(index);
+    });
+    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+        const std::string file = filePart(digraph->pNameText()->pString());
+        if (const int status = digraph->writeModelFile((directory + file).c_str(), 1); status != GR_FILE_OK)
+            fail(status);
+        writeLine(file);
+    });
+}
+
+void GRNavigationFile::writeNavigationRelationships()
+{
+    GRDigraph* navigation = manager_->pQueryNavigationDigraph();
+    if (!navigation || navigation->numberOfEdges() == 0)
+        return;
+    writeLine("// Navigation relationships");
+    forEach<GREdge>(navigation->pEdgeDList(), [&](GREdge* edge) {
+        GRNode* from = edge->pFromNode();
+        GRNode* to = edge->pToNode();
+        auto* view = from ? dynamic_cast<GRView*>(from->pParentObject()) : nullptr;
+        auto* digraph = to ? dynamic_cast<GRDigraph*>(to->pParentObject()) : nullptr;
+        if (!view || !digraph || !isNamed(view) || !digraph->pNameText()->pString())
+            return;
+        GRText* digraphName = digraph->pNameText();
+        digraphName->pString(filePart(digraphName->pString()).c_str());
+        writeLine(view->pNameText()->pString());
+        writeLine(digraphName->pString());
+    });
+}
+
+void GRNavigationFile::writeIntergraphEdges()
+{
+    writeLine("// Intergraph edges");
+    GRDigraph* inter = manager_->pQueryInterDigraph();
+    forEach<GREdge>(inter ? inter->pEdgeDList() : nullptr, [&](GREdge* edge) {
+        if (!isNamed(edge->pFromNode()) || !isNamed(edge->pToNode()))
+            return;
+        writeLine(edge->pFromNode()->pNameText()->pString());
+        writeLine(edge->pToNode()->pNameText()->pString());
+    });
+}
+
+void GRNavigationFile::writeCollapseNodes()
+{
+    if (collapseAll_) {
+        writeLine("// collapseAll");
+        writeTrueOrFalse(1);
+        return;
+    }
+    GRDList collapsed;
+    forEach<GRDigraph>(
+        manager_->pDigraphDList(), [&](GRDigraph* digraph) { digraph->nodesCollapsed(&collapsed); });
+    if (collapsed.itemsInDList() == 0)
+        return;
+    writeLine("// collapse");
+    forEach<GRNode>(&collapsed, [&](GRNode* node) {
+        if (isNamed(node))
+            writeLine(node->pNameText()->pString());
+    });
+}
