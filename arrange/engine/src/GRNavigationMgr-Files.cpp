@@ -1,11 +1,11 @@
-// The manager's navigation file. The file class comes with the engine's graph
-// files; until it is there a manager has none: reading answers 2, as for a
-// file that cannot be opened, and writing writes nothing.
+// The manager's navigation file, made on first use and owned.
 #include "gr/GRNavigationMgr.h"
+#include "gr/files/GRFileStatus.h"
+#include "gr/files/GRNavigationFile.h"
 
 GRNavigationFile* GRNavigationMgr::newNavigationFile()
 {
-    return nullptr;
+    return new GRNavigationFile;
 }
 
 GRNavigationFile* GRNavigationMgr::pNavigationFile()
@@ -17,15 +17,20 @@ GRNavigationFile* GRNavigationMgr::pNavigationFile()
 
 int GRNavigationMgr::readNavigationFile(const char* name)
 {
-    return name ? 2 : 6;
+    GRNavigationFile* file = pNavigationFile();
+    return file ? file->readFile(name, this) : GR_FILE_CANNOT_OPEN;
 }
 
-int GRNavigationMgr::writeNavigationFile(const char* name, const char*, const char*)
+int GRNavigationMgr::writeNavigationFile(const char* name, const char* prefix, const char* suffix)
 {
-    return name ? 2 : 6;
+    if (!name)
+        return GR_FILE_NO_NAME;
+    GRNavigationFile* file = pNavigationFile();
+    return file ? file->writeFile(name, prefix, suffix, this) : GR_FILE_CANNOT_OPEN;
 }
 
 void GRNavigationMgr::deleteNavigationFile()
 {
+    delete navigationFile_;
     navigationFile_ = nullptr;
 }
