@@ -74,6 +74,9 @@ public:
     // Whether the alternate contents show now: for the on state, or while highlighted.
     bool showsAlternate() const;
 
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     Size cellSize() const override;
     void drawWithFrame(const Rect&, View&) override;
     void drawInterior(const Rect&, View&) override;

@@ -149,6 +149,11 @@ public:
         const Rect& cellFrame, View&, Text& editor, Object* delegate, std::size_t start, std::size_t length);
     void endEditing(Text& editor);
 
+    // Archiving: the values and the look; an image by its name, a target only when the archive
+    // holds it anyway.
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     std::string description() const override;
 
     ~Cell() override;

@@ -47,6 +47,9 @@ public:
     bool performDragOperation(DraggingInfo&) override;
     DragOperation draggingSourceOperationMaskForLocal(bool isLocal) override;
 
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     ~ColorWell() override;
 
 protected:

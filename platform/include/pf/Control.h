@@ -126,6 +126,11 @@ public:
     void textDidEndEditing(Notification&) override;
     void textDidChange(Notification&) override;
 
+    // Archiving: the frame, the tag and the cell. Views keep no archive of their own, so subclasses
+    // that add values encode them after these.
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     ~Control() override;
 
 protected:

@@ -21,6 +21,9 @@ public:
     float titleWidth() const;
     void setTitleWidth(float width) { m_titleWidth = width; }
 
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     Size cellSize() const override;
     Rect titleRect(const Rect& cellFrame) const override;
     void drawWithFrame(const Rect&, View&) override;

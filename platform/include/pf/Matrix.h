@@ -143,6 +143,9 @@ public:
     void mouseDown(Event&) override;
     bool acceptsFirstResponder() const override;
 
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     ~Matrix() override;
 
 protected:
@@ -150,6 +153,10 @@ protected:
     explicit Matrix(const Rect& frame);
     // A matrix keeps no cell of its own.
     void didInit() override { }
+    // Sets a new matrix up (subclasses call these from their second phase): the mode, the prototype
+    // (whose size becomes the cell size) or the cell class, and the grid of new cells.
+    void initialize(MatrixMode, Cell& prototype, int rows, int columns);
+    void initialize(MatrixMode, const Class& cellClass, int rows, int columns);
 
 private:
     template <class T, class... A> friend Ref<T> make(A&&...);

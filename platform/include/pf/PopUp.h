@@ -69,6 +69,9 @@ public:
     // Chooses the item as a click in the list would: selects it (a pop-up list) and sends its action.
     void chooseItemAtIndex(int index);
 
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     void mouseDown(Event&) override;
     void drawRect(const Rect&) override;
 

@@ -45,6 +45,9 @@ public:
     void drawKnob();
     virtual void drawBarInside(const Rect&, bool flipped);
 
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     Size cellSize() const override;
     void drawWithFrame(const Rect&, View&) override;
     void drawInterior(const Rect&, View&) override;

@@ -24,6 +24,9 @@ public:
     bool drawsBackground() const { return m_drawsBackground; }
     void setDrawsBackground(bool);
 
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
+
     void drawInterior(const Rect&, View&) override;
 
 protected:

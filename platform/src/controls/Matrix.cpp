@@ -65,20 +65,30 @@ Ref<Matrix> Matrix::make(const Rect& frame)
 Ref<Matrix> Matrix::make(const Rect& frame, MatrixMode mode, Cell& prototype, int rows, int columns)
 {
     Ref<Matrix> matrix = make(frame);
-    matrix->m_mode = mode;
-    matrix->m_prototype = prototype;
-    matrix->m_cellSize = prototype.cellSize();
-    matrix->renewRows(rows, columns);
+    matrix->initialize(mode, prototype, rows, columns);
     return matrix;
 }
 
 Ref<Matrix> Matrix::make(const Rect& frame, MatrixMode mode, const Class& cellClass, int rows, int columns)
 {
     Ref<Matrix> matrix = make(frame);
-    matrix->m_mode = mode;
-    matrix->m_cellClass = &cellClass;
-    matrix->renewRows(rows, columns);
+    matrix->initialize(mode, cellClass, rows, columns);
     return matrix;
+}
+
+void Matrix::initialize(MatrixMode mode, Cell& prototype, int rows, int columns)
+{
+    m_mode = mode;
+    m_prototype = prototype;
+    m_cellSize = prototype.cellSize();
+    renewRows(rows, columns);
+}
+
+void Matrix::initialize(MatrixMode mode, const Class& cellClass, int rows, int columns)
+{
+    m_mode = mode;
+    m_cellClass = &cellClass;
+    renewRows(rows, columns);
 }
 
 Matrix::Matrix(const Rect& frame)
