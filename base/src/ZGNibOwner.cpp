@@ -7,19 +7,15 @@
 
 namespace {
 
-const std::string& ownerClassName(const pf::Object& owner)
-{
-    return owner.className();
-}
-
 void load(pf::Object& owner, std::string name, pf::Bundle* bundle)
 {
-    const std::string extension = "." + std::string(pf::InterfaceFileType);
-    if (name.size() >= extension.size() && name.ends_with(extension)) {
+    std::string extension(".");
+    extension += pf::InterfaceFileType;
+    if (name.ends_with(extension)) {
         name.resize(name.size() - extension.size());
         pf::log("Warning: -loadInterfaceFileFrom: in ZeltBase called -interfaceFileName on class %s and got "
                 "back a string ending in '%s'.  Please remove the trailing %s in the source code",
-            ownerClassName(owner), extension, extension);
+            owner.className(), extension, extension);
     }
     std::optional<std::string> path;
     pf::Bundle* searched = bundle;
@@ -44,7 +40,7 @@ void loadInterfaceFileFrom(pf::Object& owner, pf::Bundle* bundle)
     if (auto* nibOwner = dynamic_cast<ZGNibOwner*>(&owner))
         nibOwner->loadInterfaceFileFrom(bundle);
     else
-        load(owner, ownerClassName(owner), bundle);
+        load(owner, owner.className(), bundle);
 }
 
 std::string ZGNibOwner::interfaceFileName() const
