@@ -75,6 +75,7 @@ constexpr float SlideStep = 40;
 
 void registerForDraggedTypes(View& view, const std::vector<std::string>& types)
 {
+    std::erase_if(registrations(), [](const auto& entry) { return !entry.second.view; });
     Registration* registration = registrationOf(view);
     if (!registration)
         registration = &(registrations()[&view] = Registration{Weak<View>(&view), {}});
