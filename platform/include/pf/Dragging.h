@@ -143,11 +143,12 @@ private:
 };
 
 // Drags the image from the view, in a loop of its own over the queued events, until the left mouse
-// button goes up: the image's lower left corner starts at `at` (view coordinates) moved by the offset,
-// and follows the pointer. Over a view registered for a type the pasteboard offers, that view is the
-// destination and hears the destination messages; on release over a destination that answered an
-// operation allowed by the source, the drop is prepared, performed and concluded. Otherwise, with
-// slideBack, the image slides back to its start. Answers the finished session.
+// button goes up: the image's lower left corner starts at `at` (view coordinates) and keeps its place
+// under the pointer; the offset, the pointer's move since the press, is not needed. Over a view registered
+// for a type the pasteboard offers, that view is the destination and hears the destination messages; on
+// release over a destination that answered an operation allowed by the source, the drop is prepared,
+// performed and concluded. Otherwise, with slideBack, the image slides back to its start. Answers the
+// finished session.
 Ref<DraggingSession> dragImage(
     View&, Image*, Point at, Size offset, Event& mouseDown, Pasteboard&, Object* source, bool slideBack);
 

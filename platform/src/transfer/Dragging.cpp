@@ -232,8 +232,6 @@ void DraggingSession::slide(Point from, Point to)
 Ref<DraggingSession> dragImage(View& view, Image* image, Point at, Size /*offset*/, Event& mouseDown,
     Pasteboard& pasteboard, Object* source, bool slideBack)
 {
-    // The offset, the pointer's move since the press, is not needed: the queued events tell where the
-    // pointer goes.
     Ref<View> protect{view};
     Ref<DraggingSession> session = DraggingSession::make(pasteboard, source, std::nullopt, image);
     Window* window = view.window();
