@@ -32,7 +32,8 @@ public:
 class PrintOperation final : public Object {
 public:
     // The job prints on the paper of the print information, within its margins, pages placed as it
-    // says. The print information is the shared one when none is given.
+    // says. The print information is the shared one when none is given. EPS is made only of a
+    // rectangle: asking for it here raises the invalid-argument exception.
     static Ref<PrintOperation> printOperation(
         View&, PrintInfo* = nullptr, DocumentFormat = DocumentFormat::PostScript);
     // One page of EPS whose bounding box is the rectangle (view bounds coordinates).
@@ -51,9 +52,9 @@ public:
     bool isEPSOperation() const { return m_format == DocumentFormat::EPS; }
 
     // Draws the pages. Answers false, making nothing, when there is no page to print; raises the
-    // invalid-argument exception for a rectangle without area. The document goes to the print
-    // information's save path when it has one (a file that cannot be written raises); it is kept
-    // either way.
+    // invalid-argument exception for a rectangle without area. A job of pages goes to the print
+    // information's save path when it has one (a file that cannot be written raises); the document is
+    // kept either way.
     bool runOperation();
     // The page being drawn, counted as the view counts them; 0 outside a job.
     int currentPage() const { return m_currentPage; }
