@@ -19,8 +19,9 @@ inline constexpr std::string_view WorkspaceWillPowerOffNotification = "NSWorkspa
 // launching applications, the icons of files, and news of the session, on a notification centre of
 // its own.
 //
-// With a display, files open through the desktop's opener ("xdg-open") and applications are started
-// by name; without one (headless runs), requests are only recorded, so tests can read them.
+// With a display (the session has one and windows go to a window server other than the headless
+// one), files open through the desktop's opener ("xdg-open") and applications are started by name;
+// without one (headless runs), requests are only recorded, so tests can read them.
 class Workspace final : public Object {
 public:
     static Workspace& shared();
