@@ -3,6 +3,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <pf/Array.h>
+#include <pf/CairoContext.h>
 #include <pf/Color.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
@@ -206,6 +207,15 @@ TEST_F(PasteboardTest, ImagesComeFromPicturesOrFromImageFiles)
     pf::Ref<pf::Image> image = pf::imageFromPasteboard(*board);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (pf::Size{4, 3}));
+
+    auto eps = pf::CairoContext::forDocument(pf::DocumentFormat::EPS, {20, 10});
+    eps->rectfill(pf::makeRect(0, 0, 5, 5));
+    board->declareTypes({std::string(pf::PostScriptPboardType)}, nullptr);
+    board->setData(*eps->finishDocument(), pf::PostScriptPboardType);
+    image = pf::imageFromPasteboard(*board);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (pf::Size{20, 10}));
+    EXPECT_TRUE(dynamic_cast<pf::EPSImageRep*>(image->bestRepresentation()));
 
     std::ofstream(scratch / "picture.tiff", std::ios::binary) << tiff->view();
     board->declareTypes({std::string(pf::FilenamesPboardType)}, nullptr);
