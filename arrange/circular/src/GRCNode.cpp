@@ -1,0 +1,33 @@
+#include "gr/circular/GRCNode.h"
+
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+
+GRCNode::GRCNode(GRSharedView* sharedView)
+    : GRStyleNode(sharedView)
+{
+}
+
+GRCNode::~GRCNode() = default;
+
+long GRCNode::sizeOf()
+{
+    return static_cast<long>(sizeof(GRCNode));
+}
+
+GRIPAddress* GRCNode::pIPAddress()
+{
+    GRNode* node = pNode();
+    ipAddress_.pDigraph(node ? node->pDigraph() : nullptr);
+    return &ipAddress_;
+}
+
+int GRCNode::groupID(int group)
+{
+    if (group == groupID_)
+        return groupID_;
+    if (GRNode* node = pNode())
+        if (GRDigraph* digraph = node->pDigraph())
+            digraph->needsRecalculation(1);
+    return groupID_ = group;
+}
