@@ -111,6 +111,30 @@ TEST_F(ControlTest, SliderFollowsTheMouseAndActsAtEachStepWhenContinuous)
     EXPECT_DOUBLE_EQ(slider->doubleValue(), 5) << "a press on the track moves the knob there";
 }
 
+// A cell that draws a knob of its own, 20 points wide.
+class WideKnobCell : public pf::SliderCell {
+public:
+    pf::Rect knobRectFlipped(bool) const override
+    {
+        const pf::Rect& track = trackRect();
+        auto fraction = static_cast<float>((doubleValue() - minValue()) / (maxValue() - minValue()));
+        return pf::makeRect(track.minX() + fraction * (track.width() - 20), track.minY(), 20, track.height());
+    }
+};
+
+TEST_F(ControlTest, SliderTracksWithTheKnobItsCellDraws)
+{
+    pf::Ref<pf::Slider> slider = pf::Slider::make({{10, 10}, {104, 20}});
+    pf::Ref<WideKnobCell> cell = pf::make<WideKnobCell>();
+    slider->setCell(cell.get());
+    slider->setMaxValue(10);
+    add(slider);
+    press(*slider, {{52, 10}});
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 5);
+    press(*slider, {{52, 10}, {92, 10}});
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 10) << "the knob's right edge at the track's";
+}
+
 TEST_F(ControlTest, PopUpListChoosesTheItemUnderTheMouseUp)
 {
     pf::Ref<pf::PopUpButton> popUp = pf::PopUpButton::make({{10, 80}, {100, 20}});

@@ -167,7 +167,7 @@ bool SliderCell::startTracking(Point point, View& view)
     if (view.mouseInRect(point, knob))
         m_grab = m_vertical ? point.y - knob.minY() : point.x - knob.minX();
     else
-        m_grab = m_knobThickness / 2;
+        m_grab = (m_vertical ? knob.height() : knob.width()) / 2;
     moveKnobTo(point, m_flipped);
     return true;
 }
@@ -178,17 +178,21 @@ bool SliderCell::continueTracking(Point, Point current, View& view)
     return true;
 }
 
+// The knob's own rectangle gives its length along the track, so that a cell that draws a knob of
+// another size tracks the mouse as it draws.
 void SliderCell::moveKnobTo(Point point, bool flipped)
 {
     const Rect& track = m_trackRect;
-    float travel = (m_vertical ? track.height() : track.width()) - m_knobThickness;
+    Rect knob = knobRectFlipped(flipped);
+    float length = m_vertical ? knob.height() : knob.width();
+    float travel = (m_vertical ? track.height() : track.width()) - length;
     if (travel <= 0)
         return;
     float fraction;
     if (!m_vertical)
         fraction = (point.x - m_grab - track.minX()) / travel;
     else if (flipped)
-        fraction = (track.maxY() - m_knobThickness - (point.y - m_grab)) / travel;
+        fraction = (track.maxY() - length - (point.y - m_grab)) / travel;
     else
         fraction = (point.y - m_grab - track.minY()) / travel;
     setDoubleValue(m_minValue + std::clamp(fraction, 0.0f, 1.0f) * (m_maxValue - m_minValue));
