@@ -55,6 +55,8 @@ int GRModelFile::writeFile(const char* name, int coordinates)
     coordinates_ = coordinates ? 1 : 0;
     if (const int status = prepareNames(); status != GR_FILE_OK)
         return status;
+    if (foldWouldOverwrite(target))
+        return GR_FILE_BAD_CONTENT;
     if (open(target.c_str(), 1) != GR_FILE_OK && open(name, 1) != GR_FILE_OK)
         return GR_FILE_CANNOT_OPEN;
 
@@ -113,6 +115,20 @@ int GRModelFile::prepareNames()
         for (double part : {colour->red(), colour->green(), colour->blue()})
             writable = writable && std::isfinite(part) && std::fabs(part) <= largestReal;
     return writable ? GR_FILE_OK : GR_FILE_BAD_CONTENT;
+}
+
+bool GRModelFile::foldWouldOverwrite(const std::string& target)
+{
+    GRDigraph* fold = digraph_->pQueryFoldDigraph();
+    const char* foldName = fold ? fold->pNameText()->pString() : nullptr;
+    if (!foldName || !*foldName || (fold->numberOfNodes() == 0 && fold->numberOfEdges() == 0))
+        return false;
+    std::string file = target;
+    std::string directory;
+    separatePathFromFile(target.c_str(), file, directory);
+    std::string foldFile = foldName;
+    separatePathFromFile(foldName, foldFile, file);
+    return canonicalName(directory + foldFile) == canonicalName(target);
 }
 
 void GRModelFile::initBeforeWrite()

@@ -384,6 +384,18 @@ TEST(GRModelFile, AFoldDigraphIsWrittenBesideTheFileAndMergedOnReading)
     EXPECT_EQ(waiting->pFromNode(), copy->pNodeDList()->pFirstDListOb()->pObject());
 }
 
+TEST(GRModelFile, AFoldDigraphNamedLikeItsFileIsRefused)
+{
+    TempDir dir;
+    const std::string name = dir.file("main.mdl");
+    writeWhole(name, "old content");
+    auto digraph = newDigraph();
+    addNamedNode(digraph->pFoldDigraph(), "hidden", 0, 0);
+    digraph->pFoldDigraph()->pNameText()->pString("main.mdl");
+    EXPECT_EQ(digraph->writeModelFile(name.c_str(), 1), GR_FILE_BAD_CONTENT);
+    EXPECT_EQ(readWhole(name), "old content");
+}
+
 // ---- Reads that fail ----
 
 class FailedRead : public testing::Test {
@@ -437,6 +449,18 @@ TEST_F(FailedRead, AMissingFoldFileFailsTheRead)
     EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_CANNOT_OPEN);
     EXPECT_EQ(now(), before);
     EXPECT_EQ(digraph->updateOriginalsOnResize(), 1);
+}
+
+TEST_F(FailedRead, GivesBackWhatTheStyleSectionsRead)
+{
+    writeWhole(dir.file("a.mdl"),
+        "// Hierarchical Layout\n// randomize\nTRUE\n// staggerBy\n30\n" + withFold("gone.mdl"));
+    GRTailor* tailor = digraph->pHDigraph()->pTailor();
+    ASSERT_EQ(tailor->randomize(), 0);
+    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(tailor->randomize(), 0);
+    EXPECT_EQ(tailor->staggerDisconnectedNodesBy(), 12);
+    EXPECT_EQ(now(), before);
 }
 
 TEST_F(FailedRead, TheSameFileReadsWellWhenItsFoldIsThere)

@@ -145,6 +145,8 @@ private:
     // Switches the digraph to a style for a section, and back.
     int switchStyle(int style);
     int prepareNames();
+    // Whether the fold digraph's file would be the file being written.
+    bool foldWouldOverwrite(const std::string& target);
     void nameView(GRView* view, long& counter);
     // Ends the read with the status; what it did is undone.
     void fail(int status);
