@@ -1,0 +1,270 @@
+// The greedy descent: the node under the largest force moves by Newton steps
+// until no node feels more than epsilon.
+#include "GRSRandom.h"
+#include "gr/GRConstraint.h"
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+#include "gr/symmetric/GRSGraph.h"
+#include "gr/symmetric/GRSNode.h"
+#include "gr/symmetric/GRSTailor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace {
+
+constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
+constexpr double coordinateLimit = double(1L << 30);
+
+// Strength and rest length of every spring at one node, with the positions
+// kept as the node centres hold them.
+class Springs {
+public:
+    Springs(
+        const std::vector<std::uint16_t>& hops, const std::vector<float>& lengths, std::size_t n, double k)
+        : hops_(hops)
+        , lengths_(lengths)
+        , n_(n)
+    {
+        // Pairs that cannot reach each other are held a little beyond the
+        // farthest pair that can, so separate parts neither attract nor drift.
+        std::uint16_t farthest = 0;
+        float longest = 0.0F;
+        for (std::size_t at = 0; at < hops.size(); ++at) {
+            if (hops[at] != unreachable) {
+                farthest = std::max(farthest, hops[at]);
+                longest = std::max(longest, lengths[at]);
+            }
+        }
+        const double step = farthest ? double(longest) / farthest : 1.0;
+        apartLength_ = double(longest) + std::max(step, 1.0);
+        strength_.resize(std::size_t(farthest) + 2);
+        strength_[0] = 0.0;
+        for (std::size_t h = 1; h < strength_.size(); ++h)
+            strength_[h] = k / (double(h) * double(h));
+    }
+
+    // The spring between m and i, m != i.
+    void spring(std::size_t m, std::size_t i, double& k, double& l) const
+    {
+        const std::size_t a = std::min(m, i);
+        const std::size_t b = std::max(m, i);
+        const std::size_t at = a * (2 * n_ - a - 1) / 2 + (b - a - 1);
+        const std::uint16_t h = hops_[at];
+        if (h == unreachable) {
+            k = strength_.back();
+            l = apartLength_;
+        } else {
+            k = strength_[h];
+            l = double(lengths_[at]);
+        }
+    }
+
+private:
+    const std::vector<std::uint16_t>& hops_;
+    const std::vector<float>& lengths_;
+    std::size_t n_;
+    std::vector<double> strength_;
+    double apartLength_ = 1.0;
+};
+
+struct Gradient {
+    double x = 0.0;
+    double y = 0.0;
+    double delta() const { return std::sqrt(x * x + y * y); }
+};
+
+// The gradient's term of the spring to a node at (dx, dy) from m; a node
+// exactly on m contributes nothing.
+Gradient term(double k, double l, double dx, double dy)
+{
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0.0)
+        return {};
+    return {k * (dx - l * dx / d), k * (dy - l * dy / d)};
+}
+
+} // namespace
+
+void GRSGraph::descend()
+{
+    const std::size_t n = nodes_.size();
+    if (n < 1)
+        return;
+    GRSTailor* tailor = pSTailor();
+    const Springs springs(hops_, lengths_, n, tailor->springConstant());
+    const int seed = tailor->randomSeed();
+    grs::Random random(
+        seed < 0 ? std::uint64_t(std::time(nullptr)) : std::uint64_t(seed) * 2654435761ULL + 7);
+
+    std::vector<double> x(n);
+    std::vector<double> y(n);
+    std::vector<char> fixed(n);
+    std::vector<Gradient> gradient(n);
+    std::vector<double> delta(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        GRNode* node = nodes_[i];
+        x[i] = double(node->x());
+        y[i] = double(node->y());
+        const auto* view = static_cast<GRSNode*>(node->pSNode());
+        const GRConstraint* constraint = view ? view->pQueryConstraint() : nullptr;
+        fixed[i] = constraint && constraint->constrained();
+    }
+
+    auto calcDelta = [&](std::size_t m) {
+        Gradient g;
+        if (!fixed[m]) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i == m)
+                    continue;
+                double k;
+                double l;
+                springs.spring(m, i, k, l);
+                const Gradient t = term(k, l, x[m] - x[i], y[m] - y[i]);
+                g.x += t.x;
+                g.y += t.y;
+            }
+        }
+        gradient[m] = g;
+        delta[m] = g.delta();
+    };
+    auto largest = [&]() {
+        std::size_t best = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!fixed[i] && (best == n || delta[i] > delta[best]))
+                best = i;
+        }
+        return best;
+    };
+    // The Newton step of m from the gradient and the second derivatives, in
+    // one pass; a step that is not finite is no step.
+    auto newtonStep = [&](std::size_t m, long& dx, long& dy) {
+        dx = 0;
+        dy = 0;
+        if (fixed[m])
+            return;
+        double exx = 0.0;
+        double eyy = 0.0;
+        double exy = 0.0;
+        double ex = 0.0;
+        double ey = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double px = x[m] - x[i];
+            const double py = y[m] - y[i];
+            if (i == m || (px == 0.0 && py == 0.0))
+                continue;
+            double k;
+            double l;
+            springs.spring(m, i, k, l);
+            const double d2 = px * px + py * py;
+            const double d = std::sqrt(d2);
+            const double d3 = d2 * d;
+            exx += k * (1.0 - l * py * py / d3);
+            eyy += k * (1.0 - l * px * px / d3);
+            exy += k * l * px * py / d3;
+            ex += k * (px - l * px / d);
+            ey += k * (py - l * py / d);
+        }
+        const double denominator = exx * eyy - exy * exy;
+        const double sy = denominator != 0.0 ? (exy * ex - exx * ey) / denominator : 0.0;
+        const double sx = exx != 0.0 ? (-ex - sy * exy) / exx : 0.0;
+        if (!std::isfinite(sx) || !std::isfinite(sy))
+            return;
+        dx = long(std::clamp(sx, -coordinateLimit, coordinateLimit));
+        dy = long(std::clamp(sy, -coordinateLimit, coordinateLimit));
+    };
+    auto place = [&](std::size_t m, double nx, double ny) {
+        x[m] = std::clamp(nx, -coordinateLimit, coordinateLimit);
+        y[m] = std::clamp(ny, -coordinateLimit, coordinateLimit);
+    };
+
+    for (std::size_t i = 0; i < n; ++i)
+        calcDelta(i);
+    yield();
+    std::size_t m = largest();
+    if (m == n)
+        return;
+
+    const double epsilon = tailor->epsilon();
+    const long movesAllowed = long(tailor->maxNodesMovedMultiplier()) * long(n);
+    const long sameNodeLimit = tailor->maxNodeIterations();
+    const long stepLimit = tailor->maxMoveIterations();
+    long moves = 0;
+    long sameNode = 0;
+    while (delta[m] > epsilon && moves <= movesAllowed && ++sameNode <= sameNodeLimit) {
+        const double oldX = x[m];
+        const double oldY = y[m];
+        bool stalled = true;
+        long steps = 0;
+        while (delta[m] > epsilon) {
+            if (++steps > stepLimit) {
+                // Stuck: jump to a random point of the drawing's extent.
+                double left = x[0];
+                double right = x[0];
+                double bottom = y[0];
+                double top = y[0];
+                for (std::size_t i = 0; i < n; ++i) {
+                    const double hw = double(nodes_[i]->width()) / 2.0;
+                    const double hh = double(nodes_[i]->height()) / 2.0;
+                    left = std::min(left, x[i] - hw);
+                    right = std::max(right, x[i] + hw);
+                    bottom = std::min(bottom, y[i] - hh);
+                    top = std::max(top, y[i] + hh);
+                }
+                place(m, std::trunc(left + random.unit() * (right - left)),
+                    std::trunc(bottom + random.unit() * (top - bottom)));
+                calcDelta(m);
+                stalled = false;
+                break;
+            }
+            long dx;
+            long dy;
+            newtonStep(m, dx, dy);
+            stalled = dx == 0 && dy == 0;
+            if (stalled)
+                break;
+            place(m, x[m] + double(dx), y[m] + double(dy));
+            calcDelta(m);
+        }
+        ++moves;
+
+        // Only m's terms change in the other nodes' gradients.
+        if (x[m] != oldX || y[m] != oldY) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i == m)
+                    continue;
+                if (fixed[i]) {
+                    gradient[i] = {};
+                    delta[i] = 0.0;
+                    continue;
+                }
+                double k;
+                double l;
+                springs.spring(i, m, k, l);
+                const Gradient before = term(k, l, x[i] - oldX, y[i] - oldY);
+                const Gradient after = term(k, l, x[i] - x[m], y[i] - y[m]);
+                gradient[i].x += after.x - before.x;
+                gradient[i].y += after.y - before.y;
+                delta[i] = gradient[i].delta();
+            }
+        }
+        yield();
+        const std::size_t next = largest();
+        if (next != m)
+            sameNode = 0;
+        else if (stalled)
+            break;
+        m = next;
+        yield();
+    }
+    yield();
+
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!fixed[i])
+            nodes_[i]->moveTo(long(x[i]), long(y[i]));
+        if (auto* view = static_cast<GRSNode*>(nodes_[i]->pSNode()))
+            view->gradient(gradient[i].x, gradient[i].y, delta[i]);
+    }
+}

@@ -1,0 +1,110 @@
+#include "gr/symmetric/GRSModelFile.h"
+
+#include "gr/GRDigraph.h"
+#include "gr/files/GRASCIIFile.h"
+#include "gr/framework/GRStyleDigraph.h"
+#include "gr/symmetric/GRSTailor.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+int readInt(const char* value)
+{
+    const long number = value ? std::strtol(value, nullptr, 10) : 0;
+    return number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : static_cast<int>(number);
+}
+
+double readDouble(const char* value)
+{
+    return value ? std::strtod(value, nullptr) : 0.0;
+}
+
+struct IntKeyword {
+    const char* key;
+    int (GRSTailor::*get)() const;
+    int (GRSTailor::*set)(int);
+};
+
+constexpr IntKeyword intKeywords[] = {
+    {"// maxNodeIterations", &GRSTailor::maxNodeIterations, &GRSTailor::maxNodeIterations},
+    {"// maxMoveIterations", &GRSTailor::maxMoveIterations, &GRSTailor::maxMoveIterations},
+    {"// maxNodesMovedMultiplier", &GRSTailor::maxNodesMovedMultiplier, &GRSTailor::maxNodesMovedMultiplier},
+    {"// shrinkagePercent", &GRSTailor::shrinkagePercent, &GRSTailor::shrinkagePercent},
+    {"// regularNodeFramePercent", &GRSTailor::regularNodeFramePercent, &GRSTailor::regularNodeFramePercent},
+    {"// dummyNodeFramePercent", &GRSTailor::dummyNodeFramePercent, &GRSTailor::dummyNodeFramePercent},
+    {"// randomSeed", &GRSTailor::randomSeed, &GRSTailor::randomSeed},
+};
+
+} // namespace
+
+GRSModelFile::GRSModelFile(GRDigraph* digraph)
+    : GRStyleModelFile(digraph)
+{
+}
+
+GRSModelFile::GRSModelFile(const GRSModelFile& other) = default;
+GRSModelFile& GRSModelFile::operator=(const GRSModelFile& other) = default;
+GRSModelFile::~GRSModelFile() = default;
+
+void GRSModelFile::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRSModelFile*>(other);
+}
+
+GRSTailor* GRSModelFile::tailor() const
+{
+    GRStyleDigraph* view = pDigraph() ? pDigraph()->pSGraph() : nullptr;
+    return view ? static_cast<GRSTailor*>(view->pTailor()) : nullptr;
+}
+
+void GRSModelFile::writeHeader()
+{
+    if (pFile())
+        pFile()->writeLine("// Symmetric Layout");
+}
+
+void GRSModelFile::writeTailoring()
+{
+    GRSTailor* t = tailor();
+    if (!t || !pFile())
+        return;
+    writeDouble("// springConstant", t->springConstant());
+    writeDouble("// epsilon", t->epsilon());
+    for (const IntKeyword& keyword : intKeywords)
+        writeInt(keyword.key, (t->*keyword.get)());
+    GRStyleModelFile::writeTailoring();
+}
+
+int GRSModelFile::readTailoring(const char* value)
+{
+    GRSTailor* t = tailor();
+    if (!t)
+        return 0;
+    const std::string_view k = key();
+    if (k == "// springConstant") {
+        t->springConstant(readDouble(value));
+        return 1;
+    }
+    if (k == "// epsilon") {
+        t->epsilon(readDouble(value));
+        return 1;
+    }
+    for (const IntKeyword& keyword : intKeywords) {
+        if (k == keyword.key) {
+            (t->*keyword.set)(readInt(value));
+            return 1;
+        }
+    }
+    if (k == "// saveCoordinates") {
+        t->saveCoordinates(value && std::strcmp(value, "TRUE") == 0 ? 1 : 0);
+        return 1;
+    }
+    if (k == "// degreeBasedSpacing" || k == "// degreeBasedSpacingEquationConstant")
+        return 1;
+    return GRStyleModelFile::readTailoring(value);
+}

@@ -1,0 +1,66 @@
+#include "gr/symmetric/GRSTailor.h"
+
+#include "gr/GRDigraph.h"
+
+GRSTailor::GRSTailor(GRDigraph* digraph)
+    : GRTailor(digraph)
+{
+    init();
+}
+
+GRSTailor::GRSTailor(const GRSTailor& other)
+    : GRTailor(other)
+{
+    GRSTailormemberCopy(other);
+}
+
+GRSTailor& GRSTailor::operator=(const GRSTailor& other)
+{
+    GRTailor::operator=(other);
+    GRSTailormemberCopy(other);
+    return *this;
+}
+
+GRSTailor::~GRSTailor() = default;
+
+void GRSTailor::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRSTailor*>(other);
+}
+
+void GRSTailor::GRSTailormemberCopy(const GRSTailor& other)
+{
+    if (&other == this)
+        return;
+    springConstant_ = other.springConstant_;
+    epsilon_ = other.epsilon_;
+    maxNodeIterations_ = other.maxNodeIterations_;
+    maxMoveIterations_ = other.maxMoveIterations_;
+    maxNodesMovedMultiplier_ = other.maxNodesMovedMultiplier_;
+    shrinkagePercent_ = other.shrinkagePercent_;
+    regularNodeFramePercent_ = other.regularNodeFramePercent_;
+    dummyNodeFramePercent_ = other.dummyNodeFramePercent_;
+    randomSeed_ = other.randomSeed_;
+}
+
+void GRSTailor::init()
+{
+    GRDigraph* digraph = pDigraph();
+    const int disabled = digraph ? digraph->disableNeedsRecalculation() : 0;
+    if (digraph)
+        digraph->disableNeedsRecalculation(1);
+    incrementalLayout(1);
+    springConstant(1.0);
+    epsilon(1.0);
+    maxNodeIterations(20);
+    maxMoveIterations(10);
+    maxNodesMovedMultiplier(20);
+    shrinkagePercent(0);
+    regularNodeFramePercent(50);
+    dummyNodeFramePercent(25);
+    randomSeed(1);
+    undirected(1);
+    if (digraph)
+        digraph->disableNeedsRecalculation(disabled);
+}

@@ -1,0 +1,170 @@
+// The spring parameters, their plain functions and the model-file section.
+#include "gr/GRDigraph.h"
+#include "gr/files/GRASCIIFile.h"
+#include "gr/symmetric/GRSGraph.h"
+#include "gr/symmetric/GRSModelFile.h"
+#include "gr/symmetric/GRSTailor.h"
+#include "gr/symmetric/plain/GRSymmetric.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class KeyedFile : public GRASCIIFile {
+public:
+    using GRASCIIFile::doubleSlashText;
+};
+
+class SymmetricSectionTest : public testing::Test {
+protected:
+    SymmetricSectionTest()
+    {
+        char name[] = "/tmp/grsymmetric-sectionXXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0)
+            close(fd);
+        path = name;
+        digraph.lastLayoutStyle(2);
+        digraph.layoutStyle(2);
+    }
+    ~SymmetricSectionTest() override { std::remove(path.c_str()); }
+
+    std::vector<std::string> write()
+    {
+        KeyedFile file;
+        EXPECT_EQ(file.open(path.c_str(), 1), 0);
+        GRSModelFile section(&digraph);
+        section.bind(&file, 0);
+        section.writeHeader();
+        section.writeTailoring();
+        file.close();
+        std::vector<std::string> lines;
+        KeyedFile in;
+        EXPECT_EQ(in.open(path.c_str(), 0), 0);
+        std::string line;
+        while (in.readLine(line))
+            lines.push_back(line);
+        return lines;
+    }
+
+    // Hands key and value pairs to a fresh section; answers how many it knew.
+    int read(const std::vector<std::string>& lines)
+    {
+        KeyedFile file;
+        GRSModelFile section(&digraph);
+        section.bind(&file, 0);
+        int recognised = 0;
+        for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+            file.doubleSlashText(lines[i]);
+            recognised += section.readCurrentLine(lines[i + 1].c_str()) ? 1 : 0;
+        }
+        return recognised;
+    }
+
+    static std::string valueAfter(const std::vector<std::string>& lines, const std::string& key)
+    {
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i] == key)
+                return lines[i + 1];
+        }
+        return "(none)";
+    }
+
+    GRSTailor* tailor() { return pSTailor(pISGraph(&digraph)); }
+
+    GRDigraph digraph{nullptr, 0};
+    std::string path;
+};
+
+TEST(GRSTailorTest, NewTailorIsUndirectedAndKeepsCoordinatesWithoutMarking)
+{
+    GRDigraph digraph(nullptr, 0);
+    digraph.lastLayoutStyle(2);
+    digraph.layoutStyle(2);
+    GRSTailor* tailor = pSTailor(pISGraph(&digraph));
+    ASSERT_NE(tailor, nullptr);
+    digraph.needsRecalculation(0);
+    GRSTailor another(&digraph);
+    EXPECT_FALSE(digraph.needsRecalculation());
+    EXPECT_EQ(tailor->undirected(), 1);
+    EXPECT_EQ(getSaveCoordinates(tailor), 1);
+    EXPECT_EQ(getSpringConstant(tailor), 1.0);
+    EXPECT_EQ(getEpsilon(tailor), 1.0);
+    EXPECT_EQ(getMaxNodeIterations(tailor), 20);
+    EXPECT_EQ(getMaxMoveIterations(tailor), 10);
+    EXPECT_EQ(getMaxNodesMovedMultiplier(tailor), 20);
+    EXPECT_EQ(getShrinkagePercent(tailor), 0);
+    EXPECT_EQ(getRegularNodeFramePercent(tailor), 50);
+    EXPECT_EQ(getDummyNodeFramePercent(tailor), 25);
+    EXPECT_EQ(getRandomSeed(tailor), 1);
+
+    EXPECT_EQ(setRandomSeed(tailor, 7), 7);
+    EXPECT_TRUE(digraph.needsRecalculation());
+    EXPECT_EQ(setSaveCoordinates(tailor, 0), 0);
+    EXPECT_EQ(tailor->incrementalLayout(), 0);
+    GRSTailor copy(*tailor);
+    EXPECT_EQ(copy.randomSeed(), 7);
+    EXPECT_EQ(copy.pDigraph(), nullptr);
+}
+
+TEST(GRSTailorTest, NullTailorAnswersTheDefaults)
+{
+    EXPECT_EQ(setSpringConstant(nullptr, 3.0), 1.0);
+    EXPECT_EQ(getMaxMoveIterations(nullptr), 10);
+    EXPECT_EQ(setShrinkagePercent(nullptr, 50), 0);
+    EXPECT_EQ(getSaveCoordinates(nullptr), 1);
+    EXPECT_EQ(pSTailor(nullptr), nullptr);
+    EXPECT_EQ(pISGraph(nullptr), nullptr);
+}
+
+TEST_F(SymmetricSectionTest, ParametersRoundTrip)
+{
+    GRSTailor* t = tailor();
+    t->springConstant(2.5);
+    t->epsilon(0.25);
+    t->maxNodeIterations(7);
+    t->maxMoveIterations(4);
+    t->maxNodesMovedMultiplier(9);
+    t->shrinkagePercent(30);
+    t->regularNodeFramePercent(40);
+    t->dummyNodeFramePercent(15);
+    t->randomSeed(-3);
+    t->saveCoordinates(0);
+    const std::vector<std::string> lines = write();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "// Symmetric Layout");
+    EXPECT_EQ(valueAfter(lines, "// springConstant"), "2.500000");
+    EXPECT_EQ(valueAfter(lines, "// randomSeed"), "-3");
+    EXPECT_EQ(valueAfter(lines, "// incrementalLayout"), "FALSE");
+
+    GRSTailor fresh(nullptr);
+    *t = fresh;
+    ASSERT_EQ(t->springConstant(), 1.0);
+    const std::vector<std::string> body(lines.begin() + 1, lines.end());
+    EXPECT_EQ(read(body), int(body.size() / 2));
+    EXPECT_EQ(t->springConstant(), 2.5);
+    EXPECT_EQ(t->epsilon(), 0.25);
+    EXPECT_EQ(t->maxNodeIterations(), 7);
+    EXPECT_EQ(t->maxMoveIterations(), 4);
+    EXPECT_EQ(t->maxNodesMovedMultiplier(), 9);
+    EXPECT_EQ(t->shrinkagePercent(), 30);
+    EXPECT_EQ(t->regularNodeFramePercent(), 40);
+    EXPECT_EQ(t->dummyNodeFramePercent(), 15);
+    EXPECT_EQ(t->randomSeed(), -3);
+    EXPECT_EQ(t->saveCoordinates(), 0);
+}
+
+TEST_F(SymmetricSectionTest, OlderKeywordsAreUnderstood)
+{
+    EXPECT_EQ(read({"// saveCoordinates", "FALSE", "// degreeBasedSpacing", "TRUE",
+                  "// degreeBasedSpacingEquationConstant", "3.0"}),
+        3);
+    EXPECT_EQ(tailor()->incrementalLayout(), 0);
+    EXPECT_EQ(tailor()->springConstant(), 1.0);
+}
+
+} // namespace
