@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -226,9 +227,12 @@ int GRStyleModelFile::readExpert(const char* value)
         expert->detectTrees(readFlag(value));
     else if (is(k, "// highQuality"))
         expert->highQuality(readFlag(value));
-    else if (is(k, "// rotationAngle"))
-        expert->rotationAngle(readDouble(value));
-    else
+    else if (is(k, "// rotationAngle")) {
+        // An angle too large to write back on one line is no angle.
+        const double angle = readDouble(value);
+        if (std::isfinite(angle) && std::fabs(angle) < 1e15)
+            expert->rotationAngle(angle);
+    } else
         return 0;
     return 1;
 }
