@@ -6,6 +6,7 @@
 #include "gr/symmetric/GRSTailor.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -18,9 +19,14 @@ int readInt(const char* value)
     return number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : static_cast<int>(number);
 }
 
-double readDouble(const char* value)
+// A parameter too large to write back on one line keeps its value.
+bool readDouble(const char* value, double& number)
 {
-    return value ? std::strtod(value, nullptr) : 0.0;
+    const double read = value ? std::strtod(value, nullptr) : 0.0;
+    if (!std::isfinite(read) || std::fabs(read) >= 1e15)
+        return false;
+    number = read;
+    return true;
 }
 
 struct IntKeyword {
@@ -86,12 +92,15 @@ int GRSModelFile::readTailoring(const char* value)
     if (!t)
         return 0;
     const std::string_view k = key();
+    double number = 0.0;
     if (k == "// springConstant") {
-        t->springConstant(readDouble(value));
+        if (readDouble(value, number))
+            t->springConstant(number);
         return 1;
     }
     if (k == "// epsilon") {
-        t->epsilon(readDouble(value));
+        if (readDouble(value, number))
+            t->epsilon(number);
         return 1;
     }
     for (const IntKeyword& keyword : intKeywords) {

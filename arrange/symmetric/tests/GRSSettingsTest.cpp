@@ -167,4 +167,11 @@ TEST_F(SymmetricSectionTest, OlderKeywordsAreUnderstood)
     EXPECT_EQ(tailor()->springConstant(), 1.0);
 }
 
+TEST_F(SymmetricSectionTest, NumbersTooLargeToWriteBackKeepTheParameter)
+{
+    EXPECT_EQ(read({"// springConstant", "1e308", "// epsilon", "inf", "// springConstant", "2.5"}), 3);
+    EXPECT_EQ(tailor()->epsilon(), 1.0);
+    EXPECT_EQ(tailor()->springConstant(), 2.5);
+}
+
 } // namespace
