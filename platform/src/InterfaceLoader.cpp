@@ -3,6 +3,7 @@
 #include <pf/Application.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
+#include <pf/Control.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/InterfaceLoader.h>
@@ -268,6 +269,7 @@ void registerApplicationKitClasses()
     ScrollView::classObject();
     Menu::classObject();
     MenuItem::classObject();
+    registerControlClasses();
 }
 
 bool loadInterfaceFile(

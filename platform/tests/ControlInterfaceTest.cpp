@@ -33,7 +33,6 @@ const char* controlsFile = R"({
 
 TEST_F(ControlTest, InterfaceFilesBuildControlsAndCells)
 {
-    pf::registerControlClasses();
     ScratchDirectory scratch;
     std::string path = scratch / "Tools.interface";
     std::ofstream(path) << controlsFile;
