@@ -1,12 +1,18 @@
 #include "gr/circular/GRCGraph.h"
 
 #include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/circular/GRCModelFile.h"
 #include "gr/circular/GRCNode.h"
 #include "gr/circular/GRCTailor.h"
+#include "gr/circular/GRCluster.h"
 #include "gr/circular/GRIPAddress.h"
+#include "gr/circular/GRNetworkCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <cstring>
 
 namespace {
 
@@ -18,6 +24,17 @@ GRStyleDigraph* makeDigraph(GRSharedView* shared)
 GRStyleNode* makeNode(GRSharedView* shared)
 {
     return new GRCNode(shared);
+}
+
+template <class T, class Action> void forEach(GRDList* list, Action action)
+{
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        action(static_cast<T*>(cell->pObject()));
+}
+
+void append(GRDList* list, GRObject* object)
+{
+    list->addIntoDList(list->pLastDListOb(), object);
 }
 
 } // namespace
@@ -37,6 +54,7 @@ GRCGraph::GRCGraph(GRSharedView* sharedView)
 
 GRCGraph::~GRCGraph()
 {
+    discardClusters();
     subnetMaskDList_.deepDeleteAllFromDList();
     delete subsiteDigraph_;
 }
@@ -104,4 +122,140 @@ GRIPAddress* GRCGraph::searchSubNetDListForDuplicateIPOctet(GRIPAddress* address
             return entry;
     }
     return nullptr;
+}
+
+void GRCGraph::buildSubnetMaskDList()
+{
+    // The entries go aside while the list is rebuilt, so the masks set on
+    // them survive.
+    GRDList saved;
+    saved.moveDList(nullptr, &subnetMaskDList_);
+    discardClusters();
+    preprocessClustering();
+    // Networks are gathered whatever the tailor says about clustering by them.
+    GRIPCluster().cluster(this);
+    GRDigraph* core = pDigraph();
+    forEach<GRCluster>(&clusterDList_, [&](GRCluster* cluster) {
+        if (GRIPAddress* network = cluster->pNetworkIPAddress()) {
+            GRIPAddress* entry = network->newIPAddress();
+            entry->vCopy(network);
+            entry->pDigraph(core);
+            append(&subnetMaskDList_, entry);
+        }
+    });
+    discardClusters();
+    postprocessClustering();
+    GRNetQSDList().qsortDList(&subnetMaskDList_);
+    forEach<GRIPAddress>(&saved, [&](GRIPAddress* old) {
+        if (GRIPAddress* entry = searchSubNetDListForDuplicateIPOctet(old))
+            entry->copy(old);
+    });
+    saved.deepDeleteAllFromDList();
+}
+
+GRCluster* GRCGraph::addCluster()
+{
+    GRCTailor* tailor = pDigraph() ? pCTailor() : nullptr;
+    if (tailor && tailor->clusterPositioning() != 1)
+        return nullptr;
+    auto* cluster = new GRCluster;
+    cluster->pParentCGraph(this);
+    append(&clusterDList_, cluster);
+    return cluster;
+}
+
+GRCluster* GRCGraph::addCluster(int group)
+{
+    GRCluster* cluster = addCluster();
+    if (cluster && group != 0)
+        cluster->groupID(group);
+    return cluster;
+}
+
+GRCluster* GRCGraph::addCluster(GRNode* node)
+{
+    GRCluster* cluster = addCluster();
+    if (cluster)
+        cluster->insertNode(node);
+    return cluster;
+}
+
+void GRCGraph::removeCluster(GRCluster* cluster)
+{
+    if (!cluster)
+        return;
+    GRDList* sites = cluster->isMainSite() ? &mainSiteDList_ : &subSiteDList_;
+    delete sites->searchAndRemoveFromDList(cluster);
+    delete clusterDList_.searchAndRemoveFromDList(cluster);
+}
+
+void GRCGraph::discardClusters()
+{
+    const auto forget = [](GRNode* node) {
+        if (GRCNode* view = pICNode(node))
+            view->pCluster(nullptr);
+    };
+    forEach<GRCluster>(
+        &clusterDList_, [&](GRCluster* cluster) { forEach<GRNode>(cluster->pNodeDList(), forget); });
+    // Nodes taken out of a cluster still name it until it is gone.
+    if (GRDigraph* core = pDigraph())
+        forEach<GRNode>(core->pNodeDList(), forget);
+    mainSiteDList_.deleteAllFromDList();
+    subSiteDList_.deleteAllFromDList();
+    clusterDList_.deepDeleteAllFromDList();
+}
+
+GRCluster* GRCGraph::findClusterByGroupID(int group)
+{
+    if (group == 0)
+        return nullptr;
+    for (GRDListOb* cell = clusterDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        if (auto* cluster = static_cast<GRCluster*>(cell->pObject()); cluster->groupID() == group)
+            return cluster;
+    return nullptr;
+}
+
+GRCluster* GRCGraph::findClusterByIPNetwork(GRIPAddress* address)
+{
+    for (GRDListOb* cell = clusterDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* cluster = static_cast<GRCluster*>(cell->pObject());
+        if (GRIPAddress* network = cluster->pNetworkIPAddress(); network && network->sameNetwork(address))
+            return cluster;
+    }
+    return nullptr;
+}
+
+GRCluster* GRCGraph::findClusterBySubnetMask(GRIPAddress* address)
+{
+    for (GRDListOb* cell = clusterDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* cluster = static_cast<GRCluster*>(cell->pObject());
+        GRIPAddress* network = cluster->pNetworkIPAddress();
+        if (network && address && std::memcmp(network->pIPOctet(), address->pIPOctet(), 4) == 0)
+            return cluster;
+    }
+    return nullptr;
+}
+
+void GRCGraph::preprocessClustering()
+{
+    unclusteredNodeDList_.deleteAllFromDList();
+    if (GRDigraph* core = pDigraph())
+        unclusteredNodeDList_.copyDList(core->pNodeDList());
+}
+
+void GRCGraph::postprocessClustering()
+{
+    unclusteredNodeDList_.deleteAllFromDList();
+}
+
+void GRCGraph::clusterByIPAddress()
+{
+    if (pCTailor()->clusterByIPAddress())
+        GRIPCluster().cluster(this);
+}
+
+void GRCGraph::clusterBySubnetMask()
+{
+    if (pCTailor()->clusterByIPAddress() && subnetMaskDList_.pFirstDListOb())
+        GRNetMaskCluster().cluster(this);
 }

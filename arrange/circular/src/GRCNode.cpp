@@ -2,13 +2,20 @@
 
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
+#include "gr/circular/GRCluster.h"
 
 GRCNode::GRCNode(GRSharedView* sharedView)
     : GRStyleNode(sharedView)
 {
 }
 
-GRCNode::~GRCNode() = default;
+GRCNode::~GRCNode()
+{
+    // A cluster must not keep naming a node that is gone.
+    if (cluster_)
+        if (GRNode* node = pNode())
+            cluster_->forgetNode(node);
+}
 
 long GRCNode::sizeOf()
 {

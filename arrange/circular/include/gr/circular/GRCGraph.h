@@ -3,8 +3,10 @@
 #include "gr/GRDList.h"
 #include "gr/GRStyleDigraph.h"
 
+class GRCluster;
 class GRCTailor;
 class GRIPAddress;
+class GRNode;
 
 // The circular style's view of a digraph: its tailoring, the networks with
 // explicit subnet masks, and the private digraph whose settings govern the
@@ -30,10 +32,51 @@ public:
     virtual void deepCopySubnetMaskDList(GRDList* list);
     // The first entry whose address octets equal those of address, or null.
     virtual GRIPAddress* searchSubNetDListForDuplicateIPOctet(GRIPAddress* address);
+    // Rebuilds the list from the nodes: one entry per network present, in
+    // sorted order, keeping the masks of entries that were there before.
+    virtual void buildSubnetMaskDList();
+
+    // Clusters, in the order they were made; owned.
+    GRDList* pClusterDList() { return &clusterDList_; }
+    GRDList* pMainSiteDList() { return &mainSiteDList_; }
+    GRDList* pSubSiteDList() { return &subSiteDList_; }
+    // The nodes the clustering has not placed yet.
+    GRDList* pUnclusteredNodeDList() { return &unclusteredNodeDList_; }
+    int maxGroupID() const { return maxGroupID_; }
+    int maxGroupID(int group) { return maxGroupID_ = group; }
+
+    // A new empty cluster appended to the list; null (nothing made) unless
+    // the tailor's clusterPositioning is 1.
+    GRCluster* addCluster();
+    GRCluster* addCluster(int group);
+    GRCluster* addCluster(GRNode* node);
+    // Takes the cluster out of the lists without deleting it.
+    virtual void removeCluster(GRCluster* cluster);
+    // Deletes every cluster; no node keeps naming one.
+    void discardClusters();
+    GRCluster* findClusterByGroupID(int group);
+    // The first cluster whose network is the address's network.
+    GRCluster* findClusterByIPNetwork(GRIPAddress* address);
+    // The first cluster whose network address has exactly these octets.
+    GRCluster* findClusterBySubnetMask(GRIPAddress* address);
+
+    virtual void preprocessClustering();
+    virtual void postprocessClustering();
+    // One fixed cluster per classful network of the unclustered nodes, when
+    // the tailor's clusterByIPAddress is on.
+    void clusterByIPAddress();
+    // Splits network clusters by the explicit subnet masks, when the
+    // tailor's clusterByIPAddress is on and the list has entries.
+    virtual void clusterBySubnetMask();
 
 private:
     GRDigraph* subsiteDigraph_ = nullptr;
+    GRDList clusterDList_;
+    GRDList mainSiteDList_;
+    GRDList subSiteDList_;
+    GRDList unclusteredNodeDList_;
     GRDList subnetMaskDList_;
+    int maxGroupID_ = 0;
 };
 
 // Hands the circular views to the style registry as style 1.

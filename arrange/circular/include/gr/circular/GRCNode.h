@@ -3,8 +3,11 @@
 #include "gr/GRStyleNode.h"
 #include "gr/circular/GRIPAddress.h"
 
+class GRCluster;
+
 // What the circular style attaches to one node: its network address and its
-// group, both chosen by the client and kept in the model file.
+// group, both chosen by the client and kept in the model file, and its
+// cluster while a layout runs.
 class GRCNode : public GRStyleNode {
 public:
     explicit GRCNode(GRSharedView* sharedView);
@@ -19,7 +22,23 @@ public:
     // A different group marks the node's digraph first; answers the group.
     int groupID(int group);
 
+    // The cluster the node belongs to; null outside a run.
+    GRCluster* pCluster() const { return cluster_; }
+    GRCluster* pCluster(GRCluster* cluster) { return cluster_ = cluster; }
+    // For a node of the cluster graph: the cluster it stands for.
+    GRCluster* pChildCluster() const { return childCluster_; }
+    GRCluster* pChildCluster(GRCluster* cluster) { return childCluster_ = cluster; }
+    // The node's place index on its circle.
+    int whereAmI() const { return whereAmI_; }
+    int whereAmI(int place) { return whereAmI_ = place; }
+    int subSiteOutNode() const { return flags_ & 1; }
+    int subSiteOutNode(int on) { return flags_ = on ? (flags_ | 1) : (flags_ & ~1), subSiteOutNode(); }
+
 private:
+    GRCluster* cluster_ = nullptr;
+    GRCluster* childCluster_ = nullptr;
     GRIPAddress ipAddress_;
     int groupID_ = 0;
+    int whereAmI_ = 0;
+    int flags_ = 0;
 };

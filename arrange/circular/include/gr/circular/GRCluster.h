@@ -1,0 +1,59 @@
+#pragma once
+
+#include "gr/GRDList.h"
+#include "gr/GRObject.h"
+
+class GRCGraph;
+class GRIPAddress;
+class GRNode;
+
+// A set of nodes drawn on one circle. The lists name nodes without owning
+// them; a cluster made from a network owns its network address.
+class GRCluster : public GRObject {
+public:
+    GRCluster() = default;
+    GRCluster(const GRCluster&) = delete;
+    GRCluster& operator=(const GRCluster&) = delete;
+    ~GRCluster() override;
+
+    // A fixed cluster (made from a group or a network) is never merged,
+    // absorbed or split.
+    int fixed() const { return flags_ & 1; }
+    int fixed(int on) { return flags_ = on ? (flags_ | 1) : (flags_ & ~1), fixed(); }
+    int groupID() const { return groupID_; }
+    int groupID(int group) { return groupID_ = group; }
+    int isMainSite() const { return isMainSite_; }
+    int isMainSite(int on) { return isMainSite_ = on; }
+    GRCGraph* pParentCGraph() const { return parentCGraph_; }
+    GRCGraph* pParentCGraph(GRCGraph* graph) { return parentCGraph_ = graph; }
+    GRIPAddress* pNetworkIPAddress() const { return networkAddress_; }
+    // Takes ownership; the address held before is deleted.
+    GRIPAddress* pNetworkIPAddress(GRIPAddress* address);
+
+    GRDList* pNodeDList() { return &nodes_; }
+    GRDList* pInNodeDList() { return &inNodes_; }
+    GRDList* pOutNodeDList() { return &outNodes_; }
+    GRDList* pSubSiteOutNodeDList() { return &subSiteOutNodes_; }
+    long numberOfNodes() const { return nodes_.itemsInDList(); }
+
+    // Appends n; a node that was in a cluster before goes back into the in,
+    // out or sub-site-out list it was taken from.
+    void insertNode(GRNode* n);
+    // Takes n out of every list; n keeps naming its cluster so that
+    // insertNode can restore its lists.
+    void removeNode(GRNode* n);
+    // Takes n out of every list without asking its view, for a node that is
+    // being destroyed.
+    void forgetNode(GRNode* n);
+
+private:
+    int flags_ = 0;
+    int groupID_ = 0;
+    int isMainSite_ = 0;
+    GRIPAddress* networkAddress_ = nullptr;
+    GRDList nodes_;
+    GRDList inNodes_;
+    GRDList outNodes_;
+    GRDList subSiteOutNodes_;
+    GRCGraph* parentCGraph_ = nullptr;
+};

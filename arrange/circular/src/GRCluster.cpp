@@ -1,0 +1,60 @@
+#include "gr/circular/GRCluster.h"
+
+#include "gr/GRNode.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRIPAddress.h"
+#include "gr/circular/plain/GRCircular.h"
+
+GRCluster::~GRCluster()
+{
+    delete networkAddress_;
+}
+
+GRIPAddress* GRCluster::pNetworkIPAddress(GRIPAddress* address)
+{
+    if (address != networkAddress_)
+        delete networkAddress_;
+    return networkAddress_ = address;
+}
+
+void GRCluster::insertNode(GRNode* n)
+{
+    if (!n)
+        return;
+    nodes_.addIntoDList(nodes_.pLastDListOb(), n);
+    GRCNode* view = pICNode(n);
+    if (view->pCluster()) {
+        if (view->whereAmI() == 1)
+            inNodes_.setAddIntoDList(inNodes_.pLastDListOb(), n);
+        else if (view->whereAmI() == 2)
+            outNodes_.addIntoDList(outNodes_.pLastDListOb(), n);
+        if (view->subSiteOutNode())
+            subSiteOutNodes_.addIntoDList(subSiteOutNodes_.pLastDListOb(), n);
+    }
+    view->pCluster(this);
+}
+
+void GRCluster::removeNode(GRNode* n)
+{
+    GRCNode* view = n ? pICNode(n) : nullptr;
+    if (!view || !view->pCluster())
+        return;
+    delete nodes_.searchAndRemoveFromDList(n);
+    if (GRDListOb* cell = inNodes_.searchAndRemoveFromDList(n)) {
+        delete cell;
+        view->whereAmI(1);
+    } else if (GRDListOb* cell = outNodes_.searchAndRemoveFromDList(n)) {
+        delete cell;
+        view->whereAmI(2);
+    }
+    if (GRDListOb* cell = subSiteOutNodes_.searchAndRemoveFromDList(n)) {
+        delete cell;
+        view->subSiteOutNode(1);
+    }
+}
+
+void GRCluster::forgetNode(GRNode* n)
+{
+    for (GRDList* list : {&nodes_, &inNodes_, &outNodes_, &subSiteOutNodes_})
+        delete list->searchAndRemoveFromDList(n);
+}
