@@ -2,6 +2,7 @@
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
+#include "PropertyListCharacters.h"
 #include <pf/Exception.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
@@ -12,18 +13,8 @@ namespace {
 // Deeper text is refused rather than risking the stack.
 constexpr unsigned MaximumDepth = 512;
 
-constexpr std::array<bool, 256> bareCharacters = [] {
-    std::array<bool, 256> table{};
-    for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        table[c] = true;
-    for (int c = '0'; c <= '9'; ++c)
-        table[c] = true;
-    for (char c : std::string_view("_$/:.-+"))
-        table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
+// Reading also accepts "+" in unquoted strings; writing quotes it.
+constexpr std::array<bool, 256> bareCharacters = detail::bareCharacterTable("_$/:.-+");
 
 int hexValue(char c)
 {

@@ -3,6 +3,7 @@
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
+#include "PropertyListCharacters.h"
 #include <pf/Exception.h>
 #include <pf/PropertyList.h>
 #include <pf/Set.h>
@@ -13,18 +14,7 @@ namespace pf {
 namespace {
 constexpr unsigned MaximumDepth = 1000;
 
-constexpr std::array<bool, 256> bareCharacters = [] {
-    std::array<bool, 256> table{};
-    for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        table[c] = true;
-    for (int c = '0'; c <= '9'; ++c)
-        table[c] = true;
-    for (char c : std::string_view("_$/:.-"))
-        table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
+constexpr std::array<bool, 256> bareCharacters = detail::bareCharacterTable("_$/:.-");
 
 constexpr std::array<bool, 256> needsEscape = [] {
     std::array<bool, 256> table{};
