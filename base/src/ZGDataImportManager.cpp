@@ -2,15 +2,15 @@
 #include <pf/Array.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
+#include <pf/Dragging.h>
 #include <pf/Exception.h>
 
-pf::Ref<ZGDataImportManager> ZGDataImportManager::dataImportManagerWithDragDestination(
-    ZGDragDestination* destination)
+pf::Ref<ZGDataImportManager> ZGDataImportManager::dataImportManagerWithDragDestination(pf::View* destination)
 {
     return pf::make<ZGDataImportManager>(destination);
 }
 
-ZGDataImportManager::ZGDataImportManager(ZGDragDestination* destination)
+ZGDataImportManager::ZGDataImportManager(pf::View* destination)
     : m_dragDestination(destination)
 {
 }
@@ -42,7 +42,7 @@ void ZGDataImportManager::insertImporter(pf::Ref<ZGDataImporter> importer, std::
     std::vector<std::string> types = importer->dragImportTypes();
     m_importers.insert(m_importers.begin() + static_cast<std::ptrdiff_t>(index), std::move(importer));
     if (m_dragDestination)
-        m_dragDestination->registerForDraggedTypes(types);
+        pf::registerForDraggedTypes(*m_dragDestination, types);
 }
 
 void ZGDataImportManager::removeImporterAtIndex(std::size_t index)
@@ -51,8 +51,8 @@ void ZGDataImportManager::removeImporterAtIndex(std::size_t index)
         pf::raise(pf::RangeException, "Index %zu is beyond the %zu importers", index, m_importers.size());
     m_importers.erase(m_importers.begin() + static_cast<std::ptrdiff_t>(index));
     if (m_dragDestination) {
-        m_dragDestination->unregisterDraggedTypes();
-        m_dragDestination->registerForDraggedTypes(dragImportTypes());
+        pf::unregisterDraggedTypes(*m_dragDestination);
+        pf::registerForDraggedTypes(*m_dragDestination, dragImportTypes());
     }
 }
 
@@ -141,26 +141,26 @@ void ZGDataImportManager::paste(pf::Object* sender, std::string_view type)
     }
 }
 
-template <class Ask> ZGDragOperation ZGDataImportManager::offerDrag(Ask ask)
+template <class Ask> pf::DragOperation ZGDataImportManager::offerDrag(Ask ask)
 {
     // A snapshot: an importer may change the list while it is asked.
     std::vector<pf::Ref<ZGDataImporter>> importers = m_importers;
     for (const auto& importer : importers) {
-        ZGDragOperation operation = ask(*importer);
-        if (operation != ZGDragOperationNone) {
+        pf::DragOperation operation = ask(*importer);
+        if (operation != pf::dragop::None) {
             m_currentDragImporter = importer.get();
             return operation;
         }
     }
-    return ZGDragOperationNone;
+    return pf::dragop::None;
 }
 
-ZGDragOperation ZGDataImportManager::draggingEntered(pf::DraggingInfo& info)
+pf::DragOperation ZGDataImportManager::draggingEntered(pf::DraggingInfo& info)
 {
     return offerDrag([&](ZGDataImporter& importer) { return importer.draggingEntered(info); });
 }
 
-ZGDragOperation ZGDataImportManager::draggingUpdated(pf::DraggingInfo& info)
+pf::DragOperation ZGDataImportManager::draggingUpdated(pf::DraggingInfo& info)
 {
     return offerDrag([&](ZGDataImporter& importer) { return importer.draggingUpdated(info); });
 }

@@ -1,14 +1,8 @@
 #include <ZeltBase/ZGDataImporter.h>
 #include <algorithm>
+#include <optional>
 #include <pf/Class.h>
-
-namespace {
-ZGDataImporter::PasteboardTypes& installedPasteboardTypes()
-{
-    static ZGDataImporter::PasteboardTypes types;
-    return types;
-}
-} // namespace
+#include <pf/Pasteboard.h>
 
 pf::Class& ZGDataImporter::classObject()
 {
@@ -34,42 +28,35 @@ std::vector<std::string> ZGDataImporter::dragImportTypes() const
 
 bool ZGDataImporter::canPaste() const
 {
-    std::vector<std::string> offered = generalPasteboardTypes();
-    return std::ranges::any_of(pasteImportTypes(),
-        [&](const std::string& type) { return std::ranges::find(offered, type) != offered.end(); });
+    return pf::Pasteboard::general().availableTypeFromArray(pasteImportTypes()).has_value();
 }
 
 bool ZGDataImporter::canPastePBType(std::string_view type) const
 {
-    std::vector<std::string> offered = generalPasteboardTypes();
     std::vector<std::string> importable = pasteImportTypes();
-    return std::ranges::find(offered, type) != offered.end()
-        && std::ranges::find(importable, type) != importable.end();
+    return std::ranges::find(importable, type) != importable.end() && pf::Pasteboard::general().hasType(type);
 }
 
 void ZGDataImporter::paste(pf::Object* sender)
 {
-    std::vector<std::string> offered = generalPasteboardTypes();
-    for (const std::string& type : pasteImportTypes()) {
-        if (std::ranges::find(offered, type) != offered.end()) {
-            paste(sender, type);
-            return;
-        }
-    }
+    // The importer's order decides, not the pasteboard's.
+    if (std::optional<std::string> type
+        = pf::Pasteboard::general().availableTypeFromArray(pasteImportTypes()))
+        paste(sender, *type);
 }
 
 void ZGDataImporter::paste(pf::Object*, std::string_view)
 {
 }
 
-ZGDragOperation ZGDataImporter::draggingEntered(pf::DraggingInfo& info)
+pf::DragOperation ZGDataImporter::draggingEntered(pf::DraggingInfo& info)
 {
     return draggingUpdated(info);
 }
 
-ZGDragOperation ZGDataImporter::draggingUpdated(pf::DraggingInfo&)
+pf::DragOperation ZGDataImporter::draggingUpdated(pf::DraggingInfo&)
 {
-    return ZGDragOperationNone;
+    return pf::dragop::None;
 }
 
 void ZGDataImporter::draggingExited(pf::DraggingInfo&)
@@ -88,15 +75,4 @@ bool ZGDataImporter::performDragOperation(pf::DraggingInfo&)
 
 void ZGDataImporter::concludeDragOperation(pf::DraggingInfo&)
 {
-}
-
-void ZGDataImporter::setGeneralPasteboardTypes(PasteboardTypes types)
-{
-    installedPasteboardTypes() = std::move(types);
-}
-
-std::vector<std::string> ZGDataImporter::generalPasteboardTypes()
-{
-    const auto& types = installedPasteboardTypes();
-    return types ? types() : std::vector<std::string>{};
 }

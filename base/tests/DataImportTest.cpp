@@ -7,6 +7,7 @@
 #include <pf/Dragging.h>
 #include <pf/Exception.h>
 #include <pf/Pasteboard.h>
+#include <pf/View.h>
 
 namespace {
 
@@ -37,7 +38,7 @@ public:
         log += name + " pastes " + std::string(type) + ". ";
     }
     using ZGDataImporter::paste;
-    ZGDragOperation draggingUpdated(pf::DraggingInfo&) override { return accepts; }
+    pf::DragOperation draggingUpdated(pf::DraggingInfo&) override { return accepts; }
     void draggingExited(pf::DraggingInfo&) override { log += name + " exited. "; }
     bool performDragOperation(pf::DraggingInfo&) override { return true; }
     void concludeDragOperation(pf::DraggingInfo&) override { log += name + " imports. "; }
@@ -46,7 +47,7 @@ public:
     Types pasteTypes;
     Types dragTypes;
     std::string& log;
-    ZGDragOperation accepts{ZGDragOperationNone};
+    pf::DragOperation accepts{pf::dragop::None};
 };
 
 class Special : public Recorder {
@@ -60,30 +61,46 @@ public:
     const pf::Class& objectClass() const override { return classObject(); }
 };
 
-class View : public ZGDragDestination {
+// A view that takes drops through its importers, as the canvas does.
+class DropView final : public pf::View, public pf::DraggingDestination {
 public:
-    void registerForDraggedTypes(const Types& types) override
+    pf::DragOperation draggingEntered(pf::DraggingInfo& info) override
     {
-        registered.insert(registered.end(), types.begin(), types.end());
+        return importers->draggingEntered(info);
     }
-    void unregisterDraggedTypes() override { registered.clear(); }
-    Types registered;
+    std::optional<pf::DragOperation> draggingUpdated(pf::DraggingInfo& info) override
+    {
+        return importers->draggingUpdated(info);
+    }
+    void draggingExited(pf::DraggingInfo& info) override { importers->draggingExited(info); }
+    bool prepareForDragOperation(pf::DraggingInfo& info) override
+    {
+        return importers->prepareForDragOperation(info);
+    }
+    bool performDragOperation(pf::DraggingInfo& info) override
+    {
+        return importers->performDragOperation(info);
+    }
+    void concludeDragOperation(pf::DraggingInfo& info) override { importers->concludeDragOperation(info); }
+
+    Types registered() const { return pf::registeredDraggedTypes(*this); }
+
+    pf::Ref<ZGDataImportManager> importers = ZGDataImportManager::dataImportManagerWithDragDestination(this);
 };
 
+// Each test starts and ends with an empty general pasteboard.
 class DataImport : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ZGDataImporter::setGeneralPasteboardTypes([this] { return pasteboard; });
-    }
-    void TearDown() override { ZGDataImporter::setGeneralPasteboardTypes({}); }
+    DataImport() { offer({}); }
+    ~DataImport() override { offer({}); }
+
+    static void offer(const Types& types) { pf::Pasteboard::general().declareTypes(types, nullptr); }
 
     template <class T = Recorder> pf::Ref<T> importer(std::string name, Types paste, Types drag = {})
     {
         return pf::make<T>(std::move(name), std::move(paste), std::move(drag), log);
     }
 
-    Types pasteboard;
     std::string log;
     pf::Ref<pf::DraggingSession> session = pf::DraggingSession::make(*pf::Pasteboard::named(pf::DragPboard));
     pf::DraggingInfo& info = *session;
@@ -92,11 +109,11 @@ protected:
 TEST_F(DataImport, TheBaseImporterTakesNothing)
 {
     auto base = pf::make<ZGDataImporter>();
-    pasteboard = {"text"};
+    offer({"text"});
     EXPECT_TRUE(base->pasteImportTypes().empty());
     EXPECT_FALSE(base->canPaste());
     base->paste(nullptr);
-    EXPECT_EQ(base->draggingEntered(info), ZGDragOperationNone);
+    EXPECT_EQ(base->draggingEntered(info), pf::dragop::None);
     EXPECT_TRUE(base->prepareForDragOperation(info));
     EXPECT_TRUE(base->performDragOperation(info));
 }
@@ -105,21 +122,21 @@ TEST_F(DataImport, AnImporterPastesItsPreferredTypeOnTheBoard)
 {
     auto recorder = importer("text", {"rich", "plain"});
     EXPECT_FALSE(recorder->canPaste());
-    pasteboard = {"plain", "image", "rich"};
+    offer({"plain", "image", "rich"});
     EXPECT_TRUE(recorder->canPaste());
     EXPECT_TRUE(recorder->canPastePBType("plain"));
     EXPECT_FALSE(recorder->canPastePBType("image"));
-    pasteboard = {"plain"};
+    offer({"plain"});
     EXPECT_FALSE(recorder->canPastePBType("rich"));
-    pasteboard = {"plain", "rich"};
+    offer({"plain", "rich"});
     recorder->paste(nullptr);
     EXPECT_EQ(log, "text pastes rich. ");
 }
 
 TEST_F(DataImport, TheFirstImporterThatCanPasteTakesThePaste)
 {
-    View view;
-    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(&view);
+    auto view = pf::make<DropView>();
+    ZGDataImportManager* manager = view->importers.get();
     EXPECT_FALSE(manager->canPaste());
     manager->paste(nullptr);
     auto general = importer("general", {"plain"}, {"files"});
@@ -129,35 +146,35 @@ TEST_F(DataImport, TheFirstImporterThatCanPasteTakesThePaste)
     EXPECT_EQ(manager->pasteImportTypes(), (Types{"rich", "plain", "plain"}));
     EXPECT_EQ(manager->dragImportTypes(), (Types{"rich", "files"}));
 
-    pasteboard = {"plain"};
+    offer({"plain"});
     EXPECT_TRUE(manager->canPaste());
     manager->paste(nullptr);
     EXPECT_EQ(log, "first pastes plain. ");
     log.clear();
     EXPECT_FALSE(manager->canPastePBType("rich"));
-    pasteboard = {"rich", "plain"};
+    offer({"rich", "plain"});
     manager->paste(nullptr, "plain");
     EXPECT_EQ(log, "first pastes plain. ");
 }
 
 TEST_F(DataImport, TheListKeepsTheViewRegisteredForItsDragTypes)
 {
-    View view;
-    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(&view);
+    auto view = pf::make<DropView>();
+    ZGDataImportManager* manager = view->importers.get();
     auto a = importer("a", {}, {"A"});
     auto b = importer("b", {}, {"B1", "B2"});
     auto c = importer<Special>("c", {}, {"C"});
     manager->insertImporter(a, 0);
     manager->insertImporter(b, 1);
     manager->insertImporter(c, 1);
-    EXPECT_EQ(view.registered, (Types{"A", "B1", "B2", "C"}));
+    EXPECT_EQ(view->registered(), (Types{"A", "B1", "B2", "C"}));
     EXPECT_EQ(manager->count(), 3u);
     EXPECT_EQ(&manager->importerAtIndex(1), c.get());
     EXPECT_EQ(manager->indexOfImporter(*b), 2u);
     EXPECT_EQ(manager->indexOfImporter(*importer("d", {})), pf::NotFound);
 
     manager->removeImporterAtIndex(0);
-    EXPECT_EQ(view.registered, (Types{"C", "B1", "B2"}));
+    EXPECT_EQ(view->registered(), (Types{"C", "B1", "B2"}));
     EXPECT_THROW(manager->removeImporterAtIndex(2), pf::Exception);
     EXPECT_THROW(manager->insertImporter(importer("e", {}), 3), pf::Exception);
     EXPECT_THROW(manager->importerAtIndex(2), pf::Exception);
@@ -183,8 +200,8 @@ TEST_F(DataImport, FindsTheLastImporterOfAClass)
 
 TEST_F(DataImport, ADuplicateImporterIsRefused)
 {
-    View view;
-    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(&view);
+    auto view = pf::make<DropView>();
+    ZGDataImportManager* manager = view->importers.get();
     auto a = importer("a", {}, {"A"});
     manager->insertImporter(a, 0);
     std::vector<pf::AssertionFailure> failures;
@@ -199,42 +216,44 @@ TEST_F(DataImport, ADuplicateImporterIsRefused)
         "importer "
         "list.");
     EXPECT_EQ(manager->count(), 1u);
-    EXPECT_EQ(view.registered, (Types{"A"}));
+    EXPECT_EQ(view->registered(), (Types{"A"}));
     // The default handler raises.
     EXPECT_THROW(manager->insertImporter(a, 0), pf::Exception);
 }
 
 TEST_F(DataImport, TheImporterThatAcceptsTheDragLastGetsTheDrop)
 {
-    auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(nullptr);
+    // The messages come as the platform sends them, to the view, which forwards them.
+    auto view = pf::make<DropView>();
+    pf::DraggingDestination& destination = *view;
     auto first = importer("first", {});
     auto second = importer("second", {});
-    manager->insertImporter(first, 0);
-    manager->insertImporter(second, 1);
+    view->importers->insertImporter(first, 0);
+    view->importers->insertImporter(second, 1);
 
-    EXPECT_EQ(manager->draggingEntered(info), ZGDragOperationNone);
-    EXPECT_FALSE(manager->performDragOperation(info));
-    first->accepts = 1;
-    second->accepts = 2;
-    EXPECT_EQ(manager->draggingEntered(info), 1u);
-    first->accepts = ZGDragOperationNone;
-    EXPECT_EQ(manager->draggingUpdated(info), 2u);
+    EXPECT_EQ(destination.draggingEntered(info), pf::dragop::None);
+    EXPECT_FALSE(destination.performDragOperation(info));
+    first->accepts = pf::dragop::Copy;
+    second->accepts = pf::dragop::Link;
+    EXPECT_EQ(destination.draggingEntered(info), pf::dragop::Copy);
+    first->accepts = pf::dragop::None;
+    EXPECT_EQ(destination.draggingUpdated(info), pf::dragop::Link);
     // When nobody accepts, the last to accept stays.
-    second->accepts = ZGDragOperationNone;
-    EXPECT_EQ(manager->draggingUpdated(info), ZGDragOperationNone);
-    EXPECT_TRUE(manager->prepareForDragOperation(info));
-    EXPECT_TRUE(manager->performDragOperation(info));
-    manager->concludeDragOperation(info);
+    second->accepts = pf::dragop::None;
+    EXPECT_EQ(destination.draggingUpdated(info), pf::dragop::None);
+    EXPECT_TRUE(destination.prepareForDragOperation(info));
+    EXPECT_TRUE(destination.performDragOperation(info));
+    destination.concludeDragOperation(info);
     EXPECT_EQ(log, "second imports. ");
-    EXPECT_FALSE(manager->performDragOperation(info));
+    EXPECT_FALSE(destination.performDragOperation(info));
 
     log.clear();
-    first->accepts = 1;
-    manager->draggingEntered(info);
-    manager->draggingExited(info);
+    first->accepts = pf::dragop::Copy;
+    destination.draggingEntered(info);
+    destination.draggingExited(info);
     EXPECT_EQ(log, "first exited. ");
-    EXPECT_FALSE(manager->prepareForDragOperation(info));
-    manager->concludeDragOperation(info);
+    EXPECT_FALSE(destination.prepareForDragOperation(info));
+    destination.concludeDragOperation(info);
     EXPECT_EQ(log, "first exited. ");
 }
 
@@ -243,10 +262,10 @@ TEST_F(DataImport, AnImporterRemovedDuringADragIsForgotten)
     auto manager = ZGDataImportManager::dataImportManagerWithDragDestination(nullptr);
     {
         auto only = importer("only", {});
-        only->accepts = 1;
+        only->accepts = pf::dragop::Copy;
         manager->insertImporter(only, 0);
     }
-    EXPECT_EQ(manager->draggingEntered(info), 1u);
+    EXPECT_EQ(manager->draggingEntered(info), pf::dragop::Copy);
     manager->removeImporterAtIndex(0);
     EXPECT_FALSE(manager->performDragOperation(info));
     manager->concludeDragOperation(info);

@@ -7,26 +7,20 @@
 #include <string_view>
 #include <vector>
 
-// What the import manager needs of the view that receives drags: the pasteboard types it is
-// registered for. The view implements it and forwards its drag destination messages to the manager.
-class ZGDragDestination {
-public:
-    virtual void registerForDraggedTypes(const std::vector<std::string>& types) = 0;
-    virtual void unregisterDraggedTypes() = 0;
-
-protected:
-    ~ZGDragDestination() = default;
-};
+namespace pf {
+class View;
+} // namespace pf
 
 // The ordered importers of one view. Every question goes to the importers in order and stops at
 // the first that takes it, so a module inserts a specific importer in front of a general one (at
 // indexOfImporterWithClass of the general one). The destination view stays registered for the
-// drag types of all the importers.
+// drag types of all the importers; it derives from pf::DraggingDestination and forwards its drag
+// destination messages to the manager.
 class ZGDataImportManager : public pf::Object {
 public:
     // The destination may be null; it is not retained (the view owns the manager).
-    static pf::Ref<ZGDataImportManager> dataImportManagerWithDragDestination(ZGDragDestination*);
-    explicit ZGDataImportManager(ZGDragDestination*);
+    static pf::Ref<ZGDataImportManager> dataImportManagerWithDragDestination(pf::View*);
+    explicit ZGDataImportManager(pf::View*);
 
     static pf::Class& classObject();
     const pf::Class& objectClass() const override;
@@ -57,18 +51,18 @@ public:
 
     // The first importer that accepts the drag becomes the current one and gets the drop; when none
     // accepts, the current one stays. Exiting and concluding forget it.
-    ZGDragOperation draggingEntered(pf::DraggingInfo&);
-    ZGDragOperation draggingUpdated(pf::DraggingInfo&);
+    pf::DragOperation draggingEntered(pf::DraggingInfo&);
+    pf::DragOperation draggingUpdated(pf::DraggingInfo&);
     void draggingExited(pf::DraggingInfo&);
     bool prepareForDragOperation(pf::DraggingInfo&);
     bool performDragOperation(pf::DraggingInfo&);
     void concludeDragOperation(pf::DraggingInfo&);
 
 private:
-    template <class Ask> ZGDragOperation offerDrag(Ask ask);
+    template <class Ask> pf::DragOperation offerDrag(Ask ask);
 
     std::vector<pf::Ref<ZGDataImporter>> m_importers;
-    ZGDragDestination* m_dragDestination;
+    pf::View* m_dragDestination;
     // Weak: the importer may be removed while the drag goes on.
     pf::Weak<ZGDataImporter> m_currentDragImporter;
 };

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <functional>
+#include <pf/Dragging.h>
 #include <pf/Object.h>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace pf {
-class DraggingInfo;
-} // namespace pf
-
-// The platform's drag operations, as bits; none is 0.
-using ZGDragOperation = unsigned;
-inline constexpr ZGDragOperation ZGDragOperationNone = 0;
 
 // Turns pasted or dropped data into a view's content. The base importer takes nothing; each
 // subclass names the pasteboard types it can paste and accept in a drag, and overrides the
@@ -43,16 +35,10 @@ public:
     // The drag destination messages a view forwards. The operation offered comes from
     // draggingUpdated (overridden; base none); subclasses import the dropped data in
     // concludeDragOperation (overridden; base nothing).
-    virtual ZGDragOperation draggingEntered(pf::DraggingInfo&);
-    virtual ZGDragOperation draggingUpdated(pf::DraggingInfo&);
+    virtual pf::DragOperation draggingEntered(pf::DraggingInfo&);
+    virtual pf::DragOperation draggingUpdated(pf::DraggingInfo&);
     virtual void draggingExited(pf::DraggingInfo&);
     virtual bool prepareForDragOperation(pf::DraggingInfo&);
     virtual bool performDragOperation(pf::DraggingInfo&);
     virtual void concludeDragOperation(pf::DraggingInfo&);
-
-    // The types the general pasteboard offers, in its order. Until the platform has pasteboards,
-    // the host installs what answers them; with nothing installed the pasteboard is empty.
-    using PasteboardTypes = std::function<std::vector<std::string>()>;
-    static void setGeneralPasteboardTypes(PasteboardTypes);
-    static std::vector<std::string> generalPasteboardTypes();
 };
