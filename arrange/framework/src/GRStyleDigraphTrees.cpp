@@ -104,29 +104,15 @@ void GRStyleDigraph::postReduceTreesEngine()
 
 int GRStyleDigraph::reduceRoots()
 {
-    GRDigraph* digraph = pDigraph();
-    if (!digraph)
-        return 0;
-    int cut = 0;
-    for (GRDListOb* cell = digraph->pNodeDList()->pLastDListOb(); cell;) {
-        GRDListOb* previous = cell->pPrevDListOb();
-        auto* node = static_cast<GRNode*>(cell->pObject());
-        if (isTreeRoot(node) && reduceAllow(node)) {
-            auto* edge = static_cast<GREdge*>(node->pOutEdgeDList()->pFirstDListOb()->pObject());
-            if (samePartition(edge)) {
-                GRNode* hungFrom = edge->pToNode();
-                digraph->removeNode(node);
-                groupReducedDigraphs(node);
-                reduceNotify(node, hungFrom);
-                cut = 1;
-            }
-        }
-        cell = previous;
-    }
-    return cut;
+    return reduceTreeEnds(true);
 }
 
 int GRStyleDigraph::reduceLeaves()
+{
+    return reduceTreeEnds(false);
+}
+
+int GRStyleDigraph::reduceTreeEnds(bool roots)
 {
     GRDigraph* digraph = pDigraph();
     if (!digraph)
@@ -135,10 +121,11 @@ int GRStyleDigraph::reduceLeaves()
     for (GRDListOb* cell = digraph->pNodeDList()->pLastDListOb(); cell;) {
         GRDListOb* previous = cell->pPrevDListOb();
         auto* node = static_cast<GRNode*>(cell->pObject());
-        if (isTreeLeaf(node) && reduceAllow(node)) {
-            auto* edge = static_cast<GREdge*>(node->pInEdgeDList()->pFirstDListOb()->pObject());
+        if ((roots ? isTreeRoot(node) : isTreeLeaf(node)) && reduceAllow(node)) {
+            GRDList* edges = roots ? node->pOutEdgeDList() : node->pInEdgeDList();
+            auto* edge = static_cast<GREdge*>(edges->pFirstDListOb()->pObject());
             if (samePartition(edge)) {
-                GRNode* hungFrom = edge->pFromNode();
+                GRNode* hungFrom = roots ? edge->pToNode() : edge->pFromNode();
                 digraph->removeNode(node);
                 groupReducedDigraphs(node);
                 reduceNotify(node, hungFrom);

@@ -239,6 +239,8 @@ protected:
 
 private:
     void addToExpansionQueue(GRNode* node);
+    // Cuts every root (or leaf) whose one edge stays in its partition, from the last node back.
+    int reduceTreeEnds(bool roots);
 
     long multiEdgeSpacing_ = 8;
     GRExpert* expert_ = nullptr;
