@@ -1,6 +1,7 @@
 #include "gr/circular/GRCNode.h"
 
 #include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCluster.h"
 
@@ -37,4 +38,9 @@ int GRCNode::groupID(int group)
         if (GRDigraph* digraph = node->pDigraph())
             digraph->needsRecalculation(1);
     return groupID_ = group;
+}
+
+GRNode* GRCNode::pOther(GREdge* e)
+{
+    return e->pToNode() == pNode() ? e->pFromNode() : e->pToNode();
 }

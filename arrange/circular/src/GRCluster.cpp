@@ -58,3 +58,12 @@ void GRCluster::forgetNode(GRNode* n)
     for (GRDList* list : {&nodes_, &inNodes_, &outNodes_, &subSiteOutNodes_})
         delete list->searchAndRemoveFromDList(n);
 }
+
+int GRCluster::automateGroupIDs(int m)
+{
+    if (groupID_ != 0)
+        return m;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        pICNode(static_cast<GRNode*>(cell->pObject()))->groupID(m + 1);
+    return m + 1;
+}

@@ -69,6 +69,28 @@ public:
     // tailor's clusterByIPAddress is on and the list has entries.
     virtual void clusterBySubnetMask();
 
+    // Fills every node's C-edge list.
+    void createEdgeDLists();
+    // Clusters of the nodes' groups, when the tailor's clusterByGroupID is on.
+    void clusterByGroupID();
+    // Clusters the rest by edge counts, until every node that can be is in a
+    // cluster.
+    void finishClustering();
+    void clusterByMinimumEdgeDegree();
+    void clusterByDefault();
+    void completeDefaultClusters();
+    // Merges clusters below the minimum size into their smallest neighbours.
+    void mergeSmallerClusters();
+    GRCluster* findSmallestAvailableNeighboringCluster(GRCluster* cluster);
+    // Neither fixed, and together within the maximum size.
+    int OKToMerge(GRCluster* a, GRCluster* b);
+    // The smaller (b on a tie) goes into the other and is deleted.
+    virtual void mergeClusters(GRCluster* a, GRCluster* b);
+    static GRNode* findNodeHighestEdgeDegree(GRDList* nodes);
+    void sortUnclusteredNodeDListByEdgeDegree();
+    // Gives the nodes of every cluster without a group a new group.
+    virtual void automateGroupIDs();
+
 private:
     GRDigraph* subsiteDigraph_ = nullptr;
     GRDList clusterDList_;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "gr/GRDList.h"
 #include "gr/GRStyleNode.h"
 #include "gr/circular/GRIPAddress.h"
 
 class GRCluster;
+class GREdge;
 
 // What the circular style attaches to one node: its network address and its
 // group, both chosen by the client and kept in the model file, and its
@@ -22,6 +24,13 @@ public:
     // A different group marks the node's digraph first; answers the group.
     int groupID(int group);
 
+    // Every edge at the node, in-edges first; its length is the node's edge
+    // count in the clustering.
+    GRDList* pCEdgeDList() { return &cEdges_; }
+    long edgeCount() const { return cEdges_.itemsInDList(); }
+    // The node at e's other end.
+    GRNode* pOther(GREdge* e);
+
     // The cluster the node belongs to; null outside a run.
     GRCluster* pCluster() const { return cluster_; }
     GRCluster* pCluster(GRCluster* cluster) { return cluster_ = cluster; }
@@ -35,6 +44,7 @@ public:
     int subSiteOutNode(int on) { return flags_ = on ? (flags_ | 1) : (flags_ & ~1), subSiteOutNode(); }
 
 private:
+    GRDList cEdges_;
     GRCluster* cluster_ = nullptr;
     GRCluster* childCluster_ = nullptr;
     GRIPAddress ipAddress_;

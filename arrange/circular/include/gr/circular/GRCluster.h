@@ -45,6 +45,9 @@ public:
     // Takes n out of every list without asking its view, for a node that is
     // being destroyed.
     void forgetNode(GRNode* n);
+    // A cluster without a group gives its nodes group m + 1 and answers
+    // it; one with a group answers m.
+    int automateGroupIDs(int m);
 
 private:
     int flags_ = 0;

@@ -1,0 +1,280 @@
+// The clustering steps of the circular style's run.
+#include "gr/GRDList.h"
+#include "gr/GRDListQS.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCTailor.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+template <class T> std::vector<T*> itemsOf(GRDList* list)
+{
+    std::vector<T*> items;
+    items.reserve(static_cast<std::size_t>(list->itemsInDList()));
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        items.push_back(static_cast<T*>(cell->pObject()));
+    return items;
+}
+
+void append(GRDList* list, GRObject* object)
+{
+    list->addIntoDList(list->pLastDListOb(), object);
+}
+
+GRCluster* clusterOf(GRNode* node)
+{
+    return pICNode(node)->pCluster();
+}
+
+long edgeCountOf(GRNode* node)
+{
+    return pICNode(node)->edgeCount();
+}
+
+// By ascending edge count.
+class EdgeCountOrder : public GRDListQS {
+public:
+    int vCompare(GRDListOb* a, GRDListOb* b) override
+    {
+        const long x = edgeCountOf(static_cast<GRNode*>(a->pObject()));
+        const long y = edgeCountOf(static_cast<GRNode*>(b->pObject()));
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+};
+
+// Puts every unclustered neighbour of node whose edge count passes into
+// cluster.
+template <class Accept> void collectNeighbours(GRNode* node, GRCluster* cluster, Accept accept)
+{
+    GRCNode* view = pICNode(node);
+    for (GRDListOb* cell = view->pCEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRNode* other = view->pOther(static_cast<GREdge*>(cell->pObject()));
+        if (!clusterOf(other) && accept(edgeCountOf(other)))
+            cluster->insertNode(other);
+    }
+}
+
+} // namespace
+
+void GRCGraph::createEdgeDLists()
+{
+    GRDigraph* core = pDigraph();
+    for (GRNode* node : itemsOf<GRNode>(core->pNodeDList())) {
+        GRDList* edges = pICNode(node)->pCEdgeDList();
+        edges->deleteAllFromDList();
+        for (GRDList* list : {node->pInEdgeDList(), node->pOutEdgeDList()})
+            for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+                append(edges, cell->pObject());
+    }
+}
+
+// Nodes that found a cluster leave the unclustered list.
+static void pruneClustered(GRDList* unclustered)
+{
+    GRDListOb* next = nullptr;
+    for (GRDListOb* cell = unclustered->pFirstDListOb(); cell; cell = next) {
+        next = cell->pNextDListOb();
+        if (clusterOf(static_cast<GRNode*>(cell->pObject())))
+            delete unclustered->removeFromDList(cell);
+    }
+}
+
+void GRCGraph::clusterByGroupID()
+{
+    if (!pCTailor()->clusterByGroupID())
+        return;
+    for (GRNode* node : itemsOf<GRNode>(pUnclusteredNodeDList())) {
+        const int group = pICNode(node)->groupID();
+        if (group == 0)
+            continue;
+        GRCluster* cluster = findClusterByGroupID(group);
+        if (!cluster) {
+            if (!(cluster = addCluster(group)))
+                continue;
+            cluster->fixed(1);
+        }
+        cluster->insertNode(node);
+        if (group > maxGroupID())
+            maxGroupID(group);
+    }
+    pruneClustered(pUnclusteredNodeDList());
+}
+
+GRNode* GRCGraph::findNodeHighestEdgeDegree(GRDList* nodes)
+{
+    GRNode* best = nullptr;
+    for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        if (!best || node->degree() > best->degree())
+            best = node;
+    }
+    return best;
+}
+
+void GRCGraph::sortUnclusteredNodeDListByEdgeDegree()
+{
+    if (pUnclusteredNodeDList()->itemsInDList() >= 2)
+        EdgeCountOrder().qsortDList(pUnclusteredNodeDList());
+}
+
+void GRCGraph::finishClustering()
+{
+    GRDList* unclustered = pUnclusteredNodeDList();
+    while (unclustered->pFirstDListOb()) {
+        const long before = unclustered->itemsInDList();
+        sortUnclusteredNodeDListByEdgeDegree();
+        if (pCTailor()->edgeDegree() != 0)
+            clusterByMinimumEdgeDegree();
+        else
+            clusterByDefault();
+        long left = unclustered->itemsInDList();
+        while (left > 0) {
+            completeDefaultClusters();
+            const long now = unclustered->itemsInDList();
+            if (now == left)
+                break;
+            left = now;
+        }
+        // Without any progress (no cluster can be made) the nodes stay
+        // unclustered rather than being tried for ever.
+        if (left == before)
+            break;
+    }
+}
+
+void GRCGraph::clusterByMinimumEdgeDegree()
+{
+    GRDList* unclustered = pUnclusteredNodeDList();
+    long e = pCTailor()->edgeDegree();
+    if (GRNode* highest = findNodeHighestEdgeDegree(unclustered); highest && edgeCountOf(highest) < e)
+        e = edgeCountOf(highest);
+    for (GRNode* node : itemsOf<GRNode>(unclustered)) {
+        if (clusterOf(node) || edgeCountOf(node) < e)
+            continue;
+        GRCluster* cluster = addCluster(node);
+        if (!cluster)
+            break;
+        collectNeighbours(node, cluster, [e](long count) { return count < e; });
+    }
+    pruneClustered(unclustered);
+}
+
+void GRCGraph::clusterByDefault()
+{
+    GRDList* unclustered = pUnclusteredNodeDList();
+    const std::vector<GRNode*> nodes = itemsOf<GRNode>(unclustered);
+    long i = 0;
+    long first = 0;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        GRNode* seed = *it;
+        if (clusterOf(seed))
+            continue;
+        if (i > 0 && first >= 6 && edgeCountOf(seed) <= 4)
+            break;
+        if (i == 0)
+            first = edgeCountOf(seed);
+        ++i;
+        GRCluster* cluster = addCluster(seed);
+        if (!cluster)
+            break;
+        const auto accept = [i](long count) { return count <= i; };
+        collectNeighbours(seed, cluster, accept);
+        for (GRDListOb* cell = pClusterDList()->pLastDListOb(); cell; cell = cell->pPrevDListOb()) {
+            auto* other = static_cast<GRCluster*>(cell->pObject());
+            if (other == cluster)
+                continue;
+            for (GRNode* member : itemsOf<GRNode>(other->pNodeDList()))
+                collectNeighbours(member, other, accept);
+        }
+    }
+    pruneClustered(unclustered);
+}
+
+void GRCGraph::completeDefaultClusters()
+{
+    for (GRNode* node : itemsOf<GRNode>(pUnclusteredNodeDList())) {
+        GRCNode* view = pICNode(node);
+        for (GRDListOb* cell = view->pCEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            if (GRCluster* cluster = clusterOf(view->pOther(static_cast<GREdge*>(cell->pObject())))) {
+                cluster->insertNode(node);
+                break;
+            }
+        }
+    }
+    pruneClustered(pUnclusteredNodeDList());
+}
+
+int GRCGraph::OKToMerge(GRCluster* a, GRCluster* b)
+{
+    if (!a || !b || a->fixed() || b->fixed())
+        return 0;
+    GRCTailor* t = pCTailor();
+    const long limit = t->disableMaximumNodesInCluster() ? 2147483647L : t->maximumNodesInCluster();
+    return a->numberOfNodes() + b->numberOfNodes() <= limit ? 1 : 0;
+}
+
+void GRCGraph::mergeClusters(GRCluster* a, GRCluster* b)
+{
+    if (!a || !b || a == b)
+        return;
+    GRCluster* into = a->numberOfNodes() >= b->numberOfNodes() ? a : b;
+    GRCluster* from = into == a ? b : a;
+    for (GRNode* node : itemsOf<GRNode>(from->pNodeDList())) {
+        from->removeNode(node);
+        into->insertNode(node);
+    }
+    removeCluster(from);
+    delete from;
+}
+
+GRCluster* GRCGraph::findSmallestAvailableNeighboringCluster(GRCluster* cluster)
+{
+    GRCluster* best = nullptr;
+    long bound = pDigraph()->pNodeDList()->itemsInDList();
+    for (GRDListOb* m = cluster->pNodeDList()->pFirstDListOb(); m; m = m->pNextDListOb()) {
+        GRCNode* view = pICNode(static_cast<GRNode*>(m->pObject()));
+        for (GRDListOb* cell = view->pCEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            GRCluster* other = clusterOf(view->pOther(static_cast<GREdge*>(cell->pObject())));
+            if (other && other != cluster && !other->fixed() && other->numberOfNodes() < bound) {
+                best = other;
+                bound = other->numberOfNodes();
+            }
+        }
+    }
+    return best;
+}
+
+void GRCGraph::mergeSmallerClusters()
+{
+    const long minimum = pCTailor()->minimumNodesInCluster();
+    for (bool merged = true; merged;) {
+        merged = false;
+        GRDList small;
+        for (GRCluster* cluster : itemsOf<GRCluster>(pClusterDList()))
+            if (!cluster->fixed() && cluster->numberOfNodes() < minimum)
+                append(&small, cluster);
+        while (GRDListOb* front = small.pFirstDListOb()) {
+            auto* cluster = static_cast<GRCluster*>(front->pObject());
+            delete small.removeFromDList(front);
+            if (GRCluster* neighbour = findSmallestAvailableNeighboringCluster(cluster)) {
+                delete small.searchAndRemoveFromDList(neighbour);
+                mergeClusters(cluster, neighbour);
+                merged = true;
+            }
+        }
+    }
+}
+
+void GRCGraph::automateGroupIDs()
+{
+    for (GRCluster* cluster : itemsOf<GRCluster>(pClusterDList()))
+        maxGroupID(cluster->automateGroupIDs(maxGroupID()));
+}

@@ -1,0 +1,169 @@
+#include "GRCTestViews.h"
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCTailor.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class ClusteringTest : public testing::Test {
+protected:
+    ClusteringTest()
+        : digraph(nullptr, 1)
+        , graph(pICGraph(&digraph))
+    {
+    }
+
+    std::vector<GRNode*> nodes(int count)
+    {
+        std::vector<GRNode*> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back(digraph.addNode());
+        return made;
+    }
+
+    void start()
+    {
+        graph->discardClusters();
+        graph->createEdgeDLists();
+        graph->preprocessClustering();
+    }
+
+    std::vector<GRCluster*> clusters()
+    {
+        std::vector<GRCluster*> all;
+        for (GRDListOb* cell = graph->pClusterDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            all.push_back(static_cast<GRCluster*>(cell->pObject()));
+        return all;
+    }
+
+    // Every node of every cluster names it, and no node is in two clusters.
+    long clusteredNodes()
+    {
+        long count = 0;
+        for (GRCluster* c : clusters())
+            for (GRDListOb* m = c->pNodeDList()->pFirstDListOb(); m; m = m->pNextDListOb(), ++count)
+                EXPECT_EQ(pICNode(static_cast<GRNode*>(m->pObject()))->pCluster(), c);
+        return count;
+    }
+
+    CircularViews views;
+    GRDigraph digraph;
+    GRCGraph* graph;
+};
+
+TEST_F(ClusteringTest, AGroupIsOneFixedClusterWhateverItsSize)
+{
+    const auto group = nodes(6);
+    const auto other = nodes(2);
+    for (GRNode* n : group)
+        pICNode(n)->groupID(7);
+    pICNode(other[0])->groupID(3);
+    graph->pCTailor()->maximumNodesInCluster(5);
+    start();
+    graph->clusterByGroupID();
+    graph->mergeSmallerClusters();
+    const auto made = clusters();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->numberOfNodes(), 6);
+    EXPECT_TRUE(made[0]->fixed());
+    EXPECT_EQ(made[0]->groupID(), 7);
+    EXPECT_EQ(made[1]->numberOfNodes(), 1);
+    EXPECT_EQ(graph->maxGroupID(), 7);
+    EXPECT_EQ(graph->pUnclusteredNodeDList()->itemsInDList(), 1);
+
+    graph->automateGroupIDs();
+    EXPECT_EQ(pICNode(other[1])->groupID(), 0);
+    graph->pCTailor()->clusterByGroupID(0);
+    start();
+    graph->finishClustering();
+    graph->automateGroupIDs();
+    EXPECT_EQ(pICNode(group[0])->groupID(), 8);
+}
+
+TEST_F(ClusteringTest, AStarGathersAroundItsCentre)
+{
+    for (long degree : {5L, 0L}) {
+        digraph.emptyTopology();
+        const auto star = nodes(9);
+        for (int i = 1; i < 9; ++i)
+            digraph.addEdge(star[0], star[static_cast<std::size_t>(i)]);
+        graph->pCTailor()->edgeDegree(degree);
+        start();
+        graph->finishClustering();
+        const auto made = clusters();
+        ASSERT_EQ(made.size(), 1u) << degree;
+        EXPECT_EQ(made[0]->numberOfNodes(), 9);
+        EXPECT_EQ(static_cast<GRNode*>(made[0]->pNodeDList()->pFirstDListOb()->pObject()), star[0]);
+        EXPECT_EQ(graph->pUnclusteredNodeDList()->itemsInDList(), 0);
+    }
+}
+
+TEST_F(ClusteringTest, EveryNodeOfARandomGraphEndsInOneCluster)
+{
+    unsigned seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int round = 0; round < 20; ++round) {
+        digraph.emptyTopology();
+        const int count = 2 + static_cast<int>(next() % 40);
+        const auto made = nodes(count);
+        // A spanning path keeps every node connected; chords, loops and
+        // multi-edges on top.
+        for (int i = 1; i < count; ++i)
+            digraph.addEdge(made[next() % static_cast<unsigned>(i)], made[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < count / 2; ++i)
+            digraph.addEdge(
+                made[next() % static_cast<unsigned>(count)], made[next() % static_cast<unsigned>(count)]);
+        graph->pCTailor()->edgeDegree(round % 2 ? 0 : 3);
+        start();
+        graph->finishClustering();
+        graph->mergeSmallerClusters();
+        EXPECT_EQ(clusteredNodes(), count);
+        EXPECT_EQ(graph->pUnclusteredNodeDList()->itemsInDList(), 0);
+        // Only a cluster that spans its whole connected graph may stay small.
+        for (GRCluster* c : clusters())
+            EXPECT_TRUE(c->numberOfNodes() >= 4 || clusters().size() == 1) << round;
+    }
+}
+
+TEST_F(ClusteringTest, MergingKeepsTheLargerClusterAndHonoursTheLimit)
+{
+    const auto made = nodes(5);
+    start();
+    GRCluster* a = graph->addCluster(made[0]);
+    GRCluster* b = graph->addCluster(made[1]);
+    b->insertNode(made[2]);
+    EXPECT_EQ(graph->OKToMerge(a, b), 1);
+    graph->pCTailor()->minimumNodesInCluster(1);
+    graph->pCTailor()->maximumNodesInCluster(2);
+    EXPECT_EQ(graph->OKToMerge(a, b), 0);
+    graph->pCTailor()->disableMaximumNodesInCluster(1);
+    EXPECT_EQ(graph->OKToMerge(a, b), 1);
+    b->fixed(1);
+    EXPECT_EQ(graph->OKToMerge(a, b), 0);
+    graph->mergeClusters(a, b);
+    ASSERT_EQ(clusters().size(), 1u);
+    EXPECT_EQ(clusters()[0], b);
+    EXPECT_EQ(clusteredNodes(), 3);
+}
+
+TEST_F(ClusteringTest, WithoutClusterPositioningNothingIsClusteredAndTheRunEnds)
+{
+    const auto made = nodes(4);
+    digraph.addEdge(made[0], made[1]);
+    digraph.addEdge(made[2], made[3]);
+    graph->pCTailor()->clusterPositioning(0);
+    start();
+    graph->finishClustering();
+    EXPECT_TRUE(clusters().empty());
+    EXPECT_EQ(graph->pUnclusteredNodeDList()->itemsInDList(), 4);
+}
+
+} // namespace
