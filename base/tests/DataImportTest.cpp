@@ -1,3 +1,5 @@
+#include "AppFixture.h"
+
 #include <ZeltBase/ZGDataImportManager.h>
 #include <ZeltBase/ZGDataImporter.h>
 #include <gtest/gtest.h>
@@ -5,9 +7,11 @@
 #include <pf/Assertion.h>
 #include <pf/Class.h>
 #include <pf/Dragging.h>
+#include <pf/Event.h>
 #include <pf/Exception.h>
 #include <pf/Pasteboard.h>
 #include <pf/View.h>
+#include <pf/Window.h>
 
 namespace {
 
@@ -270,6 +274,78 @@ TEST_F(DataImport, AnImporterRemovedDuringADragIsForgotten)
     EXPECT_FALSE(manager->performDragOperation(info));
     manager->concludeDragOperation(info);
     EXPECT_EQ(log, "");
+}
+
+// Where drags start: it allows copying.
+class Palette final : public pf::View, public pf::DraggingSource {
+public:
+    Palette()
+        : pf::View(pf::makeRect(0, 0, 100, 200))
+    {
+    }
+    pf::DragOperation draggingSourceOperationMaskForLocal(bool) override { return pf::dragop::Copy; }
+};
+
+// A real drag, from a palette on the left half of a window to the importing view on its right half.
+class DataImportDrag : public AppTest {
+protected:
+    DataImportDrag()
+    {
+        window->contentView()->addSubview(*palette);
+        window->contentView()->addSubview(*view);
+        view->setFrame(pf::makeRect(100, 0, 100, 200));
+        window->orderFront(nullptr);
+        board->declareTypes({"Test Shapes"}, nullptr);
+        board->setString("a circle", "Test Shapes");
+    }
+    ~DataImportDrag() override { board->releaseGlobally(); }
+
+    pf::Ref<pf::Event> mouse(pf::EventType type, pf::Point at)
+    {
+        pf::Event::MouseFields fields;
+        fields.type = type;
+        fields.location = at;
+        fields.windowNumber = window->windowNumber();
+        fields.timestamp = clock.now();
+        return pf::Event::mouseEvent(fields);
+    }
+
+    // Drags from the palette to (150, 50) and lets go there.
+    pf::Ref<pf::DraggingSession> drag()
+    {
+        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {120, 40}));
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, {150, 50}));
+        auto down = mouse(pf::EventType::LeftMouseDown, {20, 30});
+        return pf::dragImage(*palette, nullptr, {10, 10}, {0, 0}, *down, *board, palette.get(), true);
+    }
+
+    std::string log;
+    pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(0, 0, 200, 200));
+    pf::Ref<Palette> palette = pf::make<Palette>();
+    pf::Ref<DropView> view = pf::make<DropView>();
+    pf::Ref<pf::Pasteboard> board = pf::Pasteboard::withUniqueName();
+};
+
+TEST_F(DataImportDrag, TheImportersDragTypesBringTheDropToTheView)
+{
+    auto shapes = pf::make<Recorder>("shapes", Types{}, Types{"Test Shapes"}, log);
+    // It would take any drag that reached the view.
+    auto other = pf::make<Recorder>("other", Types{}, Types{"Other"}, log);
+    shapes->accepts = other->accepts = pf::dragop::Copy;
+    view->importers->insertImporter(shapes, 0);
+    view->importers->insertImporter(other, 1);
+
+    pf::Ref<pf::DraggingSession> session = drag();
+    EXPECT_EQ(log, "shapes imports. ");
+    EXPECT_EQ(session->operation(), pf::dragop::Copy);
+    EXPECT_EQ(session->destination(), view.get());
+
+    // Once the importer is gone the view no longer takes the type: nothing hears the drag.
+    log.clear();
+    view->importers->removeImporterAtIndex(0);
+    session = drag();
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(session->destination(), nullptr);
 }
 
 } // namespace
