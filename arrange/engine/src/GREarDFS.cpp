@@ -109,7 +109,7 @@ int GREarDFS::scanEdges(GRNode* node, GRDListOb* cell, bool incoming, int stopAt
         auto* edge = static_cast<GREdge*>(cell->pObject());
         GRNode* other = otherEnd(edge, node);
         bool found = false;
-        if (isDescendantOf(node, other) && pEarInfo(other)->pParent() != node) {
+        if (isPartOfRun(this, other) && isDescendantOf(node, other) && pEarInfo(other)->pParent() != node) {
             GRDList* ear = pFindNewEar(node, other);
             GRDList* ears = earDecomp_->pEarDecompDList();
             ears->addIntoDList(ears->pLastDListOb(), ear);

@@ -5,6 +5,8 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 
+class GRTraversal;
+
 inline bool isTouched(const GRNode* node)
 {
     return node->touched() != 0;
@@ -40,3 +42,9 @@ inline GRNode* otherEnd(GREdge* edge, GRNode* node)
 {
     return edge->pFromNode() == node ? edge->pToNode() : edge->pFromNode();
 }
+
+// An edge may lead out of the digraph being traversed (to a node taken out of
+// it, say). Such a node carries no record of the traversal and takes no part
+// in its run: following the edge would read a record that is not there and
+// leave marks that the run does not clear.
+bool isPartOfRun(const GRTraversal* traversal, GRNode* node);

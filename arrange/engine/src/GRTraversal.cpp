@@ -10,6 +10,11 @@
 
 #include <vector>
 
+bool isPartOfRun(const GRTraversal* traversal, GRNode* node)
+{
+    return hasRecordMark(node) && traversal->pTravInfo(node)->pOwnerTraversal() == traversal;
+}
+
 GRTraversal::GRTraversal() = default;
 
 GRTraversal::GRTraversal(GRDigraph* digraph, int seedMode, int topological)
@@ -280,10 +285,10 @@ void GRTraversal::traversalBody(GRNode* node, GRDList* edges)
 
 void GRTraversal::followEdge(GRNode* node, GREdge* edge)
 {
-    if (isTraversed(edge))
+    GRNode* other = otherEnd(edge, node);
+    if (isTraversed(edge) || !isPartOfRun(this, other))
         return;
     setTraversed(edge, true);
-    GRNode* other = otherEnd(edge, node);
     if (isTouched(other))
         touched(node, other, edge);
     else
@@ -487,10 +492,10 @@ GREdge* GRTraversal::findLocalCycleEdge(GRNode* start, GRNode* from)
         }
         auto* edge = static_cast<GREdge*>(step.cursor->pObject());
         step.cursor = step.cursor->pNextDListOb();
-        if (isTraversed(edge) || edge->isReflexive())
+        GRNode* next = backward ? edge->pFromNode() : edge->pToNode();
+        if (isTraversed(edge) || edge->isReflexive() || !isPartOfRun(this, next))
             continue;
         setTraversed(edge, true);
-        GRNode* next = backward ? edge->pFromNode() : edge->pToNode();
         if (next == start) {
             found = edge;
             setTraversed(edge, false);

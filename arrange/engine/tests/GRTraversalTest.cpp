@@ -161,6 +161,56 @@ TEST(GRTraversal, ARecordStacksOnAnotherAndComesOffAgain)
     EXPECT_EQ(a->hasTravInfo(), 0);
 }
 
+TEST(GRTraversal, EdgesOutOfTheDigraphAreNotFollowed)
+{
+    struct Case {
+        bool deep;
+        int mode;
+        int topological;
+    } cases[] = {{false, 1, 0}, {true, 1, 0}, {false, 2, 0}, {true, 2, 0}, {true, 3, 0}, {false, 1, 1},
+        {false, 3, 1}, {true, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << (c.deep ? "depth" : "breadth") << " mode " << c.mode << " topological " << c.topological);
+        // x and y are taken out of the digraph, and the edges to them are
+        // hooked back onto a and b: a and b now lead out of the digraph.
+        auto graph = makeGraph("xaby", "xa ab by");
+        GRNode* x = (*graph)['x'];
+        GRNode* y = (*graph)['y'];
+        graph->digraph->removeNode(x);
+        graph->digraph->removeNode(y);
+        graph->edges[0]->connect(x, (*graph)['a'], 2);
+        graph->edges[2]->connect((*graph)['b'], y, 1);
+        ASSERT_EQ((*graph)['a']->pInEdgeDList()->itemsInDList(), 1);
+        ASSERT_EQ((*graph)['b']->pOutEdgeDList()->itemsInDList(), 1);
+        // y carries a record of a traversal of its own, which this run leaves alone.
+        GRBFS elsewhere(nullptr, 1, 0);
+        elsewhere.pTravInfo(y, elsewhere.newTravInfo());
+        {
+            std::unique_ptr<GRTraversal> search;
+            if (c.deep)
+                search = std::make_unique<GRDFS>(graph->digraph.get(), c.mode, c.topological);
+            else
+                search = std::make_unique<GRBFS>(graph->digraph.get(), c.mode, c.topological);
+            search->traverse();
+            std::string visits = graph->namesOf(search->pTraversalDList());
+            EXPECT_EQ(std::multiset<char>(visits.begin(), visits.end()), std::multiset<char>({'a', 'b'}));
+        }
+        EXPECT_EQ(elsewhere.pTravInfo(y)->pParent(), nullptr);
+        elsewhere.deleteTravInfoOfNode(y);
+        EXPECT_EQ(x->hasTravInfo(), 0);
+        for (GREdge* edge : graph->edges) {
+            EXPECT_EQ(edge->traversed(), 0);
+            EXPECT_EQ(edge->reversed(), 0);
+        }
+        EXPECT_EQ(graph->edges[0]->pFromNode(), x);
+        EXPECT_EQ(graph->edges[2]->pToNode(), y);
+        // Back into the digraph, which then owns them again.
+        graph->digraph->insertNode(x);
+        graph->digraph->insertNode(y);
+    }
+}
+
 TEST(GRSeedBFS, SeedsOfAnotherDigraphFallBackToTheMode)
 {
     auto graph = makeGraph("abc", "ab bc");
