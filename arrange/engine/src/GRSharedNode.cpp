@@ -5,6 +5,7 @@
 #include "gr/GRNode.h"
 #include "gr/GRStyleNode.h"
 #include "gr/GRStyleRegistry.h"
+#include "gr/framework/GRBinPackMgr.h"
 
 GRSharedNode::GRSharedNode(GRObject* subject)
     : GRSharedView(subject)
@@ -25,6 +26,10 @@ GRSharedNode& GRSharedNode::operator=(const GRSharedNode& other)
 
 GRSharedNode::~GRSharedNode()
 {
+    // A run frees the managers and clears them here; a node deleted in the
+    // middle of one still holds its own.
+    delete inEdgeBinPack_;
+    delete outEdgeBinPack_;
     delete originalRect_;
     originalRect_ = nullptr;
 }

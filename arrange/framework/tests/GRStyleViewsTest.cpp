@@ -141,6 +141,31 @@ TEST_F(Finishing, CopiedStyleNodesBothHaveConstraints)
     EXPECT_NE(copy.pQueryConstraint(), nullptr);
 }
 
+class CountedBin : public GRBinPackMgr {
+public:
+    ~CountedBin() override { ++destroyed; }
+    static int destroyed;
+};
+int CountedBin::destroyed = 0;
+
+TEST_F(Finishing, ANodeDeletedDuringARunTakesItsBinPackManagersAlong)
+{
+    GRNode* a = addNode(digraph);
+    GRNode* b = addNode(digraph);
+    digraph->addEdge(a, b);
+    view()->newBinPackManagers();
+    GRStyleNode* node = a->pStyleNode();
+    node->deleteBinPackManagers();
+    node->pIEBinPackMgr(new CountedBin);
+    node->pOEBinPackMgr(new CountedBin);
+    CountedBin::destroyed = 0;
+    digraph->discardNode(a);
+    EXPECT_EQ(CountedBin::destroyed, 2);
+    // The run frees the managers of the nodes left; b's view is not freed twice.
+    view()->deleteBinPackManagers();
+    EXPECT_EQ(b->pStyleNode()->pIEBinPackMgr(), nullptr);
+}
+
 struct Split {
     long space;
     long left;
