@@ -3,6 +3,7 @@
 #include "gr/GRDListQS.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRKLSplit.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCGraph.h"
 #include "gr/circular/GRCNode.h"
@@ -277,4 +278,156 @@ void GRCGraph::automateGroupIDs()
 {
     for (GRCluster* cluster : itemsOf<GRCluster>(pClusterDList()))
         maxGroupID(cluster->automateGroupIDs(maxGroupID()));
+}
+
+namespace {
+
+// The neighbour along the node's first C-edge, or along its last when the
+// first leads back to from; null when both lead back or there is no edge.
+GRNode* nextAlong(GRNode* node, GRNode* from)
+{
+    GRCNode* view = pICNode(node);
+    GRDList* edges = view->pCEdgeDList();
+    if (!edges->pFirstDListOb())
+        return nullptr;
+    GRNode* next = view->pOther(static_cast<GREdge*>(edges->pFirstDListOb()->pObject()));
+    if (next == from)
+        next = view->pOther(static_cast<GREdge*>(edges->pLastDListOb()->pObject()));
+    return next == from ? nullptr : next;
+}
+
+GRNode* firstNeighbour(GRNode* node)
+{
+    GRDList* edges = pICNode(node)->pCEdgeDList();
+    return edges->pFirstDListOb()
+        ? pICNode(node)->pOther(static_cast<GREdge*>(edges->pFirstDListOb()->pObject()))
+        : nullptr;
+}
+
+GRNode* lastNeighbour(GRNode* node)
+{
+    GRDList* edges = pICNode(node)->pCEdgeDList();
+    return edges->pLastDListOb()
+        ? pICNode(node)->pOther(static_cast<GREdge*>(edges->pLastDListOb()->pObject()))
+        : nullptr;
+}
+
+bool loneFreeCluster(GRNode* node)
+{
+    GRCluster* cluster = clusterOf(node);
+    return cluster && !cluster->fixed() && cluster->numberOfNodes() == 1;
+}
+
+} // namespace
+
+void GRCGraph::mergeBranchNodeClusters()
+{
+    for (GRNode* p : itemsOf<GRNode>(pDigraph()->pNodeDList())) {
+        if (p->degree() != 1 || !loneFreeCluster(p))
+            continue;
+        GRCluster* s = clusterOf(p);
+        GRNode* q = firstNeighbour(p);
+        GRCluster* t = q ? clusterOf(q) : nullptr;
+        if (t == s || !OKToMerge(s, t))
+            continue;
+        s->removeNode(p);
+        t->insertNode(p);
+        removeCluster(s);
+        delete s;
+        if (q->degree() == 2)
+            mergeBranchNodeClusters(p, q);
+    }
+}
+
+void GRCGraph::mergeBranchNodeClusters(GRNode* from, GRNode* node)
+{
+    while (GRNode* next = nextAlong(node, from)) {
+        GRCluster* s = clusterOf(node);
+        GRCluster* u = clusterOf(next);
+        if (u == s || !OKToMerge(s, u))
+            return;
+        if (next->degree() != 2 || u->numberOfNodes() > 1) {
+            mergeClusters(s, u);
+            return;
+        }
+        u->removeNode(next);
+        s->insertNode(next);
+        removeCluster(u);
+        delete u;
+        from = node;
+        node = next;
+    }
+}
+
+void GRCGraph::mergeDegreeTwoNodeClusters()
+{
+    for (GRNode* p : itemsOf<GRNode>(pDigraph()->pNodeDList())) {
+        if (p->degree() != 2 || !loneFreeCluster(p))
+            continue;
+        GRNode* a = firstNeighbour(p);
+        GRNode* b = lastNeighbour(p);
+        if (a == b)
+            continue;
+        mergeDegreeTwoNodeClusters(p, a);
+        mergeDegreeTwoNodeClusters(p, b);
+        GRCluster* s = clusterOf(p);
+        if (s->numberOfNodes() != 1)
+            continue;
+        GRCluster* ca = clusterOf(a);
+        GRCluster* cb = clusterOf(b);
+        if (!ca || !cb || (ca->fixed() && cb->fixed()))
+            continue;
+        GRCluster* chosen = cb->fixed()                 ? ca
+            : ca->fixed()                               ? cb
+            : ca->numberOfNodes() < cb->numberOfNodes() ? ca
+                                                        : cb;
+        if (chosen != s && OKToMerge(s, chosen))
+            mergeClusters(s, chosen);
+    }
+}
+
+void GRCGraph::mergeDegreeTwoNodeClusters(GRNode* from, GRNode* node)
+{
+    while (from && node) {
+        GRCluster* s = clusterOf(from);
+        GRCluster* u = clusterOf(node);
+        if (node->degree() != 2 || !u || u == s || u->numberOfNodes() != 1 || !OKToMerge(s, u))
+            return;
+        mergeClusters(s, u);
+        GRNode* next = nextAlong(node, from);
+        from = node;
+        node = next;
+    }
+}
+
+void GRCGraph::splitBiggerClusters()
+{
+    GRCTailor* t = pCTailor();
+    const long maximum = t->maximumNodesInCluster();
+    const long minimum = t->disableMinimumNodesInCluster() ? 1 : t->minimumNodesInCluster();
+    const auto tooBig
+        = [&](GRCluster* c) { return c->numberOfNodes() > maximum && c->numberOfNodes() / 2 >= minimum; };
+    std::vector<GRCluster*> work;
+    for (GRCluster* cluster : itemsOf<GRCluster>(pClusterDList()))
+        if (!cluster->fixed() && tooBig(cluster))
+            work.push_back(cluster);
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        GRCluster* q = work[i];
+        GRKLSplit halves(pDigraph(), q->pNodeDList(), nullptr);
+        halves.split();
+        const std::vector<GRNode*> second = itemsOf<GRNode>(halves.pPartitionB());
+        // A split that moves nothing would be tried again for ever.
+        if (second.empty() || second.size() >= static_cast<std::size_t>(q->numberOfNodes()))
+            continue;
+        GRCluster* r = addCluster();
+        if (!r)
+            return;
+        for (GRNode* node : second) {
+            q->removeNode(node);
+            r->insertNode(node);
+        }
+        for (GRCluster* half : {q, r})
+            if (tooBig(half))
+                work.push_back(half);
+    }
 }

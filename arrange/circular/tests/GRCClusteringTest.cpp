@@ -166,4 +166,93 @@ TEST_F(ClusteringTest, WithoutClusterPositioningNothingIsClusteredAndTheRunEnds)
     EXPECT_EQ(graph->pUnclusteredNodeDList()->itemsInDList(), 4);
 }
 
+TEST_F(ClusteringTest, ClustersAboveTheMaximumAreHalved)
+{
+    const auto cycle = nodes(25);
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        digraph.addEdge(cycle[i], cycle[(i + 1) % cycle.size()]);
+    start();
+    GRCluster* whole = graph->addCluster();
+    for (GRNode* n : cycle)
+        whole->insertNode(n);
+    graph->splitBiggerClusters();
+    ASSERT_EQ(clusters().size(), 2u);
+    EXPECT_EQ(clusters()[0]->numberOfNodes() + clusters()[1]->numberOfNodes(), 25);
+    EXPECT_LE(clusters()[0]->numberOfNodes(), 20);
+    EXPECT_LE(clusters()[1]->numberOfNodes(), 20);
+    EXPECT_EQ(clusteredNodes(), 25);
+
+    // Fixed, or too small to give two halves of the minimum: left whole.
+    graph->mergeClusters(clusters()[0], clusters()[1]);
+    graph->pCTailor()->maximumNodesInCluster(24);
+    graph->pCTailor()->minimumNodesInCluster(13);
+    graph->splitBiggerClusters();
+    EXPECT_EQ(clusters().size(), 1u);
+    graph->pCTailor()->minimumNodesInCluster(4);
+    clusters()[0]->fixed(1);
+    graph->splitBiggerClusters();
+    EXPECT_EQ(clusters().size(), 1u);
+}
+
+TEST_F(ClusteringTest, BranchesJoinTheClusterTheyHangFromWithinTheLimit)
+{
+    struct Case {
+        long maximum;
+        std::size_t clusters;
+    };
+    for (const Case c : {Case{20, 1}, Case{5, 2}}) {
+        digraph.emptyTopology();
+        const auto n = nodes(6); // triangle 0 1 2, chain 2 - 3 - 4 - 5
+        digraph.addEdge(n[0], n[1]);
+        digraph.addEdge(n[1], n[2]);
+        digraph.addEdge(n[2], n[0]);
+        digraph.addEdge(n[2], n[3]);
+        digraph.addEdge(n[3], n[4]);
+        digraph.addEdge(n[4], n[5]);
+        graph->pCTailor()->maximumNodesInCluster(c.maximum);
+        start();
+        GRCluster* triangle = graph->addCluster(n[0]);
+        triangle->insertNode(n[1]);
+        triangle->insertNode(n[2]);
+        for (std::size_t i = 3; i < 6; ++i)
+            graph->addCluster(n[i]);
+        graph->mergeBranchNodeClusters();
+        EXPECT_EQ(clusters().size(), c.clusters) << c.maximum;
+        EXPECT_EQ(clusteredNodes(), 6);
+        EXPECT_EQ(pICNode(n[3])->pCluster(), pICNode(n[5])->pCluster());
+    }
+}
+
+TEST_F(ClusteringTest, ALoneNodeOnAPathJoinsTheSmallerNeighbour)
+{
+    const auto n = nodes(6); // 0 1 2 | 3 | 4 5
+    digraph.addEdge(n[0], n[1]);
+    digraph.addEdge(n[1], n[2]);
+    digraph.addEdge(n[2], n[3]);
+    digraph.addEdge(n[3], n[4]);
+    digraph.addEdge(n[4], n[5]);
+    start();
+    GRCluster* a = graph->addCluster(n[0]);
+    a->insertNode(n[1]);
+    a->insertNode(n[2]);
+    graph->addCluster(n[3]);
+    GRCluster* b = graph->addCluster(n[4]);
+    b->insertNode(n[5]);
+    graph->mergeDegreeTwoNodeClusters();
+    EXPECT_EQ(clusters().size(), 2u);
+    EXPECT_EQ(pICNode(n[3])->pCluster(), b);
+
+    // A cycle of lone nodes gathers into one cluster.
+    digraph.emptyTopology();
+    const auto ring = nodes(8);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        digraph.addEdge(ring[i], ring[(i + 1) % ring.size()]);
+    start();
+    for (GRNode* r : ring)
+        graph->addCluster(r);
+    graph->mergeDegreeTwoNodeClusters();
+    EXPECT_EQ(clusteredNodes(), 8);
+    EXPECT_EQ(clusters().size(), 1u);
+}
+
 } // namespace

@@ -86,12 +86,22 @@ public:
     int OKToMerge(GRCluster* a, GRCluster* b);
     // The smaller (b on a tie) goes into the other and is deleted.
     virtual void mergeClusters(GRCluster* a, GRCluster* b);
+    // One-node clusters of leaves, and chains of them, join the cluster they
+    // hang from while the size limit allows.
+    void mergeBranchNodeClusters();
+    // One-node clusters of nodes on paths join their neighbours.
+    void mergeDegreeTwoNodeClusters();
+    // Halves clusters above the maximum size until none is left.
+    void splitBiggerClusters();
     static GRNode* findNodeHighestEdgeDegree(GRDList* nodes);
     void sortUnclusteredNodeDListByEdgeDegree();
     // Gives the nodes of every cluster without a group a new group.
     virtual void automateGroupIDs();
 
 private:
+    void mergeBranchNodeClusters(GRNode* from, GRNode* node);
+    void mergeDegreeTwoNodeClusters(GRNode* from, GRNode* node);
+
     GRDigraph* subsiteDigraph_ = nullptr;
     GRDList clusterDList_;
     GRDList mainSiteDList_;
