@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -88,6 +89,58 @@ Gradient term(double k, double l, double dx, double dy)
 
 } // namespace
 
+// Springs hold nodes apart only on the average: a node may still come to rest
+// on a neighbour. Overlapping pairs are pushed apart along the axis where
+// they overlap least until none is left, or after a bounded number of sweeps.
+void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed)
+{
+    const std::size_t n = nodes_.size();
+    std::vector<double> w(n);
+    std::vector<double> h(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        w[i] = double(nodes_[i]->width());
+        h[i] = double(nodes_[i]->height());
+    }
+    std::vector<std::size_t> order(n);
+    for (int sweep = 0; sweep < 100; ++sweep) {
+        // Sweep along x: only pairs whose x ranges meet can overlap.
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return x[a] - w[a] / 2.0 != x[b] - w[b] / 2.0 ? x[a] - w[a] / 2.0 < x[b] - w[b] / 2.0 : a < b;
+        });
+        bool moved = false;
+        for (std::size_t at = 0; at < n; ++at) {
+            const std::size_t i = order[at];
+            for (std::size_t next = at + 1; next < n; ++next) {
+                const std::size_t j = order[next];
+                if (x[j] - w[j] / 2.0 >= x[i] + w[i] / 2.0)
+                    break;
+                const double dx = x[j] - x[i];
+                const double dy = y[j] - y[i];
+                const double ox = (w[i] + w[j]) / 2.0 - std::fabs(dx);
+                const double oy = (h[i] + h[j]) / 2.0 - std::fabs(dy);
+                if (ox <= 0.0 || oy <= 0.0 || (fixed[i] && fixed[j]))
+                    continue;
+                const bool alongX = ox <= oy;
+                const double gap = std::ceil(alongX ? ox : oy) + 1.0;
+                const double sign
+                    = (alongX ? dx : dy) > 0.0 || ((alongX ? dx : dy) == 0.0 && i < j) ? 1.0 : -1.0;
+                const double share = fixed[i] || fixed[j] ? gap : std::ceil(gap / 2.0);
+                double& pi = alongX ? x[i] : y[i];
+                double& pj = alongX ? x[j] : y[j];
+                if (!fixed[j])
+                    pj += sign * share;
+                if (!fixed[i])
+                    pi -= sign * share;
+                moved = true;
+            }
+        }
+        if (!moved)
+            return;
+    }
+}
+
 void GRSGraph::descend()
 {
     const std::size_t n = nodes_.size();
@@ -138,18 +191,13 @@ void GRSGraph::descend()
         }
         return best;
     };
-    // The Newton step of m from the gradient and the second derivatives, in
-    // one pass; a step that is not finite is no step.
-    auto newtonStep = [&](std::size_t m, long& dx, long& dy) {
-        dx = 0;
-        dy = 0;
-        if (fixed[m])
-            return;
-        double exx = 0.0;
-        double eyy = 0.0;
-        double exy = 0.0;
-        double ex = 0.0;
-        double ey = 0.0;
+    // The gradient and second derivatives of the energy at m in one pass;
+    // nodes exactly on m are left out.
+    struct Local {
+        double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
+    };
+    auto local = [&](std::size_t m) {
+        Local e;
         for (std::size_t i = 0; i < n; ++i) {
             const double px = x[m] - x[i];
             const double py = y[m] - y[i];
@@ -161,15 +209,34 @@ void GRSGraph::descend()
             const double d2 = px * px + py * py;
             const double d = std::sqrt(d2);
             const double d3 = d2 * d;
-            exx += k * (1.0 - l * py * py / d3);
-            eyy += k * (1.0 - l * px * px / d3);
-            exy += k * l * px * py / d3;
-            ex += k * (px - l * px / d);
-            ey += k * (py - l * py / d);
+            e.exx += k * (1.0 - l * py * py / d3);
+            e.eyy += k * (1.0 - l * px * px / d3);
+            e.exy += k * l * px * py / d3;
+            e.ex += k * (px - l * px / d);
+            e.ey += k * (py - l * py / d);
+            e.strength += k;
         }
-        const double denominator = exx * eyy - exy * exy;
-        const double sy = denominator != 0.0 ? (exy * ex - exx * ey) / denominator : 0.0;
-        const double sx = exx != 0.0 ? (-ex - sy * exy) / exx : 0.0;
+        return e;
+    };
+    // The Newton step of m. Where the energy is not convex around m a Newton
+    // step would climb to a saddle, so a plain gradient step is taken; a step
+    // that is not finite is no step.
+    auto newtonStep = [&](std::size_t m, long& dx, long& dy) {
+        dx = 0;
+        dy = 0;
+        if (fixed[m])
+            return;
+        const Local e = local(m);
+        const double denominator = e.exx * e.eyy - e.exy * e.exy;
+        double sx = 0.0;
+        double sy = 0.0;
+        if (denominator > 0.0 && e.exx > 0.0) {
+            sy = (e.exy * e.ex - e.exx * e.ey) / denominator;
+            sx = (-e.ex - sy * e.exy) / e.exx;
+        } else if (e.strength > 0.0) {
+            sx = -e.ex / e.strength;
+            sy = -e.ey / e.strength;
+        }
         if (!std::isfinite(sx) || !std::isfinite(sy))
             return;
         dx = long(std::clamp(sx, -coordinateLimit, coordinateLimit));
@@ -179,88 +246,148 @@ void GRSGraph::descend()
         x[m] = std::clamp(nx, -coordinateLimit, coordinateLimit);
         y[m] = std::clamp(ny, -coordinateLimit, coordinateLimit);
     };
+    auto nudgeSaddles = [&]() {
+        bool nudged = false;
+        for (std::size_t m = 0; m < n; ++m) {
+            if (fixed[m])
+                continue;
+            const Local e = local(m);
+            const double half = (e.exx + e.eyy) / 2.0;
+            const double root = std::sqrt((e.exx - e.eyy) * (e.exx - e.eyy) / 4.0 + e.exy * e.exy);
+            const double lowest = half - root;
+            if (!(lowest < -1e-6 * std::max(e.strength, 1e-12)))
+                continue;
+            double vx = e.exy;
+            double vy = lowest - e.exx;
+            if (std::hypot(vx, vy) < std::hypot(lowest - e.eyy, e.exy)) {
+                vx = lowest - e.eyy;
+                vy = e.exy;
+            }
+            const double norm = std::hypot(vx, vy);
+            if (norm == 0.0 || !std::isfinite(norm))
+                continue;
+            // Far enough to leave the saddle, in a direction fixed by the
+            // digraph alone.
+            const double reach
+                = std::max(4.0, std::sqrt(e.strength > 0.0 ? -lowest / e.strength : 0.0) * 40.0);
+            place(m, std::trunc(x[m] + vx / norm * reach), std::trunc(y[m] + vy / norm * reach));
+            nudged = true;
+        }
+        return nudged;
+    };
 
-    for (std::size_t i = 0; i < n; ++i)
-        calcDelta(i);
-    yield();
-    std::size_t m = largest();
-    if (m == n)
-        return;
-
+    // Nodes on the same spot feel no force from each other: part them by a
+    // unit each, in list order, so the springs can take over.
+    {
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return x[a] != x[b] ? x[a] < x[b] : y[a] != y[b] ? y[a] < y[b] : a < b;
+        });
+        for (std::size_t at = 1; at < n; ++at) {
+            const std::size_t i = order[at];
+            const std::size_t previous = order[at - 1];
+            if (!fixed[i] && x[i] == x[previous] && y[i] == y[previous]) {
+                std::size_t run = at;
+                while (run < n && x[order[run]] == x[i] && y[order[run]] == y[i])
+                    ++run;
+                for (std::size_t j = at; j < run; ++j) {
+                    if (!fixed[order[j]])
+                        place(order[j], x[order[j]] + double(j - at + 1), y[order[j]] + double((j - at) % 2));
+                }
+                at = run - 1;
+            }
+        }
+    }
     const double epsilon = tailor->epsilon();
     const long movesAllowed = long(tailor->maxNodesMovedMultiplier()) * long(n);
     const long sameNodeLimit = tailor->maxNodeIterations();
     const long stepLimit = tailor->maxMoveIterations();
     long moves = 0;
-    long sameNode = 0;
-    while (delta[m] > epsilon && moves <= movesAllowed && ++sameNode <= sameNodeLimit) {
-        const double oldX = x[m];
-        const double oldY = y[m];
-        bool stalled = true;
-        long steps = 0;
-        while (delta[m] > epsilon) {
-            if (++steps > stepLimit) {
-                // Stuck: jump to a random point of the drawing's extent.
-                double left = x[0];
-                double right = x[0];
-                double bottom = y[0];
-                double top = y[0];
-                for (std::size_t i = 0; i < n; ++i) {
-                    const double hw = double(nodes_[i]->width()) / 2.0;
-                    const double hh = double(nodes_[i]->height()) / 2.0;
-                    left = std::min(left, x[i] - hw);
-                    right = std::max(right, x[i] + hw);
-                    bottom = std::min(bottom, y[i] - hh);
-                    top = std::max(top, y[i] + hh);
-                }
-                place(m, std::trunc(left + random.unit() * (right - left)),
-                    std::trunc(bottom + random.unit() * (top - bottom)));
-                calcDelta(m);
-                stalled = false;
-                break;
-            }
-            long dx;
-            long dy;
-            newtonStep(m, dx, dy);
-            stalled = dx == 0 && dy == 0;
-            if (stalled)
-                break;
-            place(m, x[m] + double(dx), y[m] + double(dy));
-            calcDelta(m);
-        }
-        ++moves;
-
-        // Only m's terms change in the other nodes' gradients.
-        if (x[m] != oldX || y[m] != oldY) {
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i == m)
-                    continue;
-                if (fixed[i]) {
-                    gradient[i] = {};
-                    delta[i] = 0.0;
-                    continue;
-                }
-                double k;
-                double l;
-                springs.spring(i, m, k, l);
-                const Gradient before = term(k, l, x[i] - oldX, y[i] - oldY);
-                const Gradient after = term(k, l, x[i] - x[m], y[i] - y[m]);
-                gradient[i].x += after.x - before.x;
-                gradient[i].y += after.y - before.y;
-                delta[i] = gradient[i].delta();
-            }
-        }
-        yield();
-        const std::size_t next = largest();
-        if (next != m)
-            sameNode = 0;
-        else if (stalled)
+    // A node balanced on a saddle feels no force; once the descent settles,
+    // such nodes are pushed off along their downhill direction and the
+    // descent resumes, a few times at most.
+    for (int round = 0; round < 4; ++round) {
+        if (round > 0 && !nudgeSaddles())
             break;
-        m = next;
+        for (std::size_t i = 0; i < n; ++i)
+            calcDelta(i);
         yield();
+        std::size_t m = largest();
+        if (m == n)
+            break;
+        long sameNode = 0;
+        while (delta[m] > epsilon && moves <= movesAllowed && ++sameNode <= sameNodeLimit) {
+            const double oldX = x[m];
+            const double oldY = y[m];
+            bool stalled = true;
+            long steps = 0;
+            while (delta[m] > epsilon) {
+                if (++steps > stepLimit) {
+                    // Stuck: jump to a random point of the drawing's extent.
+                    double left = x[0];
+                    double right = x[0];
+                    double bottom = y[0];
+                    double top = y[0];
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const double hw = double(nodes_[i]->width()) / 2.0;
+                        const double hh = double(nodes_[i]->height()) / 2.0;
+                        left = std::min(left, x[i] - hw);
+                        right = std::max(right, x[i] + hw);
+                        bottom = std::min(bottom, y[i] - hh);
+                        top = std::max(top, y[i] + hh);
+                    }
+                    place(m, std::trunc(left + random.unit() * (right - left)),
+                        std::trunc(bottom + random.unit() * (top - bottom)));
+                    calcDelta(m);
+                    stalled = false;
+                    break;
+                }
+                long dx;
+                long dy;
+                newtonStep(m, dx, dy);
+                stalled = dx == 0 && dy == 0;
+                if (stalled)
+                    break;
+                place(m, x[m] + double(dx), y[m] + double(dy));
+                calcDelta(m);
+            }
+            ++moves;
+
+            // Only m's terms change in the other nodes' gradients.
+            if (x[m] != oldX || y[m] != oldY) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (i == m)
+                        continue;
+                    if (fixed[i]) {
+                        gradient[i] = {};
+                        delta[i] = 0.0;
+                        continue;
+                    }
+                    double k;
+                    double l;
+                    springs.spring(i, m, k, l);
+                    const Gradient before = term(k, l, x[i] - oldX, y[i] - oldY);
+                    const Gradient after = term(k, l, x[i] - x[m], y[i] - y[m]);
+                    gradient[i].x += after.x - before.x;
+                    gradient[i].y += after.y - before.y;
+                    delta[i] = gradient[i].delta();
+                }
+            }
+            yield();
+            const std::size_t next = largest();
+            if (next != m)
+                sameNode = 0;
+            else if (stalled)
+                break;
+            m = next;
+            yield();
+        }
     }
     yield();
 
+    separate(x, y, fixed);
     for (std::size_t i = 0; i < n; ++i) {
         if (!fixed[i])
             nodes_[i]->moveTo(long(x[i]), long(y[i]));

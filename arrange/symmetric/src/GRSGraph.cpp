@@ -230,8 +230,11 @@ void GRSGraph::scaleDown()
     factor = std::min(std::max(factor, 1L), smallest);
     scaleFactor_ = factor;
     if (factor > 1) {
-        for (GRNode* node : nodes_)
+        sizes_.clear();
+        for (GRNode* node : nodes_) {
+            sizes_.emplace_back(node->width(), node->height());
             node->resize(node->width() / factor, node->height() / factor);
+        }
     }
     yield();
 }
@@ -240,11 +243,14 @@ void GRSGraph::scaleUp()
 {
     if (scaleFactor_ <= 1 || anyNodesConstrained())
         return;
-    for (GRNode* node : nodes_) {
-        node->resize(node->width() * scaleFactor_, node->height() * scaleFactor_);
+    // Each node gets back its exact size, not a multiple of the factor.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        GRNode* node = nodes_[i];
+        if (i < sizes_.size())
+            node->resize(sizes_[i].first, sizes_[i].second);
         node->moveTo(node->x() * scaleFactor_, node->y() * scaleFactor_);
     }
-    scaleFactor_ = 1;
+    sizes_.clear();
 }
 
 double GRSGraph::restLength(long i, long j) const
@@ -404,8 +410,15 @@ void GRSGraph::randomizePositions(int seed)
         heights += double(node->height());
     }
     const double root = std::sqrt(double(nodes_.size()));
-    const double width = 2.0 * widths / root;
-    const double height = 2.0 * heights / root;
+    // Springs started far shorter than their rest lengths fold the drawing
+    // over itself: the start spreads at least as far as the longest spring.
+    double longest = 0.0;
+    for (std::size_t at = 0; at < lengths_.size(); ++at) {
+        if (hops_[at] != unreachable)
+            longest = std::max(longest, double(lengths_[at]));
+    }
+    const double width = std::max(2.0 * widths / root, longest);
+    const double height = std::max(2.0 * heights / root, longest);
     grs::Random random(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
     for (GRNode* node : nodes_) {
         if (constrained(node))

@@ -3,6 +3,7 @@
 #include "gr/GRStyleDigraph.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class GRSTailor;
@@ -56,11 +57,13 @@ private:
     struct Tables;
     void buildAllNodeList();
     void descend();
+    void separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed);
 
     std::vector<GRNode*> nodes_;
     // Upper triangles of the hop and rest-length tables, row by row.
     std::vector<std::uint16_t> hops_;
     std::vector<float> lengths_;
+    std::vector<std::pair<long, long>> sizes_;
     long scaleFactor_ = 1;
     long maxDegree_ = 0;
     std::uint64_t seed_ = 1;

@@ -1,0 +1,244 @@
+// Spring layouts: regular polygons, symmetric drawings, determinism, and a
+// property run over random digraphs.
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/symmetric/GRSGraph.h"
+#include "gr/symmetric/GRSNode.h"
+#include "gr/symmetric/GRSTailor.h"
+#include "gr/symmetric/plain/GRSymmetric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Built {
+    GRDigraph digraph{nullptr, 0};
+    std::vector<GRNode*> nodes;
+
+    Built(int n, const std::vector<std::pair<int, int>>& arcs, long width = 40, long height = 30)
+    {
+        digraph.layoutStyle(2);
+        for (int i = 0; i < n; ++i) {
+            nodes.push_back(digraph.addNode());
+            nodes.back()->resize(width, height);
+        }
+        for (auto [a, b] : arcs)
+            digraph.addEdge(nodes[std::size_t(a)], nodes[std::size_t(b)]);
+    }
+    GRSTailor* tailor() { return pSTailor(pISGraph(&digraph)); }
+    std::vector<std::pair<long, long>> centres() const
+    {
+        std::vector<std::pair<long, long>> result;
+        for (GRNode* node : nodes)
+            result.emplace_back(node->x(), node->y());
+        return result;
+    }
+    // Distance of each node from the centroid of all.
+    std::vector<double> radii() const
+    {
+        double cx = 0.0;
+        double cy = 0.0;
+        for (GRNode* node : nodes) {
+            cx += double(node->x());
+            cy += double(node->y());
+        }
+        cx /= double(nodes.size());
+        cy /= double(nodes.size());
+        std::vector<double> result;
+        for (GRNode* node : nodes)
+            result.push_back(std::hypot(double(node->x()) - cx, double(node->y()) - cy));
+        return result;
+    }
+};
+
+double distance(GRNode* a, GRNode* b)
+{
+    return std::hypot(double(a->x() - b->x()), double(a->y() - b->y()));
+}
+
+std::vector<std::pair<int, int>> cycle(int n)
+{
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 0; i < n; ++i)
+        arcs.emplace_back(i, (i + 1) % n);
+    return arcs;
+}
+
+// The largest spread of the values, relative to their mean.
+double spread(const std::vector<double>& values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    double mean = 0.0;
+    for (double v : values)
+        mean += v;
+    mean /= double(values.size());
+    return mean > 0.0 ? (*high - *low) / mean : 0.0;
+}
+
+bool overlap(GRNode* a, GRNode* b)
+{
+    return std::abs(a->x() - b->x()) * 2 < a->width() + b->width()
+        && std::abs(a->y() - b->y()) * 2 < a->height() + b->height();
+}
+
+class CycleTest : public testing::TestWithParam<int> { };
+
+TEST_P(CycleTest, ComesOutAsARegularPolygon)
+{
+    const int n = GetParam();
+    Built b(n, cycle(n));
+    ASSERT_EQ(b.digraph.layout(), 6);
+    EXPECT_LT(spread(b.radii()), 0.08);
+    std::vector<double> sides;
+    for (int i = 0; i < n; ++i)
+        sides.push_back(distance(b.nodes[std::size_t(i)], b.nodes[std::size_t((i + 1) % n)]));
+    EXPECT_LT(spread(sides), 0.08);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CycleTest, testing::Values(3, 5, 6, 8, 12));
+
+// Nodes that an automorphism of the digraph swaps lie equally far from the
+// drawing's centre.
+struct SymmetricCase {
+    const char* name;
+    int nodes;
+    std::vector<std::pair<int, int>> arcs;
+    std::vector<std::vector<int>> orbits;
+};
+
+std::vector<SymmetricCase> symmetricCases()
+{
+    std::vector<std::pair<int, int>> k15;
+    for (int c = 1; c < 6; ++c)
+        k15.emplace_back(0, c);
+    std::vector<std::pair<int, int>> k24;
+    for (int a = 0; a < 2; ++a)
+        for (int c = 2; c < 6; ++c)
+            k24.emplace_back(a, c);
+    std::vector<std::pair<int, int>> grid;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (c < 2)
+                grid.emplace_back(r * 3 + c, r * 3 + c + 1);
+            if (r < 2)
+                grid.emplace_back(r * 3 + c, r * 3 + c + 3);
+        }
+    return {
+        {"K15", 6, k15, {{1, 2, 3, 4, 5}}},
+        {"K24", 6, k24, {{0, 1}, {2, 3, 4, 5}}},
+        {"Grid3x3", 9, grid, {{0, 2, 6, 8}, {1, 3, 5, 7}}},
+    };
+}
+
+class SymmetryTest : public testing::TestWithParam<SymmetricCase> { };
+
+TEST_P(SymmetryTest, OrbitsLieOnCirclesAroundTheCentre)
+{
+    const SymmetricCase& c = GetParam();
+    Built b(c.nodes, c.arcs);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    const std::vector<double> radii = b.radii();
+    double scale = 0.0;
+    for (double r : radii)
+        scale = std::max(scale, r);
+    for (const std::vector<int>& orbit : c.orbits) {
+        std::vector<double> own;
+        for (int i : orbit)
+            own.push_back(radii[std::size_t(i)]);
+        const auto [low, high] = std::minmax_element(own.begin(), own.end());
+        EXPECT_LT((*high - *low) / scale, 0.08) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SymmetryTest, testing::ValuesIn(symmetricCases()),
+    [](const testing::TestParamInfo<SymmetricCase>& info) { return std::string(info.param.name); });
+
+TEST(GRSGraphTest, TwoRunsGiveTheSameDrawing)
+{
+    const std::vector<std::pair<int, int>> arcs{
+        {0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 3}, {1, 4}};
+    Built first(6, arcs);
+    Built second(6, arcs);
+    ASSERT_EQ(first.digraph.layout(), 6);
+    ASSERT_EQ(second.digraph.layout(), 6);
+    EXPECT_EQ(first.centres(), second.centres());
+}
+
+TEST(GRSGraphTest, NodesOnOneSpotArePartedWithoutNonFiniteValues)
+{
+    Built b(5, cycle(5));
+    b.digraph.lastLayoutStyle(2);
+    for (GRNode* node : b.nodes)
+        node->moveTo(100, 100);
+    b.digraph.needsRecalculation(1);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    for (std::size_t i = 0; i < b.nodes.size(); ++i) {
+        EXPECT_TRUE(std::isfinite(static_cast<GRSNode*>(b.nodes[i]->pSNode())->delta()));
+        for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
+            EXPECT_FALSE(overlap(b.nodes[i], b.nodes[j])) << i << " " << j;
+    }
+}
+
+TEST(GRSGraphTest, ShrinkageScalesSizesDownAndGivesThemBackExactly)
+{
+    Built b(3, {{0, 1}, {1, 2}}, 20, 30);
+    b.nodes[2]->resize(45, 41);
+    setShrinkagePercent(b.tailor(), 100);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    EXPECT_EQ(pISGraph(&b.digraph)->scaleFactor(), 20);
+    EXPECT_EQ(b.nodes[0]->height(), 30);
+    EXPECT_EQ(b.nodes[2]->width(), 45);
+}
+
+TEST(GRSGraphTest, AZeroSizedNodeGivesNoScaleFactor)
+{
+    Built b(3, {{0, 1}, {1, 2}});
+    b.nodes[1]->resize(0, 0);
+    setShrinkagePercent(b.tailor(), 100);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    EXPECT_EQ(pISGraph(&b.digraph)->scaleFactor(), 1);
+    EXPECT_EQ(b.nodes[0]->width(), 40);
+}
+
+TEST(GRSGraphTest, DistanceTablesHoldHopsAndRestLengths)
+{
+    // A path 0-1-2 and a lone 3: 40 x 30 nodes make springs of 75.
+    Built b(4, {{0, 1}, {1, 2}});
+    GRSGraph* view = pISGraph(&b.digraph);
+    view->preprocessGraph();
+    ASSERT_EQ(view->numberOfSpringNodes(), 4);
+    EXPECT_EQ(view->hops(0, 2), 2);
+    EXPECT_EQ(view->restLength(2, 0), 150.0);
+    EXPECT_EQ(view->hops(0, 3), -1);
+    EXPECT_EQ(view->restLength(3, 1), -1.0);
+    view->emptyTopology();
+}
+
+// Random digraphs with loose nodes, separate parts, self-loops and parallel
+// edges: every run succeeds and leaves no two node rectangles overlapping.
+TEST(GRSGraphTest, RandomDigraphsAreLaidOutWithoutOverlaps)
+{
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 300; ++round) {
+        const int n = 1 + int(random() % 14);
+        const int m = int(random() % (2 * n + 1));
+        std::vector<std::pair<int, int>> arcs;
+        for (int e = 0; e < m; ++e)
+            arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
+        Built b(n, arcs, 20 + long(random() % 40), 20 + long(random() % 30));
+        ASSERT_EQ(b.digraph.layout(), 6) << round;
+        for (std::size_t i = 0; i < b.nodes.size(); ++i) {
+            EXPECT_TRUE(std::isfinite(static_cast<GRSNode*>(b.nodes[i]->pSNode())->delta())) << round;
+            for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
+                EXPECT_FALSE(overlap(b.nodes[i], b.nodes[j])) << "round " << round << ": " << i << " " << j;
+        }
+    }
+}
+
+} // namespace
