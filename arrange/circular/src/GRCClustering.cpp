@@ -1,4 +1,5 @@
 // The clustering steps of the circular style's run.
+#include "gr/GRClusterBiconn.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListQS.h"
 #include "gr/GRDigraph.h"
@@ -12,6 +13,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <climits>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -430,4 +432,77 @@ void GRCGraph::splitBiggerClusters()
             if (tooBig(half))
                 work.push_back(half);
     }
+}
+
+void GRCGraph::clusterCNodes()
+{
+    GRCTailor* t = pCTailor();
+    preprocessClustering();
+    clusterByGroupID();
+    clusterByIPAddress();
+    clusterBySubnetMask();
+    if (t->clusterByBiconnectivity()) {
+        clusterByBlocks();
+        mergeBranchNodeClusters();
+        mergeDegreeTwoNodeClusters();
+    } else {
+        finishClustering();
+    }
+    if (!t->disableMinimumNodesInCluster())
+        mergeSmallerClusters();
+    if (!t->disableMaximumNodesInCluster())
+        splitBiggerClusters();
+    postprocessClustering();
+}
+
+void GRCGraph::clusterByBlocks()
+{
+    GRDList* unclustered = pUnclusteredNodeDList();
+    if (!unclustered->pFirstDListOb())
+        return;
+    GRDigraph* core = pDigraph();
+    // Edges with one end among the nodes taken out are let go at that end
+    // while the nodes are away, and connected again afterwards.
+    std::unordered_set<GRNode*> taken;
+    for (GRNode* node : itemsOf<GRNode>(unclustered))
+        taken.insert(node);
+    std::vector<GREdge*> boundary;
+    for (GREdge* edge : itemsOf<GREdge>(core->pEdgeDList()))
+        if (taken.count(edge->pFromNode()) != taken.count(edge->pToNode()))
+            boundary.push_back(edge);
+
+    GRDigraph blocks(nullptr, 0);
+    GRDList inside;
+    core->prepareNodesToBeCut(unclustered, &inside);
+    core->cut(unclustered, &inside, &blocks);
+    blocks.buildBlockTree();
+    GRDigraph* tree = blocks.pBlockTree();
+    std::vector<std::vector<GRNode*>> found;
+    if (!tree || tree->pNodeDList()->itemsInDList() <= 1) {
+        found.push_back(itemsOf<GRNode>(blocks.pNodeDList()));
+        if (tree)
+            blocks.restoreGraphFromBlockTree();
+    } else {
+        {
+            GRClusterBiconn walk(tree);
+            walk.depthFirstSearch();
+            for (GRDList* list : itemsOf<GRDList>(walk.pClusterDList()))
+                found.push_back(itemsOf<GRNode>(list));
+        }
+        blocks.restoreGraphFromBlockTree();
+    }
+    core->moveDigraph(&blocks);
+    for (GREdge* edge : boundary)
+        edge->connectIfDisconnected();
+
+    for (const std::vector<GRNode*>& members : found) {
+        if (members.empty())
+            continue;
+        GRCluster* cluster = addCluster();
+        if (!cluster)
+            break;
+        for (GRNode* node : members)
+            cluster->insertNode(node);
+    }
+    pruneClustered(unclustered);
 }

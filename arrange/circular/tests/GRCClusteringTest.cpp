@@ -1,6 +1,7 @@
 #include "GRCTestViews.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCGraph.h"
 #include "gr/circular/GRCNode.h"
@@ -52,6 +53,21 @@ protected:
             for (GRDListOb* m = c->pNodeDList()->pFirstDListOb(); m; m = m->pNextDListOb(), ++count)
                 EXPECT_EQ(pICNode(static_cast<GRNode*>(m->pObject()))->pCluster(), c);
         return count;
+    }
+
+    // Every edge is still joined to both its nodes, and nothing went missing.
+    void expectTopology(long nodeCount, long edgeCount)
+    {
+        EXPECT_EQ(digraph.pNodeDList()->itemsInDList(), nodeCount);
+        EXPECT_EQ(digraph.pEdgeDList()->itemsInDList(), edgeCount);
+        for (GRDListOb* cell = digraph.pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* e = static_cast<GREdge*>(cell->pObject());
+            ASSERT_TRUE(e->pFromNode() && e->pToNode());
+            EXPECT_NE(e->pFromNode()->pOutEdgeDList()->searchDList(e), nullptr);
+            EXPECT_NE(e->pToNode()->pInEdgeDList()->searchDList(e), nullptr);
+            EXPECT_NE(digraph.pNodeDList()->searchDList(e->pFromNode()), nullptr);
+            EXPECT_NE(digraph.pNodeDList()->searchDList(e->pToNode()), nullptr);
+        }
     }
 
     CircularViews views;
@@ -253,6 +269,66 @@ TEST_F(ClusteringTest, ALoneNodeOnAPathJoinsTheSmallerNeighbour)
     graph->mergeDegreeTwoNodeClusters();
     EXPECT_EQ(clusteredNodes(), 8);
     EXPECT_EQ(clusters().size(), 1u);
+}
+
+TEST_F(ClusteringTest, BlocksBecomeClustersAndTheDigraphStaysWhole)
+{
+    const auto n = nodes(7); // triangles 0 1 2 and 3 4 5 joined by 2 - 3; 6 in a group
+    const int edges[][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 3}, {6, 0}};
+    for (const auto& e : edges)
+        digraph.addEdge(n[static_cast<std::size_t>(e[0])], n[static_cast<std::size_t>(e[1])]);
+    pICNode(n[6])->groupID(9);
+    start();
+    graph->clusterByGroupID();
+    graph->clusterByBlocks();
+    expectTopology(7, 8);
+    EXPECT_EQ(clusteredNodes(), 7);
+    EXPECT_EQ(graph->pUnclusteredNodeDList()->itemsInDList(), 0);
+    EXPECT_GE(clusters().size(), 3u);
+    EXPECT_EQ(pICNode(n[0])->pCluster(), pICNode(n[1])->pCluster());
+    EXPECT_EQ(pICNode(n[4])->pCluster(), pICNode(n[5])->pCluster());
+    EXPECT_NE(pICNode(n[0])->pCluster(), pICNode(n[4])->pCluster());
+}
+
+TEST_F(ClusteringTest, ACycleOfTwentyFiveIsOneBlockSplitInTwo)
+{
+    const auto cycle = nodes(25);
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        digraph.addEdge(cycle[i], cycle[(i + 1) % cycle.size()]);
+    start();
+    graph->clusterCNodes();
+    expectTopology(25, 25);
+    ASSERT_EQ(clusters().size(), 2u);
+    EXPECT_EQ(clusteredNodes(), 25);
+    EXPECT_LE(clusters()[0]->numberOfNodes(), 20);
+    EXPECT_LE(clusters()[1]->numberOfNodes(), 20);
+    EXPECT_EQ(graph->pUnclusteredNodeDList()->itemsInDList(), 0);
+}
+
+TEST_F(ClusteringTest, TheWholeClusteringPlacesEveryNodeOfRandomGraphsOnce)
+{
+    unsigned seed = 11;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int round = 0; round < 30; ++round) {
+        digraph.emptyTopology();
+        const int count = 2 + static_cast<int>(next() % 60);
+        const auto made = nodes(count);
+        long edgeCount = 0;
+        for (int i = 1; i < count; ++i, ++edgeCount)
+            digraph.addEdge(made[next() % static_cast<unsigned>(i)], made[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < count / 2; ++i, ++edgeCount)
+            digraph.addEdge(
+                made[next() % static_cast<unsigned>(count)], made[next() % static_cast<unsigned>(count)]);
+        if (round % 3 == 0)
+            pICNode(made[0])->groupID(round + 1);
+        graph->pCTailor()->clusterByBiconnectivity(round % 2);
+        start();
+        graph->clusterCNodes();
+        expectTopology(count, edgeCount);
+        EXPECT_EQ(clusteredNodes(), count) << round;
+        for (GRCluster* c : clusters())
+            EXPECT_TRUE(c->fixed() || c->numberOfNodes() <= 20) << round;
+    }
 }
 
 } // namespace

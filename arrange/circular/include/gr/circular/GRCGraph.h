@@ -69,6 +69,11 @@ public:
     // tailor's clusterByIPAddress is on and the list has entries.
     virtual void clusterBySubnetMask();
 
+    // The whole clustering: groups, networks, then the structure, then the
+    // size limits.
+    virtual void clusterCNodes();
+    // One cluster per biconnected block of the unclustered nodes.
+    void clusterByBlocks();
     // Fills every node's C-edge list.
     void createEdgeDLists();
     // Clusters of the nodes' groups, when the tailor's clusterByGroupID is on.
