@@ -4,6 +4,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
 #include "gr/GRTailor.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRPSArrow.h"
@@ -425,3 +426,80 @@ TEST_F(Rendered, ALandscapePageIsDrawnUpright)
 }
 
 } // namespace
+
+// ---- Bent edges ----
+
+// Two parallel edges from a to b, each bent round a different side by one
+// bend node, so that every edge is drawn through its path.
+class BentEdges : public PostScript {
+protected:
+    void SetUp() override
+    {
+        PostScript::SetUp();
+        GRNode* a = addNamedNode(digraph.get(), "a", 0, 0);
+        GRNode* b = addNamedNode(digraph.get(), "b", 0, 400);
+        for (const long x : {-300L, 300L})
+            bend(digraph->addEdge(a, b), x, 200);
+        digraph->updateBounds();
+        digraph->positionPads();
+        digraph->setDrawingOrder();
+    }
+
+    void bend(GREdge* edge, long x, long y)
+    {
+        GRPathDigraph* path = digraph->addPathDigraph(edge);
+        GRNode* corner = path->addNode();
+        corner->moveTo(x, y);
+        path->addEdge(edge->pFromNode(), corner);
+        path->addEdge(corner, edge->pToNode());
+        edge->disconnect(3, 1);
+        path->connect();
+    }
+
+    // The device point of a world point, as the edge lines give it.
+    std::string device(long x, long y) const
+    {
+        const GRTransform* t = control->pTransform();
+        return std::to_string(t->xToDevice(x)) + " " + std::to_string(t->yToDevice(y));
+    }
+};
+
+TEST_F(BentEdges, EachPieceRunsBetweenTheEndsAndTheBend)
+{
+    const std::string text = write();
+    ASSERT_EQ(status, GR_FILE_OK);
+    for (const long x : {-300L, 300L}) {
+        EXPECT_NE(
+            text.find(device(0, 0) + " " + device(x, 200) + " 0.5000 0.0000 GREDGE\n"), std::string::npos)
+            << x;
+        EXPECT_NE(
+            text.find(device(x, 200) + " " + device(0, 400) + " 0.5000 0.0000 GREDGE\n"), std::string::npos)
+            << x;
+    }
+    const std::string page = pagesOf(text).at(0);
+    EXPECT_EQ(count(page, " GREDGE\n"), 4U);
+    // One arrow for each edge, on its last piece.
+    EXPECT_EQ(count(page, " GRARROW\n"), 2U);
+}
+
+TEST_F(BentEdges, GhostscriptDrawsTheBendsApart)
+{
+    if (!gs::available())
+        GTEST_SKIP() << "no Ghostscript";
+    control->edgeLineWidth(3.0);
+    write();
+    ASSERT_EQ(status, GR_FILE_OK);
+    ASSERT_TRUE(gs::boundingBoxes(file).has_value());
+    ASSERT_TRUE(gs::render(file, dir.file("bent")));
+    const auto image = gs::page(dir.file("bent"), 1);
+    ASSERT_TRUE(image.has_value());
+    const std::array<int, 3> white{255, 255, 255};
+    // Both bends are inked, and so is neither point on the straight line
+    // between the ends.
+    for (const long x : {-300L, 300L}) {
+        const auto bendAt = onPage(x, 200, 1, 1);
+        EXPECT_NE(image->at(bendAt[0], bendAt[1]), white) << x;
+    }
+    const auto middle = onPage(0, 200, 1, 1);
+    EXPECT_EQ(image->at(middle[0], middle[1]), white);
+}
