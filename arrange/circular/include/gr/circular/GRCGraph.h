@@ -100,6 +100,19 @@ public:
     void splitBiggerClusters();
     static GRNode* findNodeHighestEdgeDegree(GRDList* nodes);
     void sortUnclusteredNodeDListByEdgeDegree();
+    // Adjacent swaps of an ordered list while they remove crossings among
+    // the swapped nodes' edges: kind 1 their in-C-edges, 2 their out-C-edges,
+    // 3 their sub-site edges.
+    int swapCNodePositions(GRDList* nodes, int kind);
+    // Crossing pairs of an edge of a and an edge of b, by node centres.
+    static long numberOfCrossings(GRDList* a, GRDList* b);
+    // Whether the segment between the centres of p and q crosses the segment
+    // (x1, y1)-(x2, y2) of slope m; shared end points, overlaps and nearly
+    // parallel segments do not cross.
+    static int checkIfEdgesCross(GRNode* p, GRNode* q, long x1, long y1, long x2, long y2, double m);
+    static void swapNodeCenters(GRNode* a, GRNode* b);
+    static void swapObjectPointers(GRDListOb* a, GRDListOb* b);
+
     // Gives the nodes of every cluster without a group a new group.
     virtual void automateGroupIDs();
 

@@ -31,6 +31,17 @@ public:
     // The node at e's other end.
     GRNode* pOther(GREdge* e);
 
+    // The node's edges inside its cluster, those leaving it, and those to a
+    // sub site.
+    GRDList* pInCEdgeDList() { return &inCEdges_; }
+    GRDList* pOutCEdgeDList() { return &outCEdges_; }
+    GRDList* pSubSiteOutEdgeDList() { return &subSiteOutEdges_; }
+    // Which side of its parent the next tree child goes to: 1 before, 2
+    // after, 3 not decided yet.
+    int placeKey() const { return placeKey_; }
+    int placeKey(int key) { return placeKey_ = key; }
+    int togglePlaceKey() { return placeKey_ = placeKey_ == 1 ? 2 : 1; }
+
     // The cluster the node belongs to; null outside a run.
     GRCluster* pCluster() const { return cluster_; }
     GRCluster* pCluster(GRCluster* cluster) { return cluster_ = cluster; }
@@ -45,6 +56,10 @@ public:
 
 private:
     GRDList cEdges_;
+    GRDList inCEdges_;
+    GRDList outCEdges_;
+    GRDList subSiteOutEdges_;
+    int placeKey_ = 3;
     GRCluster* cluster_ = nullptr;
     GRCluster* childCluster_ = nullptr;
     GRIPAddress ipAddress_;

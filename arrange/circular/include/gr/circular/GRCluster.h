@@ -30,6 +30,19 @@ public:
     // Takes ownership; the address held before is deleted.
     GRIPAddress* pNetworkIPAddress(GRIPAddress* address);
 
+    // A star's hub stands at the centre, out of the ring.
+    int isStar() const { return isStar_; }
+    int isStar(int on) { return isStar_ = on; }
+    GRNode* pHub() const { return hub_; }
+    GRNode* pHub(GRNode* hub) { return hub_ = hub; }
+
+    // Puts a tree node back into the in nodes beside its parent, alternating
+    // sides for the children of one parent.
+    void placeNode(GRNode* node, GRNode* parent);
+    // Moves the sub-site out nodes among the in nodes to the middle of the
+    // order (a star's hub at the end).
+    void centreSubSiteOutNodes();
+
     GRDList* pNodeDList() { return &nodes_; }
     GRDList* pInNodeDList() { return &inNodes_; }
     GRDList* pOutNodeDList() { return &outNodes_; }
@@ -53,6 +66,8 @@ private:
     int flags_ = 0;
     int groupID_ = 0;
     int isMainSite_ = 0;
+    int isStar_ = 0;
+    GRNode* hub_ = nullptr;
     GRIPAddress* networkAddress_ = nullptr;
     GRDList nodes_;
     GRDList inNodes_;

@@ -1,0 +1,228 @@
+// The order of nodes on a cluster's circle: crossing counts, adjacent swaps
+// and the placing of tree nodes beside their parents.
+#include "gr/GRDList.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+bool strictlyBetween(double v, double a, double b)
+{
+    return std::min(a, b) < v && v < std::max(a, b);
+}
+
+GRDList* edgesOfKind(GRNode* node, int kind)
+{
+    GRCNode* view = pICNode(node);
+    switch (kind) {
+    case 1:
+        return view->pInCEdgeDList();
+    case 2:
+        return view->pOutCEdgeDList();
+    case 3:
+        return view->pSubSiteOutEdgeDList();
+    default:
+        return nullptr;
+    }
+}
+
+long positionOf(GRDList* list, GRObject* object)
+{
+    long position = 1;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb(), ++position)
+        if (cell->pObject() == object)
+            return position;
+    return 0;
+}
+
+} // namespace
+
+int GRCGraph::checkIfEdgesCross(GRNode* p, GRNode* q, long x1, long y1, long x2, long y2, double m)
+{
+    const long px = p->x();
+    const long py = p->y();
+    const long qx = q->x();
+    const long qy = q->y();
+    if ((px == x1 && py == y1) || (px == x2 && py == y2) || (qx == x1 && qy == y1) || (qx == x2 && qy == y2))
+        return 0;
+    const bool vertical = x1 == x2;
+    const bool horizontal = y1 == y2;
+    const bool otherVertical = px == qx;
+    const bool otherHorizontal = py == qy;
+    if ((vertical && otherVertical) || (horizontal && otherHorizontal) || (vertical && horizontal)
+        || (otherVertical && otherHorizontal))
+        return 0;
+    // Where a segment along an axis meets the other's line, in doubles.
+    const auto yOnLine = [](long ax, long ay, long bx, long by, long x) {
+        return static_cast<double>(ay)
+            + static_cast<double>(x - ax) * static_cast<double>(by - ay) / static_cast<double>(bx - ax);
+    };
+    const auto xOnLine = [](long ax, long ay, long bx, long by, long y) {
+        return static_cast<double>(ax)
+            + static_cast<double>(y - ay) * static_cast<double>(bx - ax) / static_cast<double>(by - ay);
+    };
+    if (vertical)
+        return strictlyBetween(x1, px, qx) && strictlyBetween(yOnLine(px, py, qx, qy, x1), y1, y2) ? 1 : 0;
+    if (otherVertical)
+        return strictlyBetween(px, x1, x2) && strictlyBetween(yOnLine(x1, y1, x2, y2, px), py, qy) ? 1 : 0;
+    if (horizontal)
+        return strictlyBetween(y1, py, qy) && strictlyBetween(xOnLine(px, py, qx, qy, y1), x1, x2) ? 1 : 0;
+    if (otherHorizontal)
+        return strictlyBetween(py, y1, y2) && strictlyBetween(xOnLine(x1, y1, x2, y2, py), px, qx) ? 1 : 0;
+    const double other = static_cast<double>(py - qy) / static_cast<double>(px - qx);
+    if (std::fabs(m - other) <= 0.001)
+        return 0;
+    const double x = (static_cast<double>(py - y1) + m * x1 - other * px) / (m - other);
+    const double xLow = std::max(std::min(x1, x2), std::min(px, qx));
+    const double xHigh = std::min(std::max(x1, x2), std::max(px, qx));
+    if (!(xLow < x && x < xHigh))
+        return 0;
+    const double y = y1 + m * (x - x1);
+    const double yLow = std::max(std::min(y1, y2), std::min(py, qy));
+    const double yHigh = std::min(std::max(y1, y2), std::max(py, qy));
+    return yLow < y && y < yHigh ? 1 : 0;
+}
+
+long GRCGraph::numberOfCrossings(GRDList* a, GRDList* b)
+{
+    if (!a || !b)
+        return 0;
+    long crossings = 0;
+    for (GRDListOb* e = a->pFirstDListOb(); e; e = e->pNextDListOb()) {
+        auto* edge = static_cast<GREdge*>(e->pObject());
+        const long x1 = edge->pFromNode()->x();
+        const long y1 = edge->pFromNode()->y();
+        const long x2 = edge->pToNode()->x();
+        const long y2 = edge->pToNode()->y();
+        const double m = x1 == x2 ? 0.0 : static_cast<double>(y1 - y2) / static_cast<double>(x1 - x2);
+        for (GRDListOb* f = b->pFirstDListOb(); f; f = f->pNextDListOb()) {
+            auto* other = static_cast<GREdge*>(f->pObject());
+            crossings += checkIfEdgesCross(other->pFromNode(), other->pToNode(), x1, y1, x2, y2, m);
+        }
+    }
+    return crossings;
+}
+
+void GRCGraph::swapNodeCenters(GRNode* a, GRNode* b)
+{
+    const long ax = a->x();
+    const long ay = a->y();
+    a->moveTo(b->x(), b->y());
+    b->moveTo(ax, ay);
+}
+
+void GRCGraph::swapObjectPointers(GRDListOb* a, GRDListOb* b)
+{
+    const GRDListOb held(*a);
+    *a = *b;
+    *b = held;
+}
+
+int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
+{
+    int swapped = 0;
+    do {
+        swapped = 0;
+        for (GRDListOb* cell = nodes->pFirstDListOb(); cell && cell->pNextDListOb();
+             cell = cell->pNextDListOb()) {
+            GRDListOb* next = cell->pNextDListOb();
+            auto* u = static_cast<GRNode*>(cell->pObject());
+            auto* v = static_cast<GRNode*>(next->pObject());
+            GRDList* eu = edgesOfKind(u, kind);
+            GRDList* ev = edgesOfKind(v, kind);
+            const long before = numberOfCrossings(eu, ev);
+            swapNodeCenters(u, v);
+            if (numberOfCrossings(eu, ev) < before) {
+                swapObjectPointers(cell, next);
+                swapped = 1;
+            } else {
+                swapNodeCenters(u, v);
+            }
+        }
+    } while (swapped);
+    return swapped;
+}
+
+void GRCluster::placeNode(GRNode* node, GRNode* parent)
+{
+    GRCGraph* graph = pParentCGraph();
+    const bool asSubSite = graph && isMainSite_ && graph->pMainSiteDList()->itemsInDList() == 1
+        && graph->pSubSiteDList()->pFirstDListOb();
+    if (asSubSite)
+        isMainSite_ = 0;
+    GRDList* edgeNodes = asSubSite ? &subSiteOutNodes_ : &outNodes_;
+    GRCNode* parentView = pICNode(parent);
+    const long inCount = inNodes_.itemsInDList();
+    const auto decideKey = [&] {
+        if (parentView->placeKey() != 3)
+            return;
+        if (const long position = positionOf(&inNodes_, parent))
+            parentView->placeKey(position > inCount / 2 ? 1 : 2);
+    };
+    const long inEdgeNodes = positionOf(edgeNodes, parent);
+    if (!inEdgeNodes) {
+        if (GRDListOb* cell = inNodes_.searchDList(parent)) {
+            decideKey();
+            pICNode(node)->placeKey(parentView->placeKey());
+            delete inNodes_.searchAndRemoveFromDList(node);
+            inNodes_.addIntoDList(parentView->placeKey() == 1 ? cell->pPrevDListOb() : cell, node);
+            parentView->togglePlaceKey();
+        }
+    } else if (edgeNodes->itemsInDList() <= 1) {
+        decideKey();
+        pICNode(node)->placeKey(parentView->placeKey());
+        delete inNodes_.searchAndRemoveFromDList(node);
+        const bool atFront = parentView->placeKey() == 2;
+        inNodes_.addIntoDList(atFront ? nullptr : inNodes_.pLastDListOb(), node);
+        parentView->togglePlaceKey();
+    } else {
+        // Beside the out node's end of the ring: the first out nodes lead the
+        // order of a main site and close that of a sub site.
+        const long count = edgeNodes->itemsInDList();
+        const bool mainSite = isMainSite_ != 0;
+        bool front = false;
+        if (inEdgeNodes == 1)
+            front = mainSite;
+        else if (inEdgeNodes == count)
+            front = !mainSite;
+        else if (count > 3)
+            front = inEdgeNodes > (count + 1) / 2 ? !mainSite : mainSite;
+        delete inNodes_.searchAndRemoveFromDList(node);
+        inNodes_.addIntoDList(front ? nullptr : inNodes_.pLastDListOb(), node);
+    }
+    if (asSubSite)
+        isMainSite_ = 1;
+}
+
+void GRCluster::centreSubSiteOutNodes()
+{
+    GRNode* hub = isStar_ ? hub_ : nullptr;
+    if (hub)
+        delete inNodes_.searchAndRemoveFromDList(hub);
+    std::vector<GRNode*> subSite;
+    std::vector<GRNode*> others;
+    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* n = static_cast<GRNode*>(cell->pObject());
+        (pICNode(n)->subSiteOutNode() ? subSite : others).push_back(n);
+    }
+    if (subSite.empty())
+        return;
+    const long count = static_cast<long>(subSite.size() + others.size());
+    const long lead
+        = std::clamp(count / 2 - static_cast<long>(subSite.size()) / 2, 0L, static_cast<long>(others.size()));
+    inNodes_.deleteAllFromDList();
+    const auto add = [this](GRNode* n) { inNodes_.addIntoDList(inNodes_.pLastDListOb(), n); };
+    std::for_each(others.begin(), others.begin() + lead, add);
+    std::for_each(subSite.begin(), subSite.end(), add);
+    std::for_each(others.begin() + lead, others.end(), add);
+    if (hub)
+        add(hub);
+}

@@ -1,0 +1,144 @@
+#include "GRCTestViews.h"
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OrderTest : public testing::Test {
+protected:
+    OrderTest()
+        : digraph(nullptr, 1)
+        , graph(pICGraph(&digraph))
+    {
+    }
+
+    GRNode* at(long x, long y)
+    {
+        GRNode* n = digraph.addNode();
+        n->moveTo(x, y);
+        return n;
+    }
+
+    // Whether the segment a-b crosses c-d.
+    int crosses(std::array<long, 8> p)
+    {
+        GRNode* c = at(p[4], p[5]);
+        GRNode* d = at(p[6], p[7]);
+        const double m
+            = p[0] == p[2] ? 0.0 : static_cast<double>(p[1] - p[3]) / static_cast<double>(p[0] - p[2]);
+        return GRCGraph::checkIfEdgesCross(c, d, p[0], p[1], p[2], p[3], m);
+    }
+
+    std::string order(GRDList* list, const std::vector<GRNode*>& names)
+    {
+        std::string text;
+        for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i] == cell->pObject())
+                    text += std::to_string(i);
+        return text;
+    }
+
+    CircularViews views;
+    GRDigraph digraph;
+    GRCGraph* graph;
+};
+
+TEST_F(OrderTest, CrossingsOfSegments)
+{
+    struct Case {
+        std::array<long, 8> points;
+        int crossing;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10, 0, 10, 10, 0}, 1}, // an X
+        {{0, 0, 10, 10, 10, 10, 20, 0}, 0}, // shared end point
+        {{0, 0, 10, 10, 0, 1, 10, 11}, 0}, // parallel
+        {{0, 0, 2000, 2000, 0, 1, 2000, 2002}, 0}, // slopes 0.0005 apart
+        {{0, 0, 10, 10, 20, 20, 30, 0}, 0}, // lines meet outside
+        {{5, 0, 5, 10, 0, 5, 10, 5}, 1}, // vertical and horizontal
+        {{5, 0, 5, 10, 0, 0, 10, 10}, 1}, // vertical and slanted
+        {{0, 5, 10, 5, 0, 0, 10, 10}, 1}, // horizontal and slanted
+        {{5, 0, 5, 10, 5, 2, 5, 20}, 0}, // two verticals
+        {{0, 5, 10, 5, 0, 6, 10, 4}, 1}, // horizontal and shallow
+        {{0, 5, 10, 5, 0, 6, 10, 6}, 0}, // two horizontals
+        {{0, 0, 4, 1, 0, 1, 4, 0}, 1}, // shallow X (lost with integer slopes)
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(crosses(c.points), c.crossing)
+            << c.points[0] << "," << c.points[1] << " " << c.points[4] << "," << c.points[5];
+}
+
+TEST_F(OrderTest, AdjacentSwapsRemoveCrossingsOnly)
+{
+    // a and b on top, their partners below in the other order: the edges cross.
+    GRNode* a = at(0, 0);
+    GRNode* b = at(10, 0);
+    GRNode* pa = at(10, 10);
+    GRNode* pb = at(0, 10);
+    GREdge* ea = digraph.addEdge(a, pa);
+    GREdge* eb = digraph.addEdge(b, pb);
+    pICNode(a)->pInCEdgeDList()->addIntoDList(nullptr, ea);
+    pICNode(b)->pInCEdgeDList()->addIntoDList(nullptr, eb);
+    GRDList list;
+    list.addIntoDList(nullptr, b);
+    list.addIntoDList(nullptr, a);
+    EXPECT_EQ(GRCGraph::numberOfCrossings(pICNode(a)->pInCEdgeDList(), pICNode(b)->pInCEdgeDList()), 1);
+    EXPECT_EQ(graph->swapCNodePositions(&list, 1), 0);
+    EXPECT_EQ(order(&list, {a, b}), "10");
+    EXPECT_EQ(a->x(), 10);
+    EXPECT_EQ(b->x(), 0);
+    EXPECT_EQ(GRCGraph::numberOfCrossings(pICNode(a)->pInCEdgeDList(), pICNode(b)->pInCEdgeDList()), 0);
+
+    // Nothing to gain: positions and order stay.
+    EXPECT_EQ(graph->swapCNodePositions(&list, 1), 0);
+    EXPECT_EQ(order(&list, {a, b}), "10");
+    EXPECT_EQ(a->x(), 10);
+    graph->swapCNodePositions(&list, 7);
+    EXPECT_EQ(a->x(), 10);
+    list.deleteAllFromDList();
+}
+
+TEST_F(OrderTest, TreeChildrenAlternateAroundTheirParent)
+{
+    GRCluster* c = graph->addCluster();
+    std::vector<GRNode*> n;
+    for (int i = 0; i < 7; ++i)
+        n.push_back(digraph.addNode());
+    for (int i = 0; i < 3; ++i) {
+        c->insertNode(n[static_cast<std::size_t>(i)]);
+        c->pInNodeDList()->addIntoDList(c->pInNodeDList()->pLastDListOb(), n[static_cast<std::size_t>(i)]);
+    }
+    // The parent is in the first half: its first child goes after it.
+    for (std::size_t i = 3; i < 7; ++i)
+        c->placeNode(n[i], n[0]);
+    EXPECT_EQ(order(c->pInNodeDList(), n), "4605312");
+    EXPECT_EQ(pICNode(n[6])->placeKey(), 1);
+}
+
+TEST_F(OrderTest, SubSiteOutNodesGoToTheMiddle)
+{
+    GRCluster* c = graph->addCluster();
+    std::vector<GRNode*> n;
+    for (int i = 0; i < 7; ++i) {
+        n.push_back(digraph.addNode());
+        c->pInNodeDList()->addIntoDList(c->pInNodeDList()->pLastDListOb(), n.back());
+    }
+    pICNode(n[0])->subSiteOutNode(1);
+    pICNode(n[6])->subSiteOutNode(1);
+    c->centreSubSiteOutNodes();
+    EXPECT_EQ(order(c->pInNodeDList(), n), "1206345");
+}
+
+} // namespace
