@@ -6,6 +6,7 @@
 #include <pf/Font.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
+#include <pf/Pasteboard.h>
 #include <pf/Window.h>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ class EmacsTextTest : public AppTest {
 protected:
     EmacsTextTest()
     {
-        pf::TextPasteboard::general().declareTypes({});
+        pf::Pasteboard::general().declareTypes({}, nullptr);
         text = ZGEmacsText::make({{0, 0}, {300, 100}});
         text->setFont(*pf::Font::named("Helvetica", 12));
         text->setString(Sample);
@@ -77,7 +78,7 @@ protected:
 
     static std::string pasteboard()
     {
-        return pf::TextPasteboard::general().data(pf::StringPboardType).value_or("(empty)");
+        return pf::Pasteboard::general().stringForType(pf::StringPboardType).value_or("(empty)");
     }
 
     pf::Ref<Delegate> delegate = pf::make<Delegate>();

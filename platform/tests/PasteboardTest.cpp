@@ -123,18 +123,6 @@ TEST_F(PasteboardTest, PasteboardsAreSharedByName)
     Pasteboard::named("Test Style Board")->releaseGlobally();
 }
 
-TEST_F(PasteboardTest, TheTextCopiesToTheGeneralPasteboard)
-{
-    pf::TextPasteboard::general().declareTypes({std::string(pf::StringPboardType)});
-    pf::TextPasteboard::general().setData(pf::StringPboardType, "copied");
-    EXPECT_EQ(Pasteboard::general().stringForType(pf::StringPboardType), "copied");
-
-    Pasteboard::general().declareTypes({std::string(pf::RTFPboardType)}, nullptr);
-    Pasteboard::general().setString("{\\rtf1 x}", pf::RTFPboardType);
-    EXPECT_EQ(pf::TextPasteboard::general().types(), (Types{std::string(pf::RTFPboardType)}));
-    EXPECT_EQ(pf::TextPasteboard::general().data(pf::RTFPboardType), "{\\rtf1 x}");
-}
-
 TEST(PasteboardTypes, FileNameTypesNameTheirFileType)
 {
     EXPECT_EQ(pf::createFilenamePboardType("tiff"), "NSTypedFilenamesPboardType:tiff");

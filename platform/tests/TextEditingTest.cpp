@@ -186,12 +186,43 @@ TEST_F(TextTest, CutPutsRTFAndStringOnThePasteboard)
     text->setSelection(0, 3);
     text->underline(nullptr);
     text->cut(nullptr);
-    pf::TextPasteboard& board = pf::TextPasteboard::general();
+    pf::Pasteboard& board = pf::Pasteboard::general();
     EXPECT_EQ(board.types(), (std::vector<std::string>{"NSRTFPboardType", "NSStringPboardType"}));
-    EXPECT_EQ(board.data(pf::StringPboardType), "one");
-    pf::RichText pasted = pf::readRTF(*board.data(pf::RTFPboardType), text->typingAttributes()).text;
+    EXPECT_EQ(board.stringForType(pf::StringPboardType), "one");
+    pf::RichText pasted = pf::readRTF(*board.stringForType(pf::RTFPboardType), text->typingAttributes()).text;
     EXPECT_EQ(pasted.utf8(), "one");
     EXPECT_TRUE(pasted.attributes().at(0).underline);
+}
+
+// Another program's copy, given only when someone reads it.
+class LazyOwner final : public pf::Object, public pf::PasteboardOwner {
+public:
+    void pasteboardProvideDataForType(pf::Pasteboard& board, std::string_view type) override
+    {
+        ++asked;
+        board.setString("theirs", type);
+    }
+    int asked{0};
+};
+
+TEST_F(TextTest, CopiesAndPastesGoThroughTheGeneralPasteboard)
+{
+    pf::Pasteboard& board = pf::Pasteboard::general();
+    text->setString("one two");
+    text->setSelection(4, 7);
+    text->copyFont(nullptr);
+    EXPECT_TRUE(board.hasType(pf::FontPboardType));
+    text->copyRuler(nullptr);
+    EXPECT_TRUE(board.hasType(pf::RulerPboardType));
+    text->copy(nullptr);
+    EXPECT_EQ(board.stringForType(pf::StringPboardType), "two");
+
+    auto owner = pf::make<LazyOwner>();
+    board.declareTypes({std::string(pf::StringPboardType)}, owner.get());
+    text->setSelection(0, 3);
+    text->paste(nullptr);
+    EXPECT_EQ(text->string(), "theirs two");
+    EXPECT_EQ(owner->asked, 1);
 }
 
 TEST_F(TextTest, EditActionsNeedAnEditableTextAndASelection)
@@ -203,7 +234,8 @@ TEST_F(TextTest, EditActionsNeedAnEditableTextAndASelection)
     text->cut(nullptr);
     text->copy(nullptr);
     EXPECT_EQ(text->string(), "one");
-    EXPECT_EQ(pf::TextPasteboard::general().data(pf::StringPboardType), "one") << "copying needs no editing";
+    EXPECT_EQ(pf::Pasteboard::general().stringForType(pf::StringPboardType), "one")
+        << "copying needs no editing";
     text->paste(nullptr);
     type("x");
     EXPECT_EQ(text->string(), "one");

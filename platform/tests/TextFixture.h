@@ -4,20 +4,21 @@
 #include <gtest/gtest.h>
 #include <pf/Application.h>
 #include <pf/Event.h>
+#include <pf/Pasteboard.h>
 #include <pf/RunLoop.h>
 #include <pf/Text.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <string>
 
-// A fresh application with a manual clock, and a text in Helvetica 12 on the in-memory pasteboard.
+// A fresh application with a manual clock, an empty general pasteboard, and a text in Helvetica 12.
 class TextTest : public testing::Test {
 protected:
     TextTest()
     {
         pf::Application::setShared(nullptr);
         pf::WindowServer::setShared(nullptr);
-        pf::TextPasteboard::general().declareTypes({});
+        pf::Pasteboard::general().declareTypes({}, nullptr);
         text = pf::Text::make({{0, 0}, {200, 100}});
         text->setFont(helvetica(12));
     }

@@ -1,13 +1,23 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <pf/Class.h>
 #include <pf/FontManager.h>
+#include <pf/Pasteboard.h>
 #include <pf/RTF.h>
 #include <pf/Text.h>
 
 namespace pf {
 
 namespace {
+
+// The general pasteboard, emptied and offering the types, the richest first.
+Pasteboard& declaredPasteboard(std::initializer_list<std::string_view> types)
+{
+    Pasteboard& pasteboard = Pasteboard::general();
+    pasteboard.declareTypes(std::vector<std::string>(types.begin(), types.end()), nullptr);
+    return pasteboard;
+}
 
 // Tab stops match within a hundredth of a point.
 bool sameStop(float a, float b)
@@ -111,23 +121,20 @@ void Text::copy(Object*)
         return;
     auto start = static_cast<std::size_t>(m_selectionStart);
     auto end = static_cast<std::size_t>(m_selectionEnd);
-    TextPasteboard& pasteboard = TextPasteboard::general();
-    if (m_rich) {
-        pasteboard.declareTypes({std::string(RTFPboardType), std::string(StringPboardType)});
-        pasteboard.setData(RTFPboardType, rtfFromRange(start, end));
-    } else {
-        pasteboard.declareTypes({std::string(StringPboardType)});
-    }
-    pasteboard.setData(StringPboardType, m_text.utf8(start, end - start));
+    Pasteboard& pasteboard = m_rich ? declaredPasteboard({RTFPboardType, StringPboardType})
+                                    : declaredPasteboard({StringPboardType});
+    if (m_rich)
+        pasteboard.setData(rtfFromRange(start, end), RTFPboardType);
+    pasteboard.setString(m_text.utf8(start, end - start), StringPboardType);
 }
 
 void Text::paste(Object*)
 {
     if (!canEdit())
         return;
-    TextPasteboard& pasteboard = TextPasteboard::general();
-    std::optional<std::string> rtf = m_rich ? pasteboard.data(RTFPboardType) : std::nullopt;
-    std::optional<std::string> string = rtf ? std::nullopt : pasteboard.data(StringPboardType);
+    Pasteboard& pasteboard = Pasteboard::general();
+    std::optional<std::string> rtf = m_rich ? pasteboard.stringForType(RTFPboardType) : std::nullopt;
+    std::optional<std::string> string = rtf ? std::nullopt : pasteboard.stringForType(StringPboardType);
     if ((!rtf && !string) || !beginEditing())
         return;
     auto start = static_cast<std::size_t>(m_selectionStart);
@@ -259,14 +266,12 @@ void Text::copyFont(Object*)
     TextAttributes attributes = start < m_text.length() && m_selectionStart != m_selectionEnd
         ? m_text.attributes().at(start)
         : m_typingAttributes;
-    TextPasteboard& pasteboard = TextPasteboard::general();
-    pasteboard.declareTypes({std::string(FontPboardType)});
-    pasteboard.setData(FontPboardType, writeRTF(RichText(U" ", attributes)));
+    declaredPasteboard({FontPboardType}).setData(writeRTF(RichText(U" ", attributes)), FontPboardType);
 }
 
 void Text::pasteFont(Object*)
 {
-    std::optional<std::string> rtf = TextPasteboard::general().data(FontPboardType);
+    std::optional<std::string> rtf = Pasteboard::general().stringForType(FontPboardType);
     if (!rtf)
         return;
     Ref<Font> font = readRTF(*rtf, m_typingAttributes).finalAttributes.font;
@@ -279,14 +284,13 @@ void Text::copyRuler(Object*)
     if (!hasSelection())
         return;
     const Ruler& ruler = m_text.rulerAt(static_cast<std::size_t>(m_selectionStart));
-    TextPasteboard& pasteboard = TextPasteboard::general();
-    pasteboard.declareTypes({std::string(RulerPboardType)});
-    pasteboard.setData(RulerPboardType, writeRTF(RichText(U"", m_typingAttributes, ruler)));
+    declaredPasteboard({RulerPboardType})
+        .setData(writeRTF(RichText(U"", m_typingAttributes, ruler)), RulerPboardType);
 }
 
 void Text::pasteRuler(Object*)
 {
-    std::optional<std::string> rtf = TextPasteboard::general().data(RulerPboardType);
+    std::optional<std::string> rtf = Pasteboard::general().stringForType(RulerPboardType);
     if (!rtf || !canFormat() || !beginEditing())
         return;
     auto [start, end] = formatRange();

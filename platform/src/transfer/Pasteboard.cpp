@@ -18,48 +18,6 @@ std::map<std::string, Ref<Pasteboard>, std::less<>>& registry()
     return boards;
 }
 
-// The text copies to and pastes from the general pasteboard through its seam.
-class TextBridge final : public TextPasteboard {
-public:
-    void declareTypes(std::vector<std::string> types) override
-    {
-        Pasteboard::general().declareTypes(types, nullptr);
-    }
-    void setData(std::string_view type, std::string data) override
-    {
-        Pasteboard::general().setData(data, type);
-    }
-    std::vector<std::string> types() const override { return Pasteboard::general().types(); }
-    std::optional<std::string> data(std::string_view type) const override
-    {
-        Ref<Data> bytes = Pasteboard::general().dataForType(type);
-        if (!bytes)
-            return std::nullopt;
-        return std::string(bytes->view());
-    }
-};
-
-// Hands the text's seam over to the general pasteboard, taking along what the text put on its
-// stand-in board before.
-void bridgeTextPasteboard(Pasteboard& general)
-{
-    static TextBridge bridge;
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    TextPasteboard& before = TextPasteboard::general();
-    std::vector<std::string> types = before.types();
-    if (!types.empty()) {
-        general.declareTypes(types, nullptr);
-        for (const auto& type : types) {
-            if (std::optional<std::string> data = before.data(type))
-                general.setData(*data, type);
-        }
-    }
-    TextPasteboard::setGeneral(&bridge);
-}
-
 } // namespace
 
 std::string createFilenamePboardType(std::string_view fileType)
@@ -94,8 +52,6 @@ Ref<Pasteboard> Pasteboard::named(std::string_view name)
         return found->second;
     auto board = make<Pasteboard>(std::string(name));
     boards.emplace(std::string(name), board);
-    if (name == GeneralPboard)
-        bridgeTextPasteboard(*board);
     return board;
 }
 
