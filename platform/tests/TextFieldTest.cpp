@@ -5,6 +5,7 @@
 #include <pf/Number.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>
+#include <pf/Window.h>
 
 namespace {
 
@@ -155,6 +156,24 @@ TEST_F(TextFieldTest, SettingTheValueAbortsEditing)
     field->selectText(nullptr);
     typeKeys("z");
     EXPECT_EQ(listener->heard.front(), "begin") << "the editor begins anew after an aborted edit";
+}
+
+// The text class sets up the windows' field editors the first time it is used; a fresh process shows
+// that first use.
+TEST(TextClass, KeepsAFieldEditorFactoryTheHostSetFirst)
+{
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            pf::Ref<pf::View> hostEditor = pf::make<pf::View>();
+            pf::Window::setFieldEditorFactory([&] { return hostEditor; });
+            pf::Text::classObject();
+            auto factory = pf::Window::setFieldEditorFactory({});
+            std::_Exit(factory && factory().get() == hostEditor.get() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace

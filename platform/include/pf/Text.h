@@ -92,7 +92,7 @@ public:
     // A field editor: the field filter, one line that grows to the right.
     static Ref<Text> makeFieldEditor();
     // Makes every window hand out a field editor from makeFieldEditor. The text class does this the
-    // first time it is used.
+    // first time it is used, unless a factory is set already.
     static void installFieldEditorFactory();
 
     static Class& classObject();

@@ -6,6 +6,7 @@
 #include <pf/Pasteboard.h>
 #include <pf/RTF.h>
 #include <pf/Text.h>
+#include <pf/Window.h>
 
 namespace pf {
 
@@ -77,7 +78,11 @@ Class& Text::classObject()
                 text->setSelColor(*value);
             return nullptr;
         });
-        installFieldEditorFactory();
+        // The windows' field editors are texts, unless the host set its own factory first.
+        if (auto hostFactory = Window::setFieldEditorFactory(nullptr))
+            Window::setFieldEditorFactory(std::move(hostFactory));
+        else
+            installFieldEditorFactory();
         return c;
     }();
     return defined;
