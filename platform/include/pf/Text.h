@@ -253,6 +253,10 @@ public:
     bool endEditing(char32_t movement);
 
     bool acceptsFirstResponder() const override { return m_selectable; }
+    // The text that is first responder tells the shared font manager the font of its selection, and
+    // whether the selection holds several fonts, when it becomes first responder and whenever its
+    // selection changes.
+    bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     bool isFlipped() const override { return true; }
     bool isOpaque() const override { return m_drawsBackground; }
@@ -279,6 +283,8 @@ private:
     void laidOut(std::size_t position, std::size_t removed, std::size_t inserted, bool structural);
     void fitFrame();
     void updateTypingAttributes();
+    void selectionChanged();
+    void tellFontManager() const;
     void post(std::string_view name, char32_t movement = 0);
     std::pair<std::size_t, std::size_t> formatRange() const;
     bool canEdit() const;

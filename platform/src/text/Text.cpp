@@ -4,6 +4,7 @@
 #include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
+#include <pf/FontManager.h>
 #include <pf/NotificationCenter.h>
 #include <pf/Number.h>
 #include <pf/RTF.h>
@@ -103,6 +104,7 @@ void Text::setContents(const RichText& text)
     m_selectionStart = m_selectionEnd = -1;
     updateTypingAttributes();
     calcLine();
+    selectionChanged();
 }
 
 void Text::setFont(Font& font)
@@ -282,12 +284,14 @@ void Text::setSelection(long start, long end)
     m_selectionEnd = end;
     updateTypingAttributes();
     setNeedsDisplay(true);
+    selectionChanged();
 }
 
 void Text::selectNull()
 {
     m_selectionStart = m_selectionEnd = -1;
     setNeedsDisplay(true);
+    selectionChanged();
 }
 
 void Text::selectAllText()
@@ -304,6 +308,29 @@ void Text::updateTypingAttributes()
     // A caret types like the character before it; a selection like its first character.
     std::size_t from = empty && start > 0 ? start - 1 : std::min(start, m_text.length() - 1);
     m_typingAttributes = m_text.attributes().at(from);
+}
+
+// The font panel follows the first responder's selection.
+void Text::selectionChanged()
+{
+    if (Window* w = window(); w && w->firstResponder() == this)
+        tellFontManager();
+}
+
+void Text::tellFontManager() const
+{
+    // A caret or no selection shows the font the next character is typed in.
+    Font* font = m_typingAttributes.font.get();
+    bool multiple = false;
+    if (hasSelection() && m_selectionStart < m_selectionEnd) {
+        auto start = static_cast<std::size_t>(m_selectionStart);
+        auto runs
+            = m_text.attributes().subrange(start, static_cast<std::size_t>(m_selectionEnd) - start).runs();
+        font = runs.front().value.font.get();
+        multiple = std::any_of(
+            runs.begin(), runs.end(), [&](const auto& run) { return run.value.font.get() != font; });
+    }
+    FontManager::shared().setSelectedFont(font, multiple);
 }
 
 // Editing primitives
@@ -432,6 +459,12 @@ bool Text::endEditing(char32_t movement)
     m_editing = false;
     post(TextDidEndEditingNotification, movement);
     m_endingEditing = false;
+    return true;
+}
+
+bool Text::becomeFirstResponder()
+{
+    tellFontManager();
     return true;
 }
 
