@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -225,4 +227,80 @@ void GRCluster::centreSubSiteOutNodes()
     std::for_each(others.begin() + lead, others.end(), add);
     if (hub)
         add(hub);
+}
+
+void GRCluster::orderInNodes()
+{
+    if (!inNodes_.pFirstDListOb())
+        return;
+    // Each node's cell is moved, never remade, so the walk costs no searches.
+    std::unordered_map<GRNode*, GRDListOb*> cellOf;
+    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        cellOf.emplace(static_cast<GRNode*>(cell->pObject()), cell);
+    std::unordered_map<GRNode*, std::vector<GRNode*>> neighbours;
+    std::unordered_set<GREdge*> seen;
+    for (const auto& [node, cell] : cellOf) {
+        GRCNode* view = pICNode(node);
+        for (GRDListOb* e = view->pInCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(e->pObject());
+            GRNode* other = view->pOther(edge);
+            if (other == node || !cellOf.count(other) || !seen.insert(edge).second)
+                continue;
+            neighbours[node].push_back(other);
+            neighbours[other].push_back(node);
+        }
+    }
+    // Neighbour lists follow the in-node order, so the walk does not depend on
+    // how the map happens to be ordered.
+    std::unordered_map<GRNode*, long> rank;
+    long r = 0;
+    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        rank[static_cast<GRNode*>(cell->pObject())] = r++;
+    for (auto& [node, list] : neighbours)
+        std::stable_sort(
+            list.begin(), list.end(), [&rank](GRNode* a, GRNode* b) { return rank[a] < rank[b]; });
+
+    std::unordered_set<GRNode*> visited;
+    const auto moveBefore = [&](GRNode* node, GRNode* from) {
+        GRDListOb* cell = inNodes_.removeFromDList(cellOf[node]);
+        inNodes_.insertIntoDList(from ? cellOf[from]->pPrevDListOb() : nullptr, cell);
+    };
+    const auto nextSeed = [&]() -> GRNode* {
+        for (GRDListOb* o = outNodes_.pFirstDListOb(); o; o = o->pNextDListOb()) {
+            GRCNode* view = pICNode(static_cast<GRNode*>(o->pObject()));
+            for (GRDListOb* e = view->pInCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
+                GRNode* other = view->pOther(static_cast<GREdge*>(e->pObject()));
+                if (cellOf.count(other) && !visited.count(other))
+                    return other;
+            }
+        }
+        for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            if (auto* node = static_cast<GRNode*>(cell->pObject()); !visited.count(node))
+                return node;
+        return nullptr;
+    };
+    struct Frame {
+        GRNode* node;
+        std::size_t next;
+    };
+    std::vector<Frame> stack;
+    while (GRNode* seed = nextSeed()) {
+        visited.insert(seed);
+        moveBefore(seed, nullptr);
+        stack.push_back({seed, 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const std::vector<GRNode*>& list = neighbours[top.node];
+            if (top.next == list.size()) {
+                stack.pop_back();
+                continue;
+            }
+            GRNode* to = list[top.next++];
+            if (visited.insert(to).second) {
+                moveBefore(to, top.node);
+                stack.push_back({to, 0});
+            }
+        }
+    }
+    centreSubSiteOutNodes();
 }

@@ -127,6 +127,33 @@ TEST_F(OrderTest, TreeChildrenAlternateAroundTheirParent)
     EXPECT_EQ(pICNode(n[6])->placeKey(), 1);
 }
 
+TEST_F(OrderTest, APathOfInNodesFollowsTheWalkFromTheOutNode)
+{
+    GRCluster* c = graph->addCluster();
+    std::vector<GRNode*> n;
+    for (int i = 0; i < 6; ++i)
+        n.push_back(digraph.addNode());
+    const auto join = [&](std::size_t a, std::size_t b) {
+        GREdge* e = digraph.addEdge(n[a], n[b]);
+        for (std::size_t end : {a, b})
+            pICNode(n[end])->pInCEdgeDList()->addIntoDList(nullptr, e);
+    };
+    for (std::size_t i = 0; i + 1 < 5; ++i)
+        join(i, i + 1);
+    join(5, 0); // node 5 is the out node
+    for (std::size_t i : {2, 0, 4, 1, 3})
+        c->pInNodeDList()->addIntoDList(c->pInNodeDList()->pLastDListOb(), n[i]);
+    c->pOutNodeDList()->addIntoDList(nullptr, n[5]);
+    c->orderInNodes();
+    EXPECT_EQ(order(c->pInNodeDList(), n), "43210");
+
+    // Without out nodes the walk starts at the first in node; every node stays.
+    c->pOutNodeDList()->deleteAllFromDList();
+    c->orderInNodes();
+    EXPECT_EQ(c->pInNodeDList()->itemsInDList(), 5);
+    EXPECT_EQ(order(c->pInNodeDList(), n).front(), '0');
+}
+
 TEST_F(OrderTest, SubSiteOutNodesGoToTheMiddle)
 {
     GRCluster* c = graph->addCluster();

@@ -36,6 +36,10 @@ public:
     GRNode* pHub() const { return hub_; }
     GRNode* pHub(GRNode* hub) { return hub_ = hub; }
 
+    // Orders the in nodes by a depth-first walk over the edges among them,
+    // starting beside the out nodes, so that neighbours sit together; then
+    // the sub-site out nodes go to the middle.
+    void orderInNodes();
     // Puts a tree node back into the in nodes beside its parent, alternating
     // sides for the children of one parent.
     void placeNode(GRNode* node, GRNode* parent);
