@@ -304,3 +304,112 @@ void GRCluster::orderInNodes()
     }
     centreSubSiteOutNodes();
 }
+
+void GRCluster::createEdgeDList()
+{
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        GRDList* edges = pICNode(node)->pCEdgeDList();
+        edges->deleteAllFromDList();
+        for (GRDList* list : {node->pInEdgeDList(), node->pOutEdgeDList()})
+            for (GRDListOb* e = list->pFirstDListOb(); e; e = e->pNextDListOb())
+                edges->addIntoDList(edges->pLastDListOb(), e->pObject());
+    }
+}
+
+void GRCluster::buildAllInCEdgesDList(GRDList* edges)
+{
+    std::unordered_set<GREdge*> listed;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRCNode* view = pICNode(static_cast<GRNode*>(cell->pObject()));
+        for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(e->pObject());
+            if (pICNode(view->pOther(edge))->pCluster() == this && listed.insert(edge).second)
+                edges->addIntoDList(edges->pLastDListOb(), edge);
+        }
+    }
+}
+
+void GRCluster::positionSubSiteOutNodes()
+{
+    const std::vector<GRNode*> order = [this] {
+        std::vector<GRNode*> all;
+        for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            all.push_back(static_cast<GRNode*>(cell->pObject()));
+        return all;
+    }();
+    // From the middle forward to the last, then from before the middle back
+    // to the first.
+    std::vector<GRNode*> visits;
+    const std::size_t middle = order.size() / 2;
+    for (std::size_t i = middle; i < order.size(); ++i)
+        visits.push_back(order[i]);
+    for (std::size_t i = middle; i-- > 0;)
+        visits.push_back(order[i]);
+    GRDList inner;
+    bool built = false;
+    for (GRNode* node : visits) {
+        if (!pICNode(node)->subSiteOutNode())
+            continue;
+        if (!built) {
+            createEdgeDList();
+            if (parentCluster_)
+                buildAllInCEdgesDList(&inner);
+            built = true;
+        }
+        findBetterPositionForSubSiteNode(node, &inner);
+    }
+    inner.deleteAllFromDList();
+}
+
+void GRCluster::findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges)
+{
+    GRNode* hub = isStar_ ? hub_ : nullptr;
+    if (hub)
+        delete inNodes_.searchAndRemoveFromDList(hub);
+    std::vector<GRDListOb*> cells;
+    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        cells.push_back(cell);
+    const long count = static_cast<long>(cells.size());
+    const long mid = count / 2 + 1;
+    const long f = positionOf(&inNodes_, node);
+    const long limit = f ? std::labs(f - mid) : 0;
+    // Positions mid, mid + 1, mid - 1, mid + 2, ...; once a sub-site out node
+    // is met, only its direction is followed.
+    int onlyDirection = 0;
+    long forward = 0;
+    long backward = 0;
+    for (long tried = 0; tried < limit; ++tried) {
+        long position = 0;
+        int direction = 0;
+        if (tried == 0) {
+            position = mid;
+            direction = 1;
+        } else if (onlyDirection >= 0 && (onlyDirection > 0 || tried % 2 == 1)) {
+            position = mid + ++forward;
+            direction = 1;
+        } else {
+            position = mid - ++backward;
+            direction = -1;
+        }
+        if (position < 1 || position > count)
+            break;
+        GRDListOb* cell = cells[static_cast<std::size_t>(position - 1)];
+        auto* candidate = static_cast<GRNode*>(cell->pObject());
+        if (candidate == node)
+            break;
+        if (pICNode(candidate)->subSiteOutNode()) {
+            onlyDirection = direction;
+            continue;
+        }
+        const long before = GRCGraph::numberOfCrossings(edges, edges);
+        GRCGraph::swapNodeCenters(node, candidate);
+        if (GRCGraph::numberOfCrossings(edges, edges) <= before) {
+            GRCGraph::swapObjectPointers(inNodes_.searchDList(node), cell);
+            break;
+        }
+        GRCGraph::swapNodeCenters(node, candidate);
+    }
+    if (hub)
+        inNodes_.addIntoDList(inNodes_.pLastDListOb(), hub);
+}

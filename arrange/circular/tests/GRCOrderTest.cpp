@@ -154,6 +154,45 @@ TEST_F(OrderTest, APathOfInNodesFollowsTheWalkFromTheOutNode)
     EXPECT_EQ(order(c->pInNodeDList(), n).front(), '0');
 }
 
+TEST_F(OrderTest, SubSiteOutNodesMoveTowardTheMiddle)
+{
+    GRCluster* c = graph->addCluster();
+    std::vector<GRNode*> n;
+    for (long i = 0; i < 5; ++i) {
+        n.push_back(at(i * 10, 0));
+        c->insertNode(n.back());
+        c->pInNodeDList()->addIntoDList(c->pInNodeDList()->pLastDListOb(), n.back());
+    }
+    // 2 sits in the middle already, so 4 is taken forward only, past it: to 3.
+    pICNode(n[2])->subSiteOutNode(1);
+    pICNode(n[4])->subSiteOutNode(1);
+    c->positionSubSiteOutNodes();
+    EXPECT_EQ(order(c->pInNodeDList(), n), "01243");
+    EXPECT_EQ(n[4]->x(), 30);
+    EXPECT_EQ(n[3]->x(), 40);
+
+    // A place that makes inner edges cross is given up; one that leaves the
+    // count equal is kept.
+    GRCluster* d = graph->addCluster();
+    d->pParentCluster(c);
+    std::vector<GRNode*> m;
+    const std::array<std::array<long, 2>, 5> places = {{{0, 0}, {0, 10}, {10, 0}, {10, 10}, {20, 0}}};
+    for (const auto& p : places) {
+        m.push_back(at(p[0] + 100, p[1]));
+        d->insertNode(m.back());
+        d->pInNodeDList()->addIntoDList(d->pInNodeDList()->pLastDListOb(), m.back());
+    }
+    digraph.addEdge(m[0], m[1]);
+    digraph.addEdge(m[2], m[3]);
+    pICNode(m[0])->subSiteOutNode(1);
+    d->positionSubSiteOutNodes();
+    EXPECT_EQ(order(d->pInNodeDList(), m), "31204");
+    EXPECT_EQ(m[0]->x(), 110);
+    EXPECT_EQ(m[0]->y(), 10);
+    EXPECT_EQ(m[2]->x(), 110);
+    EXPECT_EQ(m[2]->y(), 0);
+}
+
 TEST_F(OrderTest, SubSiteOutNodesGoToTheMiddle)
 {
     GRCluster* c = graph->addCluster();

@@ -40,6 +40,18 @@ public:
     // starting beside the out nodes, so that neighbours sit together; then
     // the sub-site out nodes go to the middle.
     void orderInNodes();
+    // Moves each sub-site out node toward the middle of the order where that
+    // adds no crossings among the cluster's inner edges.
+    void positionSubSiteOutNodes();
+    void findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges);
+    // Rebuilds the members' C-edge lists from their core edges.
+    void createEdgeDList();
+    // Every edge between two members, once.
+    void buildAllInCEdgesDList(GRDList* edges);
+    // A main site's is the virtual cluster, a sub site's the cluster it hangs
+    // from.
+    GRCluster* pParentCluster() const { return parentCluster_; }
+    GRCluster* pParentCluster(GRCluster* parent) { return parentCluster_ = parent; }
     // Puts a tree node back into the in nodes beside its parent, alternating
     // sides for the children of one parent.
     void placeNode(GRNode* node, GRNode* parent);
@@ -78,4 +90,5 @@ private:
     GRDList outNodes_;
     GRDList subSiteOutNodes_;
     GRCGraph* parentCGraph_ = nullptr;
+    GRCluster* parentCluster_ = nullptr;
 };
