@@ -165,16 +165,30 @@ void GRSGraph::descend()
         fixed[i] = constraint && constraint->constrained();
     }
 
+    // Every pass of one outer iteration reads the springs of the moving node
+    // only: they are gathered into one row once.
+    std::vector<double> kRow(n, 0.0);
+    std::vector<double> lRow(n, 0.0);
+    std::size_t rowOf = n;
+    auto loadRow = [&](std::size_t m) {
+        if (rowOf == m)
+            return;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i != m)
+                springs.spring(m, i, kRow[i], lRow[i]);
+        }
+        kRow[m] = 0.0;
+        lRow[m] = 0.0;
+        rowOf = m;
+    };
     auto calcDelta = [&](std::size_t m) {
         Gradient g;
         if (!fixed[m]) {
+            loadRow(m);
             for (std::size_t i = 0; i < n; ++i) {
                 if (i == m)
                     continue;
-                double k;
-                double l;
-                springs.spring(m, i, k, l);
-                const Gradient t = term(k, l, x[m] - x[i], y[m] - y[i]);
+                const Gradient t = term(kRow[i], lRow[i], x[m] - x[i], y[m] - y[i]);
                 g.x += t.x;
                 g.y += t.y;
             }
@@ -197,14 +211,14 @@ void GRSGraph::descend()
     };
     auto local = [&](std::size_t m) {
         Local e;
+        loadRow(m);
         for (std::size_t i = 0; i < n; ++i) {
             const double px = x[m] - x[i];
             const double py = y[m] - y[i];
             if (i == m || (px == 0.0 && py == 0.0))
                 continue;
-            double k;
-            double l;
-            springs.spring(m, i, k, l);
+            const double k = kRow[i];
+            const double l = lRow[i];
             const double d2 = px * px + py * py;
             const double d = std::sqrt(d2);
             const double d3 = d2 * d;
@@ -364,9 +378,8 @@ void GRSGraph::descend()
                         delta[i] = 0.0;
                         continue;
                     }
-                    double k;
-                    double l;
-                    springs.spring(i, m, k, l);
+                    const double k = kRow[i];
+                    const double l = lRow[i];
                     const Gradient before = term(k, l, x[i] - oldX, y[i] - oldY);
                     const Gradient after = term(k, l, x[i] - x[m], y[i] - y[m]);
                     gradient[i].x += after.x - before.x;
