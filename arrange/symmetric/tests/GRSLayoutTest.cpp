@@ -1,5 +1,6 @@
 // Spring layouts: regular polygons, symmetric drawings, determinism, and a
 // property run over random digraphs.
+#include "gr/GRConstraint.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -238,6 +239,41 @@ TEST(GRSGraphTest, RandomDigraphsAreLaidOutWithoutOverlaps)
             for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
                 EXPECT_FALSE(overlap(b.nodes[i], b.nodes[j])) << "round " << round << ": " << i << " " << j;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GRSGraphTest, AllNodesConstrainedAfterASymmetricRunStayPut)
+{
+    Built b(4, cycle(4));
+    ASSERT_EQ(b.digraph.layout(), 6);
+    b.nodes[0]->moveTo(-500, 700);
+    for (GRNode* node : b.nodes)
+        pISNode(node)->pConstraint()->setConstrained(1);
+    const auto before = b.centres();
+    b.digraph.needsRecalculation(1);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    EXPECT_EQ(b.centres(), before);
+}
+
+TEST(GRSGraphTest, ASecondRunWithSavedCoordinatesStartsFromTheDrawing)
+{
+    Built b(6, cycle(6));
+    ASSERT_EQ(b.digraph.layout(), 6);
+    // The drawing turned a quarter: settled springs keep it so.
+    for (GRNode* node : b.nodes)
+        node->moveTo(-node->y(), node->x());
+    const auto turned = b.centres();
+    b.digraph.needsRecalculation(1);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+        EXPECT_NEAR(double(b.centres()[i].first - b.centres()[0].first),
+            double(turned[i].first - turned[0].first), 3.0);
+        EXPECT_NEAR(double(b.centres()[i].second - b.centres()[0].second),
+            double(turned[i].second - turned[0].second), 3.0);
     }
 }
 
