@@ -5,6 +5,8 @@
 #include "gr/GRNode.h"
 #include "gr/circular/GRCluster.h"
 
+#include <cmath>
+
 GRCNode::GRCNode(GRSharedView* sharedView)
     : GRStyleNode(sharedView)
 {
@@ -43,4 +45,14 @@ int GRCNode::groupID(int group)
 GRNode* GRCNode::pOther(GREdge* e)
 {
     return e->pToNode() == pNode() ? e->pFromNode() : e->pToNode();
+}
+
+double GRCNode::diagonalLengthPlus(double factor)
+{
+    GRNode* node = pNode();
+    const long w = node ? node->width() : 0;
+    const long h = node ? node->height() : 0;
+    diagonalLengthPlus_ = std::sqrt(static_cast<double>(w * w + h * h)) * factor;
+    halfDiagonalLengthPlus_ = diagonalLengthPlus_ * 0.5;
+    return diagonalLengthPlus_;
 }

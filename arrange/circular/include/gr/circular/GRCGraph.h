@@ -113,6 +113,9 @@ public:
     static void swapNodeCenters(GRNode* a, GRNode* b);
     static void swapObjectPointers(GRDListOb* a, GRDListOb* b);
 
+    // Every node's room on its circle from the tailor's spacing multiplier.
+    void calculateCNodeDiagonalLengthPlus();
+
     // Gives the nodes of every cluster without a group a new group.
     virtual void automateGroupIDs();
 

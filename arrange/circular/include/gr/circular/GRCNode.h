@@ -42,6 +42,11 @@ public:
     int placeKey(int key) { return placeKey_ = key; }
     int togglePlaceKey() { return placeKey_ = placeKey_ == 1 ? 2 : 1; }
 
+    // The room the node takes on its circle: its diagonal times factor.
+    double diagonalLengthPlus(double factor);
+    double diagonalLengthPlus() const { return diagonalLengthPlus_; }
+    double halfDiagonalLengthPlus() const { return halfDiagonalLengthPlus_; }
+
     // The cluster the node belongs to; null outside a run.
     GRCluster* pCluster() const { return cluster_; }
     GRCluster* pCluster(GRCluster* cluster) { return cluster_ = cluster; }
@@ -60,6 +65,8 @@ private:
     GRDList outCEdges_;
     GRDList subSiteOutEdges_;
     int placeKey_ = 3;
+    double diagonalLengthPlus_ = 0.0;
+    double halfDiagonalLengthPlus_ = 0.0;
     GRCluster* cluster_ = nullptr;
     GRCluster* childCluster_ = nullptr;
     GRIPAddress ipAddress_;

@@ -40,6 +40,23 @@ public:
     // starting beside the out nodes, so that neighbours sit together; then
     // the sub-site out nodes go to the middle.
     void orderInNodes();
+    double radius() const { return radius_; }
+    double radius(double r) { return radius_ = r; }
+    double maxHalfDiagonal() const { return maxHalfDiagonal_; }
+    // The radius of a ring on which the members touch, wide enough for the
+    // largest of them (beside the hub of a star); stored and answered.
+    double calculateRadius();
+    // A cluster of four or more whose first in node joins all the others,
+    // which have few inner edges themselves, is a star around that hub.
+    void checkIfStar();
+    // Adds the node count of this cluster and of all below it.
+    void calculateRelativeSize(long& size);
+    GRDList* pChildDList() { return &children_; }
+    // Members joined to the parent or to a main site are out nodes.
+    void calculateInAndOutNodes();
+    // Sorts each member's C-edges into inner, outgoing and sub-site edges.
+    void calculateInAndOutCEdges();
+
     // Moves each sub-site out node toward the middle of the order where that
     // adds no crossings among the cluster's inner edges.
     void positionSubSiteOutNodes();
@@ -91,4 +108,7 @@ private:
     GRDList subSiteOutNodes_;
     GRCGraph* parentCGraph_ = nullptr;
     GRCluster* parentCluster_ = nullptr;
+    GRDList children_;
+    double radius_ = 0.0;
+    double maxHalfDiagonal_ = 0.0;
 };

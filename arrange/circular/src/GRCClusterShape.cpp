@@ -1,0 +1,149 @@
+// The sizes of a cluster's circle and the roles of its members.
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCTailor.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double fullCircle = 6.28318531;
+
+template <class Action> void forEachNode(GRDList* list, Action action)
+{
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        action(static_cast<GRNode*>(cell->pObject()));
+}
+
+// The cluster a neighbour counts for: a node of the cluster graph stands for
+// its cluster, whose parent holds it.
+GRCluster* clusterSeenFrom(GRNode* other)
+{
+    GRCNode* view = pICNode(other);
+    if (GRCluster* child = view->pChildCluster())
+        return child->pParentCluster();
+    return view->pCluster();
+}
+
+void appendOnce(GRDList* list, GRObject* object)
+{
+    list->setAddIntoDList(list->pLastDListOb(), object);
+}
+
+} // namespace
+
+void GRCGraph::calculateCNodeDiagonalLengthPlus()
+{
+    const double factor = pCTailor()->nodeSpacingMultiplier();
+    forEachNode(
+        pDigraph()->pNodeDList(), [factor](GRNode* node) { pICNode(node)->diagonalLengthPlus(factor); });
+}
+
+double GRCluster::calculateRadius()
+{
+    GRNode* hub = isStar_ ? hub_ : nullptr;
+    double sum = 0.0;
+    double largest = 0.0;
+    forEachNode(&nodes_, [&](GRNode* node) {
+        GRCNode* view = pICNode(node);
+        if (node != hub)
+            sum += view->diagonalLengthPlus();
+        largest = std::max(largest, view->halfDiagonalLengthPlus());
+    });
+    maxHalfDiagonal_ = largest;
+    double r = sum / fullCircle;
+    const double needed = hub ? pICNode(hub)->halfDiagonalLengthPlus() + largest : largest;
+    // Zero-sized members give a ring of radius 0: there is nothing to widen.
+    if (r > 0.0 && (hub ? needed > r : r < needed)) {
+        const double k = needed / r;
+        const double factor
+            = (parentCGraph_ ? parentCGraph_->pCTailor()->nodeSpacingMultiplier() : 1.5) - 1.0 + k;
+        sum = 0.0;
+        forEachNode(&nodes_, [&](GRNode* node) {
+            const double d = pICNode(node)->diagonalLengthPlus(factor);
+            if (node != hub)
+                sum += d;
+        });
+        r = sum / fullCircle;
+    }
+    return radius_ = r;
+}
+
+void GRCluster::checkIfStar()
+{
+    const long count = numberOfNodes();
+    if (count < 4)
+        return;
+    GRNode* hub = nullptr;
+    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell && !hub; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        if (pICNode(node)->pInCEdgeDList()->itemsInDList() == count - 1)
+            hub = node;
+    }
+    if (!hub || pICNode(hub)->subSiteOutNode())
+        return;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        if (node != hub && pICNode(node)->pInCEdgeDList()->itemsInDList() > 3)
+            return;
+    }
+    isStar_ = 1;
+    hub_ = hub;
+}
+
+void GRCluster::calculateRelativeSize(long& size)
+{
+    size += numberOfNodes();
+    for (GRDListOb* cell = children_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRCluster*>(cell->pObject())->calculateRelativeSize(size);
+}
+
+void GRCluster::calculateInAndOutNodes()
+{
+    inNodes_.deleteAllFromDList();
+    outNodes_.deleteAllFromDList();
+    if (!parentCluster_) {
+        inNodes_.copyDList(&nodes_);
+        return;
+    }
+    forEachNode(&nodes_, [this](GRNode* node) {
+        GRCNode* view = pICNode(node);
+        bool out = false;
+        for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e && !out; e = e->pNextDListOb()) {
+            GRCluster* other = clusterSeenFrom(view->pOther(static_cast<GREdge*>(e->pObject())));
+            out = other && other != this && (other->isMainSite() || other == parentCluster_);
+        }
+        appendOnce(out ? &outNodes_ : &inNodes_, node);
+    });
+}
+
+void GRCluster::calculateInAndOutCEdges()
+{
+    forEachNode(&nodes_, [this](GRNode* node) {
+        GRCNode* view = pICNode(node);
+        if (!parentCluster_) {
+            view->pInCEdgeDList()->deleteAllFromDList();
+            view->pInCEdgeDList()->copyDList(view->pCEdgeDList());
+            return;
+        }
+        for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(e->pObject());
+            GRCluster* other = clusterSeenFrom(view->pOther(edge));
+            if (other == this) {
+                appendOnce(view->pInCEdgeDList(), edge);
+            } else if (other != parentCluster_ && !(other && other->isMainSite())) {
+                appendOnce(&subSiteOutNodes_, node);
+                appendOnce(view->pSubSiteOutEdgeDList(), edge);
+                view->subSiteOutNode(1);
+            } else {
+                appendOnce(view->pOutCEdgeDList(), edge);
+            }
+        }
+    });
+}

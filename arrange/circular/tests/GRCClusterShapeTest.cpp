@@ -1,0 +1,132 @@
+#include "GRCTestViews.h"
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCTailor.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class ClusterShapeTest : public testing::Test {
+protected:
+    ClusterShapeTest()
+        : digraph(nullptr, 1)
+        , graph(pICGraph(&digraph))
+    {
+    }
+
+    GRCluster* clusterOf(int count, long width, long height)
+    {
+        GRCluster* c = graph->addCluster();
+        for (int i = 0; i < count; ++i) {
+            GRNode* n = digraph.addNode();
+            n->resize(width, height);
+            c->insertNode(n);
+            members.push_back(n);
+        }
+        return c;
+    }
+
+    CircularViews views;
+    GRDigraph digraph;
+    GRCGraph* graph;
+    std::vector<GRNode*> members;
+};
+
+TEST_F(ClusterShapeTest, MembersTouchAroundTheRing)
+{
+    GRCluster* c = clusterOf(8, 30, 40);
+    graph->calculateCNodeDiagonalLengthPlus();
+    EXPECT_DOUBLE_EQ(pICNode(members[0])->diagonalLengthPlus(), 75.0);
+    EXPECT_DOUBLE_EQ(pICNode(members[0])->halfDiagonalLengthPlus(), 37.5);
+    EXPECT_NEAR(c->calculateRadius(), 8 * 75.0 / 6.28318531, 1e-9);
+    EXPECT_DOUBLE_EQ(c->maxHalfDiagonal(), 37.5);
+}
+
+TEST_F(ClusterShapeTest, ASmallRingIsWidenedForItsLargestNode)
+{
+    GRCluster* c = clusterOf(1, 30, 40);
+    graph->calculateCNodeDiagonalLengthPlus();
+    // One node: S / 2pi is below its half diagonal, so its room grows.
+    const double r = c->calculateRadius();
+    EXPECT_GT(pICNode(members[0])->diagonalLengthPlus(), 75.0);
+    EXPECT_NEAR(r, pICNode(members[0])->diagonalLengthPlus() / 6.28318531, 1e-9);
+}
+
+TEST_F(ClusterShapeTest, ZeroSizedNodesGiveRadiusZeroWithoutDividingByIt)
+{
+    GRCluster* c = clusterOf(3, 0, 0);
+    graph->calculateCNodeDiagonalLengthPlus();
+    EXPECT_EQ(c->calculateRadius(), 0.0);
+    EXPECT_EQ(pICNode(members[0])->diagonalLengthPlus(), 0.0);
+}
+
+TEST_F(ClusterShapeTest, AHubJoinedToAllOthersMakesAStar)
+{
+    GRCluster* c = clusterOf(5, 10, 10);
+    for (std::size_t i = 1; i < 5; ++i)
+        digraph.addEdge(members[0], members[i]);
+    graph->createEdgeDLists();
+    c->calculateInAndOutNodes();
+    c->calculateInAndOutCEdges();
+    EXPECT_EQ(c->pInNodeDList()->itemsInDList(), 5);
+    c->checkIfStar();
+    EXPECT_TRUE(c->isStar());
+    EXPECT_EQ(c->pHub(), members[0]);
+
+    // The hub stands in the middle: only the four ring nodes count, and the
+    // ring is widened by k = (hub's half + largest half) / r.
+    graph->calculateCNodeDiagonalLengthPlus();
+    const double diagonal = std::sqrt(200.0);
+    const double first = 4 * diagonal * 1.5 / 6.28318531;
+    const double k = diagonal * 1.5 / first;
+    EXPECT_NEAR(c->calculateRadius(), 4 * diagonal * (0.5 + k) / 6.28318531, 1e-9);
+
+    // Too few nodes for a star.
+    GRCluster* small = clusterOf(3, 10, 10);
+    small->checkIfStar();
+    EXPECT_FALSE(small->isStar());
+}
+
+TEST_F(ClusterShapeTest, EdgesToParentsMainSitesAndChildrenAreSorted)
+{
+    GRCluster* parent = clusterOf(1, 10, 10);
+    GRCluster* main = clusterOf(1, 10, 10);
+    GRCluster* self = clusterOf(3, 10, 10);
+    GRCluster* child = clusterOf(1, 10, 10);
+    main->isMainSite(1);
+    self->pParentCluster(parent);
+    // members: 0 parent, 1 main site, 2 3 4 self, 5 child
+    GREdge* inner = digraph.addEdge(members[2], members[3]);
+    GREdge* up = digraph.addEdge(members[2], members[0]);
+    GREdge* across = digraph.addEdge(members[1], members[3]);
+    GREdge* down = digraph.addEdge(members[4], members[5]);
+    graph->createEdgeDLists();
+    self->calculateInAndOutNodes();
+    self->calculateInAndOutCEdges();
+    EXPECT_EQ(self->pOutNodeDList()->itemsInDList(), 2);
+    EXPECT_EQ(self->pInNodeDList()->itemsInDList(), 1);
+    EXPECT_NE(pICNode(members[2])->pInCEdgeDList()->searchDList(inner), nullptr);
+    EXPECT_NE(pICNode(members[2])->pOutCEdgeDList()->searchDList(up), nullptr);
+    EXPECT_NE(pICNode(members[3])->pOutCEdgeDList()->searchDList(across), nullptr);
+    EXPECT_NE(pICNode(members[4])->pSubSiteOutEdgeDList()->searchDList(down), nullptr);
+    EXPECT_TRUE(pICNode(members[4])->subSiteOutNode());
+    EXPECT_EQ(self->pSubSiteOutNodeDList()->itemsInDList(), 1);
+    static_cast<void>(child);
+
+    long size = 0;
+    parent->pChildDList()->addIntoDList(nullptr, self);
+    self->pChildDList()->addIntoDList(nullptr, child);
+    parent->calculateRelativeSize(size);
+    EXPECT_EQ(size, 5);
+}
+
+} // namespace
