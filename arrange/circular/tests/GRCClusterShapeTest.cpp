@@ -129,4 +129,55 @@ TEST_F(ClusterShapeTest, EdgesToParentsMainSitesAndChildrenAreSorted)
     EXPECT_EQ(size, 5);
 }
 
+TEST_F(ClusterShapeTest, ASubSiteRingsItsNodesWithTheOutNodesFacingItsParent)
+{
+    GRCluster* parent = clusterOf(1, 10, 10);
+    GRCluster* c = clusterOf(6, 20, 20);
+    parent->center(1000, 0);
+    c->center(0, 0);
+    c->pParentCluster(parent);
+    for (std::size_t i = 1; i < 7; ++i)
+        (i <= 2 ? c->pOutNodeDList() : c->pInNodeDList())->addIntoDList(nullptr, members[i]);
+    graph->calculateCNodeDiagonalLengthPlus();
+    const double r = c->calculateRadius();
+    c->positionSelf();
+    for (std::size_t i = 1; i < 7; ++i) {
+        const double d
+            = std::hypot(static_cast<double>(members[i]->x()), static_cast<double>(members[i]->y()));
+        EXPECT_NEAR(d, r, 1.5) << i;
+    }
+    for (std::size_t i : {1, 2})
+        EXPECT_GT(members[i]->x(), 0) << i;
+    for (std::size_t i = 3; i < 7; ++i)
+        EXPECT_LT(members[i]->x(), members[1]->x()) << i;
+
+    struct Direction {
+        long px, py;
+        double angle;
+    };
+    for (const Direction& d :
+        {Direction{10, 0, 0.0}, Direction{0, 10, 1.57079633}, Direction{-10, 0, 3.14159265},
+            Direction{0, -10, 4.71238898}, Direction{10, 10, 0.78539816}, Direction{-10, -10, 3.92699082}})
+        EXPECT_NEAR(GRCluster::calcThetaStartChildCluster(d.px, 0, d.py, 0), d.angle, 1e-7)
+            << d.px << "," << d.py;
+}
+
+TEST_F(ClusterShapeTest, ARingOfRadiusZeroKeepsItsNodesAtTheCentre)
+{
+    GRCluster* parent = clusterOf(1, 10, 10);
+    GRCluster* c = clusterOf(3, 0, 0);
+    parent->center(100, 100);
+    c->center(7, 9);
+    c->pParentCluster(parent);
+    for (std::size_t i = 1; i < 4; ++i)
+        c->pInNodeDList()->addIntoDList(nullptr, members[i]);
+    graph->calculateCNodeDiagonalLengthPlus();
+    EXPECT_EQ(c->calculateRadius(), 0.0);
+    c->positionSelf();
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(members[i]->x(), 7);
+        EXPECT_EQ(members[i]->y(), 9);
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "gr/GRDList.h"
 #include "gr/GRObject.h"
 
+#include <vector>
+
 class GRCGraph;
 class GRIPAddress;
 class GRNode;
@@ -57,6 +59,29 @@ public:
     // Sorts each member's C-edges into inner, outgoing and sub-site edges.
     void calculateInAndOutCEdges();
 
+    long centerX() const { return centerX_; }
+    long centerY() const { return centerY_; }
+    void center(long x, long y) { centerX_ = x, centerY_ = y; }
+    double angle() const { return angle_; }
+    double angle(double a) { return angle_ = a; }
+    double outAngle() const { return outAngle_; }
+    double outAngleOnParent() const { return outAngleOnParent_; }
+    double spacing() const { return spacing_; }
+    // Distance from the parent's centre: its radius plus this one's, less
+    // where the out nodes reach into the parent's ring.
+    double clusterSpacing();
+    // Half the angle the listed nodes take on this circle (and on the
+    // parent's), when there are two or more; answers the angle here.
+    double calculateExtremeOutNodeAngle(GRDList* nodes);
+    // The direction from (cx, cy) toward (px, py), in [0, 2pi).
+    static double calcThetaStartChildCluster(long px, long cx, long py, long cy);
+    // Places a sub site's nodes on its circle, the out nodes facing the
+    // parent and the in nodes on around the ring.
+    void positionSelf();
+    // Puts the nodes on the circle in list order, each touching the one
+    // before, the first centred at angle a; answers the angle after the last.
+    double placeAround(const std::vector<GRNode*>& nodes, double a, double previousHalf);
+
     // Moves each sub-site out node toward the middle of the order where that
     // adds no crossings among the cluster's inner edges.
     void positionSubSiteOutNodes();
@@ -110,5 +135,11 @@ private:
     GRCluster* parentCluster_ = nullptr;
     GRDList children_;
     double radius_ = 0.0;
+    long centerX_ = 0;
+    long centerY_ = 0;
+    double angle_ = 0.0;
+    double outAngle_ = 0.0;
+    double outAngleOnParent_ = 0.0;
+    double spacing_ = 0.0;
     double maxHalfDiagonal_ = 0.0;
 };

@@ -1,0 +1,98 @@
+// Placing a cluster's nodes on its circle.
+#include "gr/GRDList.h"
+#include "gr/GRNode.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::vector<GRNode*> nodesOf(GRDList* list)
+{
+    std::vector<GRNode*> nodes;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        nodes.push_back(static_cast<GRNode*>(cell->pObject()));
+    return nodes;
+}
+
+double halfOf(GRNode* node)
+{
+    return pICNode(node)->halfDiagonalLengthPlus();
+}
+
+} // namespace
+
+double GRCluster::clusterSpacing()
+{
+    const double parentRadius = parentCluster_ ? parentCluster_->radius() : 0.0;
+    spacing_ = outAngle_ == 0.0 ? parentRadius + radius_ : parentRadius + radius_ * std::cos(outAngle_);
+    return spacing_;
+}
+
+double GRCluster::calculateExtremeOutNodeAngle(GRDList* nodes)
+{
+    const std::vector<GRNode*> list = nodesOf(nodes);
+    if (list.size() < 2)
+        return outAngle_;
+    double arc = 0.0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const bool end = i == 0 || i + 1 == list.size();
+        arc += end ? halfOf(list[i]) : pICNode(list[i])->diagonalLengthPlus();
+    }
+    if (radius_ > 0.0)
+        outAngle_ = arc / (2.0 * radius_);
+    if (parentCluster_ && parentCluster_->radius() > 0.0)
+        outAngleOnParent_ = arc / (2.0 * parentCluster_->radius());
+    return outAngle_;
+}
+
+double GRCluster::calcThetaStartChildCluster(long px, long cx, long py, long cy)
+{
+    if (px == cx)
+        return py >= cy ? 1.57079633 : 4.71238898;
+    if (py == cy)
+        return px >= cx ? 0.0 : 3.14159265;
+    const double t
+        = std::atan(static_cast<double>(std::labs(px - cx)) / static_cast<double>(std::labs(py - cy)));
+    if (px > cx)
+        return py >= cy ? 1.57079633 - t : 4.71238898 + t;
+    return py >= cy ? 1.57079633 + t : 4.71238898 - t;
+}
+
+double GRCluster::placeAround(const std::vector<GRNode*>& nodes, double a, double previousHalf)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        // A ring of radius 0 (zero-sized members) keeps them at its centre.
+        if (i > 0 || previousHalf > 0.0)
+            a += radius_ > 0.0 ? (previousHalf + halfOf(nodes[i])) / radius_ : 0.0;
+        nodes[i]->moveTo(centerX_ + static_cast<long>(std::cos(a) * radius_),
+            centerY_ + static_cast<long>(std::sin(a) * radius_));
+        previousHalf = halfOf(nodes[i]);
+    }
+    return a;
+}
+
+void GRCluster::positionSelf()
+{
+    if (numberOfNodes() == 1) {
+        if (GRDListOb* first = outNodes_.pFirstDListOb())
+            static_cast<GRNode*>(first->pObject())->moveTo(centerX_, centerY_);
+        return;
+    }
+    const long px = parentCluster_ ? parentCluster_->centerX() : centerX_;
+    const long py = parentCluster_ ? parentCluster_->centerY() : centerY_;
+    const double t0 = calcThetaStartChildCluster(px, centerX_, py, centerY_);
+    const std::vector<GRNode*> out = nodesOf(&outNodes_);
+    std::vector<GRNode*> in = nodesOf(&inNodes_);
+    GRNode* hub = isStar_ ? hub_ : nullptr;
+    if (hub) {
+        std::erase(in, hub);
+        hub->moveTo(centerX_, centerY_);
+    }
+    const double start = t0 - calculateExtremeOutNodeAngle(&outNodes_);
+    const double last = placeAround(out, start, 0.0);
+    placeAround(in, last, out.empty() ? 0.0 : halfOf(out.back()));
+}
