@@ -12,6 +12,7 @@
 #include "gr/circular/GRNetworkCluster.h"
 #include "gr/circular/plain/GRCircular.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -202,6 +203,8 @@ void GRCGraph::discardClusters()
         forEach<GRNode>(core->pNodeDList(), forget);
     mainSiteDList_.deleteAllFromDList();
     subSiteDList_.deleteAllFromDList();
+    delete virtualCluster_;
+    virtualCluster_ = nullptr;
     clusterDList_.deepDeleteAllFromDList();
 }
 
@@ -258,4 +261,32 @@ void GRCGraph::clusterBySubnetMask()
 {
     if (pCTailor()->clusterByIPAddress() && subnetMaskDList_.pFirstDListOb())
         GRNetMaskCluster().cluster(this);
+}
+
+GRCluster* GRCGraph::pVirtualCluster()
+{
+    if (!virtualCluster_) {
+        virtualCluster_ = new GRCluster;
+        virtualCluster_->pParentCGraph(this);
+    }
+    return virtualCluster_;
+}
+
+void GRCGraph::positionMainSitesRadial()
+{
+    GRCluster* ring = pVirtualCluster();
+    const double radius = ring->radius();
+    double a = startingAngle_;
+    bool first = true;
+    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* site = static_cast<GRCluster*>(cell->pObject());
+        const double half = radius > 0.0 ? site->totalArcLengthForVirtualNodes() / radius / 2.0 : 0.0;
+        if (!first)
+            a += half;
+        first = false;
+        site->angle(a);
+        const double d = site->clusterSpacing();
+        site->center(static_cast<long>(std::cos(a) * d), static_cast<long>(std::sin(a) * d));
+        a += half;
+    }
 }

@@ -96,3 +96,33 @@ void GRCluster::positionSelf()
     const double last = placeAround(out, start, 0.0);
     placeAround(in, last, out.empty() ? 0.0 : halfOf(out.back()));
 }
+
+void GRCluster::positionInNodes()
+{
+    std::vector<GRNode*> in = nodesOf(&inNodes_);
+    GRNode* hub = isStar_ ? hub_ : nullptr;
+    if (hub) {
+        std::erase(in, hub);
+        hub->moveTo(centerX_, centerY_);
+    }
+    if (in.empty())
+        return;
+    if (in.size() == 1) {
+        placeAround(in, angle_, 0.0);
+        return;
+    }
+    const GRDListOb* firstOut = outNodes_.pFirstDListOb();
+    const double outHalf = firstOut ? halfOf(static_cast<GRNode*>(firstOut->pObject())) : 0.0;
+    const double start
+        = angle_ + 3.14159265 + outAngle_ + (radius_ > 0.0 ? (halfOf(in.front()) + outHalf) / radius_ : 0.0);
+    placeAround(in, start, 0.0);
+}
+
+void GRCluster::positionMainSitesOutNodes(double)
+{
+    if (!parentCluster_ || !outNodes_.pFirstDListOb())
+        return;
+    const std::vector<GRNode*> out = nodesOf(&outNodes_);
+    const double start = out.size() >= 2 ? angle_ - outAngleOnParent_ : angle_;
+    parentCluster_->placeAround(out, start, 0.0);
+}

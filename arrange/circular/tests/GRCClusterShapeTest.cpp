@@ -180,4 +180,57 @@ TEST_F(ClusterShapeTest, ARingOfRadiusZeroKeepsItsNodesAtTheCentre)
     }
 }
 
+TEST_F(ClusterShapeTest, MainSitesShareTheBigRingAndRingTheirOwnNodes)
+{
+    GRCluster* ring = graph->pVirtualCluster();
+    ring->radius(100.0);
+    std::vector<GRCluster*> sites;
+    for (int i = 0; i < 3; ++i) {
+        GRCluster* site = clusterOf(4, 10, 10);
+        for (std::size_t m = members.size() - 4; m < members.size(); ++m)
+            site->pInNodeDList()->addIntoDList(site->pInNodeDList()->pLastDListOb(), members[m]);
+        site->pParentCluster(ring);
+        site->isMainSite(1);
+        site->totalArcLengthForVirtualNodes(6.28318531 * 100.0 / 3.0);
+        graph->pMainSiteDList()->addIntoDList(graph->pMainSiteDList()->pLastDListOb(), site);
+        sites.push_back(site);
+    }
+    graph->calculateCNodeDiagonalLengthPlus();
+    graph->startingAngle(0.0);
+    for (GRCluster* site : sites)
+        site->calculateRadius();
+    graph->positionMainSitesRadial();
+    const double third = 6.28318531 / 3.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        GRCluster* site = sites[i];
+        EXPECT_NEAR(site->angle(), third * static_cast<double>(i), 1e-6);
+        EXPECT_NEAR(std::hypot(static_cast<double>(site->centerX()), static_cast<double>(site->centerY())),
+            100.0 + site->radius(), 1.5);
+        site->positionInNodes();
+        for (GRDListOb* cell = site->pInNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* n = static_cast<GRNode*>(cell->pObject());
+            EXPECT_NEAR(std::hypot(static_cast<double>(n->x() - site->centerX()),
+                            static_cast<double>(n->y() - site->centerY())),
+                site->radius(), 1.5);
+        }
+    }
+    // Rings of different sites keep apart.
+    for (std::size_t i = 0; i < 3; ++i) {
+        GRCluster* a = sites[i];
+        GRCluster* b = sites[(i + 1) % 3];
+        EXPECT_GT(std::hypot(static_cast<double>(a->centerX() - b->centerX()),
+                      static_cast<double>(a->centerY() - b->centerY())),
+            a->radius() + b->radius());
+    }
+    // Out nodes sit on the big ring about the site's angle.
+    GRCluster* site = sites[1];
+    GRNode* out = members[members.size() - 5];
+    delete site->pInNodeDList()->searchAndRemoveFromDList(out);
+    site->pOutNodeDList()->addIntoDList(nullptr, out);
+    site->positionMainSitesOutNodes(1.0);
+    EXPECT_NEAR(std::hypot(static_cast<double>(out->x()), static_cast<double>(out->y())), 100.0, 1.5);
+    EXPECT_NEAR(std::atan2(static_cast<double>(out->y()), static_cast<double>(out->x())), third, 1e-2);
+    graph->discardClusters();
+}
+
 } // namespace

@@ -116,6 +116,14 @@ public:
     // Every node's room on its circle from the tailor's spacing multiplier.
     void calculateCNodeDiagonalLengthPlus();
 
+    // The cluster whose ring carries the main sites; owned, made on demand.
+    GRCluster* pVirtualCluster();
+    double startingAngle() const { return startingAngle_; }
+    double startingAngle(double a) { return startingAngle_ = a; }
+    // The main sites around the virtual cluster's ring, each taking the arc
+    // it needs.
+    void positionMainSitesRadial();
+
     // Gives the nodes of every cluster without a group a new group.
     virtual void automateGroupIDs();
 
@@ -130,6 +138,8 @@ private:
     GRDList unclusteredNodeDList_;
     GRDList subnetMaskDList_;
     int maxGroupID_ = 0;
+    GRCluster* virtualCluster_ = nullptr;
+    double startingAngle_ = 0.78539816;
 };
 
 // Hands the circular views to the style registry as style 1.

@@ -82,6 +82,14 @@ public:
     // before, the first centred at angle a; answers the angle after the last.
     double placeAround(const std::vector<GRNode*>& nodes, double a, double previousHalf);
 
+    double totalArcLengthForVirtualNodes() const { return totalArc_; }
+    double totalArcLengthForVirtualNodes(double arc) { return totalArc_ = arc; }
+    // A main site's in nodes on its ring, beginning across from its angle past
+    // the out nodes; a hub at the centre.
+    void positionInNodes();
+    // A main site's out nodes on the circle of main sites around its angle.
+    void positionMainSitesOutNodes(double factor);
+
     // Moves each sub-site out node toward the middle of the order where that
     // adds no crossings among the cluster's inner edges.
     void positionSubSiteOutNodes();
@@ -141,5 +149,6 @@ private:
     double outAngle_ = 0.0;
     double outAngleOnParent_ = 0.0;
     double spacing_ = 0.0;
+    double totalArc_ = 0.0;
     double maxHalfDiagonal_ = 0.0;
 };
