@@ -147,3 +147,73 @@ void GRCluster::calculateInAndOutCEdges()
         }
     });
 }
+
+void GRCluster::dummyNodeInitialGuess()
+{
+    const long out = outNodes_.itemsInDList();
+    const long in = inNodes_.itemsInDList();
+    const long children = children_.itemsInDList();
+    bool tight = in <= out && children == 0;
+    if (children == 1) {
+        auto* child = static_cast<GRCluster*>(children_.pFirstDListOb()->pObject());
+        tight = child->pOutNodeDList()->itemsInDList() == 1 && child->pInNodeDList()->itemsInDList() <= 2;
+    }
+    virtualNodes_ = tight ? out : out + 2;
+}
+
+void GRCGraph::dummyNodesForMainSiteDraft()
+{
+    long total = 0;
+    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* site = static_cast<GRCluster*>(cell->pObject());
+        site->dummyNodeInitialGuess();
+        total += site->virtualNodes();
+    }
+    totalVirtualNodes_ = total;
+}
+
+void GRCGraph::dummyNodesForMainSiteFinal()
+{
+    // A site's widened count depends on its own sizes only, so a second pass
+    // over an unchanged set ends the loop.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* site = static_cast<GRCluster*>(cell->pObject());
+            const long out = site->pOutNodeDList()->itemsInDList();
+            const long n = out + site->pInNodeDList()->itemsInDList();
+            const long total = totalVirtualNodes_;
+            if (site->virtualNodes() == 1 || 8 * n <= total || n >= total)
+                continue;
+            long t = n / 3;
+            if ((t - out) % 2 != 0)
+                ++t;
+            if (t < out + 2 || t == site->virtualNodes())
+                continue;
+            totalVirtualNodes_ += t - site->virtualNodes();
+            site->virtualNodes(t);
+            changed = true;
+        }
+    }
+}
+
+void GRCGraph::virtualClusterRadius()
+{
+    GRDigraph* core = pDigraph();
+    double unit = 0.0;
+    if (GRNode* probe = core->newNode()) {
+        unit = pICNode(probe)->diagonalLengthPlus(pCTailor()->nodeSpacingMultiplier());
+        delete probe;
+    }
+    double sum = 0.0;
+    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* site = static_cast<GRCluster*>(cell->pObject());
+        const long spare = site->virtualNodes() - site->pOutNodeDList()->itemsInDList();
+        double arc = spare >= 1 ? static_cast<double>(spare) * unit : unit;
+        forEachNode(
+            site->pOutNodeDList(), [&arc](GRNode* node) { arc += pICNode(node)->diagonalLengthPlus(); });
+        site->totalArcLengthForVirtualNodes(arc);
+        sum += arc;
+    }
+    pVirtualCluster()->radius(sum / fullCircle);
+}

@@ -233,4 +233,34 @@ TEST_F(ClusterShapeTest, MainSitesShareTheBigRingAndRingTheirOwnNodes)
     graph->discardClusters();
 }
 
+TEST_F(ClusterShapeTest, MainSitesTakePlacesOnTheBigRingByTheirSize)
+{
+    // Nine sites of three in nodes and one of twelve, none with out nodes.
+    std::vector<GRCluster*> sites;
+    for (int i = 0; i < 10; ++i) {
+        const int size = i == 4 ? 12 : 3;
+        GRCluster* site = clusterOf(size, 10, 10);
+        for (std::size_t m = members.size() - static_cast<std::size_t>(size); m < members.size(); ++m)
+            site->pInNodeDList()->addIntoDList(nullptr, members[m]);
+        graph->pMainSiteDList()->addIntoDList(graph->pMainSiteDList()->pLastDListOb(), site);
+        sites.push_back(site);
+    }
+    graph->dummyNodesForMainSiteDraft();
+    EXPECT_EQ(graph->totalVirtualNodes(), 20);
+    graph->dummyNodesForMainSiteFinal();
+    EXPECT_EQ(sites[4]->virtualNodes(), 4);
+    EXPECT_EQ(sites[0]->virtualNodes(), 2);
+    EXPECT_EQ(graph->totalVirtualNodes(), 22);
+
+    graph->calculateCNodeDiagonalLengthPlus();
+    graph->virtualClusterRadius();
+    GRNode* probe = digraph.newNode();
+    const double unit = pICNode(probe)->diagonalLengthPlus(1.5);
+    delete probe;
+    EXPECT_GT(unit, 0.0);
+    EXPECT_NEAR(sites[4]->totalArcLengthForVirtualNodes(), 4 * unit, 1e-9);
+    EXPECT_NEAR(graph->pVirtualCluster()->radius(), 22 * unit / 6.28318531, 1e-9);
+    graph->discardClusters();
+}
+
 } // namespace

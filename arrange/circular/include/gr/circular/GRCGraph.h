@@ -120,6 +120,14 @@ public:
     GRCluster* pVirtualCluster();
     double startingAngle() const { return startingAngle_; }
     double startingAngle(double a) { return startingAngle_ = a; }
+    long totalVirtualNodes() const { return totalVirtualNodes_; }
+    long totalVirtualNodes(long count) { return totalVirtualNodes_ = count; }
+    // The places of every main site, first guessed, then widened for large
+    // sites until nothing changes.
+    void dummyNodesForMainSiteDraft();
+    void dummyNodesForMainSiteFinal();
+    // The arcs of the main sites and the radius of their ring.
+    void virtualClusterRadius();
     // The main sites around the virtual cluster's ring, each taking the arc
     // it needs.
     void positionMainSitesRadial();
@@ -140,6 +148,7 @@ private:
     int maxGroupID_ = 0;
     GRCluster* virtualCluster_ = nullptr;
     double startingAngle_ = 0.78539816;
+    long totalVirtualNodes_ = 0;
 };
 
 // Hands the circular views to the style registry as style 1.

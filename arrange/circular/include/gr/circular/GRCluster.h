@@ -82,6 +82,12 @@ public:
     // before, the first centred at angle a; answers the angle after the last.
     double placeAround(const std::vector<GRNode*>& nodes, double a, double previousHalf);
 
+    // Places a main site takes on the circle of main sites.
+    long virtualNodes() const { return virtualNodes_; }
+    long virtualNodes(long count) { return virtualNodes_ = count; }
+    // A first count of those places from the site's out and in nodes and
+    // children.
+    void dummyNodeInitialGuess();
     double totalArcLengthForVirtualNodes() const { return totalArc_; }
     double totalArcLengthForVirtualNodes(double arc) { return totalArc_ = arc; }
     // A main site's in nodes on its ring, beginning across from its angle past
@@ -150,5 +156,6 @@ private:
     double outAngleOnParent_ = 0.0;
     double spacing_ = 0.0;
     double totalArc_ = 0.0;
+    long virtualNodes_ = 0;
     double maxHalfDiagonal_ = 0.0;
 };
