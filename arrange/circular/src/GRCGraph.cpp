@@ -4,6 +4,7 @@
 #include "gr/GRNode.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
+#include "gr/GRTransform.h"
 #include "gr/circular/GRCModelFile.h"
 #include "gr/circular/GRCNode.h"
 #include "gr/circular/GRCTailor.h"
@@ -205,6 +206,7 @@ void GRCGraph::discardClusters()
     subSiteDList_.deleteAllFromDList();
     delete virtualCluster_;
     virtualCluster_ = nullptr;
+    largestRootCluster_ = nullptr;
     clusterDList_.deepDeleteAllFromDList();
 }
 
@@ -289,4 +291,35 @@ void GRCGraph::positionMainSitesRadial()
         site->center(static_cast<long>(std::cos(a) * d), static_cast<long>(std::sin(a) * d));
         a += half;
     }
+}
+
+void GRCGraph::calculateLargestRootCluster()
+{
+    long largest = 0;
+    largestRootCluster_ = nullptr;
+    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* site = static_cast<GRCluster*>(cell->pObject());
+        long size = 0;
+        site->calculateRelativeSize(size);
+        if (size > largest) {
+            largest = size;
+            largestRootCluster_ = site;
+        }
+    }
+}
+
+void GRCGraph::rotateForAspectRatio()
+{
+    if (!largestRootCluster_)
+        return;
+    // The sites before the largest root move behind the last one.
+    while (
+        mainSiteDList_.pFirstDListOb() && mainSiteDList_.pFirstDListOb()->pObject() != largestRootCluster_) {
+        GRDListOb* first = mainSiteDList_.removeFromDList(mainSiteDList_.pFirstDListOb());
+        mainSiteDList_.insertIntoDList(mainSiteDList_.pLastDListOb(), first);
+    }
+    GRTransform* transform = pDigraph()->pTransform();
+    const double w = transform ? static_cast<double>(transform->pDeviceRect()->width()) : 0.0;
+    const double h = transform ? static_cast<double>(transform->pDeviceRect()->height()) : 0.0;
+    startingAngle_ = w > 1.1 * h ? 0.0 : h > 1.1 * w ? 1.57079633 : 0.78539816;
 }

@@ -2,7 +2,9 @@
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRGeometry.h"
 #include "gr/GRNode.h"
+#include "gr/GRTransform.h"
 #include "gr/circular/GRCGraph.h"
 #include "gr/circular/GRCNode.h"
 #include "gr/circular/GRCTailor.h"
@@ -261,6 +263,39 @@ TEST_F(ClusterShapeTest, MainSitesTakePlacesOnTheBigRingByTheirSize)
     EXPECT_NEAR(sites[4]->totalArcLengthForVirtualNodes(), 4 * unit, 1e-9);
     EXPECT_NEAR(graph->pVirtualCluster()->radius(), 22 * unit / 6.28318531, 1e-9);
     graph->discardClusters();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClusterShapeTest, TheRingStartsAtTheLargestRootTurnedToTheLongSide)
+{
+    std::vector<GRCluster*> sites;
+    for (int size : {2, 5, 1, 5}) {
+        GRCluster* site = clusterOf(size, 10, 10);
+        graph->pMainSiteDList()->addIntoDList(graph->pMainSiteDList()->pLastDListOb(), site);
+        sites.push_back(site);
+    }
+    sites[2]->pChildDList()->addIntoDList(nullptr, sites[3]);
+    graph->calculateLargestRootCluster();
+    EXPECT_EQ(graph->pLargestRootCluster(), sites[2]);
+
+    struct Case {
+        long width, height;
+        double angle;
+    };
+    for (const Case c : {Case{300, 100, 0.0}, Case{100, 300, 1.57079633}, Case{100, 105, 0.78539816}}) {
+        *digraph.pTransform()->pDeviceRect() = GRRect(c.width, c.height);
+        graph->rotateForAspectRatio();
+        EXPECT_DOUBLE_EQ(graph->startingAngle(), c.angle) << c.width << "x" << c.height;
+    }
+    std::vector<GRCluster*> order;
+    for (GRDListOb* cell = graph->pMainSiteDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        order.push_back(static_cast<GRCluster*>(cell->pObject()));
+    EXPECT_EQ(order, (std::vector<GRCluster*>{sites[2], sites[3], sites[0], sites[1]}));
+    graph->discardClusters();
+    EXPECT_EQ(graph->pLargestRootCluster(), nullptr);
 }
 
 } // namespace

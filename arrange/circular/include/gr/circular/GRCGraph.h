@@ -128,6 +128,12 @@ public:
     void dummyNodesForMainSiteFinal();
     // The arcs of the main sites and the radius of their ring.
     void virtualClusterRadius();
+    // The first main site whose cluster tree is larger than all before it.
+    virtual void calculateLargestRootCluster();
+    GRCluster* pLargestRootCluster() const { return largestRootCluster_; }
+    // Starts the main sites at the largest root and turns the ring's start to
+    // the long side of the device rectangle.
+    virtual void rotateForAspectRatio();
     // The main sites around the virtual cluster's ring, each taking the arc
     // it needs.
     void positionMainSitesRadial();
@@ -149,6 +155,7 @@ private:
     GRCluster* virtualCluster_ = nullptr;
     double startingAngle_ = 0.78539816;
     long totalVirtualNodes_ = 0;
+    GRCluster* largestRootCluster_ = nullptr;
 };
 
 // Hands the circular views to the style registry as style 1.
