@@ -1,3 +1,4 @@
+#include "FileDescriptor.h"
 #include "SystemUsers.h"
 
 #include <algorithm>
@@ -77,45 +78,8 @@ bool accessible(std::string_view path, int how)
     return !checked.empty() && access(checked.c_str(), how) == 0;
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    // Closes now, answering whether the last writes reached the file.
-    bool close()
-    {
-        int fd = std::exchange(m_fd, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
+using detail::Descriptor;
+using detail::writeAll;
 
 mode_t creationMask()
 {
@@ -324,18 +288,7 @@ std::optional<std::string> contentsOfFile(std::string_view path)
     struct stat info;
     if (!file || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    std::string contents;
-    std::string block(64 * 1024, '\0');
-    for (;;) {
-        ssize_t count = read(file.get(), block.data(), block.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            return contents;
-        contents.append(block, 0, static_cast<std::size_t>(count));
-    }
+    return detail::readAll(file.get());
 }
 
 bool createSymbolicLink(std::string_view path, std::string_view destination)

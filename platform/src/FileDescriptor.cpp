@@ -1,0 +1,51 @@
+#include "FileDescriptor.h"
+
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
+
+namespace pf::detail {
+
+Descriptor::~Descriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool Descriptor::close()
+{
+    int fd = std::exchange(m_fd, -1);
+    return fd < 0 || ::close(fd) == 0;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::optional<std::string> readAll(int fd, std::size_t expectedSize)
+{
+    std::string contents;
+    contents.reserve(expectedSize);
+    char block[64 * 1024];
+    for (;;) {
+        ssize_t count = ::read(fd, block, sizeof block);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            return contents;
+        contents.append(block, static_cast<std::size_t>(count));
+    }
+}
+
+} // namespace pf::detail
