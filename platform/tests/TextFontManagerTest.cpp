@@ -64,4 +64,15 @@ TEST_F(TextFontManagerTest, TheFirstRespondersSelectionKeepsTheFontManagerInStep
     EXPECT_EQ(selected(), "Courier 10 pt.") << "no longer first responder";
 }
 
+TEST_F(TextFontManagerTest, AFormatActionTellsTheNewFontWithoutMovingTheSelection)
+{
+    inWindow();
+    text->setSelection(0, 7);
+    mark();
+    text->setSelFontSize(24);
+    EXPECT_EQ(selected(), "Times-Roman 24 pt., multiple");
+    text->setSelFontFamily("Courier");
+    EXPECT_EQ(selected(), "Courier 24 pt.");
+}
+
 } // namespace

@@ -203,6 +203,8 @@ void Text::format(const std::function<void(TextAttributes&)>& change)
         m_textColor = m_typingAttributes.color;
     }
     didChange();
+    // The selection stays put, so the font panel must hear of its new font here.
+    selectionChanged();
 }
 
 void Text::setSelColor(Color& color)
