@@ -99,20 +99,28 @@ GRHDigraph::GRHDigraph(GRSharedView* sharedView)
     static_cast<void>(installed);
 }
 
+// The base is made empty: its copy would make the tailor and expert before
+// this class's factories are in force.
 GRHDigraph::GRHDigraph(GRHDigraph& other)
-    : GRStyleDigraph(other)
+    : GRStyleDigraph(static_cast<GRSharedView*>(nullptr))
 {
-    reducePass_ = other.reducePass_;
+    *this = other;
 }
 
 GRHDigraph& GRHDigraph::operator=(GRHDigraph& other)
 {
+    if (&other == this)
+        return *this;
     GRStyleDigraph::operator=(other);
+    *pHExpert() = *other.pHExpert();
     reducePass_ = other.reducePass_;
     return *this;
 }
 
-GRHDigraph::~GRHDigraph() = default;
+GRHDigraph::~GRHDigraph()
+{
+    levels_.deepDeleteAllFromDList();
+}
 
 void GRHDigraph::vCopy(GRObject* other)
 {
@@ -205,7 +213,6 @@ int GRHDigraph::layout()
 
     grh::Result result;
     grh::layout(input, result);
-    levels_ = result.levels;
 
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const grh::Point p = orient(result.centre[i], orientation);
@@ -250,4 +257,249 @@ int GRHDigraph::layout()
     digraph->running(0);
     needsRecalculation(0);
     return 6;
+}
+
+// ---- Skeleton steps; the layered run takes them over step by step ----
+
+void GRHDigraph::occlude()
+{
+    GRStyleDigraph::occlude();
+}
+
+void GRHDigraph::setNodeDrawingOrder()
+{
+    GRStyleDigraph::setNodeDrawingOrder();
+}
+
+void GRHDigraph::setEdgeDrawingOrder()
+{
+    GRStyleDigraph::setEdgeDrawingOrder();
+}
+
+GRNode* GRHDigraph::insertNode(GRNode* node)
+{
+    return GRStyleDigraph::insertNode(node);
+}
+
+GRNode* GRHDigraph::removeNode(GRNode* node)
+{
+    return GRStyleDigraph::removeNode(node);
+}
+
+void GRHDigraph::emptyTopology()
+{
+    levels_.deepDeleteAllFromDList();
+    GRStyleDigraph::emptyTopology();
+}
+
+void GRHDigraph::transferPartitionInfo(GRDigraph* piece)
+{
+    GRStyleDigraph::transferPartitionInfo(piece);
+}
+
+void GRHDigraph::transferPartitionInfoBack()
+{
+    GRStyleDigraph::transferPartitionInfoBack();
+}
+
+void GRHDigraph::initDigraphOfConnectedDigraphs()
+{
+    GRStyleDigraph::initDigraphOfConnectedDigraphs();
+}
+
+void GRHDigraph::updateBoundsOfPaths(GRRect* rect)
+{
+    GRStyleDigraph::updateBoundsOfPaths(rect);
+}
+
+void GRHDigraph::preLayoutReset()
+{
+    GRStyleDigraph::preLayoutReset();
+}
+
+void GRHDigraph::postLayoutReset()
+{
+    GRStyleDigraph::postLayoutReset();
+}
+
+void GRHDigraph::setDefaultParameters()
+{
+    GRStyleDigraph::setDefaultParameters();
+}
+
+void GRHDigraph::setDefaultDummyNodeAttributes()
+{
+    GRStyleDigraph::setDefaultDummyNodeAttributes();
+}
+
+void GRHDigraph::sortNodesInPaths()
+{
+    GRStyleDigraph::sortNodesInPaths();
+}
+
+void GRHDigraph::removePathDigraph(GRPathDigraph* path)
+{
+    GRStyleDigraph::removePathDigraph(path);
+}
+
+void GRHDigraph::preprocessOrientation()
+{
+}
+
+void GRHDigraph::postprocessOrientation()
+{
+}
+
+void GRHDigraph::layoutSteps()
+{
+    GRStyleDigraph::layoutSteps();
+}
+
+void GRHDigraph::layoutRandomStart()
+{
+    GRStyleDigraph::layoutRandomStart();
+}
+
+void GRHDigraph::finishingSteps()
+{
+    GRStyleDigraph::finishingSteps();
+}
+
+void GRHDigraph::reduceTrees()
+{
+    GRStyleDigraph::reduceTrees();
+}
+
+void GRHDigraph::expandTrees()
+{
+    GRStyleDigraph::expandTrees();
+}
+
+void GRHDigraph::stretchReducedGraphs()
+{
+    GRStyleDigraph::stretchReducedGraphs();
+}
+
+int GRHDigraph::reduceAllow(GRNode* node)
+{
+    return GRStyleDigraph::reduceAllow(node);
+}
+
+void GRHDigraph::reduceNotify(GRNode* cut, GRNode* hungFrom)
+{
+    GRStyleDigraph::reduceNotify(cut, hungFrom);
+}
+
+void GRHDigraph::markTemporarilyDisconnected(GRNode* node)
+{
+    GRStyleDigraph::markTemporarilyDisconnected(node);
+}
+
+void GRHDigraph::setReducedGraphTailoringParameters()
+{
+    GRStyleDigraph::setReducedGraphTailoringParameters();
+}
+
+int GRHDigraph::allowGroupingToContinue(GRNode* node)
+{
+    return GRStyleDigraph::allowGroupingToContinue(node);
+}
+
+void GRHDigraph::invertTree(GRDigraph* tree, GREdge* gateway, int& flag)
+{
+    GRStyleDigraph::invertTree(tree, gateway, flag);
+}
+
+void GRHDigraph::balanceTree(GRDigraph* tree, GREdge* gateway)
+{
+    GRStyleDigraph::balanceTree(tree, gateway);
+}
+
+void GRHDigraph::expandTreesFromGatewayNodes()
+{
+    GRStyleDigraph::expandTreesFromGatewayNodes();
+}
+
+GRNode* GRHDigraph::trueRootNode(GREdge* edge, GRNode* root, GRNode* other)
+{
+    return GRStyleDigraph::trueRootNode(edge, root, other);
+}
+
+GRNode* GRHDigraph::trueLeafNode(GREdge* edge, GRNode* leaf, GRNode* other)
+{
+    return GRStyleDigraph::trueLeafNode(edge, leaf, other);
+}
+
+void GRHDigraph::expandNotifyRoot(GREdge* edge, GRNode* root, GRNode* node)
+{
+    GRStyleDigraph::expandNotifyRoot(edge, root, node);
+}
+
+void GRHDigraph::expandNotifyLeaf(GREdge* edge, GRNode* leaf, GRNode* node)
+{
+    GRStyleDigraph::expandNotifyLeaf(edge, leaf, node);
+}
+
+void GRHDigraph::preprocessDisconnectedNodes()
+{
+    GRStyleDigraph::preprocessDisconnectedNodes();
+}
+
+void GRHDigraph::preprocessDisconnectedNode(GRNode* node)
+{
+    GRStyleDigraph::preprocessDisconnectedNode(node);
+}
+
+void GRHDigraph::prePostprocessDisconnectedNodes()
+{
+    GRStyleDigraph::prePostprocessDisconnectedNodes();
+}
+
+void GRHDigraph::postPostprocessDisconnectedNodes()
+{
+    GRStyleDigraph::postPostprocessDisconnectedNodes();
+}
+
+void GRHDigraph::postprocessDisconnectedNode(GRDListOb* cell)
+{
+    GRStyleDigraph::postprocessDisconnectedNode(cell);
+}
+
+void GRHDigraph::prePostProcessReflexiveEdges()
+{
+    GRStyleDigraph::prePostProcessReflexiveEdges();
+}
+
+void GRHDigraph::postprocessReflexiveEdge(GREdge* edge)
+{
+    GRStyleDigraph::postprocessReflexiveEdge(edge);
+}
+
+void GRHDigraph::aggregateMultiEdge(GRDList* partition)
+{
+    GRStyleDigraph::aggregateMultiEdge(partition);
+}
+
+int GRHDigraph::xMultiEdgeMove(GREdge* edge, int index, int count)
+{
+    return GRStyleDigraph::xMultiEdgeMove(edge, index, count);
+}
+
+int GRHDigraph::yMultiEdgeMove(GREdge* edge, int index, int count)
+{
+    return GRStyleDigraph::yMultiEdgeMove(edge, index, count);
+}
+
+void GRHDigraph::xSpaceForMultiEdges()
+{
+    GRStyleDigraph::xSpaceForMultiEdges();
+}
+
+void GRHDigraph::postprocessMultiEdgePassOne(GREdge* edge)
+{
+    GRStyleDigraph::postprocessMultiEdgePassOne(edge);
+}
+
+void GRHDigraph::tileSort()
+{
 }

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "gr/GRDList.h"
 #include "gr/GRStyleDigraph.h"
 
+class GRBinPackMgr;
+class GRHBFS;
 class GRHExpert;
+class GRHLevel;
 class GRHTailor;
 
 // The layered style's view of a digraph. layout() puts the nodes on levels
 // along the flow, orders each level to reduce crossings, gives every node its
 // coordinates, routes an edge that crosses levels through bend nodes of its
 // path, and turns the picture to the tailor's orientation.
+//
+// The run is the framework's: layout() is runLayout(), and layoutSteps(),
+// layoutRandomStart() and finishingSteps() call the steps in this style's
+// order. The levels live in the level list, first (top) level first; every
+// node view points back at its level.
 class GRHDigraph : public GRStyleDigraph {
 public:
     explicit GRHDigraph(GRSharedView* sharedView);
@@ -17,11 +26,32 @@ public:
     ~GRHDigraph() override;
     void vCopy(GRObject* other) override;
 
+    // ---- The run, resets, orientation and drawing order ----
+
+    void occlude() override;
+    void setNodeDrawingOrder() override;
+    void setEdgeDrawingOrder() override;
+    GRNode* insertNode(GRNode* node) override;
+    GRNode* removeNode(GRNode* node) override;
+    void emptyTopology() override;
     // 6 laid out, 7 nothing needed recalculation, 8 topology not valid.
     int layout() override;
+    void transferPartitionInfo(GRDigraph* piece) override;
+    void transferPartitionInfoBack() override;
     GRExpert* newExpert(GRDigraph* digraph) override;
     GRTailor* newTailor(GRDigraph* digraph) override;
+    void initDigraphOfConnectedDigraphs() override;
+    void updateBoundsOfPaths(GRRect* rect) override;
+    void preLayoutReset() override;
+    void postLayoutReset() override;
     GRStyleModelFile* newStyleModelFile() override;
+    void setDefaultParameters() override;
+    void setDefaultDummyNodeAttributes() override;
+    void sortNodesInPaths() override;
+    void removePathDigraph(GRPathDigraph* path) override;
+
+    virtual void preprocessOrientation();
+    virtual void postprocessOrientation();
 
     GRHTailor* pHTailor();
     GRHExpert* pHExpert();
@@ -33,16 +63,88 @@ public:
     int reducePass(int pass) { return reducePass_ = pass; }
     int saveHLevelJustification() const { return saveHLevelJustification_; }
     int saveHLevelJustification(int value) { return saveHLevelJustification_ = value; }
-    // Levels of the last run.
-    long numberOfHLevels() const { return levels_; }
+    GRHBFS* pHBFS() const { return hbfs_; }
+    GRHBFS* pHBFS(GRHBFS* search) { return hbfs_ = search; }
+    GRDList* pHLevelDList() { return &levels_; }
+    GRDList* pLongSpanEdgeDList() { return &longSpanEdges_; }
+    GRDList* pSaveReversedEdgeDList() { return &saveReversedEdges_; }
 
     static int oppositeDirection(int direction) { return 2 - direction; }
 
+    // ---- Tree reduction and expansion ----
+
+    void reduceTrees() override;
+    void expandTrees() override;
+    void stretchReducedGraphs() override;
+    int reduceAllow(GRNode* node) override;
+    void reduceNotify(GRNode* cut, GRNode* hungFrom) override;
+    void markTemporarilyDisconnected(GRNode* node) override;
+    void setReducedGraphTailoringParameters() override;
+    int allowGroupingToContinue(GRNode* node) override;
+    void invertTree(GRDigraph* tree, GREdge* gateway, int& flag) override;
+    void balanceTree(GRDigraph* tree, GREdge* gateway) override;
+    void expandTreesFromGatewayNodes() override;
+    GRNode* trueRootNode(GREdge* edge, GRNode* root, GRNode* other) override;
+    GRNode* trueLeafNode(GREdge* edge, GRNode* leaf, GRNode* other) override;
+    void expandNotifyRoot(GREdge* edge, GRNode* root, GRNode* node) override;
+    void expandNotifyLeaf(GREdge* edge, GRNode* leaf, GRNode* node) override;
+
+    void setInitialDegree();
+    GRNode* chooseHighDegreeCenterNode();
+    void setInitialLookAheadCost();
+    void compareCostsAndAct(GRDigraph* tree, GREdge* gateway, int& flag);
+    void calculateCosts(GRDigraph* tree, GREdge* gateway, long& cost, long& invertedCost);
+    long calculateExpansionCost(GREdge* gateway);
+    void addEmptyLevelsForExpansionCosting(GRHLevel* a, GRHLevel* b);
+    void updateLookAheadCost(GREdge* gateway);
+    int endNodesWillAttachLater(GRNode* node);
+    int singleEndNode(GREdge* gateway);
+    void nodesAttached(GREdge* gateway, long& in, long& out);
+    void nodesAttachedCommon(GRNode* node, long& in, long& out);
+    void assignGatewayNodesToLevels();
+    void assignExpandNodesToLevels();
+    void placeExpandingNode(GREdge* edge, GRHLevel* level, GRNode* node, GRNode* placed, GRBinPackMgr* bins);
+    int favorLeft(GRNode* node, GRHLevel* level);
+
+    // ---- Disconnected nodes, self-loops and parallel edges ----
+
+    void preprocessDisconnectedNodes() override;
+    void preprocessDisconnectedNode(GRNode* node) override;
+    void prePostprocessDisconnectedNodes() override;
+    void postPostprocessDisconnectedNodes() override;
+    void postprocessDisconnectedNode(GRDListOb* cell) override;
+    void prePostProcessReflexiveEdges() override;
+    void postprocessReflexiveEdge(GREdge* edge) override;
+    void aggregateMultiEdge(GRDList* partition) override;
+    int xMultiEdgeMove(GREdge* edge, int index, int count) override;
+    int yMultiEdgeMove(GREdge* edge, int index, int count) override;
+    void xSpaceForMultiEdges() override;
+    void postprocessMultiEdgePassOne(GREdge* edge) override;
+    virtual void tileSort();
+
+    void positionDisconnectedNode(GRNode* node);
+    // Side 0 is the right end of a level, 1 the left end.
+    void binpack(GRNode* node, GRHLevel* level, int side);
+    GRHLevel* pMostSpaciousHLevel(GRNode* node, int& side, int mustFit);
+    void tileDisconnectedNodesByName();
+    int allNodesSameSize();
+    void staggerDisconnectedNodes();
+
+protected:
+    void layoutSteps() override;
+    void layoutRandomStart() override;
+    void finishingSteps() override;
+
 private:
+    void reflectOrientation();
+
     int reoriented_ = 0;
     int reducePass_ = 0;
+    GRDList levels_;
+    GRDList longSpanEdges_;
+    GRDList saveReversedEdges_;
+    GRHBFS* hbfs_ = nullptr;
     int saveHLevelJustification_ = 1;
-    long levels_ = 0;
 };
 
 // Installs the layered views as style 0 of the style registry; done once
