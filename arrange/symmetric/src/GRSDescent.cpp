@@ -1,6 +1,5 @@
 // The greedy descent: the node under the largest force moves by Newton steps
 // until no node feels more than epsilon.
-#include "GRSRandom.h"
 #include "gr/GRConstraint.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -147,9 +145,6 @@ void GRSGraph::descend()
         return;
     GRSTailor* tailor = pSTailor();
     const Springs springs(hops_, lengths_, n, tailor->springConstant());
-    const int seed = tailor->randomSeed();
-    grs::Random random(
-        seed < 0 ? std::uint64_t(std::time(nullptr)) : std::uint64_t(seed) * 2654435761ULL + 7);
 
     std::vector<double> x(n);
     std::vector<double> y(n);
@@ -351,8 +346,8 @@ void GRSGraph::descend()
                         bottom = std::min(bottom, y[i] - hh);
                         top = std::max(top, y[i] + hh);
                     }
-                    place(m, std::trunc(left + random.unit() * (right - left)),
-                        std::trunc(bottom + random.unit() * (top - bottom)));
+                    place(m, std::trunc(left + randomUnit() * (right - left)),
+                        std::trunc(bottom + randomUnit() * (top - bottom)));
                     calcDelta(m);
                     stalled = false;
                     break;

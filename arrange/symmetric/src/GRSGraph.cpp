@@ -10,6 +10,7 @@
 #include "gr/files/GRModelFileSection.h"
 #include "gr/symmetric/GRSModelFile.h"
 #include "gr/symmetric/GRSNode.h"
+#include "gr/symmetric/GRSPathDigraph.h"
 #include "gr/symmetric/GRSTailor.h"
 
 #include <algorithm>
@@ -29,6 +30,11 @@ GRStyleDigraph* makeDigraph(GRSharedView* shared)
 GRStyleNode* makeNode(GRSharedView* shared)
 {
     return new GRSNode(shared);
+}
+
+GRStylePathDigraph* makePathDigraph(GRSharedView* shared)
+{
+    return new GRSPathDigraph(shared);
 }
 
 const bool installed = [] {
@@ -80,6 +86,7 @@ extern "C" void GRInstallSymmetricStyle()
     GRStyleFactories factories;
     factories.newDigraph = makeDigraph;
     factories.newNode = makeNode;
+    factories.newPathDigraph = makePathDigraph;
     GRSetStyleFactories(2, factories);
 }
 
@@ -143,7 +150,26 @@ void GRSGraph::postLayoutReset()
 
 int GRSGraph::layout()
 {
+    if (GRSTailor* tailor = pSTailor()) {
+        const int seed = tailor->randomSeed();
+        randomState_ = seed < 0 ? std::uint64_t(std::time(nullptr)) : std::uint64_t(seed) * 2654435761ULL + 7;
+    }
     return runLayout();
+}
+
+std::uint64_t GRSGraph::nextRandom()
+{
+    return grs::splitMix(randomState_);
+}
+
+double GRSGraph::randomUnit()
+{
+    return double(nextRandom() >> 11) * 0x1.0p-53;
+}
+
+long GRSGraph::randomBelow(long range)
+{
+    return range > 0 ? long(nextRandom() % std::uint64_t(range)) : 0;
 }
 
 void GRSGraph::layoutSteps()
@@ -153,8 +179,16 @@ void GRSGraph::layoutSteps()
     preprocessMultiEdges();
     preprocessReflexiveEdges();
     preprocessDisconnectedNodes();
+    reduceTrees();
     preprocessGraph();
     positionDraft();
+    positionFinal();
+    postprocessGraph();
+    gatherTrees();
+    stretchReducedGraphs();
+    layoutTrees();
+    expandTrees();
+    preprocessGraph();
     positionFinal();
     postprocessGraph();
     postprocessReflexiveEdges();

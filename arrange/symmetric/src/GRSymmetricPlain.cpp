@@ -3,7 +3,9 @@
 #include "gr/symmetric/GRSGraph.h"
 #include "gr/symmetric/GRSModelFile.h"
 #include "gr/symmetric/GRSNode.h"
+#include "gr/symmetric/GRSPathDigraph.h"
 #include "gr/symmetric/GRSTailor.h"
+#include "gr/symmetric/GRTwoDArray.h"
 #include "gr/symmetric/plain/GRSymmetric.h"
 
 namespace {
@@ -32,6 +34,11 @@ GRSNode* newSNode(GRSharedView* shared)
     return new GRSNode(shared);
 }
 
+GRSPathDigraph* newSPathDigraph(GRSharedView* shared)
+{
+    return new GRSPathDigraph(shared);
+}
+
 GRSGraph* pISGraph(GRDigraph* digraph)
 {
     return digraph ? static_cast<GRSGraph*>(digraph->pSGraph()) : nullptr;
@@ -55,6 +62,21 @@ GRSGraph* GRSGraphCastDown(void* pointer)
 GRSNode* GRSNodeCastDown(void* pointer)
 {
     return static_cast<GRSNode*>(pointer);
+}
+
+GRSPathDigraph* GRSPathDigraphCastDown(void* pointer)
+{
+    return static_cast<GRSPathDigraph*>(pointer);
+}
+
+GROneDArray* GROneDArrayCastDown(void* pointer)
+{
+    return static_cast<GROneDArray*>(pointer);
+}
+
+GRTwoDArray* GRTwoDArrayCastDown(void* pointer)
+{
+    return static_cast<GRTwoDArray*>(pointer);
 }
 
 GRSTailor* GRSTailorCastDown(void* pointer)

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+class GRDList;
+class GREdge;
+class GRNode;
 class GRSTailor;
 
 // The symmetric style's view of a digraph: every pair of nodes is joined by a
@@ -30,6 +33,24 @@ public:
     void randomizePositions(int seed) override;
     void positionDraft() override;
     void positionFinal() override;
+    // Self-loops keep their place in the digraph and get their bent paths at
+    // once, so their bends take part in the springs.
+    void preprocessReflexiveEdges() override;
+    // Two or more parallel representatives each get a bend of their own.
+    void aggregateMultiEdge(GRDList* partition) override;
+    // A twice-bent self-loop is moved as a whole, by the offset the edge to
+    // the middle of its bends would get.
+    void moveMultiEdgePath(GREdge* edge, int index, int count) override;
+    // The proxies of gatherTrees go, their edges return to the gateway nodes,
+    // and the framework grows the laid-out trees back.
+    void expandTrees() override;
+
+    // Gives each gateway node a proxy that gathers the trees hanging there
+    // into one reduced digraph.
+    void gatherTrees();
+    // Lays each reduced digraph out in the layered style, turned away from the
+    // drawing's centre, with its gateway end on the gateway node.
+    void layoutTrees();
 
     void preprocessGraph();
     void postprocessGraph();
@@ -40,6 +61,13 @@ public:
     int previouslyLaid();
     void emptyArrays();
     GRSTailor* pSTailor();
+
+    // The run's own generator, seeded from the tailor at the start of every
+    // run: the same digraph and parameters give the same drawing.
+    std::uint64_t nextRandom();
+    double randomUnit();
+    // Uniform in [0, range); 0 for an empty range.
+    long randomBelow(long range);
 
     long scaleFactor() const { return scaleFactor_; }
     long maxDegree() const { return maxDegree_; }
@@ -66,7 +94,10 @@ private:
     std::vector<std::pair<long, long>> sizes_;
     long scaleFactor_ = 1;
     long maxDegree_ = 0;
-    std::uint64_t seed_ = 1;
+    // Each proxy made by gatherTrees, with the edge that joins it to its
+    // gateway node.
+    std::vector<std::pair<GRNode*, GREdge*>> proxies_;
+    std::uint64_t randomState_ = 1;
 };
 
 // Installs the symmetric views as style 2 of the style registry and its

@@ -11,6 +11,9 @@ class GRSGraph;
 class GRSNode;
 class GRSTailor;
 class GRSModelFile;
+class GRSPathDigraph;
+class GROneDArray;
+class GRTwoDArray;
 extern "C" {
 #else
 typedef struct GRDigraph GRDigraph;
@@ -20,6 +23,9 @@ typedef struct GRSGraph GRSGraph;
 typedef struct GRSNode GRSNode;
 typedef struct GRSTailor GRSTailor;
 typedef struct GRSModelFile GRSModelFile;
+typedef struct GRSPathDigraph GRSPathDigraph;
+typedef struct GROneDArray GROneDArray;
+typedef struct GRTwoDArray GRTwoDArray;
 #endif
 
 void GRInstallSymmetricStyle(void);
@@ -27,6 +33,7 @@ void GRInstallSymmetricStyle(void);
 /* Factories the style registry calls. */
 GRSGraph* newSGraph(GRSharedView* shared);
 GRSNode* newSNode(GRSharedView* shared);
+GRSPathDigraph* newSPathDigraph(GRSharedView* shared);
 /* The symmetric views, made on first use; null for a null object. */
 GRSGraph* pISGraph(GRDigraph* digraph);
 GRSNode* pISNode(GRNode* node);
@@ -35,6 +42,9 @@ GRSGraph* GRSGraphCastDown(void* pointer);
 GRSNode* GRSNodeCastDown(void* pointer);
 GRSTailor* GRSTailorCastDown(void* pointer);
 GRSModelFile* GRSModelFileCastDown(void* pointer);
+GRSPathDigraph* GRSPathDigraphCastDown(void* pointer);
+GROneDArray* GROneDArrayCastDown(void* pointer);
+GRTwoDArray* GRTwoDArrayCastDown(void* pointer);
 
 double setSpringConstant(GRSTailor* tailor, double value);
 double getSpringConstant(GRSTailor* tailor);

@@ -1,0 +1,106 @@
+// Bent paths of self-loops and parallel edges, and the small array classes.
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/symmetric/GROneDArray.h"
+#include "gr/symmetric/GRSPathDigraph.h"
+#include "gr/symmetric/GRTwoDArray.h"
+#include "gr/symmetric/plain/GRSymmetric.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+double apart(GRNode* a, GRNode* b)
+{
+    return std::hypot(double(a->x() - b->x()), double(a->y() - b->y()));
+}
+
+TEST(GRSPathDigraphTest, ASelfLoopIsBentTwiceCloseToItsNode)
+{
+    GRDigraph digraph(nullptr, 0);
+    digraph.layoutStyle(2);
+    GRNode* a = digraph.addNode();
+    GRNode* b = digraph.addNode();
+    a->resize(40, 30);
+    b->resize(40, 30);
+    digraph.addEdge(a, b);
+    GREdge* loop = digraph.addEdge(a, a);
+    ASSERT_EQ(digraph.layout(), 6);
+    GRPathDigraph* path = loop->pChildPathDigraph();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->numberOfNodes(), 2);
+    EXPECT_EQ(path->numberOfEdges(), 3);
+    EXPECT_NE(dynamic_cast<GRSPathDigraph*>(path->pSPathDigraph()), nullptr);
+    for (GRDListOb* cell = path->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* bend = static_cast<GRNode*>(cell->pObject());
+        EXPECT_LT(apart(bend, a), apart(bend, b));
+        EXPECT_LT(apart(bend, a), 150.0);
+    }
+}
+
+TEST(GRSPathDigraphTest, BundlesOfParallelEdgesEachGetABendBetweenTheirNodes)
+{
+    // Eight edges between two nodes make two bundles, each drawn through a
+    // bend of its own.
+    GRDigraph digraph(nullptr, 0);
+    digraph.layoutStyle(2);
+    GRNode* a = digraph.addNode();
+    GRNode* b = digraph.addNode();
+    a->resize(40, 30);
+    b->resize(40, 30);
+    std::vector<GREdge*> edges;
+    for (int i = 0; i < 8; ++i)
+        edges.push_back(digraph.addEdge(a, b));
+    ASSERT_EQ(digraph.layout(), 6);
+    int bent = 0;
+    for (GREdge* edge : edges) {
+        GRPathDigraph* path = edge->pChildPathDigraph();
+        ASSERT_NE(path, nullptr);
+        if (path->numberOfNodes() == 0)
+            continue;
+        ++bent;
+        auto* bend = static_cast<GRNode*>(path->pNodeDList()->pFirstDListOb()->pObject());
+        EXPECT_LT(apart(bend, a), apart(a, b));
+        EXPECT_LT(apart(bend, b), apart(a, b));
+    }
+    EXPECT_EQ(bent, 8);
+    EXPECT_GT(apart(a, b), 30.0);
+}
+
+TEST(GRSArrayTest, RowsStartAtZeroLoseTheirContentsOnResizeAndCopyElementwise)
+{
+    GROneDArray row(3);
+    EXPECT_EQ(row.count(), 3);
+    EXPECT_EQ(row[2], 0.0);
+    row[1] = 2.5;
+    GROneDArray copy;
+    copy = row;
+    EXPECT_EQ(copy.count(), 3);
+    EXPECT_EQ(copy[1], 2.5);
+    row.resize(2);
+    EXPECT_EQ(row.count(), 2);
+    EXPECT_EQ(row[1], 0.0);
+    row.init(-4);
+    EXPECT_EQ(row.count(), 0);
+
+    GRTwoDArray matrix(2, 3);
+    matrix[1][2] = 1.25;
+    GRTwoDArray other(matrix);
+    EXPECT_EQ(other.rows(), 2);
+    EXPECT_EQ(other[1][2], 1.25);
+    other.empty();
+    EXPECT_EQ(other.rows(), 0);
+    EXPECT_EQ(GRTwoDArrayCastDown(&matrix), &matrix);
+    EXPECT_EQ(GROneDArrayCastDown(&row), &row);
+
+    testing::internal::CaptureStdout();
+    matrix.print();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[0.00 0.00 0.00 ]\n[0.00 0.00 1.25 ]\n");
+}
+
+} // namespace
