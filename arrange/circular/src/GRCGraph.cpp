@@ -5,6 +5,7 @@
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/circular/GRCEdge.h"
 #include "gr/circular/GRCModelFile.h"
 #include "gr/circular/GRCNode.h"
 #include "gr/circular/GRCTailor.h"
@@ -28,6 +29,16 @@ GRStyleNode* makeNode(GRSharedView* shared)
     return new GRCNode(shared);
 }
 
+GRStyleEdge* makeEdge(GRSharedView* shared)
+{
+    return new GRCEdge(shared);
+}
+
+const bool installed = [] {
+    GRInstallCircularStyle();
+    return true;
+}();
+
 template <class T, class Action> void forEach(GRDList* list, Action action)
 {
     for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
@@ -46,12 +57,14 @@ extern "C" void GRInstallCircularStyle()
     GRStyleFactories factories;
     factories.newDigraph = makeDigraph;
     factories.newNode = makeNode;
+    factories.newEdge = makeEdge;
     GRSetStyleFactories(1, factories);
 }
 
 GRCGraph::GRCGraph(GRSharedView* sharedView)
     : GRStyleDigraph(sharedView)
 {
+    static_cast<void>(installed);
 }
 
 GRCGraph::~GRCGraph()
@@ -66,7 +79,13 @@ void GRCGraph::vCopy(GRObject* other)
     if (!other || other == this)
         return;
     auto* source = static_cast<GRCGraph*>(other);
+    GRStyleDigraphmemberCopy(*source);
     deepCopySubnetMaskDList(source->pSubnetMaskDList());
+    maxGroupID_ = source->maxGroupID_;
+    startingAngle_ = source->startingAngle_;
+    if (GRDigraph* theirs = source->subsiteDigraph_)
+        if (GRDigraph* ours = pSubsiteDigraph())
+            ours->vCopy(theirs);
 }
 
 GRTailor* GRCGraph::newTailor(GRDigraph* digraph)
@@ -186,6 +205,8 @@ void GRCGraph::removeCluster(GRCluster* cluster)
 {
     if (!cluster)
         return;
+    if (GRNode* standIn = searchClusterGraphForClusterNode(cluster))
+        clusterGraph_->discardNode(standIn);
     GRDList* sites = cluster->isMainSite() ? &mainSiteDList_ : &subSiteDList_;
     delete sites->searchAndRemoveFromDList(cluster);
     delete clusterDList_.searchAndRemoveFromDList(cluster);
@@ -204,6 +225,9 @@ void GRCGraph::discardClusters()
         forEach<GRNode>(core->pNodeDList(), forget);
     mainSiteDList_.deleteAllFromDList();
     subSiteDList_.deleteAllFromDList();
+    // The cluster graph's nodes name the ring, so the graph goes first.
+    delete clusterGraph_;
+    clusterGraph_ = nullptr;
     delete virtualCluster_;
     virtualCluster_ = nullptr;
     largestRootCluster_ = nullptr;

@@ -25,6 +25,25 @@ long GRCNode::sizeOf()
     return static_cast<long>(sizeof(GRCNode));
 }
 
+void GRCNode::preLayoutReset()
+{
+    GRStyleNode::preLayoutReset();
+    cluster_ = nullptr;
+    childCluster_ = nullptr;
+    whereAmI_ = 0;
+    placeKey_ = 3;
+    subSiteOutNode(0);
+}
+
+void GRCNode::postLayoutReset()
+{
+    for (GRDList* list : {&cEdges_, &inCEdges_, &outCEdges_, &subSiteOutEdges_})
+        list->deleteAllFromDList();
+    diagonalLengthPlus_ = 0.0;
+    halfDiagonalLengthPlus_ = 0.0;
+    GRStyleNode::postLayoutReset();
+}
+
 GRIPAddress* GRCNode::pIPAddress()
 {
     GRNode* node = pNode();

@@ -1,5 +1,7 @@
 #include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/circular/GRCEdge.h"
 #include "gr/circular/GRCGraph.h"
 #include "gr/circular/GRCModelFile.h"
 #include "gr/circular/GRCNode.h"
@@ -15,6 +17,55 @@ GRCGraph* pICGraph(GRDigraph* digraph)
 GRCNode* pICNode(GRNode* node)
 {
     return node ? static_cast<GRCNode*>(node->pCNode()) : nullptr;
+}
+
+GRCEdge* pICEdge(GREdge* edge)
+{
+    return edge ? static_cast<GRCEdge*>(edge->pCEdge()) : nullptr;
+}
+
+GRCEdge* newCEdge(GRSharedView* shared)
+{
+    return new GRCEdge(shared);
+}
+
+int buildSubnetMaskDList(GRCGraph* graph)
+{
+    if (graph)
+        graph->buildSubnetMaskDList();
+    return 0;
+}
+
+int resetGroupIDs(GRCGraph* graph)
+{
+    if (graph)
+        graph->resetGroupIDs();
+    return 0;
+}
+
+GRCEdge* GRCEdgeCastDown(void* pointer)
+{
+    return static_cast<GRCEdge*>(pointer);
+}
+
+GRCluster* GRClusterCastDown(void* pointer)
+{
+    return static_cast<GRCluster*>(pointer);
+}
+
+GRIPCluster* GRIPClusterCastDown(void* pointer)
+{
+    return static_cast<GRIPCluster*>(pointer);
+}
+
+GRNetMaskCluster* GRNetMaskClusterCastDown(void* pointer)
+{
+    return static_cast<GRNetMaskCluster*>(pointer);
+}
+
+GRNetQSDList* GRNetQSDListCastDown(void* pointer)
+{
+    return static_cast<GRNetQSDList*>(pointer);
 }
 
 GRCGraph* newCGraph(GRSharedView* shared)

@@ -1,4 +1,3 @@
-#include "GRCTestViews.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -37,7 +36,6 @@ protected:
         return c;
     }
 
-    CircularViews views;
     GRDigraph digraph;
     GRCGraph* graph;
     std::vector<GRNode*> members;

@@ -1,4 +1,3 @@
-#include "GRCTestViews.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -70,7 +69,6 @@ protected:
         }
     }
 
-    CircularViews views;
     GRDigraph digraph;
     GRCGraph* graph;
 };

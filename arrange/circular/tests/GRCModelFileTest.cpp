@@ -1,6 +1,5 @@
 #include "gr/circular/GRCModelFile.h"
 
-#include "GRCTestViews.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
@@ -61,7 +60,6 @@ protected:
     }
     std::string newPath() { return paths.emplace_back(temporaryPath()); }
 
-    CircularViews views;
     std::vector<std::string> paths;
 };
 

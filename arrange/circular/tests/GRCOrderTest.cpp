@@ -1,4 +1,3 @@
-#include "GRCTestViews.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -50,7 +49,6 @@ protected:
         return text;
     }
 
-    CircularViews views;
     GRDigraph digraph;
     GRCGraph* graph;
 };

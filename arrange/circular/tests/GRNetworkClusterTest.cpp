@@ -1,4 +1,3 @@
-#include "GRCTestViews.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
@@ -81,7 +80,6 @@ protected:
         return all;
     }
 
-    CircularViews views;
     GRDigraph digraph;
     GRCGraph* graph;
 };

@@ -5,6 +5,7 @@
 
 class GRCluster;
 class GRCTailor;
+class GREdge;
 class GRIPAddress;
 class GRNode;
 
@@ -19,9 +20,29 @@ public:
     ~GRCGraph() override;
     void vCopy(GRObject* other) override;
 
+    // The run: clusters on circles, the clusters' own graph deciding which
+    // circles ring the centre and which hang off them as trees.
+    int layout() override;
+    GRNode* removeNode(GRNode* node) override;
+    void emptyTopology() override;
     GRTailor* newTailor(GRDigraph* digraph) override;
+    void emptyContents() override;
+    void preLayoutReset() override;
+    void postLayoutReset() override;
+    void moveDigraph(GRDigraph* other) override;
     GRStyleModelFile* newStyleModelFile() override;
+    void sortGatewayNodeDList() override;
+    void partition() override;
+    int samePartition(GREdge* edge) override;
+    void expandNotifyRoot(GREdge* edge, GRNode* root, GRNode* parent) override;
+    void expandNotifyLeaf(GREdge* edge, GRNode* leaf, GRNode* parent) override;
+    void positionDraft() override;
+    void positionFinal() override;
+    void gatherSingleNodeGraphs() override;
+    void copyAttributes(GRStyleDigraph* other) override;
     GRCTailor* pCTailor();
+    // Group 0 on every node of the digraph and of its paths.
+    void resetGroupIDs();
 
     // Made on first use: a layered digraph owned by the core digraph.
     GRDigraph* pSubsiteDigraph();
@@ -141,6 +162,57 @@ public:
     // Gives the nodes of every cluster without a group a new group.
     virtual void automateGroupIDs();
 
+    // The clusters' own graph: a node per cluster, an edge per pair of
+    // clusters joined by an edge; made by the pre-layout reset.
+    GRDigraph* pClusterGraph() const { return clusterGraph_; }
+    GRDigraph* pClusterGraph(GRDigraph* graph) { return clusterGraph_ = graph; }
+    void buildClusterGraph();
+    GRNode* searchClusterGraphForClusterNode(GRCluster* cluster);
+    // The clusters that do not hang off the cluster graph as trees become
+    // the main sites; the others are linked to the clusters they hang from.
+    void partitionParentGraph();
+    void calculateVirtualCluster();
+    void calculateSiteDLists();
+    void calculateInAndOutNodes();
+    void calculateInAndOutCEdges();
+    void calculateStarClusters();
+    void calculateClusterRadii();
+    // One cluster: one circle around the origin.
+    virtual void positionOneCluster();
+    virtual void establishParentChildRelationship(GRCluster* parent, GRCluster* child);
+
+    // Orders on the circles.
+    void orderMainSiteInNodes();
+    void orderSubSiteInNodes();
+    void swapMainSiteOutNodes();
+    void swapMainSiteInNodes();
+    void swapSubSiteOutNodes();
+    void swapSubSiteInNodes();
+    void swapSingleMainSiteSubSiteOutNodes();
+    // The main sites in the order of the virtual cluster's ring.
+    void orderMainSites();
+    void swapMainSites();
+    void buildMainSiteDListFromVirtualCluster();
+
+    // Placement.
+    void calculateMainSiteExtremeOutNodeAngle();
+    virtual void positionMainSites();
+    virtual void positionMainSiteOutNodes();
+    virtual void positionMainSiteInNodes();
+    virtual void positionMainSiteSubSiteOutNodes();
+    virtual void positionSingleMainSiteNodesDraft();
+    virtual void positionSingleMainSiteNodesFinal();
+    virtual void positionSubSitesDraft();
+    virtual void positionSubSitesFinal();
+    // Widens the ring of main sites where the sites, with the trees of sub
+    // sites hanging from them, would overlap.
+    void separateMainSites();
+
+protected:
+    void layoutSteps() override;
+    void layoutRandomStart() override;
+    void finishingSteps() override;
+
 private:
     void mergeBranchNodeClusters(GRNode* from, GRNode* node);
     void mergeDegreeTwoNodeClusters(GRNode* from, GRNode* node);
@@ -156,6 +228,7 @@ private:
     double startingAngle_ = 0.78539816;
     long totalVirtualNodes_ = 0;
     GRCluster* largestRootCluster_ = nullptr;
+    GRDigraph* clusterGraph_ = nullptr;
 };
 
 // Hands the circular views to the style registry as style 1.

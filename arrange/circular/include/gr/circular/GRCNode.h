@@ -17,6 +17,10 @@ public:
     GRCNode& operator=(const GRCNode&) = delete;
     ~GRCNode() override;
     long sizeOf() override;
+    // No cluster, no place and undecided sides before a run; empty edge lists
+    // and no room on a circle after it.
+    void preLayoutReset() override;
+    void postLayoutReset() override;
 
     // The address marks the node's digraph when it changes.
     GRIPAddress* pIPAddress();

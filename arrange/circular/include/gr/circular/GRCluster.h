@@ -6,6 +6,8 @@
 #include <vector>
 
 class GRCGraph;
+class GRDigraph;
+class GREdge;
 class GRIPAddress;
 class GRNode;
 
@@ -95,6 +97,23 @@ public:
     void positionInNodes();
     // A main site's out nodes on the circle of main sites around its angle.
     void positionMainSitesOutNodes(double factor);
+    // The only main site's ring: the in nodes follow the sub-site out
+    // nodes, which are centred on angle a.
+    void positionInNodes(double a);
+    void positionSubSiteOutNodes(double a);
+
+    // The tree of sub sites below this main site, laid out as a layered
+    // drawing of stand-ins, one per cluster.
+    void positionSubSitesDraft();
+    // Every sub site below this cluster places its nodes around its centre.
+    void positionSubSitesFinal();
+    void buildSubSiteTreeDraft(GRDigraph* tree, GRNode* node, double a);
+    GRNode* subsiteRepresentative(GRDigraph* tree);
+    // The stand-in edge leaves its parent at the average place of the
+    // parent's nodes the child is joined to.
+    void assignPortNumbers(GREdge* edge);
+    void adjustPortNumbers(GRNode* node);
+    void transferSubsiteTreeRepresentation(GRDigraph* tree, GRNode* node);
 
     // Moves each sub-site out node toward the middle of the order where that
     // adds no crossings among the cluster's inner edges.

@@ -10,6 +10,12 @@ class GRSharedView;
 class GRText;
 class GRCGraph;
 class GRCNode;
+class GRCEdge;
+class GREdge;
+class GRCluster;
+class GRIPCluster;
+class GRNetMaskCluster;
+class GRNetQSDList;
 class GRCTailor;
 class GRCModelFile;
 class GRIPAddress;
@@ -24,6 +30,12 @@ typedef struct GRSharedView GRSharedView;
 typedef struct GRText GRText;
 typedef struct GRCGraph GRCGraph;
 typedef struct GRCNode GRCNode;
+typedef struct GRCEdge GRCEdge;
+typedef struct GREdge GREdge;
+typedef struct GRCluster GRCluster;
+typedef struct GRIPCluster GRIPCluster;
+typedef struct GRNetMaskCluster GRNetMaskCluster;
+typedef struct GRNetQSDList GRNetQSDList;
 typedef struct GRCTailor GRCTailor;
 typedef struct GRCModelFile GRCModelFile;
 typedef struct GRIPAddress GRIPAddress;
@@ -37,17 +49,27 @@ void GRInstallCircularStyle(void);
 /* The circular views, made on first use (null: null). */
 GRCGraph* pICGraph(GRDigraph* digraph);
 GRCNode* pICNode(GRNode* node);
+GRCEdge* pICEdge(GREdge* edge);
 /* Factories the style registry calls. */
 GRCGraph* newCGraph(GRSharedView* shared);
 GRCNode* newCNode(GRSharedView* shared);
+GRCEdge* newCEdge(GRSharedView* shared);
 
 GRCTailor* pCTailor(GRCGraph* graph);
 GRDigraph* pSubsiteDigraph(GRCGraph* graph);
+/* Both answer 0, also for a null digraph. */
+int buildSubnetMaskDList(GRCGraph* graph);
+int resetGroupIDs(GRCGraph* graph);
 GRIPAddress* pIPAddress(GRCNode* node);
 int setGroupID(GRCNode* node, int group);
 int getGroupID(GRCNode* node);
 GRCGraph* GRCGraphCastDown(void* pointer);
 GRCNode* GRCNodeCastDown(void* pointer);
+GRCEdge* GRCEdgeCastDown(void* pointer);
+GRCluster* GRClusterCastDown(void* pointer);
+GRIPCluster* GRIPClusterCastDown(void* pointer);
+GRNetMaskCluster* GRNetMaskClusterCastDown(void* pointer);
+GRNetQSDList* GRNetQSDListCastDown(void* pointer);
 
 double setNodeSpacingMultiplier(GRCTailor* tailor, double multiplier);
 double getNodeSpacingMultiplier(GRCTailor* tailor);

@@ -1,0 +1,366 @@
+// The circular run: its order of steps, its resets and its hooks into the
+// framework's pieces, loose nodes and trees.
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRExpert.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRText.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCTailor.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/GRIPAddress.h"
+#include "gr/circular/plain/GRCircular.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHTailor.h"
+#include "gr/hierarchical/plain/GRHierarchical.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+template <class T> std::vector<T*> itemsOf(GRDList* list)
+{
+    std::vector<T*> items;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        items.push_back(static_cast<T*>(cell->pObject()));
+    return items;
+}
+
+void append(GRDList* list, GRObject* object)
+{
+    list->addIntoDList(list->pLastDListOb(), object);
+}
+
+GRCluster* clusterOf(GRNode* node)
+{
+    GRCNode* view = pICNode(node);
+    return view ? view->pCluster() : nullptr;
+}
+
+} // namespace
+
+int GRCGraph::layout()
+{
+    return runLayout();
+}
+
+void GRCGraph::layoutSteps()
+{
+    preprocessConnectedDigraphs();
+    setDefaultParameters();
+    preprocessDisconnectedNodes();
+    preprocessMultiEdges();
+    preprocessReflexiveEdges();
+    partition();
+    calculateLargestRootCluster();
+    progress(1);
+    reduceTrees();
+    positionDraft();
+    expandTrees();
+    positionFinal();
+    postprocessReflexiveEdges();
+    finishingSteps();
+}
+
+void GRCGraph::layoutRandomStart()
+{
+    randomizePositions(1);
+    setDefaultParameters();
+    randomizePositions(1);
+    finishingSteps();
+}
+
+// The shared tail; the circles are not turned afterwards.
+void GRCGraph::finishingSteps()
+{
+    pDigraph()->reverseReversedEdges();
+    pathsForEachEdge();
+    postprocessMultiEdgesPassOne();
+    sortNodesInPaths();
+    setDrawingOrder();
+    disconnectConnectedPaths();
+    connectDisconnectedEdges();
+    positionPads();
+    postprocessMultiEdgesPassTwo();
+    occlude();
+    postprocessConnectedDigraphs();
+    updateCollapsedDigraphs();
+}
+
+GRNode* GRCGraph::removeNode(GRNode* node)
+{
+    if (GRCluster* cluster = node ? clusterOf(node) : nullptr)
+        cluster->removeNode(node);
+    return GRStyleDigraph::removeNode(node);
+}
+
+void GRCGraph::emptyTopology()
+{
+    discardClusters();
+    GRStyleDigraph::emptyTopology();
+}
+
+void GRCGraph::emptyContents()
+{
+    delete subsiteDigraph_;
+    subsiteDigraph_ = nullptr;
+    discardClusters();
+    subnetMaskDList_.deepDeleteAllFromDList();
+    GRStyleDigraph::emptyContents();
+}
+
+void GRCGraph::preLayoutReset()
+{
+    GRDigraph* core = pDigraph();
+    pCTailor()->undirected(1);
+    totalVirtualNodes_ = 0;
+    // The old cluster graph goes first: its nodes still name the old ring.
+    delete clusterGraph_;
+    clusterGraph_ = nullptr;
+    delete virtualCluster_;
+    virtualCluster_ = nullptr;
+    pVirtualCluster();
+    clusterGraph_ = core->newDigraph();
+    clusterGraph_->layoutStyle(1);
+    calculateCNodeDiagonalLengthPlus();
+    maxGroupID_ = 0;
+    GRStyleDigraph::preLayoutReset();
+}
+
+void GRCGraph::postLayoutReset()
+{
+    if (pCTailor()->automateGroupIDs())
+        automateGroupIDs();
+    subSiteDList_.deleteAllFromDList();
+    mainSiteDList_.deleteAllFromDList();
+    discardClusters();
+    GRStyleDigraph::postLayoutReset();
+}
+
+void GRCGraph::moveDigraph(GRDigraph* other)
+{
+    GRStyleDigraph::moveDigraph(other);
+    GRCGraph* from = other ? pICGraph(other) : nullptr;
+    if (!from || from == this)
+        return;
+    GRDList* theirs = from->pSubnetMaskDList();
+    while (GRDListOb* cell = theirs->pFirstDListOb()) {
+        auto* entry = static_cast<GRIPAddress*>(cell->pObject());
+        delete theirs->removeFromDList(cell);
+        if (searchSubNetDListForDuplicateIPOctet(entry)) {
+            delete entry;
+            continue;
+        }
+        entry->pDigraph(pDigraph());
+        append(&subnetMaskDList_, entry);
+    }
+}
+
+void GRCGraph::copyAttributes(GRStyleDigraph* other)
+{
+    GRStyleDigraph::copyAttributes(other);
+    auto* source = dynamic_cast<GRCGraph*>(other);
+    if (!source || source == this)
+        return;
+    deepCopySubnetMaskDList(source->pSubnetMaskDList());
+    // Sub-site settings travel only where there are some: a digraph that
+    // never had them gets no sub-site digraph.
+    GRDigraph* theirs = source->pQuerySubsiteDigraph();
+    GRDigraph* ours = theirs ? pSubsiteDigraph() : nullptr;
+    if (!ours)
+        return;
+    pIHDigraph(ours)->pHTailor()->vCopy(pIHDigraph(theirs)->pHTailor());
+    pIHDigraph(ours)->pHExpert()->vCopy(pIHDigraph(theirs)->pHExpert());
+    const char* name = theirs->pNameText()->pString();
+    if (name && *name)
+        ours->pNameText()->pString(name);
+}
+
+void GRCGraph::resetGroupIDs()
+{
+    GRDigraph* core = pDigraph();
+    if (!core)
+        return;
+    for (GRNode* node : itemsOf<GRNode>(core->pNodeDList()))
+        pICNode(node)->groupID(0);
+    for (GRPathDigraph* path : itemsOf<GRPathDigraph>(core->pPathDigraphDList()))
+        for (GRNode* node : itemsOf<GRNode>(path->pNodeDList()))
+            pICNode(node)->groupID(0);
+}
+
+void GRCGraph::sortGatewayNodeDList()
+{
+    GRDList* gateways = pGatewayNodeDList();
+    if (!gateways->pFirstDListOb())
+        return;
+    const bool single = mainSiteDList_.itemsInDList() == 1 && subSiteDList_.pFirstDListOb();
+    GRDList moved;
+    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_)) {
+        std::vector<GRNode*> order = itemsOf<GRNode>(
+            cluster->isMainSite() && single ? cluster->pSubSiteOutNodeDList() : cluster->pOutNodeDList());
+        // From the middle of the order outwards.
+        while (order.size() > 2) {
+            const std::size_t at = (order.size() + 1) / 2 - 1;
+            GRNode* node = order[at];
+            order.erase(order.begin() + static_cast<long>(at));
+            if (GRDListOb* cell = gateways->searchAndRemoveFromDList(node)) {
+                delete cell;
+                append(&moved, node);
+            }
+        }
+    }
+    moved.moveDList(moved.pLastDListOb(), gateways);
+    gateways->moveDList(nullptr, &moved);
+}
+
+void GRCGraph::partition()
+{
+    GRStyleDigraph::partition();
+    createEdgeDLists();
+    clusterCNodes();
+    postprocessDisconnectedNodes();
+    const long count = clusterDList_.itemsInDList();
+    if (count >= 2) {
+        partitionParentGraph();
+        calculateInAndOutNodes();
+        calculateInAndOutCEdges();
+        calculateStarClusters();
+        calculateClusterRadii();
+        virtualClusterRadius();
+    } else if (count == 1) {
+        auto* only = static_cast<GRCluster*>(clusterDList_.pFirstDListOb()->pObject());
+        only->pInNodeDList()->deleteAllFromDList();
+        only->pInNodeDList()->copyDList(only->pNodeDList());
+        only->isMainSite(1);
+        for (GRNode* node : itemsOf<GRNode>(only->pNodeDList())) {
+            GRCNode* view = pICNode(node);
+            view->pInCEdgeDList()->deleteAllFromDList();
+            view->pInCEdgeDList()->copyDList(view->pCEdgeDList());
+        }
+        positionOneCluster();
+    }
+    progress(17);
+}
+
+int GRCGraph::samePartition(GREdge* edge)
+{
+    if (!clusterGraph_)
+        return 1;
+    return clusterOf(edge->pFromNode()) == clusterOf(edge->pToNode()) ? 1 : 0;
+}
+
+void GRCGraph::expandNotifyRoot(GREdge*, GRNode* root, GRNode* parent)
+{
+    if (clusterGraph_ || clusterDList_.itemsInDList() == 1) {
+        if (GRCluster* cluster = clusterOf(root)) {
+            if (clusterOf(parent) == cluster)
+                cluster->placeNode(root, parent);
+            cluster->insertNode(root);
+        }
+        return;
+    }
+    // A digraph of clusters: the node that grows back hangs its cluster
+    // from its parent's.
+    establishParentChildRelationship(pICNode(parent)->pChildCluster(), pICNode(root)->pChildCluster());
+}
+
+void GRCGraph::expandNotifyLeaf(GREdge* edge, GRNode* leaf, GRNode* parent)
+{
+    expandNotifyRoot(edge, leaf, parent);
+}
+
+void GRCGraph::positionDraft()
+{
+    GRStyleDigraph::positionDraft();
+    const long count = clusterDList_.itemsInDList();
+    if (count >= 2) {
+        calculateMainSiteExtremeOutNodeAngle();
+        positionMainSiteOutNodes();
+        orderMainSites();
+        positionMainSites();
+        swapMainSites();
+        rotateForAspectRatio();
+        positionMainSites();
+        if (mainSiteDList_.itemsInDList() == 1) {
+            positionSingleMainSiteNodesDraft();
+        } else {
+            positionMainSiteOutNodes();
+            swapMainSiteOutNodes();
+            orderMainSiteInNodes();
+            positionMainSiteInNodes();
+            swapMainSiteInNodes();
+        }
+        positionSubSitesDraft();
+        separateMainSites();
+    } else if (count == 1) {
+        orderMainSiteInNodes();
+        positionMainSiteInNodes();
+        swapMainSiteInNodes();
+    }
+}
+
+void GRCGraph::positionFinal()
+{
+    GRStyleDigraph::positionFinal();
+    const long count = clusterDList_.itemsInDList();
+    if (count >= 2) {
+        if (mainSiteDList_.itemsInDList() == 1) {
+            positionSingleMainSiteNodesFinal();
+        } else {
+            positionMainSiteOutNodes();
+            positionMainSiteInNodes();
+            positionMainSiteSubSiteOutNodes();
+        }
+        positionSubSitesFinal();
+    } else if (count == 1) {
+        positionMainSiteInNodes();
+    }
+}
+
+void GRCGraph::gatherSingleNodeGraphs()
+{
+    GRStyleDigraph::gatherSingleNodeGraphs();
+    GRDigraph* core = pDigraph();
+    GRDigraph* blocks = core->pDigraphOfConnectedDigraphs();
+    std::vector<GRDigraph*> made;
+    for (GRNode* block : itemsOf<GRNode>(blocks->pNodeDList())) {
+        GRDigraph* piece = block->pConnectedDigraph();
+        if (!piece || piece->numberOfEdges() != 0)
+            continue;
+        GRCGraph* loose = pICGraph(piece);
+        loose->deepCopySubnetMaskDList(&subnetMaskDList_);
+        loose->pCTailor()->vCopy(pCTailor());
+        loose->preprocessClustering();
+        loose->clusterByGroupID();
+        loose->clusterByIPAddress();
+        loose->clusterBySubnetMask();
+        loose->postprocessClustering();
+        for (GRCluster* cluster : itemsOf<GRCluster>(loose->pClusterDList())) {
+            GRDigraph* circle = core->newDigraph();
+            made.push_back(circle);
+            for (GRNode* node : itemsOf<GRNode>(cluster->pNodeDList())) {
+                piece->removeNode(node);
+                pICNode(node)->pCluster(nullptr);
+                circle->insertNode(node);
+            }
+        }
+        if (piece->numberOfNodes() > 0) {
+            loose->discardClusters();
+        } else {
+            loose->discardClusters();
+            block->pConnectedDigraph(nullptr);
+            delete piece;
+            blocks->discardNode(block);
+        }
+    }
+    for (GRDigraph* circle : made) {
+        GRNode* block = blocks->addNode();
+        block->pConnectedDigraph(circle);
+        circle->layoutStyle(1);
+        circle->pExpert()->detectDisconnectedNodes(0);
+    }
+}

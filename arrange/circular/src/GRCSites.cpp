@@ -1,0 +1,552 @@
+// The clusters' own graph, main sites and sub sites, and the orders and
+// places on the circles of both.
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRExpert.h"
+#include "gr/GRNode.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHEdge.h"
+#include "gr/hierarchical/GRHNode.h"
+#include "gr/hierarchical/GRHTailor.h"
+#include "gr/hierarchical/plain/GRHierarchical.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+template <class T> std::vector<T*> itemsOf(GRDList* list)
+{
+    std::vector<T*> items;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        items.push_back(static_cast<T*>(cell->pObject()));
+    return items;
+}
+
+void append(GRDList* list, GRObject* object)
+{
+    list->addIntoDList(list->pLastDListOb(), object);
+}
+
+GRCluster* clusterOf(GRNode* node)
+{
+    return pICNode(node)->pCluster();
+}
+
+double halfOf(GRNode* node)
+{
+    return pICNode(node)->halfDiagonalLengthPlus();
+}
+
+// The sub sites below a cluster, the cluster first.
+void collectTree(GRCluster* cluster, std::vector<GRCluster*>& tree)
+{
+    tree.push_back(cluster);
+    for (GRCluster* child : itemsOf<GRCluster>(cluster->pChildDList()))
+        collectTree(child, tree);
+}
+
+void moveCentre(GRCluster* cluster, long dx, long dy)
+{
+    cluster->center(cluster->centerX() + dx, cluster->centerY() + dy);
+}
+
+} // namespace
+
+// ---- The cluster graph ----
+
+void GRCGraph::buildClusterGraph()
+{
+    GRDigraph* graph = clusterGraph_;
+    if (!graph)
+        return;
+    graph->emptyTopology();
+    std::unordered_map<GRCluster*, GRNode*> standIn;
+    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_)) {
+        GRNode* node = graph->addNode();
+        pICNode(node)->pChildCluster(cluster);
+        standIn.emplace(cluster, node);
+    }
+    std::unordered_set<GRNode*> joined;
+    std::unordered_map<GRNode*, std::unordered_set<GRNode*>> neighbours;
+    for (GREdge* edge : itemsOf<GREdge>(pDigraph()->pEdgeDList())) {
+        GRCluster* a = clusterOf(edge->pFromNode());
+        GRCluster* b = clusterOf(edge->pToNode());
+        if (!a || !b || a == b)
+            continue;
+        GRNode* from = standIn[a];
+        GRNode* to = standIn[b];
+        // One edge per pair, whichever way it runs.
+        if (neighbours[from].insert(to).second) {
+            neighbours[to].insert(from);
+            graph->addEdge(from, to);
+        }
+    }
+    pICGraph(graph)->createEdgeDLists();
+}
+
+GRNode* GRCGraph::searchClusterGraphForClusterNode(GRCluster* cluster)
+{
+    if (!clusterGraph_)
+        return nullptr;
+    for (GRNode* node : itemsOf<GRNode>(clusterGraph_->pNodeDList()))
+        if (pICNode(node)->pChildCluster() == cluster)
+            return node;
+    return nullptr;
+}
+
+void GRCGraph::partitionParentGraph()
+{
+    buildClusterGraph();
+    GRCGraph* clusters = pICGraph(clusterGraph_);
+    clusters->setDefaultParameters();
+    clusters->preprocessMultiEdges();
+    clusters->reduceTrees();
+    calculateVirtualCluster();
+    clusters->expandTrees();
+    clusters->postprocessMultiEdges();
+    calculateSiteDLists();
+}
+
+void GRCGraph::calculateVirtualCluster()
+{
+    GRCluster* ring = pVirtualCluster();
+    for (GRNode* node : itemsOf<GRNode>(clusterGraph_->pNodeDList())) {
+        GRCluster* site = pICNode(node)->pChildCluster();
+        if (!site)
+            continue;
+        ring->insertNode(node);
+        site->isMainSite(1);
+        site->pParentCluster(ring);
+    }
+    ring->calculateInAndOutNodes();
+    ring->calculateInAndOutCEdges();
+}
+
+void GRCGraph::establishParentChildRelationship(GRCluster* parent, GRCluster* child)
+{
+    if (!parent || !child)
+        return;
+    child->pParentCluster(parent);
+    append(parent->pChildDList(), child);
+}
+
+void GRCGraph::calculateSiteDLists()
+{
+    mainSiteDList_.deleteAllFromDList();
+    subSiteDList_.deleteAllFromDList();
+    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_))
+        append(cluster->isMainSite() ? &mainSiteDList_ : &subSiteDList_, cluster);
+}
+
+void GRCGraph::calculateInAndOutNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_)) {
+        site->pInNodeDList()->deleteAllFromDList();
+        site->pOutNodeDList()->deleteAllFromDList();
+        for (GRNode* node : itemsOf<GRNode>(site->pNodeDList())) {
+            GRCNode* view = pICNode(node);
+            bool out = false;
+            for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e && !out; e = e->pNextDListOb()) {
+                GRCluster* other = clusterOf(view->pOther(static_cast<GREdge*>(e->pObject())));
+                out = other && other != site && other->isMainSite();
+            }
+            append(out ? site->pOutNodeDList() : site->pInNodeDList(), node);
+        }
+    }
+    for (GRCluster* site : itemsOf<GRCluster>(&subSiteDList_))
+        site->calculateInAndOutNodes();
+    dummyNodesForMainSiteDraft();
+    dummyNodesForMainSiteFinal();
+}
+
+void GRCGraph::calculateInAndOutCEdges()
+{
+    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_))
+        cluster->calculateInAndOutCEdges();
+}
+
+void GRCGraph::calculateStarClusters()
+{
+    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_))
+        cluster->checkIfStar();
+}
+
+void GRCGraph::calculateClusterRadii()
+{
+    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_))
+        cluster->calculateRadius();
+}
+
+void GRCGraph::positionOneCluster()
+{
+    partitionParentGraph();
+    virtualClusterRadius();
+    calculateStarClusters();
+    if (GRDListOb* first = clusterDList_.pFirstDListOb()) {
+        auto* cluster = static_cast<GRCluster*>(first->pObject());
+        cluster->center(0, 0);
+        cluster->calculateRadius();
+    }
+}
+
+// ---- Orders ----
+
+void GRCGraph::orderMainSiteInNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        site->orderInNodes();
+}
+
+void GRCGraph::orderSubSiteInNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&subSiteDList_))
+        site->orderInNodes();
+}
+
+void GRCGraph::swapMainSiteOutNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        swapCNodePositions(site->pOutNodeDList(), 2);
+}
+
+void GRCGraph::swapMainSiteInNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        swapCNodePositions(site->pInNodeDList(), 1);
+}
+
+void GRCGraph::swapSubSiteOutNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&subSiteDList_))
+        swapCNodePositions(site->pOutNodeDList(), 2);
+}
+
+void GRCGraph::swapSubSiteInNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&subSiteDList_))
+        swapCNodePositions(site->pInNodeDList(), 1);
+}
+
+void GRCGraph::swapSingleMainSiteSubSiteOutNodes()
+{
+    if (mainSiteDList_.itemsInDList() == 1)
+        swapCNodePositions(
+            static_cast<GRCluster*>(mainSiteDList_.pFirstDListOb()->pObject())->pSubSiteOutNodeDList(), 1);
+}
+
+void GRCGraph::orderMainSites()
+{
+    pVirtualCluster()->orderInNodes();
+    buildMainSiteDListFromVirtualCluster();
+}
+
+void GRCGraph::swapMainSites()
+{
+    swapCNodePositions(pVirtualCluster()->pInNodeDList(), 1);
+    buildMainSiteDListFromVirtualCluster();
+}
+
+void GRCGraph::buildMainSiteDListFromVirtualCluster()
+{
+    mainSiteDList_.deleteAllFromDList();
+    for (GRNode* node : itemsOf<GRNode>(pVirtualCluster()->pInNodeDList()))
+        if (GRCluster* site = pICNode(node)->pChildCluster())
+            append(&mainSiteDList_, site);
+}
+
+// ---- Places ----
+
+void GRCGraph::calculateMainSiteExtremeOutNodeAngle()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        site->calculateExtremeOutNodeAngle(site->pOutNodeDList());
+}
+
+void GRCGraph::positionMainSites()
+{
+    positionMainSitesRadial();
+    // The cluster-graph stand-ins follow their sites, so that the adjacent
+    // swaps of the main sites count crossings between their places.
+    for (GRNode* node : itemsOf<GRNode>(pVirtualCluster()->pNodeDList()))
+        if (GRCluster* site = pICNode(node)->pChildCluster())
+            node->moveTo(site->centerX(), site->centerY());
+}
+
+void GRCGraph::positionMainSiteOutNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        site->positionMainSitesOutNodes(1.0);
+}
+
+void GRCGraph::positionMainSiteInNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        site->positionInNodes();
+}
+
+void GRCGraph::positionMainSiteSubSiteOutNodes()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        site->positionSubSiteOutNodes();
+}
+
+void GRCGraph::positionSingleMainSiteNodesDraft()
+{
+    if (mainSiteDList_.itemsInDList() != 1)
+        return;
+    auto* site = static_cast<GRCluster*>(mainSiteDList_.pFirstDListOb()->pObject());
+    for (GRNode* node : itemsOf<GRNode>(site->pSubSiteOutNodeDList())) {
+        if (GRDListOb* cell = site->pInNodeDList()->searchAndRemoveFromDList(node)) {
+            delete cell;
+            pICNode(node)->whereAmI(0);
+        }
+    }
+    orderMainSiteInNodes();
+    site->positionInNodes(startingAngle_);
+    swapMainSiteInNodes();
+    site->positionSubSiteOutNodes(startingAngle_);
+    swapSingleMainSiteSubSiteOutNodes();
+}
+
+void GRCGraph::positionSingleMainSiteNodesFinal()
+{
+    if (mainSiteDList_.itemsInDList() != 1)
+        return;
+    auto* site = static_cast<GRCluster*>(mainSiteDList_.pFirstDListOb()->pObject());
+    site->positionInNodes(startingAngle_);
+    site->positionSubSiteOutNodes(startingAngle_);
+}
+
+void GRCGraph::positionSubSitesDraft()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        if (site->pChildDList()->pFirstDListOb())
+            site->positionSubSitesDraft();
+}
+
+void GRCGraph::positionSubSitesFinal()
+{
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+        site->positionSubSitesFinal();
+}
+
+void GRCGraph::separateMainSites()
+{
+    // Each site with its tree of sub sites lies within a disc around the
+    // site's centre; pushing every site out by the same distance along its
+    // angle keeps the ring's order and parts discs that overlap.
+    struct Disc {
+        GRCluster* site;
+        double radius;
+    };
+    std::vector<Disc> discs;
+    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_)) {
+        std::vector<GRCluster*> tree;
+        collectTree(site, tree);
+        double reach = 0.0;
+        for (GRCluster* c : tree) {
+            const double dx = static_cast<double>(c->centerX() - site->centerX());
+            const double dy = static_cast<double>(c->centerY() - site->centerY());
+            reach = std::max(reach, std::hypot(dx, dy) + c->radius() + c->maxHalfDiagonal());
+        }
+        discs.push_back({site, reach});
+    }
+    double push = 0.0;
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+        const double di = std::hypot(double(discs[i].site->centerX()), double(discs[i].site->centerY()));
+        for (std::size_t j = i + 1; j < discs.size(); ++j) {
+            const double dj = std::hypot(double(discs[j].site->centerX()), double(discs[j].site->centerY()));
+            const double opening = 1.0 - std::cos(discs[i].site->angle() - discs[j].site->angle());
+            const double need = discs[i].radius + discs[j].radius;
+            if (opening <= 1e-12)
+                continue;
+            // |ci - cj|^2 = (di - dj)^2 + 2 (1 - cos t) (di + u)(dj + u) >= need^2
+            const double q = (need * need - (di - dj) * (di - dj)) / (2.0 * opening);
+            const double b = di + dj;
+            const double c = di * dj - q;
+            if (c >= 0.0)
+                continue;
+            push = std::max(push, (-b + std::sqrt(b * b - 4.0 * c)) / 2.0);
+        }
+    }
+    if (push <= 0.0)
+        return;
+    push = std::ceil(push);
+    GRCluster* ring = pVirtualCluster();
+    ring->radius(ring->radius() + push);
+    for (const Disc& disc : discs) {
+        GRCluster* site = disc.site;
+        const auto dx = static_cast<long>(std::cos(site->angle()) * push);
+        const auto dy = static_cast<long>(std::sin(site->angle()) * push);
+        std::vector<GRCluster*> tree;
+        collectTree(site, tree);
+        for (GRCluster* c : tree)
+            moveCentre(c, dx, dy);
+    }
+}
+
+// ---- A cluster's own placements ----
+
+void GRCluster::positionInNodes(double a)
+{
+    std::vector<GRNode*> in = itemsOf<GRNode>(&inNodes_);
+    GRNode* hub = isStar_ ? hub_ : nullptr;
+    if (hub) {
+        std::erase(in, hub);
+        hub->moveTo(centerX_, centerY_);
+    }
+    const long subSites = subSiteOutNodes_.itemsInDList();
+    const double start = subSites > 1 ? a + calculateExtremeOutNodeAngle(&subSiteOutNodes_) : a;
+    const double lastHalf
+        = subSites > 0 ? halfOf(static_cast<GRNode*>(subSiteOutNodes_.pLastDListOb()->pObject())) : 0.0;
+    if (in.empty())
+        return;
+    const double first = radius_ > 0.0 ? (halfOf(in.front()) + lastHalf) / radius_ : 0.0;
+    placeAround(in, start + first, 0.0);
+}
+
+void GRCluster::positionSubSiteOutNodes(double a)
+{
+    const std::vector<GRNode*> nodes = itemsOf<GRNode>(&subSiteOutNodes_);
+    if (nodes.empty())
+        return;
+    const double start = nodes.size() > 1 ? a - calculateExtremeOutNodeAngle(&subSiteOutNodes_) : a;
+    placeAround(nodes, start, 0.0);
+}
+
+GRNode* GRCluster::subsiteRepresentative(GRDigraph* tree)
+{
+    GRNode* node = tree->addNode();
+    node->pUserField(this);
+    // The stand-in covers the whole ring with its nodes, so that stand-ins
+    // that do not overlap give circles that do not either.
+    const auto side = static_cast<long>(2.0 * (radius_ + maxHalfDiagonal_));
+    node->resize(side, side);
+    return node;
+}
+
+void GRCluster::positionSubSitesDraft()
+{
+    GRCGraph* graph = parentCGraph_;
+    GRDigraph* core = graph ? graph->pDigraph() : nullptr;
+    if (!core)
+        return;
+    GRDigraph* tree = core->newDigraph();
+    tree->layoutStyle(0);
+    GRHTailor* tailor = pIHDigraph(tree)->pHTailor();
+    if (GRDigraph* settings = graph->pSubsiteDigraph())
+        tailor->vCopy(pIHDigraph(settings)->pHTailor());
+    tailor->magnifiedSpacing(1);
+    tailor->hlevelOrientation(1);
+    tailor->usePorts(1);
+    GRNode* root = subsiteRepresentative(tree);
+    buildSubSiteTreeDraft(tree, root, angle_);
+    tree->pExpert()->rotationAngle(angle_ + 1.57079633);
+    tree->layout();
+    transferSubsiteTreeRepresentation(tree, root);
+    delete tree;
+}
+
+void GRCluster::buildSubSiteTreeDraft(GRDigraph* tree, GRNode* node, double a)
+{
+    GRCGraph* graph = parentCGraph_;
+    for (GRCluster* child : itemsOf<GRCluster>(&children_)) {
+        const double reach = 2.0 * (radius_ + child->radius());
+        child->center(centerX_ + static_cast<long>(std::cos(a) * reach),
+            centerY_ + static_cast<long>(std::sin(a) * reach));
+        child->positionSelf();
+        graph->swapCNodePositions(child->pOutNodeDList(), 2);
+        child->orderInNodes();
+        child->positionSelf();
+        graph->swapCNodePositions(child->pInNodeDList(), 1);
+        GRNode* standIn = child->subsiteRepresentative(tree);
+        GREdge* edge = tree->addEdge(node, standIn);
+        assignPortNumbers(edge);
+        child->buildSubSiteTreeDraft(tree, standIn, a);
+    }
+    adjustPortNumbers(node);
+}
+
+void GRCluster::assignPortNumbers(GREdge* edge)
+{
+    auto* child = static_cast<GRCluster*>(edge->pToNode()->pUserField());
+    if (!child)
+        return;
+    GRCGraph* graph = parentCGraph_;
+    const bool single = graph && isMainSite_ && graph->pMainSiteDList()->itemsInDList() == 1;
+    std::vector<GRNode*> places = itemsOf<GRNode>(single ? &subSiteOutNodes_ : &inNodes_);
+    // The out nodes go around the places from their middle one: the first
+    // half on one side, the rest on the other.
+    const std::vector<GRNode*> out = itemsOf<GRNode>(&outNodes_);
+    if (!out.empty()) {
+        const std::size_t middle = out.size() / 2;
+        std::vector<GRNode*> before(out.begin(), out.begin() + static_cast<long>(middle) + 1);
+        std::vector<GRNode*> after(out.begin() + static_cast<long>(middle), out.end());
+        std::vector<GRNode*> front = isMainSite_ ? before : after;
+        std::vector<GRNode*> back = isMainSite_ ? after : before;
+        places.insert(places.begin(), front.begin(), front.end());
+        places.insert(places.end(), back.begin(), back.end());
+    }
+    long sum = 0;
+    long count = 0;
+    for (GRNode* member : itemsOf<GRNode>(child->pOutNodeDList())) {
+        GRCNode* view = pICNode(member);
+        for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
+            GRNode* other = view->pOther(static_cast<GREdge*>(e->pObject()));
+            const auto at = std::find(places.begin(), places.end(), other);
+            if (at == places.end())
+                continue;
+            sum += static_cast<long>(at - places.begin()) + 1;
+            ++count;
+        }
+    }
+    if (count > 0)
+        if (GRHEdge* view = pIHEdge(edge))
+            view->fromPortNumber(static_cast<int>(sum / count));
+}
+
+void GRCluster::adjustPortNumbers(GRNode* node)
+{
+    std::vector<GREdge*> edges = itemsOf<GREdge>(node->pOutEdgeDList());
+    const auto portOf = [](GREdge* e) {
+        GRHEdge* view = pIHEdge(e);
+        return view ? view->fromPortNumber() : 0;
+    };
+    std::stable_sort(edges.begin(), edges.end(), [&](GREdge* a, GREdge* b) { return portOf(a) < portOf(b); });
+    int port = 0;
+    for (GREdge* e : edges)
+        if (GRHEdge* view = pIHEdge(e))
+            view->fromPortNumber(++port);
+    if (GRHNode* view = pIHNode(node))
+        view->numberOfOutPorts(static_cast<int>(edges.size()));
+}
+
+void GRCluster::transferSubsiteTreeRepresentation(GRDigraph* tree, GRNode* node)
+{
+    const long dx = centerX_ - node->x();
+    const long dy = centerY_ - node->y();
+    for (GRNode* standIn : itemsOf<GRNode>(tree->pNodeDList())) {
+        if (standIn == node)
+            continue;
+        if (auto* cluster = static_cast<GRCluster*>(standIn->pUserField()))
+            cluster->center(standIn->x() + dx, standIn->y() + dy);
+    }
+}
+
+void GRCluster::positionSubSitesFinal()
+{
+    for (GRCluster* child : itemsOf<GRCluster>(&children_)) {
+        child->positionSelf();
+        child->positionSubSiteOutNodes();
+        child->positionSubSitesFinal();
+    }
+}

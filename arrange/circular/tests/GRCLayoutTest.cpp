@@ -1,0 +1,338 @@
+// Circular runs: one circle, circles of clusters, loose nodes, resets and a
+// property run over random digraphs.
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRExpert.h"
+#include "gr/GRNode.h"
+#include "gr/GRStyleRegistry.h"
+#include "gr/GRTailor.h"
+#include "gr/circular/GRCGraph.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/GRCTailor.h"
+#include "gr/circular/GRCluster.h"
+#include "gr/circular/plain/GRCircular.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Built {
+    GRDigraph digraph{nullptr, 1};
+    std::vector<GRNode*> nodes;
+
+    Built(int n, const std::vector<std::pair<int, int>>& arcs, long width = 30, long height = 20)
+    {
+        for (int i = 0; i < n; ++i) {
+            nodes.push_back(digraph.addNode());
+            nodes.back()->resize(width, height);
+        }
+        for (auto [a, b] : arcs)
+            digraph.addEdge(nodes[std::size_t(a)], nodes[std::size_t(b)]);
+    }
+    GRCGraph* graph() { return pICGraph(&digraph); }
+};
+
+std::vector<std::pair<int, int>> cycle(int n, int first = 0)
+{
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 0; i < n; ++i)
+        arcs.emplace_back(first + i, first + (i + 1) % n);
+    return arcs;
+}
+
+bool overlap(GRNode* a, GRNode* b)
+{
+    return std::abs(a->x() - b->x()) * 2 < a->width() + b->width()
+        && std::abs(a->y() - b->y()) * 2 < a->height() + b->height();
+}
+
+double distance(long ax, long ay, long bx, long by)
+{
+    return std::hypot(double(ax - bx), double(ay - by));
+}
+
+// What the clusters looked like when the last run had placed every node.
+struct ClusterShot {
+    long x;
+    long y;
+    double radius;
+    bool mainSite;
+    bool star;
+    GRNode* hub;
+    std::vector<std::pair<long, long>> ring;
+};
+
+std::vector<ClusterShot> shots;
+
+class RecordingCGraph : public GRCGraph {
+public:
+    using GRCGraph::GRCGraph;
+    void positionFinal() override
+    {
+        GRCGraph::positionFinal();
+        shots.clear();
+        const bool manySites = pMainSiteDList()->itemsInDList() > 1;
+        for (GRDListOb* cell = pClusterDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* c = static_cast<GRCluster*>(cell->pObject());
+            ClusterShot shot{c->centerX(), c->centerY(), c->radius(), c->isMainSite() != 0, c->isStar() != 0,
+                c->pHub(), {}};
+            for (GRDListOb* n = c->pNodeDList()->pFirstDListOb(); n; n = n->pNextDListOb()) {
+                auto* node = static_cast<GRNode*>(n->pObject());
+                // Out nodes of main sites stand on the ring of main sites.
+                const bool onBigRing = manySites && c->isMainSite() && c->pOutNodeDList()->searchDList(node);
+                if (node != shot.hub && !onBigRing && !(c->numberOfNodes() == 1))
+                    shot.ring.emplace_back(node->x(), node->y());
+            }
+            shots.push_back(shot);
+        }
+    }
+};
+
+// Lays out with the recording view in place of the installed one.
+class Recording {
+public:
+    Recording()
+    {
+        GRStyleFactories factories = GRSetStyleFactories(1, {});
+        previous_ = factories;
+        factories.newDigraph
+            = [](GRSharedView* shared) -> GRStyleDigraph* { return new RecordingCGraph(shared); };
+        GRSetStyleFactories(1, factories);
+    }
+    ~Recording() { GRSetStyleFactories(1, previous_); }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+private:
+    GRStyleFactories previous_;
+};
+
+void expectNoOverlaps(const Built& b, int round)
+{
+    for (std::size_t i = 0; i < b.nodes.size(); ++i)
+        for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
+            EXPECT_FALSE(overlap(b.nodes[i], b.nodes[j])) << "round " << round << ": " << i << " " << j;
+}
+
+void expectNodesOnTheirCircles()
+{
+    for (const ClusterShot& shot : shots) {
+        for (auto [x, y] : shot.ring)
+            EXPECT_NEAR(distance(x, y, shot.x, shot.y), shot.radius, 1.5);
+    }
+}
+
+void expectClustersApart()
+{
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        for (std::size_t j = i + 1; j < shots.size(); ++j)
+            EXPECT_GE(
+                distance(shots[i].x, shots[i].y, shots[j].x, shots[j].y), shots[i].radius + shots[j].radius)
+                << i << " " << j;
+}
+
+TEST(GRCLayoutTest, ACycleIsOneCircle)
+{
+    Recording recording;
+    Built b(8, cycle(8));
+    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].ring.size(), 8u);
+    expectNodesOnTheirCircles();
+    expectNoOverlaps(b, 0);
+    // Neighbours on the cycle are neighbours on the circle.
+    const double side = 2.0 * shots[0].radius * std::sin(3.14159265 / 8.0);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(distance(b.nodes[std::size_t(i)]->x(), b.nodes[std::size_t(i)]->y(),
+                        b.nodes[std::size_t((i + 1) % 8)]->x(), b.nodes[std::size_t((i + 1) % 8)]->y()),
+            side, 2.0);
+}
+
+TEST(GRCLayoutTest, AStarHasItsHubAtTheCentre)
+{
+    Recording recording;
+    std::vector<std::pair<int, int>> arcs;
+    for (int leaf = 1; leaf <= 6; ++leaf)
+        arcs.emplace_back(0, leaf);
+    Built b(7, arcs);
+    // Leaves would otherwise be cut off as trees and put back beside the hub.
+    b.digraph.pExpert()->detectTrees(0);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(shots[0].star);
+    EXPECT_EQ(shots[0].hub, b.nodes[0]);
+    EXPECT_EQ(b.nodes[0]->x(), shots[0].x);
+    EXPECT_EQ(b.nodes[0]->y(), shots[0].y);
+    EXPECT_EQ(shots[0].ring.size(), 6u);
+    expectNodesOnTheirCircles();
+    expectNoOverlaps(b, 0);
+}
+
+// Groups fix the clusters: a ring of main sites, and trees of sub sites
+// hanging from them.
+TEST(GRCLayoutTest, ClustersStandOnTheirOwnCirclesApart)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> groups;
+        std::vector<std::pair<int, int>> arcs;
+    };
+    std::vector<Case> cases;
+    {
+        // Three groups of five in a triangle of clusters: three main sites.
+        Case c{"triangle", {}, {}};
+        for (int g = 0; g < 3; ++g) {
+            for (int i = 0; i < 5; ++i)
+                c.groups.push_back(g + 1);
+            for (auto arc : cycle(5, 5 * g))
+                c.arcs.push_back(arc);
+            c.arcs.emplace_back(5 * g, 5 * ((g + 1) % 3) + 2);
+        }
+        cases.push_back(c);
+    }
+    {
+        // A chain of four groups: one main site with a tree of sub sites.
+        Case c{"chain", {}, {}};
+        for (int g = 0; g < 4; ++g) {
+            for (int i = 0; i < 4; ++i)
+                c.groups.push_back(g + 1);
+            for (auto arc : cycle(4, 4 * g))
+                c.arcs.push_back(arc);
+            if (g > 0)
+                c.arcs.emplace_back(4 * g - 1, 4 * g);
+        }
+        cases.push_back(c);
+    }
+    {
+        // A ring of four groups with a branch of two groups on one of them.
+        Case c{"ring with branches", {}, {}};
+        for (int g = 0; g < 6; ++g) {
+            for (int i = 0; i < 4; ++i)
+                c.groups.push_back(g + 1);
+            for (auto arc : cycle(4, 4 * g))
+                c.arcs.push_back(arc);
+        }
+        for (int g = 0; g < 4; ++g)
+            c.arcs.emplace_back(4 * g + 1, 4 * ((g + 1) % 4));
+        c.arcs.emplace_back(2, 16);
+        c.arcs.emplace_back(18, 20);
+        cases.push_back(c);
+    }
+    Recording recording;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Built b(int(c.groups.size()), c.arcs);
+        for (std::size_t i = 0; i < c.groups.size(); ++i)
+            pICNode(b.nodes[i])->groupID(c.groups[i]);
+        ASSERT_EQ(b.digraph.layout(), 6);
+        expectNodesOnTheirCircles();
+        expectClustersApart();
+        expectNoOverlaps(b, 0);
+    }
+}
+
+TEST(GRCLayoutTest, AfterARunNoClusterIsLeftButGroupsAndNetworksStay)
+{
+    Built b(8, cycle(8));
+    setIPAddressFromString(pICNode(b.nodes[0])->pIPAddress(), "10.1.2.3");
+    b.graph()->buildSubnetMaskDList();
+    pICNode(b.nodes[1])->groupID(4);
+    b.graph()->pCTailor()->automateGroupIDs(1);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    EXPECT_EQ(b.graph()->pClusterDList()->itemsInDList(), 0);
+    EXPECT_EQ(b.graph()->pClusterGraph(), nullptr);
+    EXPECT_EQ(b.graph()->pSubnetMaskDList()->itemsInDList(), 1);
+    for (GRNode* node : b.nodes) {
+        EXPECT_EQ(pICNode(node)->pCluster(), nullptr);
+        EXPECT_NE(pICNode(node)->groupID(), 0);
+    }
+    EXPECT_EQ(pICNode(b.nodes[1])->groupID(), 4);
+    // A second run starts from clean nodes.
+    b.digraph.needsRecalculation(1);
+    EXPECT_EQ(b.digraph.layout(), 6);
+}
+
+TEST(GRCLayoutTest, LooseNodesOfOneGroupFormACircleOfTheirOwn)
+{
+    Recording recording;
+    Built b(10, {});
+    for (int i = 0; i < 4; ++i)
+        pICNode(b.nodes[std::size_t(i)])->groupID(3);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    expectNoOverlaps(b, 0);
+    // The four stand around a point apart from the six.
+    double cx = 0.0;
+    double cy = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        cx += double(b.nodes[std::size_t(i)]->x()) / 4.0;
+        cy += double(b.nodes[std::size_t(i)]->y()) / 4.0;
+    }
+    const double r0 = std::hypot(b.nodes[0]->x() - cx, b.nodes[0]->y() - cy);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_NEAR(
+            std::hypot(b.nodes[std::size_t(i)]->x() - cx, b.nodes[std::size_t(i)]->y() - cy), r0, 2.0);
+}
+
+TEST(GRCLayoutTest, RandomStartRunsTheTailAndRepeats)
+{
+    Built b(6, cycle(6));
+    b.digraph.pTailor()->randomize(1);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    std::vector<std::pair<long, long>> first;
+    for (GRNode* node : b.nodes)
+        first.emplace_back(node->x(), node->y());
+    b.digraph.needsRecalculation(1);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    for (std::size_t i = 0; i < b.nodes.size(); ++i)
+        EXPECT_EQ(first[i], std::make_pair(b.nodes[i]->x(), b.nodes[i]->y()));
+}
+
+TEST(GRCLayoutTest, AnEdgeReturnsToTheListItLeft)
+{
+    Built b(4, cycle(4));
+    GRCluster* c = b.graph()->addCluster();
+    for (GRNode* node : b.nodes)
+        c->insertNode(node);
+    b.graph()->createEdgeDLists();
+    GRNode* to = b.nodes[1];
+    auto* edge = static_cast<GREdge*>(to->pInEdgeDList()->pFirstDListOb()->pObject());
+    GRDList* inner = pICNode(to)->pInCEdgeDList();
+    inner->addIntoDList(nullptr, edge);
+    edge->disconnect(2, 1);
+    EXPECT_EQ(inner->itemsInDList(), 0);
+    EXPECT_EQ(pICNode(to)->pCEdgeDList()->searchDList(edge), nullptr);
+    edge->connect(edge->pFromNode(), to, 2);
+    EXPECT_NE(inner->searchDList(edge), nullptr);
+    EXPECT_NE(pICNode(to)->pCEdgeDList()->searchDList(edge), nullptr);
+    b.graph()->discardClusters();
+}
+
+// Seeded random digraphs with self-loops, parallel edges, loose nodes, one
+// node and none: every run lays out, places every node and leaves no two
+// node rectangles overlapping.
+TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
+{
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 300; ++round) {
+        const int n = round < 2 ? round : 1 + int(random() % 40);
+        const int m = n == 0 ? 0 : int(random() % unsigned(2 * n + 1));
+        std::vector<std::pair<int, int>> arcs;
+        for (int e = 0; e < m; ++e)
+            arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
+        Built b(n, arcs, 10 + long(random() % 40), 10 + long(random() % 30));
+        if (n > 0 && random() % 4 == 0)
+            pICNode(b.nodes[0])->groupID(7);
+        ASSERT_EQ(b.digraph.layout(), 6) << round;
+        EXPECT_EQ(b.digraph.numberOfNodes(), n) << round;
+        for (GRNode* node : b.nodes)
+            EXPECT_EQ(node->pDigraph(), &b.digraph) << round;
+        expectNoOverlaps(b, round);
+    }
+}
+
+} // namespace
