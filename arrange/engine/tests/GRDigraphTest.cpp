@@ -5,6 +5,7 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRStyleDigraph.h"
+#include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
 
@@ -50,11 +51,13 @@ TEST(GRDigraph, TheCurrentStylesViewLaysTheDigraphOut)
     EXPECT_EQ(digraph.layout(), 6);
 
     // The generic view of a style without its own classes lays nothing out.
+    const GRStyleFactories installed = GRSetStyleFactories(1, {});
     digraph.layoutStyle(1);
     EXPECT_EQ(digraph.needsRecalculation(), 1);
     EXPECT_EQ(digraph.layout(), 8);
     digraph.layoutStyle(0);
     EXPECT_EQ(digraph.layout(), 7);
+    GRSetStyleFactories(1, installed);
 }
 
 TEST(GRDigraph, ADigraphWithoutAStyleLaysNothingOutAndStaysUsable)
