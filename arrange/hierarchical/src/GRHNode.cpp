@@ -1,9 +1,19 @@
 #include "gr/hierarchical/GRHNode.h"
 
+#include "GRHViews.h"
 #include "gr/GRDigraph.h"
-#include "gr/GRNode.h"
+#include "gr/GRSharedView.h"
+#include "gr/hierarchical/GRExpNode.h"
 #include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHLevel.h"
 #include "gr/hierarchical/GRHTailor.h"
+
+#include <climits>
+#include <cstdlib>
+
+using grh::highHalf;
+using grh::lowHalf;
+using grh::viewOf;
 
 GRHNode::GRHNode(GRSharedView* sharedView)
     : GRStyleNode(sharedView)
@@ -23,7 +33,11 @@ GRHNode& GRHNode::operator=(GRHNode& other)
     return *this;
 }
 
-GRHNode::~GRHNode() = default;
+GRHNode::~GRHNode()
+{
+    removeFromLevel();
+    delete expNode_;
+}
 
 void GRHNode::vCopy(GRObject* other)
 {
@@ -45,6 +59,28 @@ void GRHNode::GRHNodememberCopy(GRHNode& other)
     invertible(other.invertible());
     stretchable_ = other.stretchable_;
     initialDegree_ = other.initialDegree_;
+    if (level_ || !other.level_)
+        return;
+    // The copy points at the level only once its node is listed there, and
+    // only a node of the same digraph is listed.
+    GRNode* node = pNode();
+    GRNode* source = other.pNode();
+    if (node && source && node->pDigraph() && node->pDigraph() == source->pDigraph())
+        other.level_->insertNodeByPosition(node);
+}
+
+GRHLevel* GRHNode::pHLevel(GRHLevel* level)
+{
+    if (!level)
+        levelCell_ = nullptr;
+    return level_ = level;
+}
+
+GRExpNode* GRHNode::pExpNode(GRExpNode* node)
+{
+    if (node != expNode_)
+        delete expNode_;
+    return expNode_ = node;
 }
 
 GRConstraint* GRHNode::newConstraint()
@@ -67,7 +103,14 @@ GRHDigraph* GRHNode::pHDigraph() const
 {
     GRNode* node = pNode();
     GRDigraph* digraph = node ? node->pDigraph() : nullptr;
-    return digraph ? static_cast<GRHDigraph*>(digraph->pHDigraph()) : nullptr;
+    GRSharedView* shared = digraph ? digraph->pSharedView() : nullptr;
+    return shared ? static_cast<GRHDigraph*>(shared->pQueryStyleView(0)) : nullptr;
+}
+
+GRHTailor* GRHNode::pHTailor() const
+{
+    GRHDigraph* digraph = pHDigraph();
+    return digraph ? digraph->pHTailor() : nullptr;
 }
 
 int GRHNode::mark(int bit, int on)
@@ -76,12 +119,50 @@ int GRHNode::mark(int bit, int on)
     return mark(bit);
 }
 
+namespace {
+
+void markDigraphOf(GRNode* node)
+{
+    if (node && node->pDigraph())
+        node->pDigraph()->needsRecalculation(1);
+}
+
+// The constraint only when one was made: asking must not make one.
+const GRHConstraint* constraintOf(const GRHNode* view)
+{
+    return static_cast<const GRHConstraint*>(view->pQueryConstraint());
+}
+
+bool perpendicularFixed(const GRHNode* view)
+{
+    const GRHConstraint* constraint = constraintOf(view);
+    return constraint && constraint->perpendicularToFlowConstrained();
+}
+
+bool parallelFixed(const GRHNode* view)
+{
+    const GRHConstraint* constraint = constraintOf(view);
+    return constraint && constraint->parallelToFlowConstrained();
+}
+
+bool sidewaysOrientation(int orientation)
+{
+    return orientation == GR_LEFT_TO_RIGHT || orientation == GR_RIGHT_TO_LEFT;
+}
+
+template <class Action> void forEachEdge(GRDList* edges, Action action)
+{
+    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        action(static_cast<GREdge*>(cell->pObject()));
+}
+
+} // namespace
+
 int GRHNode::numberOfInPorts(int count)
 {
     if (count != numberOfInPorts_) {
         numberOfInPorts_ = count;
-        if (GRNode* node = pNode(); node && node->pDigraph())
-            node->pDigraph()->needsRecalculation(1);
+        markDigraphOf(pNode());
     }
     return numberOfInPorts_;
 }
@@ -90,23 +171,58 @@ int GRHNode::numberOfOutPorts(int count)
 {
     if (count != numberOfOutPorts_) {
         numberOfOutPorts_ = count;
-        if (GRNode* node = pNode(); node && node->pDigraph())
-            node->pDigraph()->needsRecalculation(1);
+        markDigraphOf(pNode());
     }
     return numberOfOutPorts_;
 }
 
+bool GRHNode::inWorkingFrame() const
+{
+    GRHDigraph* digraph = pHDigraph();
+    return !digraph || !sidewaysOrientation(digraph->pHTailor()->hlevelOrientation())
+        || digraph->reoriented();
+}
+
+// ---- Run hooks ----
+
+void GRHNode::preLayoutReset()
+{
+    GRHTailor* tailor = pHTailor();
+    if (!tailor || !tailor->incrementalLayout())
+        pHLevel(nullptr);
+    for (int& barycenter : barycenters_)
+        barycenter = 0;
+    temporarilyDisconnected(0);
+    treeBalanced(0);
+    resizeFrame();
+    GRStyleNode::preLayoutReset();
+}
+
+void GRHNode::postLayoutReset()
+{
+    GRStyleNode::postLayoutReset();
+}
+
+void GRHNode::setOccludeState()
+{
+    GRStyleNode::setOccludeState();
+    if (GRHTailor* tailor = pHTailor())
+        occludeToCenters(tailor->occludeToCenters());
+}
+
+// ---- Frame and size ----
+
 void GRHNode::resizeFrame()
 {
-    GRHDigraph* view = pHDigraph();
+    GRHTailor* tailor = pHTailor();
     GRNode* node = pNode();
-    if (!view || !node)
+    if (!tailor || !node)
         return;
-    GRHTailor* tailor = view->pHTailor();
+    GRHLevel* level = level_;
+    if (level)
+        level->resizeOnRemove(node);
     frame_ = *node->pRect();
-    const int orientation = tailor->hlevelOrientation();
-    const bool sideways
-        = (orientation == GR_LEFT_TO_RIGHT || orientation == GR_RIGHT_TO_LEFT) && !view->reoriented();
+    const bool sideways = !inWorkingFrame();
     const long size = sideways ? frame_.height() : frame_.width();
     const long widened = tailor->magnifiedSpacing()
         ? static_cast<long>((tailor->pHNodeFramePercent()->framePercent() + 100LL) * size / 100)
@@ -115,16 +231,173 @@ void GRHNode::resizeFrame()
         frame_.height(widened);
     else
         frame_.width(widened);
+    if (level)
+        level->resizeOnInsert(node);
 }
 
-void GRHNode::setOccludeState()
+void GRHNode::resize(long width, long height)
 {
-    GRStyleNode::setOccludeState();
-    if (GRHDigraph* view = pHDigraph())
-        occludeToCenters(view->pHTailor()->occludeToCenters());
+    GRStyleNode::resize(width, height);
+    resizeFrame();
 }
 
-GRHClump::GRHClump()
-    : GRHNode(nullptr)
+void GRHNode::scale(GRTransform* transform)
 {
+    GRStyleNode::scale(transform);
+    if (transform)
+        frame_.scale(transform);
+}
+
+void GRHNode::positionWithinFrame()
+{
+    GRNode* node = pNode();
+    if (!node)
+        return;
+    if (!perpendicularFixed(this))
+        node->pRect()->x(frame_.x());
+    if (!parallelFixed(this))
+        node->pRect()->y(frame_.y());
+}
+
+// The core node takes the stretched frame's width less the spacing and is
+// centred in it, so a frame stretched on one side only moves the node with it.
+void GRHNode::resizeStretchableNodeToFrame()
+{
+    GRHTailor* tailor = pHTailor();
+    GRNode* node = pNode();
+    if (!tailor || !node)
+        return;
+    const long width = tailor->magnifiedSpacing()
+        ? static_cast<long>(frame_.width() * 100LL / (tailor->pHNodeFramePercent()->framePercent() + 100LL))
+        : frame_.width() - tailor->hnodeSpacing();
+    const GRRect stretched = frame_;
+    node->resize(width, node->pRect()->height());
+    frame_ = stretched;
+    positionWithinFrame();
+}
+
+int GRHNode::resizeIfStretchable()
+{
+    GRHTailor* tailor = pHTailor();
+    GRNode* node = pNode();
+    if (!tailor || !node || !stretchable_ || node->degree() == 0)
+        return 0;
+    long long above = 0;
+    long long below = 0;
+    forEachEdge(node->pInEdgeDList(), [&](GREdge* edge) {
+        const long width = viewOf(edge->pFromNode())->pFrame()->width();
+        (viewOf(edge)->pointsDown() ? above : below) += width;
+    });
+    forEachEdge(node->pOutEdgeDList(), [&](GREdge* edge) {
+        const long width = viewOf(edge->pToNode())->pFrame()->width();
+        (viewOf(edge)->pointsDown() ? below : above) += width;
+    });
+    const long long width = std::max(above, below) + 2LL * tailor->stretchableSize();
+    node->resize(static_cast<long>(width), node->pRect()->height());
+    return 1;
+}
+
+void GRHNode::stretchableInit()
+{
+    GRHTailor* tailor = pHTailor();
+    GRNode* node = pNode();
+    if (tailor && node && stretchable_ && tailor->undirected())
+        node->resize(tailor->stretchableSize(), node->pRect()->height());
+}
+
+int GRHNode::dyRequired(int percent)
+{
+    GRNode* node = pNode();
+    long long required = INT_MIN;
+    if (!node)
+        return INT_MIN;
+    forEachEdge(node->pInEdgeDList(), [&](GREdge* edge) {
+        if (viewOf(edge->pFromNode())->stretchable() || viewOf(edge->pToNode())->stretchable())
+            return;
+        const long long dy = std::llabs(static_cast<long long>(edge->dxNodes()) * percent / 100);
+        required = std::max(required, dy);
+    });
+    return static_cast<int>(std::min<long long>(required, INT_MAX));
+}
+
+void GRHNode::positionVertically(int justification)
+{
+    GRNode* node = pNode();
+    if (!node || !level_)
+        return;
+    if (!node->isVisible())
+        justification = GR_CENTER_JUSTIFIED;
+    if (parallelFixed(this))
+        return;
+    const GRRect* bounds = level_->pBoundsRect();
+    const long height = node->pRect()->height();
+    long y = 0;
+    switch (justification) {
+    case GR_CENTER_JUSTIFIED:
+        y = bounds->y();
+        break;
+    case GR_TOP_JUSTIFIED:
+        y = bounds->top() - highHalf(height);
+        break;
+    case GR_BOTTOM_JUSTIFIED:
+        y = bounds->bottom() + lowHalf(height);
+        break;
+    default:
+        return;
+    }
+    node->pRect()->y(y);
+    frame_.y(y);
+}
+
+// ---- Moving and resizing under constraints ----
+
+void GRHNode::move(long& dx, long& dy)
+{
+    if (!pHDigraph())
+        return;
+    const bool working = inWorkingFrame();
+    const bool fixesX = working ? perpendicularFixed(this) : parallelFixed(this);
+    const bool fixesY = working ? parallelFixed(this) : perpendicularFixed(this);
+    if (fixesX)
+        dx = 0;
+    if (fixesY)
+        dy = 0;
+    frame_.x(frame_.x() + dx);
+    frame_.y(frame_.y() + dy);
+}
+
+void GRHNode::resizeWithoutTransformUpdate(long width, long height)
+{
+    GRNode* node = pNode();
+    if (!node || !pHDigraph())
+        return;
+    markDigraphOf(node);
+    const bool working = inWorkingFrame();
+    const bool keepsHeight = working ? parallelFixed(this) : perpendicularFixed(this);
+    const bool keepsWidth = working ? perpendicularFixed(this) : parallelFixed(this);
+    if (!keepsHeight)
+        node->pRect()->height(height);
+    if (!keepsWidth)
+        node->pRect()->width(width);
+    node->movePadsComplex();
+}
+
+void GRHNode::justifyWithin(GRNode* other)
+{
+    GRStyleNode::justifyWithin(other);
+    GRNode* node = pNode();
+    GRHTailor* tailor = pHTailor();
+    if (!other || !node || !tailor)
+        return;
+    const long height = other->pRect()->height();
+    switch (tailor->hlevelJustification()) {
+    case GR_TOP_JUSTIFIED:
+        other->moveTo(other->pRect()->x(), node->pRect()->top() - highHalf(height));
+        break;
+    case GR_BOTTOM_JUSTIFIED:
+        other->moveTo(other->pRect()->x(), node->pRect()->bottom() + lowHalf(height));
+        break;
+    default:
+        break;
+    }
 }

@@ -59,6 +59,11 @@ GRHNode* GRHNodeCastDown(void* pointer)
     return static_cast<GRHNode*>(pointer);
 }
 
+GRHClump* GRHClumpCastDown(void* pointer)
+{
+    return static_cast<GRHClump*>(pointer);
+}
+
 GRHEdge* GRHEdgeCastDown(void* pointer)
 {
     return static_cast<GRHEdge*>(pointer);

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "gr/GRCache.h"
+#include "gr/GRDList.h"
+#include "gr/GRGeometry.h"
+
+class GRHConstraint;
+class GRHDigraph;
+class GRHClump;
+class GRNode;
+
+// One level of the layered drawing: its nodes from left to right, the
+// rectangles that frame it, and the per-level steps of crossing reduction and
+// coordinate assignment. The owning GRHDigraph creates, numbers and discards
+// levels; a level reaches its neighbours only through that digraph.
+//
+// The level does not own its nodes. It owns its list cells, its clumps (only
+// inside positionByBarycenters), its rectangles and its constraint. A node is
+// in at most one level, and its GRHNode points back at it.
+class GRHLevel : public GRObject {
+public:
+    explicit GRHLevel(GRHDigraph* digraph);
+    // Copies take the number, the crossing cache, the constrained counts, the
+    // rectangles, the constraint and the digraph; never the lists or the cost.
+    GRHLevel(const GRHLevel& other);
+    GRHLevel& operator=(const GRHLevel& other);
+    // Clears the level of every node view still listed here.
+    ~GRHLevel() override;
+    void vCopy(GRObject* other) override;
+    void GRHLevelmemberCopy(const GRHLevel& other);
+
+    int number() const { return number_; }
+    int number(int value) { return number_ = value; }
+    long lookAheadCost() const { return lookAheadCost_; }
+    long lookAheadCost(long value) { return lookAheadCost_ = value; }
+    int parallelToFlowConstrainedNodes() const { return parallelConstrained_; }
+    int parallelToFlowConstrainedNodes(int value) { return parallelConstrained_ = value; }
+    int perpendicularToFlowConstrainedNodes() const { return perpendicularConstrained_; }
+    int perpendicularToFlowConstrainedNodes(int value) { return perpendicularConstrained_ = value; }
+
+    GRDList* pHNodeDList() { return &nodes_; }
+    GRDList* pGatewayNodeDList() { return &gatewayNodes_; }
+    GRDList* pExpandNodeDList() { return &expandNodes_; }
+    GRDList* pOnceExpandedNodeDList() { return &onceExpandedNodes_; }
+    GRDList* pHClumpDList() { return &clumps_; }
+    GRRect* pSolidWidthFrameRect() { return &solidWidthFrame_; }
+    GRRect* pBoundsRect() { return &bounds_; }
+    GRRect* pTopFrameBoundingRect() { return &topFrame_; }
+    GRRect* pBottomFrameBoundingRect() { return &bottomFrame_; }
+    GRRect* pFrameRect() { return &frame_; }
+    GRHConstraint* pHConstraint() { return constraint_; }
+    GRHDigraph* pHDigraph() const { return digraph_; }
+    GRHDigraph* pHDigraph(GRHDigraph* digraph) { return digraph_ = digraph; }
+    // The cell of the owning digraph's level list that holds this level.
+    GRDListOb* pHLevelDListOb() const;
+
+    // Membership. A node already in a level leaves it first.
+    GRDListOb* insertNode(GRDListOb* after, GRNode* node);
+    GRDListOb* insertNode(GRDListOb* after, GRDListOb* cell);
+    // After the last node whose core x is not greater than the node's.
+    GRDListOb* insertNodeByPosition(GRNode* node, GRDListOb* cell = nullptr);
+    // Unlinks the cell; the caller deletes it.
+    GRDListOb* removeNode(GRDListOb* cell);
+    void resizeOnInsert(GRNode* node);
+    void resizeOnRemove(GRNode* node);
+    void discoverNewConstrainedState(GRHConstraint* constraint, int inserting);
+    void touchedInHLevelAllNodes(int on);
+
+    // Order and barycentres, in direction d (0 above, 1 both, 2 below).
+    void markNodesNeedRecalculation(int on);
+    void initializeBarycentersByPosition(int onlyTreeBalanced);
+    int computeBarycenter(int d, int usePorts, int o);
+    void adjustOrphanBarycenter(int d);
+    int sortByBarycenters(int d);
+    void positionByBarycenters(int d);
+    void formInitialHClumps(int d);
+    void mergeOverlappingHClumps(int d);
+    int mergeTwoAdjacentClumps(GRHClump* left, GRHClump* right, int d);
+    int clumpsOverlap(GRHClump* left, GRHClump* right, int d);
+    void positionHClumps(int d);
+    void deleteHClumps();
+    void computeAndPosition(int d);
+    // Crossings between this level and the next, cached until either changes.
+    long numberOfCrossings();
+    void numberOfCrossings(long count);
+    // Marks the cached counts of this level and of the level above stale.
+    void crossingsChanged();
+    void sortInEdgesByX();
+    void sortOutEdgesByX();
+
+    // Placement.
+    void position();
+    void positionHorizontally();
+    void center(long x);
+    void positionConstrainedSet(GRDListOb* first, GRDListOb* begin, GRDListOb* end, int flag);
+    void spaceBetweenConstraints(GRDListOb* left, GRDListOb* right, int flag);
+    void positionLeft(GRDListOb* stop, GRDListOb* from);
+    void positionRight(GRDListOb* from, GRDListOb* stop);
+    void positionVertically();
+    void positionNodesVerticallyOnLine();
+    void updateBounds();
+    void updateFrame();
+    void updateTopAndBottomFrame();
+    void updateTopFrame();
+    void positionFrame();
+    void positionBounds();
+    void positionNodesVerticallyWithinBounds();
+    void positionNodesVerticallyCommon();
+
+    // Stretching, staggering and drawing lists.
+    int hasStretchableNodes();
+    void finalStretchStretchables(int d);
+    void competeForStretchingSpace(GRNode* left, GRNode* right, int d);
+    void takeAllStretchingSpace(GRNode* node, GRNode* other, int d, int side);
+    void staggerDisconnectedNodes(long dy);
+    void staggerAroundInvertibleNodes();
+    void setNodeDrawingOrder();
+    void setEdgeDrawingOrder();
+
+    // Tree expansion: where the leaves of reduced trees go. Defined with the
+    // expansion nodes.
+    void sortExpandNodes();
+    void prepareExpandNodes(int d);
+    void createBinDList(GRDList* bins);
+    void computePossibleAddLeafPlaces(GRDList* bins, int d);
+    void computeAdmissableAddLeafPlaces(GRDList* bins);
+    void resolveConflictToLeft(GRDListOb* cell);
+    void resolveConflictToRight(GRDListOb* cell);
+    void addDummyNodesForBins(GRDList* bins);
+    void copyBinsIntoOneBinEachNode(int d);
+    void deleteDummyNodes();
+
+private:
+    long stretchMargin();
+
+    GRLCache crossings_;
+    int number_ = 0;
+    long lookAheadCost_ = 0;
+    int parallelConstrained_ = 0;
+    int perpendicularConstrained_ = 0;
+    GRDList nodes_;
+    GRDList gatewayNodes_;
+    GRDList expandNodes_;
+    GRDList onceExpandedNodes_;
+    GRDList clumps_;
+    GRRect solidWidthFrame_{0, 0};
+    GRRect bounds_{0, 0};
+    GRRect topFrame_;
+    GRRect bottomFrame_;
+    GRRect frame_;
+    GRHConstraint* constraint_ = nullptr;
+    GRHDigraph* digraph_ = nullptr;
+};

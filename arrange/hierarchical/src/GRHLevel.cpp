@@ -1,0 +1,486 @@
+#include "gr/hierarchical/GRHLevel.h"
+
+#include "GRHViews.h"
+#include "gr/GRDigraph.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHSort.h"
+#include "gr/hierarchical/GRHTailor.h"
+#include "gr/hierarchical/plain/GRHLevel.h"
+
+#include <algorithm>
+#include <vector>
+
+using grh::highHalf;
+using grh::lowHalf;
+using grh::viewOf;
+
+namespace {
+
+GRNode* nodeOf(GRDListOb* cell)
+{
+    return static_cast<GRNode*>(cell->pObject());
+}
+
+GRHNode* viewAt(GRDListOb* cell)
+{
+    return viewOf(nodeOf(cell));
+}
+
+GRHClump* clumpOf(GRDListOb* cell)
+{
+    return static_cast<GRHClump*>(cell->pObject());
+}
+
+const GRHConstraint* constraintOf(GRHNode* view)
+{
+    return static_cast<const GRHConstraint*>(view->pQueryConstraint());
+}
+
+bool perpendicularFixed(GRHNode* view)
+{
+    const GRHConstraint* constraint = constraintOf(view);
+    return constraint && constraint->perpendicularToFlowConstrained();
+}
+
+} // namespace
+
+GRHLevel::GRHLevel(GRHDigraph* digraph)
+    : constraint_(new GRHConstraint(digraph ? digraph->pDigraph() : nullptr))
+    , digraph_(digraph)
+{
+}
+
+GRHLevel::GRHLevel(const GRHLevel& other)
+    : GRObject()
+    , constraint_(new GRHConstraint(nullptr))
+{
+    GRHLevelmemberCopy(other);
+}
+
+GRHLevel& GRHLevel::operator=(const GRHLevel& other)
+{
+    GRHLevelmemberCopy(other);
+    return *this;
+}
+
+GRHLevel::~GRHLevel()
+{
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRHNode* view = viewAt(cell);
+        if (view->pHLevel() == this)
+            view->pHLevel(nullptr);
+    }
+    deleteHClumps();
+    delete constraint_;
+}
+
+void GRHLevel::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRHLevel*>(other);
+}
+
+void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
+{
+    if (&other == this)
+        return;
+    number_ = other.number_;
+    crossings_ = other.crossings_;
+    parallelConstrained_ = other.parallelConstrained_;
+    perpendicularConstrained_ = other.perpendicularConstrained_;
+    solidWidthFrame_ = other.solidWidthFrame_;
+    bounds_ = other.bounds_;
+    topFrame_ = other.topFrame_;
+    bottomFrame_ = other.bottomFrame_;
+    frame_ = other.frame_;
+    *constraint_ = *other.constraint_;
+    digraph_ = other.digraph_;
+}
+
+GRDListOb* GRHLevel::pHLevelDListOb() const
+{
+    GRDList* levels = grh::levelList(digraph_);
+    return levels ? levels->searchDList(const_cast<GRHLevel*>(this)) : nullptr;
+}
+
+// ---- Membership ----
+
+GRDListOb* GRHLevel::insertNode(GRDListOb* after, GRDListOb* cell)
+{
+    if (!cell)
+        return nullptr;
+    GRNode* node = nodeOf(cell);
+    GRHNode* view = viewOf(node);
+    if (GRHLevel* old = view->pHLevel()) {
+        GRDListOb* oldCell = view->pHLevelDListOb();
+        if (oldCell) {
+            if (old == this && after == oldCell)
+                after = oldCell->pPrevDListOb();
+            old->removeNode(oldCell);
+            if (oldCell != cell)
+                delete oldCell;
+        }
+    }
+    view->pHLevel(this);
+    view->pHLevelDListOb(cell);
+    discoverNewConstrainedState(static_cast<GRHConstraint*>(view->pQueryConstraint()), 1);
+    resizeOnInsert(node);
+    nodes_.insertIntoDList(after, cell);
+    crossingsChanged();
+    return cell;
+}
+
+GRDListOb* GRHLevel::insertNode(GRDListOb* after, GRNode* node)
+{
+    return node ? insertNode(after, new GRDListOb(node)) : nullptr;
+}
+
+GRDListOb* GRHLevel::insertNodeByPosition(GRNode* node, GRDListOb* cell)
+{
+    if (!node)
+        return nullptr;
+    if (!cell)
+        cell = new GRDListOb(node);
+    const long x = node->pRect()->x();
+    GRDListOb* after = nodes_.pLastDListOb();
+    while (after && nodeOf(after)->pRect()->x() > x)
+        after = after->pPrevDListOb();
+    return insertNode(after, cell);
+}
+
+GRDListOb* GRHLevel::removeNode(GRDListOb* cell)
+{
+    if (!cell)
+        return nullptr;
+    GRNode* node = nodeOf(cell);
+    GRHNode* view = viewOf(node);
+    nodes_.removeFromDList(cell);
+    resizeOnRemove(node);
+    if (view->pHLevel() == this)
+        view->pHLevel(nullptr);
+    discoverNewConstrainedState(static_cast<GRHConstraint*>(view->pQueryConstraint()), 0);
+    crossingsChanged();
+    return cell;
+}
+
+void GRHLevel::resizeOnInsert(GRNode* node)
+{
+    GRHNode* view = viewOf(node);
+    if (view->isDummyNode())
+        return;
+    const GRRect* rect = node->pRect();
+    bounds_.width(bounds_.width() + rect->width());
+    if (rect->height() > bounds_.height())
+        bounds_.height(rect->height());
+    solidWidthFrame_.width(solidWidthFrame_.width() + view->pFrame()->width());
+}
+
+// Dummy nodes never added to the sizes, so they take nothing away either.
+void GRHLevel::resizeOnRemove(GRNode* node)
+{
+    GRHNode* view = viewOf(node);
+    if (view->isDummyNode())
+        return;
+    const GRRect* rect = node->pRect();
+    bounds_.width(std::max(0L, bounds_.width() - rect->width()));
+    solidWidthFrame_.width(std::max(0L, solidWidthFrame_.width() - view->pFrame()->width()));
+    if (rect->height() < bounds_.height())
+        return;
+    long height = 0;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        if (nodeOf(cell) != node && !viewAt(cell)->isDummyNode())
+            height = std::max(height, nodeOf(cell)->pRect()->height());
+    bounds_.height(height);
+}
+
+void GRHLevel::discoverNewConstrainedState(GRHConstraint* constraint, int inserting)
+{
+    if (!constraint)
+        return;
+    const bool perpendicular = constraint->perpendicularToFlowConstrained();
+    const bool parallel = constraint->parallelToFlowConstrained();
+    if (inserting) {
+        if (perpendicular) {
+            ++perpendicularConstrained_;
+            constraint_->setConstrained(4);
+        }
+        if (parallel) {
+            ++parallelConstrained_;
+            constraint_->setConstrained(2);
+        }
+        return;
+    }
+    if (perpendicular && perpendicularConstrained_ > 0 && --perpendicularConstrained_ == 0)
+        constraint_->setConstrained(-5);
+    if (parallel && parallelConstrained_ > 0 && --parallelConstrained_ == 0)
+        constraint_->setConstrained(-3);
+}
+
+void GRHLevel::touchedInHLevelAllNodes(int on)
+{
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        viewAt(cell)->touchedInHLevel(on);
+}
+
+// ---- Barycentres and order ----
+
+void GRHLevel::markNodesNeedRecalculation(int on)
+{
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        viewAt(cell)->needsRecalculation(on);
+}
+
+void GRHLevel::initializeBarycentersByPosition(int onlyTreeBalanced)
+{
+    GRHTailor* tailor = digraph_ ? digraph_->pHTailor() : nullptr;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRNode* node = nodeOf(cell);
+        GRHNode* view = viewOf(node);
+        if (!onlyTreeBalanced || view->treeBalanced())
+            for (int d = 0; d < 3; ++d)
+                view->barycenter(d, static_cast<int>(node->pRect()->x()));
+        if (tailor && tailor->incrementalLayout() && (node->inDegree() == 0 || node->outDegree() == 0))
+            view->needsRecalculation(0);
+    }
+}
+
+int GRHLevel::computeBarycenter(int d, int usePorts, int o)
+{
+    int marked = 0;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRHNode* view = viewAt(cell);
+        view->computeBarycenter(d, usePorts, o);
+        marked = marked || view->needsRecalculation();
+    }
+    return marked;
+}
+
+void GRHLevel::adjustOrphanBarycenter(int d)
+{
+    if (d != 0 && d != 2)
+        return;
+    auto hasNeighbor = [d](GRNode* node) { return d == 0 ? node->inDegree() > 0 : node->outDegree() > 0; };
+    auto shares = [d](GRNode* orphan, GRNode* node) {
+        return d == 0 ? orphan->connectsToSameChildAs(node) : orphan->connectsToSameParentAs(node);
+    };
+    auto stops
+        = [&](GRDListOb* cell) { return perpendicularFixed(viewAt(cell)) || hasNeighbor(nodeOf(cell)); };
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRNode* node = nodeOf(cell);
+        if (!hasNeighbor(node))
+            continue;
+        for (GRDListOb* m = cell->pPrevDListOb(); m && !stops(m); m = m->pPrevDListOb()) {
+            if (!shares(nodeOf(m), node))
+                continue;
+            GRHNode* view = viewAt(m);
+            GRHNode* right = viewAt(m->pNextDListOb());
+            view->barycenter(d,
+                static_cast<int>(right->barycenter(d) - lowHalf(right->pFrame()->width())
+                    - highHalf(view->pFrame()->width())));
+            if (d == 0)
+                view->needsRecalculation(0);
+        }
+        for (GRDListOb* m = cell->pNextDListOb(); m && !stops(m); m = m->pNextDListOb()) {
+            if (!shares(nodeOf(m), node))
+                continue;
+            GRHNode* view = viewAt(m);
+            GRHNode* left = viewAt(m->pPrevDListOb());
+            view->barycenter(d,
+                static_cast<int>(left->barycenter(d) + highHalf(left->pFrame()->width())
+                    + lowHalf(view->pFrame()->width())));
+        }
+    }
+}
+
+int GRHLevel::sortByBarycenters(int d)
+{
+    GRBaryDListQS sorter;
+    sorter.direction(d);
+    const int changed = sorter.qsortDList(&nodes_);
+    if (changed)
+        crossingsChanged();
+    return changed;
+}
+
+void GRHLevel::computeAndPosition(int d)
+{
+    GRHTailor* tailor = digraph_ ? digraph_->pHTailor() : nullptr;
+    computeBarycenter(d, tailor ? tailor->usePorts() : 0, -1);
+    adjustOrphanBarycenter(d);
+    positionByBarycenters(d);
+}
+
+// ---- Clumps ----
+
+void GRHLevel::positionByBarycenters(int d)
+{
+    formInitialHClumps(d);
+    mergeOverlappingHClumps(d);
+    positionHClumps(d);
+    deleteHClumps();
+    crossingsChanged();
+}
+
+// A clump keeps its own cell of the clump list where a node view keeps its
+// cell of a level, so a merge unlinks it without a search.
+void GRHLevel::formInitialHClumps(int d)
+{
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRHNode* view = viewAt(cell);
+        auto* clump = new GRHClump;
+        clump->pNodeDList()->addIntoDList(nullptr, nodeOf(cell));
+        *clump->pFrame() = *view->pFrame();
+        clump->barycenter(d, view->barycenter(d));
+        clump->massCenter(lowHalf(view->pFrame()->width()));
+        clump->sumMasses(clump->massCenter());
+        clump->pHLevelDListOb(clumps_.addIntoDList(clumps_.pLastDListOb(), clump));
+    }
+}
+
+void GRHLevel::mergeOverlappingHClumps(int d)
+{
+    bool merged = true;
+    while (merged && clumps_.itemsInDList() >= 2) {
+        merged = false;
+        GRDListOb* cell = clumps_.pFirstDListOb()->pNextDListOb();
+        while (cell) {
+            GRDListOb* next = cell->pNextDListOb();
+            if (mergeTwoAdjacentClumps(clumpOf(cell->pPrevDListOb()), clumpOf(cell), d))
+                merged = true;
+            cell = next;
+        }
+    }
+}
+
+int GRHLevel::clumpsOverlap(GRHClump* left, GRHClump* right, int d)
+{
+    const long long wantedLeft = static_cast<long long>(right->barycenter(d)) - right->massCenter();
+    const long long wantedRight
+        = static_cast<long long>(left->barycenter(d)) - left->massCenter() + left->pFrame()->width();
+    return wantedLeft < wantedRight;
+}
+
+int GRHLevel::mergeTwoAdjacentClumps(GRHClump* left, GRHClump* right, int d)
+{
+    if (!left || !right || !clumpsOverlap(left, right, d))
+        return 0;
+    const long long a = left->pNodeDList()->itemsInDList();
+    const long long b = right->pNodeDList()->itemsInDList();
+    right->barycenter(d, static_cast<int>((a * left->barycenter(d) + b * right->barycenter(d)) / (a + b)));
+    right->sumMasses(static_cast<long>(left->sumMasses() + right->sumMasses() + b * left->pFrame()->width()));
+    right->pFrame()->width(left->pFrame()->width() + right->pFrame()->width());
+    right->massCenter(static_cast<long>(right->sumMasses() / (a + b)));
+    right->pNodeDList()->moveDList(nullptr, left->pNodeDList());
+    GRDListOb* cell = left->pHLevelDListOb();
+    if (!cell || cell->pObject() != left)
+        cell = clumps_.searchDList(left);
+    if (cell)
+        delete clumps_.removeFromDList(cell);
+    delete left;
+    return 1;
+}
+
+void GRHLevel::positionHClumps(int d)
+{
+    for (GRDListOb* cell = clumps_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        clumpOf(cell)->position(d);
+}
+
+void GRHLevel::deleteHClumps()
+{
+    clumps_.deepDeleteAllFromDList();
+}
+
+// ---- Crossings ----
+
+// The pairs of out-edges of two different nodes whose targets lie in the
+// opposite order, counted with a Fenwick tree over the target abscissae:
+// O(E log E) for E out-edges.
+long GRHLevel::numberOfCrossings()
+{
+    if (crossings_.upToDate())
+        return crossings_.variable();
+    long long count = 0;
+    if (nodes_.itemsInDList() >= 2) {
+        std::vector<long> xs;
+        for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            for (GRDListOb* e = nodeOf(cell)->pOutEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb())
+                xs.push_back(static_cast<GREdge*>(e->pObject())->pToNode()->pRect()->x());
+        std::vector<long> sorted = xs;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        std::vector<long long> tree(sorted.size() + 1, 0);
+        auto rank = [&](long x) {
+            return static_cast<std::size_t>(
+                       std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin())
+                + 1;
+        };
+        long long inserted = 0;
+        std::size_t next = 0;
+        for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            const std::size_t first = next;
+            const std::size_t end = first + static_cast<std::size_t>(nodeOf(cell)->outDegree());
+            for (std::size_t i = first; i < end; ++i) {
+                long long notGreater = 0;
+                for (std::size_t k = rank(xs[i]); k > 0; k -= k & (~k + 1))
+                    notGreater += tree[k];
+                count += inserted - notGreater;
+            }
+            for (std::size_t i = first; i < end; ++i) {
+                for (std::size_t k = rank(xs[i]); k < tree.size(); k += k & (~k + 1))
+                    ++tree[k];
+                ++inserted;
+            }
+            next = end;
+        }
+    }
+    numberOfCrossings(static_cast<long>(count));
+    return crossings_.variable();
+}
+
+void GRHLevel::numberOfCrossings(long count)
+{
+    crossings_.variable(count);
+    crossings_.upToDate(1);
+}
+
+void GRHLevel::crossingsChanged()
+{
+    crossings_.upToDate(0);
+    if (GRHLevel* previous = grh::queryPrevLevel(this))
+        previous->crossings_.upToDate(0);
+}
+
+void GRHLevel::sortInEdgesByX()
+{
+    GRXInEdgeSort sorter;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        sorter.qsortDList(nodeOf(cell)->pInEdgeDList());
+}
+
+void GRHLevel::sortOutEdgesByX()
+{
+    GRXOutEdgeSort sorter;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        sorter.qsortDList(nodeOf(cell)->pOutEdgeDList());
+}
+
+// ---- Plain functions ----
+
+extern "C" {
+
+int levelNumber(GRHLevel* level)
+{
+    return level ? level->number() : 0;
+}
+
+GRDList* pHNodeDList(GRHLevel* level)
+{
+    return level ? level->pHNodeDList() : nullptr;
+}
+
+GRHLevel* GRHLevelCastDown(void* pointer)
+{
+    return static_cast<GRHLevel*>(pointer);
+}
+}

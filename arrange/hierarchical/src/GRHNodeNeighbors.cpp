@@ -1,0 +1,304 @@
+#include "GRHViews.h"
+#include "gr/GRDigraph.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHLevel.h"
+#include "gr/hierarchical/GRHNode.h"
+#include "gr/hierarchical/GRHTailor.h"
+
+using grh::levelOf;
+using grh::viewOf;
+
+namespace {
+
+template <class Action> void forEachEdge(GRDList* edges, Action action)
+{
+    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        action(static_cast<GREdge*>(cell->pObject()));
+}
+
+GREdge* edgeOf(GRDListOb* cell)
+{
+    return static_cast<GREdge*>(cell->pObject());
+}
+
+} // namespace
+
+// ---- Barycentres ----
+
+int GRHNode::computeBarycenter(int d, int usePorts, int o)
+{
+    if (o == -1)
+        o = d;
+    GRNode* node = pNode();
+    if (!node || d < 0 || d > 2 || o < 0 || o > 2)
+        return 0;
+    const GRHConstraint* constraint = static_cast<const GRHConstraint*>(pQueryConstraint());
+    if ((constraint && constraint->perpendicularToFlowConstrained()) || node->degree() == 0) {
+        needsRecalculation(0);
+        barycenters_[d] = static_cast<int>(node->pRect()->x());
+        return barycenters_[o];
+    }
+    GRHTailor* tailor = pHTailor();
+    const long margin = tailor ? tailor->stretchableSize() : 0;
+    GRDList* edges = d == 0 ? node->pInEdgeDList() : d == 2 ? node->pOutEdgeDList() : nullptr;
+    auto neighborOf = [d](GREdge* edge) { return d == 0 ? edge->pFromNode() : edge->pToNode(); };
+    auto marked
+        = [&](GRDListOb* cell) { return viewOf(neighborOf(edgeOf(cell)))->needsRecalculation() != 0; };
+
+    enum class Role { Front, Back, Met };
+    auto contribution = [&](GREdge* edge, Role role) -> long long {
+        GRNode* neighbor = neighborOf(edge);
+        GRHNode* view = viewOf(neighbor);
+        const GRRect* rect = neighbor->pRect();
+        const int ports = d == 0 ? view->numberOfOutPorts() : view->numberOfInPorts();
+        GRHEdge* edgeView = viewOf(edge);
+        const int port = d == 0 ? edgeView->fromPortNumberOfOwnerEdge() : edgeView->toPortNumberOfOwnerEdge();
+        if (usePorts && !neighbor->isPathNode() && ports >= 1 && port >= 1 && port <= ports)
+            return rect->left() + static_cast<long long>(rect->width()) * port / (ports + 1);
+        if (!view->stretchable() || role == Role::Met)
+            return rect->x();
+        return role == Role::Front ? rect->right() - margin : rect->left() + margin;
+    };
+
+    long long sum = 0;
+    long count = 0;
+    GRDListOb* front = edges ? edges->pFirstDListOb() : nullptr;
+    GRDListOb* back = edges ? edges->pLastDListOb() : nullptr;
+    while (front) {
+        while (front != back && marked(front))
+            front = front->pNextDListOb();
+        while (back != front && marked(back))
+            back = back->pPrevDListOb();
+        if (front == back) {
+            sum += contribution(edgeOf(front), Role::Met);
+            ++count;
+            break;
+        }
+        sum += contribution(edgeOf(front), Role::Front) + contribution(edgeOf(back), Role::Back);
+        count += 2;
+        front = front->pNextDListOb();
+        if (front == back)
+            break;
+        back = back->pPrevDListOb();
+    }
+    if (count > 0) {
+        needsRecalculation(0);
+        barycenters_[o == 1 ? d : o] = static_cast<int>(sum / count);
+    }
+    if (o == 1) {
+        needsRecalculation(0);
+        const long long in = node->inDegree();
+        const long long out = node->outDegree();
+        barycenters_[1] = static_cast<int>((out * barycenters_[2] + in * barycenters_[0]) / (in + out));
+    }
+    return barycenters_[o];
+}
+
+// ---- Neighbours ----
+
+int GRHNode::hasAsStrongEdgeInDList(int strength, GRDList* edges)
+{
+    if (!edges)
+        return 0;
+    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        if (viewOf(edgeOf(cell))->strength() >= strength)
+            return 1;
+    return 0;
+}
+
+int GRHNode::hasAsStrongChild(int strength)
+{
+    GRNode* node = pNode();
+    return node ? hasAsStrongEdgeInDList(strength, node->pOutEdgeDList()) : 0;
+}
+
+int GRHNode::hasAsStrongParent(int strength)
+{
+    GRNode* node = pNode();
+    return node ? hasAsStrongEdgeInDList(strength, node->pInEdgeDList()) : 0;
+}
+
+GRNode* GRHNode::pNearestChildNode()
+{
+    GRNode* node = pNode();
+    if (!node || !pHLevel())
+        return nullptr;
+    const int own = pHLevel()->number();
+    GRNode* nearest = nullptr;
+    int nearestNumber = 0;
+    forEachEdge(node->pOutEdgeDList(), [&](GREdge* edge) {
+        GRHLevel* level = levelOf(edge->pToNode());
+        if (!level || level->number() <= own)
+            return;
+        if (!nearest || level->number() < nearestNumber) {
+            nearest = edge->pToNode();
+            nearestNumber = level->number();
+        }
+    });
+    return nearest;
+}
+
+GRNode* GRHNode::pNearestParentNode()
+{
+    GRNode* node = pNode();
+    if (!node || !pHLevel())
+        return nullptr;
+    const int own = pHLevel()->number();
+    GRNode* nearest = nullptr;
+    int nearestNumber = 0;
+    forEachEdge(node->pInEdgeDList(), [&](GREdge* edge) {
+        GRHLevel* level = levelOf(edge->pFromNode());
+        if (!level || level->number() >= own)
+            return;
+        if (!nearest || level->number() > nearestNumber) {
+            nearest = edge->pFromNode();
+            nearestNumber = level->number();
+        }
+    });
+    return nearest;
+}
+
+GRNode* GRHNode::pExtremeNeighbor(int d, int side)
+{
+    GRNode* node = pNode();
+    if (!node)
+        return nullptr;
+    GRDList* edges = d == 2 ? node->pOutEdgeDList() : node->pInEdgeDList();
+    GRDListOb* cell = side == 0 ? edges->pFirstDListOb() : edges->pLastDListOb();
+    if (!cell)
+        return nullptr;
+    return d == 2 ? edgeOf(cell)->pToNode() : edgeOf(cell)->pFromNode();
+}
+
+long GRHNode::numberOfNeighborsToTheSide(long x, int d, int side)
+{
+    GRNode* node = pNode();
+    if (!node || (d != 0 && d != 2))
+        return 0;
+    long count = 0;
+    GRDList* edges = d == 0 ? node->pOutEdgeDList() : node->pInEdgeDList();
+    forEachEdge(edges, [&](GREdge* edge) {
+        const long other = (d == 0 ? edge->pToNode() : edge->pFromNode())->pRect()->x();
+        if ((side == 0 && other > x) || (side == 1 && other < x))
+            ++count;
+    });
+    return count;
+}
+
+void GRHNode::touchedInHLevelAllNeighbors(int on)
+{
+    GRNode* node = pNode();
+    if (!node)
+        return;
+    forEachEdge(node->pInEdgeDList(), [on](GREdge* edge) { viewOf(edge->pFromNode())->touchedInHLevel(on); });
+    forEachEdge(node->pOutEdgeDList(), [on](GREdge* edge) { viewOf(edge->pToNode())->touchedInHLevel(on); });
+}
+
+// ---- Levels ----
+
+void GRHNode::removeFromLevel()
+{
+    GRHLevel* level = pHLevel();
+    GRDListOb* cell = pHLevelDListOb();
+    if (!level)
+        return;
+    pHLevel(nullptr);
+    if (cell)
+        delete level->removeNode(cell);
+}
+
+void GRHNode::moveParentsUpToNewLevels()
+{
+    GRNode* node = pNode();
+    GRHLevel* level = pHLevel();
+    GRHDigraph* digraph = pHDigraph();
+    if (!node || !level || !digraph)
+        return;
+    GRHLevel* previous = grh::prevLevel(level);
+    if (!previous)
+        return;
+    GRHLevel* target = previous->number() == 0 ? previous : grh::addLevelAfter(digraph, previous);
+    if (!target)
+        return;
+    const long x = node->pRect()->x();
+    // The in-edge list may not change while the parents move, but a copy keeps
+    // the walk safe from whatever the recursion does.
+    GRDList parents;
+    forEachEdge(node->pInEdgeDList(),
+        [&](GREdge* edge) { parents.addIntoDList(parents.pLastDListOb(), edge->pFromNode()); });
+    for (GRDListOb* cell = parents.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* parent = static_cast<GRNode*>(cell->pObject());
+        GRHNode* view = viewOf(parent);
+        if (!view->pHLevel() || view->pHLevel()->number() < level->number())
+            continue;
+        parent->pRect()->x(x);
+        view->removeFromLevel();
+        target->insertNodeByPosition(parent);
+        view->moveParentsUpToNewLevels();
+    }
+    if (target->pHNodeDList()->itemsInDList() == 0)
+        grh::discardLevel(digraph, target);
+}
+
+namespace {
+
+// The level reached from the node's level by the given number of steps,
+// made where missing; the node's own level for no steps.
+GRHLevel* stepLevels(GRHLevel* level, long steps)
+{
+    for (; level && steps > 0; --steps)
+        level = grh::nextLevel(level);
+    for (; level && steps < 0; ++steps)
+        level = grh::prevLevel(level);
+    return level;
+}
+
+} // namespace
+
+GRHLevel* GRHNode::pHillFlattenerHLevel()
+{
+    GRNode* node = pNode();
+    GRHLevel* level = pHLevel();
+    if (!node || !level || node->outDegree() == 0)
+        return nullptr;
+    long long sum = 0;
+    bool placed = true;
+    forEachEdge(node->pOutEdgeDList(), [&](GREdge* edge) {
+        GRHLevel* target = levelOf(edge->pToNode());
+        placed = placed && target;
+        sum += target ? target->number() : 0;
+    });
+    if (!placed)
+        return nullptr;
+    const long mean = static_cast<long>(sum / node->outDegree());
+    bool occupied = false;
+    forEachEdge(node->pOutEdgeDList(),
+        [&](GREdge* edge) { occupied = occupied || levelOf(edge->pToNode())->number() == mean; });
+    if (occupied)
+        return nullptr;
+    return mean <= level->number() ? level : stepLevels(level, mean - level->number());
+}
+
+GRHLevel* GRHNode::pValleyRaiserHLevel()
+{
+    GRNode* node = pNode();
+    GRHLevel* level = pHLevel();
+    if (!node || !level || node->inDegree() == 0)
+        return nullptr;
+    long long sum = 0;
+    bool placed = true;
+    forEachEdge(node->pInEdgeDList(), [&](GREdge* edge) {
+        GRHLevel* source = levelOf(edge->pFromNode());
+        placed = placed && source;
+        sum += source ? source->number() : 0;
+    });
+    if (!placed)
+        return nullptr;
+    const long mean = static_cast<long>(sum / node->inDegree());
+    bool occupied = false;
+    forEachEdge(node->pInEdgeDList(),
+        [&](GREdge* edge) { occupied = occupied || levelOf(edge->pFromNode())->number() == mean; });
+    if (occupied)
+        return nullptr;
+    return mean >= level->number() ? level : stepLevels(level, mean - level->number());
+}

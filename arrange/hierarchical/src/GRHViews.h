@@ -1,0 +1,61 @@
+#pragma once
+
+// Private shortcuts of the layered style's data classes: the layered views of
+// core objects, integer halves as the engine takes them, and the links
+// between neighbouring levels.
+
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/hierarchical/GRHEdge.h"
+#include "gr/hierarchical/GRHNode.h"
+
+class GRHDigraph;
+class GRHLevel;
+
+namespace grh {
+
+inline GRHNode* viewOf(GRNode* node)
+{
+    return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
+}
+
+inline GRHEdge* viewOf(GREdge* edge)
+{
+    return edge ? static_cast<GRHEdge*>(edge->pHEdge()) : nullptr;
+}
+
+inline GRHLevel* levelOf(GRNode* node)
+{
+    GRHNode* view = viewOf(node);
+    return view ? view->pHLevel() : nullptr;
+}
+
+// The two halves of a size: the lower (left, bottom) half is the floor, the
+// upper half takes the odd unit.
+inline long lowHalf(long size)
+{
+    return size / 2;
+}
+
+inline long highHalf(long size)
+{
+    return size / 2 + size % 2;
+}
+
+// The digraph's levels, first level first; null without a digraph.
+GRDList* levelList(GRHDigraph* digraph);
+// Neighbouring levels through the owning digraph; null at either end.
+GRHLevel* queryPrevLevel(GRHLevel* level);
+GRHLevel* queryNextLevel(GRHLevel* level);
+// The neighbour, made when missing.
+GRHLevel* prevLevel(GRHLevel* level);
+GRHLevel* nextLevel(GRHLevel* level);
+GRHLevel* addLevelAfter(GRHDigraph* digraph, GRHLevel* after);
+void discardLevel(GRHDigraph* digraph, GRHLevel* level);
+bool levelFramesOverlap(GRHDigraph* digraph, GRHLevel* a, GRHLevel* b);
+// Whether the node still waits in the queue of the running level search.
+bool waitsInLevelSearch(GRHDigraph* digraph, GRNode* node);
+// The edges that were marked reversed when the run began; null without one.
+GRDList* savedReversedEdges(GRHDigraph* digraph);
+
+} // namespace grh
