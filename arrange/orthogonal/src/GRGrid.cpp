@@ -1,0 +1,284 @@
+#include "gr/orthogonal/GRGrid.h"
+
+#include "gr/orthogonal/GRGridLine.h"
+#include "gr/orthogonal/GRGridSegment.h"
+
+namespace {
+
+GRGridLine* lineOf(GRDListOb* cell)
+{
+    return cell ? static_cast<GRGridLine*>(cell->pObject()) : nullptr;
+}
+
+GRRow* rowOf(GRDListOb* cell)
+{
+    return static_cast<GRRow*>(lineOf(cell));
+}
+
+GRColumn* columnOf(GRDListOb* cell)
+{
+    return static_cast<GRColumn*>(lineOf(cell));
+}
+
+} // namespace
+
+GRGrid::GRGrid(GRDigraph* digraph)
+    : digraph_(digraph)
+{
+}
+
+GRGrid::GRGrid(const GRGrid& other)
+    : GRObject(other)
+    , digraph_(other.digraph_)
+{
+}
+
+GRGrid& GRGrid::operator=(const GRGrid& other)
+{
+    if (&other != this) {
+        emptyGrid();
+        digraph_ = other.digraph_;
+    }
+    return *this;
+}
+
+GRGrid::~GRGrid()
+{
+    emptyGrid();
+}
+
+void GRGrid::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GRGrid*>(other);
+}
+
+void GRGrid::emptyGrid()
+{
+    discardRows();
+    discardColumns();
+}
+
+void GRGrid::discardLines(GRBinTree* tree)
+{
+    for (GRDListOb* cell = tree->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRGridLine* line = lineOf(cell);
+        line->treatToDeleteGridLine();
+        delete line;
+    }
+    tree->deleteAllFromBinTree();
+}
+
+void GRGrid::discardRows()
+{
+    dividers_.deleteAllFromDList();
+    discardLines(&rows_);
+}
+
+void GRGrid::discardColumns()
+{
+    discardLines(&columns_);
+}
+
+GRRow* GRGrid::addRowAfter(GRRow* row, int divider)
+{
+    return static_cast<GRRow*>(addGridLineAfter(row, 1, divider));
+}
+
+GRRow* GRGrid::addRowBefore(GRRow* row, int divider)
+{
+    return static_cast<GRRow*>(addGridLineBefore(row, 1, divider));
+}
+
+GRColumn* GRGrid::addColumnAfter(GRColumn* column)
+{
+    return static_cast<GRColumn*>(addGridLineAfter(column, 0, 0));
+}
+
+GRColumn* GRGrid::addColumnBefore(GRColumn* column)
+{
+    return static_cast<GRColumn*>(addGridLineBefore(column, 0, 0));
+}
+
+namespace {
+
+GRGridLine* newLine(GRGrid* grid, int isRow, int divider)
+{
+    if (!isRow)
+        return new GRColumn(grid);
+    if (divider)
+        return new GRDividerRow(grid);
+    return new GRRow(grid);
+}
+
+} // namespace
+
+GRGridLine* GRGrid::addGridLineAfter(GRGridLine* line, int isRow, int divider)
+{
+    if (line && !line->allowAddAfter())
+        return nullptr;
+    GRGridLine* added = newLine(this, isRow, divider);
+    GRBinTree* tree = isRow ? &rows_ : &columns_;
+    added->pBinTreeOb(tree->addIntoBinTreeAfter(line ? line->pBinTreeOb() : nullptr, added));
+    if (isRow && divider)
+        setDividerRowAttributes(static_cast<GRDividerRow*>(added));
+    return added;
+}
+
+GRGridLine* GRGrid::addGridLineBefore(GRGridLine* line, int isRow, int divider)
+{
+    if (line && !line->allowAddBefore())
+        return nullptr;
+    GRGridLine* added = newLine(this, isRow, divider);
+    GRBinTree* tree = isRow ? &rows_ : &columns_;
+    added->pBinTreeOb(tree->addIntoBinTreeBefore(line ? line->pBinTreeOb() : nullptr, added));
+    if (isRow && divider)
+        setDividerRowAttributes(static_cast<GRDividerRow*>(added));
+    return added;
+}
+
+GRRow* GRGrid::pFirstRow() const
+{
+    return rowOf(rows_.pFirstDListOb());
+}
+
+GRRow* GRGrid::pLastRow() const
+{
+    return rowOf(rows_.pLastDListOb());
+}
+
+GRRow* GRGrid::pPrevRow(GRRow* row) const
+{
+    return row && row->pBinTreeOb() ? rowOf(row->pBinTreeOb()->pPrevDListOb()) : nullptr;
+}
+
+GRRow* GRGrid::pNextRow(GRRow* row) const
+{
+    return row && row->pBinTreeOb() ? rowOf(row->pBinTreeOb()->pNextDListOb()) : nullptr;
+}
+
+GRColumn* GRGrid::pFirstColumn() const
+{
+    return columnOf(columns_.pFirstDListOb());
+}
+
+GRColumn* GRGrid::pLastColumn() const
+{
+    return columnOf(columns_.pLastDListOb());
+}
+
+GRColumn* GRGrid::pPrevColumn(GRColumn* column) const
+{
+    return column && column->pBinTreeOb() ? columnOf(column->pBinTreeOb()->pPrevDListOb()) : nullptr;
+}
+
+GRColumn* GRGrid::pNextColumn(GRColumn* column) const
+{
+    return column && column->pBinTreeOb() ? columnOf(column->pBinTreeOb()->pNextDListOb()) : nullptr;
+}
+
+int GRGrid::compareLines(GRGridLine* a, GRGridLine* b)
+{
+    if (!a || !b || !a->pBinTreeOb() || !b->pBinTreeOb() || a->isRow() != b->isRow())
+        return 0;
+    return (a->isRow() ? rows_ : columns_).compare(a->pBinTreeOb(), b->pBinTreeOb());
+}
+
+void GRGrid::setDividerRowAttributes(GRDividerRow* row)
+{
+    row->pDividerRowAbove(row);
+    row->allowAddSegments(0);
+    GRRow* above = pNextRow(row);
+    GRDividerRow* next = above ? above->pDividerRowAbove() : nullptr;
+    if (!next || !next->pDividerDListOb()) {
+        auto* last = dividers_.pLastDListOb()
+            ? static_cast<GRDividerRow*>(dividers_.pLastDListOb()->pObject())
+            : nullptr;
+        row->dividerSlotNumber(last ? last->dividerSlotNumber() + 1 : 0);
+        row->pDividerDListOb(dividers_.addIntoDList(dividers_.pLastDListOb(), row));
+        return;
+    }
+    row->dividerSlotNumber(next->dividerSlotNumber());
+    row->pDividerDListOb(dividers_.addIntoDList(next->pDividerDListOb()->pPrevDListOb(), row));
+    for (GRDListOb* cell = next->pDividerDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* divider = static_cast<GRDividerRow*>(cell->pObject());
+        divider->dividerSlotNumber(divider->dividerSlotNumber() + 1);
+    }
+}
+
+int GRGrid::noSegmentTillDividerRow(GRRow* row, GRColumn* first, GRColumn* last, int mode, bool upward)
+{
+    if (!row || row->isDividerRow())
+        return 1;
+    // The probe's ends only lend it their columns.
+    GRGridSegment begin(first, nullptr, nullptr, GR_DIRECTION_UP);
+    GRGridSegment end(last, nullptr, nullptr, GR_DIRECTION_UP);
+    GRGridSegment probe(nullptr, &begin, &end, GR_DIRECTION_RIGHT);
+    int answer = 1;
+    for (GRRow* walk = row; walk && !walk->isDividerRow(); walk = upward ? pNextRow(walk) : pPrevRow(walk)) {
+        if (!walk->queryInsert(&probe, mode)) {
+            answer = 0;
+            break;
+        }
+    }
+    begin.pGridLine(nullptr);
+    end.pGridLine(nullptr);
+    return answer;
+}
+
+int GRGrid::noSegmentDownwardTillDividerRow(GRRow* row, GRColumn* first, GRColumn* last, int mode)
+{
+    return noSegmentTillDividerRow(row, first, last, mode, false);
+}
+
+int GRGrid::noSegmentUpwardTillDividerRow(GRRow* row, GRColumn* first, GRColumn* last, int mode)
+{
+    return noSegmentTillDividerRow(row, first, last, mode, true);
+}
+
+void GRGrid::removeEmptyRows()
+{
+    removeEmptyGridLines(&rows_);
+}
+
+void GRGrid::removeEmptyColumns()
+{
+    removeEmptyGridLines(&columns_);
+}
+
+void GRGrid::dropDivider(GRGridLine* line)
+{
+    if (!line->isRow())
+        return;
+    auto* divider = dynamic_cast<GRDividerRow*>(line);
+    if (!divider)
+        return;
+    if (divider->pDividerDListOb())
+        delete dividers_.removeFromDList(divider->pDividerDListOb());
+    divider->pDividerDListOb(nullptr);
+}
+
+void GRGrid::removeEmptyGridLines(GRBinTree* tree)
+{
+    bool dividerGone = false;
+    GRDListOb* cell = tree->pFirstDListOb();
+    while (cell) {
+        GRDListOb* next = cell->pNextDListOb();
+        GRGridLine* line = lineOf(cell);
+        if (line->pSegmentDList()->itemsInDList() == 0) {
+            if (line->isRow() && static_cast<GRRow*>(line)->isDividerRow()) {
+                dropDivider(line);
+                dividerGone = true;
+            }
+            delete tree->removeFromBinTree(static_cast<GRBinTreeOb*>(cell));
+            line->treatToDeleteGridLine();
+            delete line;
+        }
+        cell = next;
+    }
+    // Rows remember the divider above them; forget the ones just deleted.
+    if (dividerGone) {
+        for (GRDListOb* row = rows_.pFirstDListOb(); row; row = row->pNextDListOb())
+            rowOf(row)->pDividerRowAbove(nullptr);
+    }
+}

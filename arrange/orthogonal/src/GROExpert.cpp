@@ -1,0 +1,39 @@
+#include "gr/orthogonal/GROExpert.h"
+
+GROExpert::GROExpert(GRDigraph* digraph)
+    : GRExpert(digraph)
+{
+}
+
+GROExpert::GROExpert(const GROExpert& other)
+    : GRExpert(other)
+{
+    GROExpertmemberCopy(other);
+}
+
+GROExpert& GROExpert::operator=(const GROExpert& other)
+{
+    GRExpert::operator=(other);
+    GROExpertmemberCopy(other);
+    return *this;
+}
+
+GROExpert::~GROExpert() = default;
+
+void GROExpert::vCopy(GRObject* other)
+{
+    if (other)
+        *this = *static_cast<GROExpert*>(other);
+}
+
+void GROExpert::GROExpertmemberCopy(const GROExpert& other)
+{
+    if (&other == this)
+        return;
+    discardGrid_ = other.discardGrid_;
+    nodeOrderType_ = other.nodeOrderType_;
+    applyRotation_ = other.applyRotation_;
+    testInvariants_ = other.testInvariants_;
+    preferredLeaveSideForced_ = other.preferredLeaveSideForced_;
+    addNewSlotsOnTop_ = other.addNewSlotsOnTop_;
+}
