@@ -1,0 +1,144 @@
+#include "gr/hierarchical/GRExpNode.h"
+
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+#include "gr/framework/GRBinPackMgr.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHLevel.h"
+#include "gr/hierarchical/GRHNode.h"
+#include "gr/hierarchical/plain/GRHierarchical.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Bins of one level, owned by the fixture.
+struct Bins {
+    GRDList list;
+    std::vector<GRHBinPackMgr*> bins;
+
+    explicit Bins(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            bins.push_back(new GRHBinPackMgr);
+            bins.back()->rankInHLevel(i);
+            list.addIntoDList(list.pLastDListOb(), bins.back());
+        }
+    }
+    ~Bins() { list.deepDeleteAllFromDList(); }
+    std::vector<int> chosenBy(GRExpNode& node)
+    {
+        std::vector<int> ranks;
+        for (GRDListOb* c = node.pBinDList()->pFirstDListOb(); c; c = c->pNextDListOb())
+            ranks.push_back(static_cast<GRLinkNodeBin*>(c->pObject())->pOwnerBin()->rankInHLevel());
+        return ranks;
+    }
+};
+
+TEST(GRExpNodeTest, PlacesAreTheLeftmostValleyOfTheCrossingSums)
+{
+    Bins b(5);
+    const int sums[] = {3, 1, 1, 2, 0};
+    for (int i = 0; i < 5; ++i)
+        b.bins[i]->leftNeighbors(sums[i]);
+    GRExpNode node;
+    GRDList places;
+    node.findPlacesWithFewestCrossings(&b.list, &places);
+    node.connectBinsWithNode(&places);
+    EXPECT_EQ(b.chosenBy(node), (std::vector<int>{1, 2}));
+    EXPECT_EQ(b.bins[1]->pNodeDList()->itemsInDList(), 1);
+}
+
+TEST(GRExpNodeTest, PruningKeepsTheDegreeBalancedAroundTheNode)
+{
+    GRDigraph digraph(nullptr, 0);
+    GRNode* node = digraph.addNode();
+    node->moveTo(100, 0);
+    GRDList keys;
+    for (long x : {50L, 150L, 200L, 250L}) {
+        GRNode* key = digraph.addNode();
+        key->moveTo(x, 0);
+        keys.addIntoDList(keys.pLastDListOb(), key);
+    }
+    Bins b(5);
+    GRDListOb* key = keys.pFirstDListOb();
+    for (int i = 1; i < 5; ++i, key = key->pNextDListOb())
+        b.bins[i]->pLeftKeyDListOb(key);
+    GRExpNode expand(node);
+    expand.connectBinsWithNode(&b.list);
+    expand.expandDegree(2);
+    int left = 0;
+    int right = 0;
+    expand.computeNumberOfBins(left, right);
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 3);
+    expand.pruneBins();
+    EXPECT_EQ(b.chosenBy(expand), (std::vector<int>{0, 1}));
+    // The links left the bins they no longer choose.
+    EXPECT_EQ(b.bins[4]->pNodeDList()->itemsInDList(), 0);
+}
+
+TEST(GRExpNodeTest, ABinChosenThriceIsSplitByTwoDummyNodes)
+{
+    GRDigraph digraph(nullptr, 0);
+    auto* view = static_cast<GRHDigraph*>(pIHDigraph(&digraph));
+    GRHLevel level(view);
+    auto bins = std::make_unique<GRDList>();
+    level.createBinDList(bins.get());
+    ASSERT_EQ(bins->itemsInDList(), 1);
+    auto* only = static_cast<GRHBinPackMgr*>(bins->pFirstDListOb()->pObject());
+    only->space(10);
+    GRExpNode a;
+    GRExpNode b;
+    GRExpNode c;
+    for (GRExpNode* node : {&a, &b, &c})
+        node->connectBinsWithNode(bins.get());
+    level.addDummyNodesForBins(bins.get());
+    std::vector<long> spaces;
+    for (GRDListOb* cell = bins->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        spaces.push_back(static_cast<GRHBinPackMgr*>(cell->pObject())->space());
+    // 3, 3 and 4; the open ends then take the largest space plus one.
+    EXPECT_EQ(spaces, (std::vector<long>{5, 3, 5}));
+    EXPECT_EQ(level.pHNodeDList()->itemsInDList(), 2);
+    EXPECT_EQ(b.pFirstBin(), bins->pDListObInLocation(2)->pObject());
+    level.deleteDummyNodes();
+    EXPECT_EQ(level.pHNodeDList()->itemsInDList(), 0);
+    bins->deepDeleteAllFromDList();
+}
+
+TEST(GRExpNodeTest, ConflictsNeverTakeANodesLastBin)
+{
+    GRDigraph digraph(nullptr, 0);
+    auto* view = static_cast<GRHDigraph*>(pIHDigraph(&digraph));
+    GRHLevel level(view);
+    Bins b(3);
+    GRNode* nodes[2] = {digraph.addNode(), digraph.addNode()};
+    GRExpNode* records[2];
+    for (int i = 0; i < 2; ++i) {
+        level.insertNode(level.pHNodeDList()->pLastDListOb(), nodes[i]);
+        level.pExpandNodeDList()->addIntoDList(level.pExpandNodeDList()->pLastDListOb(), nodes[i]);
+        records[i] = new GRExpNode(nodes[i]);
+        pIHNode(nodes[i])->pExpNode(records[i]);
+    }
+    // The left node wants gaps 1 and 2 with one tree node; the right one gap
+    // 1 only, with one tree node: its usage is higher, yet it keeps its gap.
+    GRDList leftPlaces;
+    leftPlaces.addIntoDList(nullptr, b.bins[2]);
+    leftPlaces.addIntoDList(nullptr, b.bins[1]);
+    records[0]->connectBinsWithNode(&leftPlaces);
+    records[0]->expandDegree(1);
+    GRDList rightPlaces;
+    rightPlaces.addIntoDList(nullptr, b.bins[1]);
+    records[1]->connectBinsWithNode(&rightPlaces);
+    records[1]->expandDegree(1);
+    level.computeAdmissableAddLeafPlaces(&b.list);
+    EXPECT_EQ(b.chosenBy(*records[0]), (std::vector<int>{1}));
+    EXPECT_EQ(b.chosenBy(*records[1]), (std::vector<int>{1}));
+    for (GRNode* node : nodes)
+        pIHNode(node)->pExpNode(nullptr);
+    level.pExpandNodeDList()->deleteAllFromDList();
+}
+
+} // namespace
