@@ -10,6 +10,7 @@
 #include "gr/hierarchical/GRHLayered.h"
 #include "gr/hierarchical/GRHModelFile.h"
 #include "gr/hierarchical/GRHNode.h"
+#include "gr/hierarchical/GRHPathDigraph.h"
 #include "gr/hierarchical/GRHTailor.h"
 
 #include <unordered_map>
@@ -29,6 +30,11 @@ GRStyleNode* makeNode(GRSharedView* shared)
 GRStyleEdge* makeEdge(GRSharedView* shared)
 {
     return new GRHEdge(shared);
+}
+
+GRStylePathDigraph* makePathDigraph(GRSharedView* shared)
+{
+    return new GRHPathDigraph(shared);
 }
 
 // The layered style is the engine's default: it is installed as soon as the
@@ -90,6 +96,7 @@ extern "C" void GRInstallHierarchicalStyle()
     factories.newDigraph = makeDigraph;
     factories.newNode = makeNode;
     factories.newEdge = makeEdge;
+    factories.newPathDigraph = makePathDigraph;
     GRSetStyleFactories(0, factories);
 }
 
