@@ -73,9 +73,9 @@ GRGridSegment::~GRGridSegment()
     if (GROEdge* edge = pOwnerEdge())
         edge->deleteSegment(this);
     else if (GRONode* node = pOwnerNode())
-        (horizontal() ? node->pHorSegmentDList() : node->pVerSegmentDList())->searchAndRemoveFromDList(this);
+        delete (horizontal() ? node->pHorSegmentDList() : node->pVerSegmentDList())->searchAndRemoveFromDList(this);
     if (line_)
-        line_->pSegmentDList()->searchAndRemoveFromDList(this);
+        delete line_->pSegmentDList()->searchAndRemoveFromDList(this);
 }
 
 void GRGridSegment::vCopy(GRObject* other)

@@ -516,7 +516,7 @@ void GRONode::deleteSegment(GRGridSegment* segment)
 {
     if (!segment)
         return;
-    (segment->horizontal() ? horSegments_ : verSegments_).searchAndRemoveFromDList(segment);
+    delete (segment->horizontal() ? horSegments_ : verSegments_).searchAndRemoveFromDList(segment);
     segment->pOwnerView(nullptr);
     delete segment;
 }
