@@ -1,129 +1,454 @@
+// Compression: rows and columns without segments go, then all horizontal
+// segments are redistributed over as few rows as the vertical order of
+// overlapping segments allows (and the vertical ones over as few columns),
+// by levelling a conflict digraph of runs of abutting segments.
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRTailor.h"
+#include "gr/hierarchical/GRHEdge.h"
+#include "gr/hierarchical/GRHTailor.h"
 #include "gr/orthogonal/GRGrid.h"
+#include "gr/orthogonal/GRGridLine.h"
+#include "gr/orthogonal/GRGridSegment.h"
+#include "gr/orthogonal/GRGridSort.h"
 #include "gr/orthogonal/GRODigraph.h"
 #include "gr/orthogonal/GRONode.h"
+#include "gr/orthogonal/GROTailor.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+GRONode* oNode(GRNode* node)
+{
+    return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
+}
+
+template <class T> std::vector<T*> objectsOf(GRDList* list)
+{
+    std::vector<T*> objects;
+    objects.reserve(static_cast<std::size_t>(list->itemsInDList()));
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        objects.push_back(static_cast<T*>(cell->pObject()));
+    return objects;
+}
+
+GRNode* conflictNodeOf(GRGridSegment* segment)
+{
+    return segment ? static_cast<GRNode*>(segment->pGenPointer()) : nullptr;
+}
+
+int isStrong(GREdge* edge)
+{
+    auto* view = static_cast<GRHEdge*>(edge->pHEdge());
+    return view && view->strength() == 2;
+}
+
+// The level of each conflict node, kept as its y while the grid is rebuilt:
+// the levelled conflict digraph drawn with one unit per level.
+long levelOf(GRNode* node)
+{
+    return node->pRect()->y();
+}
+
+// Levels the conflict digraph: every edge runs from a lower to a higher
+// level, the ends of a strong edge lie on neighbouring levels, and each node
+// is as low as that allows (the longest path from the sources). Answers the
+// number of levels, 0 when the constraints cannot all be met.
+//
+// The grid the digraph comes from meets every constraint, so there is a
+// solution and the relaxation settles; its rounds are bounded all the same.
+long levelConflictDigraph(GRDigraph* conflicts)
+{
+    const std::vector<GRNode*> nodes = objectsOf<GRNode>(conflicts->pNodeDList());
+    if (nodes.empty())
+        return 0;
+    std::unordered_map<GRNode*, long> level;
+    level.reserve(nodes.size());
+    for (GRNode* node : nodes)
+        level[node] = 0;
+    std::deque<GRNode*> queue(nodes.begin(), nodes.end());
+    std::unordered_map<GRNode*, bool> queued;
+    for (GRNode* node : nodes)
+        queued[node] = true;
+    const long limit = static_cast<long>(nodes.size()) + 1;
+    auto raise = [&](GRNode* node, long value) {
+        if (value <= level[node])
+            return true;
+        if (value > limit)
+            return false;
+        level[node] = value;
+        if (!queued[node]) {
+            queued[node] = true;
+            queue.push_back(node);
+        }
+        return true;
+    };
+    while (!queue.empty()) {
+        GRNode* node = queue.front();
+        queue.pop_front();
+        queued[node] = false;
+        const long here = level[node];
+        for (GREdge* edge : objectsOf<GREdge>(node->pOutEdgeDList())) {
+            if (!raise(edge->pToNode(), here + 1))
+                return 0;
+        }
+        for (GREdge* edge : objectsOf<GREdge>(node->pInEdgeDList())) {
+            if (isStrong(edge) && !raise(edge->pFromNode(), here - 1))
+                return 0;
+        }
+    }
+    long top = 0;
+    for (GRNode* node : nodes) {
+        node->pRect()->y(level[node]);
+        top = std::max(top, level[node]);
+    }
+    return top + 1;
+}
+
+template <class Line> void sortLineSegments(GRBinTree* lines, GRBinTree* crossingLines)
+{
+    GRGridSegmentSort sorter(crossingLines);
+    for (GRDListOb* cell = lines->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        sorter.qsortDList(static_cast<Line*>(cell->pObject())->pSegmentDList());
+}
+
+void clearCurrentSegments(GRBinTree* lines)
+{
+    for (GRDListOb* cell = lines->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRGridLine*>(cell->pObject())->pCurrentSegment(nullptr);
+}
+
+GRGridLine* nextLine(GRGrid* grid, GRGridLine* line)
+{
+    if (line->isRow())
+        return grid->pNextRow(static_cast<GRRow*>(line));
+    return grid->pNextColumn(static_cast<GRColumn*>(line));
+}
+
+} // namespace
+
+// ---- The phase ----
 
 void GRODigraph::compressDrawing()
 {
+    GRDigraph* digraph = pDigraph();
+    if (!grid_ || !digraph || digraph->numberOfEdges() == 0)
+        return;
+    grid_->removeEmptyRows();
+    grid_->removeEmptyColumns();
+    long columns = grid_->numberOfColumns();
+    long rows = grid_->numberOfRows();
+    for (int pass = 0; pass < pOTailor()->numberOfCompressions(); ++pass) {
+        grid_->shrinkRows();
+        grid_->shrinkColumns();
+        if (grid_->numberOfColumns() >= columns && grid_->numberOfRows() >= rows)
+            break;
+        columns = grid_->numberOfColumns();
+        rows = grid_->numberOfRows();
+    }
 }
 
-void GRODigraph::positionNodesAtGridLines()
+// ---- Segment lists ----
+
+void GRGrid::computeHorizontalSegmentDList(GRDList* list)
 {
+    // Runs are read off each line's order, so the lines are put in order
+    // first: widening the boxes moved the ends of their segments.
+    sortLineSegments<GRRow>(&rows_, &columns_);
+    for (GRDListOb* cell = rows_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        list->copyDList(static_cast<GRRow*>(cell->pObject())->pSegmentDList());
+    nullSegmentsGenPointers(list);
 }
 
-void GRODigraph::clipExtraNodeSegments()
+void GRGrid::computeVerticalSegmentDList(GRDList* list)
 {
+    sortLineSegments<GRColumn>(&columns_, &rows_);
+    for (GRDListOb* cell = columns_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        list->copyDList(static_cast<GRColumn*>(cell->pObject())->pSegmentDList());
+    nullSegmentsGenPointers(list);
 }
 
-void GRODigraph::computePadOffsets()
+void GRGrid::computeSegmentDList(GRDList* list)
 {
+    computeHorizontalSegmentDList(list);
+    computeVerticalSegmentDList(list);
 }
 
-int GRODigraph::validInvariants()
+void GRGrid::nullSegmentsGenPointers(GRDList* list)
 {
-    return 1;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRGridSegment*>(cell->pObject())->pGenPointer(nullptr);
 }
 
-void GRGrid::shrinkRows()
+// ---- Conflict digraphs ----
+
+void GRGrid::setConflictDigraphAttributes(GRDigraph* conflicts)
 {
+    conflicts->layoutStyle(0);
+    if (GRTailor* tailor = conflicts->pTailor())
+        tailor->undirected(0);
+    if (auto* expert = static_cast<GRHExpert*>(conflicts->pExpert()))
+        expert->hasStrongEdges(1);
+    if (auto* tailor = static_cast<GRHTailor*>(conflicts->pTailor()))
+        tailor->properHierarchy(1);
 }
 
-void GRGrid::shrinkColumns()
+void GRGrid::computeRowConflictDigraph(GRDigraph* conflicts)
 {
+    computeConflictDigraph(conflicts, &rows_, &columns_);
 }
 
-void GRGrid::computeHorizontalSegmentDList(GRDList*)
+void GRGrid::computeColumnConflictDigraph(GRDigraph* conflicts)
 {
+    computeConflictDigraph(conflicts, &columns_, &rows_);
 }
 
-void GRGrid::computeVerticalSegmentDList(GRDList*)
+void GRGrid::computeConflictDigraph(GRDigraph* conflicts, GRBinTree* lines, GRBinTree* crossingLines)
 {
+    clearCurrentSegments(crossingLines);
+    findConflicts(conflicts, lines);
+    clearCurrentSegments(crossingLines);
 }
 
-void GRGrid::computeSegmentDList(GRDList*)
+void GRGrid::findConflicts(GRDigraph* conflicts, GRBinTree* lines)
 {
+    std::vector<GRGridSegment*> probes;
+    for (GRDListOb* lineCell = lines->pFirstDListOb(); lineCell; lineCell = lineCell->pNextDListOb()) {
+        GRDList* segments = static_cast<GRGridLine*>(lineCell->pObject())->pSegmentDList();
+        GRDListOb* cell = segments->pFirstDListOb();
+        while (cell) {
+            auto* first = static_cast<GRGridSegment*>(cell->pObject());
+            GRGridSegment* last = first;
+            GRNode* node = conflicts->addNode();
+            first->pGenPointer(node);
+            cell = cell->pNextDListOb();
+            // A run goes on while the next segment begins where the last ends.
+            while (cell) {
+                auto* next = static_cast<GRGridSegment*>(cell->pObject());
+                if (next->pBeginSegment() != last->pEndSegment() || !next->pBeginSegment())
+                    break;
+                next->pGenPointer(node);
+                last = next;
+                cell = cell->pNextDListOb();
+            }
+            auto* probe = new GRGridSegment(*first);
+            probe->pEndSegment(last->pEndSegment());
+            probe->pGenPointer(node);
+            probes.push_back(probe);
+            findConflicts(probe, conflicts);
+        }
+    }
+    // The probes are only stand-ins: they leave without telling an owner.
+    for (GRGridSegment* probe : probes) {
+        probe->pOwnerView(nullptr);
+        probe->pGridLine(nullptr);
+        delete probe;
+    }
 }
 
-void GRGrid::nullSegmentsGenPointers(GRDList*)
+void GRGrid::findConflicts(GRGridSegment* probe, GRDigraph* conflicts)
 {
+    GRGridLine* line = probe->pBeginGridLine();
+    GRGridLine* end = probe->pEndGridLine();
+    GRNode* node = conflictNodeOf(probe);
+    while (line) {
+        GRGridSegment* current = line->pCurrentSegment();
+        if (current && current != probe) {
+            GRNode* earlier = conflictNodeOf(current);
+            if (earlier && earlier != node && !conflicts->pExistingEdge(earlier, node))
+                conflicts->addEdge(earlier, node);
+            // The earlier run's stretch of lines passes to this run.
+            while (line && line->pCurrentSegment() == current) {
+                line->pCurrentSegment(probe);
+                if (line == end)
+                    return;
+                line = nextLine(this, line);
+            }
+            continue;
+        }
+        line->pCurrentSegment(probe);
+        if (line == end)
+            return;
+        line = nextLine(this, line);
+    }
 }
 
-void GRGrid::computeRowConflictDigraph(GRDigraph*)
+void GRONode::markStrongEdges(GRDigraph* conflicts, GRDList* segments)
 {
+    for (GRDListOb* cell = segments->pFirstDListOb(); cell && cell->pNextDListOb();
+         cell = cell->pNextDListOb()) {
+        GRNode* lower = conflictNodeOf(static_cast<GRGridSegment*>(cell->pObject()));
+        GRNode* upper = conflictNodeOf(static_cast<GRGridSegment*>(cell->pNextDListOb()->pObject()));
+        if (!lower || !upper || lower == upper)
+            continue;
+        if (GREdge* edge = conflicts->pExistingEdge(lower, upper)) {
+            if (auto* view = static_cast<GRHEdge*>(edge->pHEdge()))
+                view->strength(2);
+        }
+    }
 }
 
-void GRGrid::computeColumnConflictDigraph(GRDigraph*)
-{
-}
-
-void GRGrid::computeConflictDigraph(GRDigraph*, GRBinTree*, GRBinTree*)
-{
-}
-
-void GRGrid::setConflictDigraphAttributes(GRDigraph*)
-{
-}
-
-void GRGrid::findConflicts(GRDigraph*, GRBinTree*)
-{
-}
-
-void GRGrid::findConflicts(GRGridSegment*, GRDigraph*)
-{
-}
+// ---- Rebuilding the lines ----
 
 void GRGrid::removeHorizontalSegmentsFromGrid()
 {
+    for (GRDListOb* cell = rows_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRRow*>(cell->pObject())->removeSegmentsFromDList();
+    discardRows();
 }
 
 void GRGrid::removeVerticalSegmentsFromGrid()
 {
+    for (GRDListOb* cell = columns_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        static_cast<GRColumn*>(cell->pObject())->removeSegmentsFromDList();
+    discardColumns();
 }
 
-void GRGrid::convertLevelsToRows(GRDigraph*, GRDList*)
+void GRGrid::assignNewRows(GRRow** rows, long count)
 {
+    GRRow* previous = pLastRow();
+    for (long i = 0; i < count; ++i)
+        previous = rows[i] = addRowAfter(previous, 0);
 }
 
-void GRGrid::convertLevelsToColumns(GRDigraph*, GRDList*)
+void GRGrid::assignNewColumns(GRColumn** columns, long count)
 {
+    GRColumn* previous = pLastColumn();
+    for (long i = 0; i < count; ++i)
+        previous = columns[i] = addColumnAfter(previous);
 }
 
-void GRGrid::assignNewRows(GRRow**, long)
+void GRGrid::addSegmentsIntoRows(GRDList* segments, GRRow** rows, long firstLevel)
 {
+    for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
+        GRNode* node = conflictNodeOf(segment);
+        if (!segment->horizontal() || !node)
+            continue;
+        GRRow* row = rows[levelOf(node) - firstLevel];
+        segment->pGridLine(row);
+        row->pSegmentDList()->addIntoDList(row->pSegmentDList()->pLastDListOb(), segment);
+    }
 }
 
-void GRGrid::assignNewColumns(GRColumn**, long)
+void GRGrid::addSegmentsIntoColumns(GRDList* segments, GRColumn** columns, long firstLevel)
 {
-}
-
-void GRGrid::addSegmentsIntoRows(GRDList*, GRRow**, long)
-{
-}
-
-void GRGrid::addSegmentsIntoColumns(GRDList*, GRColumn**, long)
-{
+    for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
+        GRNode* node = conflictNodeOf(segment);
+        if (!segment->vertical() || !node)
+            continue;
+        GRColumn* column = columns[levelOf(node) - firstLevel];
+        segment->pGridLine(column);
+        column->pSegmentDList()->addIntoDList(column->pSegmentDList()->pLastDListOb(), segment);
+    }
 }
 
 void GRGrid::sortSegmentsInRows()
 {
+    sortLineSegments<GRRow>(&rows_, &columns_);
 }
 
 void GRGrid::sortSegmentsInColumns()
 {
+    sortLineSegments<GRColumn>(&columns_, &rows_);
 }
 
-void GRGrid::findCoordinatesRowsAndColumns()
+namespace {
+
+void levelRange(GRDigraph* conflicts, long& first, long& last)
 {
+    first = 0;
+    last = -1;
+    bool any = false;
+    for (GRNode* node : objectsOf<GRNode>(conflicts->pNodeDList())) {
+        const long level = levelOf(node);
+        if (!any || level < first)
+            first = level;
+        if (!any || level > last)
+            last = level;
+        any = true;
+    }
 }
 
-void GRONode::markStrongEdges(GRDigraph*, GRDList*)
+} // namespace
+
+void GRGrid::convertLevelsToRows(GRDigraph* conflicts, GRDList* segments)
 {
+    long first = 0;
+    long last = -1;
+    levelRange(conflicts, first, last);
+    std::vector<GRRow*> rows(static_cast<std::size_t>(last - first + 1));
+    assignNewRows(rows.data(), static_cast<long>(rows.size()));
+    addSegmentsIntoRows(segments, rows.data(), first);
+    sortSegmentsInRows();
 }
 
-void GRONode::mapLogicalToReal()
+void GRGrid::convertLevelsToColumns(GRDigraph* conflicts, GRDList* segments)
 {
+    long first = 0;
+    long last = -1;
+    levelRange(conflicts, first, last);
+    std::vector<GRColumn*> columns(static_cast<std::size_t>(last - first + 1));
+    assignNewColumns(columns.data(), static_cast<long>(columns.size()));
+    addSegmentsIntoColumns(segments, columns.data(), first);
+    sortSegmentsInColumns();
 }
 
-int GRONode::validSegments(GRDList*, GRDList*)
+// ---- One pass over the rows or the columns ----
+
+namespace {
+
+// The shared shape of shrinkRows and shrinkColumns. The lines are only
+// rebuilt when the levels need no more lines than there are: a pass never
+// makes the grid larger.
+template <class Collect, class Conflicts, class Boxes, class Remove, class Convert>
+void shrink(GRGrid* grid, long lineCount, Collect collect, Conflicts conflictsOf, Boxes boxesOf,
+    Remove remove, Convert convert)
 {
-    return 0;
+    GRDigraph* digraph = grid->pDigraph();
+    if (!digraph)
+        return;
+    GRDList segments;
+    collect(&segments);
+    GRDigraph* conflicts = digraph->newDigraph();
+    grid->setConflictDigraphAttributes(conflicts);
+    conflictsOf(conflicts);
+    for (GRNode* node : objectsOf<GRNode>(digraph->pNodeDList())) {
+        if (GRONode* view = oNode(node); view && view->isEmbedded())
+            view->markStrongEdges(conflicts, boxesOf(view));
+    }
+    const long levels = levelConflictDigraph(conflicts);
+    if (levels > 0 && levels <= lineCount) {
+        remove();
+        convert(conflicts, &segments);
+    }
+    grid->nullSegmentsGenPointers(&segments);
+    delete conflicts;
+}
+
+} // namespace
+
+void GRGrid::shrinkRows()
+{
+    shrink(
+        this, numberOfRows(), [this](GRDList* list) { computeHorizontalSegmentDList(list); },
+        [this](GRDigraph* conflicts) { computeRowConflictDigraph(conflicts); },
+        [](GRONode* view) { return view->pHorSegmentDList(); },
+        [this] { removeHorizontalSegmentsFromGrid(); },
+        [this](GRDigraph* conflicts, GRDList* list) { convertLevelsToRows(conflicts, list); });
+}
+
+void GRGrid::shrinkColumns()
+{
+    shrink(
+        this, numberOfColumns(), [this](GRDList* list) { computeVerticalSegmentDList(list); },
+        [this](GRDigraph* conflicts) { computeColumnConflictDigraph(conflicts); },
+        [](GRONode* view) { return view->pVerSegmentDList(); }, [this] { removeVerticalSegmentsFromGrid(); },
+        [this](GRDigraph* conflicts, GRDList* list) { convertLevelsToColumns(conflicts, list); });
 }
