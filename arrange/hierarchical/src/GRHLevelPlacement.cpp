@@ -106,14 +106,16 @@ void GRHLevel::positionConstrainedSet(GRDListOb* first, GRDListOb* begin, GRDLis
 }
 
 // The nodes between two fixed nodes share the gap in proportion to their
-// widths; nodes of no width at all keep their own widths.
+// frames. The frames are scaled, so their widths are what is shared: scaling
+// frames by the ratio to the core widths alone would spread the nodes far
+// past the right fixed node. Frames of no width at all keep their widths.
 void GRHLevel::spaceBetweenConstraints(GRDListOb* left, GRDListOb* right, int)
 {
     if (!left || !right || left->pNextDListOb() == right)
         return;
     long long need = 0;
     for (GRDListOb* cell = left->pNextDListOb(); cell && cell != right; cell = cell->pNextDListOb())
-        need += nodeOf(cell)->pRect()->width();
+        need += viewAt(cell)->pFrame()->width();
     long long room = nodeOf(right)->pRect()->left() - nodeOf(left)->pRect()->right();
     if (need == 0)
         room = need = 1;

@@ -1,0 +1,235 @@
+#include "GRHDataFixture.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using Nodes = std::vector<GRNode*>;
+
+TEST(GRHLevelTest, MembershipKeepsSizesAndBackPointers)
+{
+    GRHData d;
+    GRHLevel* level = d.level(0);
+    GRNode* a = d.node(0, 0, 16, 30);
+    GRNode* b = d.node(100, 0, 20, 10);
+    GRNode* c = d.node(100, 0, 8, 50);
+    for (GRNode* node : {a, b, c})
+        level->insertNodeByPosition(node);
+
+    // A node at the x of others goes after them.
+    EXPECT_EQ(GRHData::order(level), (Nodes{a, b, c}));
+    EXPECT_EQ(level->pBoundsRect()->width(), 44);
+    EXPECT_EQ(level->pBoundsRect()->height(), 50);
+    EXPECT_EQ(level->pSolidWidthFrameRect()->width(), 44 + 3 * 24);
+    EXPECT_EQ(pIHNode(c)->pHLevel(), level);
+
+    delete level->removeNode(pIHNode(b)->pHLevelDListOb());
+    EXPECT_EQ(level->pBoundsRect()->height(), 50) << "removing a lower node keeps the height";
+    pIHNode(c)->removeFromLevel();
+    EXPECT_EQ(level->pBoundsRect()->height(), 30) << "removing the tallest shrinks it";
+    EXPECT_EQ(pIHNode(c)->pHLevel(), nullptr);
+
+    // Entering another level takes the node out of this one.
+    GRHLevel* other = d.level(1);
+    other->insertNodeByPosition(a);
+    EXPECT_EQ(level->pHNodeDList()->itemsInDList(), 0);
+    EXPECT_EQ(level->pBoundsRect()->width(), 0);
+    EXPECT_EQ(pIHNode(a)->pHLevel(), other);
+}
+
+TEST(GRHLevelTest, CountsNodesConstrainedAcrossTheFlow)
+{
+    GRHData d;
+    GRHLevel* level = d.level(0);
+    GRNode* fixed = d.node(0);
+    pIHNode(fixed)->pHConstraint()->setConstrained(4);
+    level->insertNode(nullptr, fixed);
+    EXPECT_EQ(level->perpendicularToFlowConstrainedNodes(), 1);
+    EXPECT_EQ(level->parallelToFlowConstrainedNodes(), 0);
+    EXPECT_TRUE(level->pHConstraint()->perpendicularToFlowConstrained());
+    pIHNode(fixed)->removeFromLevel();
+    EXPECT_EQ(level->perpendicularToFlowConstrainedNodes(), 0);
+    EXPECT_FALSE(level->pHConstraint()->perpendicularToFlowConstrained());
+}
+
+// Builds a level whose nodes have out-edges to targets at the given x.
+GRHLevel* levelWithTargets(GRHData& d, const std::vector<std::vector<long>>& targets)
+{
+    GRHLevel* level = d.level(0);
+    long x = 0;
+    for (const auto& row : targets) {
+        GRNode* node = d.node(x += 100);
+        level->insertNodeByPosition(node);
+        for (long target : row)
+            d.edge(node, d.node(target, -100));
+    }
+    return level;
+}
+
+TEST(GRHLevelTest, CountsCrossingsToTheNextLevel)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<long>> targets;
+        long crossings;
+    };
+    const Case cases[] = {
+        {"equal x is no crossing", {{0}, {0}}, 0},
+        {"edges of one node never cross", {{10, 0}}, 0},
+        {"one crossing", {{10}, {0}}, 1},
+        {"only the pair out of order", {{0, 20}, {10}}, 1},
+        {"every pair", {{30, 20}, {10, 0}}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GRHData d;
+        EXPECT_EQ(levelWithTargets(d, c.targets)->numberOfCrossings(), c.crossings);
+    }
+}
+
+TEST(GRHLevelTest, CrossingCountMatchesPairwiseCountAndIsCachedUntilTheOrderChanges)
+{
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 60; ++trial) {
+        GRHData d;
+        std::vector<std::vector<long>> targets(1 + random() % 6);
+        for (auto& row : targets)
+            for (unsigned k = random() % 4; k > 0; --k)
+                row.push_back(static_cast<long>(random() % 6) * 10);
+        long expected = 0;
+        for (std::size_t u = 0; u < targets.size(); ++u)
+            for (std::size_t v = u + 1; v < targets.size(); ++v)
+                for (long e : targets[u])
+                    for (long f : targets[v])
+                        expected += f < e;
+        GRHLevel* level = levelWithTargets(d, targets);
+        ASSERT_EQ(level->numberOfCrossings(), expected) << "trial " << trial;
+    }
+
+    GRHData d;
+    GRHLevel* level = levelWithTargets(d, {{10}, {0}});
+    level->numberOfCrossings(5);
+    EXPECT_EQ(level->numberOfCrossings(), 5);
+    Nodes nodes = GRHData::order(level);
+    pIHNode(nodes[0])->barycenter(0, 50);
+    EXPECT_EQ(level->sortByBarycenters(0), 1);
+    EXPECT_EQ(level->numberOfCrossings(), 0);
+}
+
+TEST(GRHLevelTest, SortsByBarycentreWithTheOtherDirectionBreakingTies)
+{
+    GRHData d;
+    GRHLevel* level = d.level(0);
+    GRNode* a = d.node(0);
+    GRNode* b = d.node(10);
+    GRNode* c = d.node(20);
+    const int barycenters[][2] = {{50, 0}, {10, 30}, {10, 20}};
+    int i = 0;
+    for (GRNode* node : {a, b, c}) {
+        level->insertNodeByPosition(node);
+        pIHNode(node)->barycenter(0, barycenters[i][0]);
+        pIHNode(node)->barycenter(2, barycenters[i++][1]);
+    }
+    EXPECT_EQ(level->sortByBarycenters(0), 1);
+    EXPECT_EQ(GRHData::order(level), (Nodes{c, b, a}));
+    EXPECT_EQ(level->sortByBarycenters(0), 0);
+}
+
+TEST(GRHLevelTest, NodesThatWantOnePlaceFormOneClumpCentredOnIt)
+{
+    GRHData d;
+    GRHLevel* level = d.level(0);
+    Nodes nodes;
+    for (long x : {0, 1, 2, 500}) {
+        nodes.push_back(d.node(x));
+        level->insertNodeByPosition(nodes.back());
+        pIHNode(nodes.back())->barycenter(0, x < 500 ? 100 : 400);
+    }
+    level->positionByBarycenters(0);
+    // Frames are 40 wide; the merged clump's mass centre is the mean offset
+    // of its frame centres, 60, from its left side.
+    EXPECT_EQ(nodes[0]->x(), 60);
+    EXPECT_EQ(nodes[1]->x(), 100);
+    EXPECT_EQ(nodes[2]->x(), 140);
+    EXPECT_EQ(nodes[3]->x(), 400);
+    EXPECT_EQ(pIHNode(nodes[3])->pFrame()->x(), 400);
+    EXPECT_EQ(level->pHClumpDList()->itemsInDList(), 0);
+}
+
+TEST(GRHLevelTest, FixedNodesHoldTheLevelTogether)
+{
+    GRHData d;
+    GRHLevel* level = d.level(0);
+    Nodes nodes;
+    const long xs[] = {-50, 0, 30, 60, 100, 150};
+    const long widths[] = {10, 20, 10, 10, 20, 10};
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(d.node(xs[i], 0, widths[i]));
+        if (widths[i] == 20)
+            pIHNode(nodes.back())->pHConstraint()->setConstrained(4);
+        level->insertNodeByPosition(nodes.back());
+    }
+    level->positionHorizontally();
+    // Leftwards from the first fixed node, the two between spread over the
+    // 80 between the fixed cores, rightwards after the last.
+    const long expected[] = {-39, 0, 42, 82, 100, 139};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(nodes[i]->x(), expected[i]) << "node " << i;
+}
+
+TEST(GRHLevelTest, NodesWithoutWidthBetweenFixedNodesKeepTheirPlacesInOrder)
+{
+    GRHData d;
+    d.tailor()->hnodeSpacing(0);
+    GRHLevel* level = d.level(0);
+    Nodes nodes;
+    for (long x : {0, 40, 50, 100}) {
+        nodes.push_back(d.node(x, 0, x % 100 ? 0 : 20));
+        if (x % 100 == 0)
+            pIHNode(nodes.back())->pHConstraint()->setConstrained(4);
+        level->insertNodeByPosition(nodes.back());
+    }
+    level->positionHorizontally();
+    EXPECT_EQ(nodes[1]->x(), 10);
+    EXPECT_EQ(nodes[2]->x(), 10);
+}
+
+TEST(GRHLevelTest, FirstLevelLiesOnTheZeroLineAndJustifiesItsNodes)
+{
+    GRHData d;
+    d.tailor()->hlevelJustification(GR_TOP_JUSTIFIED);
+    GRHLevel* level = d.level(0);
+    GRNode* small = d.node(0, 77, 16, 10);
+    GRNode* tall = d.node(50, -30, 16, 30);
+    level->insertNodeByPosition(small);
+    level->insertNodeByPosition(tall);
+    level->positionVertically();
+    EXPECT_EQ(tall->y(), 0);
+    EXPECT_EQ(small->y(), 10);
+    EXPECT_EQ(small->top(), tall->top());
+    EXPECT_EQ(pIHNode(small)->pFrame()->y(), 10);
+    EXPECT_EQ(level->pFrameRect()->y(), 0);
+    EXPECT_EQ(level->pFrameRect()->height(), 30 + 24);
+    EXPECT_EQ(level->pTopFrameBoundingRect()->bottom(), 0);
+    EXPECT_EQ(level->pBottomFrameBoundingRect()->top(), 0);
+}
+
+TEST(GRHLevelTest, SingleStretchableNodeGrowsOnBothSides)
+{
+    GRHData d;
+    GRHLevel* level = d.level(0);
+    GRNode* wide = d.node(0);
+    pIHNode(wide)->stretchable(1);
+    level->insertNodeByPosition(wide);
+    d.edge(wide, d.node(-200, -100));
+    d.edge(wide, d.node(200, -100));
+    level->finalStretchStretchables(2);
+    // Out to the outer children's frames and the stretchable size beyond.
+    EXPECT_EQ(pIHNode(wide)->pFrame()->left(), -260);
+    EXPECT_EQ(pIHNode(wide)->pFrame()->right(), 260);
+    EXPECT_EQ(wide->width(), 520 - 24);
+    EXPECT_EQ(wide->x(), 0);
+}
+
+} // namespace
