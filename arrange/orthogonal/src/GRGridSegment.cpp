@@ -73,7 +73,8 @@ GRGridSegment::~GRGridSegment()
     if (GROEdge* edge = pOwnerEdge())
         edge->deleteSegment(this);
     else if (GRONode* node = pOwnerNode())
-        delete (horizontal() ? node->pHorSegmentDList() : node->pVerSegmentDList())->searchAndRemoveFromDList(this);
+        delete (horizontal() ? node->pHorSegmentDList() : node->pVerSegmentDList())
+            ->searchAndRemoveFromDList(this);
     if (line_)
         delete line_->pSegmentDList()->searchAndRemoveFromDList(this);
 }
