@@ -3,6 +3,7 @@
 #include "gr/GRDList.h"
 #include "gr/GRStyleDigraph.h"
 
+class GRBFS;
 class GRBinPackMgr;
 class GRHBFS;
 class GRHExpert;
@@ -129,6 +130,94 @@ public:
     void tileDisconnectedNodesByName();
     int allNodesSameSize();
     void staggerDisconnectedNodes();
+
+    // ---- Levels and level assignment ----
+
+    // A level's number is its position in the list, 0 for the first.
+    GRHLevel* addHLevel(GRHLevel* after);
+    // Appends the node to the level after `after` (made when missing) and
+    // positions that level.
+    GRHLevel* addHLevel(GRHLevel* after, GRNode* node);
+    GRHLevel* insertHLevel(GRHLevel* after, GRHLevel* level);
+    void removeHLevel(GRHLevel* level);
+    void discardHLevel(GRHLevel** level);
+    void discardHLevels();
+    void discardEmptyHLevels();
+    // The neighbour, made when missing (a new first level for null).
+    GRHLevel* pPrevHLevel(GRHLevel* level);
+    GRHLevel* pNextHLevel(GRHLevel* level);
+    // The neighbour, or null.
+    GRHLevel* pQueryPrevHLevel(GRHLevel* level);
+    GRHLevel* pQueryNextHLevel(GRHLevel* level);
+    // Steps forward (positive) or backward; null off either end.
+    GRHLevel* pFindHLevel(GRHLevel* from, int steps);
+
+    void makeAcyclic();
+    void connectPaths();
+    void partition() override;
+    GRBFS* newBFS(GRDigraph* digraph) override;
+    virtual void topologicalBuildLevels();
+    void makeEdgesPointDown();
+    void pushDownParents();
+    void pullUpChildren();
+    void distributeBetweenLevels();
+    void levelsBetweenInvertibleNodes();
+    void verticalOverlapWithEdges();
+    void verticalOverlapWithoutEdges();
+    void makeProperHierarchy();
+    void detectLongSpanEdges();
+    virtual void setFinalDummyNodeAttributes();
+    void sortLongSpanEdges();
+    void convertLongSpanEdges();
+    void adjustNodeLevelsOfEdge(GRNode* from, GRNode* to);
+    void levelRoots();
+    void levelLeaves();
+    int canLevelLeavesOrRoots(GRNode* node);
+    // Moves each node of `cells` (cells of `level`) into the level at the
+    // same place of `targets`.
+    void moveToNewLevels(GRHLevel* level, GRDList* cells, GRDList* targets);
+    void markNodesNeedRecalculation(int on);
+    void markStrongChildren(GRNode* node);
+    void markStrongParents(GRNode* node);
+    void checkStrongChildren(GRNode* node);
+    void checkStrongParents(GRNode* node);
+    void pullBackChild(GRNode* node);
+    void pushBackParent(GRNode* node);
+
+    // ---- Crossing reduction ----
+
+    void minimizeEdgeCrossings() override;
+    void decreaseEdgeCrossings();
+    void decreaseEdgeCrossingsHighQuality();
+    void decreaseEdgeCrossingsDraftQuality();
+    // One complete sweep schedule; answers whether an order changed.
+    int computeAndPosition(GRHLevel* start, int sort, int direction);
+    int iterateUntilAllRecalculated(GRHLevel* start, int sort, int& direction, int starting);
+    int computeAndPositionAllPossible(GRHLevel* start, int sort, int direction, int& changed, int starting);
+    GRDListOb* findStartLevel(int direction);
+    GRDListOb* pWidestHLevel();
+    long numberOfCrossings();
+    void initializeBarycentersByPosition();
+    void computeBarycenter();
+    void adjustBarycentersOfAdjacentLevels(GRHLevel* level, int direction);
+
+    // ---- Coordinates ----
+
+    void positionDraft() override;
+    void positionFinal() override;
+    void positionHorizontallyDraft();
+    void positionVerticallyDraft();
+    void positionHorizontallyFinal();
+    void positionVerticallyFinal();
+    void sweepOutward();
+    void finalStretchStretchables();
+    void resizeStretchableNodes();
+    void staggerAroundInvertibleNodes();
+    long smallestHeight();
+    int overlappingLevelFrames(GRHLevel* a, GRHLevel* b);
+    void sortInEdgesByX();
+    void sortOutEdgesByX();
+    void adjustNeighborsOfStretchables();
 
 protected:
     void layoutSteps() override;

@@ -1,0 +1,264 @@
+#include "gr/GRDListRange.h"
+#include "gr/GRDigraph.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHLevel.h"
+#include "gr/hierarchical/GRHTailor.h"
+
+namespace {
+
+GRHLevel* levelIn(GRDListOb* cell)
+{
+    return cell ? static_cast<GRHLevel*>(cell->pObject()) : nullptr;
+}
+
+// Sweeps alternate until one recomputes nothing, which takes a few sweeps;
+// the cap only guards against a level that never settles.
+constexpr int maximumSweeps = 64;
+
+} // namespace
+
+void GRHDigraph::minimizeEdgeCrossings()
+{
+    GRDigraph* digraph = pDigraph();
+    const bool keepOrder = pTailor()->incrementalLayout() && !pHTailor()->reduceCrossingsOnIncremental();
+    if (digraph && digraph->numberOfEdges() > 1 && !keepOrder) {
+        makeEdgesPointDown();
+        decreaseEdgeCrossings();
+    }
+    progress(13);
+}
+
+void GRHDigraph::decreaseEdgeCrossings()
+{
+    if (pExpert()->highQuality())
+        decreaseEdgeCrossingsHighQuality();
+    else
+        decreaseEdgeCrossingsDraftQuality();
+}
+
+void GRHDigraph::decreaseEdgeCrossingsDraftQuality()
+{
+    computeAndPosition(nullptr, 1, 0);
+    computeAndPosition(nullptr, 1, 2);
+}
+
+void GRHDigraph::decreaseEdgeCrossingsHighQuality()
+{
+    auto sweep = [this](int direction) { return computeAndPosition(nullptr, 1, direction) != 0; };
+    auto count = [this] { return numberOfCrossings(); };
+    // D, U and X: the crossings after the last downward, upward and two-way
+    // schedules. Each schedule is tried again only while it promises fewer.
+    long down = 0;
+    long up = 0;
+    sweep(0);
+    down = count();
+    if (down == 0)
+        return;
+    if (sweep(2)) {
+        up = count();
+        if (up == 0)
+            return;
+        if (sweep(0)) {
+            down = count();
+            if (down == 0)
+                return;
+        } else {
+            down = up;
+        }
+    } else {
+        up = down;
+    }
+    if (down > up) {
+        if (sweep(2)) {
+            up = count();
+            if (up == 0)
+                return;
+        } else {
+            up = down;
+        }
+    }
+    sweep(1);
+    const long both = count();
+    if (both == 0)
+        return;
+    if (both > down && up >= down) {
+        if (sweep(2)) {
+            if (count() == 0)
+                return;
+            up = both;
+        }
+        if (sweep(0)) {
+            if (count() == 0)
+                return;
+            down = both;
+        }
+        if (down > up)
+            sweep(2);
+        return;
+    }
+    if (!(both > up && down >= up))
+        return;
+    if (!sweep(0) || count() == 0)
+        return;
+    down = both;
+    if (sweep(2)) {
+        up = count();
+        if (up == 0)
+            return;
+    } else {
+        up = both;
+    }
+    if (up > down)
+        sweep(0);
+}
+
+int GRHDigraph::computeAndPosition(GRHLevel* start, int sort, int direction)
+{
+    const int starting = direction;
+    if (direction == 1) {
+        computeAndPosition(nullptr, sort, 0);
+        computeAndPosition(nullptr, sort, 2);
+        direction = 0;
+    }
+    GRDList* levels = pHLevelDList();
+    if (levels->itemsInDList() <= 1) {
+        GRHLevel* only = levelIn(levels->pFirstDListOb());
+        if (only && sort && only->pHConstraint()->parallelToFlowConstrained())
+            only->sortByBarycenters(direction);
+        return 0;
+    }
+    markNodesNeedRecalculation(1);
+    initializeBarycentersByPosition();
+    if (!start)
+        start = levelIn(findStartLevel(oppositeDirection(direction)));
+    if (start)
+        start->markNodesNeedRecalculation(0);
+    int result = iterateUntilAllRecalculated(start, sort, direction, starting);
+    if (direction != starting)
+        computeAndPositionAllPossible(start, sort, starting, result, starting);
+    return result;
+}
+
+int GRHDigraph::iterateUntilAllRecalculated(GRHLevel* start, int sort, int& direction, int starting)
+{
+    int changedAny = 0;
+    for (int sweeps = 0; sweeps < maximumSweeps; ++sweeps) {
+        int changed = 0;
+        const int unsettled = computeAndPositionAllPossible(start, sort, direction, changed, starting);
+        changedAny |= changed;
+        if (!unsettled)
+            break;
+        direction = oppositeDirection(direction);
+    }
+    return changedAny;
+}
+
+int GRHDigraph::computeAndPositionAllPossible(
+    GRHLevel* start, int sort, int direction, int& changed, int starting)
+{
+    const int opposite = oppositeDirection(direction);
+    GRDListOb* startCell
+        = start && direction == starting ? pHLevelDList()->searchDList(start) : findStartLevel(opposite);
+    const int usePorts = pHTailor()->usePorts();
+    int unsettled = 0;
+    auto visit = [&](GRHLevel* level) {
+        if (direction != 1 && level == start)
+            return false;
+        if (level->computeBarycenter(direction, usePorts, starting))
+            unsettled = 1;
+        if (sort && level->sortByBarycenters(starting))
+            changed = 1;
+        level->positionByBarycenters(starting);
+        return true;
+    };
+    if (opposite != 0 && startCell) {
+        for (GRDListOb* cell = opposite == 1 ? startCell : startCell->pNextDListOb(); cell;
+             cell = cell->pNextDListOb()) {
+            if (!visit(levelIn(cell)))
+                break;
+        }
+    }
+    if (opposite != 2 && startCell) {
+        for (GRDListOb* cell = opposite == 1 ? startCell : startCell->pPrevDListOb(); cell;
+             cell = cell->pPrevDListOb()) {
+            if (!visit(levelIn(cell)))
+                break;
+        }
+    }
+    return unsettled;
+}
+
+GRDListOb* GRHDigraph::findStartLevel(int direction)
+{
+    switch (direction) {
+    case 0:
+        return pHLevelDList()->pLastDListOb();
+    case 1:
+        return pWidestHLevel();
+    case 2:
+        return pHLevelDList()->pFirstDListOb();
+    default:
+        return nullptr;
+    }
+}
+
+GRDListOb* GRHDigraph::pWidestHLevel()
+{
+    GRDListOb* widest = nullptr;
+    long width = 0;
+    for (GRDListOb* cell = pHLevelDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        const long candidate = levelIn(cell)->pBoundsRect()->width();
+        if (!widest || candidate > width) {
+            widest = cell;
+            width = candidate;
+        }
+    }
+    return widest;
+}
+
+long GRHDigraph::numberOfCrossings()
+{
+    long crossings = 0;
+    GRDListOb* last = pHLevelDList()->pLastDListOb();
+    for (GRDListOb* cell = last ? last->pPrevDListOb() : nullptr; cell; cell = cell->pPrevDListOb())
+        crossings += levelIn(cell)->numberOfCrossings();
+    return crossings;
+}
+
+void GRHDigraph::initializeBarycentersByPosition()
+{
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(*pHLevelDList()))
+        level->initializeBarycentersByPosition(0);
+}
+
+void GRHDigraph::computeBarycenter()
+{
+    GRDList* levels = pHLevelDList();
+    const int usePorts = pHTailor()->usePorts();
+    if (levels->itemsInDList() > 1) {
+        levelIn(levels->pFirstDListOb())->markNodesNeedRecalculation(0);
+        for (GRDListOb* cell = levels->pFirstDListOb()->pNextDListOb(); cell; cell = cell->pNextDListOb())
+            levelIn(cell)->computeBarycenter(0, usePorts, -1);
+        levelIn(levels->pLastDListOb())->markNodesNeedRecalculation(0);
+        for (GRDListOb* cell = levels->pLastDListOb()->pPrevDListOb(); cell; cell = cell->pPrevDListOb())
+            levelIn(cell)->computeBarycenter(2, usePorts, -1);
+    } else if (GRHLevel* only = levelIn(levels->pFirstDListOb())) {
+        if (only->pHConstraint()->parallelToFlowConstrained()) {
+            only->markNodesNeedRecalculation(0);
+            only->computeBarycenter(1, usePorts, -1);
+        }
+    }
+}
+
+void GRHDigraph::adjustBarycentersOfAdjacentLevels(GRHLevel* level, int direction)
+{
+    const int usePorts = pHTailor()->usePorts();
+    if (direction == 0 || direction == 1) {
+        if (GRHLevel* next = pQueryNextHLevel(level))
+            next->computeBarycenter(0, usePorts, -1);
+    }
+    if (direction == 2 || direction == 1) {
+        if (GRHLevel* previous = pQueryPrevHLevel(level))
+            previous->computeBarycenter(2, usePorts, -1);
+    }
+}
