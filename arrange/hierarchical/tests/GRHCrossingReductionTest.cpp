@@ -56,8 +56,25 @@ TEST(GRHCrossingReductionTest, OneEdgeIsLeftAlone)
     LevelFixture f(3, {{0, 2}});
     f.placeRows({{0, 1}, {2}});
     f.nodes[0]->moveTo(-500, f.nodes[0]->y());
+    f.digraph.running(1);
     f.view()->minimizeEdgeCrossings();
     EXPECT_EQ(f.nodes[0]->x(), -500);
+    // The step still reports its share.
+    EXPECT_EQ(f.digraph.percentageComplete(), 13);
+    f.digraph.running(0);
+}
+
+TEST(GRHCrossingReductionTest, SingleFixedLevelIsOnlySortedByItsBarycentres)
+{
+    LevelFixture f(2, {{0, 1}});
+    f.node(0)->pHConstraint()->setConstrained(2);
+    f.placeRows({{0, 1}});
+    const long x = f.nodes[0]->x();
+    f.node(0)->barycenter(0, 10);
+    f.node(1)->barycenter(0, -10);
+    EXPECT_EQ(f.view()->computeAndPosition(nullptr, 1, 0), 0);
+    EXPECT_EQ(f.order(0), (std::vector<int>{1, 0}));
+    EXPECT_EQ(f.nodes[0]->x(), x);
 }
 
 TEST(GRHCrossingReductionTest, StartLevelsAndTheWidestLevel)

@@ -170,3 +170,18 @@ TEST(GRHPointDownTest, UpwardEdgesAreTurned)
     f.view()->makeEdgesPointDown();
     EXPECT_EQ(f.edges[0]->pFromNode(), f.nodes[1]);
 }
+
+TEST(GRHIncrementalLevelsTest, EarlierNodesKeepTheirLinesAndNewOnesHangBelow)
+{
+    // a and b were laid out before, one line apart; c is new at the origin.
+    LevelFixture f(4, {{0, 1}, {1, 2}});
+    f.nodes[0]->moveTo(10, 0);
+    f.nodes[1]->moveTo(10, -50);
+    f.nodes[3]->moveTo(40, -53);
+    f.node(0)->isPreviouslyLaid(1);
+    f.node(1)->isPreviouslyLaid(1);
+    f.view()->pTailor()->incrementalLayout(1);
+    f.view()->topologicalBuildLevels();
+    EXPECT_EQ(f.levels(), (std::vector<int>{0, 1, 2, 2}));
+    EXPECT_EQ(f.nodes[2]->x(), 10);
+}
