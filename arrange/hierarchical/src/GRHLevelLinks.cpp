@@ -1,58 +1,64 @@
 #include "GRHViews.h"
+#include "gr/hierarchical/GRHBFS.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHLevel.h"
 
-// FIXME: the level list and the level search of the layered digraph are not
-// in yet; until they are, levels have no neighbours and no run state.
 namespace grh {
 
-GRDList* levelList(GRHDigraph*)
+GRDList* levelList(GRHDigraph* digraph)
 {
-    return nullptr;
+    return digraph ? digraph->pHLevelDList() : nullptr;
 }
 
-GRHLevel* queryPrevLevel(GRHLevel*)
+GRHLevel* queryPrevLevel(GRHLevel* level)
 {
-    return nullptr;
+    GRHDigraph* digraph = level ? level->pHDigraph() : nullptr;
+    return digraph ? digraph->pQueryPrevHLevel(level) : nullptr;
 }
 
-GRHLevel* queryNextLevel(GRHLevel*)
+GRHLevel* queryNextLevel(GRHLevel* level)
 {
-    return nullptr;
+    GRHDigraph* digraph = level ? level->pHDigraph() : nullptr;
+    return digraph ? digraph->pQueryNextHLevel(level) : nullptr;
 }
 
-GRHLevel* prevLevel(GRHLevel*)
+GRHLevel* prevLevel(GRHLevel* level)
 {
-    return nullptr;
+    GRHDigraph* digraph = level ? level->pHDigraph() : nullptr;
+    return digraph ? digraph->pPrevHLevel(level) : nullptr;
 }
 
-GRHLevel* nextLevel(GRHLevel*)
+GRHLevel* nextLevel(GRHLevel* level)
 {
-    return nullptr;
+    GRHDigraph* digraph = level ? level->pHDigraph() : nullptr;
+    return digraph ? digraph->pNextHLevel(level) : nullptr;
 }
 
-GRHLevel* addLevelAfter(GRHDigraph*, GRHLevel*)
+GRHLevel* addLevelAfter(GRHDigraph* digraph, GRHLevel* after)
 {
-    return nullptr;
+    return digraph ? digraph->addHLevel(after) : nullptr;
 }
 
-void discardLevel(GRHDigraph*, GRHLevel*)
+void discardLevel(GRHDigraph* digraph, GRHLevel* level)
 {
+    if (digraph)
+        digraph->discardHLevel(&level);
 }
 
-bool levelFramesOverlap(GRHDigraph*, GRHLevel*, GRHLevel*)
+bool levelFramesOverlap(GRHDigraph* digraph, GRHLevel* a, GRHLevel* b)
 {
-    return false;
+    return digraph && digraph->overlappingLevelFrames(a, b);
 }
 
-bool waitsInLevelSearch(GRHDigraph*, GRNode*)
+bool waitsInLevelSearch(GRHDigraph* digraph, GRNode* node)
 {
-    return false;
+    GRHBFS* search = digraph ? digraph->pHBFS() : nullptr;
+    return search && search->pUnFiredQDList()->searchDList(node);
 }
 
-GRDList* savedReversedEdges(GRHDigraph*)
+GRDList* savedReversedEdges(GRHDigraph* digraph)
 {
-    return nullptr;
+    return digraph ? digraph->pSaveReversedEdgeDList() : nullptr;
 }
 
 } // namespace grh

@@ -47,3 +47,13 @@ struct GRHData {
         return nodes;
     }
 };
+
+// Levels 0 to count - 1 in the digraph's own level list.
+inline std::vector<GRHLevel*> digraphLevels(GRHData& d, int count)
+{
+    std::vector<GRHLevel*> levels;
+    GRHLevel* previous = nullptr;
+    for (int i = 0; i < count; ++i)
+        levels.push_back(previous = d.view->addHLevel(previous));
+    return levels;
+}

@@ -233,3 +233,68 @@ TEST(GRHLevelTest, SingleStretchableNodeGrowsOnBothSides)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GRHLevelTest, MinimumSlopeRaisesTheTopFrameUnlessDisabled)
+{
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled);
+        GRHData d;
+        d.tailor()->hlevelSpacing(0);
+        d.tailor()->disableMinimumSlopePercent(disabled);
+        std::vector<GRHLevel*> levels = digraphLevels(d, 2);
+        GRNode* parent = d.node(0, 0, 16, 4);
+        GRNode* child = d.node(100, 0, 16, 4);
+        d.edge(parent, child);
+        levels[0]->insertNodeByPosition(parent);
+        levels[1]->insertNodeByPosition(child);
+        levels[0]->positionVertically();
+        levels[1]->positionVertically();
+        const long rise
+            = levels[0]->pBottomFrameBoundingRect()->height() + levels[1]->pTopFrameBoundingRect()->height();
+        EXPECT_EQ(rise, disabled ? 4 : 20);
+        EXPECT_LT(child->y(), parent->y());
+    }
+}
+
+TEST(GRHLevelTest, EmptyLevelBetweenOverlappingFramesCollapsesOntoTheLevelAbove)
+{
+    GRHData d;
+    std::vector<GRHLevel*> levels = digraphLevels(d, 3);
+    levels[0]->insertNodeByPosition(d.node(0, 0, 40, 16));
+    levels[0]->position();
+    levels[1]->positionVertically();
+    const long line = levels[0]->pFrameRect()->bottom();
+    EXPECT_EQ(levels[1]->pFrameRect()->y(), line);
+    EXPECT_EQ(levels[1]->pTopFrameBoundingRect()->y(), line);
+    EXPECT_EQ(levels[1]->pBottomFrameBoundingRect()->y(), line);
+}
+
+TEST(GRHLevelTest, NeighbouringLevelsReachEachOtherThroughTheDigraph)
+{
+    GRHData d;
+    std::vector<GRHLevel*> levels = digraphLevels(d, 5);
+    GRNode* node = d.node(0);
+    levels[0]->insertNodeByPosition(node);
+    for (int number : {2, 4}) {
+        GRNode* child = d.node(0);
+        levels[number]->insertNodeByPosition(child);
+        d.edge(node, child);
+    }
+    EXPECT_EQ(pIHNode(node)->pHillFlattenerHLevel(), levels[3]);
+    EXPECT_EQ(pIHNode(pIHNode(node)->pNearestChildNode())->pHLevel(), levels[2]);
+    auto* longEdge = static_cast<GREdge*>(node->pOutEdgeDList()->pLastDListOb()->pObject());
+    levels[1]->insertNodeByPosition(d.node(0));
+    levels[3]->insertNodeByPosition(d.node(0));
+    levels[3]->insertNodeByPosition(d.node(0));
+    EXPECT_EQ(pIHEdge(longEdge)->nodesInclusiveInSpan(), 4);
+
+    // The level above learns that the next level changed.
+    levels[0]->numberOfCrossings(9);
+    levels[1]->sortByBarycenters(0);
+    levels[1]->center(500);
+    EXPECT_EQ(levels[0]->numberOfCrossings(), 0);
+}
+
+} // namespace

@@ -132,3 +132,23 @@ TEST(GRHPathDigraphTest, ReversingASelfLoopsPathTurnsOnlyItsLastTwoSegments)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GRHPathDigraphTest, LongEdgeGetsOneBendPerCrossedLevelOnTheLineBetweenItsEnds)
+{
+    Path p;
+    std::vector<GRHLevel*> levels = digraphLevels(p, 5);
+    levels[1]->insertNodeByPosition(p.a);
+    levels[4]->insertNodeByPosition(p.b);
+    GREdge* segment = p.path->addEdge(p.a, p.b);
+    p.view->convertLongSpanEdge(segment, 0);
+    ASSERT_EQ(p.path->numberOfNodes(), 2);
+    ASSERT_EQ(levels[2]->pHNodeDList()->itemsInDList(), 1);
+    ASSERT_EQ(levels[3]->pHNodeDList()->itemsInDList(), 1);
+    EXPECT_EQ(GRHData::order(levels[2])[0]->x(), 30);
+    EXPECT_EQ(GRHData::order(levels[3])[0]->x(), 60);
+    EXPECT_EQ(p.path->numberOfEdges(), 3);
+}
+
+} // namespace
