@@ -450,18 +450,21 @@ void GRONode::deleteSegmentOnBottom(int keepFrame)
 
 namespace {
 
+// The path edges at the edge's ends, found by their nodes: a reversed
+// edge's path lists them in the other order, and a path still growing has
+// none at its target yet.
 GRGridSegment* firstPathSegment(GREdge* edge)
 {
     GRPathDigraph* path = edge->pChildPathDigraph();
-    GRDListOb* cell = path ? path->pEdgeDList()->pFirstDListOb() : nullptr;
-    return cell ? edgeView(static_cast<GREdge*>(cell->pObject()))->pSegment() : nullptr;
+    GREdge* first = path ? path->firstSegmentFromSource() : nullptr;
+    return first ? edgeView(first)->pSegment() : nullptr;
 }
 
 GRGridSegment* lastPathSegment(GREdge* edge)
 {
     GRPathDigraph* path = edge->pChildPathDigraph();
-    GRDListOb* cell = path ? path->pEdgeDList()->pLastDListOb() : nullptr;
-    return cell ? edgeView(static_cast<GREdge*>(cell->pObject()))->pSegment() : nullptr;
+    GREdge* last = path ? path->lastSegmentToTarget() : nullptr;
+    return last ? edgeView(last)->pSegment() : nullptr;
 }
 
 } // namespace
