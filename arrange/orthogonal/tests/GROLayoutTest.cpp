@@ -78,6 +78,9 @@ std::vector<Fixture> fixtures()
         {"crowded hub", 13, star(12, false), 10, 10},
         {"zero-size nodes", 5, {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 4}, {0, 4}}, 0, 0},
         {"one node", 1, {}, 40, 40},
+        // The st-order turns edges round, and their paths list the path
+        // edges from the far end.
+        {"turned edges", 7, {{6, 5}, {1, 0}, {2, 1}, {6, 4}, {2, 0}, {6, 1}, {6, 2}, {6, 0}, {1, 4}}, 40, 40},
         {"two pieces", 6, {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {5, 3}}, 40, 40},
     };
 }
