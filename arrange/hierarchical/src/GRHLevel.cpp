@@ -42,16 +42,26 @@ bool perpendicularFixed(GRHNode* view)
     return constraint && constraint->perpendicularToFlowConstrained();
 }
 
+// Stamps are unique over all levels, so a level made where a discarded one
+// was never passes for it.
+std::uint64_t newStamp()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 } // namespace
 
 GRHLevel::GRHLevel(GRHDigraph* digraph)
-    : constraint_(new GRHConstraint(digraph ? digraph->pDigraph() : nullptr))
+    : stamp_(newStamp())
+    , constraint_(new GRHConstraint(digraph ? digraph->pDigraph() : nullptr))
     , digraph_(digraph)
 {
 }
 
 GRHLevel::GRHLevel(const GRHLevel& other)
     : GRObject()
+    , stamp_(newStamp())
     , constraint_(new GRHConstraint(nullptr))
 {
     GRHLevelmemberCopy(other);
@@ -86,6 +96,9 @@ void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
         return;
     number_ = other.number_;
     crossings_ = other.crossings_;
+    stamp_ = other.stamp_;
+    countedStamp_ = other.countedStamp_;
+    countedNextStamp_ = other.countedNextStamp_;
     parallelConstrained_ = other.parallelConstrained_;
     perpendicularConstrained_ = other.perpendicularConstrained_;
     solidWidthFrame_ = other.solidWidthFrame_;
@@ -398,7 +411,8 @@ void GRHLevel::deleteHClumps()
 // O(E log E) for E out-edges.
 long GRHLevel::numberOfCrossings()
 {
-    if (crossings_.upToDate())
+    GRHLevel* next = grh::queryNextLevel(this);
+    if (crossings_.upToDate() && countedStamp_ == stamp_ && countedNextStamp_ == (next ? next->stamp_ : 0))
         return crossings_.variable();
     long long count = 0;
     if (nodes_.itemsInDList() >= 2) {
@@ -440,15 +454,16 @@ long GRHLevel::numberOfCrossings()
 
 void GRHLevel::numberOfCrossings(long count)
 {
+    GRHLevel* next = grh::queryNextLevel(this);
     crossings_.variable(count);
     crossings_.upToDate(1);
+    countedStamp_ = stamp_;
+    countedNextStamp_ = next ? next->stamp_ : 0;
 }
 
 void GRHLevel::crossingsChanged()
 {
-    crossings_.upToDate(0);
-    if (GRHLevel* previous = grh::queryPrevLevel(this))
-        previous->crossings_.upToDate(0);
+    stamp_ = newStamp();
 }
 
 void GRHLevel::sortInEdgesByX()

@@ -257,6 +257,8 @@ void GRHNode::positionWithinFrame()
         node->pRect()->x(frame_.x());
     if (!parallelFixed(this))
         node->pRect()->y(frame_.y());
+    if (level_)
+        level_->crossingsChanged();
 }
 
 // The core node takes the stretched frame's width less the spacing and is
@@ -364,6 +366,8 @@ void GRHNode::move(long& dx, long& dy)
         dy = 0;
     frame_.x(frame_.x() + dx);
     frame_.y(frame_.y() + dy);
+    if (level_)
+        level_->crossingsChanged();
 }
 
 void GRHNode::resizeWithoutTransformUpdate(long width, long height)

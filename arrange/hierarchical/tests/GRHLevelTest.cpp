@@ -295,6 +295,9 @@ TEST(GRHLevelTest, NeighbouringLevelsReachEachOtherThroughTheDigraph)
     levels[1]->sortByBarycenters(0);
     levels[1]->center(500);
     EXPECT_EQ(levels[0]->numberOfCrossings(), 0);
+    levels[1]->numberOfCrossings(7);
+    GRHData::order(levels[2])[0]->moveTo(-50, 0);
+    EXPECT_EQ(levels[1]->numberOfCrossings(), 0) << "a node of the next level moved";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "gr/GRDList.h"
 #include "gr/GRGeometry.h"
 
+#include <cstdint>
+
 class GRHConstraint;
 class GRHDigraph;
 class GRHClump;
@@ -83,7 +85,8 @@ public:
     // Crossings between this level and the next, cached until either changes.
     long numberOfCrossings();
     void numberOfCrossings(long count);
-    // Marks the cached counts of this level and of the level above stale.
+    // The order or the places of the nodes changed: the counts of this level
+    // and of the level above are stale.
     void crossingsChanged();
     void sortInEdgesByX();
     void sortOutEdgesByX();
@@ -134,6 +137,11 @@ private:
     long stretchMargin();
 
     GRLCache crossings_;
+    // Every change takes a new stamp; a count holds while the stamps of this
+    // level and of its next level are those it was made with.
+    std::uint64_t stamp_;
+    std::uint64_t countedStamp_ = 0;
+    std::uint64_t countedNextStamp_ = 0;
     int number_ = 0;
     long lookAheadCost_ = 0;
     int parallelConstrained_ = 0;
