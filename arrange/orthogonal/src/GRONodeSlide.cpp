@@ -34,14 +34,14 @@ std::vector<Adjacent> adjacentPathEdges(GRNode* node)
     for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(cell->pObject());
         GRPathDigraph* path = edge->pChildPathDigraph();
-        GRDListOb* last = path ? path->pEdgeDList()->pLastDListOb() : nullptr;
-        adjacent.push_back({last ? static_cast<GREdge*>(last->pObject()) : edge, 1});
+        GREdge* last = path ? path->lastSegmentToTarget() : nullptr;
+        adjacent.push_back({last ? last : edge, 1});
     }
     for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(cell->pObject());
         GRPathDigraph* path = edge->pChildPathDigraph();
-        GRDListOb* first = path ? path->pEdgeDList()->pFirstDListOb() : nullptr;
-        adjacent.push_back({first ? static_cast<GREdge*>(first->pObject()) : edge, 0});
+        GREdge* first = path ? path->firstSegmentFromSource() : nullptr;
+        adjacent.push_back({first ? first : edge, 0});
     }
     return adjacent;
 }
