@@ -6,7 +6,10 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRTailor.h"
+#include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHEdge.h"
+#include "gr/hierarchical/GRHLevel.h"
+#include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/orthogonal/GRGrid.h"
 #include "gr/orthogonal/GRGridLine.h"
@@ -55,26 +58,35 @@ long levelOf(GRNode* node)
     return node->pRect()->y();
 }
 
-// Levels the conflict digraph: every edge runs from a lower to a higher
-// level, the ends of a strong edge lie on neighbouring levels, and each node
-// is as low as that allows (the longest path from the sources). Answers the
-// number of levels, 0 when the constraints cannot all be met.
-//
-// The grid the digraph comes from meets every constraint, so there is a
-// solution and the relaxation settles; its rounds are bounded all the same.
-long levelConflictDigraph(GRDigraph* conflicts)
+// Whether the levels (each node's y) keep every edge running from a lower to
+// a higher level and the ends of every strong edge on neighbouring levels.
+bool levelsHold(GRDigraph* conflicts)
+{
+    for (GREdge* edge : objectsOf<GREdge>(conflicts->pEdgeDList())) {
+        const long from = levelOf(edge->pFromNode());
+        const long to = levelOf(edge->pToNode());
+        if (to <= from || (isStrong(edge) && to != from + 1))
+            return false;
+    }
+    return true;
+}
+
+// The longest path from the sources, with the sources of strong edges
+// pulled up to their targets. The grid the digraph comes from meets every
+// constraint, so there is a solution and the relaxation settles; its rounds
+// are bounded all the same. Answers false when they run out.
+bool levelByLongestPath(GRDigraph* conflicts)
 {
     const std::vector<GRNode*> nodes = objectsOf<GRNode>(conflicts->pNodeDList());
-    if (nodes.empty())
-        return 0;
     std::unordered_map<GRNode*, long> level;
-    level.reserve(nodes.size());
-    for (GRNode* node : nodes)
-        level[node] = 0;
-    std::deque<GRNode*> queue(nodes.begin(), nodes.end());
     std::unordered_map<GRNode*, bool> queued;
-    for (GRNode* node : nodes)
+    level.reserve(nodes.size());
+    queued.reserve(nodes.size());
+    for (GRNode* node : nodes) {
+        level[node] = 0;
         queued[node] = true;
+    }
+    std::deque<GRNode*> queue(nodes.begin(), nodes.end());
     const long limit = static_cast<long>(nodes.size()) + 1;
     auto raise = [&](GRNode* node, long value) {
         if (value <= level[node])
@@ -93,21 +105,51 @@ long levelConflictDigraph(GRDigraph* conflicts)
         queue.pop_front();
         queued[node] = false;
         const long here = level[node];
-        for (GREdge* edge : objectsOf<GREdge>(node->pOutEdgeDList())) {
-            if (!raise(edge->pToNode(), here + 1))
-                return 0;
+        for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            if (!raise(static_cast<GREdge*>(cell->pObject())->pToNode(), here + 1))
+                return false;
         }
-        for (GREdge* edge : objectsOf<GREdge>(node->pInEdgeDList())) {
+        for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(cell->pObject());
             if (isStrong(edge) && !raise(edge->pFromNode(), here - 1))
-                return 0;
+                return false;
         }
     }
-    long top = 0;
-    for (GRNode* node : nodes) {
+    for (GRNode* node : nodes)
         node->pRect()->y(level[node]);
-        top = std::max(top, level[node]);
+    return true;
+}
+
+// Levels the conflict digraph with the layered style's level assignment
+// and answers the number of levels, 0 when no levelling meets the
+// constraints. Should the layered levels break one (a strong edge stretched
+// over a level), the longest-path levels are taken instead.
+long levelConflictDigraph(GRDigraph* conflicts, bool pullUp)
+{
+    if (conflicts->numberOfNodes() == 0)
+        return 0;
+    auto* view = static_cast<GRHDigraph*>(conflicts->pHDigraph());
+    view->topologicalBuildLevels();
+    view->pushDownParents();
+    if (pullUp)
+        view->pullUpChildren();
+    bool placed = true;
+    for (GRNode* node : objectsOf<GRNode>(conflicts->pNodeDList())) {
+        GRHLevel* level = static_cast<GRHNode*>(node->pHNode())->pHLevel();
+        placed = placed && level;
+        node->pRect()->y(level ? level->number() : 0);
     }
-    return top + 1;
+    if (!(placed && levelsHold(conflicts)) && !(levelByLongestPath(conflicts) && levelsHold(conflicts)))
+        return 0;
+    long first = 0;
+    long last = 0;
+    bool any = false;
+    for (GRNode* node : objectsOf<GRNode>(conflicts->pNodeDList())) {
+        first = any ? std::min(first, levelOf(node)) : levelOf(node);
+        last = any ? std::max(last, levelOf(node)) : levelOf(node);
+        any = true;
+    }
+    return last - first + 1;
 }
 
 template <class Line> void sortLineSegments(GRBinTree* lines, GRBinTree* crossingLines)
@@ -408,7 +450,7 @@ namespace {
 // rebuilt when the levels need no more lines than there are: a pass never
 // makes the grid larger.
 template <class Collect, class Conflicts, class Boxes, class Remove, class Convert>
-void shrink(GRGrid* grid, long lineCount, Collect collect, Conflicts conflictsOf, Boxes boxesOf,
+void shrink(GRGrid* grid, long lineCount, bool pullUp, Collect collect, Conflicts conflictsOf, Boxes boxesOf,
     Remove remove, Convert convert)
 {
     GRDigraph* digraph = grid->pDigraph();
@@ -423,7 +465,7 @@ void shrink(GRGrid* grid, long lineCount, Collect collect, Conflicts conflictsOf
         if (GRONode* view = oNode(node); view && view->isEmbedded())
             view->markStrongEdges(conflicts, boxesOf(view));
     }
-    const long levels = levelConflictDigraph(conflicts);
+    const long levels = levelConflictDigraph(conflicts, pullUp);
     if (levels > 0 && levels <= lineCount) {
         remove();
         convert(conflicts, &segments);
@@ -437,7 +479,7 @@ void shrink(GRGrid* grid, long lineCount, Collect collect, Conflicts conflictsOf
 void GRGrid::shrinkRows()
 {
     shrink(
-        this, numberOfRows(), [this](GRDList* list) { computeHorizontalSegmentDList(list); },
+        this, numberOfRows(), true, [this](GRDList* list) { computeHorizontalSegmentDList(list); },
         [this](GRDigraph* conflicts) { computeRowConflictDigraph(conflicts); },
         [](GRONode* view) { return view->pHorSegmentDList(); },
         [this] { removeHorizontalSegmentsFromGrid(); },
@@ -447,7 +489,7 @@ void GRGrid::shrinkRows()
 void GRGrid::shrinkColumns()
 {
     shrink(
-        this, numberOfColumns(), [this](GRDList* list) { computeVerticalSegmentDList(list); },
+        this, numberOfColumns(), false, [this](GRDList* list) { computeVerticalSegmentDList(list); },
         [this](GRDigraph* conflicts) { computeColumnConflictDigraph(conflicts); },
         [](GRONode* view) { return view->pVerSegmentDList(); }, [this] { removeVerticalSegmentsFromGrid(); },
         [this](GRDigraph* conflicts, GRDList* list) { convertLevelsToColumns(conflicts, list); });
