@@ -16,53 +16,62 @@ namespace {
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr double coordinateLimit = double(1L << 30);
 
-// Strength and rest length of every spring at one node, with the positions
-// kept as the node centres hold them.
+// Strength and rest length of every spring, read from the run's tables.
 class Springs {
 public:
-    Springs(
-        const std::vector<std::uint16_t>& hops, const std::vector<float>& lengths, std::size_t n, double k)
+    Springs(const std::vector<std::uint16_t>& hops, const std::vector<float>& lengths, double unit,
+        std::size_t n, double k)
         : hops_(hops)
         , lengths_(lengths)
+        , unit_(unit)
         , n_(n)
     {
         // Pairs that cannot reach each other are held a little beyond the
         // farthest pair that can, so separate parts neither attract nor drift.
         std::uint16_t farthest = 0;
-        float longest = 0.0F;
+        double longest = 0.0;
         for (std::size_t at = 0; at < hops.size(); ++at) {
             if (hops[at] != unreachable) {
                 farthest = std::max(farthest, hops[at]);
-                longest = std::max(longest, lengths[at]);
+                longest = std::max(longest, length(at));
             }
         }
-        const double step = farthest ? double(longest) / farthest : 1.0;
-        apartLength_ = double(longest) + std::max(step, 1.0);
+        const double step = farthest ? longest / farthest : 1.0;
+        apartLength_ = longest + std::max(step, 1.0);
         strength_.resize(std::size_t(farthest) + 2);
         strength_[0] = 0.0;
         for (std::size_t h = 1; h < strength_.size(); ++h)
             strength_[h] = k / (double(h) * double(h));
     }
 
-    // The spring between m and i, m != i.
-    void spring(std::size_t m, std::size_t i, double& k, double& l) const
+    // The springs between m and every node, in one pass along m's row; the
+    // spring of m to itself is none.
+    void row(std::size_t m, std::vector<double>& k, std::vector<double>& l) const
     {
-        const std::size_t a = std::min(m, i);
-        const std::size_t b = std::max(m, i);
-        const std::size_t at = a * (2 * n_ - a - 1) / 2 + (b - a - 1);
-        const std::uint16_t h = hops_[at];
-        if (h == unreachable) {
-            k = strength_.back();
-            l = apartLength_;
-        } else {
-            k = strength_[h];
-            l = double(lengths_[at]);
+        const std::size_t first = m * n_;
+        for (std::size_t i = 0; i < n_; ++i) {
+            const std::uint16_t h = hops_[first + i];
+            if (h == unreachable) {
+                k[i] = strength_.back();
+                l[i] = apartLength_;
+            } else {
+                k[i] = strength_[h];
+                l[i] = length(first + i);
+            }
         }
+        k[m] = 0.0;
+        l[m] = 0.0;
     }
 
 private:
+    double length(std::size_t at) const
+    {
+        return lengths_.empty() ? double(hops_[at]) * unit_ : double(lengths_[at]);
+    }
+
     const std::vector<std::uint16_t>& hops_;
     const std::vector<float>& lengths_;
+    double unit_;
     std::size_t n_;
     std::vector<double> strength_;
     double apartLength_ = 1.0;
@@ -86,65 +95,13 @@ Gradient term(double k, double l, double dx, double dy)
 
 } // namespace
 
-// Springs hold nodes apart only on the average: a node may still come to rest
-// on a neighbour. Overlapping pairs are pushed apart along the axis where
-// they overlap least until none is left, or after a bounded number of sweeps.
-void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed)
-{
-    const std::size_t n = nodes_.size();
-    std::vector<double> w(n);
-    std::vector<double> h(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        w[i] = double(nodes_[i]->width());
-        h[i] = double(nodes_[i]->height());
-    }
-    std::vector<std::size_t> order(n);
-    for (int sweep = 0; sweep < 100; ++sweep) {
-        // Sweep along x: only pairs whose x ranges meet can overlap.
-        for (std::size_t i = 0; i < n; ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return x[a] - w[a] / 2.0 != x[b] - w[b] / 2.0 ? x[a] - w[a] / 2.0 < x[b] - w[b] / 2.0 : a < b;
-        });
-        bool moved = false;
-        for (std::size_t at = 0; at < n; ++at) {
-            const std::size_t i = order[at];
-            for (std::size_t next = at + 1; next < n; ++next) {
-                const std::size_t j = order[next];
-                if (x[j] - w[j] / 2.0 >= x[i] + w[i] / 2.0)
-                    break;
-                const double dx = x[j] - x[i];
-                const double dy = y[j] - y[i];
-                const double ox = (w[i] + w[j]) / 2.0 - std::fabs(dx);
-                const double oy = (h[i] + h[j]) / 2.0 - std::fabs(dy);
-                if (ox <= 0.0 || oy <= 0.0 || (fixed[i] && fixed[j]))
-                    continue;
-                const bool alongX = ox <= oy;
-                const double gap = std::ceil(alongX ? ox : oy) + 1.0;
-                const double sign
-                    = (alongX ? dx : dy) > 0.0 || ((alongX ? dx : dy) == 0.0 && i < j) ? 1.0 : -1.0;
-                const double share = fixed[i] || fixed[j] ? gap : std::ceil(gap / 2.0);
-                double& pi = alongX ? x[i] : y[i];
-                double& pj = alongX ? x[j] : y[j];
-                if (!fixed[j])
-                    pj += sign * share;
-                if (!fixed[i])
-                    pi -= sign * share;
-                moved = true;
-            }
-        }
-        if (!moved)
-            return;
-    }
-}
-
 void GRSGraph::descend()
 {
     const std::size_t n = nodes_.size();
     if (n < 1)
         return;
     GRSTailor* tailor = pSTailor();
-    const Springs springs(hops_, lengths_, n, tailor->springConstant());
+    const Springs springs(hops_, lengths_, unitLength_, n, tailor->springConstant());
 
     std::vector<double> x(n);
     std::vector<double> y(n);
@@ -168,12 +125,7 @@ void GRSGraph::descend()
     auto loadRow = [&](std::size_t m) {
         if (rowOf == m)
             return;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i != m)
-                springs.spring(m, i, kRow[i], lRow[i]);
-        }
-        kRow[m] = 0.0;
-        lRow[m] = 0.0;
+        springs.row(m, kRow, lRow);
         rowOf = m;
     };
     auto calcDelta = [&](std::size_t m) {
@@ -229,12 +181,11 @@ void GRSGraph::descend()
     // The Newton step of m. Where the energy is not convex around m a Newton
     // step would climb to a saddle, so a plain gradient step is taken; a step
     // that is not finite is no step.
-    auto newtonStep = [&](std::size_t m, long& dx, long& dy) {
+    auto newtonStep = [&](std::size_t m, const Local& e, long& dx, long& dy) {
         dx = 0;
         dy = 0;
         if (fixed[m])
             return;
-        const Local e = local(m);
         const double denominator = e.exx * e.eyy - e.exy * e.exy;
         double sx = 0.0;
         double sy = 0.0;
@@ -331,6 +282,7 @@ void GRSGraph::descend()
             const double oldY = y[m];
             bool stalled = true;
             long steps = 0;
+            Local here = local(m);
             while (delta[m] > epsilon) {
                 if (++steps > stepLimit) {
                     // Stuck: jump to a random point of the drawing's extent.
@@ -354,12 +306,16 @@ void GRSGraph::descend()
                 }
                 long dx;
                 long dy;
-                newtonStep(m, dx, dy);
+                newtonStep(m, here, dx, dy);
                 stalled = dx == 0 && dy == 0;
                 if (stalled)
                     break;
                 place(m, x[m] + double(dx), y[m] + double(dy));
-                calcDelta(m);
+                // One pass gives the new gradient and the next step's
+                // second derivatives.
+                here = local(m);
+                gradient[m] = {here.ex, here.ey};
+                delta[m] = gradient[m].delta();
             }
             ++moves;
 

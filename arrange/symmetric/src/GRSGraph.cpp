@@ -45,14 +45,6 @@ const bool installed = [] {
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr long coordinateLimit = 1L << 30;
 
-// Offset of (i, j), i < j, in a row-by-row upper triangle of n × n.
-std::size_t triangle(std::size_t n, std::size_t i, std::size_t j)
-{
-    if (i > j)
-        std::swap(i, j);
-    return i * (2 * n - i - 1) / 2 + (j - i - 1);
-}
-
 GRSNode* symmetricView(GRNode* node)
 {
     return static_cast<GRSNode*>(node->pSNode());
@@ -134,6 +126,7 @@ void GRSGraph::emptyArrays()
 {
     hops_ = {};
     lengths_ = {};
+    unitLength_ = 0.0;
 }
 
 void GRSGraph::emptyTopology()
@@ -290,12 +283,12 @@ void GRSGraph::scaleUp()
 double GRSGraph::restLength(long i, long j) const
 {
     const std::size_t n = nodes_.size();
-    if (i < 0 || j < 0 || std::size_t(i) >= n || std::size_t(j) >= n || lengths_.empty())
+    if (i < 0 || j < 0 || std::size_t(i) >= n || std::size_t(j) >= n || hops_.empty())
         return -1.0;
-    if (i == j)
-        return 0.0;
-    const std::size_t at = triangle(n, std::size_t(i), std::size_t(j));
-    return hops_[at] == unreachable ? -1.0 : double(lengths_[at]);
+    const std::size_t at = std::size_t(i) * n + std::size_t(j);
+    if (hops_[at] == unreachable)
+        return -1.0;
+    return lengths_.empty() ? double(hops_[at]) * unitLength_ : double(lengths_[at]);
 }
 
 long GRSGraph::hops(long i, long j) const
@@ -303,15 +296,13 @@ long GRSGraph::hops(long i, long j) const
     const std::size_t n = nodes_.size();
     if (i < 0 || j < 0 || std::size_t(i) >= n || std::size_t(j) >= n || hops_.empty())
         return -1;
-    if (i == j)
-        return 0;
-    const std::uint16_t h = hops_[triangle(n, std::size_t(i), std::size_t(j))];
+    const std::uint16_t h = hops_[std::size_t(i) * n + std::size_t(j)];
     return h == unreachable ? -1 : long(h);
 }
 
 // Hop counts come from one breadth-first search per node and rest lengths from
 // one shortest-path search per node (a single multiplication when every edge
-// has the same spring length), both into upper triangles.
+// has the same spring length).
 void GRSGraph::preprocessGraph()
 {
     buildAllNodeList();
@@ -358,9 +349,11 @@ void GRSGraph::preprocessGraph()
     }
     maxDegree_ = n ? *std::max_element(degree.begin(), degree.end()) : 0;
 
-    const std::size_t pairs = n > 1 ? n * (n - 1) / 2 : 0;
-    hops_.assign(pairs, unreachable);
-    lengths_.assign(pairs, -1.0F);
+    hops_.assign(n * n, unreachable);
+    lengths_.clear();
+    unitLength_ = uniform ? double(std::max(firstLength, 0L)) : 0.0;
+    if (!uniform)
+        lengths_.assign(n * n, -1.0F);
     std::vector<std::size_t> queue(n);
     std::vector<std::uint32_t> distance(n);
     for (std::size_t s = 0; s < n; ++s) {
@@ -378,15 +371,12 @@ void GRSGraph::preprocessGraph()
                 }
             }
         }
-        for (std::size_t t = s + 1; t < n; ++t) {
-            if (distance[t] == std::numeric_limits<std::uint32_t>::max())
-                continue;
-            const std::size_t at = triangle(n, s, t);
+        std::uint16_t* row = hops_.data() + s * n;
+        for (std::size_t t = 0; t < n; ++t) {
             // Hop counts beyond the table's range saturate: their springs are
             // all but slack anyway.
-            hops_[at] = static_cast<std::uint16_t>(std::min<std::uint32_t>(distance[t], unreachable - 1));
-            if (uniform)
-                lengths_[at] = static_cast<float>(double(distance[t]) * double(firstLength));
+            if (distance[t] != std::numeric_limits<std::uint32_t>::max())
+                row[t] = static_cast<std::uint16_t>(std::min<std::uint32_t>(distance[t], unreachable - 1));
         }
     }
     yield();
@@ -411,9 +401,9 @@ void GRSGraph::preprocessGraph()
                     }
                 }
             }
-            for (std::size_t t = s + 1; t < n; ++t) {
+            for (std::size_t t = 0; t < n; ++t) {
                 if (std::isfinite(best[t]))
-                    lengths_[triangle(n, s, t)] = static_cast<float>(best[t]);
+                    lengths_[s * n + t] = static_cast<float>(best[t]);
             }
         }
     }
@@ -447,9 +437,10 @@ void GRSGraph::randomizePositions(int seed)
     // Springs started far shorter than their rest lengths fold the drawing
     // over itself: the start spreads at least as far as the longest spring.
     double longest = 0.0;
-    for (std::size_t at = 0; at < lengths_.size(); ++at) {
+    for (std::size_t at = 0; at < hops_.size(); ++at) {
         if (hops_[at] != unreachable)
-            longest = std::max(longest, double(lengths_[at]));
+            longest = std::max(
+                longest, lengths_.empty() ? double(hops_[at]) * unitLength_ : double(lengths_[at]));
     }
     const double width = std::max(2.0 * widths / root, longest);
     const double height = std::max(2.0 * heights / root, longest);

@@ -278,3 +278,33 @@ TEST(GRSGraphTest, ASecondRunWithSavedCoordinatesStartsFromTheDrawing)
 }
 
 } // namespace
+
+namespace {
+
+// Twelve nodes joined to the same two hubs rest on one spot: parting them
+// must leave their edges about as long as each other.
+TEST(GRSGraphTest, ACrowdIsPartedWithoutStretchingItsEdgesUnevenly)
+{
+    std::vector<std::pair<int, int>> arcs;
+    for (int c = 2; c < 14; ++c) {
+        arcs.emplace_back(0, c);
+        arcs.emplace_back(1, c);
+    }
+    Built b(14, arcs);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    double sum = 0.0;
+    double squares = 0.0;
+    for (auto [from, to] : arcs) {
+        const double d = distance(b.nodes[std::size_t(from)], b.nodes[std::size_t(to)]);
+        sum += d;
+        squares += d * d;
+    }
+    const double mean = sum / double(arcs.size());
+    const double deviation = std::sqrt(std::max(0.0, squares / double(arcs.size()) - mean * mean));
+    EXPECT_LT(deviation / mean, 0.2);
+    for (std::size_t i = 0; i < b.nodes.size(); ++i)
+        for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
+            EXPECT_FALSE(overlap(b.nodes[i], b.nodes[j])) << i << " " << j;
+}
+
+} // namespace

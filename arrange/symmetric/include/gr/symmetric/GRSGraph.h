@@ -86,11 +86,16 @@ private:
     void buildAllNodeList();
     void descend();
     void separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed);
+    std::vector<std::vector<std::pair<std::size_t, double>>> edgeEnds(double stretch);
 
     std::vector<GRNode*> nodes_;
-    // Upper triangles of the hop and rest-length tables, row by row.
+    // The hop table, n rows of n, so that the descent reads a node's springs
+    // from one contiguous row. Rest lengths are hops times unitLength_ when
+    // every edge has the same spring length; only otherwise do they get a
+    // table of their own, shaped alike.
     std::vector<std::uint16_t> hops_;
     std::vector<float> lengths_;
+    double unitLength_ = 0.0;
     std::vector<std::pair<long, long>> sizes_;
     long scaleFactor_ = 1;
     long maxDegree_ = 0;

@@ -1,0 +1,290 @@
+// Overlap removal after the springs have settled.
+#include "gr/GRDList.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/symmetric/GRSGraph.h"
+#include "gr/symmetric/GRSNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr double coordinateLimit = double(1L << 30);
+// Room kept between two node rectangles.
+constexpr long margin = 2;
+
+// The cells of a square grid that rectangles fall into, so that a place is
+// tested only against the nodes near it.
+class Grid {
+public:
+    explicit Grid(long cell)
+        : cell_(cell)
+    {
+    }
+
+    template <class F> bool anyNear(long x, long y, long w, long h, F test) const
+    {
+        for (long cx = cellOf(x - w / 2 - margin); cx <= cellOf(x + w / 2 + margin); ++cx) {
+            for (long cy = cellOf(y - h / 2 - margin); cy <= cellOf(y + h / 2 + margin); ++cy) {
+                const auto found = cells_.find(key(cx, cy));
+                if (found == cells_.end())
+                    continue;
+                for (std::size_t j : found->second) {
+                    if (test(j))
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    void add(std::size_t i, long x, long y, long w, long h)
+    {
+        for (long cx = cellOf(x - w / 2 - margin); cx <= cellOf(x + w / 2 + margin); ++cx) {
+            for (long cy = cellOf(y - h / 2 - margin); cy <= cellOf(y + h / 2 + margin); ++cy)
+                cells_[key(cx, cy)].push_back(i);
+        }
+    }
+
+private:
+    long cellOf(long v) const { return v >= 0 ? v / cell_ : -((-v + cell_ - 1) / cell_); }
+    static std::uint64_t key(long cx, long cy)
+    {
+        return (std::uint64_t(std::uint32_t(cx)) << 32) | std::uint64_t(std::uint32_t(cy));
+    }
+
+    long cell_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+};
+
+// Overlapping pairs pushed apart along the axis where they overlap least,
+// each by half, for a few sweeps: this parts small crowds evenly.
+void push(std::vector<long>& px, std::vector<long>& py, const std::vector<long>& w,
+    const std::vector<long>& h, const std::vector<char>& fixed, int sweeps)
+{
+    const std::size_t n = px.size();
+    std::vector<std::size_t> order(n);
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        // Only pairs whose x ranges meet can overlap.
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const long left = px[a] - w[a] / 2 - margin;
+            const long right = px[b] - w[b] / 2 - margin;
+            return left != right ? left < right : a < b;
+        });
+        bool moved = false;
+        for (std::size_t at = 0; at < n; ++at) {
+            const std::size_t i = order[at];
+            for (std::size_t next = at + 1; next < n; ++next) {
+                const std::size_t j = order[next];
+                if (px[j] - w[j] / 2 - margin > px[i] + w[i] / 2 + margin + 1)
+                    break;
+                const long dx = px[j] - px[i];
+                const long dy = py[j] - py[i];
+                const long ox = (w[i] + w[j] + 2 * margin + 1) / 2 - std::abs(dx);
+                const long oy = (h[i] + h[j] + 2 * margin + 1) / 2 - std::abs(dy);
+                if (ox <= 0 || oy <= 0 || (fixed[i] && fixed[j]))
+                    continue;
+                const bool alongX = ox <= oy;
+                const long gap = (alongX ? ox : oy) + 1;
+                const long d = alongX ? dx : dy;
+                const long sign = d > 0 || (d == 0 && i < j) ? 1 : -1;
+                const long share = fixed[i] || fixed[j] ? gap : (gap + 1) / 2;
+                long& pi = alongX ? px[i] : py[i];
+                long& pj = alongX ? px[j] : py[j];
+                if (!fixed[j])
+                    pj += sign * share;
+                if (!fixed[i])
+                    pi -= sign * share;
+                moved = true;
+            }
+        }
+        if (!moved)
+            return;
+    }
+}
+
+// Scaling the whole drawing about its centre frees a crowded node of its
+// worst overlap once the factor reaches that overlap's own: the factor that
+// frees a quarter of all nodes, at most maxSpread; 1 when fewer than three
+// quarters of them overlap at all.
+double crowding(const std::vector<long>& px, const std::vector<long>& py, const std::vector<long>& w,
+    const std::vector<long>& h, long cell)
+{
+    constexpr double maxSpread = 10.0;
+    const std::size_t n = px.size();
+    Grid grid(cell);
+    for (std::size_t i = 0; i < n; ++i)
+        grid.add(i, px[i], py[i], w[i], h[i]);
+    std::vector<double> factors(n, 1.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        grid.anyNear(px[i], py[i], w[i], h[i], [&](std::size_t j) {
+            if (j == i)
+                return false;
+            const double dx = std::fabs(double(px[i] - px[j]));
+            const double dy = std::fabs(double(py[i] - py[j]));
+            const double fx = dx > 0.0 ? (double(w[i] + w[j]) / 2.0 + margin) / dx : maxSpread;
+            const double fy = dy > 0.0 ? (double(h[i] + h[j]) / 2.0 + margin) / dy : maxSpread;
+            factors[i] = std::max(factors[i], std::min({fx, fy, maxSpread}));
+            return false;
+        });
+    }
+    std::nth_element(factors.begin(), factors.begin() + long(n / 4), factors.end());
+    return factors[n / 4];
+}
+
+} // namespace
+
+// For every node, the other end of each of its edges and that edge's spring
+// length times the given stretch.
+std::vector<std::vector<std::pair<std::size_t, double>>> GRSGraph::edgeEnds(double stretch)
+{
+    const std::size_t n = nodes_.size();
+    std::vector<std::vector<std::pair<std::size_t, double>>> ends(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        GRDList* out = nodes_[i]->pOutEdgeDList();
+        for (GRDListOb* cell = out->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            GRNode* to = static_cast<GREdge*>(cell->pObject())->pToNode();
+            const auto* view = to ? static_cast<GRSNode*>(to->pSNode()) : nullptr;
+            if (!view || view->index() < 0 || std::size_t(view->index()) >= n
+                || nodes_[std::size_t(view->index())] != to)
+                continue;
+            const std::size_t j = std::size_t(view->index());
+            const double length = restLength(long(i), long(j));
+            if (j == i || length < 0.0)
+                continue;
+            ends[i].emplace_back(j, length * stretch);
+            ends[j].emplace_back(i, length * stretch);
+        }
+    }
+    return ends;
+}
+
+// Springs hold nodes apart only on the average: nodes that stand alike to all
+// others come to rest on one spot. A drawing where most nodes overlap is
+// first spread about its centre (unless some node is fixed), so that crowds
+// thin out evenly instead of pushing each other outwards; a drawing with few
+// overlaps has them pushed apart. Then every node keeps its place when that
+// is free, or else takes a free place close around it that strains its edges
+// least. Fixed nodes stay and go first, then the others from the centre
+// outwards: a crowd spreads around where it stood, and nodes already apart
+// do not move at all.
+void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed)
+{
+    const std::size_t n = nodes_.size();
+    if (n < 2)
+        return;
+    std::vector<long> px(n);
+    std::vector<long> py(n);
+    std::vector<long> w(n);
+    std::vector<long> h(n);
+    double cx = 0.0;
+    double cy = 0.0;
+    double sides = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        px[i] = long(std::clamp(x[i], -coordinateLimit, coordinateLimit));
+        py[i] = long(std::clamp(y[i], -coordinateLimit, coordinateLimit));
+        w[i] = std::max(0L, nodes_[i]->width());
+        h[i] = std::max(0L, nodes_[i]->height());
+        cx += double(px[i]) / double(n);
+        cy += double(py[i]) / double(n);
+        sides += double(w[i] + h[i]) / double(2 * n);
+    }
+    const long cell = std::max(8L, long(sides));
+    const bool anyFixed = std::any_of(fixed.begin(), fixed.end(), [](char f) { return f != 0; });
+    double spread = 1.0;
+    if (!anyFixed) {
+        const double factor = crowding(px, py, w, h, cell);
+        if (factor > 1.0) {
+            spread = factor;
+            for (std::size_t i = 0; i < n; ++i) {
+                px[i]
+                    = long(std::clamp(cx + (double(px[i]) - cx) * factor, -coordinateLimit, coordinateLimit));
+                py[i]
+                    = long(std::clamp(cy + (double(py[i]) - cy) * factor, -coordinateLimit, coordinateLimit));
+            }
+        }
+    }
+    // Few overlaps are parted evenly by pushing; in a crowd pushing spreads
+    // from node to node across the drawing.
+    if (spread == 1.0)
+        push(px, py, w, h, fixed, 30);
+    std::vector<std::size_t> order(n);
+    std::vector<double> away(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = i;
+        away[i] = std::hypot(double(px[i]) - cx, double(py[i]) - cy);
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (fixed[a] != fixed[b])
+            return fixed[a] > fixed[b];
+        return away[a] != away[b] ? away[a] < away[b] : a < b;
+    });
+
+    Grid grid(cell);
+    auto clashes = [&](std::size_t i, long at, long bt) {
+        return grid.anyNear(at, bt, w[i], h[i], [&](std::size_t j) {
+            return std::abs(at - px[j]) * 2 < w[i] + w[j] + 2 * margin
+                && std::abs(bt - py[j]) * 2 < h[i] + h[j] + 2 * margin;
+        });
+    };
+    // How far a place is from giving the node's edges their springs' lengths,
+    // stretched as the drawing was.
+    const std::vector<std::vector<std::pair<std::size_t, double>>> ends = edgeEnds(spread);
+    auto strain = [&](std::size_t i, long at, long bt) {
+        double sum = 0.0;
+        for (auto [j, length] : ends[i]) {
+            const double d = std::hypot(double(at - px[j]), double(bt - py[j])) - length;
+            sum += d * d;
+        }
+        return sum;
+    };
+    for (std::size_t i : order) {
+        if (!fixed[i] && clashes(i, px[i], py[i])) {
+            // Rings of places around the node's own, each tried from the
+            // direction away from the centre round. Of the free places on
+            // the first ring that has any and on the ring after it, the one
+            // that strains the node's edges least is taken.
+            const double step = double(std::max(2L, (std::min(w[i], h[i]) + 1) / 2));
+            const double outwards = away[i] > 0.0 ? std::atan2(double(py[i]) - cy, double(px[i]) - cx) : 0.0;
+            long lastRing = std::numeric_limits<long>::max();
+            long bestX = px[i];
+            long bestY = py[i];
+            double best = std::numeric_limits<double>::infinity();
+            for (long ring = 1; ring <= lastRing; ++ring) {
+                const double radius = step * double(ring);
+                const long places = std::max(8L, long(std::ceil(2.0 * std::numbers::pi * radius / step)));
+                for (long k = 0; k < places; ++k) {
+                    const double angle = outwards + 2.0 * std::numbers::pi * double(k) / double(places);
+                    const long at = long(std::clamp(std::round(double(px[i]) + radius * std::cos(angle)),
+                        -coordinateLimit, coordinateLimit));
+                    const long bt = long(std::clamp(std::round(double(py[i]) + radius * std::sin(angle)),
+                        -coordinateLimit, coordinateLimit));
+                    if (clashes(i, at, bt))
+                        continue;
+                    const double cost = strain(i, at, bt);
+                    if (cost < best) {
+                        best = cost;
+                        bestX = at;
+                        bestY = bt;
+                    }
+                    lastRing = std::min(lastRing, ring + 1);
+                }
+            }
+            px[i] = bestX;
+            py[i] = bestY;
+        }
+        grid.add(i, px[i], py[i], w[i], h[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = double(px[i]);
+        y[i] = double(py[i]);
+    }
+}
