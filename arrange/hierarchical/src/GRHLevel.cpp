@@ -125,7 +125,7 @@ GRDListOb* GRHLevel::insertNode(GRDListOb* after, GRDListOb* cell)
     GRNode* node = nodeOf(cell);
     GRHNode* view = viewOf(node);
     if (GRHLevel* old = view->pHLevel()) {
-        GRDListOb* oldCell = view->pHLevelDListOb();
+        GRDListOb* oldCell = view->findHLevelDListOb();
         if (oldCell) {
             if (old == this && after == oldCell)
                 after = oldCell->pPrevDListOb();

@@ -71,9 +71,16 @@ void GRHNode::GRHNodememberCopy(GRHNode& other)
 
 GRHLevel* GRHNode::pHLevel(GRHLevel* level)
 {
-    if (!level)
+    if (level != level_)
         levelCell_ = nullptr;
     return level_ = level;
+}
+
+GRDListOb* GRHNode::findHLevelDListOb()
+{
+    if (!levelCell_ && level_)
+        levelCell_ = level_->pHNodeDList()->searchDList(pNode());
+    return levelCell_;
 }
 
 GRExpNode* GRHNode::pExpNode(GRExpNode* node)

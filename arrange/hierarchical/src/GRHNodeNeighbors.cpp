@@ -199,7 +199,7 @@ void GRHNode::touchedInHLevelAllNeighbors(int on)
 void GRHNode::removeFromLevel()
 {
     GRHLevel* level = pHLevel();
-    GRDListOb* cell = pHLevelDListOb();
+    GRDListOb* cell = findHLevelDListOb();
     if (!level)
         return;
     pHLevel(nullptr);

@@ -30,6 +30,14 @@ TEST(GRHLevelTest, MembershipKeepsSizesAndBackPointers)
     EXPECT_EQ(level->pBoundsRect()->height(), 30) << "removing the tallest shrinks it";
     EXPECT_EQ(pIHNode(c)->pHLevel(), nullptr);
 
+    // A level given back by hand (as a piece hands its levels back) is
+    // still left properly.
+    pIHNode(a)->pHLevel(nullptr);
+    pIHNode(a)->pHLevel(level);
+    pIHNode(a)->removeFromLevel();
+    EXPECT_EQ(level->pHNodeDList()->itemsInDList(), 0);
+    level->insertNodeByPosition(a);
+
     // Entering another level takes the node out of this one.
     GRHLevel* other = d.level(1);
     other->insertNodeByPosition(a);

@@ -52,11 +52,14 @@ public:
     int barycenter(int direction) const { return barycenters_[direction]; }
     int barycenter(int direction, int value) { return barycenters_[direction] = value; }
     GRHLevel* pHLevel() const { return level_; }
-    // Clearing the level also forgets the node's cell in it.
+    // A new level forgets the cell the node had in the old one.
     GRHLevel* pHLevel(GRHLevel* level);
-    // The cell of the level's node list that holds the node; kept by the level.
+    // The cell of the level's node list that holds the node, as the level
+    // left it; null when the level was set by hand.
     GRDListOb* pHLevelDListOb() const { return levelCell_; }
     GRDListOb* pHLevelDListOb(GRDListOb* cell) { return levelCell_ = cell; }
+    // That cell, looked up in the level's list when the level was set by hand.
+    GRDListOb* findHLevelDListOb();
     // The level number the array engine gave the node in its last run.
     long level() const { return levelNumber_; }
     long level(long value) { return levelNumber_ = value; }
