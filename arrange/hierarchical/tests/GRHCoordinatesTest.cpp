@@ -35,3 +35,16 @@ TEST(GRHCoordinatesTest, DraftCentreIsZeroWithoutFixedLevels)
     EXPECT_EQ(f.view()->smallestHeight(), 10);
     EXPECT_FALSE(f.view()->overlappingLevelFrames(f.levelAt(0), nullptr));
 }
+
+TEST(GRHCoordinatesTest, FinalPlacementCentresChildrenUnderParents)
+{
+    // A fork: the parent ends above the middle of its two children.
+    LevelFixture f(3, {{0, 1}, {0, 2}});
+    f.placeRows({{0}, {1, 2}});
+    f.nodes[0]->moveTo(-300, f.nodes[0]->y());
+    f.view()->positionFinal();
+    EXPECT_EQ(f.nodes[0]->x(), f.nodes[1]->x() + (f.nodes[2]->x() - f.nodes[1]->x()) / 2);
+    EXPECT_LE(f.nodes[1]->right(), f.nodes[2]->left());
+    EXPECT_GT(f.nodes[0]->y(), f.nodes[1]->y());
+    EXPECT_EQ(f.nodes[1]->y(), f.nodes[2]->y());
+}

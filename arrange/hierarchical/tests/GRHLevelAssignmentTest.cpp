@@ -185,3 +185,15 @@ TEST(GRHIncrementalLevelsTest, EarlierNodesKeepTheirLinesAndNewOnesHangBelow)
     EXPECT_EQ(f.levels(), (std::vector<int>{0, 1, 2, 2}));
     EXPECT_EQ(f.nodes[2]->x(), 10);
 }
+
+TEST(GRHProperHierarchyTest, LongEdgesGetOneBendPerCrossedLevel)
+{
+    LevelFixture f(4, {{0, 1}, {1, 2}, {2, 3}, {0, 3}});
+    f.view()->topologicalBuildLevels();
+    f.view()->positionDraft();
+    f.view()->makeProperHierarchy();
+    GRPathDigraph* path = f.edges[3]->pChildPathDigraph();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->numberOfNodes(), 2);
+    EXPECT_EQ(f.view()->pLongSpanEdgeDList()->itemsInDList(), 0);
+}
