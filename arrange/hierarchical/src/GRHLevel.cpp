@@ -62,7 +62,7 @@ GRHLevel::GRHLevel(GRHDigraph* digraph)
 GRHLevel::GRHLevel(const GRHLevel& other)
     : GRObject()
     , stamp_(newStamp())
-    , constraint_(new GRHConstraint(nullptr))
+    , constraint_(new GRHConstraint(other.digraph_ ? other.digraph_->pDigraph() : nullptr))
 {
     GRHLevelmemberCopy(other);
 }

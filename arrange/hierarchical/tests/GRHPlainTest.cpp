@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+extern "C" int layeredDataDefaultsFromC(void);
+
+namespace {
+
+TEST(GRHPlainTest, NullObjectsGiveTheDefaultsFromC)
+{
+    EXPECT_EQ(layeredDataDefaultsFromC(), 1);
+}
+
+} // namespace
