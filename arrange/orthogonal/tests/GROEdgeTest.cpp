@@ -6,6 +6,10 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
+#include "gr/orthogonal/GRGrid.h"
+#include "gr/orthogonal/GRGridLine.h"
+#include "gr/orthogonal/GRGridSegment.h"
+#include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROPathDigraph.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +125,47 @@ TEST(GROEdgeTest, APathWhoseBendsAllLieInsideItsEndsKeepsOnePiece)
     auto* piece = static_cast<GREdge*>(bent.path->pEdgeDList()->pFirstDListOb()->pObject());
     EXPECT_EQ(piece->pFromNode(), bent.source);
     EXPECT_EQ(piece->pToNode(), bent.target);
+}
+
+TEST(GROEdgeTest, ASegmentRunsInTheStandardDirectionBetweenTheBoxes)
+{
+    Bent bent;
+    bent.route({});
+    auto* piece = static_cast<GREdge*>(bent.path->pEdgeDList()->pFirstDListOb()->pObject());
+    // Each end a box of one column.
+    GRGrid grid(&bent.digraph);
+    GRRow* row = grid.addRowAfter(nullptr, 0);
+    std::vector<GRGridSegment*> middles;
+    for (GRNode* node : {bent.source, bent.target}) {
+        auto* box = static_cast<GRONode*>(node->pONode());
+        auto* middle = new GRGridSegment();
+        middle->pGridLine(grid.addColumnAfter(nullptr));
+        middle->direction(GR_DIRECTION_UP);
+        middle->pOwnerNode(box);
+        box->pVerSegmentDList()->addIntoDList(nullptr, middle);
+        middles.push_back(middle);
+    }
+    struct Case {
+        int direction;
+        GRGridSegment* begin;
+        GRGridSegment* end;
+    };
+    // Running left, the segment begins at the target's box.
+    const Case cases[]
+        = {{GR_DIRECTION_RIGHT, middles[0], middles[1]}, {GR_DIRECTION_LEFT, middles[1], middles[0]}};
+    for (const Case& c : cases) {
+        GROEdge* view = bent.view(piece);
+        view->setSegmentByDirection(c.direction, row);
+        ASSERT_NE(view->pSegment(), nullptr);
+        EXPECT_EQ(view->direction(), c.direction);
+        EXPECT_EQ(view->pSegment()->pBeginSegment(), c.begin);
+        EXPECT_EQ(view->pSegment()->pEndSegment(), c.end);
+        EXPECT_EQ(view->pSegment()->pOwnerEdge(), view);
+        view->deletePlaceInformation();
+        EXPECT_EQ(view->pSegment(), nullptr);
+    }
+    for (GRNode* node : {bent.source, bent.target})
+        static_cast<GRONode*>(node->pONode())->deleteEmbeddingInformation();
 }
 
 TEST(GROEdgeTest, SortingPutsThePathEdgesInChainOrder)
