@@ -111,6 +111,8 @@ GRNode* GRStylePathDigraph::convertLongSpanEdge(GREdge* edge, int mode)
         sizeDummyRepAggregateMultiEdge(bend);
         GREdge* segment = path->newEdge();
         segment->vCopy(edge);
+        // The new piece belongs to the path, as the first one does.
+        segment->setpParentBDigraph(path);
         GRNode* source = edge->pFromNode();
         GRNode* target = edge->pToNode();
         const int end = disconnectWhichEnd(edge);
