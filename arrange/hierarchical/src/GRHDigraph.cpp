@@ -7,13 +7,14 @@
 #include "gr/GRPathDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/hierarchical/GRHEdge.h"
-#include "gr/hierarchical/GRHLayered.h"
+#include "gr/hierarchical/GRHLevel.h"
 #include "gr/hierarchical/GRHModelFile.h"
 #include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/GRHPathDigraph.h"
 #include "gr/hierarchical/GRHTailor.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -44,48 +45,33 @@ const bool installed = [] {
     return true;
 }();
 
-bool sideways(int orientation)
+template <class Object, class Action> void forEach(GRDList* list, Action action)
 {
-    return orientation == GR_LEFT_TO_RIGHT || orientation == GR_RIGHT_TO_LEFT;
-}
-
-// From the top-to-bottom working frame to the tailor's orientation: bottom to
-// top mirrors it, left to right turns it a quarter counter-clockwise, right to
-// left does that and mirrors.
-grh::Point orient(grh::Point p, int orientation)
-{
-    switch (orientation) {
-    case GR_BOTTOM_TO_TOP:
-        return {p.x, -p.y};
-    case GR_LEFT_TO_RIGHT:
-        return {-p.y, p.x};
-    case GR_RIGHT_TO_LEFT:
-        return {p.y, p.x};
-    default:
-        return p;
+    GRDListOb* next = nullptr;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = next) {
+        next = cell->pNextDListOb();
+        action(static_cast<Object*>(cell->pObject()));
     }
 }
 
-template <class Action> void forEach(GRDList* list, Action action)
+GRHNode* viewOf(GRNode* node)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(cell->pObject());
+    return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
 }
 
-void addPath(GRDigraph* digraph, GREdge* edge, const std::vector<grh::Point>& bends)
+GRHEdge* viewOf(GREdge* edge)
 {
-    GRPathDigraph* path = digraph->addPathDigraph(edge);
-    if (!path)
-        return;
-    GRNode* previous = edge->pFromNode();
-    for (const grh::Point& p : bends) {
-        GRNode* bend = path->addNode();
-        bend->moveTo(p.x, p.y);
-        path->addEdge(previous, bend);
-        previous = bend;
-    }
-    path->addEdge(previous, edge->pToNode());
-    path->disconnect();
+    return edge ? static_cast<GRHEdge*>(edge->pHEdge()) : nullptr;
+}
+
+GRHPathDigraph* viewOf(GRPathDigraph* path)
+{
+    return path ? static_cast<GRHPathDigraph*>(path->pHPathDigraph()) : nullptr;
+}
+
+bool has(int orientation, int bits)
+{
+    return (orientation & bits) != 0;
 }
 
 } // namespace
@@ -160,353 +146,386 @@ GRHExpert* GRHDigraph::pHExpert()
     return static_cast<GRHExpert*>(pExpert());
 }
 
+// ---- The run ----
+
 int GRHDigraph::layout()
 {
-    GRDigraph* digraph = pDigraph();
-    if (!digraph)
-        return 8;
+    return runLayout();
+}
+
+void GRHDigraph::layoutSteps()
+{
+    preprocessConnectedDigraphs();
+    preprocessOrientation();
+    setDefaultParameters();
+    preprocessMultiEdges();
+    preprocessReflexiveEdges();
+    reduceTrees();
+    preprocessDisconnectedNodes();
+    breakTwoCycles();
+    makeAcyclic();
+    connectPaths();
+    partition();
+    positionDraft();
+    resizeStretchableNodes();
+    minimizeEdgeCrossings();
+    expandTrees();
+    postprocessReflexiveEdges();
+    resizeStretchableNodes();
+    postprocessDisconnectedNodes();
+    finishingSteps();
+}
+
+void GRHDigraph::layoutRandomStart()
+{
+    preprocessOrientation();
+    setDefaultParameters();
+    randomizePositions(1);
+    finishingSteps();
+}
+
+void GRHDigraph::finishingSteps()
+{
+    pathsForEachEdge();
+    positionFinal();
+    postprocessMultiEdgesPassOne();
+    sortNodesInPaths();
+    staggerAroundInvertibleNodes();
+    setDrawingOrder();
+    disconnectConnectedPaths();
+    connectDisconnectedEdges();
+    positionPads();
+    postprocessMultiEdgesPassTwo();
+    occlude();
+    postprocessOrientation();
+    postprocessConnectedDigraphs();
+    rotate();
+    updateCollapsedDigraphs();
+}
+
+// ---- Resets ----
+
+void GRHDigraph::preLayoutReset()
+{
     GRHTailor* tailor = pHTailor();
-    if (!digraph->needsRecalculation() && !(tailor->forceRecalculation() && !digraph->running()))
-        return 7;
-    if (!digraph->validTopology())
-        return 8;
-    digraph->running(1);
-    const int orientation = tailor->hlevelOrientation();
+    GRHExpert* expert = pHExpert();
+    if (tailor->incrementalLayout()) {
+        tailor->saveDiscardHLevels(tailor->discardHLevels());
+        tailor->discardHLevels(0);
+        // Trees are not cut from an incremental layout.
+        expert->saveDetectTrees(expert->detectTrees());
+        expert->detectTrees(0);
+    } else {
+        discardHLevels();
+    }
+    expert->saveGeneratePaths(expert->generatePaths());
+    if (!tailor->properHierarchy())
+        expert->generatePaths(0);
     // Justification is given in the caller's frame: the mirrored flows swap
-    // top and bottom once for the whole run.
+    // top and bottom for the run.
     saveHLevelJustification_ = tailor->hlevelJustification();
-    int justification = saveHLevelJustification_;
-    if ((orientation == GR_BOTTOM_TO_TOP || orientation == GR_RIGHT_TO_LEFT) && justification != 0)
-        justification = 3 - justification;
-    digraph->discardPathDigraphs();
+    if (has(tailor->hlevelOrientation(), GR_RIGHT_TO_LEFT | GR_BOTTOM_TO_TOP)
+        && saveHLevelJustification_ != 0)
+        tailor->hlevelJustification(3 - saveHLevelJustification_);
+    GRStyleDigraph::preLayoutReset();
+    discardEmptyHLevels();
+}
 
-    std::vector<GRNode*> nodes;
-    std::unordered_map<GRNode*, int> index;
-    grh::Input input;
-    forEach(digraph->pNodeDList(), [&](GRObject* object) {
-        auto* node = static_cast<GRNode*>(object);
-        index.emplace(node, static_cast<int>(nodes.size()));
-        nodes.push_back(node);
-        const bool turn = sideways(orientation);
-        input.along.push_back(turn ? node->height() : node->width());
-        input.across.push_back(turn ? node->width() : node->height());
-    });
-    std::vector<GREdge*> edges;
-    std::vector<GREdge*> loops;
-    forEach(digraph->pEdgeDList(), [&](GRObject* object) {
-        auto* edge = static_cast<GREdge*>(object);
-        const auto from = index.find(edge->pFromNode());
-        const auto to = index.find(edge->pToNode());
-        if (from == index.end() || to == index.end())
+void GRHDigraph::postLayoutReset()
+{
+    GRHTailor* tailor = pHTailor();
+    GRHExpert* expert = pHExpert();
+    GRStyleDigraph::postLayoutReset();
+    if (tailor->discardHLevels())
+        discardHLevels();
+    expert->generatePaths(expert->saveGeneratePaths());
+    tailor->hlevelJustification(saveHLevelJustification_);
+    // Edges the caller had marked reversed carry the mark again, and so do
+    // the segments of their paths.
+    forEach<GREdge>(&saveReversedEdges_, [](GREdge* edge) {
+        if (edge->reversed())
             return;
-        if (from->second == to->second) {
-            loops.push_back(edge);
-            return;
-        }
-        edges.push_back(edge);
-        input.edges.push_back({from->second, to->second});
-    });
-    input.nodeSpacing = tailor->magnifiedSpacing() ? 0 : tailor->hnodeSpacing();
-    input.levelSpacing = tailor->hlevelSpacing();
-    input.minimumSlopePercent = tailor->disableMinimumSlopePercent() ? -1 : tailor->minimumSlopePercent();
-    input.justification = justification;
-    input.highQuality = pExpert()->highQuality();
-    input.parallelSpacing = multiEdgeSpacing();
-    if (tailor->magnifiedSpacing()) {
-        const long percent = tailor->pHNodeFramePercent()->framePercent();
-        for (long& size : input.along)
-            size = static_cast<long>((percent + 100LL) * size / 100);
-    }
-
-    grh::Result result;
-    grh::layout(input, result);
-
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const grh::Point p = orient(result.centre[i], orientation);
-        nodes[i]->moveTo(p.x, p.y);
-        if (auto* view = static_cast<GRHNode*>(nodes[i]->pHNode())) {
-            view->level(result.level[i]);
-            view->resizeFrame();
-        }
-    }
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (result.bends[i].empty())
-            continue;
-        std::vector<grh::Point> bends;
-        for (const grh::Point& p : result.bends[i])
-            bends.push_back(orient(p, orientation));
-        addPath(digraph, edges[i], bends);
-    }
-    // A self-loop leaves the node's side and comes back a little lower.
-    for (GREdge* loop : loops) {
-        const int i = index[loop->pFromNode()];
-        const grh::Point c = result.centre[i];
-        const long reach = input.along[i] / 2 + std::max(4L, input.nodeSpacing / 3);
-        const long rise = std::max(2L, input.across[i] / 4);
-        addPath(digraph, loop,
-            {orient({c.x + reach, c.y + rise}, orientation), orient({c.x + reach, c.y - rise}, orientation)});
-    }
-
-    const bool clip = tailor->occlude() && tailor->occludeToCenters();
-    auto finish = [clip](GREdge* edge) {
-        edge->positionPads();
-        if (clip)
-            edge->occlude();
-    };
-    forEach(digraph->pEdgeDList(), [&](GRObject* object) {
-        auto* edge = static_cast<GREdge*>(object);
-        finish(edge);
+        edge->toggleReversed();
         if (GRPathDigraph* path = edge->pChildPathDigraph())
-            forEach(path->pEdgeDList(), [&](GRObject* segment) { finish(static_cast<GREdge*>(segment)); });
+            forEach<GREdge>(path->pEdgeDList(), [](GREdge* segment) { segment->toggleReversed(); });
     });
-    digraph->updateBounds();
-    digraph->lastLayoutStyle(digraph->layoutStyle());
-    digraph->running(0);
-    needsRecalculation(0);
-    return 6;
+    saveReversedEdges_.deleteAllFromDList();
+    if (GRDigraph* digraph = pDigraph()) {
+        forEach<GRNode>(digraph->pNodeDList(), [](GRNode* node) {
+            if (GRHNode* view = viewOf(node))
+                view->isPreviouslyLaid(1);
+        });
+    }
+    if (tailor->incrementalLayout()) {
+        tailor->discardHLevels(tailor->saveDiscardHLevels());
+        expert->detectTrees(expert->saveDetectTrees());
+    }
+    postPostLayoutReset();
 }
 
-// ---- Skeleton steps; the layered run takes them over step by step ----
-
-void GRHDigraph::occlude()
+void GRHDigraph::setupConnectedGraph(GRDigraph* piece)
 {
-    GRStyleDigraph::occlude();
+    GRStyleDigraph::setupConnectedGraph(piece);
+    // The piece's own run swaps a mirrored flow's justification; it must
+    // start from the caller's value, not from this run's swapped one.
+    if (piece && piece->layoutStyle() == 0) {
+        if (auto* view = static_cast<GRHDigraph*>(piece->pHDigraph()))
+            view->pHTailor()->hlevelJustification(saveHLevelJustification_);
+    }
 }
 
-void GRHDigraph::setNodeDrawingOrder()
+// ---- Parameters ----
+
+void GRHDigraph::setDefaultParameters()
 {
-    GRStyleDigraph::setNodeDrawingOrder();
+    GRStyleDigraph::setDefaultParameters();
+    if (GRDigraph* digraph = pDigraph()) {
+        forEach<GRNode>(digraph->pNodeDList(), [](GRNode* node) {
+            if (GRHNode* view = viewOf(node))
+                view->stretchableInit();
+        });
+    }
+    yield();
 }
 
-void GRHDigraph::setEdgeDrawingOrder()
+void GRHDigraph::setDefaultDummyNodeAttributes()
 {
-    GRStyleDigraph::setEdgeDrawingOrder();
-}
-
-GRNode* GRHDigraph::insertNode(GRNode* node)
-{
-    return GRStyleDigraph::insertNode(node);
-}
-
-GRNode* GRHDigraph::removeNode(GRNode* node)
-{
-    return GRStyleDigraph::removeNode(node);
-}
-
-void GRHDigraph::emptyTopology()
-{
-    levels_.deepDeleteAllFromDList();
-    GRStyleDigraph::emptyTopology();
-}
-
-void GRHDigraph::transferPartitionInfo(GRDigraph* piece)
-{
-    GRStyleDigraph::transferPartitionInfo(piece);
-}
-
-void GRHDigraph::transferPartitionInfoBack()
-{
-    GRStyleDigraph::transferPartitionInfoBack();
+    GRDigraph* digraph = pDigraph();
+    GRNode* dummy = pDummyNode();
+    if (!digraph || !dummy)
+        return;
+    const long long count = digraph->numberOfNodes();
+    long width = 40;
+    long height = 40;
+    if (count > 0) {
+        long long widths = 0;
+        height = LONG_MAX;
+        forEach<GRNode>(digraph->pNodeDList(), [&](GRNode* node) {
+            widths += node->width();
+            height = std::min(height, node->height());
+        });
+        width = static_cast<long>(75 * widths / (100 * count));
+    }
+    dummy->pRect()->width(width);
+    dummy->pRect()->height(height);
+    dummy->visible(0);
 }
 
 void GRHDigraph::initDigraphOfConnectedDigraphs()
 {
     GRStyleDigraph::initDigraphOfConnectedDigraphs();
+    // The blocks of the pieces are spread wider than nodes.
+    GRDigraph* digraph = pDigraph();
+    auto* blocks
+        = digraph ? static_cast<GRHDigraph*>(digraph->pDigraphOfConnectedDigraphs()->pHDigraph()) : nullptr;
+    if (!blocks)
+        return;
+    GRHTailor* tailor = blocks->pHTailor();
+    tailor->discardHLevels(0);
+    tailor->pHLevelFramePercent()->framePercent(30);
+    tailor->pHNodeFramePercent()->framePercent(30);
+    tailor->hlevelSpacing(100);
+    tailor->hnodeSpacing(100);
 }
 
-void GRHDigraph::updateBoundsOfPaths(GRRect* rect)
-{
-    GRStyleDigraph::updateBoundsOfPaths(rect);
-}
-
-void GRHDigraph::preLayoutReset()
-{
-    GRStyleDigraph::preLayoutReset();
-}
-
-void GRHDigraph::postLayoutReset()
-{
-    GRStyleDigraph::postLayoutReset();
-}
-
-void GRHDigraph::setDefaultParameters()
-{
-    GRStyleDigraph::setDefaultParameters();
-}
-
-void GRHDigraph::setDefaultDummyNodeAttributes()
-{
-    GRStyleDigraph::setDefaultDummyNodeAttributes();
-}
-
-void GRHDigraph::sortNodesInPaths()
-{
-    GRStyleDigraph::sortNodesInPaths();
-}
-
-void GRHDigraph::removePathDigraph(GRPathDigraph* path)
-{
-    GRStyleDigraph::removePathDigraph(path);
-}
+// ---- Orientation ----
 
 void GRHDigraph::preprocessOrientation()
 {
+    GRHTailor* tailor = pHTailor();
+    const int orientation = tailor->hlevelOrientation();
+    GRDigraph* digraph = pDigraph();
+    if (digraph && !tailor->randomize() && !has(orientation, GR_TOP_TO_BOTTOM)) {
+        forEach<GRNode>(digraph->pNodeDList(), [orientation](GRNode* node) {
+            if (GRHNode* view = viewOf(node))
+                view->preprocessOrientation(orientation);
+        });
+        forEach<GRNode>(digraph->pNodeDList(), [](GRNode* node) {
+            if (GRHNode* view = viewOf(node))
+                view->stretchableInit();
+        });
+        reoriented_ = 1;
+    }
+    progress(1);
 }
 
 void GRHDigraph::postprocessOrientation()
 {
+    GRHTailor* tailor = pHTailor();
+    const int orientation = tailor->hlevelOrientation();
+    GRDigraph* digraph = pDigraph();
+    if (digraph && !tailor->randomize()) {
+        GRDList* nodes = digraph->pNodeDList();
+        GRDList* edges = digraph->pEdgeDList();
+        GRDList* paths = digraph->pPathDigraphDList();
+        if (has(orientation, GR_RIGHT_TO_LEFT | GR_BOTTOM_TO_TOP)) {
+            forEach<GREdge>(edges, [](GREdge* edge) { viewOf(edge)->postprocessOrientationReflection(); });
+            forEach<GRPathDigraph>(
+                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessEdgeOrientationReflection(); });
+            forEach<GRNode>(nodes, [](GRNode* node) { viewOf(node)->postprocessOrientationReflection(); });
+            forEach<GRPathDigraph>(
+                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessNodeOrientationReflection(); });
+        }
+        const bool sideways = has(orientation, GR_LEFT_TO_RIGHT | GR_RIGHT_TO_LEFT);
+        if (sideways) {
+            forEach<GREdge>(edges, [](GREdge* edge) { viewOf(edge)->postprocessOrientationRotation(); });
+            forEach<GRPathDigraph>(
+                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessEdgeOrientationRotation(); });
+            forEach<GREdge>(edges, [](GREdge* edge) { viewOf(edge)->postprocessOrientationTranslation(); });
+            forEach<GRPathDigraph>(
+                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessEdgeOrientationTranslation(); });
+        }
+        yield();
+        if (sideways) {
+            forEach<GRNode>(nodes, [](GRNode* node) { viewOf(node)->postprocessOrientationRotation(); });
+            forEach<GRPathDigraph>(
+                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessNodeOrientationRotation(); });
+        }
+        yield();
+    }
+    reoriented_ = 0;
+    progress(4);
 }
 
-void GRHDigraph::layoutSteps()
+// ---- Clipping and drawing order ----
+
+void GRHDigraph::occlude()
 {
-    GRStyleDigraph::layoutSteps();
+    if (pHTailor()->occludeToCenters())
+        GRStyleDigraph::occlude();
+    else
+        progress(2);
 }
 
-void GRHDigraph::layoutRandomStart()
+void GRHDigraph::setNodeDrawingOrder()
 {
-    GRStyleDigraph::layoutRandomStart();
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return;
+    if (levels_.itemsInDList() == 0) {
+        GRStyleDigraph::setNodeDrawingOrder();
+        return;
+    }
+    GRHTailor* tailor = pHTailor();
+    if (!tailor->generateDrawingLists())
+        return;
+    digraph->pDrawNodeDList()->deleteAllFromDList();
+    if (tailor->properHierarchy())
+        setPathNodeDrawingOrder();
+    forEach<GRHLevel>(&levels_, [](GRHLevel* level) { level->setNodeDrawingOrder(); });
 }
 
-void GRHDigraph::finishingSteps()
+void GRHDigraph::setEdgeDrawingOrder()
 {
-    GRStyleDigraph::finishingSteps();
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return;
+    GRHTailor* tailor = pHTailor();
+    if (levels_.itemsInDList() == 0) {
+        if (tailor->properHierarchy()) {
+            GRStyleDigraph::setEdgeDrawingOrder();
+        } else if (tailor->generateDrawingLists()) {
+            setPathEdgeDrawingOrder();
+            GRStyleBDigraph::setEdgeDrawingOrder();
+        }
+        return;
+    }
+    if (!tailor->generateDrawingLists())
+        return;
+    setPathEdgeDrawingOrder();
+    digraph->pDrawEdgeDList()->deleteAllFromDList();
+    forEach<GRHLevel>(&levels_, [](GRHLevel* level) { level->setEdgeDrawingOrder(); });
 }
 
-void GRHDigraph::reduceTrees()
+// ---- Small overrides ----
+
+void GRHDigraph::emptyTopology()
 {
-    GRStyleDigraph::reduceTrees();
+    discardHLevels();
+    GRStyleDigraph::emptyTopology();
 }
 
-void GRHDigraph::expandTrees()
+GRNode* GRHDigraph::insertNode(GRNode* node)
 {
-    GRStyleDigraph::expandTrees();
+    GRStyleDigraph::insertNode(node);
+    if (GRHNode* view = viewOf(node))
+        view->resizeFrame();
+    return node;
 }
 
-void GRHDigraph::stretchReducedGraphs()
+GRNode* GRHDigraph::removeNode(GRNode* node)
 {
-    GRStyleDigraph::stretchReducedGraphs();
+    if (GRHNode* view = viewOf(node))
+        view->removeFromLevel();
+    return GRStyleDigraph::removeNode(node);
 }
 
-int GRHDigraph::reduceAllow(GRNode* node)
+void GRHDigraph::removePathDigraph(GRPathDigraph* path)
 {
-    return GRStyleDigraph::reduceAllow(node);
+    if (!path)
+        return;
+    forEach<GRNode>(path->pNodeDList(), [](GRNode* node) {
+        if (GRHNode* view = viewOf(node))
+            view->removeFromLevel();
+    });
 }
 
-void GRHDigraph::reduceNotify(GRNode* cut, GRNode* hungFrom)
+void GRHDigraph::updateBoundsOfPaths(GRRect* rect)
 {
-    GRStyleDigraph::reduceNotify(cut, hungFrom);
+    if (pHTailor()->properHierarchy())
+        GRStyleDigraph::updateBoundsOfPaths(rect);
 }
 
-void GRHDigraph::markTemporarilyDisconnected(GRNode* node)
+void GRHDigraph::sortNodesInPaths()
 {
-    GRStyleDigraph::markTemporarilyDisconnected(node);
+    if (pHTailor()->properHierarchy())
+        GRStyleDigraph::sortNodesInPaths();
+    else
+        progress(3);
 }
 
-void GRHDigraph::setReducedGraphTailoringParameters()
+// The levels of a piece join this view's list while its nodes move over;
+// the nodes' levels wait in a side table, never in a field of the node.
+void GRHDigraph::transferPartitionInfo(GRDigraph* piece)
 {
-    GRStyleDigraph::setReducedGraphTailoringParameters();
+    auto* view = piece ? static_cast<GRHDigraph*>(piece->pHDigraph()) : nullptr;
+    if (!view)
+        return;
+    auto park = [this](GRNode* node) {
+        GRHNode* nodeView = viewOf(node);
+        if (!nodeView || !nodeView->pHLevel())
+            return;
+        parkedLevels_.emplace_back(node, nodeView->pHLevel());
+        nodeView->pHLevel(nullptr);
+    };
+    forEach<GRNode>(piece->pNodeDList(), park);
+    forEach<GRPathDigraph>(piece->pPathDigraphDList(),
+        [&park](GRPathDigraph* path) { forEach<GRNode>(path->pNodeDList(), park); });
+    forEach<GRHLevel>(view->pHLevelDList(), [this](GRHLevel* level) { level->pHDigraph(this); });
+    levels_.moveDList(levels_.pLastDListOb(), view->pHLevelDList());
+    int number = 0;
+    forEach<GRHLevel>(&levels_, [&number](GRHLevel* level) { level->number(number++); });
 }
 
-int GRHDigraph::allowGroupingToContinue(GRNode* node)
+void GRHDigraph::transferPartitionInfoBack()
 {
-    return GRStyleDigraph::allowGroupingToContinue(node);
-}
-
-void GRHDigraph::invertTree(GRDigraph* tree, GREdge* gateway, int& flag)
-{
-    GRStyleDigraph::invertTree(tree, gateway, flag);
-}
-
-void GRHDigraph::balanceTree(GRDigraph* tree, GREdge* gateway)
-{
-    GRStyleDigraph::balanceTree(tree, gateway);
-}
-
-void GRHDigraph::expandTreesFromGatewayNodes()
-{
-    GRStyleDigraph::expandTreesFromGatewayNodes();
-}
-
-GRNode* GRHDigraph::trueRootNode(GREdge* edge, GRNode* root, GRNode* other)
-{
-    return GRStyleDigraph::trueRootNode(edge, root, other);
-}
-
-GRNode* GRHDigraph::trueLeafNode(GREdge* edge, GRNode* leaf, GRNode* other)
-{
-    return GRStyleDigraph::trueLeafNode(edge, leaf, other);
-}
-
-void GRHDigraph::expandNotifyRoot(GREdge* edge, GRNode* root, GRNode* node)
-{
-    GRStyleDigraph::expandNotifyRoot(edge, root, node);
-}
-
-void GRHDigraph::expandNotifyLeaf(GREdge* edge, GRNode* leaf, GRNode* node)
-{
-    GRStyleDigraph::expandNotifyLeaf(edge, leaf, node);
-}
-
-void GRHDigraph::preprocessDisconnectedNodes()
-{
-    GRStyleDigraph::preprocessDisconnectedNodes();
-}
-
-void GRHDigraph::preprocessDisconnectedNode(GRNode* node)
-{
-    GRStyleDigraph::preprocessDisconnectedNode(node);
-}
-
-void GRHDigraph::prePostprocessDisconnectedNodes()
-{
-    GRStyleDigraph::prePostprocessDisconnectedNodes();
-}
-
-void GRHDigraph::postPostprocessDisconnectedNodes()
-{
-    GRStyleDigraph::postPostprocessDisconnectedNodes();
-}
-
-void GRHDigraph::postprocessDisconnectedNode(GRDListOb* cell)
-{
-    GRStyleDigraph::postprocessDisconnectedNode(cell);
-}
-
-void GRHDigraph::prePostProcessReflexiveEdges()
-{
-    GRStyleDigraph::prePostProcessReflexiveEdges();
-}
-
-void GRHDigraph::postprocessReflexiveEdge(GREdge* edge)
-{
-    GRStyleDigraph::postprocessReflexiveEdge(edge);
-}
-
-void GRHDigraph::aggregateMultiEdge(GRDList* partition)
-{
-    GRStyleDigraph::aggregateMultiEdge(partition);
-}
-
-int GRHDigraph::xMultiEdgeMove(GREdge* edge, int index, int count)
-{
-    return GRStyleDigraph::xMultiEdgeMove(edge, index, count);
-}
-
-int GRHDigraph::yMultiEdgeMove(GREdge* edge, int index, int count)
-{
-    return GRStyleDigraph::yMultiEdgeMove(edge, index, count);
-}
-
-void GRHDigraph::xSpaceForMultiEdges()
-{
-    GRStyleDigraph::xSpaceForMultiEdges();
-}
-
-void GRHDigraph::postprocessMultiEdgePassOne(GREdge* edge)
-{
-    GRStyleDigraph::postprocessMultiEdgePassOne(edge);
-}
-
-void GRHDigraph::tileSort()
-{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph || parkedLevels_.empty())
+        return;
+    // Sorted by address only to be searched; no order comes out of it.
+    std::sort(parkedLevels_.begin(), parkedLevels_.end());
+    auto restore = [this](GRNode* node) {
+        const auto parked = std::lower_bound(
+            parkedLevels_.begin(), parkedLevels_.end(), std::pair<GRNode*, GRHLevel*>(node, nullptr));
+        if (parked == parkedLevels_.end() || parked->first != node)
+            return;
+        if (GRHNode* view = viewOf(node))
+            view->pHLevel(parked->second);
+    };
+    forEach<GRNode>(digraph->pNodeDList(), restore);
+    forEach<GREdge>(digraph->pEdgeDList(), [&restore](GREdge* edge) {
+        if (GRPathDigraph* path = edge->pChildPathDigraph())
+            forEach<GRNode>(path->pNodeDList(), restore);
+    });
+    parkedLevels_.clear();
 }

@@ -1,6 +1,5 @@
 // The level's share of tree expansion: which gaps of the adjacent level the
 // expand nodes of this level may put their tree nodes in.
-#include "GRHViews.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/framework/GRBinPackMgr.h"
@@ -88,9 +87,8 @@ void GRHLevel::prepareExpandNodes(int d)
     pOnceExpandedNodeDList()->moveDList(nullptr, &idle);
     if (pExpandNodeDList()->itemsInDList() == 0)
         return;
-    GRHLevel* adjacent = d == 0 ? grh::prevLevel(this) : grh::nextLevel(this);
-    if (!adjacent)
-        return;
+    GRHDigraph* digraph = pHDigraph();
+    GRHLevel* adjacent = d == 0 ? digraph->pPrevHLevel(this) : digraph->pNextHLevel(this);
     GRDList bins;
     adjacent->createBinDList(&bins);
     computePossibleAddLeafPlaces(&bins, d);

@@ -2,9 +2,10 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRPad.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/hierarchical/GRHDigraph.h"
-#include "gr/hierarchical/GRHLayered.h"
+#include "gr/hierarchical/GRHLevel.h"
 #include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
@@ -27,9 +28,16 @@ struct Built {
             nodes.push_back(digraph.addNode());
         for (auto [a, b] : arcs)
             edges.push_back(digraph.addEdge(nodes[a], nodes[b]));
+        // The levels stay after the run, to be looked at.
+        tailor()->discardHLevels(0);
     }
     GRHTailor* tailor() { return pHTailor(pIHDigraph(&digraph)); }
-    long level(int i) { return pIHNode(nodes[i])->level(); }
+    long level(int i) { return levelOf(nodes[i]); }
+    static long levelOf(GRNode* node)
+    {
+        GRHLevel* level = pIHNode(node)->pHLevel();
+        return level ? level->number() : -1;
+    }
     std::vector<GRNode*> bends(int e)
     {
         std::vector<GRNode*> result;
@@ -50,28 +58,37 @@ struct Built {
     }
 };
 
-// Every node lies on the line of its level, and no two nodes of a level
-// overlap.
+// Every node with edges lies on the line of its level, a later level lies
+// lower (seen along the edges, as the levels of separate pieces stand side
+// by side), and no two nodes overlap. Nodes without edges gathered into a
+// piece of their own are tiled there without levels.
 void expectLevelledWithoutOverlaps(Built& b)
 {
-    std::map<long, std::vector<GRNode*>> byLevel;
     std::map<long, long> line;
     for (std::size_t i = 0; i < b.nodes.size(); ++i) {
         const long level = b.level(static_cast<int>(i));
-        ASSERT_GE(level, 0);
-        byLevel[level].push_back(b.nodes[i]);
+        if (level < 0) {
+            EXPECT_TRUE(b.nodes[i]->isDisconnected()) << "node " << i;
+            continue;
+        }
         const auto [it, fresh] = line.emplace(level, b.nodes[i]->y());
         EXPECT_EQ(it->second, b.nodes[i]->y()) << "level " << level;
     }
-    long previous = 1L << 40;
-    for (const auto& [level, y] : line) {
-        EXPECT_LT(y, previous);
-        previous = y;
+    for (GREdge* edge : b.edges) {
+        const long from = Built::levelOf(edge->pFromNode());
+        const long to = Built::levelOf(edge->pToNode());
+        if (from >= 0 && to >= 0 && from != to) {
+            EXPECT_EQ(from<to, edge->pFromNode()->y()> edge->pToNode()->y()) << from << " " << to;
+        }
     }
-    for (auto& [level, row] : byLevel) {
-        std::sort(row.begin(), row.end(), [](GRNode* a, GRNode* c) { return a->x() < c->x(); });
-        for (std::size_t i = 1; i < row.size(); ++i)
-            EXPECT_LE(row[i - 1]->right(), row[i]->left()) << "level " << level;
+    for (std::size_t i = 0; i < b.nodes.size(); ++i) {
+        for (std::size_t j = i + 1; j < b.nodes.size(); ++j) {
+            GRNode* p = b.nodes[i];
+            GRNode* q = b.nodes[j];
+            const bool apart = p->right() <= q->left() || q->right() <= p->left() || p->top() <= q->bottom()
+                || q->top() <= p->bottom();
+            EXPECT_TRUE(apart) << "nodes " << i << " and " << j;
+        }
     }
 }
 
@@ -100,10 +117,10 @@ TEST(GRHLayoutTest, CyclesPointDownExceptTheTurnedEdgesWhichKeepTheirDirection)
     int up = 0;
     for (GREdge* edge : b.edges) {
         EXPECT_FALSE(edge->reversed());
-        if (pIHNode(edge->pFromNode())->level() > pIHNode(edge->pToNode())->level())
+        if (Built::levelOf(edge->pFromNode()) > Built::levelOf(edge->pToNode()))
             ++up;
         else
-            EXPECT_LT(pIHNode(edge->pFromNode())->level(), pIHNode(edge->pToNode())->level());
+            EXPECT_LT(Built::levelOf(edge->pFromNode()), Built::levelOf(edge->pToNode()));
     }
     EXPECT_EQ(up, 2);
     EXPECT_EQ(b.edges[3]->pFromNode(), b.nodes[3]);
@@ -161,13 +178,18 @@ TEST(GRHLayoutTest, SelfLoopsAndParallelEdgesAreDrawnApart)
 {
     Built b(2, {{0, 1}, {0, 1}, {0, 0}});
     ASSERT_EQ(b.digraph.layout(), 6);
-    ASSERT_EQ(b.bends(0).size(), 1u);
-    ASSERT_EQ(b.bends(1).size(), 1u);
-    EXPECT_NE(b.bends(0)[0]->x(), b.bends(1)[0]->x());
+    // The two parallel edges leave their source side by side.
+    GRPathDigraph* first = b.edges[0]->pChildPathDigraph();
+    GRPathDigraph* second = b.edges[1]->pChildPathDigraph();
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first, second);
+    EXPECT_NE(
+        first->pSourceEdge()->pFromPad()->pPoint()->x(), second->pSourceEdge()->pFromPad()->pPoint()->x());
+    // The loop goes down to the level below and back.
     const auto loop = b.bends(2);
-    ASSERT_EQ(loop.size(), 2u);
+    ASSERT_EQ(loop.size(), 3u);
     for (GRNode* bend : loop)
-        EXPECT_GT(bend->x(), b.nodes[0]->right());
+        EXPECT_LT(bend->y(), b.nodes[0]->y());
     EXPECT_EQ(b.edges[2]->pFromNode(), b.nodes[0]);
 }
 
@@ -178,26 +200,6 @@ TEST(GRHLayoutTest, EmptyAndSingleNodeDigraphs)
     Built one(1, {});
     EXPECT_EQ(one.digraph.layout(), 6);
     EXPECT_EQ(one.level(0), 0);
-}
-
-TEST(GRHLayoutTest, CrossingCountsOfTwoLevels)
-{
-    struct Case {
-        std::vector<std::pair<int, int>> edges;
-        int lower;
-        long crossings;
-    };
-    const Case cases[] = {
-        {{}, 0, 0},
-        {{{0, 0}, {1, 1}}, 2, 0},
-        {{{0, 1}, {1, 0}}, 2, 1},
-        {{{0, 1}, {0, 0}}, 2, 0},
-        {{{0, 2}, {1, 1}, {2, 0}}, 3, 3},
-        {{{0, 1}, {1, 1}}, 2, 0},
-        {{{0, 3}, {1, 0}, {1, 1}, {2, 2}, {2, 0}}, 4, 5},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(grh::countCrossings(c.edges, c.lower), c.crossings);
 }
 
 Built randomDigraph(unsigned seed)

@@ -3,6 +3,9 @@
 #include "gr/GRDList.h"
 #include "gr/GRStyleDigraph.h"
 
+#include <utility>
+#include <vector>
+
 class GRBFS;
 class GRBinPackMgr;
 class GRHBFS;
@@ -50,6 +53,7 @@ public:
     void setDefaultDummyNodeAttributes() override;
     void sortNodesInPaths() override;
     void removePathDigraph(GRPathDigraph* path) override;
+    void setupConnectedGraph(GRDigraph* piece) override;
 
     virtual void preprocessOrientation();
     virtual void postprocessOrientation();
@@ -225,8 +229,6 @@ protected:
     void finishingSteps() override;
 
 private:
-    void reflectOrientation();
-
     int reoriented_ = 0;
     int reducePass_ = 0;
     GRDList levels_;
@@ -234,6 +236,8 @@ private:
     GRDList saveReversedEdges_;
     GRHBFS* hbfs_ = nullptr;
     int saveHLevelJustification_ = 1;
+    // Levels of a piece's nodes while the nodes move into this digraph.
+    std::vector<std::pair<GRNode*, GRHLevel*>> parkedLevels_;
 };
 
 // Installs the layered views as style 0 of the style registry; done once

@@ -1,0 +1,183 @@
+#include "gr/GRDList.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHLevel.h"
+#include "gr/hierarchical/GRHNode.h"
+#include "gr/hierarchical/GRHTailor.h"
+#include "gr/hierarchical/plain/GRHierarchical.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+// A digraph of 40 by 40 nodes that keeps its levels after the run.
+struct Drawn {
+    GRDigraph digraph{nullptr, 0};
+    std::vector<GRNode*> nodes;
+    std::vector<GREdge*> edges;
+
+    Drawn(int n, const std::vector<std::pair<int, int>>& arcs)
+    {
+        for (int i = 0; i < n; ++i)
+            nodes.push_back(digraph.addNode());
+        for (auto [a, b] : arcs)
+            edges.push_back(digraph.addEdge(nodes[a], nodes[b]));
+        tailor()->discardHLevels(0);
+    }
+    GRHDigraph* view() { return static_cast<GRHDigraph*>(pIHDigraph(&digraph)); }
+    GRHTailor* tailor() { return pHTailor(view()); }
+    static GRHLevel* levelOf(GRNode* node) { return pIHNode(node)->pHLevel(); }
+    int level(int i) { return levelOf(nodes[i]) ? levelOf(nodes[i])->number() : -1; }
+    std::vector<GRNode*> bends(int e)
+    {
+        std::vector<GRNode*> result;
+        if (GRPathDigraph* path = edges[e]->pChildPathDigraph()) {
+            for (GRDListOb* c = path->pNodeDList()->pFirstDListOb(); c; c = c->pNextDListOb())
+                result.push_back(static_cast<GRNode*>(c->pObject()));
+        }
+        return result;
+    }
+};
+
+// Every node stands on a level whose number is its place in the level list,
+// and no two nodes of a level overlap.
+void expectLevelled(Drawn& d)
+{
+    int number = 0;
+    for (GRDListOb* c = d.view()->pHLevelDList()->pFirstDListOb(); c; c = c->pNextDListOb())
+        EXPECT_EQ(static_cast<GRHLevel*>(c->pObject())->number(), number++);
+    std::map<int, std::vector<GRNode*>> rows;
+    for (std::size_t i = 0; i < d.nodes.size(); ++i) {
+        ASSERT_GE(d.level(static_cast<int>(i)), 0) << "node " << i;
+        rows[d.level(static_cast<int>(i))].push_back(d.nodes[i]);
+    }
+    for (auto& [level, row] : rows) {
+        std::sort(row.begin(), row.end(), [](GRNode* a, GRNode* b) { return a->x() < b->x(); });
+        for (std::size_t i = 1; i < row.size(); ++i)
+            EXPECT_LE(row[i - 1]->right(), row[i]->left()) << "level " << level;
+    }
+}
+
+int yields = 0;
+int justificationSeen = -1;
+GRHTailor* watched = nullptr;
+
+void watch()
+{
+    ++yields;
+    justificationSeen = watched->hlevelJustification();
+}
+
+TEST(GRHRunTest, ResultsProgressAndTheTailorsOwnValuesAfterTheRun)
+{
+    Drawn d(3, {{0, 1}, {1, 2}});
+    d.tailor()->hlevelOrientation(GR_BOTTOM_TO_TOP);
+    d.tailor()->hlevelJustification(GR_TOP_JUSTIFIED);
+    watched = d.tailor();
+    yields = 0;
+    d.digraph.yieldFunction(watch);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    // The mirrored flow works bottom-justified and gives the caller's value back.
+    EXPECT_EQ(justificationSeen, GR_BOTTOM_JUSTIFIED);
+    EXPECT_EQ(d.tailor()->hlevelJustification(), GR_TOP_JUSTIFIED);
+    EXPECT_GT(yields, 10);
+    EXPECT_EQ(d.digraph.percentageComplete(), 100);
+    EXPECT_EQ(d.view()->reoriented(), 0);
+    for (GRNode* node : d.nodes)
+        EXPECT_TRUE(pIHNode(node)->isPreviouslyLaid());
+    d.digraph.yieldFunction(nullptr);
+
+    EXPECT_EQ(d.digraph.layout(), 7);
+    d.tailor()->forceRecalculation(1);
+    EXPECT_EQ(d.digraph.layout(), 6);
+}
+
+TEST(GRHRunTest, ARandomStartPlacesEveryNodeWithoutLevels)
+{
+    Drawn d(4, {{0, 1}, {1, 2}, {2, 3}});
+    d.tailor()->randomize(1);
+    d.tailor()->hlevelOrientation(GR_LEFT_TO_RIGHT);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    EXPECT_EQ(d.view()->pHLevelDList()->itemsInDList(), 0);
+    std::set<std::pair<long, long>> centres;
+    for (GRNode* node : d.nodes)
+        centres.emplace(node->x(), node->y());
+    EXPECT_GT(centres.size(), 1u);
+}
+
+TEST(GRHRunTest, TreesHangingOffACycleComeBackBesideTheirGateway)
+{
+    // A cycle 0-1-2 with a tree below 2 (3, 4 and 5 under 4) and a root 6 above 0.
+    Drawn d(7, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {2, 4}, {4, 5}, {6, 0}});
+    ASSERT_EQ(d.digraph.layout(), 6);
+    expectLevelled(d);
+    EXPECT_EQ(d.level(3), d.level(2) + 1);
+    EXPECT_EQ(d.level(4), d.level(2) + 1);
+    EXPECT_EQ(d.level(5), d.level(4) + 1);
+    EXPECT_EQ(d.level(6), d.level(0) - 1);
+    EXPECT_EQ(d.view()->pReducedDigraphDList()->itemsInDList(), 0);
+    for (GRNode* node : d.nodes)
+        EXPECT_EQ(node->pParentBDigraph(), &d.digraph);
+}
+
+TEST(GRHRunTest, LooseNodesSelfLoopsAndParallelEdges)
+{
+    Drawn d(5, {{0, 1}, {1, 2}, {2, 0}, {0, 1}, {1, 1}});
+    // One piece, so that the loose nodes come back through the levels.
+    pHExpert(d.view())->detectConnectedGraphs(0);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    // The loose nodes 3 and 4 come back onto levels with the others.
+    expectLevelled(d);
+
+    // The loop runs through a bend on the level below its node and an
+    // invisible one two levels below.
+    const auto loop = d.bends(4);
+    ASSERT_EQ(loop.size(), 3u);
+    std::multiset<int> levels;
+    for (GRNode* bend : loop)
+        levels.insert(Drawn::levelOf(bend) ? Drawn::levelOf(bend)->number() : -1);
+    EXPECT_EQ(levels.count(d.level(1) + 1), 2u);
+    EXPECT_EQ(levels.count(d.level(1) + 2), 1u);
+    EXPECT_EQ(d.edges[4]->pFromNode(), d.nodes[1]);
+
+    // The parallel edges keep their own routes, side by side.
+    ASSERT_EQ(d.bends(0).empty(), d.bends(3).empty());
+    EXPECT_NE(d.edges[0]->pChildPathDigraph(), d.edges[3]->pChildPathDigraph());
+}
+
+TEST(GRHRunTest, ParallelEdgesAreSpreadAroundTheirRepresentative)
+{
+    Drawn d(2, {});
+    d.view()->multiEdgeSpacing(8);
+    EXPECT_EQ(d.view()->xMultiEdgeMove(nullptr, 0, 3), -8);
+    EXPECT_EQ(d.view()->xMultiEdgeMove(nullptr, 1, 3), 0);
+    EXPECT_EQ(d.view()->xMultiEdgeMove(nullptr, 2, 3), 8);
+    EXPECT_EQ(d.view()->yMultiEdgeMove(nullptr, 2, 3), 0);
+}
+
+TEST(GRHRunTest, PiecesKeepTheCallersJustificationAndTheirLevelsAreRenumbered)
+{
+    // Two pieces, each with a short and a tall node on its second level.
+    Drawn d(6, {{0, 1}, {0, 2}, {3, 4}, {3, 5}});
+    d.nodes[2]->resize(40, 80);
+    d.nodes[5]->resize(40, 80);
+    d.tailor()->hlevelOrientation(GR_BOTTOM_TO_TOP);
+    d.tailor()->hlevelJustification(GR_TOP_JUSTIFIED);
+    int marker = 0;
+    for (GRNode* node : d.nodes)
+        node->pUserField(&marker);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    EXPECT_EQ(d.nodes[1]->top(), d.nodes[2]->top());
+    EXPECT_EQ(d.nodes[4]->top(), d.nodes[5]->top());
+    expectLevelled(d);
+    for (GRNode* node : d.nodes)
+        EXPECT_EQ(node->pUserField(), &marker);
+}
+
+} // namespace
