@@ -231,3 +231,39 @@ TEST(GRORunTest, ParallelEdgeSpacingAndSlots)
 }
 
 } // namespace
+
+namespace {
+
+// The pad points of an edge's pieces, from its source.
+std::vector<long> padXs(GREdge* edge)
+{
+    std::string fault;
+    std::vector<long> xs;
+    for (const auto& piece : orthogonal_checks::piecesOf(edge, fault)) {
+        xs.push_back(piece.x1);
+        xs.push_back(piece.x2);
+    }
+    return xs;
+}
+
+TEST(GRORunTest, MovingALaidOutNodeKeepsItsEdgesStraightWhileTheyCanSlide)
+{
+    Trial run(2, {{0, 1}});
+    ASSERT_EQ(run.digraph.layout(), 6);
+    GREdge* edge = run.edges[0];
+    ASSERT_EQ(orthogonal_checks::drawingFault(run.digraph), "");
+    const std::vector<long> before = padXs(edge);
+    ASSERT_FALSE(before.empty());
+
+    // A small step sideways: the vertical piece slides along the border.
+    run.nodes[1]->move(6, 0);
+    EXPECT_EQ(orthogonal_checks::drawingFault(run.digraph), "");
+    EXPECT_EQ(padXs(edge), before);
+
+    // A step beyond the far end's reach moves the pad with the node.
+    run.nodes[1]->move(200, 0);
+    const std::vector<long> after = padXs(edge);
+    EXPECT_EQ(after.back(), before.back() + 200);
+}
+
+} // namespace

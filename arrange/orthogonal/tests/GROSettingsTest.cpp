@@ -9,6 +9,7 @@
 #include "gr/orthogonal/GROTailor.h"
 #include "gr/orthogonal/plain/GROrthogonal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -207,6 +208,9 @@ TEST(GROModelFileTest, ParametersAndNodeFlagsRoundTripThroughAModelFile)
     EXPECT_EQ(valueAfter(lines, "// keepNodeSizes"), "TRUE");
     EXPECT_EQ(valueAfter(lines, "// nodeOrderType"), "GR_NODE_ORDER_WITH_BFS");
     EXPECT_FALSE(contains(lines, "// upwardDrawing"));
+    // Only the node with changed flags writes them.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "// preserveAspectRatio"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "// disableSlideMode"), 1);
 
     OrthogonalDigraph back;
     ASSERT_EQ(back.digraph.readModelFile(file.path()), 0);
