@@ -9,6 +9,8 @@
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -149,6 +151,57 @@ TEST(GRHRunTest, LooseNodesSelfLoopsAndParallelEdges)
     // The parallel edges keep their own routes, side by side.
     ASSERT_EQ(d.bends(0).empty(), d.bends(3).empty());
     EXPECT_NE(d.edges[0]->pChildPathDigraph(), d.edges[3]->pChildPathDigraph());
+}
+
+TEST(GRHRunTest, UndirectedTreeGrowsAroundItsHighestDegreeNode)
+{
+    // Node 0 has the highest degree; its four trees hang above and below it.
+    Drawn d(6, {{0, 1}, {0, 2}, {0, 3}, {3, 4}, {0, 5}});
+    d.tailor()->undirected(1);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    expectLevelled(d);
+    bool above = false;
+    bool below = false;
+    for (int i : {1, 2, 3, 5}) {
+        EXPECT_EQ(std::abs(d.level(i) - d.level(0)), 1) << i;
+        above = above || d.level(i) < d.level(0);
+        below = below || d.level(i) > d.level(0);
+    }
+    EXPECT_TRUE(above && below);
+    for (GRDListOb* c = d.view()->pHLevelDList()->pFirstDListOb(); c; c = c->pNextDListOb())
+        EXPECT_GT(static_cast<GRHLevel*>(c->pObject())->pHNodeDList()->itemsInDList(), 0);
+}
+
+TEST(GRHRunTest, NamedLooseNodesAreTiledByName)
+{
+    Drawn d(3, {});
+    pHExpert(d.view())->detectConnectedGraphs(0);
+    const char* names[] = {"c", "a", "b"};
+    for (int i = 0; i < 3; ++i)
+        d.nodes[i]->pNameText()->pString(names[i]);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    std::map<long, std::vector<std::pair<long, int>>> rows;
+    for (int i = 0; i < 3; ++i)
+        rows[d.level(i)].emplace_back(d.nodes[i]->x(), i);
+    // Filled in name order, level by level, each row from x = 0.
+    std::vector<int> order;
+    for (auto& [level, row] : rows) {
+        std::sort(row.begin(), row.end());
+        EXPECT_EQ(row.front().first, 0);
+        for (auto [x, i] : row)
+            order.push_back(i);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
+}
+
+TEST(GRHRunTest, BentEdgesAreDrawnPieceByPiece)
+{
+    Drawn d(3, {{0, 1}, {1, 2}, {0, 2}});
+    ASSERT_EQ(d.digraph.layout(), 6);
+    GRDList* drawn = d.digraph.pDrawEdgeDList();
+    EXPECT_EQ(drawn->itemsInDList(), 4);
+    for (GRDListOb* c = drawn->pFirstDListOb(); c; c = c->pNextDListOb())
+        EXPECT_TRUE(static_cast<GREdge*>(c->pObject())->isPathEdge());
 }
 
 TEST(GRHRunTest, ParallelEdgesAreSpreadAroundTheirRepresentative)
