@@ -53,24 +53,6 @@ GRHNode* viewOf(GRNode* node)
     return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
 }
 
-// The neighbours of a key node on the expanding side that lie right (side
-// 0) or left (side 1) of x: targets of out-edges when expanding upward,
-// sources of in-edges when expanding downward.
-int neighborsToTheSide(GRNode* key, long x, int d, int side)
-{
-    if (!key || (d != 0 && d != 2))
-        return 0;
-    GRDList* edges = d == 0 ? key->pOutEdgeDList() : key->pInEdgeDList();
-    int count = 0;
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
-        GRNode* other = d == 0 ? edge->pToNode() : edge->pFromNode();
-        if (other && (side == 0 ? other->x() > x : other->x() < x))
-            ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 // ---- GRLinkNodeBin ----
@@ -214,10 +196,14 @@ void GRExpNode::computePossibleAddLeafPlaces(GRDList* bins, int d)
         const long x = node_->x();
         for (GRDListOb* cell = bins->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             GRHBinPackMgr* bin = binOf(cell);
-            GRNode* right = keyNode(bin->pRightKeyDListOb());
-            GRNode* left = keyNode(bin->pLeftKeyDListOb());
-            bin->leftNeighbors(cell->pNextDListOb() ? neighborsToTheSide(right, x, d, 1) : 0);
-            bin->rightNeighbors(cell->pPrevDListOb() ? neighborsToTheSide(left, x, d, 0) : 0);
+            GRHNode* right = viewOf(keyNode(bin->pRightKeyDListOb()));
+            GRHNode* left = viewOf(keyNode(bin->pLeftKeyDListOb()));
+            bin->leftNeighbors(cell->pNextDListOb() && right
+                    ? static_cast<int>(right->numberOfNeighborsToTheSide(x, d, 1))
+                    : 0);
+            bin->rightNeighbors(cell->pPrevDListOb() && left
+                    ? static_cast<int>(left->numberOfNeighborsToTheSide(x, d, 0))
+                    : 0);
         }
         // Running sums: left counts from the right, right counts from the
         // left, the end bins keeping their own.

@@ -204,6 +204,24 @@ TEST(GRHRunTest, BentEdgesAreDrawnPieceByPiece)
         EXPECT_TRUE(static_cast<GREdge*>(c->pObject())->isPathEdge());
 }
 
+TEST(GRHRunTest, AnIncrementalRunKeepsTheLevelsOfTheLastOne)
+{
+    Drawn d(5, {{0, 1}, {1, 2}, {0, 3}, {3, 2}});
+    d.tailor()->incrementalLayout(1);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    std::vector<int> first;
+    for (int i = 0; i < 5; ++i)
+        first.push_back(d.level(i));
+    d.tailor()->forceRecalculation(1);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    expectLevelled(d);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(d.level(i), first[static_cast<std::size_t>(i)]) << i;
+    // Trees are kept for the next run, and the tailor gets its own values back.
+    EXPECT_EQ(pHExpert(d.view())->detectTrees(), 1);
+    EXPECT_EQ(d.tailor()->discardHLevels(), 0);
+}
+
 TEST(GRHRunTest, ParallelEdgesAreSpreadAroundTheirRepresentative)
 {
     Drawn d(2, {});
