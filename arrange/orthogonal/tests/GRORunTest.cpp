@@ -267,3 +267,19 @@ TEST(GRORunTest, MovingALaidOutNodeKeepsItsEdgesStraightWhileTheyCanSlide)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GRORunTest, EveryEdgeCanBeGivenAnEmptyPath)
+{
+    Trial run(3, {{0, 1}, {1, 2}});
+    ASSERT_EQ(run.digraph.layout(), 6);
+    run.view()->emptyPathsForEdges();
+    for (GREdge* edge : run.edges) {
+        ASSERT_NE(edge->pChildPathDigraph(), nullptr);
+        EXPECT_EQ(edge->pChildPathDigraph()->numberOfEdges(), 0);
+        EXPECT_EQ(edge->pChildPathDigraph()->numberOfNodes(), 0);
+    }
+}
+
+} // namespace

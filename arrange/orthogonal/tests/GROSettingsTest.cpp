@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+extern "C" int orthogonalDefaultsFromC(void);
+
 namespace {
 
 class TempFile {
@@ -145,6 +147,7 @@ TEST(GROTailorTest, StoredSpacingsFollowOnlyWhileUpdatingIsOn)
 
 TEST(GROTailorTest, PlainFunctionsOfNoObjectAnswerDefaults)
 {
+    EXPECT_EQ(orthogonalDefaultsFromC(), 1);
     EXPECT_EQ(setRowSpacing(nullptr, 5), 20);
     EXPECT_EQ(getColumnSpacing(nullptr), 20);
     EXPECT_EQ(getMinOverlapPercent(nullptr), 25);
