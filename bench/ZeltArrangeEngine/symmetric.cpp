@@ -2,10 +2,12 @@
 // beside neato and fdp of Graphviz on the same graphs. Each drawing is judged
 // by the spread of its edge lengths: the standard deviation of the distances
 // between the centres of joined nodes, divided by their mean so that drawings
-// of different scales compare.
+// of different scales compare. The count of overlapping node boxes goes
+// beside it: a drawing may buy even edges with nodes on top of each other.
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -64,11 +66,24 @@ double lengthSpread(const std::vector<P>& at, const std::vector<Arc>& arcs)
     return mean > 0.0 ? std::sqrt(variance) / mean : 0.0;
 }
 
+// Pairs of equal boxes, w by h around the given centres, that overlap.
+long overlaps(std::vector<P> at, double w, double h)
+{
+    std::sort(at.begin(), at.end(), [](const P& a, const P& b) { return a.x < b.x; });
+    long count = 0;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        for (std::size_t j = i + 1; j < at.size() && at[j].x - at[i].x < w; ++j)
+            count += std::fabs(at[j].y - at[i].y) < h ? 1 : 0;
+    }
+    return count;
+}
+
 void springs(benchmark::State& state)
 {
     const int nodes = static_cast<int>(state.range(0));
     const auto arcs = randomArcs(nodes, 11);
     double spread = 0.0;
+    long overlapping = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 0);
@@ -87,10 +102,12 @@ void springs(benchmark::State& state)
         for (GRNode* node : made)
             at.push_back({double(node->x()), double(node->y())});
         spread = lengthSpread(at, arcs);
+        overlapping = overlaps(at, 40.0, 30.0);
         digraph.reset();
         state.ResumeTiming();
     }
     state.counters["edgeLengthSpread"] = spread;
+    state.counters["overlappingNodes"] = double(overlapping);
 }
 
 // A Graphviz program with -Tplain on the same graph, 40 by 30 point boxes.
@@ -109,6 +126,7 @@ void graphviz(benchmark::State& state, const char* program)
         out << "}\n";
     }
     double spread = -1.0;
+    long overlapping = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         FILE* pipe = popen((std::string(program) + " -Tplain " + file).c_str(), "r");
@@ -141,9 +159,12 @@ void graphviz(benchmark::State& state, const char* program)
             }
         }
         spread = lengthSpread(at, arcs);
+        // Plain output is in inches.
+        overlapping = overlaps(at, 40.0 / 72.0, 30.0 / 72.0);
     }
     std::remove(file.c_str());
     state.counters["edgeLengthSpread"] = spread;
+    state.counters["overlappingNodes"] = double(overlapping);
 }
 
 void neato(benchmark::State& state)

@@ -133,6 +133,7 @@ void GRSGraph::emptyTopology()
 {
     emptyArrays();
     nodes_.clear();
+    proxies_.clear();
 }
 
 void GRSGraph::postLayoutReset()

@@ -1,6 +1,7 @@
 // Trees hanging off the digraph: gathered at a proxy of their gateway node,
 // laid out in the layered style pointing away from the drawing's centre, and
 // grown back before the last spring pass.
+#include "gr/GRConstraint.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -112,6 +113,13 @@ double angleBetween(double a, double b)
 }
 
 } // namespace
+
+int GRSGraph::reduceAllow(GRNode* node)
+{
+    const auto* view = node ? node->pSNode() : nullptr;
+    const GRConstraint* constraint = view ? view->pQueryConstraint() : nullptr;
+    return constraint && constraint->constrained() ? 0 : 1;
+}
 
 void GRSGraph::gatherTrees()
 {

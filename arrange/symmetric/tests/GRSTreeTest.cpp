@@ -1,9 +1,11 @@
 // Trees cut off the digraph are laid out in the layered style, pointing away
 // from the drawing's centre, and grown back at their gateway nodes.
+#include "gr/GRConstraint.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/symmetric/GRSGraph.h"
+#include "gr/symmetric/GRSNode.h"
 #include "gr/symmetric/plain/GRSymmetric.h"
 
 #include <cmath>
@@ -122,6 +124,32 @@ TEST(GRSTreeLayoutTest, TreesHangOutsideTheCycle)
                 std::hypot(double(nodes[i]->x() - nodes[j]->x()), double(nodes[i]->y() - nodes[j]->y())),
                 30.0)
                 << i << " " << j;
+}
+
+} // namespace
+
+namespace {
+
+// A constrained leaf is not cut off with its tree: it stays where it was put.
+TEST(GRSTreeLayoutTest, AConstrainedLeafStaysPut)
+{
+    GRDigraph digraph(nullptr, 0);
+    digraph.layoutStyle(2);
+    std::vector<GRNode*> nodes;
+    for (int i = 0; i < 5; ++i) {
+        nodes.push_back(digraph.addNode());
+        nodes.back()->resize(40, 30);
+    }
+    digraph.addEdge(nodes[0], nodes[1]);
+    digraph.addEdge(nodes[1], nodes[2]);
+    digraph.addEdge(nodes[2], nodes[0]);
+    digraph.addEdge(nodes[0], nodes[3]);
+    digraph.addEdge(nodes[3], nodes[4]);
+    nodes[4]->moveTo(500, -300);
+    pISNode(nodes[4])->pConstraint()->setConstrained(1);
+    ASSERT_EQ(digraph.layout(), 6);
+    EXPECT_EQ(nodes[4]->x(), 500);
+    EXPECT_EQ(nodes[4]->y(), -300);
 }
 
 } // namespace
