@@ -6,6 +6,7 @@
 #include "gr/GRPathDigraph.h"
 #include "gr/framework/GRBinPackMgr.h"
 #include "gr/hierarchical/GRHNode.h"
+#include "gr/hierarchical/plain/GRHRun.h"
 
 #include <algorithm>
 #include <vector>
@@ -86,7 +87,7 @@ void GRLinkNodeBin::vCopy(GRObject* other)
         *this = *static_cast<GRLinkNodeBin*>(other);
 }
 
-extern "C" GRLinkNodeBin* GRLinkNodeBinCastDown(void* pointer)
+GRLinkNodeBin* GRLinkNodeBinCastDown(void* pointer)
 {
     return static_cast<GRLinkNodeBin*>(pointer);
 }
@@ -345,7 +346,7 @@ void GRExpNode::copyBinsIntoOneBin(int d)
     }
 }
 
-extern "C" GRExpNode* GRExpNodeCastDown(void* pointer)
+GRExpNode* GRExpNodeCastDown(void* pointer)
 {
     return static_cast<GRExpNode*>(pointer);
 }

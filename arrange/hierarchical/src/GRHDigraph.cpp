@@ -12,6 +12,7 @@
 #include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/GRHPathDigraph.h"
 #include "gr/hierarchical/GRHTailor.h"
+#include "gr/hierarchical/plain/GRHRun.h"
 
 #include <algorithm>
 #include <climits>
@@ -528,4 +529,9 @@ void GRHDigraph::transferPartitionInfoBack()
             forEach<GRNode>(path->pNodeDList(), restore);
     });
     parkedLevels_.clear();
+}
+
+GRDList* pHLevelDList(GRHDigraph* digraph)
+{
+    return digraph ? digraph->pHLevelDList() : nullptr;
 }

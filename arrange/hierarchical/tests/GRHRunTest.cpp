@@ -1,3 +1,5 @@
+#include "gr/hierarchical/plain/GRHRun.h"
+
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -98,6 +100,8 @@ TEST(GRHRunTest, ResultsProgressAndTheTailorsOwnValuesAfterTheRun)
     EXPECT_EQ(d.digraph.layout(), 7);
     d.tailor()->forceRecalculation(1);
     EXPECT_EQ(d.digraph.layout(), 6);
+    EXPECT_EQ(pHLevelDList(d.view())->itemsInDList(), 3);
+    EXPECT_EQ(pHLevelDList(nullptr), nullptr);
 }
 
 TEST(GRHRunTest, ARandomStartPlacesEveryNodeWithoutLevels)
