@@ -197,3 +197,50 @@ TEST(GRHProperHierarchyTest, LongEdgesGetOneBendPerCrossedLevel)
     EXPECT_EQ(path->numberOfNodes(), 2);
     EXPECT_EQ(f.view()->pLongSpanEdgeDList()->itemsInDList(), 0);
 }
+
+struct DummyWidthCase {
+    const char* name;
+    long width;
+    int longEdges;
+    long expected;
+};
+
+class GRHDummyWidthTest : public ::testing::TestWithParam<DummyWidthCase> { };
+
+// Bends take the mean node width while they are few, and narrow as they grow
+// in number; they are never narrower than 1.
+TEST_P(GRHDummyWidthTest, BendWidthFollowsTheNumberOfBends)
+{
+    const DummyWidthCase& c = GetParam();
+    std::vector<std::pair<int, int>> arcs{{0, 1}, {1, 2}, {2, 3}};
+    for (int i = 0; i < c.longEdges; ++i)
+        arcs.emplace_back(0, 3);
+    LevelFixture f(4, arcs, c.width);
+    f.view()->topologicalBuildLevels();
+    f.view()->detectLongSpanEdges();
+    f.view()->setFinalDummyNodeAttributes();
+    EXPECT_EQ(f.view()->pDummyNode()->width(), c.expected);
+    f.view()->pLongSpanEdgeDList()->deleteAllFromDList();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GRHDummyWidthTest,
+    ::testing::Values(DummyWidthCase{"fewBends", 20, 1, 20}, DummyWidthCase{"someBends", 20, 2, 18},
+        DummyWidthCase{"manyBends", 20, 21, 10}, DummyWidthCase{"zeroWidths", 0, 1, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(GRHLevelEndsTest, RootsMoveToTheMeanLevelOfTheirChildren)
+{
+    // r's children lie on levels 2 and 4: r moves to level 3, and the empty
+    // first level goes.
+    LevelFixture f(5, {{0, 2}, {0, 4}});
+    f.view()->pTailor()->undirected(1);
+    f.placeRows({{0}, {1}, {2}, {3}, {4}});
+    f.view()->levelRoots();
+    EXPECT_EQ(f.levels(), (std::vector<int>{2, 0, 1, 2, 3}));
+    EXPECT_EQ(f.edges[0]->pFromNode(), f.nodes[2]);
+    // Directed layouts leave roots alone.
+    LevelFixture g(3, {{0, 2}});
+    g.placeRows({{0}, {1}, {2}});
+    g.view()->levelRoots();
+    EXPECT_EQ(g.levels(), (std::vector<int>{0, 1, 2}));
+}
