@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,29 @@ TEST(GRSPathDigraphTest, ASelfLoopIsBentTwiceCloseToItsNode)
         EXPECT_LT(apart(bend, a), apart(bend, b));
         EXPECT_LT(apart(bend, a), 150.0);
     }
+}
+
+TEST(GRSPathDigraphTest, TwoSelfLoopsOnOneNodeAreDrawnSideBySide)
+{
+    GRDigraph digraph(nullptr, 0);
+    digraph.layoutStyle(2);
+    GRNode* a = digraph.addNode();
+    GRNode* b = digraph.addNode();
+    a->resize(40, 30);
+    b->resize(40, 30);
+    digraph.addEdge(a, b);
+    GREdge* first = digraph.addEdge(a, a);
+    GREdge* second = digraph.addEdge(a, a);
+    ASSERT_EQ(digraph.layout(), 6);
+    std::vector<std::pair<long, long>> bends;
+    for (GREdge* loop : {first, second}) {
+        GRPathDigraph* path = loop->pChildPathDigraph();
+        ASSERT_NE(path, nullptr);
+        ASSERT_EQ(path->numberOfNodes(), 2);
+        auto* bend = static_cast<GRNode*>(path->pNodeDList()->pFirstDListOb()->pObject());
+        bends.emplace_back(bend->x(), bend->y());
+    }
+    EXPECT_NE(bends[0], bends[1]);
 }
 
 TEST(GRSPathDigraphTest, BundlesOfParallelEdgesEachGetABendBetweenTheirNodes)
