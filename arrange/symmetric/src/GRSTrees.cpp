@@ -13,7 +13,6 @@
 #include "gr/symmetric/GRSTailor.h"
 
 #include <cmath>
-#include <numbers>
 #include <unordered_set>
 #include <vector>
 
@@ -89,27 +88,6 @@ std::vector<GREdge*> orientAwayFrom(GRDigraph* tree, GRNode* root)
     for (GREdge* edge : flipped)
         flip(edge);
     return flipped;
-}
-
-// The direction the tree's edges run in on average, in radians; 0 when they
-// cancel out.
-double flowAngle(GRDigraph* tree)
-{
-    double x = 0.0;
-    double y = 0.0;
-    for (GREdge* edge : objectsOf<GREdge>(tree->pEdgeDList())) {
-        if (!edge->pFromNode() || !edge->pToNode())
-            continue;
-        x += double(edge->dxNodes());
-        y += double(edge->dyNodes());
-    }
-    return x == 0.0 && y == 0.0 ? 0.0 : std::atan2(y, x);
-}
-
-double angleBetween(double a, double b)
-{
-    const double d = std::remainder(a - b, 2.0 * std::numbers::pi);
-    return std::fabs(d);
 }
 
 } // namespace
@@ -217,11 +195,6 @@ void GRSGraph::layoutTrees()
         tree->removeEdge(gateway);
         const std::vector<GREdge*> flipped = orientAwayFrom(tree, root);
         tree->layout();
-        // The layered run turns its drawing by the expert's angle; a run that
-        // left it flowing left to right is turned here.
-        if (angleBetween(angle, 0.0) > 1e-9
-            && angleBetween(flowAngle(tree), 0.0) < angleBetween(flowAngle(tree), angle))
-            view->rotate();
         tree->discardPathDigraphs();
         for (GREdge* edge : flipped)
             flip(edge);
