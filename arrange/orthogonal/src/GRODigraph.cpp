@@ -523,14 +523,19 @@ void GRODigraph::moveMultiEdgePath(GREdge* edge, int index, int count)
         pad->pPoint()->x(pad->pPoint()->x() + by.first);
         pad->pPoint()->y(pad->pPoint()->y() + by.second);
     };
-    movePad(chain.front()->pFromPad(), shift(chain.front()));
+    // Every shift is taken from the pads as they were: moving one end first
+    // would tilt the piece and change the other end's shift.
+    std::vector<std::pair<long, long>> shifts;
+    shifts.reserve(chain.size());
+    for (GREdge* pathEdge : chain)
+        shifts.push_back(shift(pathEdge));
+    movePad(chain.front()->pFromPad(), shifts.front());
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-        const auto first = shift(chain[i]);
-        const auto second = shift(chain[i + 1]);
         if (GRNode* bend = chain[i]->pToNode())
-            bend->moveWithoutOcclude(first.first + second.first, first.second + second.second);
+            bend->moveWithoutOcclude(
+                shifts[i].first + shifts[i + 1].first, shifts[i].second + shifts[i + 1].second);
     }
-    movePad(chain.back()->pToPad(), shift(chain.back()));
+    movePad(chain.back()->pToPad(), shifts.back());
 }
 
 void GRODigraph::postprocessMultiEdgePassOne(GREdge* edge)
