@@ -81,6 +81,8 @@ std::vector<Fixture> fixtures()
         // The st-order turns edges round, and their paths list the path
         // edges from the far end.
         {"turned edges", 7, {{6, 5}, {1, 0}, {2, 1}, {6, 4}, {2, 0}, {6, 1}, {6, 2}, {6, 0}, {1, 4}}, 40, 40},
+        // Two parallel edges drawn side by side.
+        {"parallel edges", 3, {{0, 1}, {0, 1}, {1, 2}}, 30, 30},
         {"two pieces", 6, {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {5, 3}}, 40, 40},
     };
 }
