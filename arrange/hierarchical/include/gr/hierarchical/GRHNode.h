@@ -60,9 +60,6 @@ public:
     GRDListOb* pHLevelDListOb(GRDListOb* cell) { return levelCell_ = cell; }
     // That cell, looked up in the level's list when the level was set by hand.
     GRDListOb* findHLevelDListOb();
-    // The level number the array engine gave the node in its last run.
-    long level() const { return levelNumber_; }
-    long level(long value) { return levelNumber_ = value; }
     GRExpNode* pExpNode() const { return expNode_; }
     // Takes the expansion node over, deleting the one held before.
     GRExpNode* pExpNode(GRExpNode* node);
@@ -153,7 +150,6 @@ private:
     int stretchable_ = 0;
     long initialDegree_ = 0;
     unsigned marks_ = 1u << 1;
-    long levelNumber_ = -1;
 };
 
 // A group of adjacent nodes of one level that a level places together; its
