@@ -6,6 +6,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/orthogonal/GRGridSegment.h"
 #include "gr/orthogonal/GRODigraph.h"
 #include "gr/orthogonal/GROExpert.h"
 #include "gr/orthogonal/GRONode.h"
@@ -110,6 +111,28 @@ TEST(GROLayoutTest, CompressionNeverEnlargesTheDrawing)
         EXPECT_LE(compressed.extent().first, loose.extent().first);
         EXPECT_LE(compressed.extent().second, loose.extent().second);
         EXPECT_EQ(orthogonal_checks::drawingFault(compressed.digraph), "");
+    }
+}
+
+TEST(GROLayoutTest, TheGridStaysConsistentThroughEmbeddingAndCompression)
+{
+    for (const Fixture& fixture : fixtures()) {
+        SCOPED_TRACE(fixture.name);
+        Drawing drawing(fixture.nodes, fixture.arcs, fixture.width, fixture.height);
+        GRODigraph* view = drawing.view();
+        view->preLayoutReset();
+        view->positionDraft();
+        EXPECT_EQ(view->validInvariants(), 1);
+        view->postProcessOrthogonal();
+        EXPECT_EQ(view->validInvariants(), 1);
+        // A box segment without its begin is caught.
+        GRGridSegment* top = drawing.box(0)->pFrameTopSegment();
+        GRGridSegment* begin = top->pBeginSegment();
+        top->pBeginSegment(nullptr);
+        EXPECT_EQ(view->validInvariants(), 0);
+        top->pBeginSegment(begin);
+        EXPECT_EQ(view->validInvariants(), 1);
+        view->postLayoutReset();
     }
 }
 
