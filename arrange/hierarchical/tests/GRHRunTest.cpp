@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -224,6 +225,52 @@ TEST(GRHRunTest, AnIncrementalRunKeepsTheLevelsOfTheLastOne)
     // Trees are kept for the next run, and the tailor gets its own values back.
     EXPECT_EQ(pHExpert(d.view())->detectTrees(), 1);
     EXPECT_EQ(d.tailor()->discardHLevels(), 0);
+}
+
+// Random digraphs under random settings: every run answers 6 twice, and no
+// two nodes overlap unless the start was random.
+TEST(GRHRunTest, RandomSettingsNeverLetNodesOverlap)
+{
+    const int orientations[] = {GR_TOP_TO_BOTTOM, GR_BOTTOM_TO_TOP, GR_LEFT_TO_RIGHT, GR_RIGHT_TO_LEFT};
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        std::mt19937 random(seed);
+        const int n = static_cast<int>(random() % 40);
+        std::vector<std::pair<int, int>> arcs;
+        for (int i = 0; n > 0 && i < static_cast<int>(random() % (2 * n + 1)); ++i)
+            arcs.emplace_back(static_cast<int>(random() % n), static_cast<int>(random() % n));
+        Drawn d(n, arcs);
+        for (GRNode* node : d.nodes) {
+            node->resize(10 + static_cast<long>(random() % 60), 10 + static_cast<long>(random() % 60));
+            const unsigned r = random();
+            pIHNode(node)->invertible(r % 7 == 0);
+            pIHNode(node)->numberOfInPorts(r % 13 == 0 ? 2 : 0);
+            pIHNode(node)->numberOfOutPorts(r % 13 == 0 ? 3 : 0);
+        }
+        const unsigned o = random();
+        GRHTailor* t = d.tailor();
+        t->hlevelOrientation(orientations[o % 4]);
+        t->hlevelJustification(static_cast<int>((o >> 2) % 3));
+        t->undirected((o >> 4) & 1);
+        pHExpert(d.view())->highQuality((o >> 5) & 1);
+        t->usePorts((o >> 6) & 1);
+        t->properHierarchy(((o >> 7) & 3) != 0);
+        t->incrementalLayout(((o >> 9) & 7) == 0);
+        t->randomize(((o >> 12) & 15) == 0);
+        pHExpert(d.view())->detectConnectedGraphs(((o >> 16) & 3) != 0);
+        t->magnifiedSpacing(((o >> 18) & 3) == 0);
+        ASSERT_EQ(d.digraph.layout(), 6) << seed;
+        for (std::size_t i = 0; !t->randomize() && i < d.nodes.size(); ++i) {
+            for (std::size_t j = i + 1; j < d.nodes.size(); ++j) {
+                GRNode* p = d.nodes[i];
+                GRNode* q = d.nodes[j];
+                EXPECT_TRUE(p->right() <= q->left() || q->right() <= p->left() || p->top() <= q->bottom()
+                    || q->top() <= p->bottom())
+                    << "seed " << seed << " nodes " << i << " and " << j;
+            }
+        }
+        t->forceRecalculation(1);
+        ASSERT_EQ(d.digraph.layout(), 6) << seed;
+    }
 }
 
 TEST(GRHRunTest, ParallelEdgesAreSpreadAroundTheirRepresentative)
