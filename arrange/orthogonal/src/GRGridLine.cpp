@@ -96,10 +96,10 @@ GRDListOb* GRGridLine::insertAndFindConflicts(GRGridSegment* segment, int mode, 
     GRGridSegmentSort sort(isRow() ? grid_->pColumnBinTree() : grid_->pRowBinTree());
     // Scanning from the back finds the place after every segment that is not
     // greater, as a forward scan would.
-    GRDListOb* after_ = segments_.pLastDListOb();
-    while (after_ && sort.segmentCompare(segmentOf(after_), segment) > 0)
-        after_ = after_->pPrevDListOb();
-    GRDListOb* cell = segments_.addIntoDList(after_, segment);
+    GRDListOb* place = segments_.pLastDListOb();
+    while (place && sort.segmentCompare(segmentOf(place), segment) > 0)
+        place = place->pPrevDListOb();
+    GRDListOb* cell = segments_.addIntoDList(place, segment);
     if (GRDListOb* previous = cell->pPrevDListOb())
         before = segment->intersectNotConsiderGridLine(segmentOf(previous), mode);
     if (GRDListOb* next = cell->pNextDListOb())
