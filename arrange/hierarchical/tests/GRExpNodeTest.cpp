@@ -141,4 +141,33 @@ TEST(GRExpNodeTest, ConflictsNeverTakeANodesLastBin)
     level.pExpandNodeDList()->deleteAllFromDList();
 }
 
+TEST(GRExpNodeTest, AStretchableNodeKeepsOnlyTheOpenEndGaps)
+{
+    GRDigraph digraph(nullptr, 0);
+    auto* view = static_cast<GRHDigraph*>(pIHDigraph(&digraph));
+    GRHLevel level(view);
+    GRHLevel adjacent(view);
+    GRNode* node = digraph.addNode();
+    pIHNode(node)->stretchable(1);
+    level.insertNode(nullptr, node);
+    level.pExpandNodeDList()->addIntoDList(nullptr, node);
+    for (int i = 0; i < 2; ++i)
+        adjacent.insertNode(adjacent.pHNodeDList()->pLastDListOb(), digraph.addNode());
+    GRDList bins;
+    adjacent.createBinDList(&bins);
+    ASSERT_EQ(bins.itemsInDList(), 3);
+    auto* record = new GRExpNode(node);
+    pIHNode(node)->pExpNode(record);
+    record->connectBinsWithNode(&bins);
+    record->expandDegree(3);
+    level.computeAdmissableAddLeafPlaces(&bins);
+    std::vector<int> ranks;
+    for (GRDListOb* c = record->pBinDList()->pFirstDListOb(); c; c = c->pNextDListOb())
+        ranks.push_back(static_cast<GRLinkNodeBin*>(c->pObject())->pOwnerBin()->rankInHLevel());
+    EXPECT_EQ(ranks, (std::vector<int>{0, 2}));
+    pIHNode(node)->pExpNode(nullptr);
+    level.pExpandNodeDList()->deleteAllFromDList();
+    bins.deepDeleteAllFromDList();
+}
+
 } // namespace
