@@ -273,6 +273,25 @@ TEST(GRHRunTest, RandomSettingsNeverLetNodesOverlap)
     }
 }
 
+TEST(GRHRunTest, AChildLeftOfItsOnlyParentFavoursTheLeftKey)
+{
+    Drawn d(3, {{0, 1}, {1, 2}});
+    GRHDigraph* view = d.view();
+    GRHLevel* top = view->addHLevel(nullptr);
+    GRHLevel* middle = view->addHLevel(top);
+    GRHLevel* bottom = view->addHLevel(middle);
+    top->insertNode(nullptr, d.nodes[0]);
+    middle->insertNode(nullptr, d.nodes[1]);
+    d.nodes[0]->moveTo(100, 0);
+    d.nodes[1]->moveTo(50, 0);
+    EXPECT_EQ(view->favorLeft(d.nodes[1], bottom), 1);
+    d.nodes[1]->moveTo(150, 0);
+    EXPECT_EQ(view->favorLeft(d.nodes[1], bottom), 0);
+    // Toward the level above, its single child decides the same way.
+    EXPECT_EQ(view->favorLeft(d.nodes[1], top), 0);
+    EXPECT_EQ(view->favorLeft(d.nodes[0], top), 1);
+}
+
 TEST(GRHRunTest, ParallelEdgesAreSpreadAroundTheirRepresentative)
 {
     Drawn d(2, {});
