@@ -1,12 +1,15 @@
 // Self-loops and parallel edges: bent at once, so that their bends are spring
-// nodes like any other.
+// nodes like any other. Nodes without edges: put back beside the drawing.
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRGeometry.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/symmetric/GRSGraph.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 void GRSGraph::preprocessReflexiveEdges()
@@ -55,4 +58,47 @@ void GRSGraph::moveMultiEdgePath(GREdge* edge, int index, int count)
     joint.pFromNode(nullptr);
     joint.pToNode(nullptr);
     path->move(dx, dy);
+}
+
+void GRSGraph::prePostprocessDisconnectedNodes()
+{
+    GRStyleDigraph::prePostprocessDisconnectedNodes();
+    GRDigraph* digraph = pDigraph();
+    GRDList* loose = pProcessedDisconnectedNodeDList();
+    if (!digraph || loose->itemsInDList() == 0)
+        return;
+    std::vector<GRNode*> nodes;
+    long widest = 0;
+    long sides = 0;
+    for (GRDListOb* cell = loose->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        nodes.push_back(node);
+        widest = std::max(widest, node->width());
+        sides += std::min(node->width(), node->height());
+    }
+    const long gap = std::max(8L, sides / long(nodes.size()) / 2);
+    const double count = double(nodes.size());
+    long rowWidth = long(std::ceil(std::sqrt(count))) * (widest + gap);
+    long left = 0;
+    long top = 0;
+    if (digraph->numberOfNodes() > 0) {
+        digraph->updateBounds();
+        const GRRect* bounds = digraph->pBoundingRect();
+        left = bounds->x() - bounds->width() / 2;
+        top = bounds->y() - bounds->height() / 2 - gap;
+        rowWidth = std::max(rowWidth, bounds->width());
+    }
+    // Rows from left to right, each under the one before.
+    long at = left;
+    long rowHeight = 0;
+    for (GRNode* node : nodes) {
+        if (at > left && at + node->width() > left + rowWidth) {
+            top -= rowHeight + gap;
+            at = left;
+            rowHeight = 0;
+        }
+        node->moveTo(at + node->width() / 2, top - node->height() / 2);
+        at += node->width() + gap;
+        rowHeight = std::max(rowHeight, node->height());
+    }
 }

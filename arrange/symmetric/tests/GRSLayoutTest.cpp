@@ -3,6 +3,7 @@
 #include "gr/GRConstraint.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRExpert.h"
 #include "gr/GRNode.h"
 #include "gr/symmetric/GRSGraph.h"
 #include "gr/symmetric/GRSNode.h"
@@ -222,7 +223,8 @@ TEST(GRSGraphTest, DistanceTablesHoldHopsAndRestLengths)
 }
 
 // Random digraphs with loose nodes, separate parts, self-loops and parallel
-// edges: every run succeeds and leaves no two node rectangles overlapping.
+// edges, every third laid out as one piece: every run succeeds and leaves no
+// two node rectangles overlapping.
 TEST(GRSGraphTest, RandomDigraphsAreLaidOutWithoutOverlaps)
 {
     std::mt19937 random(20261212);
@@ -233,6 +235,7 @@ TEST(GRSGraphTest, RandomDigraphsAreLaidOutWithoutOverlaps)
         for (int e = 0; e < m; ++e)
             arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
         Built b(n, arcs, 20 + long(random() % 40), 20 + long(random() % 30));
+        b.digraph.pExpert()->detectConnectedGraphs(round % 3 != 0);
         ASSERT_EQ(b.digraph.layout(), 6) << round;
         for (std::size_t i = 0; i < b.nodes.size(); ++i) {
             EXPECT_TRUE(std::isfinite(static_cast<GRSNode*>(b.nodes[i]->pSNode())->delta())) << round;

@@ -41,6 +41,9 @@ public:
     // A twice-bent self-loop is moved as a whole, by the offset the edge to
     // the middle of its bends would get.
     void moveMultiEdgePath(GREdge* edge, int index, int count) override;
+    // Nodes without edges come back in rows under the drawing rather than all
+    // on its centre.
+    void prePostprocessDisconnectedNodes() override;
     // A constrained node stays where it is: it is never cut off with a tree
     // that is laid out anew.
     int reduceAllow(GRNode* node) override;
