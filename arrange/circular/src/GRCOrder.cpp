@@ -130,7 +130,11 @@ void GRCGraph::swapObjectPointers(GRDListOb* a, GRDListOb* b)
 
 int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
 {
+    // A swap lowers the crossings between the two nodes' edges only, which
+    // may raise them elsewhere, so passes can go round in circles; as many
+    // passes as there are nodes sort any order a bubble sort can.
     int swapped = 0;
+    long passes = nodes->itemsInDList();
     do {
         swapped = 0;
         for (GRDListOb* cell = nodes->pFirstDListOb(); cell && cell->pNextDListOb();
@@ -149,7 +153,7 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
                 swapNodeCenters(u, v);
             }
         }
-    } while (swapped);
+    } while (swapped && --passes > 0);
     return swapped;
 }
 
@@ -330,7 +334,7 @@ void GRCluster::buildAllInCEdgesDList(GRDList* edges)
     }
 }
 
-void GRCluster::positionSubSiteOutNodes()
+int GRCluster::positionSubSiteOutNodes()
 {
     const std::vector<GRNode*> order = [this] {
         std::vector<GRNode*> all;
@@ -348,6 +352,7 @@ void GRCluster::positionSubSiteOutNodes()
         visits.push_back(order[i]);
     GRDList inner;
     bool built = false;
+    int moved = 0;
     for (GRNode* node : visits) {
         if (!pICNode(node)->subSiteOutNode())
             continue;
@@ -357,12 +362,13 @@ void GRCluster::positionSubSiteOutNodes()
                 buildAllInCEdgesDList(&inner);
             built = true;
         }
-        findBetterPositionForSubSiteNode(node, &inner);
+        moved |= findBetterPositionForSubSiteNode(node, &inner);
     }
     inner.deleteAllFromDList();
+    return moved;
 }
 
-void GRCluster::findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges)
+int GRCluster::findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges)
 {
     GRNode* hub = isStar_ ? hub_ : nullptr;
     if (hub)
@@ -377,6 +383,7 @@ void GRCluster::findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges)
     // Positions mid, mid + 1, mid - 1, mid + 2, ...; once a sub-site out node
     // is met, only its direction is followed.
     int onlyDirection = 0;
+    int moved = 0;
     long forward = 0;
     long backward = 0;
     for (long tried = 0; tried < limit; ++tried) {
@@ -406,10 +413,12 @@ void GRCluster::findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges)
         GRCGraph::swapNodeCenters(node, candidate);
         if (GRCGraph::numberOfCrossings(edges, edges) <= before) {
             GRCGraph::swapObjectPointers(inNodes_.searchDList(node), cell);
+            moved = 1;
             break;
         }
         GRCGraph::swapNodeCenters(node, candidate);
     }
     if (hub)
         inNodes_.addIntoDList(inNodes_.pLastDListOb(), hub);
+    return moved;
 }

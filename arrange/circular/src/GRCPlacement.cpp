@@ -5,6 +5,7 @@
 #include "gr/circular/GRCluster.h"
 #include "gr/circular/plain/GRCircular.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -122,7 +123,16 @@ void GRCluster::positionMainSitesOutNodes(double)
 {
     if (!parentCluster_ || !outNodes_.pFirstDListOb())
         return;
-    const std::vector<GRNode*> out = nodesOf(&outNodes_);
-    const double start = out.size() >= 2 ? angle_ - outAngleOnParent_ : angle_;
-    parentCluster_->placeAround(out, start, 0.0);
+    // The out nodes take the arc of the site's own ring that faces the
+    // centre, where it meets the ring of main sites. On the ring of main
+    // sites itself they would stand off this ring wherever the two radii
+    // differ, into the in nodes beside them. The first out node comes next
+    // to the first in node, as it would on the big ring.
+    std::vector<GRNode*> out = nodesOf(&outNodes_);
+    std::reverse(out.begin(), out.end());
+    // Swaps since the angle was last measured may have brought other nodes
+    // to the ends of the list.
+    calculateExtremeOutNodeAngle(&outNodes_);
+    const double facing = angle_ + 3.14159265;
+    placeAround(out, out.size() >= 2 ? facing - outAngle_ : facing, 0.0);
 }

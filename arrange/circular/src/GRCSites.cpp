@@ -296,7 +296,8 @@ void GRCGraph::positionMainSiteInNodes()
 void GRCGraph::positionMainSiteSubSiteOutNodes()
 {
     for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
-        site->positionSubSiteOutNodes();
+        if (site->positionSubSiteOutNodes())
+            site->positionInNodes();
 }
 
 void GRCGraph::positionSingleMainSiteNodesDraft()
@@ -500,7 +501,7 @@ void GRCluster::assignPortNumbers(GREdge* edge)
     long count = 0;
     for (GRNode* member : itemsOf<GRNode>(child->pOutNodeDList())) {
         GRCNode* view = pICNode(member);
-        for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
+        for (GRDListOb* e = view->pOutCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
             GRNode* other = view->pOther(static_cast<GREdge*>(e->pObject()));
             const auto at = std::find(places.begin(), places.end(), other);
             if (at == places.end())
@@ -546,7 +547,8 @@ void GRCluster::positionSubSitesFinal()
 {
     for (GRCluster* child : itemsOf<GRCluster>(&children_)) {
         child->positionSelf();
-        child->positionSubSiteOutNodes();
+        if (child->positionSubSiteOutNodes())
+            child->positionSelf();
         child->positionSubSitesFinal();
     }
 }

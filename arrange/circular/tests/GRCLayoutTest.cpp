@@ -313,20 +313,31 @@ TEST(GRCLayoutTest, AnEdgeReturnsToTheListItLeft)
 }
 
 // Seeded random digraphs with self-loops, parallel edges, loose nodes, one
-// node and none: every run lays out, places every node and leaves no two
-// node rectangles overlapping.
+// node and none, nodes of mixed sizes, some groups and varied clustering
+// settings: every run lays out, places every node and leaves no two node
+// rectangles overlapping.
 TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
 {
     std::mt19937 random(20261212);
     for (int round = 0; round < 300; ++round) {
-        const int n = round < 2 ? round : 1 + int(random() % 40);
+        const int n = round < 2 ? round : 1 + int(random() % 60);
         const int m = n == 0 ? 0 : int(random() % unsigned(2 * n + 1));
         std::vector<std::pair<int, int>> arcs;
         for (int e = 0; e < m; ++e)
             arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
-        Built b(n, arcs, 10 + long(random() % 40), 10 + long(random() % 30));
-        if (n > 0 && random() % 4 == 0)
-            pICNode(b.nodes[0])->groupID(7);
+        Built b(n, arcs);
+        for (GRNode* node : b.nodes) {
+            node->resize(10 + long(random() % 60), 10 + long(random() % 40));
+            if (random() % 5 == 0)
+                pICNode(node)->groupID(1 + int(random() % 4));
+        }
+        GRCTailor* tailor = b.graph()->pCTailor();
+        tailor->clusterByBiconnectivity(int(random() % 2));
+        tailor->edgeDegree(long(random() % 6));
+        tailor->disableMinimumNodesInCluster(int(random() % 2));
+        tailor->disableMaximumNodesInCluster(int(random() % 3 == 0));
+        tailor->maximumNodesInCluster(4 + long(random() % 20));
+        b.digraph.pExpert()->detectTrees(int(random() % 2));
         ASSERT_EQ(b.digraph.layout(), 6) << round;
         EXPECT_EQ(b.digraph.numberOfNodes(), n) << round;
         for (GRNode* node : b.nodes)

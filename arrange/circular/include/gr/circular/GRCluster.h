@@ -116,9 +116,11 @@ public:
     void transferSubsiteTreeRepresentation(GRDigraph* tree, GRNode* node);
 
     // Moves each sub-site out node toward the middle of the order where that
-    // adds no crossings among the cluster's inner edges.
-    void positionSubSiteOutNodes();
-    void findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges);
+    // adds no crossings among the cluster's inner edges; answers whether a
+    // node moved. Moved nodes trade centres, so a ring of nodes of different
+    // sizes is placed again in its new order afterwards.
+    int positionSubSiteOutNodes();
+    int findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges);
     // Rebuilds the members' C-edge lists from their core edges.
     void createEdgeDList();
     // Every edge between two members, once.
