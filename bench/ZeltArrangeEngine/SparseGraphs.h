@@ -1,0 +1,127 @@
+#pragma once
+
+// Seeded random sparse graphs and a Graphviz program run on them with
+// -Tplain, shared by the benchmarks that compare a layout style with
+// Graphviz on the same graphs.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace sparse {
+
+struct Arc {
+    int from;
+    int to;
+};
+
+// A random spanning tree keeps the graph in one piece, then extra edges up
+// to about 1.5 edges per node.
+inline std::vector<Arc> randomArcs(int nodes, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(0, nodes - 1);
+    std::vector<Arc> arcs;
+    for (int i = 1; i < nodes; ++i)
+        arcs.push_back({std::uniform_int_distribution<int>(0, i - 1)(random), i});
+    while (static_cast<int>(arcs.size()) < nodes * 3 / 2) {
+        const int a = pick(random);
+        const int b = pick(random);
+        if (a != b)
+            arcs.push_back({a, b});
+    }
+    return arcs;
+}
+
+struct P {
+    double x;
+    double y;
+};
+
+// The standard deviation of the lengths of the edges, divided by their mean.
+inline double lengthSpread(const std::vector<P>& at, const std::vector<Arc>& arcs)
+{
+    double sum = 0.0;
+    double squares = 0.0;
+    for (const Arc& a : arcs) {
+        const double d = std::hypot(at[std::size_t(a.from)].x - at[std::size_t(a.to)].x,
+            at[std::size_t(a.from)].y - at[std::size_t(a.to)].y);
+        sum += d;
+        squares += d * d;
+    }
+    const double n = double(arcs.size());
+    const double mean = sum / n;
+    const double variance = std::max(0.0, squares / n - mean * mean);
+    return mean > 0.0 ? std::sqrt(variance) / mean : 0.0;
+}
+
+// The graph as a Graphviz file of 40 by 30 point boxes; removed with the
+// object.
+class GraphvizFile {
+public:
+    GraphvizFile(int nodes, const std::vector<Arc>& arcs)
+        : name_("/tmp/zelt-sparse-" + std::to_string(getpid()) + ".gv")
+    {
+        std::ofstream out(name_);
+        out << "graph G {\nnode [shape=box, fixedsize=true, width=0.5556, height=0.4167, label=\"\"];\n";
+        for (int i = 0; i < nodes; ++i)
+            out << "n" << i << ";\n";
+        for (const Arc& a : arcs)
+            out << "n" << a.from << " -- n" << a.to << ";\n";
+        out << "}\n";
+    }
+    ~GraphvizFile() { std::remove(name_.c_str()); }
+    GraphvizFile(const GraphvizFile&) = delete;
+    GraphvizFile& operator=(const GraphvizFile&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+struct GraphvizRun {
+    double seconds = 0.0;
+    std::vector<P> at;
+};
+
+// Runs the program on the file and reads the node centres back; nothing when
+// the program does not run or fails.
+inline std::optional<GraphvizRun> runGraphviz(const char* program, const GraphvizFile& file, int nodes)
+{
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = popen((std::string(program) + " -Tplain " + file.name()).c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, got);
+    const int status = pclose(pipe);
+    GraphvizRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status != 0)
+        return std::nullopt;
+    run.at.resize(static_cast<std::size_t>(nodes));
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        std::string name;
+        words >> kind >> name;
+        if (kind == "node" && name.size() > 1) {
+            const std::size_t i = std::stoul(name.substr(1));
+            if (i < run.at.size())
+                words >> run.at[i].x >> run.at[i].y;
+        }
+    }
+    return run;
+}
+
+} // namespace sparse

@@ -1,0 +1,84 @@
+// The circular layout on seeded random sparse graphs (about 1.5 edges per
+// node) beside circo of Graphviz on the same graphs, with the number of
+// overlapping pairs of 40 by 30 boxes in each drawing.
+#include "SparseGraphs.h"
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using sparse::Arc;
+using sparse::P;
+
+constexpr double boxWidth = 40.0;
+constexpr double boxHeight = 30.0;
+
+double overlappingPairs(const std::vector<P>& at, double scale)
+{
+    long pairs = 0;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        for (std::size_t j = i + 1; j < at.size(); ++j)
+            if (std::fabs(at[i].x - at[j].x) * scale < boxWidth
+                && std::fabs(at[i].y - at[j].y) * scale < boxHeight)
+                ++pairs;
+    return double(pairs);
+}
+
+void circles(benchmark::State& state)
+{
+    const int nodes = static_cast<int>(state.range(0));
+    const auto arcs = sparse::randomArcs(nodes, 11);
+    double overlaps = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto digraph = std::make_unique<GRDigraph>(nullptr, 1);
+        std::vector<GRNode*> made;
+        for (int i = 0; i < nodes; ++i) {
+            made.push_back(digraph->addNode());
+            made.back()->resize(long(boxWidth), long(boxHeight));
+        }
+        for (const Arc& a : arcs)
+            digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(digraph->layout());
+        state.PauseTiming();
+        std::vector<P> at;
+        for (GRNode* node : made)
+            at.push_back({double(node->x()), double(node->y())});
+        overlaps = overlappingPairs(at, 1.0);
+        digraph.reset();
+        state.ResumeTiming();
+    }
+    state.counters["overlappingPairs"] = overlaps;
+}
+
+void circo(benchmark::State& state)
+{
+    const int nodes = static_cast<int>(state.range(0));
+    const auto arcs = sparse::randomArcs(nodes, 11);
+    const sparse::GraphvizFile file(nodes, arcs);
+    double overlaps = -1.0;
+    for (auto _ : state) {
+        const auto run = sparse::runGraphviz("circo", file, nodes);
+        if (!run) {
+            state.SkipWithError("circo does not run or failed");
+            break;
+        }
+        state.SetIterationTime(run->seconds);
+        // Plain output is in inches.
+        overlaps = overlappingPairs(run->at, 72.0);
+    }
+    state.counters["overlappingPairs"] = overlaps;
+}
+
+} // namespace
+
+BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->Iterations(1)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(circo)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->UseManualTime()->Iterations(1)->Unit(
+    benchmark::kMillisecond);
