@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,12 +48,12 @@ long positionOf(GRDList* list, GRObject* object)
 
 } // namespace
 
-int GRCGraph::checkIfEdgesCross(GRNode* p, GRNode* q, long x1, long y1, long x2, long y2, double m)
+namespace {
+
+// The crossing test on coordinates: the segment p-q against (x1, y1)-(x2, y2)
+// of slope m.
+int segmentsCross(long px, long py, long qx, long qy, long x1, long y1, long x2, long y2, double m)
 {
-    const long px = p->x();
-    const long py = p->y();
-    const long qx = q->x();
-    const long qy = q->y();
     if ((px == x1 && py == y1) || (px == x2 && py == y2) || (qx == x1 && qy == y1) || (qx == x2 && qy == y2))
         return 0;
     const bool vertical = x1 == x2;
@@ -93,22 +94,46 @@ int GRCGraph::checkIfEdgesCross(GRNode* p, GRNode* q, long x1, long y1, long x2,
     return yLow < y && y < yHigh ? 1 : 0;
 }
 
+struct Segment {
+    long x1;
+    long y1;
+    long x2;
+    long y2;
+};
+
+// The ends' centres of every edge of the list, read once: a node's centre
+// goes through its collapse transforms.
+void segmentsOf(GRDList* edges, std::vector<Segment>& segments)
+{
+    segments.clear();
+    for (GRDListOb* e = edges->pFirstDListOb(); e; e = e->pNextDListOb()) {
+        auto* edge = static_cast<GREdge*>(e->pObject());
+        segments.push_back(
+            {edge->pFromNode()->x(), edge->pFromNode()->y(), edge->pToNode()->x(), edge->pToNode()->y()});
+    }
+}
+
+} // namespace
+
+int GRCGraph::checkIfEdgesCross(GRNode* p, GRNode* q, long x1, long y1, long x2, long y2, double m)
+{
+    return segmentsCross(p->x(), p->y(), q->x(), q->y(), x1, y1, x2, y2, m);
+}
+
 long GRCGraph::numberOfCrossings(GRDList* a, GRDList* b)
 {
     if (!a || !b)
         return 0;
+    thread_local std::vector<Segment> first;
+    thread_local std::vector<Segment> second;
+    segmentsOf(a, first);
+    segmentsOf(b, second);
     long crossings = 0;
-    for (GRDListOb* e = a->pFirstDListOb(); e; e = e->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(e->pObject());
-        const long x1 = edge->pFromNode()->x();
-        const long y1 = edge->pFromNode()->y();
-        const long x2 = edge->pToNode()->x();
-        const long y2 = edge->pToNode()->y();
-        const double m = x1 == x2 ? 0.0 : static_cast<double>(y1 - y2) / static_cast<double>(x1 - x2);
-        for (GRDListOb* f = b->pFirstDListOb(); f; f = f->pNextDListOb()) {
-            auto* other = static_cast<GREdge*>(f->pObject());
-            crossings += checkIfEdgesCross(other->pFromNode(), other->pToNode(), x1, y1, x2, y2, m);
-        }
+    for (const Segment& e : first) {
+        const double m
+            = e.x1 == e.x2 ? 0.0 : static_cast<double>(e.y1 - e.y2) / static_cast<double>(e.x1 - e.x2);
+        for (const Segment& f : second)
+            crossings += segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, m);
     }
     return crossings;
 }
@@ -135,6 +160,20 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
     // passes as there are nodes sort any order a bubble sort can.
     int swapped = 0;
     long passes = nodes->itemsInDList();
+    // A pair that kept its order is judged again only after a node at an end
+    // of its edges has moved: until then the counts would come out the same.
+    long clock = 0;
+    std::unordered_map<GRNode*, long> movedAt;
+    std::map<std::pair<GRNode*, GRNode*>, long> judgedAt;
+    const auto movedSince = [&movedAt](GRDList* edges, long time) {
+        for (GRDListOb* e = edges ? edges->pFirstDListOb() : nullptr; e; e = e->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(e->pObject());
+            for (GRNode* end : {edge->pFromNode(), edge->pToNode()})
+                if (const auto at = movedAt.find(end); at != movedAt.end() && at->second > time)
+                    return true;
+        }
+        return false;
+    };
     do {
         swapped = 0;
         for (GRDListOb* cell = nodes->pFirstDListOb(); cell && cell->pNextDListOb();
@@ -144,11 +183,18 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
             auto* v = static_cast<GRNode*>(next->pObject());
             GRDList* eu = edgesOfKind(u, kind);
             GRDList* ev = edgesOfKind(v, kind);
+            const auto [judged, fresh] = judgedAt.try_emplace({u, v}, clock);
+            if (!fresh) {
+                if (!movedSince(eu, judged->second) && !movedSince(ev, judged->second))
+                    continue;
+                judged->second = clock;
+            }
             const long before = numberOfCrossings(eu, ev);
             swapNodeCenters(u, v);
             if (numberOfCrossings(eu, ev) < before) {
                 swapObjectPointers(cell, next);
                 swapped = 1;
+                movedAt[u] = movedAt[v] = ++clock;
             } else {
                 swapNodeCenters(u, v);
             }
