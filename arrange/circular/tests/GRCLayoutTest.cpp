@@ -312,6 +312,37 @@ TEST(GRCLayoutTest, AnEdgeReturnsToTheListItLeft)
     b.graph()->discardClusters();
 }
 
+TEST(GRCLayoutTest, GroupsMarkTheDigraphOnlyWhenTheyChangeAndResetToNone)
+{
+    Built b(3, cycle(3));
+    ASSERT_EQ(b.digraph.layout(), 6);
+    EXPECT_EQ(setGroupID(pICNode(b.nodes[0]), 0), 0);
+    EXPECT_EQ(b.digraph.needsRecalculation(), 0);
+    EXPECT_EQ(setGroupID(pICNode(b.nodes[0]), 5), 5);
+    EXPECT_EQ(b.digraph.needsRecalculation(), 1);
+    pICNode(b.nodes[2])->groupID(6);
+    EXPECT_EQ(resetGroupIDs(b.graph()), 0);
+    for (GRNode* node : b.nodes)
+        EXPECT_EQ(getGroupID(pICNode(node)), 0);
+}
+
+TEST(GRCLayoutTest, PlainFunctionsOfTheRunAnswerTheirDefaultsForNull)
+{
+    EXPECT_EQ(pICEdge(nullptr), nullptr);
+    EXPECT_EQ(pSubsiteDigraph(nullptr), nullptr);
+    EXPECT_EQ(buildSubnetMaskDList(nullptr), 0);
+    EXPECT_EQ(resetGroupIDs(nullptr), 0);
+    int object = 0;
+    EXPECT_EQ(static_cast<void*>(GRClusterCastDown(&object)), &object);
+    EXPECT_EQ(static_cast<void*>(GRIPClusterCastDown(&object)), &object);
+    EXPECT_EQ(static_cast<void*>(GRNetMaskClusterCastDown(&object)), &object);
+    EXPECT_EQ(static_cast<void*>(GRNetQSDListCastDown(&object)), &object);
+    EXPECT_EQ(static_cast<void*>(GRCEdgeCastDown(&object)), &object);
+    Built b(2, {{0, 1}});
+    auto* edge = static_cast<GREdge*>(b.digraph.pEdgeDList()->pFirstDListOb()->pObject());
+    EXPECT_NE(pICEdge(edge), nullptr);
+}
+
 // Seeded random digraphs with self-loops, parallel edges, loose nodes, one
 // node and none, nodes of mixed sizes, some groups and varied clustering
 // settings: every run lays out, places every node and leaves no two node

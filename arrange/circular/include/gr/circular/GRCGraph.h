@@ -135,7 +135,7 @@ public:
     static void swapObjectPointers(GRDListOb* a, GRDListOb* b);
 
     // Every node's room on its circle from the tailor's spacing multiplier.
-    void calculateCNodeDiagonalLengthPlus();
+    virtual void calculateCNodeDiagonalLengthPlus();
 
     // The cluster whose ring carries the main sites; owned, made on demand.
     GRCluster* pVirtualCluster();
@@ -157,7 +157,7 @@ public:
     virtual void rotateForAspectRatio();
     // The main sites around the virtual cluster's ring, each taking the arc
     // it needs.
-    void positionMainSitesRadial();
+    virtual void positionMainSitesRadial();
 
     // Gives the nodes of every cluster without a group a new group.
     virtual void automateGroupIDs();
