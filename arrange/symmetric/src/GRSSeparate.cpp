@@ -143,8 +143,8 @@ double crowding(const std::vector<long>& px, const std::vector<long>& py, const 
 } // namespace
 
 // For every node, the other end of each of its edges and that edge's spring
-// length times the given stretch.
-std::vector<std::vector<std::pair<std::size_t, double>>> GRSGraph::edgeEnds(double stretch)
+// length.
+std::vector<std::vector<std::pair<std::size_t, double>>> GRSGraph::edgeEnds()
 {
     const std::size_t n = nodes_.size();
     std::vector<std::vector<std::pair<std::size_t, double>>> ends(n);
@@ -160,8 +160,8 @@ std::vector<std::vector<std::pair<std::size_t, double>>> GRSGraph::edgeEnds(doub
             const double length = restLength(long(i), long(j));
             if (j == i || length < 0.0)
                 continue;
-            ends[i].emplace_back(j, length * stretch);
-            ends[j].emplace_back(i, length * stretch);
+            ends[i].emplace_back(j, length);
+            ends[j].emplace_back(i, length);
         }
     }
     return ends;
@@ -175,7 +175,8 @@ std::vector<std::vector<std::pair<std::size_t, double>>> GRSGraph::edgeEnds(doub
 // is free, or else takes a free place close around it that strains its edges
 // least. Fixed nodes stay and go first, then the others from the centre
 // outwards: a crowd spreads around where it stood, and nodes already apart
-// do not move at all.
+// stay. Last, nodes move in small steps towards even edge lengths wherever
+// that overlaps nothing.
 void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed)
 {
     const std::size_t n = nodes_.size();
@@ -199,11 +200,11 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
     }
     const long cell = std::max(8L, long(sides));
     const bool anyFixed = std::any_of(fixed.begin(), fixed.end(), [](char f) { return f != 0; });
-    double spread = 1.0;
+    bool crowded = false;
     if (!anyFixed) {
         const double factor = crowding(px, py, w, h, cell);
         if (factor > 1.0) {
-            spread = factor;
+            crowded = true;
             for (std::size_t i = 0; i < n; ++i) {
                 px[i]
                     = long(std::clamp(cx + (double(px[i]) - cx) * factor, -coordinateLimit, coordinateLimit));
@@ -214,7 +215,7 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
     }
     // Few overlaps are parted evenly by pushing; in a crowd pushing spreads
     // from node to node across the drawing.
-    if (spread == 1.0)
+    if (!crowded)
         push(px, py, w, h, fixed, 30);
     std::vector<std::size_t> order(n);
     std::vector<double> away(n);
@@ -231,13 +232,28 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
     Grid grid(cell);
     auto clashes = [&](std::size_t i, long at, long bt) {
         return grid.anyNear(at, bt, w[i], h[i], [&](std::size_t j) {
-            return std::abs(at - px[j]) * 2 < w[i] + w[j] + 2 * margin
+            return j != i && std::abs(at - px[j]) * 2 < w[i] + w[j] + 2 * margin
                 && std::abs(bt - py[j]) * 2 < h[i] + h[j] + 2 * margin;
         });
     };
-    // How far a place is from giving the node's edges their springs' lengths,
-    // stretched as the drawing was.
-    const std::vector<std::vector<std::pair<std::size_t, double>>> ends = edgeEnds(spread);
+    // Each node's edges, with the length each should have: its spring's
+    // length times the drawing's own ratio of edge lengths to spring lengths,
+    // so that evening out the edges neither shrinks nor swells the drawing.
+    std::vector<std::vector<std::pair<std::size_t, double>>> ends = edgeEnds();
+    double actual = 0.0;
+    double wanted = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (auto [j, length] : ends[i]) {
+            actual += std::hypot(double(px[i] - px[j]), double(py[i] - py[j]));
+            wanted += length;
+        }
+    }
+    const double ratio = actual > 0.0 && wanted > 0.0 ? actual / wanted : 1.0;
+    for (auto& edges : ends) {
+        for (auto& end : edges)
+            end.second *= ratio;
+    }
+    // How far a place is from giving the node's edges those lengths.
     auto strain = [&](std::size_t i, long at, long bt) {
         double sum = 0.0;
         for (auto [j, length] : ends[i]) {
@@ -282,6 +298,35 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
             py[i] = bestY;
         }
         grid.add(i, px[i], py[i], w[i], h[i]);
+    }
+    // Then each node in turn moves part of the way to where its edges would
+    // have their lengths, where that place is free: the parting's unevenness
+    // is smoothed out without a new overlap.
+    constexpr int rounds = 10;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i : order) {
+            if (fixed[i] || ends[i].empty())
+                continue;
+            double tx = 0.0;
+            double ty = 0.0;
+            for (auto [j, length] : ends[i]) {
+                const double dx = double(px[i] - px[j]);
+                const double dy = double(py[i] - py[j]);
+                const double d = std::hypot(dx, dy);
+                tx += d > 0.0 ? double(px[j]) + length * dx / d : double(px[i]);
+                ty += d > 0.0 ? double(py[j]) + length * dy / d : double(py[i]);
+            }
+            tx /= double(ends[i].size());
+            ty /= double(ends[i].size());
+            const double limit = double(std::max(2L, std::min(w[i], h[i]) / 2));
+            const long at = px[i] + long(std::clamp(tx - double(px[i]), -limit, limit));
+            const long bt = py[i] + long(std::clamp(ty - double(py[i]), -limit, limit));
+            if ((at != px[i] || bt != py[i]) && !clashes(i, at, bt)) {
+                px[i] = at;
+                py[i] = bt;
+                grid.add(i, at, bt, w[i], h[i]);
+            }
+        }
     }
     for (std::size_t i = 0; i < n; ++i) {
         x[i] = double(px[i]);

@@ -92,7 +92,7 @@ private:
     void buildAllNodeList();
     void descend();
     void separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed);
-    std::vector<std::vector<std::pair<std::size_t, double>>> edgeEnds(double stretch);
+    std::vector<std::vector<std::pair<std::size_t, double>>> edgeEnds();
 
     std::vector<GRNode*> nodes_;
     // The hop table, n rows of n, so that the descent reads a node's springs
