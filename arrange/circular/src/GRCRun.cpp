@@ -17,6 +17,8 @@
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -137,6 +139,7 @@ void GRCGraph::postLayoutReset()
         automateGroupIDs();
     subSiteDList_.deleteAllFromDList();
     mainSiteDList_.deleteAllFromDList();
+    looseNodes_.clear();
     discardClusters();
     GRStyleDigraph::postLayoutReset();
 }
@@ -222,6 +225,7 @@ void GRCGraph::partition()
     GRStyleDigraph::partition();
     createEdgeDLists();
     clusterCNodes();
+    looseNodes_ = itemsOf<GRNode>(pProcessedDisconnectedNodeDList());
     postprocessDisconnectedNodes();
     const long count = clusterDList_.itemsInDList();
     if (count >= 2) {
@@ -318,6 +322,55 @@ void GRCGraph::positionFinal()
         positionSubSitesFinal();
     } else if (count == 1) {
         positionMainSiteInNodes();
+    }
+    placeLooseNodes();
+}
+
+void GRCGraph::placeLooseNodes()
+{
+    std::vector<GRNode*> loose;
+    loose.swap(looseNodes_);
+    GRDigraph* core = pDigraph();
+    std::erase_if(loose, [core](GRNode* node) { return node->pDigraph() != core || node->degree() != 0; });
+    if (loose.empty())
+        return;
+    const std::unordered_set<GRNode*> aside(loose.begin(), loose.end());
+    long left = 0;
+    long right = 0;
+    long bottom = 0;
+    bool any = false;
+    for (GRNode* node : itemsOf<GRNode>(core->pNodeDList())) {
+        if (aside.count(node))
+            continue;
+        const long x0 = node->x() - node->width() / 2;
+        const long y0 = node->y() - node->height() / 2;
+        left = any ? std::min(left, x0) : x0;
+        right = any ? std::max(right, x0 + node->width()) : x0 + node->width();
+        bottom = any ? std::min(bottom, y0) : y0;
+        any = true;
+    }
+    long widest = 0;
+    long sides = 0;
+    for (GRNode* node : loose) {
+        widest = std::max(widest, node->width());
+        sides += std::min(node->width(), node->height());
+    }
+    const long gap = std::max(8L, sides / static_cast<long>(loose.size()) / 2);
+    const long rowWidth = std::max(right - left,
+        static_cast<long>(std::ceil(std::sqrt(static_cast<double>(loose.size())))) * (widest + gap));
+    // Rows from left to right, each under the one before.
+    long top = any ? bottom - gap : 0;
+    long at = left;
+    long rowHeight = 0;
+    for (GRNode* node : loose) {
+        if (at > left && at + node->width() > left + rowWidth) {
+            top -= rowHeight + gap;
+            at = left;
+            rowHeight = 0;
+        }
+        node->moveTo(at + node->width() / 2, top - node->height() / 2);
+        at += node->width() + gap;
+        rowHeight = std::max(rowHeight, node->height());
     }
 }
 

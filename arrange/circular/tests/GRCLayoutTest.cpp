@@ -344,9 +344,9 @@ TEST(GRCLayoutTest, PlainFunctionsOfTheRunAnswerTheirDefaultsForNull)
 }
 
 // Seeded random digraphs with self-loops, parallel edges, loose nodes, one
-// node and none, nodes of mixed sizes, some groups and varied clustering
-// settings: every run lays out, places every node and leaves no two node
-// rectangles overlapping.
+// node and none, nodes of mixed sizes, some groups, varied clustering
+// settings, in pieces or as one piece: every run lays out, places every node
+// and leaves no two node rectangles overlapping.
 TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
 {
     std::mt19937 random(20261212);
@@ -369,6 +369,8 @@ TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
         tailor->disableMaximumNodesInCluster(int(random() % 3 == 0));
         tailor->maximumNodesInCluster(4 + long(random() % 20));
         b.digraph.pExpert()->detectTrees(int(random() % 2));
+        // Every third digraph is laid out as one piece, loose nodes and all.
+        b.digraph.pExpert()->detectConnectedGraphs(round % 3 != 0);
         ASSERT_EQ(b.digraph.layout(), 6) << round;
         EXPECT_EQ(b.digraph.numberOfNodes(), n) << round;
         for (GRNode* node : b.nodes)

@@ -3,6 +3,8 @@
 #include "gr/GRDList.h"
 #include "gr/GRStyleDigraph.h"
 
+#include <vector>
+
 class GRCluster;
 class GRCTailor;
 class GREdge;
@@ -207,6 +209,9 @@ public:
     // Widens the ring of main sites where the sites, with the trees of sub
     // sites hanging from them, would overlap.
     void separateMainSites();
+    // Nodes without edges that the run put back before the circles were
+    // placed go in rows under the drawing.
+    void placeLooseNodes();
 
 protected:
     void layoutSteps() override;
@@ -229,6 +234,7 @@ private:
     long totalVirtualNodes_ = 0;
     GRCluster* largestRootCluster_ = nullptr;
     GRDigraph* clusterGraph_ = nullptr;
+    std::vector<GRNode*> looseNodes_;
 };
 
 // Hands the circular views to the style registry as style 1.
