@@ -54,8 +54,8 @@ for model in examples/models/*.mdl; do
 done
 
 echo
-echo "result: the engine's answer; 6 laid out, 7 unchanged, 8 topology not valid (a style not built yet"
-echo "answers 8), -1 not installed. crossings: hierarchical only, over straight pieces between bends."
+echo "result: the engine's answer; 6 laid out, 7 unchanged, 8 topology not valid, -1 style not installed."
+echo "crossings: hierarchical only, over straight pieces between bends."
 if [ "$failures" -gt 0 ]; then
     echo "$failures run(s) failed" >&2
     exit 1
