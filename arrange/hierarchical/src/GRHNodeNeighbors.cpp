@@ -210,9 +210,19 @@ void GRHNode::removeFromLevel()
 void GRHNode::moveParentsUpToNewLevels()
 {
     GRNode* node = pNode();
+    GRDigraph* digraph = node ? node->pDigraph() : nullptr;
+    if (digraph)
+        moveParentsUpToNewLevels(digraph->numberOfNodes());
+}
+
+// Each step moves the parents above the node, so on an acyclic digraph the
+// chain ends within the node count; the bound stops a cycle that was left in.
+void GRHNode::moveParentsUpToNewLevels(long stepsLeft)
+{
+    GRNode* node = pNode();
     GRHLevel* level = pHLevel();
     GRHDigraph* digraph = pHDigraph();
-    if (!node || !level || !digraph)
+    if (!node || !level || !digraph || stepsLeft <= 0)
         return;
     GRHLevel* previous = grh::prevLevel(level);
     if (!previous)
@@ -234,7 +244,7 @@ void GRHNode::moveParentsUpToNewLevels()
         parent->pRect()->x(x);
         view->removeFromLevel();
         target->insertNodeByPosition(parent);
-        view->moveParentsUpToNewLevels();
+        view->moveParentsUpToNewLevels(stepsLeft - 1);
     }
     if (target->pHNodeDList()->itemsInDList() == 0)
         grh::discardLevel(digraph, target);

@@ -174,3 +174,43 @@ TEST(GRHNodeTest, PortSettersMarkOnlyChangesAndTheirPlainFunctionsTakeNull)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GRHNodeTest, ParentsMoveUpAboveTheNodeLevelByLevel)
+{
+    GRHData d;
+    std::vector<GRHLevel*> levels = digraphLevels(d, 3);
+    GRNode* grandparent = d.node(-50);
+    GRNode* parent = d.node(50);
+    GRNode* node = d.node(10);
+    d.edge(grandparent, parent);
+    d.edge(parent, node);
+    for (GRNode* n : {grandparent, parent, node})
+        levels[2]->insertNodeByPosition(n);
+    pIHNode(node)->moveParentsUpToNewLevels();
+    auto number = [](GRNode* n) { return pIHNode(n)->pHLevel()->number(); };
+    EXPECT_EQ(number(grandparent), 2);
+    EXPECT_EQ(number(parent), 3);
+    EXPECT_EQ(number(node), 4);
+    EXPECT_EQ(parent->x(), 10);
+    EXPECT_EQ(grandparent->x(), 10);
+}
+
+TEST(GRHNodeTest, ACycleLeftInTheDigraphDoesNotMoveParentsUpForEver)
+{
+    GRHData d;
+    std::vector<GRHLevel*> levels = digraphLevels(d, 2);
+    GRNode* a = d.node(0);
+    GRNode* b = d.node(10);
+    d.edge(a, b);
+    d.edge(b, a);
+    levels[1]->insertNodeByPosition(a);
+    levels[1]->insertNodeByPosition(b);
+    pIHNode(b)->moveParentsUpToNewLevels();
+    EXPECT_NE(pIHNode(a)->pHLevel(), nullptr);
+    EXPECT_NE(pIHNode(b)->pHLevel(), nullptr);
+    EXPECT_LE(d.view->pHLevelDList()->itemsInDList(), 5);
+}
+
+} // namespace

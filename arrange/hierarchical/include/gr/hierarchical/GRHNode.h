@@ -137,6 +137,7 @@ public:
 private:
     int mark(int bit) const { return (marks_ >> bit) & 1u; }
     int mark(int bit, int on);
+    void moveParentsUpToNewLevels(long stepsLeft);
     // Whether the flow runs along y for the node right now.
     bool inWorkingFrame() const;
 
