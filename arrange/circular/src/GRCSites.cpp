@@ -75,7 +75,6 @@ void GRCGraph::buildClusterGraph()
         pICNode(node)->pChildCluster(cluster);
         standIn.emplace(cluster, node);
     }
-    std::unordered_set<GRNode*> joined;
     std::unordered_map<GRNode*, std::unordered_set<GRNode*>> neighbours;
     for (GREdge* edge : itemsOf<GREdge>(pDigraph()->pEdgeDList())) {
         GRCluster* a = clusterOf(edge->pFromNode());

@@ -95,7 +95,8 @@ public:
     // A main site's in nodes on its ring, beginning across from its angle past
     // the out nodes; a hub at the centre.
     void positionInNodes();
-    // A main site's out nodes on the circle of main sites around its angle.
+    // A main site's out nodes on the arc of its ring that faces the centre of
+    // the ring of main sites, where the two rings meet.
     void positionMainSitesOutNodes(double factor);
     // The only main site's ring: the in nodes follow the sub-site out
     // nodes, which are centred on angle a.
