@@ -502,6 +502,11 @@ void GRHDigraph::transferPartitionInfo(GRDigraph* piece)
     forEach<GRNode>(piece->pNodeDList(), park);
     forEach<GRPathDigraph>(piece->pPathDigraphDList(),
         [&park](GRPathDigraph* path) { forEach<GRNode>(path->pNodeDList(), park); });
+    // The piece's drawing lists go: searching them edge by edge as the piece
+    // moves over would cost the square of its size. This digraph rebuilds its
+    // own lists once every piece is back.
+    piece->pDrawEdgeDList()->deleteAllFromDList();
+    piece->pDrawNodeDList()->deleteAllFromDList();
     forEach<GRHLevel>(view->pHLevelDList(), [this](GRHLevel* level) { level->pHDigraph(this); });
     levels_.moveDList(levels_.pLastDListOb(), view->pHLevelDList());
     int number = 0;
@@ -511,7 +516,7 @@ void GRHDigraph::transferPartitionInfo(GRDigraph* piece)
 void GRHDigraph::transferPartitionInfoBack()
 {
     GRDigraph* digraph = pDigraph();
-    if (!digraph || parkedLevels_.empty())
+    if (!digraph)
         return;
     // Sorted by address only to be searched; no order comes out of it.
     std::sort(parkedLevels_.begin(), parkedLevels_.end());
@@ -529,6 +534,11 @@ void GRHDigraph::transferPartitionInfoBack()
             forEach<GRNode>(path->pNodeDList(), restore);
     });
     parkedLevels_.clear();
+    if (pTailor()->generateDrawingLists()) {
+        setNodeDrawingOrder();
+        setEdgeDrawingOrder();
+        setDigraphDrawingOrder();
+    }
 }
 
 GRDList* pHLevelDList(GRHDigraph* digraph)

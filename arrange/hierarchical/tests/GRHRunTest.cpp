@@ -201,10 +201,12 @@ TEST(GRHRunTest, NamedLooseNodesAreTiledByName)
 
 TEST(GRHRunTest, BentEdgesAreDrawnPieceByPiece)
 {
-    Drawn d(3, {{0, 1}, {1, 2}, {0, 2}});
+    // Two pieces, each with an edge bent across a level.
+    Drawn d(6, {{0, 1}, {1, 2}, {0, 2}, {3, 4}, {4, 5}, {3, 5}});
     ASSERT_EQ(d.digraph.layout(), 6);
     GRDList* drawn = d.digraph.pDrawEdgeDList();
-    EXPECT_EQ(drawn->itemsInDList(), 4);
+    EXPECT_EQ(drawn->itemsInDList(), 8);
+    EXPECT_EQ(d.digraph.pDrawNodeDList()->itemsInDList(), 6);
     for (GRDListOb* c = drawn->pFirstDListOb(); c; c = c->pNextDListOb())
         EXPECT_TRUE(static_cast<GREdge*>(c->pObject())->isPathEdge());
 }
