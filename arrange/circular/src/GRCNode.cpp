@@ -20,6 +20,17 @@ GRCNode::~GRCNode()
             cluster_->forgetNode(node);
 }
 
+void GRCNode::vCopy(GRObject* other)
+{
+    auto* source = dynamic_cast<GRCNode*>(other);
+    if (!source || source == this)
+        return;
+    GRStyleNode::vCopy(other);
+    groupID_ = source->groupID_;
+    diagonalLengthPlus_ = source->diagonalLengthPlus_;
+    halfDiagonalLengthPlus_ = source->halfDiagonalLengthPlus_;
+}
+
 long GRCNode::sizeOf()
 {
     return static_cast<long>(sizeof(GRCNode));

@@ -321,6 +321,11 @@ TEST(GRCLayoutTest, GroupsMarkTheDigraphOnlyWhenTheyChangeAndResetToNone)
     EXPECT_EQ(setGroupID(pICNode(b.nodes[0]), 5), 5);
     EXPECT_EQ(b.digraph.needsRecalculation(), 1);
     pICNode(b.nodes[2])->groupID(6);
+    // A copy of a node keeps its group.
+    GRNode* copy = b.digraph.addNode();
+    copy->vCopy(b.nodes[2]);
+    EXPECT_EQ(pICNode(copy)->groupID(), 6);
+    b.digraph.discardNode(copy);
     EXPECT_EQ(resetGroupIDs(b.graph()), 0);
     for (GRNode* node : b.nodes)
         EXPECT_EQ(getGroupID(pICNode(node)), 0);

@@ -16,6 +16,8 @@ public:
     GRCNode(const GRCNode&) = delete;
     GRCNode& operator=(const GRCNode&) = delete;
     ~GRCNode() override;
+    // Copies the framework's part, the group and the room on a circle.
+    void vCopy(GRObject* other) override;
     long sizeOf() override;
     // No cluster, no place and undecided sides before a run; empty edge lists
     // and no room on a circle after it.
