@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+extern "C" int symmetricDefaultsFromC(void);
+
 namespace {
 
 class KeyedFile : public GRASCIIFile {
@@ -113,6 +115,7 @@ TEST(GRSTailorTest, NewTailorIsUndirectedAndKeepsCoordinatesWithoutMarking)
 
 TEST(GRSTailorTest, NullTailorAnswersTheDefaults)
 {
+    EXPECT_EQ(symmetricDefaultsFromC(), 1);
     EXPECT_EQ(setSpringConstant(nullptr, 3.0), 1.0);
     EXPECT_EQ(getMaxMoveIterations(nullptr), 10);
     EXPECT_EQ(setShrinkagePercent(nullptr, 50), 0);
