@@ -4,6 +4,7 @@
 #include "gr/hierarchical/GRHTailor.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 TEST(GRHLevelListTest, NumbersFollowPositionsThroughInsertionAndRemoval)
 {
@@ -243,4 +244,45 @@ TEST(GRHLevelEndsTest, RootsMoveToTheMeanLevelOfTheirChildren)
     g.placeRows({{0}, {1}, {2}});
     g.view()->levelRoots();
     EXPECT_EQ(g.levels(), (std::vector<int>{0, 1, 2}));
+}
+
+// The compaction's guarantee: on seeded random digraphs whose strong edges fit
+// some layering, every edge goes down and every strong edge spans one level.
+TEST(GRHStrongEdgeTest, SolvableStrongEdgesAreMet)
+{
+    std::mt19937 random(3);
+    for (int round = 0; round < 200; ++round) {
+        const int count = 3 + static_cast<int>(random() % 20);
+        std::vector<int> wanted(static_cast<std::size_t>(count));
+        for (int& level : wanted)
+            level = static_cast<int>(random() % 9);
+        std::vector<std::pair<int, int>> arcs;
+        std::vector<bool> strong;
+        for (int k = 0; k < 3 * count; ++k) {
+            const int a = static_cast<int>(random() % count);
+            const int b = static_cast<int>(random() % count);
+            if (wanted[a] >= wanted[b])
+                continue;
+            arcs.emplace_back(a, b);
+            strong.push_back(wanted[b] == wanted[a] + 1 && random() % 4 != 0);
+        }
+        LevelFixture f(count, arcs);
+        f.view()->pHExpert()->hasStrongEdges(1);
+        f.view()->pHTailor()->properHierarchy(1);
+        for (std::size_t i = 0; i < arcs.size(); ++i) {
+            if (strong[i])
+                f.edge(static_cast<int>(i))->strength(2);
+        }
+        f.view()->topologicalBuildLevels();
+        f.view()->pushDownParents();
+        f.view()->pullUpChildren();
+        SCOPED_TRACE(round);
+        for (std::size_t i = 0; i < arcs.size(); ++i) {
+            const int span = f.level(arcs[i].second) - f.level(arcs[i].first);
+            EXPECT_GE(span, 1);
+            if (strong[i]) {
+                EXPECT_EQ(span, 1);
+            }
+        }
+    }
 }
