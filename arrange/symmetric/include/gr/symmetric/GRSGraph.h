@@ -88,7 +88,6 @@ protected:
     void finishingSteps() override;
 
 private:
-    struct Tables;
     void buildAllNodeList();
     void descend();
     void separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed);
