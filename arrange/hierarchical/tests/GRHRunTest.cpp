@@ -294,6 +294,21 @@ TEST(GRHRunTest, AChildLeftOfItsOnlyParentFavoursTheLeftKey)
     EXPECT_EQ(view->favorLeft(d.nodes[0], top), 1);
 }
 
+TEST(GRHRunTest, ACopyTakesTheSettingsButNoLevels)
+{
+    Drawn d(2, {{0, 1}});
+    d.tailor()->hlevelSpacing(50);
+    pHExpert(d.view())->averagedLevelAssignment(1);
+    d.view()->reducePass(2);
+    ASSERT_EQ(d.digraph.layout(), 6);
+    GRHDigraph copy(*d.view());
+    EXPECT_EQ(pHTailor(&copy)->hlevelSpacing(), 50);
+    EXPECT_EQ(pHExpert(&copy)->averagedLevelAssignment(), 1);
+    EXPECT_EQ(copy.reducePass(), 2);
+    EXPECT_EQ(copy.pHLevelDList()->itemsInDList(), 0);
+    EXPECT_GT(d.view()->pHLevelDList()->itemsInDList(), 0);
+}
+
 TEST(GRHRunTest, ParallelEdgesAreSpreadAroundTheirRepresentative)
 {
     Drawn d(2, {});
