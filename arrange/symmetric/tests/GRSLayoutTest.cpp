@@ -163,10 +163,11 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SymmetryTest, testing::ValuesIn(symmetricCase
 
 TEST(GRSGraphTest, TwoRunsGiveTheSameDrawing)
 {
-    const std::vector<std::pair<int, int>> arcs{
-        {0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 3}, {1, 4}};
-    Built first(6, arcs);
-    Built second(6, arcs);
+    // Two triangles, a hanging tree, a self-loop and a parallel edge.
+    const std::vector<std::pair<int, int>> arcs{{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 3},
+        {1, 4}, {5, 6}, {6, 7}, {6, 8}, {0, 0}, {1, 4}};
+    Built first(9, arcs);
+    Built second(9, arcs);
     ASSERT_EQ(first.digraph.layout(), 6);
     ASSERT_EQ(second.digraph.layout(), 6);
     EXPECT_EQ(first.centres(), second.centres());
