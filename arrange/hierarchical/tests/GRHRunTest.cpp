@@ -309,6 +309,22 @@ TEST(GRHRunTest, ACopyTakesTheSettingsButNoLevels)
     EXPECT_GT(d.view()->pHLevelDList()->itemsInDList(), 0);
 }
 
+TEST(GRHRunTest, TheDummyNodeTakesThreeQuartersOfTheMeanWidth)
+{
+    Drawn none(0, {});
+    none.view()->setDefaultDummyNodeAttributes();
+    EXPECT_EQ(none.view()->pDummyNode()->width(), 40);
+    EXPECT_EQ(none.view()->pDummyNode()->height(), 40);
+    EXPECT_FALSE(none.view()->pDummyNode()->isVisible());
+
+    Drawn two(2, {});
+    two.nodes[0]->resize(40, 30);
+    two.nodes[1]->resize(80, 50);
+    two.view()->setDefaultDummyNodeAttributes();
+    EXPECT_EQ(two.view()->pDummyNode()->width(), 45);
+    EXPECT_EQ(two.view()->pDummyNode()->height(), 30);
+}
+
 TEST(GRHRunTest, ParallelEdgesAreSpreadAroundTheirRepresentative)
 {
     Drawn d(2, {});
