@@ -1,5 +1,6 @@
 #include "gr/hierarchical/GRHBFS.h"
 
+#include "GRHViews.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -19,14 +20,11 @@
 
 namespace {
 
-GRHNode* viewOf(GRNode* node)
-{
-    return static_cast<GRHNode*>(node->pHNode());
-}
+using grh::viewOf;
 
 bool isStrong(GREdge* edge)
 {
-    auto* view = static_cast<GRHEdge*>(edge->pHEdge());
+    GRHEdge* view = viewOf(edge);
     return view && view->strength() >= 2;
 }
 

@@ -1,3 +1,4 @@
+#include "GRHViews.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -18,10 +19,7 @@ GRHLevel* levelIn(GRDListOb* cell)
     return cell ? static_cast<GRHLevel*>(cell->pObject()) : nullptr;
 }
 
-GRHNode* viewOf(GRNode* node)
-{
-    return static_cast<GRHNode*>(node->pHNode());
-}
+using grh::viewOf;
 
 bool perpendicular(GRHLevel* level)
 {

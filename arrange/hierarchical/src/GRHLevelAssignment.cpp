@@ -1,3 +1,4 @@
+#include "GRHViews.h"
 #include "gr/GRABO.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
@@ -21,21 +22,8 @@
 
 namespace {
 
-GRHNode* viewOf(GRNode* node)
-{
-    return static_cast<GRHNode*>(node->pHNode());
-}
-
-GRHEdge* viewOf(GREdge* edge)
-{
-    return static_cast<GRHEdge*>(edge->pHEdge());
-}
-
-GRHLevel* levelOf(GRNode* node)
-{
-    GRHNode* view = node ? viewOf(node) : nullptr;
-    return view ? view->pHLevel() : nullptr;
-}
+using grh::levelOf;
+using grh::viewOf;
 
 bool parallelConstrained(GRNode* node)
 {
