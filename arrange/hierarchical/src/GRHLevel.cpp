@@ -99,6 +99,9 @@ void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
     stamp_ = other.stamp_;
     countedStamp_ = other.countedStamp_;
     countedNextStamp_ = other.countedNextStamp_;
+    xIndex_.clear();
+    xIndexStamp_ = 0;
+    unsortedStamp_ = 0;
     parallelConstrained_ = other.parallelConstrained_;
     perpendicularConstrained_ = other.perpendicularConstrained_;
     solidWidthFrame_ = other.solidWidthFrame_;
@@ -155,10 +158,57 @@ GRDListOb* GRHLevel::insertNodeByPosition(GRNode* node, GRDListOb* cell)
     if (!cell)
         cell = new GRDListOb(node);
     const long x = node->pRect()->x();
-    GRDListOb* after = nodes_.pLastDListOb();
+    std::size_t slot = 0;
+    GRDListOb* after = nullptr;
+    if (viewOf(node)->pHLevel() != this && findInXIndex(x, slot, after)) {
+        insertNode(after, cell);
+        xIndex_.insert(xIndex_.begin() + static_cast<std::ptrdiff_t>(slot), XEntry{x, cell});
+        xIndexStamp_ = stamp_;
+        return cell;
+    }
+    const bool knownUnsorted = unsortedStamp_ == stamp_;
+    after = nodes_.pLastDListOb();
     while (after && nodeOf(after)->pRect()->x() > x)
         after = after->pPrevDListOb();
-    return insertNode(after, cell);
+    insertNode(after, cell);
+    // One more node does not put an unsorted level in order.
+    if (knownUnsorted)
+        unsortedStamp_ = stamp_;
+    return cell;
+}
+
+// A level whose nodes lie in the order of their x, as level building and
+// bend placement leave it, finds a node's place by a binary search; the
+// index of x values lives until the level changes.
+bool GRHLevel::findInXIndex(long x, std::size_t& slot, GRDListOb*& after)
+{
+    if (xIndexStamp_ != stamp_) {
+        xIndex_.clear();
+        if (unsortedStamp_ == stamp_)
+            return false;
+        for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            const long cellX = nodeOf(cell)->pRect()->x();
+            if (!xIndex_.empty() && cellX < xIndex_.back().x) {
+                xIndex_.clear();
+                unsortedStamp_ = stamp_;
+                return false;
+            }
+            xIndex_.push_back({cellX, cell});
+        }
+        xIndexStamp_ = stamp_;
+    }
+    const auto found = std::upper_bound(
+        xIndex_.begin(), xIndex_.end(), x, [](long value, const XEntry& entry) { return value < entry.x; });
+    slot = static_cast<std::size_t>(found - xIndex_.begin());
+    after = slot ? xIndex_[slot - 1].cell : nullptr;
+    // A node moved by hand since the index was made must not mislead it: the
+    // neighbours of the place are checked as they are now.
+    if ((after && nodeOf(after)->pRect()->x() > x)
+        || (slot < xIndex_.size() && nodeOf(xIndex_[slot].cell)->pRect()->x() <= x)) {
+        xIndexStamp_ = 0;
+        return false;
+    }
+    return true;
 }
 
 GRDListOb* GRHLevel::removeNode(GRDListOb* cell)

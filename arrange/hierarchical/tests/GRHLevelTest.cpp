@@ -309,3 +309,38 @@ TEST(GRHLevelTest, NeighbouringLevelsReachEachOtherThroughTheDigraph)
 }
 
 } // namespace
+
+namespace {
+
+// Where the walk from the last node back to the first not right of the new
+// node puts it, as a list of x values.
+std::vector<long> xsAfterInserting(GRHData& d, GRHLevel* level, long x)
+{
+    level->insertNodeByPosition(d.node(x));
+    std::vector<long> xs;
+    for (GRNode* node : GRHData::order(level))
+        xs.push_back(node->x());
+    return xs;
+}
+
+TEST(GRHLevelTest, InsertionByPositionFollowsTheWalkFromTheBack)
+{
+    GRHData d;
+    GRHLevel* sorted = d.level(0);
+    for (long x : {0, 10, 20, 30})
+        sorted->insertNodeByPosition(d.node(x));
+    EXPECT_EQ(xsAfterInserting(d, sorted, 15), (std::vector<long>{0, 10, 15, 20, 30}));
+    EXPECT_EQ(xsAfterInserting(d, sorted, -5), (std::vector<long>{-5, 0, 10, 15, 20, 30}));
+    EXPECT_EQ(xsAfterInserting(d, sorted, 10), (std::vector<long>{-5, 0, 10, 10, 15, 20, 30}));
+    // A node moved by hand, past the level's knowledge, still counts where it is now.
+    GRHData::order(sorted).back()->pRect()->x(5);
+    EXPECT_EQ(xsAfterInserting(d, sorted, 25), (std::vector<long>{-5, 0, 10, 10, 15, 20, 5, 25}));
+
+    GRHLevel* unsorted = d.level(1);
+    for (long x : {30, 0, 20})
+        unsorted->insertNode(unsorted->pHNodeDList()->pLastDListOb(), d.node(x));
+    EXPECT_EQ(xsAfterInserting(d, unsorted, 10), (std::vector<long>{30, 0, 10, 20}));
+    EXPECT_EQ(xsAfterInserting(d, unsorted, 25), (std::vector<long>{30, 0, 10, 20, 25}));
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "gr/GRGeometry.h"
 
 #include <cstdint>
+#include <vector>
 
 class GRHConstraint;
 class GRHDigraph;
@@ -135,6 +136,12 @@ public:
 
 private:
     long stretchMargin();
+    bool findInXIndex(long x, std::size_t& slot, GRDListOb*& after);
+
+    struct XEntry {
+        long x;
+        GRDListOb* cell;
+    };
 
     GRLCache crossings_;
     // Every change takes a new stamp; a count holds while the stamps of this
@@ -142,6 +149,10 @@ private:
     std::uint64_t stamp_;
     std::uint64_t countedStamp_ = 0;
     std::uint64_t countedNextStamp_ = 0;
+    // The cells in list order with their x, while the level is in x order.
+    std::vector<XEntry> xIndex_;
+    std::uint64_t xIndexStamp_ = 0;
+    std::uint64_t unsortedStamp_ = 0;
     int number_ = 0;
     long lookAheadCost_ = 0;
     int parallelConstrained_ = 0;
