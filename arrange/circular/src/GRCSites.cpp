@@ -427,9 +427,7 @@ GRNode* GRCluster::subsiteRepresentative(GRDigraph* tree)
 {
     GRNode* node = tree->addNode();
     node->pUserField(this);
-    // The stand-in covers the whole ring with its nodes, so that stand-ins
-    // that do not overlap give circles that do not either.
-    const auto side = static_cast<long>(2.0 * (radius_ + maxHalfDiagonal_));
+    const auto side = static_cast<long>(2.0 * radius_ + maxHalfDiagonal_);
     node->resize(side, side);
     return node;
 }

@@ -181,6 +181,7 @@ TEST(GRCLayoutTest, ClustersStandOnTheirOwnCirclesApart)
         const char* name;
         std::vector<int> groups;
         std::vector<std::pair<int, int>> arcs;
+        bool onePiece = false;
     };
     std::vector<Case> cases;
     {
@@ -223,17 +224,62 @@ TEST(GRCLayoutTest, ClustersStandOnTheirOwnCirclesApart)
         c.arcs.emplace_back(18, 20);
         cases.push_back(c);
     }
+    {
+        // Eight separate rings in one piece: main sites without out nodes,
+        // whose circles are wider than the arcs they get on the ring of main
+        // sites.
+        Case c{"separate rings", {}, {}, true};
+        for (int g = 0; g < 8; ++g) {
+            for (int i = 0; i < 16; ++i)
+                c.groups.push_back(g + 1);
+            for (auto arc : cycle(16, 16 * g))
+                c.arcs.push_back(arc);
+        }
+        cases.push_back(c);
+    }
     Recording recording;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Built b(int(c.groups.size()), c.arcs);
         for (std::size_t i = 0; i < c.groups.size(); ++i)
             pICNode(b.nodes[i])->groupID(c.groups[i]);
+        b.digraph.pExpert()->detectConnectedGraphs(c.onePiece ? 0 : 1);
         ASSERT_EQ(b.digraph.layout(), 6);
         expectNodesOnTheirCircles();
         expectClustersApart();
         expectNoOverlaps(b, 0);
     }
+}
+
+// A sub-site out node that trades places with a node of another size toward
+// the middle of the order leaves the ring placed again in the new order, so
+// that no two members overlap.
+TEST(GRCLayoutTest, AMovedSubSiteOutNodeLeavesItsRingPlacedAgain)
+{
+    // Without inner edges every trade keeps the crossings at none, so the
+    // first candidate in the middle is taken.
+    Built b(7, {});
+    const long sizes[] = {10, 120, 10, 120, 10, 120, 10};
+    for (std::size_t i = 0; i < 7; ++i)
+        b.nodes[i]->resize(sizes[i], sizes[i]);
+    GRCGraph* graph = b.graph();
+    GRCluster* site = graph->addCluster();
+    for (GRNode* node : b.nodes)
+        site->insertNode(node);
+    site->pInNodeDList()->copyDList(site->pNodeDList());
+    site->pParentCluster(graph->pVirtualCluster());
+    site->isMainSite(1);
+    graph->pMainSiteDList()->addIntoDList(nullptr, site);
+    graph->createEdgeDLists();
+    graph->calculateCNodeDiagonalLengthPlus();
+    site->calculateRadius();
+    pICNode(b.nodes[6])->subSiteOutNode(1);
+    site->positionInNodes();
+    graph->positionMainSiteSubSiteOutNodes();
+    EXPECT_NE(site->pInNodeDList()->pLastDListOb()->pObject(), b.nodes[6]);
+    expectNoOverlaps(b, 0);
+    graph->pMainSiteDList()->deleteAllFromDList();
+    graph->discardClusters();
 }
 
 TEST(GRCLayoutTest, AfterARunNoClusterIsLeftButGroupsAndNetworksStay)
