@@ -64,9 +64,11 @@ void circo(benchmark::State& state)
     const sparse::GraphvizFile file(nodes, arcs);
     double overlaps = -1.0;
     for (auto _ : state) {
-        const auto run = sparse::runGraphviz("circo", file, nodes);
+        // circo grows steeply with the graph (minutes at 1,000 nodes), so a
+        // run that has not finished in half an hour is given up.
+        const auto run = sparse::runGraphviz("timeout 1800 circo", file, nodes);
         if (!run) {
-            state.SkipWithError("circo does not run or failed");
+            state.SkipWithError("circo did not run, failed or took more than 30 minutes");
             break;
         }
         state.SetIterationTime(run->seconds);
