@@ -400,18 +400,45 @@ void GRHLevel::formInitialHClumps(int d)
     }
 }
 
+// Passes over the clump list, left to right, each merged clump meeting its
+// right neighbour next, until a pass merges nothing. A pair that did not
+// overlap stays apart until one of its clumps changes, so after the first
+// pass only the pairs ending in a clump the pass before made are looked at,
+// in the same order: the merges are those of full passes, without the
+// quadratic number of looks.
 void GRHLevel::mergeOverlappingHClumps(int d)
 {
-    bool merged = true;
-    while (merged && clumps_.itemsInDList() >= 2) {
-        merged = false;
-        GRDListOb* cell = clumps_.pFirstDListOb()->pNextDListOb();
-        while (cell) {
-            GRDListOb* next = cell->pNextDListOb();
-            if (mergeTwoAdjacentClumps(clumpOf(cell->pPrevDListOb()), clumpOf(cell), d))
-                merged = true;
-            cell = next;
+    std::vector<GRDListOb*> cellOfRank;
+    std::vector<long> starts;
+    for (GRDListOb* cell = clumps_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        clumpOf(cell)->rank(static_cast<long>(cellOfRank.size()));
+        if (cell->pPrevDListOb())
+            starts.push_back(clumpOf(cell)->rank());
+        cellOfRank.push_back(cell);
+    }
+    std::vector<long> made;
+    while (!starts.empty()) {
+        made.clear();
+        long scanned = -1;
+        for (const long start : starts) {
+            if (start <= scanned || !cellOfRank[static_cast<std::size_t>(start)])
+                continue;
+            for (GRDListOb* right = cellOfRank[static_cast<std::size_t>(start)];
+                 right && right->pPrevDListOb();) {
+                GRHClump* left = clumpOf(right->pPrevDListOb());
+                GRHClump* survivor = clumpOf(right);
+                const long leftRank = left->rank();
+                scanned = survivor->rank();
+                if (!mergeTwoAdjacentClumps(left, survivor, d))
+                    break;
+                cellOfRank[static_cast<std::size_t>(leftRank)] = nullptr;
+                if (!made.empty() && made.back() == leftRank)
+                    made.pop_back();
+                made.push_back(survivor->rank());
+                right = right->pNextDListOb();
+            }
         }
+        starts.swap(made);
     }
 }
 

@@ -204,6 +204,7 @@ void GRHClump::GRHClumpmemberCopy(GRHClump& other)
     nodes_.GRDListmemberCopy(other.nodes_);
     massCenter_ = other.massCenter_;
     sumMasses_ = other.sumMasses_;
+    rank_ = other.rank_;
 }
 
 void GRHClump::position(int d)

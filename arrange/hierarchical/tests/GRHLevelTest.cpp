@@ -344,3 +344,51 @@ TEST(GRHLevelTest, InsertionByPositionFollowsTheWalkFromTheBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GRHLevelTest, ClumpsEndAsRepeatedFullPassesLeaveThem)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        GRHData d;
+        GRHLevel* fast = d.level(0);
+        GRHLevel* reference = d.level(1);
+        const int count = 2 + static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i) {
+            const long width = 4 + static_cast<long>(random() % 60);
+            const int barycenter = static_cast<int>(random() % 400);
+            for (GRHLevel* level : {fast, reference}) {
+                GRNode* node = d.node(i, 0, width);
+                level->insertNode(level->pHNodeDList()->pLastDListOb(), node);
+                pIHNode(node)->barycenter(0, barycenter);
+            }
+        }
+        fast->positionByBarycenters(0);
+
+        reference->formInitialHClumps(0);
+        for (bool merged = true; merged;) {
+            merged = false;
+            GRDList* clumps = reference->pHClumpDList();
+            for (GRDListOb* cell
+                 = clumps->pFirstDListOb() ? clumps->pFirstDListOb()->pNextDListOb() : nullptr;
+                 cell;) {
+                GRDListOb* next = cell->pNextDListOb();
+                merged |= reference->mergeTwoAdjacentClumps(
+                              static_cast<GRHClump*>(cell->pPrevDListOb()->pObject()),
+                              static_cast<GRHClump*>(cell->pObject()), 0)
+                    != 0;
+                cell = next;
+            }
+        }
+        reference->positionHClumps(0);
+        reference->deleteHClumps();
+
+        const std::vector<GRNode*> a = GRHData::order(fast);
+        const std::vector<GRNode*> b = GRHData::order(reference);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(a[i]->x(), b[i]->x()) << "trial " << trial << " node " << i;
+    }
+}
+
+} // namespace

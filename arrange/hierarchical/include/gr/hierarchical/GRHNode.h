@@ -170,6 +170,10 @@ public:
     long massCenter(long value) { return massCenter_ = value; }
     long sumMasses() const { return sumMasses_; }
     long sumMasses(long value) { return sumMasses_ = value; }
+    // The place of its last node in the level: clumps merge into their right
+    // neighbour, so the rank stays with the clump and orders the clump list.
+    long rank() const { return rank_; }
+    long rank(long value) { return rank_ = value; }
 
     // Lays the nodes out from the left side that barycentre d asks for.
     void position(int d);
@@ -178,4 +182,5 @@ private:
     GRDList nodes_;
     long massCenter_ = 0;
     long sumMasses_ = 0;
+    long rank_ = 0;
 };
