@@ -51,10 +51,13 @@ int GRHNode::computeBarycenter(int d, int usePorts, int o)
         GRHNode* view = viewOf(neighbor);
         const GRRect* rect = neighbor->pRect();
         const int ports = d == 0 ? view->numberOfOutPorts() : view->numberOfInPorts();
-        GRHEdge* edgeView = viewOf(edge);
-        const int port = d == 0 ? edgeView->fromPortNumberOfOwnerEdge() : edgeView->toPortNumberOfOwnerEdge();
-        if (usePorts && !neighbor->isPathNode() && ports >= 1 && port >= 1 && port <= ports)
-            return rect->left() + static_cast<long long>(rect->width()) * port / (ports + 1);
+        if (usePorts && ports >= 1 && !neighbor->isPathNode()) {
+            GRHEdge* edgeView = viewOf(edge);
+            const int port
+                = d == 0 ? edgeView->fromPortNumberOfOwnerEdge() : edgeView->toPortNumberOfOwnerEdge();
+            if (port >= 1 && port <= ports)
+                return rect->left() + static_cast<long long>(rect->width()) * port / (ports + 1);
+        }
         if (!view->stretchable() || role == Role::Met)
             return rect->x();
         return role == Role::Front ? rect->right() - margin : rect->left() + margin;
