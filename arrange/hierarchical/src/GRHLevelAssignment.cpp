@@ -25,9 +25,10 @@ bool parallelConstrained(GRNode* node)
     return viewOf(node)->pHConstraint()->parallelToFlowConstrained() != 0;
 }
 
+// Either rectangle reaches into the other's y range.
 bool overlapInY(GRNode* a, GRNode* b)
 {
-    return a->bottom() <= b->top() && b->bottom() <= a->top();
+    return a->pRect()->withinYRange(b->pRect()) || b->pRect()->withinYRange(a->pRect());
 }
 
 } // namespace

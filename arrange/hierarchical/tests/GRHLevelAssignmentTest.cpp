@@ -286,3 +286,18 @@ TEST(GRHStrongEdgeTest, SolvableStrongEdgesAreMet)
         }
     }
 }
+
+TEST(GRHVerticalOverlapTest, FixedNodesOnLaterLevelsJoinTheLevelTheyOverlap)
+{
+    // a and c keep their y, which overlap; c leaves its own level for a's.
+    LevelFixture f(3, {{1, 2}});
+    f.placeRows({{0, 1}, {2}});
+    f.nodes[0]->moveTo(0, 0);
+    f.nodes[2]->moveTo(100, 4);
+    f.node(0)->pHConstraint()->setConstrained(2);
+    f.node(2)->pHConstraint()->setConstrained(2);
+    f.view()->verticalOverlapWithEdges();
+    EXPECT_EQ(f.levels(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(f.order(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(f.view()->pHLevelDList()->itemsInDList(), 1);
+}
