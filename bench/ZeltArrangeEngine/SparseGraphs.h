@@ -62,6 +62,18 @@ inline double lengthSpread(const std::vector<P>& at, const std::vector<Arc>& arc
     return mean > 0.0 ? std::sqrt(variance) / mean : 0.0;
 }
 
+// Pairs of equal boxes, width by height around the given centres, that
+// overlap; the centres are swept in x order.
+inline long overlappingPairs(std::vector<P> at, double width, double height)
+{
+    std::sort(at.begin(), at.end(), [](const P& a, const P& b) { return a.x < b.x; });
+    long pairs = 0;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        for (std::size_t j = i + 1; j < at.size() && at[j].x - at[i].x < width; ++j)
+            pairs += std::fabs(at[j].y - at[i].y) < height ? 1 : 0;
+    return pairs;
+}
+
 // The graph as a Graphviz file of 40 by 30 point boxes; removed with the
 // object.
 class GraphvizFile {

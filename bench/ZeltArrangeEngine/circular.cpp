@@ -6,7 +6,6 @@
 #include "gr/GRNode.h"
 
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -17,17 +16,6 @@ using sparse::P;
 
 constexpr double boxWidth = 40.0;
 constexpr double boxHeight = 30.0;
-
-double overlappingPairs(const std::vector<P>& at, double scale)
-{
-    long pairs = 0;
-    for (std::size_t i = 0; i < at.size(); ++i)
-        for (std::size_t j = i + 1; j < at.size(); ++j)
-            if (std::fabs(at[i].x - at[j].x) * scale < boxWidth
-                && std::fabs(at[i].y - at[j].y) * scale < boxHeight)
-                ++pairs;
-    return double(pairs);
-}
 
 void circles(benchmark::State& state)
 {
@@ -50,7 +38,7 @@ void circles(benchmark::State& state)
         std::vector<P> at;
         for (GRNode* node : made)
             at.push_back({double(node->x()), double(node->y())});
-        overlaps = overlappingPairs(at, 1.0);
+        overlaps = double(sparse::overlappingPairs(at, boxWidth, boxHeight));
         digraph.reset();
         state.ResumeTiming();
     }
@@ -73,7 +61,7 @@ void circo(benchmark::State& state)
         }
         state.SetIterationTime(run->seconds);
         // Plain output is in inches.
-        overlaps = overlappingPairs(run->at, 72.0);
+        overlaps = double(sparse::overlappingPairs(run->at, boxWidth / 72.0, boxHeight / 72.0));
     }
     state.counters["overlappingPairs"] = overlaps;
 }
