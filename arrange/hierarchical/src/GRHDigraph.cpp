@@ -1,5 +1,6 @@
 #include "gr/hierarchical/GRHDigraph.h"
 
+#include "GRHViews.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -16,6 +17,9 @@
 
 #include <algorithm>
 #include <climits>
+
+using grh::forEach;
+using grh::viewOf;
 
 namespace {
 
@@ -45,25 +49,6 @@ const bool installed = [] {
     GRInstallHierarchicalStyle();
     return true;
 }();
-
-template <class Object, class Action> void forEach(GRDList* list, Action action)
-{
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
-        action(static_cast<Object*>(cell->pObject()));
-    }
-}
-
-GRHNode* viewOf(GRNode* node)
-{
-    return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
-}
-
-GRHEdge* viewOf(GREdge* edge)
-{
-    return edge ? static_cast<GRHEdge*>(edge->pHEdge()) : nullptr;
-}
 
 GRHPathDigraph* viewOf(GRPathDigraph* path)
 {

@@ -2,6 +2,7 @@
 // where a returning loose node goes, how nodes without edges are tiled by
 // name, a self-loop drawn through a bend two levels below its node, and the
 // sideways offsets of parallel edges.
+#include "GRHViews.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -17,21 +18,10 @@
 #include <optional>
 #include <vector>
 
+using grh::forEach;
+using grh::viewOf;
+
 namespace {
-
-template <class Object, class Action> void forEach(GRDList* list, Action action)
-{
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
-        action(static_cast<Object*>(cell->pObject()));
-    }
-}
-
-GRHNode* viewOf(GRNode* node)
-{
-    return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
-}
 
 GRHLevel* lastLevel(GRDList* levels)
 {

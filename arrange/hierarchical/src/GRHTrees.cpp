@@ -1,6 +1,7 @@
 // The layered style's share of tree reduction and expansion: which nodes may
 // be cut, the two passes and the orientation choice of undirected layouts,
 // and the level by level growing back beside the gateway nodes.
+#include "GRHViews.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -14,27 +15,11 @@
 #include "gr/hierarchical/GRHSort.h"
 #include "gr/hierarchical/GRHTailor.h"
 
+using grh::forEach;
+using grh::levelOf;
+using grh::viewOf;
+
 namespace {
-
-template <class Object, class Action> void forEach(GRDList* list, Action action)
-{
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
-        action(static_cast<Object*>(cell->pObject()));
-    }
-}
-
-GRHNode* viewOf(GRNode* node)
-{
-    return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
-}
-
-GRHLevel* levelOf(GRNode* node)
-{
-    GRHNode* view = viewOf(node);
-    return view ? view->pHLevel() : nullptr;
-}
 
 GRHDigraph* layeredViewOf(GRDigraph* digraph)
 {

@@ -4,6 +4,7 @@
 // core objects, integer halves as the engine takes them, and the links
 // between neighbouring levels.
 
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/hierarchical/GRHEdge.h"
@@ -22,6 +23,14 @@ inline GRHNode* viewOf(GRNode* node)
 inline GRHEdge* viewOf(GREdge* edge)
 {
     return edge ? static_cast<GRHEdge*>(edge->pHEdge()) : nullptr;
+}
+
+// Calls the action on each object of the list; the action may remove or delete
+// the current cell.
+template <class Object, class Action> void forEach(GRDList* list, Action action)
+{
+    for (Object* object : GRDListObjects<Object>(*list))
+        action(object);
 }
 
 inline GRHLevel* levelOf(GRNode* node)
