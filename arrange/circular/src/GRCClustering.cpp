@@ -1,4 +1,5 @@
 // The clustering steps of the circular style's run.
+#include "GRCLists.h"
 #include "gr/GRClusterBiconn.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListQS.h"
@@ -16,26 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
+using grc::append;
+using grc::clusterOf;
+using grc::itemsOf;
+
 namespace {
-
-template <class T> std::vector<T*> itemsOf(GRDList* list)
-{
-    std::vector<T*> items;
-    items.reserve(static_cast<std::size_t>(list->itemsInDList()));
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        items.push_back(static_cast<T*>(cell->pObject()));
-    return items;
-}
-
-void append(GRDList* list, GRObject* object)
-{
-    list->addIntoDList(list->pLastDListOb(), object);
-}
-
-GRCluster* clusterOf(GRNode* node)
-{
-    return pICNode(node)->pCluster();
-}
 
 long edgeCountOf(GRNode* node)
 {

@@ -1,5 +1,6 @@
 #include "gr/circular/GRCGraph.h"
 
+#include "GRCLists.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/GRStyleRegistry.h"
@@ -16,6 +17,8 @@
 
 #include <cmath>
 #include <cstring>
+
+using grc::append;
 
 namespace {
 
@@ -43,11 +46,6 @@ template <class T, class Action> void forEach(GRDList* list, Action action)
 {
     for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
         action(static_cast<T*>(cell->pObject()));
-}
-
-void append(GRDList* list, GRObject* object)
-{
-    list->addIntoDList(list->pLastDListOb(), object);
 }
 
 } // namespace

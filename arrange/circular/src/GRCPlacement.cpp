@@ -1,4 +1,5 @@
 // Placing a cluster's nodes on its circle.
+#include "GRCLists.h"
 #include "gr/GRDList.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCNode.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+using grc::halfOf;
+
 namespace {
 
 std::vector<GRNode*> nodesOf(GRDList* list)
@@ -17,11 +20,6 @@ std::vector<GRNode*> nodesOf(GRDList* list)
     for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
         nodes.push_back(static_cast<GRNode*>(cell->pObject()));
     return nodes;
-}
-
-double halfOf(GRNode* node)
-{
-    return pICNode(node)->halfDiagonalLengthPlus();
 }
 
 } // namespace

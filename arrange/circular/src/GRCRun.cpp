@@ -1,5 +1,6 @@
 // The circular run: its order of steps, its resets and its hooks into the
 // framework's pieces, loose nodes and trees.
+#include "GRCLists.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -22,28 +23,9 @@
 #include <unordered_set>
 #include <vector>
 
-namespace {
-
-template <class T> std::vector<T*> itemsOf(GRDList* list)
-{
-    std::vector<T*> items;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        items.push_back(static_cast<T*>(cell->pObject()));
-    return items;
-}
-
-void append(GRDList* list, GRObject* object)
-{
-    list->addIntoDList(list->pLastDListOb(), object);
-}
-
-GRCluster* clusterOf(GRNode* node)
-{
-    GRCNode* view = pICNode(node);
-    return view ? view->pCluster() : nullptr;
-}
-
-} // namespace
+using grc::append;
+using grc::clusterOf;
+using grc::itemsOf;
 
 int GRCGraph::layout()
 {

@@ -1,5 +1,6 @@
 // The clusters' own graph, main sites and sub sites, and the orders and
 // places on the circles of both.
+#include "GRCLists.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -21,30 +22,12 @@
 #include <unordered_set>
 #include <vector>
 
+using grc::append;
+using grc::clusterOf;
+using grc::halfOf;
+using grc::itemsOf;
+
 namespace {
-
-template <class T> std::vector<T*> itemsOf(GRDList* list)
-{
-    std::vector<T*> items;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        items.push_back(static_cast<T*>(cell->pObject()));
-    return items;
-}
-
-void append(GRDList* list, GRObject* object)
-{
-    list->addIntoDList(list->pLastDListOb(), object);
-}
-
-GRCluster* clusterOf(GRNode* node)
-{
-    return pICNode(node)->pCluster();
-}
-
-double halfOf(GRNode* node)
-{
-    return pICNode(node)->halfDiagonalLengthPlus();
-}
 
 // The sub sites below a cluster, the cluster first.
 void collectTree(GRCluster* cluster, std::vector<GRCluster*>& tree)
