@@ -3,6 +3,7 @@
 #include "gr/GRClusterBiconn.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListQS.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRKLSplit.h"
@@ -19,7 +20,6 @@
 
 using grc::append;
 using grc::clusterOf;
-using grc::itemsOf;
 
 namespace {
 
@@ -56,7 +56,7 @@ template <class Accept> void collectNeighbours(GRNode* node, GRCluster* cluster,
 void GRCGraph::createEdgeDLists()
 {
     GRDigraph* core = pDigraph();
-    for (GRNode* node : itemsOf<GRNode>(core->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(core->pNodeDList())) {
         GRDList* edges = pICNode(node)->pCEdgeDList();
         edges->deleteAllFromDList();
         for (GRDList* list : {node->pInEdgeDList(), node->pOutEdgeDList()})
@@ -80,7 +80,7 @@ void GRCGraph::clusterByGroupID()
 {
     if (!pCTailor()->clusterByGroupID())
         return;
-    for (GRNode* node : itemsOf<GRNode>(pUnclusteredNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(pUnclusteredNodeDList())) {
         const int group = pICNode(node)->groupID();
         if (group == 0)
             continue;
@@ -145,7 +145,7 @@ void GRCGraph::clusterByMinimumEdgeDegree()
     long e = pCTailor()->edgeDegree();
     if (GRNode* highest = findNodeHighestEdgeDegree(unclustered); highest && edgeCountOf(highest) < e)
         e = edgeCountOf(highest);
-    for (GRNode* node : itemsOf<GRNode>(unclustered)) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(unclustered)) {
         if (clusterOf(node) || edgeCountOf(node) < e)
             continue;
         GRCluster* cluster = addCluster(node);
@@ -159,7 +159,7 @@ void GRCGraph::clusterByMinimumEdgeDegree()
 void GRCGraph::clusterByDefault()
 {
     GRDList* unclustered = pUnclusteredNodeDList();
-    const std::vector<GRNode*> nodes = itemsOf<GRNode>(unclustered);
+    const std::vector<GRNode*> nodes = GRDListSnapshot<GRNode>(unclustered);
     long i = 0;
     long first = 0;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
@@ -180,7 +180,7 @@ void GRCGraph::clusterByDefault()
             auto* other = static_cast<GRCluster*>(cell->pObject());
             if (other == cluster)
                 continue;
-            for (GRNode* member : itemsOf<GRNode>(other->pNodeDList()))
+            for (GRNode* member : GRDListSnapshot<GRNode>(other->pNodeDList()))
                 collectNeighbours(member, other, accept);
         }
     }
@@ -189,7 +189,7 @@ void GRCGraph::clusterByDefault()
 
 void GRCGraph::completeDefaultClusters()
 {
-    for (GRNode* node : itemsOf<GRNode>(pUnclusteredNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(pUnclusteredNodeDList())) {
         GRCNode* view = pICNode(node);
         for (GRDListOb* cell = view->pCEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             if (GRCluster* cluster = clusterOf(view->pOther(static_cast<GREdge*>(cell->pObject())))) {
@@ -216,7 +216,7 @@ void GRCGraph::mergeClusters(GRCluster* a, GRCluster* b)
         return;
     GRCluster* into = a->numberOfNodes() >= b->numberOfNodes() ? a : b;
     GRCluster* from = into == a ? b : a;
-    for (GRNode* node : itemsOf<GRNode>(from->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(from->pNodeDList())) {
         from->removeNode(node);
         into->insertNode(node);
     }
@@ -247,7 +247,7 @@ void GRCGraph::mergeSmallerClusters()
     for (bool merged = true; merged;) {
         merged = false;
         GRDList small;
-        for (GRCluster* cluster : itemsOf<GRCluster>(pClusterDList()))
+        for (GRCluster* cluster : GRDListSnapshot<GRCluster>(pClusterDList()))
             if (!cluster->fixed() && cluster->numberOfNodes() < minimum)
                 append(&small, cluster);
         while (GRDListOb* front = small.pFirstDListOb()) {
@@ -264,7 +264,7 @@ void GRCGraph::mergeSmallerClusters()
 
 void GRCGraph::automateGroupIDs()
 {
-    for (GRCluster* cluster : itemsOf<GRCluster>(pClusterDList()))
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(pClusterDList()))
         maxGroupID(cluster->automateGroupIDs(maxGroupID()));
 }
 
@@ -310,7 +310,7 @@ bool loneFreeCluster(GRNode* node)
 
 void GRCGraph::mergeBranchNodeClusters()
 {
-    for (GRNode* p : itemsOf<GRNode>(pDigraph()->pNodeDList())) {
+    for (GRNode* p : GRDListSnapshot<GRNode>(pDigraph()->pNodeDList())) {
         if (p->degree() != 1 || !loneFreeCluster(p))
             continue;
         GRCluster* s = clusterOf(p);
@@ -349,7 +349,7 @@ void GRCGraph::mergeBranchNodeClusters(GRNode* from, GRNode* node)
 
 void GRCGraph::mergeDegreeTwoNodeClusters()
 {
-    for (GRNode* p : itemsOf<GRNode>(pDigraph()->pNodeDList())) {
+    for (GRNode* p : GRDListSnapshot<GRNode>(pDigraph()->pNodeDList())) {
         if (p->degree() != 2 || !loneFreeCluster(p))
             continue;
         GRNode* a = firstNeighbour(p);
@@ -396,14 +396,14 @@ void GRCGraph::splitBiggerClusters()
     const auto tooBig
         = [&](GRCluster* c) { return c->numberOfNodes() > maximum && c->numberOfNodes() / 2 >= minimum; };
     std::vector<GRCluster*> work;
-    for (GRCluster* cluster : itemsOf<GRCluster>(pClusterDList()))
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(pClusterDList()))
         if (!cluster->fixed() && tooBig(cluster))
             work.push_back(cluster);
     for (std::size_t i = 0; i < work.size(); ++i) {
         GRCluster* q = work[i];
         GRKLSplit halves(pDigraph(), q->pNodeDList(), nullptr);
         halves.split();
-        const std::vector<GRNode*> second = itemsOf<GRNode>(halves.pPartitionB());
+        const std::vector<GRNode*> second = GRDListSnapshot<GRNode>(halves.pPartitionB());
         // A split that moves nothing would be tried again for ever.
         if (second.empty() || second.size() >= static_cast<std::size_t>(q->numberOfNodes()))
             continue;
@@ -450,10 +450,10 @@ void GRCGraph::clusterByBlocks()
     // Edges with one end among the nodes taken out are let go at that end
     // while the nodes are away, and connected again afterwards.
     std::unordered_set<GRNode*> taken;
-    for (GRNode* node : itemsOf<GRNode>(unclustered))
+    for (GRNode* node : GRDListSnapshot<GRNode>(unclustered))
         taken.insert(node);
     std::vector<GREdge*> boundary;
-    for (GREdge* edge : itemsOf<GREdge>(core->pEdgeDList()))
+    for (GREdge* edge : GRDListSnapshot<GREdge>(core->pEdgeDList()))
         if (taken.count(edge->pFromNode()) != taken.count(edge->pToNode()))
             boundary.push_back(edge);
 
@@ -465,15 +465,15 @@ void GRCGraph::clusterByBlocks()
     GRDigraph* tree = blocks.pBlockTree();
     std::vector<std::vector<GRNode*>> found;
     if (!tree || tree->pNodeDList()->itemsInDList() <= 1) {
-        found.push_back(itemsOf<GRNode>(blocks.pNodeDList()));
+        found.push_back(GRDListSnapshot<GRNode>(blocks.pNodeDList()));
         if (tree)
             blocks.restoreGraphFromBlockTree();
     } else {
         {
             GRClusterBiconn walk(tree);
             walk.depthFirstSearch();
-            for (GRDList* list : itemsOf<GRDList>(walk.pClusterDList()))
-                found.push_back(itemsOf<GRNode>(list));
+            for (GRDList* list : GRDListSnapshot<GRDList>(walk.pClusterDList()))
+                found.push_back(GRDListSnapshot<GRNode>(list));
         }
         blocks.restoreGraphFromBlockTree();
     }

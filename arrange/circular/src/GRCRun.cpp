@@ -2,6 +2,7 @@
 // framework's pieces, loose nodes and trees.
 #include "GRCLists.h"
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -25,7 +26,6 @@
 
 using grc::append;
 using grc::clusterOf;
-using grc::itemsOf;
 
 int GRCGraph::layout()
 {
@@ -170,10 +170,10 @@ void GRCGraph::resetGroupIDs()
     GRDigraph* core = pDigraph();
     if (!core)
         return;
-    for (GRNode* node : itemsOf<GRNode>(core->pNodeDList()))
+    for (GRNode* node : GRDListSnapshot<GRNode>(core->pNodeDList()))
         pICNode(node)->groupID(0);
-    for (GRPathDigraph* path : itemsOf<GRPathDigraph>(core->pPathDigraphDList()))
-        for (GRNode* node : itemsOf<GRNode>(path->pNodeDList()))
+    for (GRPathDigraph* path : GRDListSnapshot<GRPathDigraph>(core->pPathDigraphDList()))
+        for (GRNode* node : GRDListSnapshot<GRNode>(path->pNodeDList()))
             pICNode(node)->groupID(0);
 }
 
@@ -184,8 +184,8 @@ void GRCGraph::sortGatewayNodeDList()
         return;
     const bool single = mainSiteDList_.itemsInDList() == 1 && subSiteDList_.pFirstDListOb();
     GRDList moved;
-    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_)) {
-        std::vector<GRNode*> order = itemsOf<GRNode>(
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_)) {
+        std::vector<GRNode*> order = GRDListSnapshot<GRNode>(
             cluster->isMainSite() && single ? cluster->pSubSiteOutNodeDList() : cluster->pOutNodeDList());
         // From the middle of the order outwards.
         while (order.size() > 2) {
@@ -207,7 +207,7 @@ void GRCGraph::partition()
     GRStyleDigraph::partition();
     createEdgeDLists();
     clusterCNodes();
-    looseNodes_ = itemsOf<GRNode>(pProcessedDisconnectedNodeDList());
+    looseNodes_ = GRDListSnapshot<GRNode>(pProcessedDisconnectedNodeDList());
     postprocessDisconnectedNodes();
     const long count = clusterDList_.itemsInDList();
     if (count >= 2) {
@@ -222,7 +222,7 @@ void GRCGraph::partition()
         only->pInNodeDList()->deleteAllFromDList();
         only->pInNodeDList()->copyDList(only->pNodeDList());
         only->isMainSite(1);
-        for (GRNode* node : itemsOf<GRNode>(only->pNodeDList())) {
+        for (GRNode* node : GRDListSnapshot<GRNode>(only->pNodeDList())) {
             GRCNode* view = pICNode(node);
             view->pInCEdgeDList()->deleteAllFromDList();
             view->pInCEdgeDList()->copyDList(view->pCEdgeDList());
@@ -321,7 +321,7 @@ void GRCGraph::placeLooseNodes()
     long right = 0;
     long bottom = 0;
     bool any = false;
-    for (GRNode* node : itemsOf<GRNode>(core->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(core->pNodeDList())) {
         if (aside.count(node))
             continue;
         const long x0 = node->x() - node->width() / 2;
@@ -362,7 +362,7 @@ void GRCGraph::gatherSingleNodeGraphs()
     GRDigraph* core = pDigraph();
     GRDigraph* blocks = core->pDigraphOfConnectedDigraphs();
     std::vector<GRDigraph*> made;
-    for (GRNode* block : itemsOf<GRNode>(blocks->pNodeDList())) {
+    for (GRNode* block : GRDListSnapshot<GRNode>(blocks->pNodeDList())) {
         GRDigraph* piece = block->pConnectedDigraph();
         if (!piece || piece->numberOfEdges() != 0)
             continue;
@@ -374,10 +374,10 @@ void GRCGraph::gatherSingleNodeGraphs()
         loose->clusterByIPAddress();
         loose->clusterBySubnetMask();
         loose->postprocessClustering();
-        for (GRCluster* cluster : itemsOf<GRCluster>(loose->pClusterDList())) {
+        for (GRCluster* cluster : GRDListSnapshot<GRCluster>(loose->pClusterDList())) {
             GRDigraph* circle = core->newDigraph();
             made.push_back(circle);
-            for (GRNode* node : itemsOf<GRNode>(cluster->pNodeDList())) {
+            for (GRNode* node : GRDListSnapshot<GRNode>(cluster->pNodeDList())) {
                 piece->removeNode(node);
                 pICNode(node)->pCluster(nullptr);
                 circle->insertNode(node);

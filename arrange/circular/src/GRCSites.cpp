@@ -2,6 +2,7 @@
 // places on the circles of both.
 #include "GRCLists.h"
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -25,7 +26,6 @@
 using grc::append;
 using grc::clusterOf;
 using grc::halfOf;
-using grc::itemsOf;
 
 namespace {
 
@@ -33,7 +33,7 @@ namespace {
 void collectTree(GRCluster* cluster, std::vector<GRCluster*>& tree)
 {
     tree.push_back(cluster);
-    for (GRCluster* child : itemsOf<GRCluster>(cluster->pChildDList()))
+    for (GRCluster* child : GRDListSnapshot<GRCluster>(cluster->pChildDList()))
         collectTree(child, tree);
 }
 
@@ -53,13 +53,13 @@ void GRCGraph::buildClusterGraph()
         return;
     graph->emptyTopology();
     std::unordered_map<GRCluster*, GRNode*> standIn;
-    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_)) {
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_)) {
         GRNode* node = graph->addNode();
         pICNode(node)->pChildCluster(cluster);
         standIn.emplace(cluster, node);
     }
     std::unordered_map<GRNode*, std::unordered_set<GRNode*>> neighbours;
-    for (GREdge* edge : itemsOf<GREdge>(pDigraph()->pEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(pDigraph()->pEdgeDList())) {
         GRCluster* a = clusterOf(edge->pFromNode());
         GRCluster* b = clusterOf(edge->pToNode());
         if (!a || !b || a == b)
@@ -79,7 +79,7 @@ GRNode* GRCGraph::searchClusterGraphForClusterNode(GRCluster* cluster)
 {
     if (!clusterGraph_)
         return nullptr;
-    for (GRNode* node : itemsOf<GRNode>(clusterGraph_->pNodeDList()))
+    for (GRNode* node : GRDListSnapshot<GRNode>(clusterGraph_->pNodeDList()))
         if (pICNode(node)->pChildCluster() == cluster)
             return node;
     return nullptr;
@@ -101,7 +101,7 @@ void GRCGraph::partitionParentGraph()
 void GRCGraph::calculateVirtualCluster()
 {
     GRCluster* ring = pVirtualCluster();
-    for (GRNode* node : itemsOf<GRNode>(clusterGraph_->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(clusterGraph_->pNodeDList())) {
         GRCluster* site = pICNode(node)->pChildCluster();
         if (!site)
             continue;
@@ -125,16 +125,16 @@ void GRCGraph::calculateSiteDLists()
 {
     mainSiteDList_.deleteAllFromDList();
     subSiteDList_.deleteAllFromDList();
-    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_))
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_))
         append(cluster->isMainSite() ? &mainSiteDList_ : &subSiteDList_, cluster);
 }
 
 void GRCGraph::calculateInAndOutNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_)) {
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_)) {
         site->pInNodeDList()->deleteAllFromDList();
         site->pOutNodeDList()->deleteAllFromDList();
-        for (GRNode* node : itemsOf<GRNode>(site->pNodeDList())) {
+        for (GRNode* node : GRDListSnapshot<GRNode>(site->pNodeDList())) {
             GRCNode* view = pICNode(node);
             bool out = false;
             for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e && !out; e = e->pNextDListOb()) {
@@ -144,7 +144,7 @@ void GRCGraph::calculateInAndOutNodes()
             append(out ? site->pOutNodeDList() : site->pInNodeDList(), node);
         }
     }
-    for (GRCluster* site : itemsOf<GRCluster>(&subSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&subSiteDList_))
         site->calculateInAndOutNodes();
     dummyNodesForMainSiteDraft();
     dummyNodesForMainSiteFinal();
@@ -152,19 +152,19 @@ void GRCGraph::calculateInAndOutNodes()
 
 void GRCGraph::calculateInAndOutCEdges()
 {
-    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_))
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_))
         cluster->calculateInAndOutCEdges();
 }
 
 void GRCGraph::calculateStarClusters()
 {
-    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_))
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_))
         cluster->checkIfStar();
 }
 
 void GRCGraph::calculateClusterRadii()
 {
-    for (GRCluster* cluster : itemsOf<GRCluster>(&clusterDList_))
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_))
         cluster->calculateRadius();
 }
 
@@ -184,37 +184,37 @@ void GRCGraph::positionOneCluster()
 
 void GRCGraph::orderMainSiteInNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         site->orderInNodes();
 }
 
 void GRCGraph::orderSubSiteInNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&subSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&subSiteDList_))
         site->orderInNodes();
 }
 
 void GRCGraph::swapMainSiteOutNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         swapCNodePositions(site->pOutNodeDList(), 2);
 }
 
 void GRCGraph::swapMainSiteInNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         swapCNodePositions(site->pInNodeDList(), 1);
 }
 
 void GRCGraph::swapSubSiteOutNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&subSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&subSiteDList_))
         swapCNodePositions(site->pOutNodeDList(), 2);
 }
 
 void GRCGraph::swapSubSiteInNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&subSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&subSiteDList_))
         swapCNodePositions(site->pInNodeDList(), 1);
 }
 
@@ -240,7 +240,7 @@ void GRCGraph::swapMainSites()
 void GRCGraph::buildMainSiteDListFromVirtualCluster()
 {
     mainSiteDList_.deleteAllFromDList();
-    for (GRNode* node : itemsOf<GRNode>(pVirtualCluster()->pInNodeDList()))
+    for (GRNode* node : GRDListSnapshot<GRNode>(pVirtualCluster()->pInNodeDList()))
         if (GRCluster* site = pICNode(node)->pChildCluster())
             append(&mainSiteDList_, site);
 }
@@ -249,7 +249,7 @@ void GRCGraph::buildMainSiteDListFromVirtualCluster()
 
 void GRCGraph::calculateMainSiteExtremeOutNodeAngle()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         site->calculateExtremeOutNodeAngle(site->pOutNodeDList());
 }
 
@@ -258,26 +258,26 @@ void GRCGraph::positionMainSites()
     positionMainSitesRadial();
     // The cluster-graph stand-ins follow their sites, so that the adjacent
     // swaps of the main sites count crossings between their places.
-    for (GRNode* node : itemsOf<GRNode>(pVirtualCluster()->pNodeDList()))
+    for (GRNode* node : GRDListSnapshot<GRNode>(pVirtualCluster()->pNodeDList()))
         if (GRCluster* site = pICNode(node)->pChildCluster())
             node->moveTo(site->centerX(), site->centerY());
 }
 
 void GRCGraph::positionMainSiteOutNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         site->positionMainSitesOutNodes(1.0);
 }
 
 void GRCGraph::positionMainSiteInNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         site->positionInNodes();
 }
 
 void GRCGraph::positionMainSiteSubSiteOutNodes()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         if (site->positionSubSiteOutNodes())
             site->positionInNodes();
 }
@@ -287,7 +287,7 @@ void GRCGraph::positionSingleMainSiteNodesDraft()
     if (mainSiteDList_.itemsInDList() != 1)
         return;
     auto* site = static_cast<GRCluster*>(mainSiteDList_.pFirstDListOb()->pObject());
-    for (GRNode* node : itemsOf<GRNode>(site->pSubSiteOutNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(site->pSubSiteOutNodeDList())) {
         if (GRDListOb* cell = site->pInNodeDList()->searchAndRemoveFromDList(node)) {
             delete cell;
             pICNode(node)->whereAmI(0);
@@ -311,14 +311,14 @@ void GRCGraph::positionSingleMainSiteNodesFinal()
 
 void GRCGraph::positionSubSitesDraft()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         if (site->pChildDList()->pFirstDListOb())
             site->positionSubSitesDraft();
 }
 
 void GRCGraph::positionSubSitesFinal()
 {
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_))
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
         site->positionSubSitesFinal();
 }
 
@@ -332,7 +332,7 @@ void GRCGraph::separateMainSites()
         double radius;
     };
     std::vector<Disc> discs;
-    for (GRCluster* site : itemsOf<GRCluster>(&mainSiteDList_)) {
+    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_)) {
         std::vector<GRCluster*> tree;
         collectTree(site, tree);
         double reach = 0.0;
@@ -381,7 +381,7 @@ void GRCGraph::separateMainSites()
 
 void GRCluster::positionInNodes(double a)
 {
-    std::vector<GRNode*> in = itemsOf<GRNode>(&inNodes_);
+    std::vector<GRNode*> in = GRDListSnapshot<GRNode>(&inNodes_);
     GRNode* hub = isStar_ ? hub_ : nullptr;
     if (hub) {
         std::erase(in, hub);
@@ -399,7 +399,7 @@ void GRCluster::positionInNodes(double a)
 
 void GRCluster::positionSubSiteOutNodes(double a)
 {
-    const std::vector<GRNode*> nodes = itemsOf<GRNode>(&subSiteOutNodes_);
+    const std::vector<GRNode*> nodes = GRDListSnapshot<GRNode>(&subSiteOutNodes_);
     if (nodes.empty())
         return;
     const double start = nodes.size() > 1 ? a - calculateExtremeOutNodeAngle(&subSiteOutNodes_) : a;
@@ -440,7 +440,7 @@ void GRCluster::positionSubSitesDraft()
 void GRCluster::buildSubSiteTreeDraft(GRDigraph* tree, GRNode* node, double a)
 {
     GRCGraph* graph = parentCGraph_;
-    for (GRCluster* child : itemsOf<GRCluster>(&children_)) {
+    for (GRCluster* child : GRDListSnapshot<GRCluster>(&children_)) {
         const double reach = 2.0 * (radius_ + child->radius());
         child->center(centerX_ + static_cast<long>(std::cos(a) * reach),
             centerY_ + static_cast<long>(std::sin(a) * reach));
@@ -464,10 +464,10 @@ void GRCluster::assignPortNumbers(GREdge* edge)
         return;
     GRCGraph* graph = parentCGraph_;
     const bool single = graph && isMainSite_ && graph->pMainSiteDList()->itemsInDList() == 1;
-    std::vector<GRNode*> places = itemsOf<GRNode>(single ? &subSiteOutNodes_ : &inNodes_);
+    std::vector<GRNode*> places = GRDListSnapshot<GRNode>(single ? &subSiteOutNodes_ : &inNodes_);
     // The out nodes go around the places from their middle one: the first
     // half on one side, the rest on the other.
-    const std::vector<GRNode*> out = itemsOf<GRNode>(&outNodes_);
+    const std::vector<GRNode*> out = GRDListSnapshot<GRNode>(&outNodes_);
     if (!out.empty()) {
         const std::size_t middle = out.size() / 2;
         std::vector<GRNode*> before(out.begin(), out.begin() + static_cast<long>(middle) + 1);
@@ -479,7 +479,7 @@ void GRCluster::assignPortNumbers(GREdge* edge)
     }
     long sum = 0;
     long count = 0;
-    for (GRNode* member : itemsOf<GRNode>(child->pOutNodeDList())) {
+    for (GRNode* member : GRDListSnapshot<GRNode>(child->pOutNodeDList())) {
         GRCNode* view = pICNode(member);
         for (GRDListOb* e = view->pOutCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
             GRNode* other = view->pOther(static_cast<GREdge*>(e->pObject()));
@@ -497,7 +497,7 @@ void GRCluster::assignPortNumbers(GREdge* edge)
 
 void GRCluster::adjustPortNumbers(GRNode* node)
 {
-    std::vector<GREdge*> edges = itemsOf<GREdge>(node->pOutEdgeDList());
+    std::vector<GREdge*> edges = GRDListSnapshot<GREdge>(node->pOutEdgeDList());
     const auto portOf = [](GREdge* e) {
         GRHEdge* view = pIHEdge(e);
         return view ? view->fromPortNumber() : 0;
@@ -515,7 +515,7 @@ void GRCluster::transferSubsiteTreeRepresentation(GRDigraph* tree, GRNode* node)
 {
     const long dx = centerX_ - node->x();
     const long dy = centerY_ - node->y();
-    for (GRNode* standIn : itemsOf<GRNode>(tree->pNodeDList())) {
+    for (GRNode* standIn : GRDListSnapshot<GRNode>(tree->pNodeDList())) {
         if (standIn == node)
             continue;
         if (auto* cluster = static_cast<GRCluster*>(standIn->pUserField()))
@@ -525,7 +525,7 @@ void GRCluster::transferSubsiteTreeRepresentation(GRDigraph* tree, GRNode* node)
 
 void GRCluster::positionSubSitesFinal()
 {
-    for (GRCluster* child : itemsOf<GRCluster>(&children_)) {
+    for (GRCluster* child : GRDListSnapshot<GRCluster>(&children_)) {
         child->positionSelf();
         if (child->positionSubSiteOutNodes())
             child->positionSelf();

@@ -1,6 +1,7 @@
 #include "gr/GRBDigraph.h"
 
 #include "GRLinkedCell.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> std::vector<T*> objectsOf(const GRDList& list)
-{
-    std::vector<T*> objects;
-    objects.reserve(static_cast<std::size_t>(list.itemsInDList()));
-    for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        objects.push_back(static_cast<T*>(cell->pObject()));
-    return objects;
-}
 
 template <class T> T* firstOf(const GRDList& list)
 {
@@ -322,9 +314,9 @@ GRNode* GRBDigraph::insertNode(GRNode* node)
     node->setpParentBDigraph(this);
     if (GRStyleBDigraph* view = pStyleBDigraph())
         view->insertNodeIntoDrawingList(node);
-    for (GREdge* edge : objectsOf<GREdge>(*node->pInEdgeDList()))
+    for (GREdge* edge : GRDListSnapshot<GREdge>(*node->pInEdgeDList()))
         insertEdge(edge, edge->pFromNode(), edge->pToNode());
-    for (GREdge* edge : objectsOf<GREdge>(*node->pOutEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(*node->pOutEdgeDList())) {
         if (!edge->isReflexive())
             insertEdge(edge, edge->pFromNode(), edge->pToNode());
     }
@@ -362,7 +354,7 @@ GRNode* GRBDigraph::removeNode(GRNode* node)
         takeOffDrawNodeDList(node);
     forEachExistingView(sharedView_, [node](GRStyleBDigraph* view) { view->removeNode(node); });
 
-    const std::vector<GREdge*> inEdges = objectsOf<GREdge>(*node->pInEdgeDList());
+    const std::vector<GREdge*> inEdges = GRDListSnapshot<GREdge>(*node->pInEdgeDList());
     for (GREdge* edge : inEdges)
         removeEdge(edge);
     for (GREdge* edge : inEdges) {
@@ -372,7 +364,7 @@ GRNode* GRBDigraph::removeNode(GRNode* node)
             edge->connect(edge->pFromNode(), edge->pToNode(), 2);
     }
 
-    std::vector<GREdge*> outEdges = objectsOf<GREdge>(*node->pOutEdgeDList());
+    std::vector<GREdge*> outEdges = GRDListSnapshot<GREdge>(*node->pOutEdgeDList());
     std::erase_if(outEdges, [](GREdge* edge) { return edge->isReflexive(); });
     for (GREdge* edge : outEdges)
         removeEdge(edge);
@@ -435,7 +427,7 @@ void GRBDigraph::reverseReversedEdges()
         view->reverseReversedEdges();
         return;
     }
-    for (GREdge* edge : objectsOf<GREdge>(edges_)) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(edges_)) {
         if (edge->reversed())
             edge->reverse();
     }
@@ -447,7 +439,7 @@ void GRBDigraph::reverseAllEdges()
         view->reverseAllEdges();
         return;
     }
-    for (GREdge* edge : objectsOf<GREdge>(edges_))
+    for (GREdge* edge : GRDListSnapshot<GREdge>(edges_))
         edge->reverse();
 }
 
@@ -477,7 +469,7 @@ void GRBDigraph::moveWithoutOcclude(long dx, long dy)
 
 void GRBDigraph::move(long dx, long dy)
 {
-    for (GRNode* node : objectsOf<GRNode>(nodes_))
+    for (GRNode* node : GRDListSnapshot<GRNode>(nodes_))
         node->move(dx, dy);
 }
 
@@ -561,14 +553,14 @@ void GRBDigraph::deepCopy(const GRBDigraph* other)
     if (!other || other == this)
         return;
     emptyTopology();
-    for (GRNode* source : objectsOf<GRNode>(other->nodes_)) {
+    for (GRNode* source : GRDListSnapshot<GRNode>(other->nodes_)) {
         GRNode* copy = addNode();
         if (!copy)
             continue;
         copy->vCopy(source);
         source->pIUserField(copy);
     }
-    for (GREdge* source : objectsOf<GREdge>(other->edges_)) {
+    for (GREdge* source : GRDListSnapshot<GREdge>(other->edges_)) {
         GRNode* from = pPrimeNode(other, source, source->pFromNode());
         GRNode* to = pPrimeNode(other, source, source->pToNode());
         GREdge* copy = nullptr;
@@ -681,8 +673,8 @@ void GRBDigraph::reverseEdgesWithNodeDList(GRDList* nodes, GRDList* edges)
 {
     GRDList& nodeList = nodes ? *nodes : nodes_;
     GRDList& edgeList = edges ? *edges : edges_;
-    const std::vector<GREdge*> listedEdges = objectsOf<GREdge>(edgeList);
-    const std::vector<GRNode*> listedNodes = objectsOf<GRNode>(nodeList);
+    const std::vector<GREdge*> listedEdges = GRDListSnapshot<GREdge>(edgeList);
+    const std::vector<GRNode*> listedNodes = GRDListSnapshot<GRNode>(nodeList);
     for (GREdge* edge : listedEdges) {
         if (edge->pFromNode())
             edge->pFromNode()->touched(0);
@@ -701,7 +693,7 @@ void GRBDigraph::reverseEdgesWithNodeDList(GRDList* nodes, GRDList* edges)
     }
     for (GRNode* node : listedNodes) {
         node->touched(1);
-        for (GREdge* edge : objectsOf<GREdge>(*node->pOutEdgeDList())) {
+        for (GREdge* edge : GRDListSnapshot<GREdge>(*node->pOutEdgeDList())) {
             GRNode* to = edge->pToNode();
             if (edge->traversed() && to && to->touched())
                 edge->reverse();

@@ -1,6 +1,7 @@
 #include "gr/orthogonal/GRODigraph.h"
 
 #include "gr/GRBFS.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRGeometry.h"
@@ -51,15 +52,6 @@ const bool installed = [] {
     GRInstallOrthogonalStyle();
     return true;
 }();
-
-template <class T> std::vector<T*> objectsOf(GRDList* list)
-{
-    std::vector<T*> objects;
-    objects.reserve(static_cast<std::size_t>(list->itemsInDList()));
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        objects.push_back(static_cast<T*>(cell->pObject()));
-    return objects;
-}
 
 GRONode* viewOf(GRNode* node)
 {
@@ -246,7 +238,7 @@ void GRODigraph::positionDraft()
         return;
     reduceTrees();
     computeNodeOrdering();
-    for (GRNode* node : objectsOf<GRNode>(digraph->pNodeDList()))
+    for (GRNode* node : GRDListSnapshot<GRNode>(digraph->pNodeDList()))
         embedNode(node);
     expandTrees();
     resizeNodesOrRows();
@@ -287,14 +279,14 @@ void GRODigraph::computeNodeOrdering()
     if (type == GR_NODE_ORDER_WITH_ST && !pOTailor()->upwardDrawing()) {
         GRSTOrder st(digraph);
         st.buildSTOrder(nullptr, nullptr);
-        order = objectsOf<GRNode>(st.pSTOrderDList());
+        order = GRDListSnapshot<GRNode>(st.pSTOrderDList());
     } else {
         const int undirected = pTailor()->undirected();
         if (!undirected)
             digraph->makeAcyclic();
         GRBFS bfs(digraph, undirected ? 2 : 1, 1);
         bfs.breadthFirstSearch();
-        order = objectsOf<GRNode>(bfs.pTraversalDList());
+        order = GRDListSnapshot<GRNode>(bfs.pTraversalDList());
     }
 
     // The new order moves the list's own cells; nodes the order missed keep
@@ -321,7 +313,7 @@ void GRODigraph::computeNodeOrdering()
     long index = 0;
     for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb())
         place[static_cast<GRNode*>(cell->pObject())] = index++;
-    for (GREdge* edge : objectsOf<GREdge>(digraph->pEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pEdgeDList())) {
         if (!edge->isReflexive() && place[edge->pFromNode()] > place[edge->pToNode()])
             edge->reverse();
     }
@@ -357,7 +349,7 @@ int GRODigraph::applyRotation()
     const long spacing = tailor->rowSpacing();
     long wide = 0;
     long tall = 0;
-    for (GRNode* node : objectsOf<GRNode>(digraph->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(digraph->pNodeDList())) {
         const long rows = (node->height() - 2 * tailor->minRowOverlap()) / spacing;
         if ((node->degree() - 1) / 2 <= rows)
             continue;
@@ -373,7 +365,7 @@ void GRODigraph::preprocessOrientation()
 {
     GRDigraph* digraph = pDigraph();
     if (digraph && applyRotation()) {
-        for (GRNode* node : objectsOf<GRNode>(digraph->pNodeDList()))
+        for (GRNode* node : GRDListSnapshot<GRNode>(digraph->pNodeDList()))
             viewOf(node)->preprocessOrientation();
         exchangeSpacings(pOTailor());
         reoriented_ = 1;
@@ -385,7 +377,7 @@ void GRODigraph::postprocessOrientation()
 {
     GRDigraph* digraph = pDigraph();
     if (digraph && !pTailor()->randomize() && reoriented_) {
-        const std::vector<GREdge*> edges = objectsOf<GREdge>(digraph->pEdgeDList());
+        const std::vector<GREdge*> edges = GRDListSnapshot<GREdge>(digraph->pEdgeDList());
         std::vector<GRPathDigraph*> paths;
         for (GREdge* edge : edges) {
             if (GRPathDigraph* path = edge->pChildPathDigraph())
@@ -399,7 +391,7 @@ void GRODigraph::postprocessOrientation()
             viewOf(edge)->postprocessOrientationTranslation();
         for (GRPathDigraph* path : paths)
             viewOf(path)->postprocessEdgeOrientationTranslation();
-        for (GRNode* node : objectsOf<GRNode>(digraph->pNodeDList()))
+        for (GRNode* node : GRDListSnapshot<GRNode>(digraph->pNodeDList()))
             viewOf(node)->postprocessOrientation();
         for (GRPathDigraph* path : paths)
             viewOf(path)->postprocessNodeOrientationRotation();
@@ -439,7 +431,7 @@ void GRODigraph::preprocessDisconnectedNode(GRNode* node)
 
 void GRODigraph::prePostprocessDisconnectedNodes()
 {
-    for (GRNode* node : objectsOf<GRNode>(pProcessedDisconnectedNodeDList()))
+    for (GRNode* node : GRDListSnapshot<GRNode>(pProcessedDisconnectedNodeDList()))
         embedNodeInNewSlot(node);
     GRStyleDigraph::prePostprocessDisconnectedNodes();
 }
@@ -512,7 +504,7 @@ void GRODigraph::moveMultiEdgePath(GREdge* edge, int index, int count)
     if (!path)
         return;
     viewOf(path)->sortEdges();
-    const std::vector<GREdge*> chain = objectsOf<GREdge>(path->pEdgeDList());
+    const std::vector<GREdge*> chain = GRDListSnapshot<GREdge>(path->pEdgeDList());
     if (chain.empty())
         return;
     auto shift = [&](GREdge* pathEdge) {
@@ -570,7 +562,7 @@ GREdge* GRODigraph::removeEdge(GREdge* edge)
 {
     if (edge) {
         if (GRPathDigraph* path = edge->pChildPathDigraph()) {
-            for (GREdge* pathEdge : objectsOf<GREdge>(path->pEdgeDList()))
+            for (GREdge* pathEdge : GRDListSnapshot<GREdge>(path->pEdgeDList()))
                 viewOf(pathEdge)->emptyPlaceInformation();
         }
         viewOf(edge)->emptyPlaceInformation();
@@ -583,7 +575,7 @@ void GRODigraph::sortEdgesInPaths()
     GRDigraph* digraph = pDigraph();
     if (!digraph)
         return;
-    for (GREdge* edge : objectsOf<GREdge>(digraph->pEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pEdgeDList())) {
         if (GRPathDigraph* path = edge->pChildPathDigraph())
             viewOf(path)->sortEdges();
     }
@@ -594,13 +586,13 @@ void GRODigraph::setEdgeOrientation()
     GRDigraph* digraph = pDigraph();
     if (!digraph)
         return;
-    for (GREdge* edge : objectsOf<GREdge>(digraph->pEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
         if (!path) {
             viewOf(edge)->setOrientation();
             continue;
         }
-        for (GREdge* pathEdge : objectsOf<GREdge>(path->pEdgeDList()))
+        for (GREdge* pathEdge : GRDListSnapshot<GREdge>(path->pEdgeDList()))
             viewOf(pathEdge)->setOrientation();
     }
 }
@@ -615,7 +607,7 @@ void GRODigraph::preResizeNodesToLabels()
     GRDigraph* digraph = pDigraph();
     if (!digraph)
         return;
-    for (GRNode* node : objectsOf<GRNode>(digraph->pNodeDList()))
+    for (GRNode* node : GRDListSnapshot<GRNode>(digraph->pNodeDList()))
         node->resize(node->originalWidth(), node->originalHeight());
 }
 
@@ -624,7 +616,7 @@ void GRODigraph::emptyPathsForEdges()
     GRDigraph* digraph = pDigraph();
     if (!digraph)
         return;
-    for (GREdge* edge : objectsOf<GREdge>(digraph->pEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pEdgeDList())) {
         if (GRPathDigraph* path = edge->pChildPathDigraph())
             path->emptyTopology();
         else

@@ -2,6 +2,7 @@
 // segments are redistributed over as few rows as the vertical order of
 // overlapping segments allows (and the vertical ones over as few columns),
 // by levelling a conflict digraph of runs of abutting segments.
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -31,15 +32,6 @@ GRONode* oNode(GRNode* node)
     return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
 }
 
-template <class T> std::vector<T*> objectsOf(GRDList* list)
-{
-    std::vector<T*> objects;
-    objects.reserve(static_cast<std::size_t>(list->itemsInDList()));
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        objects.push_back(static_cast<T*>(cell->pObject()));
-    return objects;
-}
-
 GRNode* conflictNodeOf(GRGridSegment* segment)
 {
     return segment ? static_cast<GRNode*>(segment->pGenPointer()) : nullptr;
@@ -62,7 +54,7 @@ long levelOf(GRNode* node)
 // a higher level and the ends of every strong edge on neighbouring levels.
 bool levelsHold(GRDigraph* conflicts)
 {
-    for (GREdge* edge : objectsOf<GREdge>(conflicts->pEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(conflicts->pEdgeDList())) {
         const long from = levelOf(edge->pFromNode());
         const long to = levelOf(edge->pToNode());
         if (to <= from || (isStrong(edge) && to != from + 1))
@@ -77,7 +69,7 @@ bool levelsHold(GRDigraph* conflicts)
 // are bounded all the same. Answers false when they run out.
 bool levelByLongestPath(GRDigraph* conflicts)
 {
-    const std::vector<GRNode*> nodes = objectsOf<GRNode>(conflicts->pNodeDList());
+    const std::vector<GRNode*> nodes = GRDListSnapshot<GRNode>(conflicts->pNodeDList());
     std::unordered_map<GRNode*, long> level;
     std::unordered_map<GRNode*, bool> queued;
     level.reserve(nodes.size());
@@ -134,7 +126,7 @@ long levelConflictDigraph(GRDigraph* conflicts, bool pullUp)
     if (pullUp)
         view->pullUpChildren();
     bool placed = true;
-    for (GRNode* node : objectsOf<GRNode>(conflicts->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(conflicts->pNodeDList())) {
         GRHLevel* level = static_cast<GRHNode*>(node->pHNode())->pHLevel();
         placed = placed && level;
         node->pRect()->y(level ? level->number() : 0);
@@ -144,7 +136,7 @@ long levelConflictDigraph(GRDigraph* conflicts, bool pullUp)
     long first = 0;
     long last = 0;
     bool any = false;
-    for (GRNode* node : objectsOf<GRNode>(conflicts->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(conflicts->pNodeDList())) {
         first = any ? std::min(first, levelOf(node)) : levelOf(node);
         last = any ? std::max(last, levelOf(node)) : levelOf(node);
         any = true;
@@ -408,7 +400,7 @@ void levelRange(GRDigraph* conflicts, long& first, long& last)
     first = 0;
     last = -1;
     bool any = false;
-    for (GRNode* node : objectsOf<GRNode>(conflicts->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(conflicts->pNodeDList())) {
         const long level = levelOf(node);
         if (!any || level < first)
             first = level;
@@ -461,7 +453,7 @@ void shrink(GRGrid* grid, long lineCount, bool pullUp, Collect collect, Conflict
     GRDigraph* conflicts = digraph->newDigraph();
     grid->setConflictDigraphAttributes(conflicts);
     conflictsOf(conflicts);
-    for (GRNode* node : objectsOf<GRNode>(digraph->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(digraph->pNodeDList())) {
         if (GRONode* view = oNode(node); view && view->isEmbedded())
             view->markStrongEdges(conflicts, boxesOf(view));
     }

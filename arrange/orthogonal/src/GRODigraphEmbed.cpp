@@ -1,6 +1,7 @@
 // Node embedding: each node, in the run's order, becomes a box of grid rows
 // and columns, and its in-edges, which already leave their sources as grid
 // segments, are continued into it.
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -27,15 +28,6 @@ GRONode* oNode(GRNode* node)
 GROEdge* oEdge(GREdge* edge)
 {
     return edge ? static_cast<GROEdge*>(edge->pOEdge()) : nullptr;
-}
-
-template <class T> std::vector<T*> objectsOf(GRDList* list)
-{
-    std::vector<T*> objects;
-    objects.reserve(static_cast<std::size_t>(list->itemsInDList()));
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        objects.push_back(static_cast<T*>(cell->pObject()));
-    return objects;
 }
 
 GRGridSegment* segmentOf(GRDListOb* cell)
@@ -156,7 +148,7 @@ void GRODigraph::embedNodeInNewSlot(GRNode* node)
 void GRODigraph::removeAllEdgesBetween(GRNode* predecessor, GRNode* node, GRDList* edges)
 {
     GRDigraph* digraph = pDigraph();
-    for (GREdge* edge : objectsOf<GREdge>(predecessor->pOutEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(predecessor->pOutEdgeDList())) {
         if (edge->pToNode() != node || edge->pParentBDigraph() != digraph)
             continue;
         digraph->removeEdge(edge);
@@ -167,13 +159,13 @@ void GRODigraph::removeAllEdgesBetween(GRNode* predecessor, GRNode* node, GRDLis
 void GRODigraph::insertAllEdgesBetween(GRNode* predecessor, GRNode* node, GRDList* edges)
 {
     GRDigraph* digraph = pDigraph();
-    for (GREdge* edge : objectsOf<GREdge>(edges))
+    for (GREdge* edge : GRDListSnapshot<GREdge>(edges))
         digraph->insertEdge(edge, predecessor, node);
 }
 
 void GRODigraph::connectAllEdgesToFromNode(GRNode* predecessor, GRNode*, GRDList* edges)
 {
-    for (GREdge* edge : objectsOf<GREdge>(edges)) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(edges)) {
         if (!edge->pFromPad()->connected())
             edge->connect(predecessor, nullptr, 1);
     }
@@ -211,7 +203,7 @@ void GRODigraph::embedInSameSlot(GRNode* predecessor, GRNode* node)
     GRDListOb* nodeCell = view->pRectBottomSegmentDListOb();
     GRDListOb* pCell = segment;
     bool first = true;
-    for (GREdge* edge : objectsOf<GREdge>(&edges)) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(&edges)) {
         if (!first) {
             nodeCell = view->pForceNextRectSegmentDListOb(nodeCell);
             pCell = pView->pForceNextRectSegmentDListOb(pCell);
@@ -446,7 +438,7 @@ void GRODigraph::secondStepIncomingEdges(GRNode* node, long leftCount, long righ
     if (!view || node->inDegree() == 0)
         return;
     sortInEdges(node);
-    const std::vector<GREdge*> inEdges = objectsOf<GREdge>(node->pInEdgeDList());
+    const std::vector<GREdge*> inEdges = GRDListSnapshot<GREdge>(node->pInEdgeDList());
     const long median = medianOfInEdges(node, leftCount, rightCount);
     if (GROEdge* medianView = oEdge(inEdges[static_cast<std::size_t>(median - 1)]))
         medianView->findLastColumnAndFinish();
@@ -620,7 +612,7 @@ void GRODigraph::resizeNodesByRowSpacing()
     GROTailor* tailor = pOTailor();
     const long s = tailor->rowSpacing();
     const long p = tailor->minOverlapPercent();
-    for (GRNode* node : objectsOf<GRNode>(pDigraph()->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(pDigraph()->pNodeDList())) {
         GRONode* view = oNode(node);
         const long needed = (view->numberRectHorSegments() - 1) * s + (p * s * 2) / 100;
         const long height = node->height();
@@ -644,7 +636,7 @@ void GRODigraph::resizeRowSpacingByNodes()
     const long p = tailor->minOverlapPercent();
     bool any = false;
     double candidate = 0;
-    for (GRNode* node : objectsOf<GRNode>(pDigraph()->pNodeDList())) {
+    for (GRNode* node : GRDListSnapshot<GRNode>(pDigraph()->pNodeDList())) {
         const long denominator = 2 * p + 100 * oNode(node)->numberRectHorSegments();
         if (denominator <= 0)
             continue;
@@ -666,7 +658,7 @@ void GRODigraph::resizeRowSpacingByNodes()
 
 void GRODigraph::addExtraSegmentsForNodes()
 {
-    const std::vector<GRNode*> nodes = objectsOf<GRNode>(pDigraph()->pNodeDList());
+    const std::vector<GRNode*> nodes = GRDListSnapshot<GRNode>(pDigraph()->pNodeDList());
     for (GRNode* node : nodes)
         addExtraHorizontalSegments(node);
     for (GRNode* node : nodes)
@@ -763,7 +755,7 @@ void GRODigraph::addExtraSegmentsIntoExistingColumns(GRNode* node)
         segmentOf(cell)->pEndSegment(frameRight);
     }
     // The edges at the node now meet the widened box.
-    for (GREdge* edge : objectsOf<GREdge>(node->pInEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(node->pInEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
         GREdge* last = path ? path->lastSegmentToTarget() : nullptr;
         GRGridSegment* segment = last ? oEdge(last)->pSegment() : nullptr;
@@ -774,7 +766,7 @@ void GRODigraph::addExtraSegmentsIntoExistingColumns(GRNode* node)
         else if (segment->direction() == GR_DIRECTION_LEFT)
             segment->pBeginSegment(frameRight);
     }
-    for (GREdge* edge : objectsOf<GREdge>(node->pOutEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(node->pOutEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
         GREdge* first = path ? path->firstSegmentFromSource() : nullptr;
         GRGridSegment* segment = first ? oEdge(first)->pSegment() : nullptr;
@@ -793,11 +785,11 @@ void GRODigraph::reverseEdgesWithEmbedStatus(GRNode* node)
         GRONode* view = oNode(n);
         return view && view->isEmbedded();
     };
-    for (GREdge* edge : objectsOf<GREdge>(node->pInEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(node->pInEdgeDList())) {
         if (!edge->isReflexive() && !embedded(edge->pFromNode()))
             edge->reverse();
     }
-    for (GREdge* edge : objectsOf<GREdge>(node->pOutEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(node->pOutEdgeDList())) {
         if (!edge->isReflexive() && embedded(edge->pToNode()))
             edge->reverse();
     }

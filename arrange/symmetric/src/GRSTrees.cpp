@@ -3,6 +3,7 @@
 // grown back before the last spring pass.
 #include "gr/GRConstraint.h"
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> std::vector<T*> objectsOf(GRDList* list)
-{
-    std::vector<T*> objects;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        objects.push_back(static_cast<T*>(cell->pObject()));
-    return objects;
-}
 
 GREdge* gatewayEdgeOf(GRDigraph* tree)
 {
@@ -72,12 +65,12 @@ std::vector<GREdge*> orientAwayFrom(GRDigraph* tree, GRNode* root)
     std::vector<GRNode*> queue{root};
     for (std::size_t at = 0; at < queue.size(); ++at) {
         GRNode* node = queue[at];
-        for (GREdge* edge : objectsOf<GREdge>(node->pOutEdgeDList())) {
+        for (GREdge* edge : GRDListSnapshot<GREdge>(node->pOutEdgeDList())) {
             GRNode* next = edge->pToNode();
             if (next && next->pParentBDigraph() == tree && seen.insert(next).second)
                 queue.push_back(next);
         }
-        for (GREdge* edge : objectsOf<GREdge>(node->pInEdgeDList())) {
+        for (GREdge* edge : GRDListSnapshot<GREdge>(node->pInEdgeDList())) {
             GRNode* next = edge->pFromNode();
             if (next && next->pParentBDigraph() == tree && seen.insert(next).second) {
                 queue.push_back(next);
@@ -109,7 +102,7 @@ void GRSGraph::gatherTrees()
         return;
     }
     findGatewayNodes(reduced);
-    const std::vector<GRNode*> gateways = objectsOf<GRNode>(pGatewayNodeDList());
+    const std::vector<GRNode*> gateways = GRDListSnapshot<GRNode>(pGatewayNodeDList());
     pGatewayNodeDList()->deleteAllFromDList();
     // The expansion finds the gateway edges again, at the gateway nodes.
     for (GRNode* gateway : gateways) {
@@ -130,7 +123,7 @@ void GRSGraph::gatherTrees()
             continue;
         GRDigraph* home = nullptr;
         GREdge* homeGateway = nullptr;
-        for (GRDigraph* tree : objectsOf<GRDigraph>(reduced)) {
+        for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reduced)) {
             GREdge* edge = gatewayEdgeOf(tree);
             GRNode* inner = farEndFrom(edge, gateway);
             if (inner && allowGroupingToContinue(inner)) {
@@ -169,7 +162,7 @@ void GRSGraph::layoutTrees()
     const double cx = double(core->pBoundingRect()->x());
     const double cy = double(core->pBoundingRect()->y());
     const int percent = pSTailor()->regularNodeFramePercent();
-    for (GRDigraph* tree : objectsOf<GRDigraph>(pReducedDigraphDList())) {
+    for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(pReducedDigraphDList())) {
         GREdge* gateway = gatewayEdgeOf(tree);
         if (!gateway)
             continue;
@@ -218,11 +211,11 @@ void GRSGraph::expandTrees()
         // The proxy's edges wait for the gateway node again: they are the
         // gateway edges of the laid-out trees.
         if (gateway) {
-            for (GREdge* edge : objectsOf<GREdge>(proxy->pInEdgeDList())) {
+            for (GREdge* edge : GRDListSnapshot<GREdge>(proxy->pInEdgeDList())) {
                 edge->connect(edge->pFromNode(), gateway, 2);
                 edge->disconnect(2, 1);
             }
-            for (GREdge* edge : objectsOf<GREdge>(proxy->pOutEdgeDList())) {
+            for (GREdge* edge : GRDListSnapshot<GREdge>(proxy->pOutEdgeDList())) {
                 edge->connect(gateway, edge->pToNode(), 1);
                 edge->disconnect(1, 1);
             }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 // Range-for over the objects of a list, each cast to T*. The following cell is
 // read before the loop body runs, so the body may remove or delete the current
@@ -51,3 +52,19 @@ public:
 private:
     GRDListOb* first_;
 };
+
+// The list's objects, first to last, each cast to T*: a snapshot the caller may
+// change the list under.
+template <class T> std::vector<T*> GRDListSnapshot(const GRDList& list)
+{
+    std::vector<T*> objects;
+    objects.reserve(static_cast<std::size_t>(list.itemsInDList()));
+    for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        objects.push_back(static_cast<T*>(cell->pObject()));
+    return objects;
+}
+
+template <class T> std::vector<T*> GRDListSnapshot(const GRDList* list)
+{
+    return GRDListSnapshot<T>(*list);
+}
