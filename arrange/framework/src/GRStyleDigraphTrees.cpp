@@ -2,6 +2,7 @@
 // before the style positions the core and grown back, breadth first, from the
 // core nodes they hung from.
 #include "GRListOrder.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -17,39 +18,9 @@
 
 namespace {
 
-std::vector<GREdge*> edgesOf(GRDList* list)
-{
-    std::vector<GREdge*> edges;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        edges.push_back(static_cast<GREdge*>(cell->pObject()));
-    return edges;
-}
-
-std::vector<GRDigraph*> digraphsOf(GRDList* list)
-{
-    std::vector<GRDigraph*> digraphs;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        digraphs.push_back(static_cast<GRDigraph*>(cell->pObject()));
-    return digraphs;
-}
-
 GRStyleDigraph* styleDigraphOf(GRDigraph* digraph)
 {
     return digraph ? static_cast<GRStyleDigraph*>(digraph->pStyleDigraph()) : nullptr;
-}
-
-// The digraph that holds the node, or for a bend node the digraph of its
-// path's source (target) node.
-GRBDigraph* holderOf(GRNode* node, bool source)
-{
-    if (!node)
-        return nullptr;
-    if (node->isPathNode()) {
-        auto* path = static_cast<GRPathDigraph*>(node->pParentBDigraph());
-        GRNode* end = path ? (source ? path->pSourceNode() : path->pTargetNode()) : nullptr;
-        return end ? end->pParentBDigraph() : nullptr;
-    }
-    return node->pParentBDigraph();
 }
 
 bool isTreeRoot(GRNode* node)
@@ -63,6 +34,18 @@ bool isTreeLeaf(GRNode* node)
 }
 
 } // namespace
+
+GRBDigraph* GRStyleDigraph::expansionDigraphOf(GRNode* node, bool sourceEnd)
+{
+    if (!node)
+        return nullptr;
+    if (node->isPathNode()) {
+        auto* path = static_cast<GRPathDigraph*>(node->pParentBDigraph());
+        GRNode* end = path ? (sourceEnd ? path->pSourceNode() : path->pTargetNode()) : nullptr;
+        return end ? end->pParentBDigraph() : nullptr;
+    }
+    return node->pParentBDigraph();
+}
 
 void GRStyleDigraph::reduceTrees()
 {
@@ -249,7 +232,7 @@ void GRStyleDigraph::discardEmptyReducedDigraphs()
 void GRStyleDigraph::discardReducedDigraphs()
 {
     GRDList* reduced = pReducedDigraphDList();
-    for (GRDigraph* tree : digraphsOf(reduced))
+    for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reduced))
         delete tree;
     reduced->deleteAllFromDList();
 }
@@ -258,7 +241,7 @@ void GRStyleDigraph::discardReducedDigraphs()
 
 void GRStyleDigraph::stretchReducedGraphs()
 {
-    for (GRDigraph* tree : digraphsOf(pReducedDigraphDList())) {
+    for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(pReducedDigraphDList())) {
         if (GRStyleDigraph* view = styleDigraphOf(tree))
             view->stretchReducedGraph();
     }
@@ -338,7 +321,7 @@ void GRStyleDigraph::expandTrees()
         if (digraph->numberOfNodes() == before) {
             // Nothing could grow back (no gateway left): the rest goes back
             // unplaced rather than being lost.
-            for (GRDigraph* tree : digraphsOf(reduced))
+            for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reduced))
                 digraph->moveDigraph(tree);
             discardEmptyReducedDigraphs();
             break;
@@ -356,7 +339,7 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
     gateways->deleteAllFromDList();
     if (!digraph || !reducedDigraphs)
         return;
-    for (GRDigraph* tree : digraphsOf(reducedDigraphs)) {
+    for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reducedDigraphs)) {
         GRStyleDigraph* view = styleDigraphOf(tree);
         GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
         if (!gateway)
@@ -382,7 +365,7 @@ void GRStyleDigraph::findGatewayEdgesAtNode(GRNode* node)
     if (!digraph || !view)
         return;
     GRDList* gatewayEdges = view->pGatewayEdgeDList();
-    for (GREdge* edge : edgesOf(digraph->pDisconnectedEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pDisconnectedEdgeDList())) {
         const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
         const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
         if (atFrom || atTo)
@@ -413,7 +396,7 @@ void GRStyleDigraph::prepareGatewayNodeForExpansion(GRNode* gateway)
     GRDList incoming;
     GRDList outgoing;
     GRDList* gatewayEdges = view->pGatewayEdgeDList();
-    for (GREdge* edge : edgesOf(gatewayEdges)) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(gatewayEdges)) {
         GRNode* far = edge->pFromNode() == gateway ? edge->pToNode() : edge->pFromNode();
         auto* tree = far ? static_cast<GRDigraph*>(far->pParentBDigraph()) : nullptr;
         int inverted = 0;
@@ -466,11 +449,11 @@ void GRStyleDigraph::expandLeaves(GRNode* node)
 {
     if (!node)
         return;
-    GRBDigraph* own = holderOf(node, true);
+    GRBDigraph* own = GRStyleDigraph::expansionDigraphOf(node, true);
     bool any = false;
-    for (GREdge* edge : edgesOf(node->pOutEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(node->pOutEdgeDList())) {
         GRNode* target = edge->pToNode();
-        if (!target || holderOf(target, true) == own)
+        if (!target || GRStyleDigraph::expansionDigraphOf(target, true) == own)
             continue;
         placeAndQueueLeafNode(edge, trueLeafNode(edge, target, node), node);
         any = true;
@@ -483,11 +466,11 @@ void GRStyleDigraph::expandRoots(GRNode* node)
 {
     if (!node)
         return;
-    GRBDigraph* own = holderOf(node, false);
+    GRBDigraph* own = GRStyleDigraph::expansionDigraphOf(node, false);
     bool any = false;
-    for (GREdge* edge : edgesOf(node->pInEdgeDList())) {
+    for (GREdge* edge : GRDListSnapshot<GREdge>(node->pInEdgeDList())) {
         GRNode* source = edge->pFromNode();
-        if (!source || holderOf(source, false) == own)
+        if (!source || GRStyleDigraph::expansionDigraphOf(source, false) == own)
             continue;
         placeAndQueueRootNode(edge, trueRootNode(edge, source, node), node);
         any = true;

@@ -5,6 +5,7 @@
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/framework/GRBinPackMgr.h"
+#include "gr/framework/GRStyleDigraph.h"
 #include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/plain/GRHRun.h"
 
@@ -33,20 +34,6 @@ GRHBinPackMgr* binOf(GRDListOb* cell)
 GRNode* keyNode(GRDListOb* key)
 {
     return key ? static_cast<GRNode*>(key->pObject()) : nullptr;
-}
-
-// The digraph a node belongs to for expansion; a bend node belongs to the
-// digraph of its path's source or target node.
-GRBDigraph* holderOf(GRNode* node, bool source)
-{
-    if (!node)
-        return nullptr;
-    if (node->isPathNode()) {
-        auto* path = static_cast<GRPathDigraph*>(node->pParentBDigraph());
-        GRNode* end = path ? (source ? path->pSourceNode() : path->pTargetNode()) : nullptr;
-        return end ? end->pParentBDigraph() : nullptr;
-    }
-    return node->pParentBDigraph();
 }
 
 GRHNode* viewOf(GRNode* node)
@@ -160,12 +147,12 @@ void GRExpNode::computeExpandDegree(int d)
     const bool up = d == 0;
     // The node stands in for its path's target when expanding upward, and
     // its neighbours for their path's source; the reverse downward.
-    GRBDigraph* own = holderOf(node_, !up);
+    GRBDigraph* own = GRStyleDigraph::expansionDigraphOf(node_, !up);
     GRDList* edges = up ? node_->pInEdgeDList() : node_->pOutEdgeDList();
     for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(cell->pObject());
         GRNode* other = up ? edge->pFromNode() : edge->pToNode();
-        if (other && holderOf(other, up) != own)
+        if (other && GRStyleDigraph::expansionDigraphOf(other, up) != own)
             ++expandDegree_;
     }
 }

@@ -109,6 +109,9 @@ public:
     virtual GRNode* trueLeafNode(GREdge* edge, GRNode* farEnd, GRNode* node);
     virtual void expandNotifyRoot(GREdge* edge, GRNode* root, GRNode* node);
     virtual void expandNotifyLeaf(GREdge* edge, GRNode* leaf, GRNode* node);
+    // The digraph a node is expanded into: its own, or for a bend node the
+    // digraph of its path's source node (target node when sourceEnd is false).
+    static GRBDigraph* expansionDigraphOf(GRNode* node, bool sourceEnd);
     virtual void expandRoots(GRNode* node);
     virtual void expandLeaves(GRNode* node);
     virtual void postPlaceAndQueueLeafNodes(GRNode* node);
