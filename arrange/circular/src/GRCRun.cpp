@@ -6,6 +6,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
+#include "gr/GRGeometry.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRText.h"
@@ -15,6 +16,7 @@
 #include "gr/circular/GRCluster.h"
 #include "gr/circular/GRIPAddress.h"
 #include "gr/circular/plain/GRCircular.h"
+#include "gr/framework/GRRows.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
@@ -320,6 +322,7 @@ void GRCGraph::placeLooseNodes()
     long left = 0;
     long right = 0;
     long bottom = 0;
+    long top = 0;
     bool any = false;
     for (GRNode* node : GRDListSnapshot<GRNode>(core->pNodeDList())) {
         if (aside.count(node))
@@ -329,31 +332,11 @@ void GRCGraph::placeLooseNodes()
         left = any ? std::min(left, x0) : x0;
         right = any ? std::max(right, x0 + node->width()) : x0 + node->width();
         bottom = any ? std::min(bottom, y0) : y0;
+        top = any ? std::max(top, y0 + node->height()) : y0 + node->height();
         any = true;
     }
-    long widest = 0;
-    long sides = 0;
-    for (GRNode* node : loose) {
-        widest = std::max(widest, node->width());
-        sides += std::min(node->width(), node->height());
-    }
-    const long gap = std::max(8L, sides / static_cast<long>(loose.size()) / 2);
-    const long rowWidth = std::max(right - left,
-        static_cast<long>(std::ceil(std::sqrt(static_cast<double>(loose.size())))) * (widest + gap));
-    // Rows from left to right, each under the one before.
-    long top = any ? bottom - gap : 0;
-    long at = left;
-    long rowHeight = 0;
-    for (GRNode* node : loose) {
-        if (at > left && at + node->width() > left + rowWidth) {
-            top -= rowHeight + gap;
-            at = left;
-            rowHeight = 0;
-        }
-        node->moveTo(at + node->width() / 2, top - node->height() / 2);
-        at += node->width() + gap;
-        rowHeight = std::max(rowHeight, node->height());
-    }
+    const GRRect drawing(left, bottom, right, top);
+    GRPlaceInRowsBelow(loose, any ? &drawing : nullptr);
 }
 
 void GRCGraph::gatherSingleNodeGraphs()

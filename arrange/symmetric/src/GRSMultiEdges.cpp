@@ -1,11 +1,13 @@
 // Self-loops and parallel edges: bent at once, so that their bends are spring
 // nodes like any other. Nodes without edges: put back beside the drawing.
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRGeometry.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
+#include "gr/framework/GRRows.h"
 #include "gr/symmetric/GRSGraph.h"
 
 #include <algorithm>
@@ -67,38 +69,11 @@ void GRSGraph::prePostprocessDisconnectedNodes()
     GRDList* loose = pProcessedDisconnectedNodeDList();
     if (!digraph || loose->itemsInDList() == 0)
         return;
-    std::vector<GRNode*> nodes;
-    long widest = 0;
-    long sides = 0;
-    for (GRDListOb* cell = loose->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
-        nodes.push_back(node);
-        widest = std::max(widest, node->width());
-        sides += std::min(node->width(), node->height());
-    }
-    const long gap = std::max(8L, sides / long(nodes.size()) / 2);
-    const double count = double(nodes.size());
-    long rowWidth = long(std::ceil(std::sqrt(count))) * (widest + gap);
-    long left = 0;
-    long top = 0;
+    const std::vector<GRNode*> nodes = GRDListSnapshot<GRNode>(loose);
+    const GRRect* drawing = nullptr;
     if (digraph->numberOfNodes() > 0) {
         digraph->updateBounds();
-        const GRRect* bounds = digraph->pBoundingRect();
-        left = bounds->x() - bounds->width() / 2;
-        top = bounds->y() - bounds->height() / 2 - gap;
-        rowWidth = std::max(rowWidth, bounds->width());
+        drawing = digraph->pBoundingRect();
     }
-    // Rows from left to right, each under the one before.
-    long at = left;
-    long rowHeight = 0;
-    for (GRNode* node : nodes) {
-        if (at > left && at + node->width() > left + rowWidth) {
-            top -= rowHeight + gap;
-            at = left;
-            rowHeight = 0;
-        }
-        node->moveTo(at + node->width() / 2, top - node->height() / 2);
-        at += node->width() + gap;
-        rowHeight = std::max(rowHeight, node->height());
-    }
+    GRPlaceInRowsBelow(nodes, drawing);
 }
