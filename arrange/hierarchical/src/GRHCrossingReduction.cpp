@@ -30,9 +30,10 @@ void GRHDigraph::minimizeEdgeCrossings()
 
 void GRHDigraph::decreaseEdgeCrossings()
 {
-    if (pExpert()->highQuality())
+    if (pExpert()->highQuality()) {
         decreaseEdgeCrossingsHighQuality();
-    else
+        refineLevelOrders();
+    } else
         decreaseEdgeCrossingsDraftQuality();
 }
 

@@ -1,0 +1,583 @@
+// After the high-quality barycentre schedule, the orders of the levels are
+// refined: weighted-median sweeps and sifting take turns, each followed by
+// passes that swap neighbours while a swap removes crossings, and a small
+// digraph spends what is left of its budget on searching again from shaken
+// copies of the best orders. The barycentre schedule settles early on dense
+// digraphs; these moves find much of what it leaves. Only orders with fewer
+// crossings than the schedule's are ever kept, nodes fixed across the flow
+// keep their places, and the phase is deterministic: ties keep the current
+// order, the shaking has a fixed seed and nothing depends on memory.
+#include "GRHViews.h"
+#include "gr/GRDListRange.h"
+#include "gr/GRDigraph.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHLevel.h"
+#include "gr/hierarchical/GRHTailor.h"
+
+#include <algorithm>
+#include <random>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Rounds of the search: a median sweep or a sifting pass, each with its
+// swap passes, costs about one round. The budget is this much work over the
+// number of nodes, within the bounds below.
+constexpr long roundWork = 800'000;
+constexpr long minimumRounds = 4;
+constexpr long maximumRounds = 256;
+// A run of median rounds ends after this many without a clear gain.
+constexpr int idleRounds = 16;
+constexpr long maximumRestarts = 64;
+// Sifting costs the squares of the level widths; wider digraphs go without.
+constexpr long long siftingBudget = 50'000'000;
+// Guards the swap passes of one round against a very long slow descent.
+constexpr int maximumSwapPasses = 64;
+
+bool fixedAcrossFlow(GRNode* node)
+{
+    const auto* constraint = static_cast<const GRHConstraint*>(grh::viewOf(node)->pQueryConstraint());
+    return constraint && constraint->perpendicularToFlowConstrained();
+}
+
+// The levels as index lists: nodes are numbered level by level, and only the
+// edges between neighbouring levels, which are the ones the orders decide,
+// are kept, once per edge.
+class LevelOrders {
+public:
+    explicit LevelOrders(GRDList& levels)
+    {
+        std::unordered_map<GRNode*, int> ids;
+        for (GRHLevel* level : GRDListObjects<GRHLevel>(levels)) {
+            orders_.emplace_back();
+            for (GRDListOb* cell = level->pHNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+                auto* node = static_cast<GRNode*>(cell->pObject());
+                const int id = static_cast<int>(nodes_.size());
+                ids.emplace(node, id);
+                nodes_.push_back(node);
+                cells_.push_back(cell);
+                levelOf_.push_back(static_cast<int>(orders_.size()) - 1);
+                position_.push_back(static_cast<int>(orders_.back().size()));
+                fixed_.push_back(fixedAcrossFlow(node));
+                orders_.back().push_back(id);
+            }
+        }
+        up_.resize(nodes_.size());
+        down_.resize(nodes_.size());
+        sortedUp_.resize(nodes_.size());
+        sortedDown_.resize(nodes_.size());
+        for (std::size_t u = 0; u < nodes_.size(); ++u) {
+            for (GRDListOb* e = nodes_[u]->pOutEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
+                const auto found = ids.find(static_cast<GREdge*>(e->pObject())->pToNode());
+                if (found == ids.end() || levelOf_[std::size_t(found->second)] != levelOf_[u] + 1)
+                    continue;
+                down_[u].push_back(found->second);
+                up_[std::size_t(found->second)].push_back(static_cast<int>(u));
+            }
+        }
+    }
+
+    using Orders = std::vector<std::vector<int>>;
+    const Orders& orders() const { return orders_; }
+    void orders(const Orders& orders)
+    {
+        orders_ = orders;
+        for (const auto& order : orders_)
+            renumber(order);
+    }
+    GRDListOb* cell(int id) const { return cells_[std::size_t(id)]; }
+
+    long long crossings()
+    {
+        long long total = 0;
+        for (std::size_t level = 0; level + 1 < orders_.size(); ++level)
+            total += crossingsBelow(level);
+        return total;
+    }
+
+    // Inversions of the lower ends, with a Fenwick tree over the positions
+    // of the level below: O(E log V).
+    long long crossingsBelow(std::size_t level)
+    {
+        tree_.assign(orders_[level + 1].size() + 1, 0);
+        long long count = 0;
+        long long inserted = 0;
+        for (int u : orders_[level]) {
+            for (int v : down_[std::size_t(u)]) {
+                long long notGreater = 0;
+                for (std::size_t k = std::size_t(position_[std::size_t(v)]) + 1; k > 0; k -= k & (~k + 1))
+                    notGreater += tree_[k];
+                count += inserted - notGreater;
+            }
+            for (int v : down_[std::size_t(u)]) {
+                for (std::size_t k = std::size_t(position_[std::size_t(v)]) + 1; k < tree_.size();
+                     k += k & (~k + 1))
+                    ++tree_[k];
+                ++inserted;
+            }
+        }
+        return count;
+    }
+
+    // Each level in turn from the level next to the fixed side, ordered by
+    // the weighted medians of its neighbours on that side. With `flipTies`
+    // nodes of equal medians change sides, which lets the search leave a
+    // plateau.
+    void medianSweep(bool downward, bool flipTies)
+    {
+        const std::size_t levels = orders_.size();
+        for (std::size_t step = 1; step < levels; ++step) {
+            const std::size_t level = downward ? step : levels - 1 - step;
+            sortByMedians(level, downward ? up_ : down_, flipTies);
+        }
+    }
+
+    // Swaps neighbours while a swap lowers the crossings with both
+    // neighbouring levels; with `evenSwaps` a swap that keeps them is made
+    // too. A level is looked at again only when a level next to it changed,
+    // and the passes end when one gains nothing.
+    void swapPasses(bool evenSwaps)
+    {
+        std::vector<char> candidate(orders_.size(), 1);
+        for (int pass = 0; pass < maximumSwapPasses; ++pass) {
+            long gain = 0;
+            for (std::size_t level = 0; level < orders_.size(); ++level) {
+                if (!candidate[level])
+                    continue;
+                candidate[level] = 0;
+                bool swapped = false;
+                gain += swapPass(level, evenSwaps, swapped);
+                if (!swapped)
+                    continue;
+                if (level > 0)
+                    candidate[level - 1] = 1;
+                if (level + 1 < orders_.size())
+                    candidate[level + 1] = 1;
+            }
+            if (gain <= 0)
+                break;
+        }
+    }
+
+    std::size_t size() const { return nodes_.size(); }
+
+    // Reverses a short random window of movable nodes in about every third
+    // level.
+    void shake(std::mt19937& random)
+    {
+        for (auto& order : orders_) {
+            if (order.size() < 2 || random() % 3 != 0)
+                continue;
+            const std::size_t first = random() % (order.size() - 1);
+            std::size_t last = std::min(order.size(), first + 2 + random() % 4);
+            for (std::size_t i = first; i < last; ++i) {
+                if (fixed_[std::size_t(order[i])]) {
+                    last = i;
+                    break;
+                }
+            }
+            if (last > first + 1)
+                std::reverse(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(last));
+            renumber(order);
+        }
+    }
+
+    // The work of one sifting round: the squares of the level widths.
+    long long siftingWork() const
+    {
+        long long work = 0;
+        for (const auto& order : orders_)
+            work += static_cast<long long>(order.size()) * static_cast<long long>(order.size());
+        return work;
+    }
+
+    // Moves each movable node of every level, in turn, to the place within
+    // its run of movable nodes where it crosses least; it stays put unless
+    // another place is strictly better.
+    void sift()
+    {
+        for (std::size_t level = 0; level < orders_.size(); ++level)
+            siftLevel(level);
+    }
+
+private:
+    void siftLevel(std::size_t level)
+    {
+        std::vector<int>& order = orders_[level];
+        if (order.size() < 2)
+            return;
+        sortNeighbourPositions(order);
+        const std::vector<int> visit = order;
+        for (int u : visit) {
+            if (fixed_[std::size_t(u)])
+                continue;
+            const std::size_t at = std::size_t(position_[std::size_t(u)]);
+            std::size_t lo = at;
+            while (lo > 0 && !fixed_[std::size_t(order[lo - 1])])
+                --lo;
+            std::size_t hi = at + 1;
+            while (hi < order.size() && !fixed_[std::size_t(order[hi])])
+                ++hi;
+            // Change against the present order with u just before order[k].
+            long delta = 0;
+            for (std::size_t k = at; k > lo; --k) {
+                const auto [uw, wu] = pairCost(u, order[k - 1]);
+                delta += uw - wu;
+            }
+            long bestDelta = 0;
+            std::size_t bestSlot = at;
+            // Slots count the places among the others: slot k puts u before
+            // the k-th other node of the run.
+            std::size_t slot = lo;
+            if (delta < bestDelta) {
+                bestDelta = delta;
+                bestSlot = slot;
+            }
+            for (std::size_t k = lo; k < hi; ++k) {
+                if (k == at)
+                    continue;
+                const auto [wu, uw] = pairCost(order[k], u);
+                delta += wu - uw;
+                ++slot;
+                if (delta < bestDelta) {
+                    bestDelta = delta;
+                    bestSlot = slot;
+                }
+            }
+            if (bestSlot == at)
+                continue;
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(bestSlot), u);
+            const std::size_t first = std::min(at, bestSlot);
+            const std::size_t last = std::max(at, bestSlot);
+            for (std::size_t i = first; i <= last; ++i)
+                position_[std::size_t(order[i])] = static_cast<int>(i);
+        }
+    }
+
+    // Crossings among the edges of two nodes on one side, from their sorted
+    // neighbour positions: with the first left of the second, and the other
+    // way round.
+    static std::pair<long, long> pairCrossingsSorted(const std::vector<int>& pa, const std::vector<int>& pb)
+    {
+        long asIs = 0;
+        long swapped = 0;
+        std::size_t below = 0;
+        std::size_t notAbove = 0;
+        for (int x : pa) {
+            while (below < pb.size() && pb[below] < x)
+                ++below;
+            while (notAbove < pb.size() && pb[notAbove] <= x)
+                ++notAbove;
+            asIs += static_cast<long>(below);
+            swapped += static_cast<long>(pb.size() - notAbove);
+        }
+        return {asIs, swapped};
+    }
+
+    void renumber(const std::vector<int>& order)
+    {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            position_[std::size_t(order[i])] = static_cast<int>(i);
+    }
+
+    const std::vector<int>& sortedPositions(const std::vector<int>& neighbours, std::vector<int>& into) const
+    {
+        into.clear();
+        for (int n : neighbours)
+            into.push_back(position_[std::size_t(n)]);
+        std::sort(into.begin(), into.end());
+        return into;
+    }
+
+    // The median of the neighbour positions, weighted towards the side
+    // where they lie closer together; negative without neighbours.
+    double median(int id, const std::vector<std::vector<int>>& side)
+    {
+        const std::vector<int>& p = sortedPositions(side[std::size_t(id)], scratch_);
+        const std::size_t m = p.size();
+        if (m == 0)
+            return -1.0;
+        if (m % 2 == 1)
+            return p[m / 2];
+        if (m == 2)
+            return (p[0] + p[1]) / 2.0;
+        const double left = p[m / 2 - 1] - p[0];
+        const double right = p[m - 1] - p[m / 2];
+        if (left + right == 0.0)
+            return (p[m / 2 - 1] + p[m / 2]) / 2.0;
+        return (p[m / 2 - 1] * right + p[m / 2] * left) / (left + right);
+    }
+
+    // Within each run of movable nodes, the nodes with neighbours are sorted
+    // stably by their medians into the places those nodes held; the others
+    // stay where they are.
+    void sortByMedians(std::size_t level, const std::vector<std::vector<int>>& side, bool flipTies)
+    {
+        std::vector<int>& order = orders_[level];
+        struct Keyed {
+            double key;
+            int id;
+        };
+        std::vector<Keyed> keyed;
+        std::vector<std::size_t> slots;
+        std::size_t begin = 0;
+        while (begin < order.size()) {
+            if (fixed_[std::size_t(order[begin])]) {
+                ++begin;
+                continue;
+            }
+            std::size_t end = begin;
+            keyed.clear();
+            slots.clear();
+            for (; end < order.size() && !fixed_[std::size_t(order[end])]; ++end) {
+                const double key = median(order[end], side);
+                if (key >= 0.0) {
+                    keyed.push_back({key, order[end]});
+                    slots.push_back(end);
+                }
+            }
+            if (flipTies)
+                std::reverse(keyed.begin(), keyed.end());
+            std::stable_sort(
+                keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                order[slots[i]] = keyed[i].id;
+            begin = end;
+        }
+        renumber(order);
+    }
+
+    // The neighbours' positions of a level's nodes, sorted; they hold while
+    // only this level changes.
+    void sortNeighbourPositions(const std::vector<int>& order)
+    {
+        for (int id : order) {
+            sortedPositions(up_[std::size_t(id)], sortedUp_[std::size_t(id)]);
+            sortedPositions(down_[std::size_t(id)], sortedDown_[std::size_t(id)]);
+        }
+    }
+
+    // Crossings among the edges of two nodes of a level, on both sides, with
+    // the first left of the second and the other way round.
+    std::pair<long, long> pairCost(int a, int b) const
+    {
+        const auto [upAsIs, upSwapped]
+            = pairCrossingsSorted(sortedUp_[std::size_t(a)], sortedUp_[std::size_t(b)]);
+        const auto [downAsIs, downSwapped]
+            = pairCrossingsSorted(sortedDown_[std::size_t(a)], sortedDown_[std::size_t(b)]);
+        return {upAsIs + downAsIs, upSwapped + downSwapped};
+    }
+
+    long swapPass(std::size_t level, bool evenSwaps, bool& swapped)
+    {
+        std::vector<int>& order = orders_[level];
+        sortNeighbourPositions(order);
+        long gain = 0;
+        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+            const int a = order[i];
+            const int b = order[i + 1];
+            if (fixed_[std::size_t(a)] || fixed_[std::size_t(b)])
+                continue;
+            const auto [asIs, other] = pairCost(a, b);
+            if (other < asIs || (evenSwaps && asIs > 0 && other == asIs)) {
+                std::swap(order[i], order[i + 1]);
+                position_[std::size_t(a)] = static_cast<int>(i + 1);
+                position_[std::size_t(b)] = static_cast<int>(i);
+                gain += asIs - other;
+                swapped = true;
+            }
+        }
+        return gain;
+    }
+
+    std::vector<GRNode*> nodes_;
+    std::vector<GRDListOb*> cells_;
+    std::vector<int> levelOf_;
+    std::vector<int> position_;
+    std::vector<char> fixed_;
+    std::vector<std::vector<int>> up_;
+    std::vector<std::vector<int>> down_;
+    std::vector<std::vector<int>> sortedUp_;
+    std::vector<std::vector<int>> sortedDown_;
+    Orders orders_;
+    std::vector<long long> tree_;
+    std::vector<int> scratch_;
+};
+
+// The search keeps the best orders seen and spends a budget of rounds that
+// shrinks as the digraph grows, so large digraphs get a few rounds and small
+// ones many.
+class Search {
+public:
+    explicit Search(LevelOrders& model)
+        : model_(model)
+        , rounds_(std::clamp<long>(
+              roundWork / std::max<long>(long(model.size()), 1), minimumRounds, maximumRounds))
+        , sifting_(model.siftingWork() <= siftingBudget)
+    {
+        model_.swapPasses(false);
+        best_ = {model_.orders(), model_.crossings()};
+    }
+
+    const LevelOrders::Orders& best() const { return best_.orders; }
+
+    void run()
+    {
+        // Medians move many nodes at once, sifting one node far; each
+        // finds what the other leaves, so they take turns while either
+        // gains.
+        for (long had = -1; had != best_.crossings && more();) {
+            had = best_.crossings;
+            model_.orders(best_.orders);
+            medianRounds();
+            model_.orders(best_.orders);
+            siftRounds();
+        }
+        // What budget is left shakes the best orders and searches again: a
+        // few windows of levels are reversed at random (a fixed seed, so
+        // every run finds the same) and the medians and sifting start over.
+        std::mt19937 random(1);
+        for (long restart = 0; restart < maximumRestarts && more(); ++restart) {
+            model_.orders(best_.orders);
+            model_.shake(random);
+            medianRounds();
+            model_.orders(best_.orders);
+            siftRounds();
+        }
+    }
+
+private:
+    bool more() const { return rounds_ > 0 && best_.crossings > 0; }
+
+    // Alternating median sweeps, each followed by swap passes. An order as
+    // good as the best is taken too, so that the search goes on from it;
+    // only a clear gain resets the count of idle rounds.
+    void medianRounds()
+    {
+        for (int round = 0, idle = 0; idle < idleRounds && more(); ++round, --rounds_) {
+            const bool flip = round % 4 < 2;
+            model_.medianSweep(round % 2 == 0, flip);
+            model_.swapPasses(!flip);
+            const long long now = model_.crossings();
+            ++idle;
+            if (now <= best_.crossings) {
+                if (now * 1000 < best_.crossings * 995)
+                    idle = 0;
+                best_ = {model_.orders(), now};
+            }
+        }
+    }
+
+    // Sifting rounds while they gain.
+    void siftRounds()
+    {
+        for (long long last = -1; sifting_ && more(); --rounds_) {
+            model_.sift();
+            model_.swapPasses(false);
+            const long long now = model_.crossings();
+            if (now < best_.crossings)
+                best_ = {model_.orders(), now};
+            if (last >= 0 && now >= last)
+                break;
+            last = now;
+        }
+    }
+
+    struct Best {
+        LevelOrders::Orders orders;
+        long long crossings = 0;
+    };
+
+    LevelOrders& model_;
+    long rounds_;
+    bool sifting_;
+    Best best_;
+};
+
+// What a level looked like before the refined order was put in, so that an
+// order that counts no better can be taken back exactly.
+struct NodePlace {
+    long coreX;
+    long frameX;
+    int barycenters[3];
+};
+
+} // namespace
+
+void GRHDigraph::refineLevelOrders()
+{
+    GRDList* levels = pHLevelDList();
+    if (levels->itemsInDList() < 2)
+        return;
+    const long before = numberOfCrossings();
+    if (before == 0)
+        return;
+    LevelOrders model(*levels);
+    const LevelOrders::Orders start = model.orders();
+    Search search(model);
+    search.run();
+    const LevelOrders::Orders& best = search.best();
+    if (best == start)
+        return;
+
+    // Each level takes its new order into the places its nodes held, so the
+    // positions follow the order and the level keeps its extent.
+    std::vector<std::vector<NodePlace>> saved;
+    std::size_t index = 0;
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(*levels)) {
+        const std::vector<int>& order = best[index];
+        const std::vector<int>& old = start[index++];
+        saved.emplace_back();
+        std::vector<long> places;
+        for (int id : old) {
+            GRNode* node = static_cast<GRNode*>(model.cell(id)->pObject());
+            GRHNode* view = grh::viewOf(node);
+            saved.back().push_back({node->pRect()->x(), view->pFrame()->x(),
+                {view->barycenter(0), view->barycenter(1), view->barycenter(2)}});
+            places.push_back(node->pRect()->x());
+        }
+        if (order == old)
+            continue;
+        std::sort(places.begin(), places.end());
+        GRDList* list = level->pHNodeDList();
+        for (int id : old)
+            list->removeFromDList(model.cell(id));
+        GRDListOb* after = nullptr;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            after = list->insertIntoDList(after, model.cell(order[i]));
+            GRHNode* view = grh::viewOf(static_cast<GRNode*>(after->pObject()));
+            for (int d = 0; d < 3; ++d)
+                view->barycenter(d, static_cast<int>(places[i]));
+        }
+        level->positionByBarycenters(0);
+    }
+    if (numberOfCrossings() < before)
+        return;
+
+    // Positions can tie where orders differ; the schedule's order stands.
+    index = 0;
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(*levels)) {
+        const std::vector<int>& old = start[index];
+        const std::vector<NodePlace>& places = saved[index++];
+        GRDList* list = level->pHNodeDList();
+        for (GRDListOb* cell = list->pFirstDListOb(); cell;) {
+            GRDListOb* next = cell->pNextDListOb();
+            list->removeFromDList(cell);
+            cell = next;
+        }
+        GRDListOb* after = nullptr;
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            after = list->insertIntoDList(after, model.cell(old[i]));
+            GRNode* node = static_cast<GRNode*>(after->pObject());
+            GRHNode* view = grh::viewOf(node);
+            node->pRect()->x(places[i].coreX);
+            view->pFrame()->x(places[i].frameX);
+            for (int d = 0; d < 3; ++d)
+                view->barycenter(d, places[i].barycenters[d]);
+        }
+        level->crossingsChanged();
+    }
+}
