@@ -15,6 +15,7 @@
 #include "gr/hierarchical/GRHTailor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <unordered_map>
 #include <utility>
@@ -27,7 +28,7 @@ namespace {
 // number of nodes, within the bounds below.
 constexpr long roundWork = 800'000;
 constexpr long minimumRounds = 4;
-constexpr long maximumRounds = 256;
+constexpr long maximumRounds = 160;
 // A run of median rounds ends after this many without a clear gain.
 constexpr int idleRounds = 16;
 constexpr long maximumRestarts = 64;
@@ -64,6 +65,8 @@ public:
                 orders_.back().push_back(id);
             }
         }
+        version_.assign(orders_.size(), 0);
+        sortedAt_.assign(orders_.size(), {~std::uint64_t(0), 0});
         up_.resize(nodes_.size());
         down_.resize(nodes_.size());
         sortedUp_.resize(nodes_.size());
@@ -84,8 +87,8 @@ public:
     void orders(const Orders& orders)
     {
         orders_ = orders;
-        for (const auto& order : orders_)
-            renumber(order);
+        for (std::size_t level = 0; level < orders_.size(); ++level)
+            renumber(level);
     }
     GRDListOb* cell(int id) const { return cells_[std::size_t(id)]; }
 
@@ -167,7 +170,8 @@ public:
     // level.
     void shake(std::mt19937& random)
     {
-        for (auto& order : orders_) {
+        for (std::size_t level = 0; level < orders_.size(); ++level) {
+            std::vector<int>& order = orders_[level];
             if (order.size() < 2 || random() % 3 != 0)
                 continue;
             const std::size_t first = random() % (order.size() - 1);
@@ -180,7 +184,7 @@ public:
             }
             if (last > first + 1)
                 std::reverse(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(last));
-            renumber(order);
+            renumber(level);
         }
     }
 
@@ -208,7 +212,7 @@ private:
         std::vector<int>& order = orders_[level];
         if (order.size() < 2)
             return;
-        sortNeighbourPositions(order);
+        sortNeighbourPositions(level);
         const std::vector<int> visit = order;
         for (int u : visit) {
             if (fixed_[std::size_t(u)])
@@ -254,6 +258,7 @@ private:
             const std::size_t last = std::max(at, bestSlot);
             for (std::size_t i = first; i <= last; ++i)
                 position_[std::size_t(order[i])] = static_cast<int>(i);
+            changed(level);
         }
     }
 
@@ -277,11 +282,15 @@ private:
         return {asIs, swapped};
     }
 
-    void renumber(const std::vector<int>& order)
+    void renumber(std::size_t level)
     {
+        const std::vector<int>& order = orders_[level];
         for (std::size_t i = 0; i < order.size(); ++i)
             position_[std::size_t(order[i])] = static_cast<int>(i);
+        changed(level);
     }
+
+    void changed(std::size_t level) { version_[level] = ++clock_; }
 
     const std::vector<int>& sortedPositions(const std::vector<int>& neighbours, std::vector<int>& into) const
     {
@@ -347,14 +356,19 @@ private:
                 order[slots[i]] = keyed[i].id;
             begin = end;
         }
-        renumber(order);
+        renumber(level);
     }
 
-    // The neighbours' positions of a level's nodes, sorted; they hold while
-    // only this level changes.
-    void sortNeighbourPositions(const std::vector<int>& order)
+    // The neighbours' positions of a level's nodes, sorted; they hold until
+    // a neighbouring level changes.
+    void sortNeighbourPositions(std::size_t level)
     {
-        for (int id : order) {
+        const std::pair<std::uint64_t, std::uint64_t> now{
+            level > 0 ? version_[level - 1] : 0, level + 1 < orders_.size() ? version_[level + 1] : 0};
+        if (sortedAt_[level] == now)
+            return;
+        sortedAt_[level] = now;
+        for (int id : orders_[level]) {
             sortedPositions(up_[std::size_t(id)], sortedUp_[std::size_t(id)]);
             sortedPositions(down_[std::size_t(id)], sortedDown_[std::size_t(id)]);
         }
@@ -374,7 +388,7 @@ private:
     long swapPass(std::size_t level, bool evenSwaps, bool& swapped)
     {
         std::vector<int>& order = orders_[level];
-        sortNeighbourPositions(order);
+        sortNeighbourPositions(level);
         long gain = 0;
         for (std::size_t i = 0; i + 1 < order.size(); ++i) {
             const int a = order[i];
@@ -388,6 +402,7 @@ private:
                 position_[std::size_t(b)] = static_cast<int>(i);
                 gain += asIs - other;
                 swapped = true;
+                changed(level);
             }
         }
         return gain;
@@ -403,6 +418,11 @@ private:
     std::vector<std::vector<int>> sortedUp_;
     std::vector<std::vector<int>> sortedDown_;
     Orders orders_;
+    // Every change of a level's order takes a new version; a level's
+    // sorted neighbour positions remember the versions they were made from.
+    std::vector<std::uint64_t> version_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sortedAt_;
+    std::uint64_t clock_ = 0;
     std::vector<long long> tree_;
     std::vector<int> scratch_;
 };
