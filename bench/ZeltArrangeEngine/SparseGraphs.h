@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -22,16 +24,17 @@ struct Arc {
     int to;
 };
 
-// A random spanning tree keeps the graph in one piece, then extra edges up
-// to about 1.5 edges per node.
-inline std::vector<Arc> randomArcs(int nodes, unsigned seed)
+// Random edges up to the given number of edges per ten nodes (about 1.5 per
+// node by default); a random spanning tree first keeps the graph in one
+// piece unless the graph may fall apart.
+inline std::vector<Arc> randomArcs(int nodes, unsigned seed, int edgesPerTenNodes = 15, bool connected = true)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> pick(0, nodes - 1);
     std::vector<Arc> arcs;
-    for (int i = 1; i < nodes; ++i)
+    for (int i = 1; connected && i < nodes; ++i)
         arcs.push_back({std::uniform_int_distribution<int>(0, i - 1)(random), i});
-    while (static_cast<int>(arcs.size()) < nodes * 3 / 2) {
+    while (static_cast<int>(arcs.size()) < nodes * edgesPerTenNodes / 10) {
         const int a = pick(random);
         const int b = pick(random);
         if (a != b)
@@ -74,19 +77,26 @@ inline long overlappingPairs(std::vector<P> at, double width, double height)
     return pairs;
 }
 
-// The graph as a Graphviz file of 40 by 30 point boxes; removed with the
-// object.
+enum class Edges { Undirected, Directed };
+
+// The graph as a Graphviz file of boxes 40 points wide and 30 (or the given
+// height) high; removed with the object.
 class GraphvizFile {
 public:
-    GraphvizFile(int nodes, const std::vector<Arc>& arcs)
+    GraphvizFile(
+        int nodes, const std::vector<Arc>& arcs, Edges edges = Edges::Undirected, double boxHeight = 30.0)
         : name_("/tmp/zelt-sparse-" + std::to_string(getpid()) + ".gv")
     {
+        const bool directed = edges == Edges::Directed;
         std::ofstream out(name_);
-        out << "graph G {\nnode [shape=box, fixedsize=true, width=0.5556, height=0.4167, label=\"\"];\n";
+        out << std::fixed << std::setprecision(4);
+        out << (directed ? "digraph" : "graph")
+            << " G {\nnode [shape=box, fixedsize=true, width=" << 40.0 / 72.0
+            << ", height=" << boxHeight / 72.0 << ", label=\"\"];\n";
         for (int i = 0; i < nodes; ++i)
             out << "n" << i << ";\n";
         for (const Arc& a : arcs)
-            out << "n" << a.from << " -- n" << a.to << ";\n";
+            out << "n" << a.from << (directed ? " -> n" : " -- n") << a.to << ";\n";
         out << "}\n";
     }
     ~GraphvizFile() { std::remove(name_.c_str()); }
@@ -98,17 +108,37 @@ private:
     std::string name_;
 };
 
+// One edge of the plain output: its end nodes and its spline's control
+// points.
+struct Line {
+    int from = -1;
+    int to = -1;
+    std::vector<P> points;
+};
+
+// What a run drew, in the inches of the plain output.
 struct GraphvizRun {
     double seconds = 0.0;
     std::vector<P> at;
+    std::vector<Line> lines;
 };
 
-// Runs the program on the file and reads the node centres back; nothing when
-// the program does not run or fails.
+// The index of a node named "n<index>"; -1 for any other name.
+inline int nodeIndex(const std::string& name, int nodes)
+{
+    if (name.size() < 2 || name[0] != 'n')
+        return -1;
+    const int i = std::atoi(name.c_str() + 1);
+    return i >= 0 && i < nodes ? i : -1;
+}
+
+// Runs the program (with any options of its own) on the file and reads the
+// node centres and edge splines back; nothing when the program does not run
+// or fails. Its warnings are dropped.
 inline std::optional<GraphvizRun> runGraphviz(const char* program, const GraphvizFile& file, int nodes)
 {
     const auto start = std::chrono::steady_clock::now();
-    FILE* pipe = popen((std::string(program) + " -Tplain " + file.name()).c_str(), "r");
+    FILE* pipe = popen((std::string(program) + " -Tplain " + file.name() + " 2>/dev/null").c_str(), "r");
     if (!pipe)
         return std::nullopt;
     std::string text;
@@ -127,10 +157,18 @@ inline std::optional<GraphvizRun> runGraphviz(const char* program, const Graphvi
         std::string kind;
         std::string name;
         words >> kind >> name;
-        if (kind == "node" && name.size() > 1) {
-            const std::size_t i = std::stoul(name.substr(1));
-            if (i < run.at.size())
-                words >> run.at[i].x >> run.at[i].y;
+        if (kind == "node") {
+            if (const int i = nodeIndex(name, nodes); i >= 0)
+                words >> run.at[std::size_t(i)].x >> run.at[std::size_t(i)].y;
+        } else if (kind == "edge") {
+            std::string head;
+            int count = 0;
+            words >> head >> count;
+            Line edge{nodeIndex(name, nodes), nodeIndex(head, nodes), {}};
+            edge.points.resize(std::size_t(std::max(count, 0)));
+            for (P& p : edge.points)
+                words >> p.x >> p.y;
+            run.lines.push_back(std::move(edge));
         }
     }
     return run;

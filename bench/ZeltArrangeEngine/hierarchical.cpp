@@ -4,6 +4,7 @@
 // same way: every edge is a polyline from its tail's centre through its bend
 // points (dot's spline control points) to its head's centre, and the proper
 // crossings of those straight segments are counted.
+#include "SparseGraphs.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -13,43 +14,18 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
-#include <string>
-#include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
-struct Arc {
-    int from;
-    int to;
-};
+using sparse::P;
 
-std::vector<Arc> randomArcs(int nodes, unsigned seed)
+// Any direction and no spanning tree, so with cycles and loose pieces.
+std::vector<sparse::Arc> randomArcs(int nodes)
 {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pick(0, nodes - 1);
-    std::vector<Arc> arcs;
-    const int count = nodes * 3 / 2;
-    while (static_cast<int>(arcs.size()) < count) {
-        const int a = pick(random);
-        const int b = pick(random);
-        if (a != b)
-            arcs.push_back({a, b});
-    }
-    return arcs;
+    return sparse::randomArcs(nodes, 7, 15, false);
 }
-
-struct P {
-    double x;
-    double y;
-};
 
 struct Segment {
     P a;
@@ -124,7 +100,7 @@ void layered(benchmark::State& state)
 {
     const int nodes = static_cast<int>(state.range(0));
     const int quality = static_cast<int>(state.range(1));
-    const auto arcs = randomArcs(nodes, 7);
+    const auto arcs = randomArcs(nodes);
     long crossings = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -132,8 +108,8 @@ void layered(benchmark::State& state)
         std::vector<GRNode*> made;
         for (int i = 0; i < nodes; ++i)
             made.push_back(digraph->addNode());
-        for (const Arc& a : arcs)
-            digraph->addEdge(made[a.from], made[a.to]);
+        for (const sparse::Arc& a : arcs)
+            digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
         digraph->pExpert()->highQuality(quality);
         state.ResumeTiming();
         benchmark::DoNotOptimize(digraph->layout());
@@ -149,64 +125,26 @@ void layered(benchmark::State& state)
 void dot(benchmark::State& state)
 {
     const int nodes = static_cast<int>(state.range(0));
-    const auto arcs = randomArcs(nodes, 7);
-    const std::string file = "/tmp/zelt-layered-" + std::to_string(getpid()) + ".dot";
-    {
-        std::ofstream out(file);
-        out << "digraph G {\nnode [shape=box, fixedsize=true, width=0.5556, height=0.5556, label=\"\"];\n";
-        for (int i = 0; i < nodes; ++i)
-            out << "n" << i << ";\n";
-        for (const Arc& a : arcs)
-            out << "n" << a.from << " -> n" << a.to << ";\n";
-        out << "}\n";
-    }
+    const auto arcs = randomArcs(nodes);
+    const sparse::GraphvizFile file(nodes, arcs, sparse::Edges::Directed, 40.0);
     long crossings = -1;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* pipe = popen(("dot -Tplain " + file).c_str(), "r");
-        if (!pipe) {
-            state.SkipWithError("dot does not run");
+        const auto run = sparse::runGraphviz("timeout 1800 dot", file, nodes);
+        if (!run) {
+            state.SkipWithError("dot did not run, failed or took more than 30 minutes");
             break;
         }
-        std::string text;
-        char buffer[65536];
-        for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, got);
-        const int status = pclose(pipe);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (status != 0) {
-            state.SkipWithError("dot failed");
-            break;
-        }
-        std::unordered_map<std::string, P> centre;
+        state.SetIterationTime(run->seconds);
         std::vector<std::vector<P>> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line);
-            std::string kind;
-            words >> kind;
-            if (kind == "node") {
-                std::string name;
-                P p{};
-                words >> name >> p.x >> p.y;
-                centre[name] = p;
-            } else if (kind == "edge") {
-                std::string tail, head;
-                int count = 0;
-                words >> tail >> head >> count;
-                std::vector<P> points(static_cast<std::size_t>(count));
-                for (P& p : points)
-                    words >> p.x >> p.y;
-                lines.push_back({});
-                lines.back().push_back(centre[tail]);
-                lines.back().insert(lines.back().end(), points.begin(), points.end());
-                lines.back().push_back(centre[head]);
-            }
+        for (const sparse::Line& edge : run->lines) {
+            if (edge.from < 0 || edge.to < 0)
+                continue;
+            lines.push_back({run->at[std::size_t(edge.from)]});
+            lines.back().insert(lines.back().end(), edge.points.begin(), edge.points.end());
+            lines.back().push_back(run->at[std::size_t(edge.to)]);
         }
         crossings = countCrossings(lines);
     }
-    std::remove(file.c_str());
     state.counters["crossings"] = static_cast<double>(crossings);
 }
 

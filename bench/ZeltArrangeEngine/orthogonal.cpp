@@ -2,45 +2,24 @@
 // node) beside dot's orthogonal splines on the same digraphs. Each drawing is
 // judged by its total bends (changes of direction along every edge) and its
 // total edge length, both in points.
+#include "SparseGraphs.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Arc {
-    int from;
-    int to;
-};
-
-std::vector<Arc> randomArcs(int nodes, unsigned seed)
+// A random spanning tree keeps the digraph in one piece, then extra edges.
+std::vector<sparse::Arc> randomArcs(int nodes)
 {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pick(0, nodes - 1);
-    std::vector<Arc> arcs;
-    // A random spanning tree keeps the digraph in one piece, then extra edges.
-    for (int i = 1; i < nodes; ++i)
-        arcs.push_back({std::uniform_int_distribution<int>(0, i - 1)(random), i});
-    while (static_cast<int>(arcs.size()) < nodes * 13 / 10) {
-        const int a = pick(random);
-        const int b = pick(random);
-        if (a != b)
-            arcs.push_back({a, b});
-    }
-    return arcs;
+    return sparse::randomArcs(nodes, 11, 13);
 }
 
 struct Point {
@@ -110,7 +89,7 @@ std::vector<Point> polyline(GREdge* edge)
 void orthogonal(benchmark::State& state)
 {
     const int nodes = static_cast<int>(state.range(0));
-    const auto arcs = randomArcs(nodes, 11);
+    const auto arcs = randomArcs(nodes);
     Measure measure;
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,7 +100,7 @@ void orthogonal(benchmark::State& state)
             made.push_back(digraph->addNode());
             made.back()->resize(40, 30);
         }
-        for (const Arc& a : arcs)
+        for (const sparse::Arc& a : arcs)
             digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
         state.ResumeTiming();
         benchmark::DoNotOptimize(digraph->layout());
@@ -141,57 +120,24 @@ void orthogonal(benchmark::State& state)
 void dotOrtho(benchmark::State& state)
 {
     const int nodes = static_cast<int>(state.range(0));
-    const auto arcs = randomArcs(nodes, 11);
-    const std::string file = "/tmp/zelt-orthogonal-" + std::to_string(getpid()) + ".gv";
-    {
-        std::ofstream out(file);
-        out << "digraph G {\nnode [shape=box, fixedsize=true, width=0.5556, height=0.4167, label=\"\"];\n";
-        for (int i = 0; i < nodes; ++i)
-            out << "n" << i << ";\n";
-        for (const Arc& a : arcs)
-            out << "n" << a.from << " -> n" << a.to << ";\n";
-        out << "}\n";
-    }
+    const auto arcs = randomArcs(nodes);
+    const sparse::GraphvizFile file(nodes, arcs, sparse::Edges::Directed);
     Measure measure;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* pipe = popen(("dot -Tplain -Gsplines=ortho " + file + " 2>/dev/null").c_str(), "r");
-        if (!pipe) {
-            state.SkipWithError("dot does not run");
+        const auto run = sparse::runGraphviz("dot -Gsplines=ortho", file, nodes);
+        if (!run) {
+            state.SkipWithError("dot did not run or failed");
             break;
         }
-        std::string text;
-        char buffer[65536];
-        for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, got);
-        const int status = pclose(pipe);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (status != 0) {
-            state.SkipWithError("dot failed");
-            break;
-        }
+        state.SetIterationTime(run->seconds);
         measure = {};
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line);
-            std::string kind;
-            std::string tail;
-            std::string head;
-            int count = 0;
-            words >> kind >> tail >> head >> count;
-            if (kind != "edge")
-                continue;
-            std::vector<Point> points(static_cast<std::size_t>(std::max(count, 0)));
-            for (Point& p : points) {
-                words >> p.x >> p.y;
-                p.x *= 72.0;
-                p.y *= 72.0;
-            }
+        for (const sparse::Line& edge : run->lines) {
+            std::vector<Point> points;
+            for (const sparse::P& p : edge.points)
+                points.push_back({p.x * 72.0, p.y * 72.0});
             measure.add(points);
         }
     }
-    std::remove(file.c_str());
     state.counters["bends"] = double(measure.bends);
     state.counters["edgeLength"] = measure.length;
 }
