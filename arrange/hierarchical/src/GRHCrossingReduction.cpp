@@ -33,8 +33,10 @@ void GRHDigraph::decreaseEdgeCrossings()
     if (pExpert()->highQuality()) {
         decreaseEdgeCrossingsHighQuality();
         refineLevelOrders();
-    } else
+    } else {
         decreaseEdgeCrossingsDraftQuality();
+        refineLevelOrders(false);
+    }
 }
 
 void GRHDigraph::decreaseEdgeCrossingsDraftQuality()

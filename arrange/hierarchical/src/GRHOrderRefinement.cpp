@@ -527,7 +527,7 @@ struct NodePlace {
 
 } // namespace
 
-void GRHDigraph::refineLevelOrders()
+void GRHDigraph::refineLevelOrders(bool search)
 {
     GRDList* levels = pHLevelDList();
     if (levels->itemsInDList() < 2)
@@ -537,9 +537,10 @@ void GRHDigraph::refineLevelOrders()
         return;
     LevelOrders model(*levels);
     const LevelOrders::Orders start = model.orders();
-    Search search(model);
-    search.run();
-    const LevelOrders::Orders& best = search.best();
+    Search refinement(model);
+    if (search)
+        refinement.run();
+    const LevelOrders::Orders& best = refinement.best();
     if (best == start)
         return;
 

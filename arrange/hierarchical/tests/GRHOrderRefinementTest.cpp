@@ -66,7 +66,10 @@ std::vector<std::vector<int>> orders(LevelFixture& f, std::size_t levels)
 
 } // namespace
 
-TEST(GRHOrderRefinementTest, NeverAddsCrossingsAndKeepsLevelsApart)
+// With the search (high quality) and with the neighbour swaps alone (draft).
+class GRHOrderRefinementSearchTest : public ::testing::TestWithParam<bool> { };
+
+TEST_P(GRHOrderRefinementSearchTest, NeverAddsCrossingsAndKeepsLevelsApart)
 {
     long scheduled = 0;
     long refined = 0;
@@ -75,7 +78,7 @@ TEST(GRHOrderRefinementTest, NeverAddsCrossingsAndKeepsLevelsApart)
         const RandomLayers layers(seed);
         auto f = layers.laidOut();
         const long before = f->view()->numberOfCrossings();
-        f->view()->refineLevelOrders();
+        f->view()->refineLevelOrders(GetParam());
         const long after = f->view()->numberOfCrossings();
         EXPECT_LE(after, before);
         scheduled += before;
@@ -95,6 +98,8 @@ TEST(GRHOrderRefinementTest, NeverAddsCrossingsAndKeepsLevelsApart)
     // The phase earns its keep on these digraphs.
     EXPECT_LT(refined, scheduled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Search, GRHOrderRefinementSearchTest, ::testing::Bool());
 
 TEST(GRHOrderRefinementTest, SameDigraphSameOrders)
 {

@@ -194,9 +194,10 @@ public:
     void decreaseEdgeCrossings();
     void decreaseEdgeCrossingsHighQuality();
     void decreaseEdgeCrossingsDraftQuality();
-    // Improves on the high-quality schedule's orders by median sweeps and
-    // neighbour swaps; keeps them only when they count fewer crossings.
-    void refineLevelOrders();
+    // Improves on the schedule's orders by neighbour swaps and, with
+    // `search`, by median sweeps and sifting; keeps them only when they
+    // count fewer crossings.
+    void refineLevelOrders(bool search = true);
     // One complete sweep schedule; answers whether an order changed.
     int computeAndPosition(GRHLevel* start, int sort, int direction);
     int iterateUntilAllRecalculated(GRHLevel* start, int sort, int& direction, int starting);
