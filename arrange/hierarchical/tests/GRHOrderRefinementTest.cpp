@@ -1,7 +1,9 @@
 #include "GRHLevelFixture.h"
 #include "gr/hierarchical/GRHTailor.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 namespace {
