@@ -123,7 +123,9 @@ void GRHNode::setEdgeDrawingOrder()
     }
     for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(cell->pObject());
-        if (viewOf(edge)->pointsDown())
+        // A self-loop never points down, yet its path leaves the node as well
+        // as coming back: without this its first piece would not be drawn.
+        if (viewOf(edge)->pointsDown() || edge->isReflexive())
             addRightEdgeToDrawingList(&edges, edge, 1);
     }
     GRFanDrawQSDList().qsortDList(&edges);

@@ -211,6 +211,28 @@ TEST(GRHRunTest, BentEdgesAreDrawnPieceByPiece)
         EXPECT_TRUE(static_cast<GREdge*>(c->pObject())->isPathEdge());
 }
 
+TEST(GRHRunTest, EveryPieceOfSelfLoopsAndParallelEdgesIsDrawnOnce)
+{
+    Drawn d(3, {{0, 0}, {0, 1}, {0, 1}, {1, 2}, {2, 2}, {2, 2}});
+    ASSERT_EQ(d.digraph.layout(), 6);
+    std::multiset<GREdge*> drawn;
+    GRDList* list = d.digraph.pDrawEdgeDList();
+    for (GRDListOb* c = list->pFirstDListOb(); c; c = c->pNextDListOb())
+        drawn.insert(static_cast<GREdge*>(c->pObject()));
+    std::multiset<GREdge*> pieces;
+    for (GRDListOb* c = d.digraph.pEdgeDList()->pFirstDListOb(); c; c = c->pNextDListOb()) {
+        auto* edge = static_cast<GREdge*>(c->pObject());
+        GRPathDigraph* path = edge->pChildPathDigraph();
+        if (!path) {
+            pieces.insert(edge);
+            continue;
+        }
+        for (GRDListOb* p = path->pEdgeDList()->pFirstDListOb(); p; p = p->pNextDListOb())
+            pieces.insert(static_cast<GREdge*>(p->pObject()));
+    }
+    EXPECT_EQ(drawn, pieces);
+}
+
 TEST(GRHRunTest, AnIncrementalRunKeepsTheLevelsOfTheLastOne)
 {
     Drawn d(5, {{0, 1}, {1, 2}, {0, 3}, {3, 2}});
