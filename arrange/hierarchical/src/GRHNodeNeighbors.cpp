@@ -5,6 +5,8 @@
 #include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/GRHTailor.h"
 
+#include <optional>
+
 using grh::levelOf;
 using grh::viewOf;
 
@@ -266,6 +268,28 @@ GRHLevel* stepLevels(GRHLevel* level, long steps)
     return level;
 }
 
+// The mean level number of the edges' far ends (targets or sources), when
+// every far end stands on a level and none stands on the mean level itself.
+std::optional<long> freeMeanLevel(GRDList* edges, long count, bool targets)
+{
+    const auto far = [targets](GREdge* edge) { return targets ? edge->pToNode() : edge->pFromNode(); };
+    long long sum = 0;
+    bool placed = true;
+    forEachEdge(edges, [&](GREdge* edge) {
+        GRHLevel* end = levelOf(far(edge));
+        placed = placed && end;
+        sum += end ? end->number() : 0;
+    });
+    if (!placed)
+        return std::nullopt;
+    const long mean = static_cast<long>(sum / count);
+    bool occupied = false;
+    forEachEdge(edges, [&](GREdge* edge) { occupied = occupied || levelOf(far(edge))->number() == mean; });
+    if (occupied)
+        return std::nullopt;
+    return mean;
+}
+
 } // namespace
 
 GRHLevel* GRHNode::pHillFlattenerHLevel()
@@ -274,22 +298,10 @@ GRHLevel* GRHNode::pHillFlattenerHLevel()
     GRHLevel* level = pHLevel();
     if (!node || !level || node->outDegree() == 0)
         return nullptr;
-    long long sum = 0;
-    bool placed = true;
-    forEachEdge(node->pOutEdgeDList(), [&](GREdge* edge) {
-        GRHLevel* target = levelOf(edge->pToNode());
-        placed = placed && target;
-        sum += target ? target->number() : 0;
-    });
-    if (!placed)
+    const std::optional<long> mean = freeMeanLevel(node->pOutEdgeDList(), node->outDegree(), true);
+    if (!mean)
         return nullptr;
-    const long mean = static_cast<long>(sum / node->outDegree());
-    bool occupied = false;
-    forEachEdge(node->pOutEdgeDList(),
-        [&](GREdge* edge) { occupied = occupied || levelOf(edge->pToNode())->number() == mean; });
-    if (occupied)
-        return nullptr;
-    return mean <= level->number() ? level : stepLevels(level, mean - level->number());
+    return *mean <= level->number() ? level : stepLevels(level, *mean - level->number());
 }
 
 GRHLevel* GRHNode::pValleyRaiserHLevel()
@@ -298,20 +310,8 @@ GRHLevel* GRHNode::pValleyRaiserHLevel()
     GRHLevel* level = pHLevel();
     if (!node || !level || node->inDegree() == 0)
         return nullptr;
-    long long sum = 0;
-    bool placed = true;
-    forEachEdge(node->pInEdgeDList(), [&](GREdge* edge) {
-        GRHLevel* source = levelOf(edge->pFromNode());
-        placed = placed && source;
-        sum += source ? source->number() : 0;
-    });
-    if (!placed)
+    const std::optional<long> mean = freeMeanLevel(node->pInEdgeDList(), node->inDegree(), false);
+    if (!mean)
         return nullptr;
-    const long mean = static_cast<long>(sum / node->inDegree());
-    bool occupied = false;
-    forEachEdge(node->pInEdgeDList(),
-        [&](GREdge* edge) { occupied = occupied || levelOf(edge->pFromNode())->number() == mean; });
-    if (occupied)
-        return nullptr;
-    return mean >= level->number() ? level : stepLevels(level, mean - level->number());
+    return *mean >= level->number() ? level : stepLevels(level, *mean - level->number());
 }
