@@ -211,10 +211,7 @@ void GRHDigraph::pushDownParents()
     StrongMover mover(this);
     for (GRDListOb* cell = pHLevelDList()->pLastDListOb(); cell; cell = cell->pPrevDListOb()) {
         auto* level = static_cast<GRHLevel*>(cell->pObject());
-        std::vector<GRNode*> nodes;
-        for (GRNode* node : GRDListObjects<GRNode>(*level->pHNodeDList()))
-            nodes.push_back(node);
-        for (GRNode* node : nodes) {
+        for (GRNode* node : GRDListSnapshot<GRNode>(level->pHNodeDList())) {
             if (levelOf(node) != level)
                 continue;
             GRNode* child = viewOf(node)->pNearestChildNode();
@@ -233,10 +230,7 @@ void GRHDigraph::pullUpChildren()
     StrongMover mover(this);
     for (GRDListOb* cell = pHLevelDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* level = static_cast<GRHLevel*>(cell->pObject());
-        std::vector<GRNode*> nodes;
-        for (GRNode* node : GRDListObjects<GRNode>(*level->pHNodeDList()))
-            nodes.push_back(node);
-        for (GRNode* node : nodes) {
+        for (GRNode* node : GRDListSnapshot<GRNode>(level->pHNodeDList())) {
             if (levelOf(node) != level)
                 continue;
             GRNode* parent = viewOf(node)->pNearestParentNode();
