@@ -310,7 +310,9 @@ void GRHNode::stretchableInit()
 {
     GRHTailor* tailor = pHTailor();
     GRNode* node = pNode();
-    if (tailor && node && stretchable_ && tailor->undirected())
+    // A node without edges has nothing to stretch between; resizing it would
+    // also shrink the cells that stand for loose nodes below their nodes.
+    if (tailor && node && stretchable_ && tailor->undirected() && node->degree() > 0)
         node->resize(tailor->stretchableSize(), node->pRect()->height());
 }
 

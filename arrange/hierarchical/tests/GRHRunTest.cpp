@@ -267,6 +267,7 @@ TEST(GRHRunTest, RandomSettingsNeverLetNodesOverlap)
             node->resize(10 + static_cast<long>(random() % 60), 10 + static_cast<long>(random() % 60));
             const unsigned r = random();
             pIHNode(node)->invertible(r % 7 == 0);
+            pIHNode(node)->stretchable(r % 5 == 0);
             pIHNode(node)->numberOfInPorts(r % 13 == 0 ? 2 : 0);
             pIHNode(node)->numberOfOutPorts(r % 13 == 0 ? 3 : 0);
         }
