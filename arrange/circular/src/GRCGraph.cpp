@@ -22,21 +22,6 @@ using grc::append;
 
 namespace {
 
-GRStyleDigraph* makeDigraph(GRSharedView* shared)
-{
-    return new GRCGraph(shared);
-}
-
-GRStyleNode* makeNode(GRSharedView* shared)
-{
-    return new GRCNode(shared);
-}
-
-GRStyleEdge* makeEdge(GRSharedView* shared)
-{
-    return new GRCEdge(shared);
-}
-
 const bool installed = [] {
     GRInstallCircularStyle();
     return true;
@@ -53,9 +38,9 @@ template <class T, class Action> void forEach(GRDList* list, Action action)
 extern "C" void GRInstallCircularStyle()
 {
     GRStyleFactories factories;
-    factories.newDigraph = makeDigraph;
-    factories.newNode = makeNode;
-    factories.newEdge = makeEdge;
+    factories.newDigraph = GRStyleFactories::make<GRCGraph, GRStyleDigraph>;
+    factories.newNode = GRStyleFactories::make<GRCNode, GRStyleNode>;
+    factories.newEdge = GRStyleFactories::make<GRCEdge, GRStyleEdge>;
     GRSetStyleFactories(1, factories);
 }
 

@@ -23,26 +23,6 @@ using grh::viewOf;
 
 namespace {
 
-GRStyleDigraph* makeDigraph(GRSharedView* shared)
-{
-    return new GRHDigraph(shared);
-}
-
-GRStyleNode* makeNode(GRSharedView* shared)
-{
-    return new GRHNode(shared);
-}
-
-GRStyleEdge* makeEdge(GRSharedView* shared)
-{
-    return new GRHEdge(shared);
-}
-
-GRStylePathDigraph* makePathDigraph(GRSharedView* shared)
-{
-    return new GRHPathDigraph(shared);
-}
-
 // The layered style is the engine's default: it is installed as soon as the
 // library is loaded.
 const bool installed = [] {
@@ -65,10 +45,10 @@ bool has(int orientation, int bits)
 extern "C" void GRInstallHierarchicalStyle()
 {
     GRStyleFactories factories;
-    factories.newDigraph = makeDigraph;
-    factories.newNode = makeNode;
-    factories.newEdge = makeEdge;
-    factories.newPathDigraph = makePathDigraph;
+    factories.newDigraph = GRStyleFactories::make<GRHDigraph, GRStyleDigraph>;
+    factories.newNode = GRStyleFactories::make<GRHNode, GRStyleNode>;
+    factories.newEdge = GRStyleFactories::make<GRHEdge, GRStyleEdge>;
+    factories.newPathDigraph = GRStyleFactories::make<GRHPathDigraph, GRStylePathDigraph>;
     GRSetStyleFactories(0, factories);
 }
 

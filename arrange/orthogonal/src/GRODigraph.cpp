@@ -28,26 +28,6 @@
 
 namespace {
 
-GRStyleDigraph* makeDigraph(GRSharedView* shared)
-{
-    return newODigraph(shared);
-}
-
-GRStyleNode* makeNode(GRSharedView* shared)
-{
-    return newONode(shared);
-}
-
-GRStyleEdge* makeEdge(GRSharedView* shared)
-{
-    return newOEdge(shared);
-}
-
-GRStylePathDigraph* makePathDigraph(GRSharedView* shared)
-{
-    return newOPathDigraph(shared);
-}
-
 const bool installed = [] {
     GRInstallOrthogonalStyle();
     return true;
@@ -82,10 +62,10 @@ void exchangeSpacings(GROTailor* tailor)
 extern "C" void GRInstallOrthogonalStyle()
 {
     GRStyleFactories factories;
-    factories.newDigraph = makeDigraph;
-    factories.newNode = makeNode;
-    factories.newEdge = makeEdge;
-    factories.newPathDigraph = makePathDigraph;
+    factories.newDigraph = GRStyleFactories::make<GRODigraph, GRStyleDigraph>;
+    factories.newNode = GRStyleFactories::make<GRONode, GRStyleNode>;
+    factories.newEdge = GRStyleFactories::make<GROEdge, GRStyleEdge>;
+    factories.newPathDigraph = GRStyleFactories::make<GROPathDigraph, GRStylePathDigraph>;
     GRSetStyleFactories(3, factories);
 }
 

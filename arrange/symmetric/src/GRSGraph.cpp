@@ -22,21 +22,6 @@
 
 namespace {
 
-GRStyleDigraph* makeDigraph(GRSharedView* shared)
-{
-    return new GRSGraph(shared);
-}
-
-GRStyleNode* makeNode(GRSharedView* shared)
-{
-    return new GRSNode(shared);
-}
-
-GRStylePathDigraph* makePathDigraph(GRSharedView* shared)
-{
-    return new GRSPathDigraph(shared);
-}
-
 const bool installed = [] {
     GRInstallSymmetricStyle();
     return true;
@@ -76,9 +61,9 @@ long clampCoordinate(double value)
 extern "C" void GRInstallSymmetricStyle()
 {
     GRStyleFactories factories;
-    factories.newDigraph = makeDigraph;
-    factories.newNode = makeNode;
-    factories.newPathDigraph = makePathDigraph;
+    factories.newDigraph = GRStyleFactories::make<GRSGraph, GRStyleDigraph>;
+    factories.newNode = GRStyleFactories::make<GRSNode, GRStyleNode>;
+    factories.newPathDigraph = GRStyleFactories::make<GRSPathDigraph, GRStylePathDigraph>;
     GRSetStyleFactories(2, factories);
 }
 

@@ -6,6 +6,9 @@
 // library provides its own, a style uses the generic views, whose layout
 // answers 8. A null factory stands for the generic view.
 struct GRStyleFactories {
+    // A factory that makes a View and answers it as its Base, for the fields below.
+    template <class View, class Base> static Base* make(GRSharedView* shared) { return new View(shared); }
+
     GRStyleDigraph* (*newDigraph)(GRSharedView*) = nullptr;
     GRStyleNode* (*newNode)(GRSharedView*) = nullptr;
     GRStyleEdge* (*newEdge)(GRSharedView*) = nullptr;
