@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 
+using grh::forEach;
 using grh::highHalf;
 using grh::lowHalf;
 using grh::viewOf;
@@ -157,12 +158,6 @@ bool sidewaysOrientation(int orientation)
     return orientation == GR_LEFT_TO_RIGHT || orientation == GR_RIGHT_TO_LEFT;
 }
 
-template <class Action> void forEachEdge(GRDList* edges, Action action)
-{
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GREdge*>(cell->pObject()));
-}
-
 } // namespace
 
 int GRHNode::numberOfInPorts(int count)
@@ -293,11 +288,11 @@ int GRHNode::resizeIfStretchable()
         return 0;
     long long above = 0;
     long long below = 0;
-    forEachEdge(node->pInEdgeDList(), [&](GREdge* edge) {
+    forEach<GREdge>(node->pInEdgeDList(), [&](GREdge* edge) {
         const long width = viewOf(edge->pFromNode())->pFrame()->width();
         (viewOf(edge)->pointsDown() ? above : below) += width;
     });
-    forEachEdge(node->pOutEdgeDList(), [&](GREdge* edge) {
+    forEach<GREdge>(node->pOutEdgeDList(), [&](GREdge* edge) {
         const long width = viewOf(edge->pToNode())->pFrame()->width();
         (viewOf(edge)->pointsDown() ? below : above) += width;
     });
@@ -322,7 +317,7 @@ int GRHNode::dyRequired(int percent)
     long long required = INT_MIN;
     if (!node)
         return INT_MIN;
-    forEachEdge(node->pInEdgeDList(), [&](GREdge* edge) {
+    forEach<GREdge>(node->pInEdgeDList(), [&](GREdge* edge) {
         if (viewOf(edge->pFromNode())->stretchable() || viewOf(edge->pToNode())->stretchable())
             return;
         const long long dy = std::llabs(static_cast<long long>(edge->dxNodes()) * percent / 100);

@@ -7,16 +7,11 @@
 
 #include <optional>
 
+using grh::forEach;
 using grh::levelOf;
 using grh::viewOf;
 
 namespace {
-
-template <class Action> void forEachEdge(GRDList* edges, Action action)
-{
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GREdge*>(cell->pObject()));
-}
 
 GREdge* edgeOf(GRDListOb* cell)
 {
@@ -131,7 +126,7 @@ GRNode* GRHNode::pNearestChildNode()
     const int own = pHLevel()->number();
     GRNode* nearest = nullptr;
     int nearestNumber = 0;
-    forEachEdge(node->pOutEdgeDList(), [&](GREdge* edge) {
+    forEach<GREdge>(node->pOutEdgeDList(), [&](GREdge* edge) {
         GRHLevel* level = levelOf(edge->pToNode());
         if (!level || level->number() <= own)
             return;
@@ -151,7 +146,7 @@ GRNode* GRHNode::pNearestParentNode()
     const int own = pHLevel()->number();
     GRNode* nearest = nullptr;
     int nearestNumber = 0;
-    forEachEdge(node->pInEdgeDList(), [&](GREdge* edge) {
+    forEach<GREdge>(node->pInEdgeDList(), [&](GREdge* edge) {
         GRHLevel* level = levelOf(edge->pFromNode());
         if (!level || level->number() >= own)
             return;
@@ -182,7 +177,7 @@ long GRHNode::numberOfNeighborsToTheSide(long x, int d, int side)
         return 0;
     long count = 0;
     GRDList* edges = d == 0 ? node->pOutEdgeDList() : node->pInEdgeDList();
-    forEachEdge(edges, [&](GREdge* edge) {
+    forEach<GREdge>(edges, [&](GREdge* edge) {
         const long other = (d == 0 ? edge->pToNode() : edge->pFromNode())->pRect()->x();
         if ((side == 0 && other > x) || (side == 1 && other < x))
             ++count;
@@ -195,8 +190,10 @@ void GRHNode::touchedInHLevelAllNeighbors(int on)
     GRNode* node = pNode();
     if (!node)
         return;
-    forEachEdge(node->pInEdgeDList(), [on](GREdge* edge) { viewOf(edge->pFromNode())->touchedInHLevel(on); });
-    forEachEdge(node->pOutEdgeDList(), [on](GREdge* edge) { viewOf(edge->pToNode())->touchedInHLevel(on); });
+    forEach<GREdge>(
+        node->pInEdgeDList(), [on](GREdge* edge) { viewOf(edge->pFromNode())->touchedInHLevel(on); });
+    forEach<GREdge>(
+        node->pOutEdgeDList(), [on](GREdge* edge) { viewOf(edge->pToNode())->touchedInHLevel(on); });
 }
 
 // ---- Levels ----
@@ -239,7 +236,7 @@ void GRHNode::moveParentsUpToNewLevels(long stepsLeft)
     // The in-edge list may not change while the parents move, but a copy keeps
     // the walk safe from whatever the recursion does.
     GRDList parents;
-    forEachEdge(node->pInEdgeDList(),
+    forEach<GREdge>(node->pInEdgeDList(),
         [&](GREdge* edge) { parents.addIntoDList(parents.pLastDListOb(), edge->pFromNode()); });
     for (GRDListOb* cell = parents.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* parent = static_cast<GRNode*>(cell->pObject());
@@ -275,7 +272,7 @@ std::optional<long> freeMeanLevel(GRDList* edges, long count, bool targets)
     const auto far = [targets](GREdge* edge) { return targets ? edge->pToNode() : edge->pFromNode(); };
     long long sum = 0;
     bool placed = true;
-    forEachEdge(edges, [&](GREdge* edge) {
+    forEach<GREdge>(edges, [&](GREdge* edge) {
         GRHLevel* end = levelOf(far(edge));
         placed = placed && end;
         sum += end ? end->number() : 0;
@@ -284,7 +281,8 @@ std::optional<long> freeMeanLevel(GRDList* edges, long count, bool targets)
         return std::nullopt;
     const long mean = static_cast<long>(sum / count);
     bool occupied = false;
-    forEachEdge(edges, [&](GREdge* edge) { occupied = occupied || levelOf(far(edge))->number() == mean; });
+    forEach<GREdge>(
+        edges, [&](GREdge* edge) { occupied = occupied || levelOf(far(edge))->number() == mean; });
     if (occupied)
         return std::nullopt;
     return mean;
