@@ -7,12 +7,15 @@
 #include <memory>
 #include <pf/Application.h>
 #include <pf/CairoContext.h>
+#include <pf/Color.h>
 #include <pf/Event.h>
 #include <pf/ImageRep.h>
 #include <pf/RunLoop.h>
+#include <pf/Text.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <pfgtk/GtkDisplay.h>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -127,6 +130,54 @@ double now()
 {
     return RunLoop::current().now();
 }
+
+// The input method's marked text, shown in the text view that takes the keys, ahead of its commits,
+// which are typed as keys. Both travel as key events, so they keep their order with the keys around
+// them; the text view hands them to the application's input manager first.
+class MarkedTextManager final : public InputManager {
+public:
+    // A key event that carries marked text (the whole of it, empty when it ends) or, with nothing, a
+    // commit ending marked text.
+    void posted(Event& event, std::optional<std::u16string> marked)
+    {
+        // Events that never reach a text view are forgotten after a while.
+        if (m_pending.size() >= 64)
+            m_pending.erase(m_pending.begin());
+        m_pending.emplace_back(Ref<Event>(event), std::move(marked));
+    }
+
+    int processEvent(Event& event, View& from) override
+    {
+        auto found = std::find_if(
+            m_pending.begin(), m_pending.end(), [&](const auto& pending) { return pending.first.get() == &event; });
+        if (found == m_pending.end())
+            return 0;
+        std::optional<std::u16string> marked = std::move(found->second);
+        m_pending.erase(found);
+        auto* text = dynamic_cast<Text*>(&from);
+        if (!text)
+            return marked ? 1 : 0;
+        bool marking = m_view.get() == text;
+        if (!marking && !(marked && !marked->empty()))
+            return marked ? 1 : 0;
+        auto [start, end] = text->selection();
+        std::size_t begin = marking ? m_from : static_cast<std::size_t>(start);
+        std::size_t until = marking ? m_to : static_cast<std::size_t>(end);
+        std::u16string shown = marked.value_or(std::u16string());
+        text->imReplaceString(shown, begin, until, shown.empty() ? nullptr : &Color::lightGray());
+        m_view = shown.empty() ? nullptr : text;
+        m_from = begin;
+        m_to = begin + shown.size();
+        // A commit goes on to be typed where the marked text was.
+        return marked ? 1 : 0;
+    }
+
+private:
+    std::vector<std::pair<Ref<Event>, std::optional<std::u16string>>> m_pending;
+    Weak<View> m_view;
+    std::size_t m_from{0};
+    std::size_t m_to{0};
+};
 
 class GtkWindowServer final : public WindowServer, public InputSource {
 public:
@@ -254,6 +305,8 @@ private:
         GtkIMContext* im;
         unsigned flags{0};
         std::set<guint16> keysDown;
+        // Whether the input method shows marked text.
+        bool marking{false};
         // Click counting: the button, time and place of the last press.
         guint lastButton{0};
         double lastPress{-1};
@@ -297,6 +350,7 @@ private:
         surface.im = gtk_im_multicontext_new();
         gtk_im_context_set_client_widget(surface.im, surface.area);
         g_signal_connect(surface.im, "commit", G_CALLBACK(onCommit), &surface);
+        g_signal_connect(surface.im, "preedit-changed", G_CALLBACK(onPreedit), &surface);
 
         g_signal_connect(surface.window, "close-request", G_CALLBACK(onCloseRequest), &surface);
         g_signal_connect(surface.window, "notify::is-active", G_CALLBACK(onActive), &surface);
@@ -650,10 +704,44 @@ private:
         fields.timestamp = now();
         fields.windowNumber = surface.number;
         fields.characters = text;
-        surface.server->post(*Event::keyEvent(fields));
+        Ref<Event> event = Event::keyEvent(fields);
+        if (surface.marking) {
+            surface.marking = false;
+            surface.server->m_inputManager.posted(*event, std::nullopt);
+        }
+        surface.server->post(*event);
     }
 
+    static void onPreedit(GtkIMContext* im, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        char* preedit = nullptr;
+        gtk_im_context_get_preedit_string(im, &preedit, nullptr, nullptr);
+        std::u16string marked;
+        if (gunichar2* units = g_utf8_to_utf16(preedit ? preedit : "", -1, nullptr, nullptr, nullptr)) {
+            marked = reinterpret_cast<const char16_t*>(units);
+            g_free(units);
+        }
+        g_free(preedit);
+        if (marked.empty() && !surface.marking)
+            return;
+        surface.marking = !marked.empty();
+        Event::KeyFields fields;
+        fields.type = EventType::KeyDown;
+        fields.timestamp = now();
+        fields.windowNumber = surface.number;
+        Ref<Event> event = Event::keyEvent(fields);
+        surface.server->m_inputManager.posted(*event, std::move(marked));
+        surface.server->post(*event);
+    }
+
+public:
+    InputManager& inputManager() { return m_inputManager; }
+
+private:
+
     GdkDisplay* m_display;
+    MarkedTextManager m_inputManager;
     std::map<int, std::unique_ptr<Surface>> m_surfaces;
     std::vector<std::function<void()>> m_deferred;
     bool m_handled{false};
@@ -697,6 +785,7 @@ bool installDisplay()
         return false;
     auto server = std::make_unique<GtkWindowServer>(display);
     RunLoop::current().setInputSource(server.get());
+    Application::shared().setInputManager(&server->inputManager());
     WindowServer::setShared(std::move(server));
     detail::installClipboard();
     detail::installPanels();

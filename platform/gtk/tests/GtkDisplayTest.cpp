@@ -193,6 +193,8 @@ public:
 
     bool isOpaque() const override { return true; }
     bool acceptsFirstMouse(pf::Event*) override { return true; }
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(pf::Event& event) override { keys.emplace_back(event); }
 
     void drawRect(const pf::Rect&) override
     {
@@ -227,6 +229,7 @@ public:
 
     std::vector<pf::Ref<pf::Event>> presses;
     std::vector<pf::Ref<pf::Event>> releases;
+    std::vector<pf::Ref<pf::Event>> keys;
     int drags{0};
     std::vector<pf::Rect> rectangles;
 };
@@ -280,6 +283,14 @@ protected:
         if (!s_skip.empty())
             GTEST_SKIP() << s_skip;
         ASSERT_TRUE(pf::gtk::isDisplayInstalled());
+    }
+
+    // The application keeps the windows it shows: each test's leave the screen with it.
+    void TearDown() override
+    {
+        for (pf::Window* window : pf::Application::shared().windows())
+            window->orderOut(nullptr);
+        runFor(0.1);
     }
 
     // A window of 400 by 300 whose top left corner is at (100, 100) on the screen.
@@ -343,8 +354,32 @@ TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScree
     xdotool(join({{"mousemove"}, at(*window, 200, 250), {"click", "1"}}));
     ASSERT_TRUE(runUntil([&] { return window->firstResponder() == text.get(); }));
     xdotool({"type", "--delay", "40", "Hello, World"});
-    xdotool({"key", "BackSpace"});
+    EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, World"; })) << text->string();
+    // The input method's marked text (a code point being entered) shows in the text until it is
+    // committed in its place.
+    xdotool({"key", "ctrl+shift+u", "e", "9"});
+    EXPECT_TRUE(runUntil([&] { return text->string().starts_with("Hello, World") && text->string().ends_with("e9"); }))
+        << text->string();
+    xdotool({"key", "space"});
+    EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, World\u00e9"; })) << text->string();
+    xdotool({"key", "BackSpace", "BackSpace"});
     EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, Worl"; })) << text->string();
+
+    // Keys that type nothing: a control character with the Control flag (what the Emacs bindings
+    // read), an arrow, and a Command key equivalent from the logo key.
+    window->makeFirstResponder(sketch.get());
+    xdotool({"key", "ctrl+b", "Left", "super+s"});
+    ASSERT_TRUE(runUntil([&] { return sketch->keys.size() == 3; }));
+    struct Key {
+        char32_t character;
+        unsigned flag;
+    };
+    const Key expected[] = {{0x02, pf::modifier::Control}, {pf::key::LeftArrow, pf::modifier::FunctionKey},
+        {U's', pf::modifier::Command}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(sketch->keys[i]->firstCharacter(), expected[i].character) << i;
+        EXPECT_TRUE(sketch->keys[i]->modifierFlags() & expected[i].flag) << i;
+    }
 
     runFor(0.3);
     Screenshot screen;
@@ -389,3 +424,27 @@ TEST_F(GtkDisplayTest, TextCopiedInAViewPastesInAnotherClientAndBack)
 }
 
 } // namespace
+
+TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
+{
+    auto sketch = pf::make<Sketch>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Window> window = showWindow(*sketch);
+    window->setTitle("Frames");
+
+    // Moved and resized by another client: the title finds the window.
+    xdotool({"search", "--name", "^Frames$", "windowmove", "200", "50", "windowsize", "300", "200"});
+    EXPECT_TRUE(runUntil([&] { return window->frame() == pf::makeRect(200, 350, 300, 200); }))
+        << window->frame().origin.x << " " << window->frame().origin.y << " " << window->frame().size.width
+        << " " << window->frame().size.height;
+    EXPECT_EQ(sketch->frame().size, (pf::Size{300, 200}));
+
+    // Moved by pf: the window's top left corner lands at (20, 40) on the screen.
+    window->setFrame(pf::makeRect(20, 360, 250, 200));
+    EXPECT_TRUE(runUntil([&] {
+        Screenshot screen;
+        return screen.at(21, 41) == std::array<int, 3>{255, 255, 255}
+            && screen.at(19, 41) != std::array<int, 3>{255, 255, 255}
+            && screen.at(269, 41) == std::array<int, 3>{255, 255, 255}
+            && screen.at(271, 41) != std::array<int, 3>{255, 255, 255};
+    })) << "the window is not where pf put it";
+}
