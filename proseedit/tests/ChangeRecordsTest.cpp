@@ -71,7 +71,6 @@ TEST_F(ChangeRecordsTest, ColourChangesMergeOnlyInTheSameViewAndSelection)
 {
     pf::Ref other = TCUndoText::make({{0, 0}, {400, 200}});
     other->setString("The quick brown fox");
-    locator.views[other.get()] = ledger.get();
     text->setSelection(4, 9);
     other->setSelection(4, 9);
     text->setSelColor(*pf::Color::calibratedRGB(1, 0, 0, 1));
@@ -115,7 +114,6 @@ TEST_F(ChangeRecordsTest, UndoAndRedoOfAChangeWhoseViewIsGoneDoNothing)
 {
     text->setSelection(4, 10);
     text->cut(nullptr);
-    locator.views.clear();
     text = nullptr;
     ledger->undo(nullptr);
     ledger->redo(nullptr);

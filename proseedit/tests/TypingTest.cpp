@@ -32,6 +32,20 @@ TEST_F(TypingTest, ASelectionChangeStartsANewStep)
     EXPECT_EQ(text->string(), "The quick brown fox");
 }
 
+TEST_F(TypingTest, ASaveStartsANewStepAndOneUndoReturnsToTheSavedText)
+{
+    text->setSelection(19, 19);
+    type(" jumps");
+    ledger->clean(nullptr);
+    std::string saved = rtf();
+    type(" high");
+    ledger->undo(nullptr);
+    EXPECT_EQ(rtf(), saved);
+    EXPECT_EQ(text->string(), "The quick brown fox jumps");
+    ledger->undo(nullptr);
+    EXPECT_EQ(text->string(), "The quick brown fox");
+}
+
 TEST_F(TypingTest, BackspacesAndNonAsciiCharactersUndoExactly)
 {
     text->setString("naïve ünïcode");
@@ -65,7 +79,6 @@ TEST_F(TypingTest, ADeleteJoinsTypingOnlyWhereTypingStopped)
 TEST_F(TypingTest, TypingInAnotherViewIsAStepOfItsOwn)
 {
     pf::Ref other = TCUndoText::make({{0, 0}, {200, 100}});
-    locator.views[other.get()] = ledger.get();
     text->setSelection(0, 0);
     type("a");
     other->setSelection(0, 0);
