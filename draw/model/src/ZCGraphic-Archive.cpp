@@ -49,7 +49,7 @@ const pf::Class* ZCGraphic::classForDictionary(const pf::Dictionary& dictionary)
     if (!type)
         return nullptr;
     for (const Registration& entry : registry())
-        if (entry.typeName == type->string())
+        if (entry.typeName == type->view())
             return entry.graphicClass;
     return nullptr;
 }

@@ -32,6 +32,11 @@ const pf::Class& ZCGraphic::objectClass() const
 ZCGraphic::ZCGraphic() = default;
 ZCGraphic::~ZCGraphic() = default;
 
+ZCCanvas* ZCGraphic::canvas() const
+{
+    return m_canvas.get();
+}
+
 void ZCGraphic::setCanvas(ZCCanvas* canvas)
 {
     m_canvas = canvas;
@@ -409,7 +414,7 @@ bool ZCGraphic::startDeleteWithSet(pf::MutableSet& set)
 {
     if (m_ownerGroup || set.containsObject(*this))
         return false;
-    set.add(pf::Ref<pf::Object>(this));
+    set.addObject(pf::Ref<pf::Object>(this));
     std::vector<pf::Ref<ZCGraphic>> connections = m_connections;
     for (const pf::Ref<ZCGraphic>& vertex : connections)
         if (auto* attached = dynamic_cast<ZCAttachedVertex*>(vertex.get()))

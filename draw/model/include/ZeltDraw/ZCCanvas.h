@@ -148,5 +148,6 @@ private:
     bool m_hasDependents{false};
     // The graphics still to wake while a wake-up runs; the front is tried last.
     std::deque<pf::Ref<ZCGraphic>> m_awakeQueue;
+    std::unordered_set<const ZCGraphic*> m_waiting;
     bool m_waking{false};
 };

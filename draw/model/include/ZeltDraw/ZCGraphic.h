@@ -149,7 +149,7 @@ public:
     void initWithCoder(pf::Coder&) override;
 
     // Membership and identity.
-    ZCCanvas* canvas() const { return m_canvas.get(); }
+    ZCCanvas* canvas() const;
     virtual void setCanvas(ZCCanvas*);
     ZCGraphic* ownerGroup() const { return m_ownerGroup.get(); }
     void setOwnerGroup(ZCGraphic*);
