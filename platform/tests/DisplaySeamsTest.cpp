@@ -8,9 +8,13 @@
 #include <pf/Event.h>
 #include <pf/OpenPanel.h>
 #include <pf/Pasteboard.h>
+#include <pf/PrintInfo.h>
+#include <pf/PrintOperation.h>
 #include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
 #include <pf/Text.h>
+#include <pf/View.h>
+#include <pf/Data.h>
 #include <pf/Timer.h>
 #include <string>
 #include <vector>
@@ -166,6 +170,46 @@ TEST(FilePanelUser, PanelsWithoutAScriptOfTheirOwnAskTheUser)
     EXPECT_EQ(scripted->runModal(), pf::SavePanel::CancelButton);
     pf::SavePanel::setUserScript(nullptr);
     EXPECT_EQ(panel->runModal(), pf::SavePanel::CancelButton);
+}
+
+// A printer that takes A4 paper, or cancels, and keeps the documents it was handed.
+class FakePrinter final : public pf::Printer {
+public:
+    bool willPrint(pf::PrintOperation& operation) override
+    {
+        ++asked;
+        operation.printInfo().setPaperName("A4");
+        return accepts;
+    }
+    void didPrint(pf::PrintOperation& operation) override { documents.emplace_back(operation.data()->view()); }
+
+    bool accepts{true};
+    int asked{0};
+    std::vector<std::string> documents;
+};
+
+TEST(Printer, JobsOfPagesWithoutASavePathGoToThePrinter)
+{
+    FakePrinter printer;
+    ASSERT_EQ(pf::PrintOperation::setPrinter(&printer), nullptr);
+    auto view = pf::make<pf::View>(pf::makeRect(0, 0, 100, 100));
+    pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
+
+    pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
+    EXPECT_TRUE(job->runOperation());
+    ASSERT_EQ(printer.documents.size(), 1u);
+    EXPECT_TRUE(printer.documents[0].starts_with("%!PS"));
+    EXPECT_EQ(info->paperSize(), (pf::Size{595, 842}));
+
+    printer.accepts = false;
+    job = pf::PrintOperation::printOperation(*view, info.get());
+    EXPECT_FALSE(job->runOperation());
+    EXPECT_FALSE(job->data());
+
+    // Pictures of a rectangle are data, not jobs for the printer.
+    pf::PrintOperation::PDFOperation(*view, pf::makeRect(0, 0, 50, 50), info.get())->runOperation();
+    EXPECT_EQ(printer.asked, 2);
+    EXPECT_EQ(pf::PrintOperation::setPrinter(nullptr), &printer);
 }
 
 } // namespace

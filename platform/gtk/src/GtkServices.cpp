@@ -9,11 +9,15 @@
 #include <pf/Log.h>
 #include <pf/OpenPanel.h>
 #include <pf/Pasteboard.h>
+#include <pf/PrintInfo.h>
+#include <pf/PrintOperation.h>
 #include <pf/SavePanel.h>
 #include <string>
 #include <vector>
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+#include <unistd.h>
 
 namespace pf::gtk {
 
@@ -507,9 +511,125 @@ int runFileChooser(SavePanel& panel)
     return answer;
 }
 
+// Printing: GTK's print dialog chooses the printer and the paper before pf draws the pages; the
+// printer then takes pf's document as it is. The dialog offers to print to a file only in the
+// document's own format.
+class DesktopPrinter final : public Printer {
+public:
+    ~DesktopPrinter() override { forget(); }
+
+    bool willPrint(PrintOperation& operation) override
+    {
+        GtkWidget* dialog = gtk_print_unix_dialog_new("Print", nullptr);
+        auto* chooser = GTK_PRINT_UNIX_DIALOG(dialog);
+        bool pdf = operation.format() == DocumentFormat::PDF;
+        gtk_print_unix_dialog_set_manual_capabilities(
+            chooser, pdf ? GTK_PRINT_CAPABILITY_GENERATE_PDF : GTK_PRINT_CAPABILITY_GENERATE_PS);
+        gtk_print_unix_dialog_set_embed_page_setup(chooser, true);
+        if (m_settings)
+            gtk_print_unix_dialog_set_settings(chooser, m_settings);
+        GtkPageSetup* setup = pageSetup(operation.printInfo());
+        gtk_print_unix_dialog_set_page_setup(chooser, setup);
+        g_object_unref(setup);
+
+        int response = GTK_RESPONSE_NONE;
+        g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) {
+            *static_cast<int*>(data) = answer;
+        }), &response);
+        gtk_window_present(GTK_WINDOW(dialog));
+        detail::iterateUntil([&] { return response != GTK_RESPONSE_NONE; }, Forever);
+        bool accepted = response == GTK_RESPONSE_OK && gtk_print_unix_dialog_get_selected_printer(chooser);
+        if (accepted) {
+            forget();
+            m_printer = GTK_PRINTER(g_object_ref(gtk_print_unix_dialog_get_selected_printer(chooser)));
+            m_settings = gtk_print_unix_dialog_get_settings(chooser);
+            m_setup = GTK_PAGE_SETUP(g_object_ref(gtk_print_unix_dialog_get_page_setup(chooser)));
+            // The paper as chosen, turned as chosen.
+            operation.printInfo().setPaperSize({static_cast<float>(gtk_page_setup_get_paper_width(m_setup, GTK_UNIT_POINTS)),
+                static_cast<float>(gtk_page_setup_get_paper_height(m_setup, GTK_UNIT_POINTS))});
+        }
+        gtk_window_destroy(GTK_WINDOW(dialog));
+        return accepted;
+    }
+
+    void didPrint(PrintOperation& operation) override
+    {
+        Data* document = operation.data();
+        if (!m_printer || !document)
+            return;
+        GError* error = nullptr;
+        char* path = nullptr;
+        int file = g_file_open_tmp("pf-print-XXXXXX", &path, &error);
+        if (file < 0) {
+            pf::log("Cannot print: %s", error->message);
+            g_clear_error(&error);
+            return;
+        }
+        std::string_view bytes = document->view();
+        bool written = write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        close(file);
+        GtkPrintJob* job = gtk_print_job_new("pf document", m_printer, m_settings, m_setup);
+        struct Sent {
+            bool done{false};
+            std::string error;
+        } sent;
+        if (!written || !gtk_print_job_set_source_file(job, path, &error)) {
+            pf::log("Cannot print: %s", error ? error->message : "the document could not be written");
+            g_clear_error(&error);
+        } else {
+            gtk_print_job_send(job, +[](GtkPrintJob*, gpointer data, const GError* failure) {
+                auto& sent = *static_cast<Sent*>(data);
+                if (failure)
+                    sent.error = failure->message;
+                sent.done = true;
+            }, &sent, nullptr);
+            detail::iterateUntil([&] { return sent.done; }, Forever);
+            if (!sent.error.empty())
+                pf::log("Cannot print: %s", sent.error.c_str());
+        }
+        g_object_unref(job);
+        unlink(path);
+        g_free(path);
+    }
+
+private:
+    static GtkPageSetup* pageSetup(const PrintInfo& info)
+    {
+        GtkPageSetup* setup = gtk_page_setup_new();
+        Size paper = info.paperSize();
+        bool landscape = info.orientation() == PaperOrientation::Landscape;
+        double width = landscape ? paper.height : paper.width;
+        double height = landscape ? paper.width : paper.height;
+        std::string name = info.paperName().empty() ? "pf" : info.paperName();
+        GtkPaperSize* size = gtk_paper_size_new_custom(name.c_str(), name.c_str(), width, height, GTK_UNIT_POINTS);
+        gtk_page_setup_set_paper_size(setup, size);
+        gtk_paper_size_free(size);
+        gtk_page_setup_set_orientation(setup, landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+        return setup;
+    }
+
+    void forget()
+    {
+        g_clear_object(&m_printer);
+        g_clear_object(&m_settings);
+        g_clear_object(&m_setup);
+    }
+
+    // The last choice, which the next dialog starts from.
+    GtkPrinter* m_printer{nullptr};
+    GtkPrintSettings* m_settings{nullptr};
+    GtkPageSetup* m_setup{nullptr};
+};
+
 } // namespace
 
 namespace detail {
+
+void installPrinter()
+{
+    static DesktopPrinter* printer = new DesktopPrinter;
+    PrintOperation::setPrinter(printer);
+}
 
 void installClipboard()
 {

@@ -10,5 +10,6 @@ bool iterateUntil(const std::function<bool()>& done, double seconds);
 
 void installClipboard();
 void installPanels();
+void installPrinter();
 
 } // namespace pf::gtk::detail

@@ -789,6 +789,7 @@ bool installDisplay()
     WindowServer::setShared(std::move(server));
     detail::installClipboard();
     detail::installPanels();
+    detail::installPrinter();
     installed = true;
     return true;
 }

@@ -263,8 +263,7 @@ protected:
         setenv("GSK_RENDERER", "cairo", 1);
         setenv("GTK_A11Y", "none", 1);
         setenv("GSETTINGS_BACKEND", "memory", 1);
-        if (!pf::gtk::installDisplay())
-            s_skip = "GTK cannot open the display of Xvfb";
+        s_installed = pf::gtk::installDisplay();
     }
 
     static void TearDownTestSuite() { stopServer(); }
@@ -282,7 +281,7 @@ protected:
     {
         if (!s_skip.empty())
             GTEST_SKIP() << s_skip;
-        ASSERT_TRUE(pf::gtk::isDisplayInstalled());
+        ASSERT_TRUE(s_installed) << "GTK cannot open the display of Xvfb";
     }
 
     // The application keeps the windows it shows: each test's leave the screen with it.
@@ -326,6 +325,7 @@ protected:
 
     static inline pid_t s_server = -1;
     static inline std::string s_skip;
+    static inline bool s_installed = false;
 };
 
 TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScreen)
