@@ -188,6 +188,10 @@ void ZIViewSwapper::awakeFromNib()
 {
     if (!m_selectionMatrix)
         return;
+    // A radio matrix holds one selected button; one whose file selected none starts at its first.
+    if (!m_selectionMatrix->selectedCell() && m_selectionMatrix->mode() == pf::MatrixMode::Radio
+        && !m_selectionMatrix->cells().empty())
+        m_selectionMatrix->selectCellAtRow(0, 0);
     if (pf::Cell* cell = m_selectionMatrix->selectedCell())
         m_selectionMatrix->sendAction(cell->action(), cell->target());
 }
