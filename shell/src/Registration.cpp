@@ -1,4 +1,5 @@
 #include <ZeltShell/Registration.h>
+#include <ZeltShell/ZAInfoPanelOwner.h>
 #include <ZeltShell/ZAMailSpeaker.h>
 #include <ZeltShell/ZAStandardCommands.h>
 #include <ZeltShell/ZASuggestionPanelOwner.h>
@@ -7,6 +8,7 @@ void registerZeltShellClasses()
 {
     static const bool registered = [] {
         ZASuggestionPanelOwner::classObject();
+        ZAInfoPanelOwner::classObject();
         addStandardCommands();
         if (std::string program = ZASendmailTransport::systemProgram(); !program.empty()) {
             if (!ZAMailTransport::lookUp("MailSendDemo")) {

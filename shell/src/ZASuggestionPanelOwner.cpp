@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "ShellBundle.h"
 
 #include <ZeltBase/ProcessAdditions.h>
 #include <ZeltBase/ZGController.h>
@@ -189,7 +190,7 @@ void ZASuggestionPanelOwner::awakeFromNib()
 void ZASuggestionPanelOwner::orderIn()
 {
     if (!m_panel)
-        loadInterfaceFile();
+        loadInterfaceFileFrom(&interfaceBundle(interfaceFileName()));
     updateControls();
 }
 

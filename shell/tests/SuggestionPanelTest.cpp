@@ -7,6 +7,7 @@
 #include <ZeltBase/ProcessAdditions.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
+#include <pf/Log.h>
 #include <pf/Number.h>
 #include <pf/Timer.h>
 #include <pf/RunLoop.h>
@@ -190,9 +191,11 @@ TEST(SendmailTransport, HandsTheComposedMessageToTheProgram)
     arguments << std::ifstream(received + ".arguments").rdbuf();
     EXPECT_EQ(arguments.str(), "-t -i\n");
 
+    pf::LogCapture log;
     pf::Ref failing = pf::make<ZASendmailTransport>("/bin/false");
     failing->openSend(&window);
     EXPECT_NE(failing->deliver(window), 0);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"/bin/false did not take the mail message"});
 }
 
 } // namespace
