@@ -19,30 +19,9 @@
 #include <pf/String.h>
 #include <pf/UserDefaults.h>
 #include <pf/WindowServer.h>
-#include <stdexcept>
+#include <testsupport/ScratchDirectory.h>
 #include <string>
 #include <vector>
-
-// A fresh directory for one test, removed with everything in it when the test ends.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        const char* temporary = std::getenv("TMPDIR");
-        m_path = std::string(temporary && *temporary ? temporary : "/tmp") + "/folio-test-XXXXXX";
-        if (!mkdtemp(m_path.data()))
-            throw std::runtime_error("cannot make a scratch directory");
-    }
-    ~ScratchDirectory() { pf::FileManager::removeItem(m_path); }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + '/' + name; }
-
-private:
-    std::string m_path;
-};
 
 // A document with one text of its own, and a count of the times it was brought forward.
 class NoteDocument : public ZDDocument {
@@ -143,11 +122,6 @@ class FolioTest : public testing::Test {
 protected:
     FolioTest()
     {
-        const char* old = std::getenv("PF_DEFAULTS_DIR");
-        if (old)
-            m_oldDefaults = old;
-        setenv("PF_DEFAULTS_DIR", m_defaults.path().c_str(), 1);
-        pf::UserDefaults::resetStandard();
         pf::Application::setShared(nullptr);
         pf::WindowServer::setShared(nullptr);
         registerZeltFolioClasses();
@@ -180,11 +154,6 @@ protected:
         controller = nullptr;
         pf::Application::setShared(nullptr);
         pf::WindowServer::setShared(nullptr);
-        if (m_oldDefaults.empty())
-            unsetenv("PF_DEFAULTS_DIR");
-        else
-            setenv("PF_DEFAULTS_DIR", m_oldDefaults.c_str(), 1);
-        pf::UserDefaults::resetStandard();
     }
 
     // The next save panel chooses the path, or is cancelled for an empty one.
@@ -216,12 +185,9 @@ protected:
         return titles;
     }
 
+    ScratchDefaults defaults;
     ScratchDirectory scratch;
     pf::ManualClock clock;
     pf::Ref<ZDController> controller;
     std::deque<int> alertAnswers;
-
-private:
-    ScratchDirectory m_defaults;
-    std::string m_oldDefaults;
 };
