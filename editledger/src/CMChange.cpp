@@ -4,8 +4,8 @@
 #include <editledger/CMLedgerLocator.h>
 #include <editledger/CMMultipleChange.h>
 #include <pf/Assertion.h>
-#include <pf/ExceptionReport.h>
 #include <pf/Class.h>
+#include <pf/ExceptionReport.h>
 #include <pf/Log.h>
 #include <vector>
 
@@ -61,8 +61,7 @@ CMMultipleChange* CMChange::enclosingGroup(const pf::Object* view)
 
 void CMChange::startChangeInView(pf::Object* view)
 {
-    static const bool reportsAbandon
-        = (pf::addExceptionReportAction(abandonAfterReportedException), true);
+    static const bool reportsAbandon = (pf::addExceptionReportAction(abandonAfterReportedException), true);
     (void)reportsAbandon;
     pf::assertion(m_state == State::Created, "A change is started once.");
     if (m_state != State::Created)
@@ -181,7 +180,8 @@ void CMChange::closeInnerChanges(bool end)
         return;
     auto& open = openChanges();
     for (;;) {
-        auto inner = std::find_if(open.rbegin(), open.rend(), [&](const auto& each) { return each->isInside(*this); });
+        auto inner = std::find_if(
+            open.rbegin(), open.rend(), [&](const auto& each) { return each->isInside(*this); });
         if (inner == open.rend())
             return;
         pf::Ref<CMChange> closing = *inner;

@@ -2,12 +2,12 @@
 
 #include <editledger/CMChange.h>
 #include <editledger/CMEditLedger.h>
+#include <exception>
+#include <functional>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
 #include <pf/Log.h>
 #include <pf/Menu.h>
-#include <exception>
-#include <functional>
 #include <utility>
 #include <vector>
 

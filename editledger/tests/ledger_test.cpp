@@ -1,14 +1,14 @@
 #include "Fixtures.h"
 
+#include <cstdlib>
 #include <editledger/CMMultipleChange.h>
 #include <editledger/CMObjectChange.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <pf/Application.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
@@ -111,7 +111,8 @@ public:
     Journal undoneAndRedone() const
     {
         Journal kept;
-        std::ranges::copy_if(journal, std::back_inserter(kept), [](const auto& line) { return !line.starts_with("finish"); });
+        std::ranges::copy_if(
+            journal, std::back_inserter(kept), [](const auto& line) { return !line.starts_with("finish"); });
         return kept;
     }
     void moveShape(Shape& shape, int x, std::string undoName = {}, std::string redoName = {})

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <pf/Object.h>
 #include <pf/Weak.h>
-#include <cstddef>
 #include <string>
 
 class CMEditLedger;
