@@ -65,6 +65,9 @@ std::optional<std::vector<std::string>> directoryContents(std::string_view path)
 
 // Mode 0777 less the creation mask; the parent must exist.
 bool createDirectory(std::string_view path);
+// The same with the given mode (less the mask), made in one step: false, making nothing, when
+// anything already exists at the path.
+bool createDirectory(std::string_view path, std::uint32_t mode);
 // Writes the bytes to a temporary file beside the path and renames it into place, so that readers
 // see the old contents or the new, never a part.
 bool createFile(std::string_view path, std::string_view contents);
@@ -78,8 +81,9 @@ bool createSymbolicLink(std::string_view path, std::string_view destination);
 bool copyItem(std::string_view source, std::string_view destination);
 // Renames; across file systems copies and then removes the source.
 bool moveItem(std::string_view source, std::string_view destination);
-// Removes a file, a link or a whole tree. False when the path does not exist or something could
-// not be removed (the rest is still removed).
+// Removes a file, a link or a whole tree. A link is removed, never followed, however the path ends
+// ("link/", "link/."). False when the path does not exist or something could not be removed (the
+// rest is still removed).
 bool removeItem(std::string_view path);
 
 std::optional<std::string> currentDirectoryPath();
