@@ -1,5 +1,6 @@
 #include <ZeltBase/Registration.h>
 #include <ZeltDraw/Registration.h>
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
@@ -24,6 +25,9 @@ void registerZeltDrawModelClasses()
         ZCMarker::classObject();
         ZCMarkerCollection::classObject();
         ZCCanvasSimilarObject::classObject();
+        ZCCMGraphicMultipleChange::classObject();
+        ZCDefaultShapeMultipleChange::classObject();
+        ZCEditingChange::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
         return true;
