@@ -1,6 +1,7 @@
 #include <ZeltBase/Registration.h>
 #include <ZeltDraw/Registration.h>
 #include <ZeltDraw/SHShape.h>
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
@@ -26,6 +27,9 @@ void registerZeltDrawModelClasses()
         ZCMarker::classObject();
         ZCMarkerCollection::classObject();
         ZCCanvasSimilarObject::classObject();
+        ZCCMGraphicMultipleChange::classObject();
+        ZCDefaultShapeMultipleChange::classObject();
+        ZCEditingChange::classObject();
         SHShape::classObject();
         SHShapeManager::classObject();
         ZCSymbolStyle::classObject();

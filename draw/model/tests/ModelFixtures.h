@@ -13,6 +13,7 @@
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <gtest/gtest.h>
 #include <pf/Class.h>
+#include <pf/Dictionary.h>
 #include <string>
 #include <vector>
 
@@ -133,9 +134,68 @@ public:
     std::vector<std::string> heard;
 };
 
+// A graphic of a registered type of its own, for archives.
+class StandInPlain final : public ZCGraphic {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define<StandInPlain>("StandInPlain", ZCGraphic::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+};
+
+// Refers to another graphic by identifier, as lines and vertices do: it wakes once its target has
+// been registered and is awake. Every call is noted in `wakeLog` as "<id>+" or "<id>-".
+class StandInLink final : public ZCGraphic {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define<StandInLink>("StandInLink", ZCGraphic::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+
+    using ZCGraphic::initWithCanvas;
+    void initWithCanvas(ZCCanvas* c, bool assign, const pf::Dictionary& d) override
+    {
+        ZCGraphic::initWithCanvas(c, assign, d);
+        targetID = intForKey(d, "target", 0);
+    }
+    pf::Ref<pf::MutableDictionary> archiveDictionary() const override
+    {
+        pf::Ref<pf::MutableDictionary> d = ZCGraphic::archiveDictionary();
+        setInt(*d, targetID, "target", 0);
+        return d;
+    }
+    bool awakeWithIdentifier(ZGObjectIdentifier& map) override
+    {
+        auto* found = targetID ? dynamic_cast<ZCGraphic*>(map.objectForIdentifier(targetID)) : nullptr;
+        bool awake = !targetID || (found && found->isAwake());
+        if (awake)
+            target = found;
+        wakeLog.push_back(std::to_string(uniqueID()) + (awake ? "+" : "-"));
+        return awake;
+    }
+
+    std::int32_t targetID{0};
+    ZCGraphic* target{nullptr};
+    static inline std::vector<std::string> wakeLog;
+};
+
 class ModelTest : public testing::Test {
 protected:
-    ModelTest() { registerZeltDrawModelClasses(); }
+    ModelTest()
+    {
+        registerZeltDrawModelClasses();
+        static const bool registered = [] {
+            ZCGraphic::registerClass(StandInPlain::classObject(), "plain");
+            ZCGraphic::registerClass(StandInLink::classObject(), "link");
+            return true;
+        }();
+        (void)registered;
+        StandInLink::wakeLog.clear();
+    }
 
     // A graphic of the canvas with the frame given.
     template <class T = ZCGraphic> pf::Ref<T> graphic(const pf::Rect& frame)

@@ -21,6 +21,7 @@ class ZCMarker;
 class ZCMarkerCollection;
 class ZGObjectIdentifier;
 namespace pf {
+class Color;
 class GraphicsContext;
 }
 
@@ -109,9 +110,12 @@ public:
     const pf::Class& objectClass() const override;
 
     // Creation. T is ZCGraphic or a subclass.
+    // A new graphic with every default and a fresh identifier.
     template <class T = ZCGraphic> static pf::Ref<T> graphicWithCanvas(ZCCanvas* canvas)
     {
-        return graphicWithCanvas<T>(canvas, true, nilDictionary());
+        pf::Ref<T> graphic = pf::make<T>();
+        graphic->initWithCanvas(canvas);
+        return graphic;
     }
     template <class T = ZCGraphic>
     static pf::Ref<T> graphicWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary)
@@ -126,6 +130,10 @@ public:
 
     // The reading initialiser every other one ends in. Overrides call it first, then read their keys.
     virtual void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary);
+    // A new graphic: the reading initialiser with every default and a fresh identifier. Classes whose
+    // new graphics differ from their defaults override it (and say `using ZCGraphic::initWithCanvas`
+    // when they override the other one too).
+    virtual void initWithCanvas(ZCCanvas* canvas) { initWithCanvas(canvas, true, nilDictionary()); }
     // Reads the identifier, or hands out a fresh one when asked and none was archived.
     void assignUniqueID(bool assign, const pf::Dictionary& dictionary);
     // initWithCanvas with no canvas and no identifier.
@@ -278,12 +286,15 @@ public:
     // Markers.
     ZCMarkerCollection* markerCollection() const { return m_markerCollection.get(); }
     void setMarkerCollection(ZCMarkerCollection*);
+    // Makes an empty collection when the graphic has none.
+    void createMarkerCollection();
     virtual void loadMarkerCollection() { }
     void positionMarkerCollection();
 
     // Hooks, empty here.
     virtual void update() { }
     virtual void saved() { }
+    virtual void dropColor(pf::Color&) { }
     virtual void doubleClick(pf::Object* /*event*/) { }
     virtual void editText(pf::Object* /*event*/) { }
     virtual void sizeToNaturalAspectRatio() { }

@@ -38,6 +38,7 @@ public:
     static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(ZCCanvas* canvas);
     static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style);
 
+    using ZCGraphic::initWithCanvas;
     // A null style is read from the dictionary; a null shape is looked up by the name under "shape".
     virtual void initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, bool assignUniqueID,
         const pf::Dictionary& dictionary);
@@ -66,7 +67,7 @@ public:
     void setHorizontalFlip(bool) override;
     void setVerticalFlip(bool) override;
     // The colour fills the style, as one undoable change of the style.
-    virtual void dropColor(pf::Color&);
+    void dropColor(pf::Color&) override;
     void drawKnobs(const pf::Rect& damaged) override;
     void drawGraphic() override;
     bool hit(pf::Point) const override;
