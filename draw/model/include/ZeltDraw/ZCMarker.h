@@ -59,7 +59,7 @@ public:
     pf::Image* altImage(int state) const;
 
     bool hit(pf::Point p) const { return pf::pointInRect(p, bounds()); }
-    void draw() { drawState(m_state, false); }
+    virtual void draw() { drawState(m_state, false); }
     void drawState(int state, bool pressed);
     // Follows the mouse in the canvas's current display view until it goes up, showing the pressed
     // image while it is inside; a release inside steps the state and sends the action.
