@@ -416,11 +416,26 @@ void ZDController::revertDocument(ZDDocument& document)
 
 // Commands.
 
-void ZDController::open(pf::Object*)
+pf::OpenPanel& ZDController::openPanel()
 {
     pf::OpenPanel& panel = pf::OpenPanel::shared();
     panel.setAllowsMultipleSelection(true);
     panel.setCanChooseDirectories(false);
+    return panel;
+}
+
+pf::OpenPanel& ZDController::newFromTemplatePanel()
+{
+    pf::OpenPanel& panel = pf::OpenPanel::shared();
+    panel.setTitle(folio::localized("New From Template"));
+    panel.setAllowsMultipleSelection(false);
+    panel.setCanChooseDirectories(false);
+    return panel;
+}
+
+void ZDController::open(pf::Object*)
+{
+    pf::OpenPanel& panel = openPanel();
     const std::set<std::string>& types = readableExtensions();
     if (panel.runModalForTypes({types.begin(), types.end()}) != pf::SavePanel::OKButton)
         return;
@@ -446,10 +461,7 @@ void ZDController::newDocument(pf::Object*)
 
 void ZDController::newFromTemplate(pf::Object*)
 {
-    pf::OpenPanel& panel = pf::OpenPanel::shared();
-    panel.setTitle(folio::localized("New From Template"));
-    panel.setAllowsMultipleSelection(false);
-    panel.setCanChooseDirectories(false);
+    pf::OpenPanel& panel = newFromTemplatePanel();
     const std::set<std::string>& types = readableExtensions();
     if (panel.runModalForTypes({types.begin(), types.end()}) != pf::SavePanel::OKButton || panel.filenames().empty())
         return;

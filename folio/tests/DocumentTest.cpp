@@ -446,6 +446,35 @@ TEST_F(Document, FilesNamingAnotherKindOfDocumentAreRefused)
     }
 }
 
+TEST_F(Document, ADamagedTreeIsMendedWhenTheDocumentIsSavedAgain)
+{
+    savedNote(scratch / "a.note", "kept");
+    // The tree names a root elsewhere, lacks its own file, and holds a file of a class this
+    // program does not know.
+    std::string tree = treeText(scratch / "a.note");
+    tree = replaced(tree, "{className=ZDObjectArchivist;delegateClass=ZDWrapperArchivist;name=Wrapper.dictionary;"
+                          "shouldRestoreAfterUnarchive=N;},",
+        "{className=ZDObjectArchivist;delegateClass=FutureThing;name=future.dictionary;"
+        "shouldRestoreAfterUnarchive=N;},");
+    tree = replaced(tree, "className=ZDWrapperArchivist;}", "className=ZDWrapperArchivist;name=\"" + scratch / "elsewhere\";}");
+    ASSERT_EQ(tree.find("name=Wrapper.dictionary"), std::string::npos);
+    ASSERT_NE(tree.find("elsewhere"), std::string::npos);
+    pf::FileManager::createFile(scratch / "a.note/Wrapper.dictionary", tree);
+    pf::FileManager::createFile(scratch / "a.note/future.dictionary", "{thing=1;}");
+
+    pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->path(), scratch / "a.note");
+    note->text = "saved again";
+    ASSERT_TRUE(note->save(nullptr));
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "elsewhere"));
+    tree = treeText(scratch / "a.note");
+    EXPECT_NE(tree.find("name=Wrapper.dictionary"), std::string::npos);
+    EXPECT_NE(tree.find("delegateClass=FutureThing;name=future.dictionary"), std::string::npos);
+    EXPECT_EQ(pf::FileManager::contentsOfFile(scratch / "a.note/future.dictionary"), "{thing=1;}");
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "saved again");
+}
+
 TEST_F(Document, ServicesOfferOnlyASavedDocumentsDirectory)
 {
     pf::Ref<NoteDocument> untitled = ZDDocument::document<NoteDocument>();
