@@ -3,6 +3,7 @@
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <pf/Array.h>
 #include <pf/Exception.h>
+#include <cstdlib>
 #include <pf/Log.h>
 #include <pf/Menu.h>
 #include <pf/Pasteboard.h>
@@ -72,6 +73,17 @@ TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrd
     EXPECT_EQ(tree->objectForKey("createBackup"), nullptr);
     first->wrapperArchivist()->setCreateBackup(false);
     EXPECT_EQ(first->wrapperArchivist()->archiveDictionary()->objectForKeyAs<pf::String>("createBackup")->str(), "N");
+
+    // A number in use is drawn again, leaving what is there alone.
+    std::srand(7);
+    std::string taken = pf::format("/tmp/temp%d.note", std::rand() % 100000);
+    bool madeHere = pf::FileManager::createDirectory(taken);
+    std::srand(7);
+    pf::Ref<NoteDocument> third = ZDDocument::document<NoteDocument>();
+    EXPECT_NE(third->wrapperArchivist()->archivistFileName(), taken);
+    EXPECT_TRUE(pf::FileManager::isDirectory(taken));
+    if (madeHere)
+        pf::FileManager::removeItem(taken);
 
     // A never-saved document leaves nothing behind once it is closed.
     EXPECT_TRUE(first->closeDocument(nullptr));
