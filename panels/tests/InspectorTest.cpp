@@ -1,10 +1,10 @@
 #include <ZeltPanels/ZIInspector.h>
 #include <ZeltPanels/ZITriButton.h>
 #include <ZeltPanels/ZITriTextField.h>
-#include <pf/Array.h>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
@@ -30,7 +30,8 @@ public:
     void inspect() override
     {
         // Milliseconds since the test began.
-        journal->push_back(name + '@' + std::to_string(std::lround((pf::RunLoop::current().now() - start) * 1000)));
+        journal->push_back(
+            name + '@' + std::to_string(std::lround((pf::RunLoop::current().now() - start) * 1000)));
         if (onInspect)
             onInspect();
     }

@@ -29,15 +29,17 @@ void cast(ZITriTextField& field, const Vote& vote)
             field.setEnabledFloatValue(vote.enabled, std::get<float>(vote.value));
         return;
     }
-    std::visit([&field](const auto& value) {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, int>)
-            field.setIntValue(value);
-        else if constexpr (std::is_same_v<T, float>)
-            field.setFloatValue(value);
-        else
-            field.setStringValue(value);
-    }, vote.value);
+    std::visit(
+        [&field](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, int>)
+                field.setIntValue(value);
+            else if constexpr (std::is_same_v<T, float>)
+                field.setFloatValue(value);
+            else
+                field.setStringValue(value);
+        },
+        vote.value);
     field.setEnabled(vote.enabled);
 }
 
