@@ -298,8 +298,10 @@ void GRSGraph::descend()
                         bottom = std::min(bottom, y[i] - hh);
                         top = std::max(top, y[i] + hh);
                     }
-                    place(m, std::trunc(left + randomUnit() * (right - left)),
-                        std::trunc(bottom + randomUnit() * (top - bottom)));
+                    // x draws first: the order of two draws in one call is the compiler's.
+                    const double jumpX = std::trunc(left + randomUnit() * (right - left));
+                    const double jumpY = std::trunc(bottom + randomUnit() * (top - bottom));
+                    place(m, jumpX, jumpY);
                     calcDelta(m);
                     stalled = false;
                     break;
