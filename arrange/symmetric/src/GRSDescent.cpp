@@ -298,9 +298,9 @@ void GRSGraph::descend()
                         bottom = std::min(bottom, y[i] - hh);
                         top = std::max(top, y[i] + hh);
                     }
-                    // x draws first: the order of two draws in one call is the compiler's.
-                    const double jumpX = std::trunc(left + randomUnit() * (right - left));
+                    // y draws first, whatever order a compiler gives two draws in one call.
                     const double jumpY = std::trunc(bottom + randomUnit() * (top - bottom));
+                    const double jumpX = std::trunc(left + randomUnit() * (right - left));
                     place(m, jumpX, jumpY);
                     calcDelta(m);
                     stalled = false;
