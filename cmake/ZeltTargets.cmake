@@ -2,6 +2,9 @@
 #   <dir>/include/<prefix>/...   public headers
 #   <dir>/src/...                sources
 #   <dir>/tests/*.cpp|*.c        GoogleTest tests, one executable per folder
+#   <dir>/resources/...          images and interface files, kept beside the shared library
+
+include(GNUInstallDirs)
 
 # zelt_sources(<out-var> <dir>...): the sources under each <dir>/src.
 function(zelt_sources out)
@@ -29,6 +32,56 @@ function(zelt_library name)
     endforeach()
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     zelt_version_source(${name})
+    if(NOT ARG_STATIC)
+        zelt_resources(${name} ${ARG_DIRS})
+        zelt_install(${name} ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
+    endif()
+endfunction()
+
+# zelt_resources(<name> <dir>...): a library's bundle is the directory of its shared object, so the
+# files under each <dir>/resources are copied to "Resources" there, where pf::Bundle::forType finds
+# them in the build tree, and installed to "Resources" in the library's installed bundle.
+function(zelt_resources name)
+    get_target_property(output ${name} LIBRARY_OUTPUT_DIRECTORY)
+    if(NOT output)
+        set(output ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    set(copies)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/resources/*)
+        foreach(file IN LISTS found)
+            file(RELATIVE_PATH relative ${dir}/resources ${file})
+            set(copy ${output}/Resources/${relative})
+            add_custom_command(OUTPUT ${copy}
+                COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${copy}
+                DEPENDS ${file} VERBATIM)
+            list(APPEND copies ${copy})
+        endforeach()
+        if(found)
+            install(DIRECTORY ${dir}/resources/
+                DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelt/${name}/Resources COMPONENT ${name})
+        endif()
+    endforeach()
+    if(copies)
+        add_custom_target(${name}_resources DEPENDS ${copies})
+        add_dependencies(${name} ${name}_resources)
+    endif()
+endfunction()
+
+# zelt_install(<name> <linked>...): each shared library is installed as a bundle of its own,
+# <libdir>/zelt/<name>/ holding the library and its "Resources", in the install component <name>.
+# Its run path names the bundles of the libraries of ours it links.
+function(zelt_install name)
+    set(runpath)
+    get_property(ours GLOBAL PROPERTY ZELT_SHARED_LIBRARIES)
+    foreach(lib IN LISTS ARGN)
+        if(lib IN_LIST ours)
+            list(APPEND runpath "$ORIGIN/../${lib}")
+        endif()
+    endforeach()
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "${runpath}")
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelt/${name} COMPONENT ${name})
+    set_property(GLOBAL APPEND PROPERTY ZELT_SHARED_LIBRARIES ${name})
 endfunction()
 
 # Every library answers its version through <name>Version(), so the tests can

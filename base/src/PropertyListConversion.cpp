@@ -4,10 +4,28 @@
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <vector>
 
 namespace {
+// How deep the conversion is: it goes no deeper than the writer would, so a collection that holds
+// itself raises the writer's error instead of exhausting the stack.
+thread_local unsigned nesting = 0;
+
+class Nesting {
+public:
+    Nesting()
+    {
+        if (nesting >= pf::PropertyListMaximumDepth)
+            pf::raisePropertyListTooDeep();
+        ++nesting;
+    }
+    ~Nesting() { --nesting; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
+
 template <class T> pf::Ref<T> itself(const T& object)
 {
     return pf::Ref<T>(const_cast<T*>(&object));
@@ -46,14 +64,17 @@ pf::Ref<pf::Object> asPropertyList(const pf::Object& object)
         return asPropertyList(*array);
     if (auto* dictionary = dynamic_cast<const pf::Dictionary*>(&object))
         return asPropertyList(*dictionary);
-    if (pf::Ref<pf::Object> representation = object.propertyListRepresentation())
+    if (pf::Ref<pf::Object> representation = object.propertyListRepresentation()) {
+        Nesting nested;
         return asPropertyList(*representation);
+    }
     pf::raise(pf::InvalidArgumentException, "Cannot convert object of class %s to property list",
         object.className());
 }
 
 pf::Ref<pf::Array> asPropertyList(const pf::Array& array)
 {
+    Nesting nested;
     auto converted = convertElements(
         array.objects(), [](const pf::Ref<pf::Object>& item) -> const pf::Object& { return *item; });
     if (!converted)
@@ -63,6 +84,7 @@ pf::Ref<pf::Array> asPropertyList(const pf::Array& array)
 
 pf::Ref<pf::Dictionary> asPropertyList(const pf::Dictionary& dictionary)
 {
+    Nesting nested;
     const auto& entries = dictionary.entries();
     auto converted = convertElements(
         entries, [](const pf::Dictionary::Entry& entry) -> const pf::Object& { return *entry.value; });

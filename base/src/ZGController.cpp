@@ -37,9 +37,11 @@ pf::Ref<ZGController> ZGController::make()
     return pf::make<ZGController>();
 }
 
+// The class registers its defaults once, when it is first used: never again for a later
+// controller or a subclass, which would overwrite what the host registered meanwhile.
 ZGController::ZGController()
 {
-    initialize();
+    classObject();
 }
 
 ZGController::~ZGController()

@@ -50,7 +50,9 @@ bool copyFlatFile(const std::string& source, const std::string& destination)
     }
     if (!output.close())
         return false;
-    return applyAttributes(*attributesFromStatus(status), destination, Ownership::BestEffort);
+    // The data are copied; attributes the destination cannot take do not undo that.
+    applyAttributes(*attributesFromStatus(status), destination, Ownership::BestEffort);
+    return true;
 }
 
 // The path with the links of its directories resolved, for a path that may not exist yet.

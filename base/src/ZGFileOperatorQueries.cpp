@@ -63,10 +63,8 @@ bool isExecutableFileAtPath(std::string_view path)
 
 bool isDeletableFileAtPath(std::string_view path)
 {
-    // Removing an entry writes its directory, not the file itself.
     auto c = cPath(path);
-    struct stat status { };
-    return c && ::lstat(c->c_str(), &status) == 0 && ::access(parentDirectory(*c).c_str(), W_OK) == 0;
+    return c && ::access(c->c_str(), W_OK) == 0;
 }
 
 bool canWriteFileAtPath(std::string_view path)

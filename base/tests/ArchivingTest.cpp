@@ -159,6 +159,37 @@ TEST(PropertyListConversion, PropertyListsAnswerThemselves)
     EXPECT_EQ(asPropertyList(static_cast<const pf::Object&>(*string)).get(), string.get());
 }
 
+// A tree the writer would refuse raises the writer's error, rather than running out of stack.
+TEST(PropertyListConversion, ACycleOrATreeTooDeepRaisesTheWritersError)
+{
+    auto cyclicArray = pf::MutableArray::make();
+    cyclicArray->addObject(cyclicArray);
+    auto cyclicDictionary = pf::MutableDictionary::make();
+    cyclicDictionary->setObject(pf::Array::make({cyclicDictionary}), "self");
+    pf::Ref<pf::Object> deep = pf::Number::withInt(1);
+    for (unsigned level = 0; level <= pf::PropertyListMaximumDepth; ++level)
+        deep = pf::Array::make({deep});
+    const std::pair<const char*, pf::Ref<pf::Object>> cases[] = {{"an array in itself", cyclicArray},
+        {"a dictionary in itself", cyclicDictionary}, {"too deep", deep}};
+    for (const auto& [what, tree] : cases) {
+        std::string written;
+        try {
+            pf::propertyListText(*tree);
+        } catch (const pf::Exception& error) {
+            written = error.reason();
+        }
+        try {
+            asPropertyList(*tree);
+            ADD_FAILURE() << what << " converted";
+        } catch (const pf::Exception& error) {
+            EXPECT_EQ(error.name(), pf::InvalidArgumentException) << what;
+            EXPECT_EQ(error.reason(), written) << what;
+        }
+    }
+    cyclicArray->removeAllObjects();
+    cyclicDictionary->removeAllObjects();
+}
+
 TEST(PropertyListConversion, NumbersAndPersistentObjectsAreConverted)
 {
     auto shape = ZGObject::fromDictionary<Shape>(nilDictionary());

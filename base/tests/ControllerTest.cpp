@@ -4,9 +4,11 @@
 #include <ZeltBase/ZGInstance.h>
 #include <filesystem>
 #include <fstream>
+#include <pf/Dictionary.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
 #include <pf/ProcessInfo.h>
+#include <pf/String.h>
 #include <pf/Window.h>
 #include <pf/Workspace.h>
 #include <string>
@@ -68,6 +70,21 @@ TEST_F(ControllerTest, AnnouncesTheEndOfLaunching)
     EXPECT_FALSE(controller->isHiddenOnAutoLaunch());
     EXPECT_EQ(heard, Heard{DidFinish});
     EXPECT_EQ(controller->releaseInfo(), "0.1");
+}
+
+// What the host registers stands: later controllers, of the class or a subclass, register nothing.
+TEST_F(ControllerTest, TheDefaultsAreRegisteredOnceForTheClass)
+{
+    ZGController::classObject();
+    ZGController::initialize(); // into this test's fresh defaults
+    EXPECT_TRUE(ZGController::showSplashWindow());
+    EXPECT_FALSE(ZGController::hideOnAutoLaunch());
+    defaults->registerDefaults(*pf::Dictionary::make(
+        {{"Advertise", pf::String::make("NO")}, {"HideOnAutoLaunch", pf::String::make("YES")}}));
+    delegate();
+    delegate<Refusing>();
+    EXPECT_FALSE(ZGController::showSplashWindow());
+    EXPECT_TRUE(ZGController::hideOnAutoLaunch());
 }
 
 TEST_F(ControllerTest, AnAutomaticLaunchHidesAndAnnouncesAtTheFirstUnhide)

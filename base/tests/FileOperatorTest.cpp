@@ -1,7 +1,8 @@
-#include "ScratchDirectory.h"
+#include <testsupport/ScratchDirectory.h>
 
 #include <ZeltBase/ZGFileOperator.h>
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pf/Bundle.h>
@@ -57,6 +58,33 @@ bool runsAsSuperuser()
 {
     return ::geteuid() == 0;
 }
+
+// The superuser may write anything; for the scope, a superuser's tests run as the user "nobody",
+// so that permissions are what they are for users. Answers whether the scope runs unprivileged.
+class AsUnprivilegedUser {
+public:
+    AsUnprivilegedUser()
+    {
+        constexpr unsigned Nobody = 65534;
+        if (!runsAsSuperuser())
+            return;
+        m_group = ::setresgid(Nobody, Nobody, 0) == 0;
+        m_user = m_group && ::setresuid(Nobody, Nobody, 0) == 0;
+    }
+    ~AsUnprivilegedUser()
+    {
+        if ((m_user && ::setresuid(0, 0, 0) != 0) || (m_group && ::setresgid(0, 0, 0) != 0))
+            std::abort();
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+    explicit operator bool() const { return !runsAsSuperuser(); }
+
+private:
+    bool m_group{false};
+    bool m_user{false};
+};
 
 // A small tree: a file, a subdirectory with an executable file, and a link.
 void makeTree(const std::string& root)
@@ -147,10 +175,34 @@ TEST(FileOperator, AccessTestsFollowTheDirectoryPermissions)
     ASSERT_TRUE(FO::createDirectoryAtPath(scratch / "locked", nullptr));
     write(scratch / "locked/file", "x");
     ASSERT_EQ(::chmod((scratch / "locked").c_str(), 0555), 0);
-    // A writable file in a read-only directory cannot be deleted; a missing one cannot be written.
+    // A missing file in a read-only directory cannot be written.
     EXPECT_TRUE(FO::isWritableFileAtPath(scratch / "locked/file"));
-    EXPECT_FALSE(FO::isDeletableFileAtPath(scratch / "locked/file"));
     EXPECT_FALSE(FO::canWriteFileAtPath(scratch / "locked/new"));
+    ASSERT_EQ(::chmod((scratch / "locked").c_str(), 0755), 0);
+}
+
+// Deletable asks for write access on the path itself, not on its directory.
+TEST(FileOperator, DeletableIsWriteAccessOnThePathItself)
+{
+    ScratchDirectory scratch;
+    ASSERT_EQ(::chmod(scratch.path().c_str(), 0777), 0);
+    ASSERT_TRUE(FO::createDirectoryAtPath(scratch / "locked", nullptr));
+    struct Case {
+        const char* path;
+        mode_t mode;
+        bool deletable;
+    } cases[] = {{"read-only", 0444, false}, {"locked/writable", 0666, true}};
+    for (const auto& each : cases) {
+        write(scratch / each.path, "x");
+        ASSERT_EQ(::chmod((scratch / each.path).c_str(), each.mode), 0);
+    }
+    ASSERT_EQ(::chmod((scratch / "locked").c_str(), 0555), 0);
+    {
+        AsUnprivilegedUser unprivileged;
+        ASSERT_TRUE(unprivileged);
+        for (const auto& each : cases)
+            EXPECT_EQ(FO::isDeletableFileAtPath(scratch / each.path), each.deletable) << each.path;
+    }
     ASSERT_EQ(::chmod((scratch / "locked").c_str(), 0755), 0);
 }
 
@@ -203,6 +255,27 @@ TEST(FileOperator, CopiesAFileWithItsTimeAndPermissions)
     write(scratch / "other", "old and longer");
     EXPECT_TRUE(FO::copyPath(scratch / "copy", scratch / "other"));
     EXPECT_EQ(read(scratch / "other"), contents);
+}
+
+// The data reach a destination whose attributes only its owner may change: the copy is done.
+TEST(FileOperator, ACopyWhoseAttributesCannotBeAppliedAnswersYes)
+{
+    ScratchDirectory scratch;
+    ASSERT_EQ(::chmod(scratch.path().c_str(), 0777), 0);
+    write(scratch / "source", "data");
+    ASSERT_EQ(::chmod((scratch / "source").c_str(), 0604), 0);
+    // Someone else's file that anyone may write: the superuser's here, else the null device.
+    std::string foreign = runsAsSuperuser() ? scratch / "foreign" : "/dev/null";
+    if (runsAsSuperuser()) {
+        write(foreign, "old");
+        ASSERT_EQ(::chmod(foreign.c_str(), 0666), 0);
+    }
+    AsUnprivilegedUser unprivileged;
+    ASSERT_TRUE(unprivileged);
+    EXPECT_TRUE(FO::copyPath(scratch / "source", foreign));
+    if (foreign != "/dev/null") {
+        EXPECT_EQ(read(foreign), "data");
+    }
 }
 
 TEST(FileOperator, CopyFailuresAreReportedAndLoseNothing)
@@ -335,6 +408,18 @@ TEST(FileOperator, RemovesTreesWithoutFollowingLinks)
     EXPECT_TRUE(FO::removeFileAtPath(scratch / "outside/precious"));
     EXPECT_FALSE(FO::removeFileAtPath(scratch / "outside/precious"));
     EXPECT_FALSE(FO::removeFileAtPath(""));
+}
+
+TEST(FileOperator, ALinkIsRemovedNeverFollowedHoweverThePathEnds)
+{
+    ScratchDirectory scratch;
+    makeTree(scratch / "tree");
+    for (const char* ending : {"/", "/.", "//", "/./"}) {
+        ASSERT_TRUE(FO::linkPath(scratch / "tree", scratch / "alias"));
+        EXPECT_TRUE(FO::removeFileAtPath(scratch / "alias" + ending)) << ending;
+        EXPECT_FALSE(FO::fileAttributesAtPath(scratch / "alias", false)) << ending;
+        expectTree(scratch / "tree");
+    }
 }
 
 TEST(FileOperator, ARemovalThatFailsReportsItAndRemovesTheRest)

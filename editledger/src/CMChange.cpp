@@ -5,26 +5,23 @@
 #include <editledger/CMMultipleChange.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
+#include <pf/ExceptionReport.h>
+#include <pf/Log.h>
 #include <vector>
 
 namespace {
 
-// The changes open now, in the order they were started. Changes nest by time: the innermost open
-// multiple change collects every change started after it. The list keeps them alive while open.
+// The changes open now, in the order they were started. The list keeps them alive while open.
 std::vector<pf::Ref<CMChange>>& openChanges()
 {
     static std::vector<pf::Ref<CMChange>> open;
     return open;
 }
 
-CMMultipleChange* innermostOpenGroup()
+void abandonAfterReportedException()
 {
-    auto& open = openChanges();
-    for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        if (auto* group = dynamic_cast<CMMultipleChange*>(it->get()))
-            return group;
-    }
-    return nullptr;
+    if (std::size_t count = CMChange::abandonOpenChanges())
+        pf::log("Abandoned %zu changes left open by an exception", count);
 }
 
 bool isEmptyGroup(const CMChange& change)
@@ -49,14 +46,31 @@ const pf::Class& CMChange::objectClass() const
     return classObject();
 }
 
+// The innermost open multiple change started in the view. A change or a multiple change with no
+// view goes by time alone, as it cannot tell its document apart.
+CMMultipleChange* CMChange::enclosingGroup(const pf::Object* view)
+{
+    auto& open = openChanges();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        auto* group = dynamic_cast<CMMultipleChange*>(it->get());
+        if (group && (!view || !group->m_view || group->m_view.get() == view))
+            return group;
+    }
+    return nullptr;
+}
+
 void CMChange::startChangeInView(pf::Object* view)
 {
+    static const bool reportsAbandon = (pf::addExceptionReportAction(abandonAfterReportedException), true);
+    (void)reportsAbandon;
     pf::assertion(m_state == State::Created, "A change is started once.");
     if (m_state != State::Created)
         return;
     saveBeforeChange();
 
-    if (CMMultipleChange* group = innermostOpenGroup()) {
+    m_view = view;
+    if (CMMultipleChange* group = enclosingGroup(view)) {
+        m_outer = group;
         CMEditLedger* ledger = group->m_role == Role::Nothing ? nullptr : group->m_ledger.get();
         if (ledger && !ledger->areChangesDisabled()) {
             m_role = Role::Part;
@@ -121,6 +135,24 @@ void CMChange::abandonChange()
     m_group = nullptr;
 }
 
+std::size_t CMChange::abandonOpenChanges()
+{
+    auto& open = openChanges();
+    std::size_t count = open.size();
+    while (!open.empty()) {
+        pf::Ref<CMChange> outermost = open.front();
+        outermost->abandonChange();
+    }
+    return count;
+}
+
+bool CMChange::isOpenFor(const CMEditLedger& ledger)
+{
+    return std::ranges::any_of(openChanges(), [&](const auto& change) {
+        return change->m_role != Role::Nothing && change->m_ledger.get() == &ledger;
+    });
+}
+
 void CMChange::close()
 {
     auto& open = openChanges();
@@ -128,21 +160,35 @@ void CMChange::close()
     if (it != open.rend())
         open.erase(std::next(it).base());
     m_state = State::Ended;
+    m_outer = nullptr;
 }
 
-// The changes started after a multiple change are inside it; it closes those still open, innermost
-// first, before it closes itself.
+bool CMChange::isInside(const CMChange& outer) const
+{
+    for (const CMChange* each = m_outer; each; each = each->m_outer) {
+        if (each == &outer)
+            return true;
+    }
+    return false;
+}
+
+// A multiple change closes the changes still open inside it, innermost first, before it closes
+// itself; changes open in other views are not its own.
 void CMChange::closeInnerChanges(bool end)
 {
     if (!dynamic_cast<CMMultipleChange*>(this))
         return;
     auto& open = openChanges();
-    while (!open.empty() && open.back() != this) {
-        pf::Ref<CMChange> inner = open.back();
+    for (;;) {
+        auto inner = std::find_if(
+            open.rbegin(), open.rend(), [&](const auto& each) { return each->isInside(*this); });
+        if (inner == open.rend())
+            return;
+        pf::Ref<CMChange> closing = *inner;
         if (end)
-            inner->endChange();
+            closing->endChange();
         else
-            inner->abandonChange();
+            closing->abandonChange();
     }
 }
 

@@ -2,10 +2,14 @@
 
 #include <editledger/CMChange.h>
 #include <editledger/CMEditLedger.h>
+#include <exception>
+#include <functional>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
+#include <pf/Log.h>
 #include <pf/Menu.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,19 @@ public:
 private:
     CMEditLedger& m_ledger;
 };
+
+// Puts one change of a failed step back; a failure here is logged, so that the step's own
+// exception is the one that goes on.
+void putBack(const std::function<void()>& action, const CMChange& change)
+{
+    try {
+        action();
+    } catch (const std::exception& failure) {
+        pf::log("Could not put back %s after a failed undo or redo: %s", change.className(), failure.what());
+    } catch (...) {
+        pf::log("Could not put back %s after a failed undo or redo", change.className());
+    }
+}
 
 } // namespace
 
@@ -51,24 +68,37 @@ const pf::Class& CMEditLedger::objectClass() const
 
 // One step is a real change with the changes that are not real recorded after it; so undo goes
 // down to the first real change, and redo takes the next change and the unreal ones after it.
+// Moving a change from one list to the other and back answers whether the list still ends with it
+// (the step may have emptied the history).
 void CMEditLedger::undo(pf::Object*)
 {
-    if (m_done.empty())
+    if (m_done.empty() || isChangeOpen())
         return;
     pf::Ref protect{*this};
     m_latestAbsorbs = false;
     {
         SuspendedRecording suspended(*this);
-        bool real = false;
-        while (!real && !m_done.empty()) {
-            pf::Ref<CMChange> change = m_done.back();
-            real = change->isRealChange();
-            finish(*change);
-            change->undoChange();
-            if (m_done.empty() || m_done.back() != change)
-                break;
-            m_done.pop_back();
-            m_undone.push_back(std::move(change));
+        std::vector<pf::Ref<CMChange>> moved;
+        try {
+            bool real = false;
+            while (!real && !m_done.empty()) {
+                pf::Ref<CMChange> change = m_done.back();
+                real = change->isRealChange();
+                finish(*change);
+                change->undoChange();
+                if (m_done.empty() || m_done.back() != change)
+                    break;
+                m_done.pop_back();
+                m_undone.push_back(change);
+                moved.push_back(std::move(change));
+            }
+        } catch (...) {
+            for (; !moved.empty() && !m_undone.empty() && m_undone.back() == moved.back(); moved.pop_back()) {
+                putBack([&] { moved.back()->redoChange(); }, *moved.back());
+                m_done.push_back(moved.back());
+                m_undone.pop_back();
+            }
+            throw;
         }
     }
     changeWasUndone();
@@ -76,19 +106,30 @@ void CMEditLedger::undo(pf::Object*)
 
 void CMEditLedger::redo(pf::Object*)
 {
-    if (m_undone.empty())
+    if (m_undone.empty() || isChangeOpen())
         return;
     pf::Ref protect{*this};
     {
         SuspendedRecording suspended(*this);
-        do {
-            pf::Ref<CMChange> change = m_undone.back();
-            change->redoChange();
-            if (m_undone.empty() || m_undone.back() != change)
-                break;
-            m_undone.pop_back();
-            m_done.push_back(std::move(change));
-        } while (!m_undone.empty() && !m_undone.back()->isRealChange());
+        std::vector<pf::Ref<CMChange>> moved;
+        try {
+            do {
+                pf::Ref<CMChange> change = m_undone.back();
+                change->redoChange();
+                if (m_undone.empty() || m_undone.back() != change)
+                    break;
+                m_undone.pop_back();
+                m_done.push_back(change);
+                moved.push_back(std::move(change));
+            } while (!m_undone.empty() && !m_undone.back()->isRealChange());
+        } catch (...) {
+            for (; !moved.empty() && !m_done.empty() && m_done.back() == moved.back(); moved.pop_back()) {
+                putBack([&] { moved.back()->undoChange(); }, *moved.back());
+                m_undone.push_back(moved.back());
+                m_done.pop_back();
+            }
+            throw;
+        }
         trimHistory();
     }
     changeWasRedone();
@@ -113,11 +154,13 @@ void CMEditLedger::dirty(pf::Object*)
 
 void CMEditLedger::clean(pf::Object*)
 {
+    stopAbsorbing();
     m_dirty = false;
 }
 
 void CMEditLedger::reset(pf::Object*)
 {
+    stopAbsorbing();
     m_done.clear();
     m_undone.clear();
     m_latestAbsorbs = false;
@@ -144,10 +187,10 @@ std::string CMEditLedger::undoMenuTitle() const
     for (auto it = m_done.rbegin(); it != m_done.rend(); ++it) {
         if ((*it)->isRealChange()) {
             std::string name = (*it)->undoChangeName();
-            return name.empty() ? std::string(CMUndoTitle) : name;
+            return name.empty() ? CMLocalizedTitle(CMUndoTitle) : name;
         }
     }
-    return std::string(CMUndoTitle);
+    return CMLocalizedTitle(CMUndoTitle);
 }
 
 std::string CMEditLedger::redoMenuTitle() const
@@ -156,7 +199,7 @@ std::string CMEditLedger::redoMenuTitle() const
         if (std::string name = m_undone.back()->redoChangeName(); !name.empty())
             return name;
     }
-    return std::string(CMRedoTitle);
+    return CMLocalizedTitle(CMRedoTitle);
 }
 
 std::optional<CMMenuItemState> CMEditLedger::validateMenuAction(pf::Selector action) const
@@ -164,9 +207,9 @@ std::optional<CMMenuItemState> CMEditLedger::validateMenuAction(pf::Selector act
     static const pf::Selector undoAction("undo:");
     static const pf::Selector redoAction("redo:");
     if (action == undoAction)
-        return CMMenuItemState{canUndo(), undoMenuTitle()};
+        return CMMenuItemState{canUndo() && !isChangeOpen(), undoMenuTitle()};
     if (action == redoAction)
-        return CMMenuItemState{canRedo(), redoMenuTitle()};
+        return CMMenuItemState{canRedo() && !isChangeOpen(), redoMenuTitle()};
     return std::nullopt;
 }
 
@@ -179,6 +222,11 @@ bool CMEditLedger::validateMenuItem(pf::MenuItem* item)
         return true;
     item->setTitle(state->title);
     return state->enabled;
+}
+
+bool CMEditLedger::isChangeOpen() const
+{
+    return CMChange::isOpenFor(*this);
 }
 
 void CMEditLedger::setHistoryDepth(std::size_t depth)

@@ -11,6 +11,7 @@
 #include <pf/Class.h>
 #include <pf/Number.h>
 #include <string>
+#include <testsupport/LedgerFixture.h>
 #include <vector>
 
 // What the changes and models of a test did, in order.
@@ -130,28 +131,7 @@ public:
 };
 
 // Answers the documents of views and of the key and main windows from tables.
-class FakeLocator : public CMLedgerLocator {
-public:
-    FakeLocator() { m_previous = install(this); }
-    ~FakeLocator() override { install(m_previous); }
-    FakeLocator(const FakeLocator&) = delete;
-    FakeLocator& operator=(const FakeLocator&) = delete;
-
-    std::map<const pf::Object*, CMEditLedger*> views;
-    CMEditLedger* key{nullptr};
-    CMEditLedger* main{nullptr};
-
-    CMEditLedger* ledgerForView(pf::Object& view) override
-    {
-        auto found = views.find(&view);
-        return found == views.end() ? nullptr : found->second;
-    }
-    CMEditLedger* keyWindowLedger() override { return key; }
-    CMEditLedger* mainWindowLedger() override { return main; }
-
-private:
-    CMLedgerLocator* m_previous;
-};
+using FakeLocator = TestLedgerLocator;
 
 // A view is any object; the locator maps it to its document.
 class View : public pf::Object { };

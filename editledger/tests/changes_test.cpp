@@ -41,7 +41,7 @@ TEST_F(Changes, NestedMultipleChangeIsOneStepUndoneInReverseAndRedoneInOrder)
     a->startChange(); // no view: still a part, by time
     a->endChange();
     auto inner = pf::make<CMMultipleChange>();
-    inner->startChangeInView(otherView.get());
+    inner->startChangeInView(view.get());
     auto move = CMObjectChange::objectChangeWithObject(*shape);
     move->startChangeInView(view.get());
     shape->x = 5;
@@ -70,6 +70,28 @@ TEST_F(Changes, NestedMultipleChangeIsOneStepUndoneInReverseAndRedoneInOrder)
     EXPECT_EQ(shape->x, 5);
     EXPECT_THAT(board.items, ElementsAre(second));
     EXPECT_FALSE(ledger->canRedo());
+}
+
+TEST_F(Changes, AMultipleChangeCollectsOnlyTheChangesOfItsView)
+{
+    auto otherLedger = pf::make<CMEditLedger>();
+    locator.views[otherView.get()] = otherLedger.get();
+    auto drag = pf::make<CMMultipleChange>("Undo Move", "Redo Move");
+    drag->startChangeInView(view.get());
+    auto elsewhere = logged("elsewhere");
+    elsewhere->startChangeInView(otherView.get());
+    auto part = logged("part");
+    part->startChangeInView(view.get());
+    part->endChange();
+    drag->endChange();
+    EXPECT_TRUE(elsewhere->isOpen()); // not inside the drag, so the drag does not end it
+    elsewhere->endChange();
+
+    EXPECT_THAT(drag->parts(), ElementsAre(part));
+    journal.clear();
+    otherLedger->undo(nullptr);
+    ledger->undo(nullptr);
+    EXPECT_THAT(journal, ElementsAre("finish elsewhere", "undo elsewhere", "finish part", "undo part"));
 }
 
 TEST_F(Changes, StartAndEndSendTheSaveHooksAroundTheEdit)

@@ -1,14 +1,23 @@
 #include "Fixtures.h"
 
+#include <cstdlib>
 #include <editledger/CMMultipleChange.h>
 #include <editledger/CMObjectChange.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <pf/Application.h>
+#include <pf/Bundle.h>
+#include <pf/Exception.h>
+#include <pf/Log.h>
 #include <pf/Menu.h>
+#include <stdexcept>
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 void PrintTo(const CMMenuItemState& state, std::ostream* out)
 {
@@ -38,6 +47,25 @@ public:
             return false;
         typing->absorber = this;
         return true;
+    }
+};
+
+// A change whose undo and redo raise while `fails` is set.
+class Failing : public Logged {
+public:
+    using Logged::Logged;
+    bool fails{false};
+    void undoChange() override
+    {
+        Logged::undoChange();
+        if (fails)
+            throw std::runtime_error("cannot undo " + name);
+    }
+    void redoChange() override
+    {
+        Logged::redoChange();
+        if (fails)
+            throw std::runtime_error("cannot redo " + name);
     }
 };
 
@@ -78,6 +106,14 @@ public:
         change->startChange();
         change->endChange();
         return change;
+    }
+    // The journal without the finish hooks.
+    Journal undoneAndRedone() const
+    {
+        Journal kept;
+        std::ranges::copy_if(
+            journal, std::back_inserter(kept), [](const auto& line) { return !line.starts_with("finish"); });
+        return kept;
     }
     void moveShape(Shape& shape, int x, std::string undoName = {}, std::string redoName = {})
     {
@@ -148,6 +184,32 @@ TEST_F(Ledger, EditedStateFollowsRecordUndoRedoAndClean)
     EXPECT_EQ(ledger->redone, 1);
 }
 
+// Typing after a save starts a step of its own, so one undo goes back to the saved text.
+TEST_F(Ledger, CleanAndResetFinishTheLatestStep)
+{
+    using Action = void (CMEditLedger::*)(pf::Object*);
+    for (auto [action, name] : {std::pair<Action, std::string>{&CMEditLedger::clean, "clean:"},
+             std::pair<Action, std::string>{&CMEditLedger::reset, "reset:"}}) {
+        ledger->reset(nullptr);
+        auto saved = pf::make<Typing>(journal, "saved");
+        saved->startChange();
+        saved->type();
+        saved->endChange();
+        journal.clear();
+        ((*ledger).*action)(nullptr);
+        EXPECT_THAT(journal, ElementsAre("finish saved")) << name;
+
+        auto later = pf::make<Typing>(journal, "later");
+        later->startChange();
+        later->type();
+        later->endChange();
+        EXPECT_EQ(later->absorber, nullptr) << name;
+        EXPECT_EQ(saved->characters, 1) << name;
+        ledger->undo(nullptr);
+        EXPECT_EQ(ledger->canUndo(), name == "clean:") << name;
+    }
+}
+
 TEST_F(Ledger, ResetCleansAndEmptiesTheHistory)
 {
     record("A");
@@ -216,6 +278,134 @@ TEST_F(Ledger, APartStartedWhileDisabledIsLeftOut)
     group->endChange();
     ASSERT_EQ(group->parts().size(), 1u);
     EXPECT_EQ(group->parts()[0], kept);
+}
+
+TEST_F(Ledger, UndoAndRedoAreRefusedWhileAChangeIsOpen)
+{
+    record("A");
+    record("B");
+    ledger->undo(nullptr);
+    auto open = pf::make<Logged>(journal, "open");
+    open->startChange();
+    EXPECT_TRUE(ledger->isChangeOpen());
+    journal.clear();
+    ledger->undo(nullptr);
+    ledger->redo(nullptr);
+    EXPECT_THAT(journal, ElementsAre());
+    EXPECT_EQ(ledger->validateMenuAction("undo:"), (CMMenuItemState{false, "Undo"}));
+    EXPECT_EQ(ledger->validateMenuAction("redo:"), (CMMenuItemState{false, "Redo"}));
+
+    open->endChange();
+    EXPECT_FALSE(ledger->isChangeOpen());
+    ledger->undo(nullptr);
+    ledger->undo(nullptr);
+    EXPECT_THAT(undoneAndRedone(), ElementsAre("after open", "undo open", "undo A"));
+}
+
+// A step that raises half way is left where it was, every change put back; the next try does
+// each change once.
+TEST_F(Ledger, AStepIsUndoneAndRedoneWholeOrNotAtAll)
+{
+    struct Case {
+        const char* what;
+        bool redo;
+        std::function<pf::Ref<Failing>(Ledger&)> history;
+        Journal failed;
+        Journal again;
+    };
+    const Case cases[] = {
+        {"undo of a multiple change", false,
+            [](Ledger& t) {
+                auto group = pf::make<CMMultipleChange>();
+                group->startChange();
+                t.record("A");
+                auto failing = t.record<Failing>("B");
+                t.record("C");
+                group->endChange();
+                return failing;
+            },
+            {"undo C", "undo B", "redo C"}, {"undo C", "undo B", "undo A"}},
+        {"redo of a multiple change", true,
+            [](Ledger& t) {
+                auto group = pf::make<CMMultipleChange>();
+                group->startChange();
+                t.record("A");
+                auto failing = t.record<Failing>("B");
+                t.record("C");
+                group->endChange();
+                t.ledger->undo(nullptr);
+                return failing;
+            },
+            {"redo A", "redo B", "undo A"}, {"redo A", "redo B", "redo C"}},
+        {"undo of a real change with unreal ones after it", false,
+            [](Ledger& t) {
+                auto failing = t.record<Failing>("A");
+                t.record("mark", false);
+                return failing;
+            },
+            {"undo mark", "undo A", "redo mark"}, {"undo mark", "undo A"}},
+        {"redo of a real change with unreal ones after it", true,
+            [](Ledger& t) {
+                t.record("A");
+                auto failing = t.record<Failing>("mark", false);
+                t.ledger->undo(nullptr);
+                return failing;
+            },
+            {"redo A", "redo mark", "undo A"}, {"redo A", "redo mark"}},
+    };
+    for (const Case& test : cases) {
+        ledger->reset(nullptr);
+        pf::Ref<Failing> failing = test.history(*this);
+        auto act = [&] { test.redo ? ledger->redo(nullptr) : ledger->undo(nullptr); };
+        failing->fails = true;
+        journal.clear();
+        EXPECT_THROW(act(), std::runtime_error) << test.what;
+        EXPECT_EQ(undoneAndRedone(), test.failed) << test.what;
+        EXPECT_EQ(ledger->canUndo(), !test.redo) << test.what;
+        EXPECT_EQ(ledger->canRedo(), test.redo) << test.what;
+
+        failing->fails = false;
+        journal.clear();
+        act();
+        EXPECT_EQ(undoneAndRedone(), test.again) << test.what;
+        EXPECT_EQ(ledger->canUndo(), test.redo) << test.what;
+        EXPECT_EQ(ledger->canRedo(), !test.redo) << test.what;
+    }
+}
+
+TEST_F(Ledger, ReportingAnExceptionAbandonsTheChangesLeftOpen)
+{
+    auto group = pf::make<CMMultipleChange>();
+    group->startChange();
+    auto part = pf::make<Logged>(journal, "part");
+    part->startChange();
+    {
+        pf::LogCapture log;
+        pf::Application::shared().reportException(pf::Exception("NSGenericException", "lost"));
+        EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("Abandoned 2 changes"), HasSubstr("lost")));
+    }
+    EXPECT_FALSE(ledger->isChangeOpen());
+    EXPECT_FALSE(ledger->canUndo());
+    record("next");
+    EXPECT_TRUE(ledger->canUndo()); // a step of its own, not a part of the abandoned group
+    journal.clear();
+    ledger->undo(nullptr);
+    EXPECT_THAT(journal, ElementsAre("finish next", "undo next"));
+}
+
+TEST_F(Ledger, FallbackTitlesAreTranslatedByTheMainBundle)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "editledger-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    std::ofstream(folder + "/Localizable.strings") << "Undo = Annuler;\nRedo = \"Refaire\";\n";
+    pf::Ref<pf::Bundle> bundle = pf::Bundle::withPath(folder);
+    ASSERT_TRUE(bundle);
+    pf::Bundle& previous = pf::Bundle::main();
+    pf::Bundle::setMain(*bundle);
+    EXPECT_EQ(ledger->undoMenuTitle(), "Annuler");
+    EXPECT_EQ(ledger->redoMenuTitle(), "Refaire");
+    pf::Bundle::setMain(previous);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Ledger, CommandsAreNamedMethods)

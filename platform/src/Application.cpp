@@ -6,6 +6,7 @@
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/ExceptionReport.h>
 #include <pf/Log.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
@@ -266,8 +267,23 @@ bool Application::tryToPerform(Selector action, Object* argument)
     return true;
 }
 
+namespace {
+std::vector<std::function<void()>>& exceptionReportActions()
+{
+    static std::vector<std::function<void()>> actions;
+    return actions;
+}
+} // namespace
+
+void addExceptionReportAction(std::function<void()> action)
+{
+    exceptionReportActions().push_back(std::move(action));
+}
+
 void Application::reportException(const Exception& exception)
 {
+    for (const auto& action : std::vector(exceptionReportActions()))
+        action();
     pf::log("%s: %s", exception.name(), exception.reason());
 }
 

@@ -167,6 +167,20 @@ bool copyTree(const std::string& source, const std::string& destination, std::ve
     }
 }
 
+// "link/" and "link/." name what the link points to; removing takes the link itself.
+std::string withoutTrailingSeparators(std::string path)
+{
+    while (path.size() > 1) {
+        if (path.back() == '/')
+            path.pop_back();
+        else if (path.ends_with("/.") && path.size() > 2)
+            path.resize(path.size() - 2);
+        else
+            break;
+    }
+    return path;
+}
+
 bool removeTree(const std::string& path)
 {
     auto info = status(path, false);
@@ -324,7 +338,7 @@ bool moveItem(std::string_view source, std::string_view destination)
 
 bool removeItem(std::string_view path)
 {
-    return removeTree(checkedPath(path));
+    return removeTree(withoutTrailingSeparators(checkedPath(path)));
 }
 
 std::optional<std::string> currentDirectoryPath()

@@ -10,9 +10,6 @@
 namespace pf {
 
 namespace {
-// Deeper text is refused rather than risking the stack.
-constexpr unsigned MaximumDepth = 512;
-
 // Reading also accepts "+" in unquoted strings; writing quotes it.
 constexpr std::array<bool, 256> bareCharacters = detail::bareCharacterTable("_$/:.-+");
 
@@ -131,8 +128,10 @@ private:
         DepthGuard(Reader& reader)
             : m_reader(reader)
         {
-            if (++m_reader.m_depth > MaximumDepth)
-                m_reader.fail(m_reader.m_p, "the property list nests too deeply");
+            if (++m_reader.m_depth > PropertyListMaximumDepth)
+                m_reader.fail(m_reader.m_p,
+                    "the property list nests more than " + std::to_string(PropertyListMaximumDepth)
+                        + " levels deep");
         }
         ~DepthGuard() { --m_reader.m_depth; }
 

@@ -11,8 +11,13 @@
 
 namespace pf {
 
+void raisePropertyListTooDeep()
+{
+    raise(InvalidArgumentException, "A property list nests more than %u levels deep (a cycle?)",
+        PropertyListMaximumDepth);
+}
+
 namespace {
-constexpr unsigned MaximumDepth = 1000;
 
 constexpr std::array<bool, 256> bareCharacters = detail::bareCharacterTable("_$/:.-");
 
@@ -42,15 +47,27 @@ class Writer {
 public:
     std::string take() { return std::move(m_out); }
 
-    void value(const Object& object, unsigned level)
-    {
-        if (++m_depth > MaximumDepth)
-            raise(InvalidArgumentException, "A property list nests too deeply to be written (a cycle?)");
-        write(object, level);
-        --m_depth;
-    }
+    // Arrays and dictionaries nest as deep as the reader takes them, and no deeper; objects that
+    // stand for others by their representation count too, so one that answers itself stops.
+    class Nesting {
+    public:
+        explicit Nesting(unsigned& depth)
+            : m_depth(depth)
+        {
+            if (++m_depth > PropertyListMaximumDepth) {
+                --m_depth;
+                raisePropertyListTooDeep();
+            }
+        }
+        ~Nesting() { --m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
 
-    void write(const Object& object, unsigned level)
+    private:
+        unsigned& m_depth;
+    };
+
+    void value(const Object& object, unsigned level)
     {
         if (auto* string = dynamic_cast<const String*>(&object))
             return this->string(string->view());
@@ -64,8 +81,10 @@ public:
         }
         if (auto* set = dynamic_cast<const Set*>(&object))
             return this->array(set->objects(), level);
-        if (auto representation = object.propertyListRepresentation())
+        if (auto representation = object.propertyListRepresentation()) {
+            Nesting nesting(m_representations);
             return value(*representation, level);
+        }
         string(object.description());
     }
 
@@ -135,6 +154,7 @@ private:
 
     void dictionary(const Dictionary& dictionary, unsigned level)
     {
+        Nesting nesting(m_depth);
         if (dictionary.isEmpty()) {
             m_out += "{}";
             return;
@@ -147,6 +167,7 @@ private:
 
     void array(const std::vector<Ref<Object>>& objects, unsigned level)
     {
+        Nesting nesting(m_depth);
         if (objects.empty()) {
             m_out += "()";
             return;
@@ -163,6 +184,7 @@ private:
 
     std::string m_out;
     unsigned m_depth{0};
+    unsigned m_representations{0};
 };
 } // namespace
 

@@ -1,16 +1,20 @@
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
+#include <pf/Log.h>
 #include <pf/Number.h>
 #include <pf/ProcessInfo.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <pf/UserDefaults.h>
 #include <strings.h>
+#include <utility>
 
 namespace pf {
 
@@ -18,6 +22,8 @@ struct UserDefaults::Domain {
     std::string name;
     std::string path;
     Ref<MutableDictionary> values;
+    // The file holds no dictionary we can read; it is kept aside before the domain is written.
+    bool damaged{false};
 };
 
 namespace {
@@ -67,23 +73,30 @@ void checkDomainName(std::string_view name)
         raise(InvalidArgumentException, "%s is not a persistent defaults domain", std::string(name));
 }
 
-Ref<MutableDictionary> readDomainFile(const std::string& path)
+// The values of a domain's file: empty when there is no file; nothing, with the reason, when the
+// file cannot be read as a dictionary.
+struct DomainFile {
+    Ref<MutableDictionary> values;
+    std::string damage;
+};
+
+DomainFile readDomainFile(const std::string& path)
 {
-    if (!FileManager::fileExists(path))
-        return MutableDictionary::make();
+    if (!FileManager::attributes(path, false))
+        return {MutableDictionary::make(), {}};
     auto text = FileManager::contentsOfFile(path);
     if (!text)
-        raise(GenericException, "Cannot read the defaults file %s", path);
+        return {nullptr, "cannot be read"};
     Ref<Object> contents;
     try {
         contents = propertyListFromText(*text);
     } catch (const Exception& error) {
-        raise(GenericException, "The defaults file %s is damaged: %s", path, error.reason());
+        return {nullptr, error.reason()};
     }
     auto* dictionary = dynamicCast<Dictionary>(contents.get());
     if (!dictionary)
-        raise(GenericException, "The defaults file %s holds no dictionary", path);
-    return MutableDictionary::make(dictionary->entries());
+        return {nullptr, "it holds no dictionary"};
+    return {MutableDictionary::make(dictionary->entries()), {}};
 }
 
 // Makes the directory and whatever parents it lacks, private to the user.
@@ -183,22 +196,50 @@ UserDefaults::Domain& UserDefaults::persistentDomain(std::string_view name) cons
             return *domain;
     }
     std::string path = m_directory + '/' + std::string(name) + ".plist";
-    auto values = readDomainFile(path);
-    m_persistent.push_back(
-        std::make_unique<Domain>(Domain{std::string(name), std::move(path), std::move(values)}));
-    return *m_persistent.back();
+    m_persistent.push_back(std::make_unique<Domain>(Domain{std::string(name), std::move(path), nullptr}));
+    return load(*m_persistent.back());
 }
 
 UserDefaults::Domain& UserDefaults::freshDomain(std::string_view name) const
 {
-    Domain& domain = persistentDomain(name);
-    domain.values = readDomainFile(domain.path);
+    return load(persistentDomain(name));
+}
+
+// A damaged file does not stop the application: its domain reads as empty, and the damage is
+// logged the first time it is found.
+UserDefaults::Domain& UserDefaults::load(Domain& domain) const
+{
+    DomainFile file = readDomainFile(domain.path);
+    if (file.values) {
+        domain.values = std::move(file.values);
+        domain.damaged = false;
+        return domain;
+    }
+    if (!domain.damaged)
+        log("The defaults file %s is damaged (%s); its domain is empty until it is written again",
+            domain.path, file.damage);
+    domain.values = MutableDictionary::make();
+    domain.damaged = true;
     return domain;
 }
+
+namespace {
+// A damaged file is kept aside, never overwritten or removed.
+void keepDamagedFile(const std::string& path)
+{
+    std::string kept = path + '~';
+    if (::rename(path.c_str(), kept.c_str()) != 0 && errno != ENOENT)
+        raise(GenericException, "Cannot keep the damaged defaults file %s as %s", path, kept);
+}
+} // namespace
 
 void UserDefaults::write(Domain& domain)
 {
     makeDirectories(m_directory);
+    if (domain.damaged) {
+        keepDamagedFile(domain.path);
+        domain.damaged = false;
+    }
     if (!FileManager::createFile(domain.path, propertyListText(*domain.values) + '\n'))
         raise(GenericException, "Cannot write the defaults file %s", domain.path);
 }
@@ -332,7 +373,9 @@ void UserDefaults::removePersistentDomainForName(std::string_view name)
 {
     Domain& domain = persistentDomain(name);
     domain.values->removeAllObjects();
-    if (FileManager::attributes(domain.path, false) && !FileManager::removeItem(domain.path))
+    if (std::exchange(domain.damaged, false))
+        keepDamagedFile(domain.path);
+    else if (FileManager::attributes(domain.path, false) && !FileManager::removeItem(domain.path))
         raise(GenericException, "Cannot remove the defaults file %s", domain.path);
 }
 

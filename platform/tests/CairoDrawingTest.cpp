@@ -1,4 +1,4 @@
-#include "DrawingFixture.h"
+#include <testsupport/DrawingFixture.h>
 
 #include <gtest/gtest.h>
 #include <pf/Font.h>

@@ -1,4 +1,4 @@
-#include "ControlFixture.h"
+#include <testsupport/ControlFixture.h>
 
 #include <pf/Archiver.h>
 #include <pf/Button.h>

@@ -1,5 +1,5 @@
-#include "ControlFixture.h"
-#include "ScratchDirectory.h"
+#include <testsupport/ControlFixture.h>
+#include <testsupport/ScratchDirectory.h>
 
 #include <fstream>
 #include <pf/Button.h>

@@ -1,4 +1,4 @@
-#include "ControlFixture.h"
+#include <testsupport/ControlFixture.h>
 
 #include <pf/Box.h>
 #include <pf/Button.h>
@@ -46,6 +46,9 @@ TEST_F(ControlTest, ButtonClickTakesTheNextStateAndSendsTheAction)
     button->performClick(nullptr);
     EXPECT_EQ(button->state(), 0);
     EXPECT_EQ(target->received.size(), 2u);
+
+    button->setState(2);
+    EXPECT_EQ(button->state(), 1) << "a plain button has two states; any but 0 is on";
 }
 
 TEST_F(ControlTest, ButtonCellMasksPickTheContentsShown)

@@ -1,4 +1,4 @@
-#include "ScratchDirectory.h"
+#include <testsupport/ScratchDirectory.h>
 
 #include <gtest/gtest.h>
 #include <pf/DistributedLock.h>

@@ -1,4 +1,4 @@
-#include "AppKitFixture.h"
+#include <testsupport/AppKitFixture.h>
 
 #include <cmath>
 #include <pf/Dragging.h>

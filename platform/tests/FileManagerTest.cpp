@@ -1,4 +1,4 @@
-#include "ScratchDirectory.h"
+#include <testsupport/ScratchDirectory.h>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -96,6 +96,18 @@ TEST_F(FileManagerTest, ListsCopiesMovesAndRemovesTrees)
     EXPECT_TRUE(fm::removeItem(scratch / "moved"));
     EXPECT_FALSE(fm::fileExists(scratch / "moved"));
     EXPECT_FALSE(fm::removeItem(scratch / "moved"));
+}
+
+TEST_F(FileManagerTest, RemovingALinkNeverFollowsItHoweverThePathEnds)
+{
+    makeTree();
+    for (const char* ending : {"/", "/.", "//", "/./"}) {
+        ASSERT_TRUE(fm::createSymbolicLink(scratch / "to-tree", scratch / "tree"));
+        EXPECT_TRUE(fm::removeItem(scratch / "to-tree" + ending)) << ending;
+        EXPECT_FALSE(fm::attributes(scratch / "to-tree", false)) << ending;
+        EXPECT_EQ(fm::contentsOfFile(scratch / "tree/file"), "contents") << ending;
+        EXPECT_TRUE(fm::fileExists(scratch / "tree/sub/inner")) << ending;
+    }
 }
 
 TEST_F(FileManagerTest, AccessTestsAndTheCurrentDirectory)

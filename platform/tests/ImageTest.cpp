@@ -1,5 +1,5 @@
-#include "DrawingFixture.h"
-#include "ScratchDirectory.h"
+#include <testsupport/DrawingFixture.h>
+#include <testsupport/ScratchDirectory.h>
 
 #include <gtest/gtest.h>
 #include <pf/Bundle.h>

@@ -1,4 +1,4 @@
-#include "AppKitFixture.h"
+#include <testsupport/AppKitFixture.h>
 
 #include <pf/PageLayout.h>
 #include <pf/String.h>
@@ -50,8 +50,40 @@ protected:
     }
 };
 
+TEST(MeasurementUnit, NamesOtherThanTheFourMeanPicas)
+{
+    struct {
+        const char* name;
+        MeasurementUnit unit;
+    } cases[] = {
+        {"Inches", MeasurementUnit::Inches},
+        {"Centimeters", MeasurementUnit::Centimeters},
+        {"Points", MeasurementUnit::Points},
+        {"Picas", MeasurementUnit::Picas},
+        {"", MeasurementUnit::Picas},
+        {"inches", MeasurementUnit::Picas},
+        {"Furlongs", MeasurementUnit::Picas},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(pf::measurementUnitNamed(each.name), each.unit) << each.name;
+}
+
+TEST_F(PageLayoutTest, AMissingDefaultShowsPicas)
+{
+    pf::UserDefaults::standard().removeObjectForKey("NSMeasurementUnit");
+    auto panel = PageLayout::make();
+    std::optional<MeasurementUnit> shown;
+    panel->setScript([&shown](PageLayout& layout) {
+        shown = layout.units();
+        return PageLayout::CancelButton;
+    });
+    panel->runModal();
+    EXPECT_EQ(shown, MeasurementUnit::Picas);
+}
+
 TEST_F(PageLayoutTest, MarginsShowInThePickedUnitsAndAreStoredInPoints)
 {
+    pf::UserDefaults::standard().setObject(pf::String::make("Inches"), "NSMeasurementUnit");
     auto panel = pf::make<MarginLayout>();
     std::vector<float> seen;
     panel->setScript([&seen](PageLayout& shown) {

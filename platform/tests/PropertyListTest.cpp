@@ -4,6 +4,7 @@
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/Log.h>
 #include <pf/Number.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
@@ -147,6 +148,16 @@ TEST(PropertyList, MalformedTextRaisesNamingTheLine)
     }
 }
 
+// Arrays nested `depth` levels deep, alternating with dictionaries, around one string.
+pf::Ref<pf::Object> nested(unsigned depth)
+{
+    pf::Ref<pf::Object> inner = str("leaf");
+    for (unsigned level = 0; level < depth; ++level)
+        inner = level % 2 ? pf::Ref<pf::Object>(pf::Dictionary::make({{"k", inner}}))
+                          : pf::Array::make({inner});
+    return inner;
+}
+
 TEST(PropertyList, DeepNestingIsRefusedNotOverflowed)
 {
     std::string deep(100000, '(');
@@ -155,6 +166,25 @@ TEST(PropertyList, DeepNestingIsRefusedNotOverflowed)
     array->addObject(array);
     EXPECT_THROW(pf::propertyListText(*array), pf::Exception);
     array->removeAllObjects();
+}
+
+// Whatever the writer writes, the reader reads: both stop at the same depth.
+TEST(PropertyList, WriterAndReaderShareOneDepthLimit)
+{
+    auto deepest = nested(pf::PropertyListMaximumDepth);
+    EXPECT_TRUE(pf::propertyListFromText(pf::propertyListText(*deepest))->isEqual(*deepest));
+
+    auto deeper = nested(pf::PropertyListMaximumDepth + 1);
+    try {
+        pf::propertyListText(*deeper);
+        ADD_FAILURE() << "written";
+    } catch (const pf::Exception& error) {
+        EXPECT_EQ(error.name(), pf::InvalidArgumentException);
+        EXPECT_NE(error.reason().find("512 levels"), std::string::npos) << error.reason();
+    }
+    std::string text = std::string(pf::PropertyListMaximumDepth + 1, '(')
+        + std::string(pf::PropertyListMaximumDepth + 1, ')');
+    EXPECT_THROW(pf::propertyListFromText(text), pf::Exception);
 }
 
 TEST(PropertyList, StringsFileForm)
@@ -181,11 +211,24 @@ TEST(PropertyList, Files)
         EXPECT_TRUE(read->isEqual(*sample()));
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
-    ASSERT_TRUE(pf::writeTextFile(path, "(not, a, dictionary)", false));
-    EXPECT_FALSE(pf::dictionaryWithContentsOfFile(path));
-    ASSERT_TRUE(pf::writeTextFile(path, "{ broken", true));
-    EXPECT_FALSE(pf::dictionaryWithContentsOfFile(path));
-    EXPECT_FALSE(pf::dictionaryWithContentsOfFile((directory / "missing").string()));
+    struct {
+        const char* contents;
+        const char* logged;
+    } unreadable[] = {{"(not, a, dictionary)", "holds no dictionary"},
+        {"{ broken", "is damaged: Property list parse error on line 1"}};
+    for (const auto& each : unreadable) {
+        ASSERT_TRUE(pf::writeTextFile(path, each.contents, true));
+        pf::LogCapture log;
+        EXPECT_FALSE(pf::dictionaryWithContentsOfFile(path));
+        ASSERT_EQ(log.lines().size(), 1u) << each.contents;
+        EXPECT_NE(log.lines()[0].find(each.logged), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+    }
+    {
+        pf::LogCapture log;
+        EXPECT_FALSE(pf::dictionaryWithContentsOfFile((directory / "missing").string()));
+        EXPECT_TRUE(log.lines().empty()) << "a missing file is no damage";
+    }
     EXPECT_FALSE(pf::readTextFile(directory.string()));
     EXPECT_FALSE(pf::writeTextFile((directory / "no/such/dir").string(), "x", true));
     fs::remove_all(directory);

@@ -1,4 +1,4 @@
-#include "AppKitFixture.h"
+#include <testsupport/AppKitFixture.h>
 
 #include <pf/Class.h>
 #include <pf/Exception.h>

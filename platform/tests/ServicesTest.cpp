@@ -1,4 +1,4 @@
-#include "AppKitFixture.h"
+#include <testsupport/AppKitFixture.h>
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "TextFixture.h"
+#include <testsupport/TextFixture.h>
 
 #include <pf/FontManager.h>
 

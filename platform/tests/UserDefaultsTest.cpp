@@ -1,4 +1,4 @@
-#include "ScratchDirectory.h"
+#include <testsupport/ScratchDirectory.h>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 #include <pf/Date.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/FileManager.h>
+#include <pf/Log.h>
 #include <pf/Number.h>
 #include <pf/String.h>
 #include <pf/UserDefaults.h>
@@ -185,7 +187,8 @@ TEST_F(UserDefaultsTest, PlatformKeys)
     EXPECT_EQ(text(defaults.stringForKey(pf::DefaultsKey::MeasurementUnit)), "Centimeters");
 }
 
-TEST_F(UserDefaultsTest, BadFilesAndValuesRaise)
+// A damaged file neither stops the reads nor is lost: it is kept aside when the domain is written.
+TEST_F(UserDefaultsTest, ADamagedFileReadsAsEmptyAndIsKeptWhenTheDomainIsWritten)
 {
     struct Case {
         const char* contents;
@@ -196,18 +199,29 @@ TEST_F(UserDefaultsTest, BadFilesAndValuesRaise)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.contents);
-        ASSERT_TRUE(pf::FileManager::createFile(scratch / "TestApp.plist", each.contents));
+        std::string path = scratch / "TestApp.plist";
+        ASSERT_TRUE(pf::FileManager::createFile(path, each.contents));
         auto defaults = make();
-        try {
-            defaults.objectForKey("Advertise");
-            ADD_FAILURE() << "no exception";
-        } catch (const pf::Exception& error) {
-            EXPECT_EQ(error.name(), pf::GenericException);
-            EXPECT_NE(error.reason().find(scratch / "TestApp.plist"), std::string::npos) << error.reason();
-            EXPECT_NE(error.reason().find(each.reason), std::string::npos) << error.reason();
+        defaults.registerDefaults(*dictionary({{"Advertise", "NO"}}));
+        {
+            pf::LogCapture log;
+            EXPECT_FALSE(defaults.boolForKey("Advertise"));
+            EXPECT_EQ(defaults.persistentDomainForName("TestApp"), nullptr);
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+            EXPECT_NE(log.lines()[0].find(each.reason), std::string::npos) << log.lines()[0];
         }
-    }
+        EXPECT_EQ(pf::FileManager::contentsOfFile(path), each.contents);
 
+        defaults.setBool(true, "HideOnAutoLaunch");
+        EXPECT_EQ(pf::FileManager::contentsOfFile(path + "~"), each.contents);
+        EXPECT_TRUE(make().boolForKey("HideOnAutoLaunch"));
+        ASSERT_TRUE(pf::FileManager::removeItem(path + "~"));
+    }
+}
+
+TEST_F(UserDefaultsTest, BadValuesAndDomainNamesRaise)
+{
     auto defaults = UserDefaults("Fresh", scratch.path());
     EXPECT_THROW(defaults.setObject(pf::Date::now(), "When"), pf::Exception);
     for (const char* name : {"../Escape", "a/b", "", "NSRegistrationDomain"})

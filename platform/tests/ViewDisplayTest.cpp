@@ -1,5 +1,5 @@
-#include "AppKitFixture.h"
-#include "ScratchDirectory.h"
+#include <testsupport/AppKitFixture.h>
+#include <testsupport/ScratchDirectory.h>
 
 #include <pf/CairoContext.h>
 #include <pf/Exception.h>

@@ -9,8 +9,8 @@
 // with a property-list representation) answers its archive dictionary, itself converted. A
 // collection whose elements all convert to themselves (or to equal objects) answers itself,
 // uncopied; otherwise a new immutable array, or a new dictionary of the receiver's class, with the
-// converted elements in the same order. An object that cannot be converted raises the
-// invalid-argument exception.
+// converted elements in the same order. An object that cannot be converted, and a tree that nests
+// deeper than the property-list writer takes (or holds itself), raise the invalid-argument exception.
 pf::Ref<pf::Object> asPropertyList(const pf::Object&);
 pf::Ref<pf::Array> asPropertyList(const pf::Array&);
 pf::Ref<pf::Dictionary> asPropertyList(const pf::Dictionary&);

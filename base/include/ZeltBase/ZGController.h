@@ -36,8 +36,8 @@ public:
     static pf::Class& classObject();
     const pf::Class& objectClass() const override;
 
-    // Registers the defaults in the registration domain; done when the class is first used and by
-    // every new controller.
+    // Registers the defaults in the registration domain; done once, when the class is first used
+    // (defined, or its first controller made).
     static void initialize();
     // The application's delegate, which is the shared instance of this class and its subclasses.
     static ZGController* instance();

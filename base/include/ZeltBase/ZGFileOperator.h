@@ -32,13 +32,15 @@ bool linkPath(std::string_view destination, std::string_view linkPath);
 
 // Copies a file, keeping its permission bits and modification time, or a directory tree, through
 // two tar processes joined by a pipe (the destination directory is made when missing). Copying a
-// file onto itself or a directory into itself answers NO and touches nothing.
+// file onto itself or a directory into itself answers NO and touches nothing. A file whose data were
+// copied answers YES even when its attributes could not be applied.
 bool copyPath(std::string_view source, std::string_view destination);
 // Renames; across file systems copies and then removes the source, answering the removal's result.
 // A failed copy leaves the source in place.
 bool movePath(std::string_view source, std::string_view destination);
 // Removes a file or a link, or a directory with everything in it; symbolic links are removed, never
-// followed. NO when the path does not exist or anything could not be removed (the rest still is).
+// followed, however the path ends ("link/", "link/."). NO when the path does not exist or anything
+// could not be removed (the rest still is).
 bool removeFileAtPath(std::string_view path);
 
 bool fileExistsAtPath(std::string_view path);
@@ -47,7 +49,7 @@ bool fileExistsAtPath(std::string_view path, bool* isDirectory);
 bool isReadableFileAtPath(std::string_view path);
 bool isWritableFileAtPath(std::string_view path);
 bool isExecutableFileAtPath(std::string_view path);
-// Whether the path exists and its directory is writable, which is what removing it takes.
+// The access test for writing on the path itself.
 bool isDeletableFileAtPath(std::string_view path);
 // Whether the path is writable, or does not exist in a writable directory.
 bool canWriteFileAtPath(std::string_view path);

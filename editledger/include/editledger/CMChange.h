@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <pf/Object.h>
 #include <pf/Weak.h>
 #include <string>
@@ -9,8 +10,11 @@ class CMMultipleChange;
 
 // One undoable edit. The caller starts it before the edit (the change saves what it needs to undo),
 // edits, and ends it (the change saves what it needs to redo, and the undo manager of the document
-// records it). Changes nest by time: a change started while a multiple change is open becomes a part
-// of the innermost open one, whatever view it was started in; only the outermost change is recorded.
+// records it). Changes nest by view: a change started while a multiple change is open in the same
+// view becomes a part of the innermost such one (with no view on either side, by time alone); a
+// change started in another view is recorded by its own document. Only
+// the outermost change is recorded. Bracket the edit with CMChangeScope, so that an exception never
+// leaves the change open.
 //
 // Subclasses override the hooks below. Overrides of undoChange and redoChange restore their state
 // first and then call the inherited method.
@@ -35,6 +39,9 @@ public:
     // Closes an open change without saving its after state or recording it; a part leaves its
     // multiple change. For edits that failed half way (see CMChangeScope).
     void abandonChange();
+    // Abandons every change still open, in every document, and answers how many there were. The
+    // application's exception reporting calls it: an exception that reached the run loop left them.
+    static std::size_t abandonOpenChanges();
 
     bool isOpen() const { return m_state == State::Open; }
     bool hasEnded() const { return m_state == State::Ended; }
@@ -71,6 +78,10 @@ private:
 
     void close();
     void closeInnerChanges(bool end);
+    bool isInside(const CMChange& outer) const;
+    static CMMultipleChange* enclosingGroup(const pf::Object* view);
+    // Whether a change the manager records (a step, a part of one, or one merged into one) is open.
+    static bool isOpenFor(const CMEditLedger& ledger);
 
     std::string m_undoName;
     std::string m_redoName;
@@ -80,4 +91,8 @@ private:
     pf::Weak<CMEditLedger> m_ledger;
     // The multiple change this one is a part of; set while both are open.
     CMMultipleChange* m_group{nullptr};
+    // The open multiple change this one was started in, part or not; ending that one ends this one.
+    CMChange* m_outer{nullptr};
+    // The view the change was started in; multiple changes take the parts started in theirs.
+    pf::Weak<pf::Object> m_view;
 };

@@ -35,16 +35,20 @@ public:
 
     // Commands; each takes the sender. Undo and redo act on one step: a real change together with
     // the changes that are not real next to it. They do nothing when there is nothing to undo or
-    // redo.
+    // redo, or while a change is open. A step is undone or redone whole or not at all: when a change
+    // raises, the ones already undone are redone (or the reverse), and the exception goes on.
     void undo(pf::Object* sender);
     void redo(pf::Object* sender);
     // Suspend and resume recording; they nest. A change started in between records nothing.
     void disableChanges(pf::Object* sender);
     void enableChanges(pf::Object* sender);
     bool areChangesDisabled() const { return m_disabled > 0; }
+    // YES while a change this manager records is open (started and not yet ended or abandoned).
+    bool isChangeOpen() const;
 
     // The edited state: YES after a step was recorded, undone or redone and after dirty:, NO after
-    // clean: or reset:. reset: also empties the history. Overrides call the inherited method first.
+    // clean: or reset:. Both finish the latest step, so no later edit merges into the saved state;
+    // reset: also empties the history. Overrides call the inherited method first.
     bool isDirty() const { return m_dirty; }
     virtual void dirty(pf::Object* sender);
     virtual void clean(pf::Object* sender);
@@ -56,14 +60,15 @@ public:
     virtual void changeWasUndone();
     virtual void changeWasRedone();
 
+    // Whether there is a step to undo or redo (also while a change is open, when undo: refuses).
     bool canUndo() const { return !m_done.empty(); }
     bool canRedo() const { return !m_undone.empty(); }
     // The titles of the step to undo and of the step to redo ("Undo Move", "Redo Move"), or "Undo"
-    // and "Redo" when the step names nothing or there is none.
+    // and "Redo" (looked up in the main bundle) when the step names nothing or there is none.
     std::string undoMenuTitle() const;
     std::string redoMenuTitle() const;
-    // The enabled state and the title of the menu item of "undo:" or "redo:"; nothing for other
-    // actions.
+    // The enabled state and the title of the menu item of "undo:" or "redo:" (disabled while a
+    // change is open); nothing for other actions.
     std::optional<CMMenuItemState> validateMenuAction(pf::Selector action) const;
     // "validateMenuItem:": gives the item of "undo:" or "redo:" its current title and answers whether
     // it is enabled; other items are enabled.

@@ -111,7 +111,8 @@ public:
     bool sendAction(Selector action, Object* to, Object* from);
     // The application, then its delegate.
     bool tryToPerform(Selector action, Object* argument) override;
-    // Logs the exception's name and reason.
+    // Runs the exception report actions (pf/ExceptionReport.h), then logs the exception's name and
+    // reason. Overrides call the inherited method.
     virtual void reportException(const Exception&);
 
     // Launching and terminating.

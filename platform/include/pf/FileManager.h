@@ -78,8 +78,9 @@ bool createSymbolicLink(std::string_view path, std::string_view destination);
 bool copyItem(std::string_view source, std::string_view destination);
 // Renames; across file systems copies and then removes the source.
 bool moveItem(std::string_view source, std::string_view destination);
-// Removes a file, a link or a whole tree. False when the path does not exist or something could
-// not be removed (the rest is still removed).
+// Removes a file, a link or a whole tree. A link is removed, never followed, however the path ends
+// ("link/", "link/."). False when the path does not exist or something could not be removed (the
+// rest is still removed).
 bool removeItem(std::string_view path);
 
 std::optional<std::string> currentDirectoryPath();

@@ -15,7 +15,7 @@ class View;
 enum class MeasurementUnit { Inches, Centimeters, Points, Picas };
 float measurementFactor(MeasurementUnit);
 // The unit named as the user default "NSMeasurementUnit" holds it ("Inches", "Centimeters", "Points",
-// "Picas"); inches for any other name.
+// "Picas"); picas for any other name and for none, as the default's own documentation says.
 MeasurementUnit measurementUnitNamed(std::string_view);
 std::string_view measurementUnitName(MeasurementUnit);
 

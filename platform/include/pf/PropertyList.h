@@ -22,6 +22,13 @@ namespace pf {
 
 inline constexpr std::string_view ParseErrorException = "NSParseErrorException";
 
+// How deep arrays and dictionaries may nest. The reader refuses deeper text and the writer deeper
+// lists, so that whatever is written can be read again.
+inline constexpr unsigned PropertyListMaximumDepth = 512;
+// The writer's refusal of a list that nests deeper, or holds itself: the invalid-argument exception.
+// Code that walks a list on its way to the writer raises the same.
+[[noreturn]] void raisePropertyListTooDeep();
+
 std::string propertyListText(const Object& root, unsigned indentLevel = 0);
 Ref<Object> propertyListFromText(std::string_view text);
 
@@ -30,13 +37,14 @@ std::string stringsFileText(const Dictionary&);
 Ref<MutableDictionary> dictionaryFromStringsFileText(std::string_view text);
 
 // Reads a file that holds a dictionary's text; null when the file cannot be read, is malformed or
-// holds something else.
+// holds something else, and then, unless the file does not exist, logs why.
 Ref<MutableDictionary> dictionaryWithContentsOfFile(const std::string& path);
 
 // Whole-file text, for the property-list files: nothing when the file cannot be read.
 std::optional<std::string> readTextFile(const std::string& path);
 // Answers whether the text was written; atomically writes a temporary file beside the path and
-// renames it over the path.
+// renames it over the path, flushing the file and its directory to the disk, so that after a crash
+// the path holds the old text or the new.
 bool writeTextFile(const std::string& path, std::string_view text, bool atomically);
 
 } // namespace pf

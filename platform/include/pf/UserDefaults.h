@@ -30,7 +30,9 @@ inline constexpr std::string_view FixedPitchFontSize = "NSFixedPitchFontSize";
 // domain that holds what the program registers as defaults (and the platform's own). The
 // application and global domains persist, each as one property-list file in the defaults
 // directory. Lookups read a domain's file once; a change reads it again, so that it keeps what
-// other processes wrote meanwhile, and writes it at once.
+// other processes wrote meanwhile, and writes it at once. A file that cannot be read as a dictionary
+// is logged once and left untouched, its domain read as empty, until a change writes the domain:
+// the damaged file is then kept beside the new one, its name followed by "~".
 //
 // Values are property lists: strings, data, arrays and dictionaries. Numbers are kept as their
 // text, since that is what the files can hold; booleans are "YES" and "NO".
@@ -76,8 +78,8 @@ public:
     float floatForKey(std::string_view key) const;
 
     // Setters write the application domain. A null value removes the key. A value that is no
-    // property list raises the invalid-argument exception; a file that cannot be written raises the
-    // generic exception.
+    // property list raises the invalid-argument exception; a file that cannot be written (or a
+    // damaged one that cannot be kept aside) raises the generic exception.
     void setObject(Ref<Object> value, std::string_view key);
     void setBool(bool value, std::string_view key);
     void setInteger(int value, std::string_view key);
@@ -100,6 +102,8 @@ private:
     Domain& persistentDomain(std::string_view name) const;
     // The domain as its file holds it now, so that a change keeps what other processes wrote since.
     Domain& freshDomain(std::string_view name) const;
+    // Reads the domain's file into it.
+    Domain& load(Domain&) const;
     void write(Domain&);
 
     std::string m_applicationDomain;

@@ -218,9 +218,11 @@ void ButtonCell::setButtonType(ButtonType type)
     updateControlView();
 }
 
+// The look follows the state the cell keeps, even where a subclass answers another state (a mixed
+// one shown through swapped images).
 bool ButtonCell::showsAlternate() const
 {
-    return ((m_showsStateBy & cellmask::Contents) && state())
+    return ((m_showsStateBy & cellmask::Contents) && Cell::state())
         || ((m_highlightsBy & cellmask::Contents) && isHighlighted());
 }
 
@@ -256,7 +258,7 @@ void ButtonCell::drawWithFrame(const Rect& frame, View& view)
 {
     using namespace cellmask;
     bool lit = ((m_highlightsBy & (ChangeGray | ChangeBackground)) && isHighlighted())
-        || ((m_showsStateBy & (ChangeGray | ChangeBackground)) && state());
+        || ((m_showsStateBy & (ChangeGray | ChangeBackground)) && Cell::state());
     bool pressed = (m_highlightsBy & PushIn) && isHighlighted();
     if (isBordered() || isBezeled())
         detail::drawBezel(frame, view.isFlipped(), pressed, lit ? 1 : 2.0f / 3);

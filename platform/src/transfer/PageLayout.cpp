@@ -54,7 +54,7 @@ MeasurementUnit measurementUnitNamed(std::string_view name)
         if (unit.name == name)
             return unit.unit;
     }
-    return MeasurementUnit::Inches;
+    return MeasurementUnit::Picas;
 }
 
 std::string_view measurementUnitName(MeasurementUnit unit)

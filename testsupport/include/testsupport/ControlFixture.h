@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppKitFixture.h"
+#include <testsupport/AppKitFixture.h>
 
 #include <pf/Class.h>
 #include <pf/View.h>
@@ -57,16 +57,17 @@ protected:
     }
 
     // Presses the mouse at the first point (the view's coordinates), drags it through the others and
-    // lets go at the last one; the application sends the press and the view tracks the rest.
-    void press(pf::View& view, std::vector<pf::Point> path, int clicks = 1)
+    // lets go at the last one; the application sends the press and the view tracks the rest. Each
+    // event after the press comes `interval` seconds after the one before it on the manual clock.
+    void press(pf::View& view, std::vector<pf::Point> path, int clicks = 1, double interval = 0)
     {
         int number = window->windowNumber();
         double at = now();
         for (std::size_t i = 1; i < path.size(); ++i)
-            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, base(view, path[i]), number, at));
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, base(view, path.back()), number, at));
+            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, base(view, path[i]), number, at += interval));
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, base(view, path.back()), number, at + interval));
         app().sendEvent(
-            *mouse(pf::EventType::LeftMouseDown, base(view, path.front()), number, at, 0, clicks));
+            *mouse(pf::EventType::LeftMouseDown, base(view, path.front()), number, now(), 0, clicks));
     }
     void typeKeys(std::string characters)
     {

@@ -1,0 +1,141 @@
+#include <ZeltDraw/Registration.h>
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <benchmark/benchmark.h>
+#include <editledger/CMChangeScope.h>
+#include <editledger/CMEditLedger.h>
+#include <editledger/CMLedgerLocator.h>
+#include <editledger/CMObjectChange.h>
+#include <pf/Class.h>
+#include <pf/Dictionary.h>
+
+namespace {
+
+constexpr int Count = 10'000;
+
+class Box final : public ZCGraphic {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            pf::Class& c = pf::Class::define<Box>("BenchBox", ZCGraphic::classObject());
+            ZCGraphic::registerClass(c, "box");
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+};
+
+// Every change goes to one undo manager.
+class OneLedger final : public CMLedgerLocator {
+public:
+    explicit OneLedger(CMEditLedger& ledger)
+        : m_ledger(ledger)
+    {
+        m_previous = install(this);
+    }
+    ~OneLedger() override { install(m_previous); }
+    CMEditLedger* ledgerForView(pf::Object&) override { return &m_ledger; }
+    CMEditLedger* keyWindowLedger() override { return &m_ledger; }
+    CMEditLedger* mainWindowLedger() override { return &m_ledger; }
+
+private:
+    CMEditLedger& m_ledger;
+    CMLedgerLocator* m_previous;
+};
+
+// A canvas of Count boxes on a grid of pages, some rotated, some locked.
+pf::Ref<ZCCanvas> makeCanvas()
+{
+    registerZeltDrawModelClasses();
+    Box::classObject();
+    pf::Ref<ZCCanvas> canvas = ZCCanvas::canvas();
+    canvas->setPageSize({612, 792});
+    canvas->setHorizontalPages(10);
+    canvas->setVerticalPages(10);
+    for (int i = 0; i < Count; ++i) {
+        pf::Ref<Box> box = ZCGraphic::graphicWithCanvas<Box>(canvas.get());
+        box->setBounds(pf::makeRect(static_cast<float>(i % 100) * 60, static_cast<float>(i / 100) * 70, 48, 36));
+        if (i % 7 == 0)
+            box->setRotationAngle(i % 360);
+        if (i % 11 == 0)
+            box->lock();
+        canvas->insertGraphic(*box, canvas->graphicsList().count());
+    }
+    return canvas;
+}
+
+void ArchiveCanvas(benchmark::State& state)
+{
+    pf::Ref<ZCCanvas> canvas = makeCanvas();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(canvas->archiveDictionary());
+}
+BENCHMARK(ArchiveCanvas)->Unit(benchmark::kMillisecond);
+
+void ReadCanvas(benchmark::State& state)
+{
+    pf::Ref<pf::MutableDictionary> archive = makeCanvas()->archiveDictionary();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZCCanvas::canvasWithDictionary(*archive));
+}
+BENCHMARK(ReadCanvas)->Unit(benchmark::kMillisecond);
+
+// One recorded move of every graphic, undone and redone.
+struct MovedCanvas {
+    MovedCanvas()
+        : ledger(pf::make<CMEditLedger>())
+        , locator(*ledger)
+        , canvas(makeCanvas())
+    {
+        const std::vector<pf::Ref<ZCGraphic>>& graphics = canvas->graphicsList().array();
+        pf::Ref<ZCCMGraphicMultipleChange> move
+            = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics, "Undo Move", "Redo Move");
+        CMChangeScope scope(*move);
+        for (const pf::Ref<ZCGraphic>& g : graphics) {
+            pf::Ref<CMObjectChange> part = CMObjectChange::objectChangeWithObject(*g);
+            CMChangeScope partScope(*part);
+            g->moveBy({5, 5});
+            partScope.end();
+        }
+        scope.end();
+    }
+
+    pf::Ref<CMEditLedger> ledger;
+    OneLedger locator;
+    pf::Ref<ZCCanvas> canvas;
+};
+
+void UndoMove(benchmark::State& state)
+{
+    MovedCanvas moved;
+    const ZCGraphic& last = moved.canvas->graphicsList().objectAtIndex(Count - 1);
+    moved.ledger->undo(nullptr);
+    if (last.bounds().origin.x != 99 * 60)
+        state.SkipWithError("the move was not undone");
+    moved.ledger->redo(nullptr);
+    for (auto _ : state) {
+        moved.ledger->undo(nullptr);
+        state.PauseTiming();
+        moved.ledger->redo(nullptr);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(UndoMove)->Unit(benchmark::kMillisecond);
+
+void RedoMove(benchmark::State& state)
+{
+    MovedCanvas moved;
+    for (auto _ : state) {
+        state.PauseTiming();
+        moved.ledger->undo(nullptr);
+        state.ResumeTiming();
+        moved.ledger->redo(nullptr);
+    }
+}
+BENCHMARK(RedoMove)->Unit(benchmark::kMillisecond);
+
+} // namespace

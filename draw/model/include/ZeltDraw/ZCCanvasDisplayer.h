@@ -1,0 +1,65 @@
+#pragma once
+
+#include <pf/Geometry.h>
+#include <pf/Object.h>
+
+class ZCCanvas;
+class ZCGraphic;
+
+// Hooks a canvas view's delegate may adopt; a view whose delegate does not adopt them answers them
+// itself, doing nothing.
+class ZCCanvasViewDelegate {
+public:
+    virtual void cvInspectorUpdate(pf::Object& /*view*/) { }
+    virtual void cvGridInspectorUpdate(pf::Object& /*view*/) { }
+    virtual void cvDefaultShapeDidChange(pf::Object& /*view*/, pf::Object* /*shape*/) { }
+
+protected:
+    ~ZCCanvasViewDelegate() = default;
+};
+
+// What the model expects of the views that show a canvas. The editor's display views adopt it; the
+// canvas passes screen damage to each registered view, graphics ask the current one for its zoom
+// and its grid, and the change bracket asks it to refresh the inspectors.
+//
+// Damage is batched: doInvalidateRect only collects, doDrawInvalid flushes what was collected unless
+// drawing is disabled. The forwarding messages go to the canvas, which passes them to every view.
+class ZCCanvasDisplayer {
+public:
+    // The view as a platform object: what weak links and delegate messages name.
+    virtual pf::Object& displayerObject() = 0;
+    virtual ZCCanvas* displayedCanvas() const = 0;
+
+    virtual void doInvalidateRect(const pf::Rect&) = 0;
+    virtual void doDrawInvalid() = 0;
+    virtual void doDisableDrawInvalid() = 0;
+    virtual void doReenableDrawInvalid() = 0;
+    // The canvas took the graphic out: the view forgets it in its selection and working sets.
+    virtual void doRemoveGraphic(ZCGraphic&) { }
+    virtual float zoom() const { return 1.0f; }
+
+    void invalidateRect(const pf::Rect&);
+    void drawInvalid();
+    void disableDrawInvalid();
+    void reenableDrawInvalid();
+
+    // Of the canvas view; a plain display view answers these with the defaults.
+    virtual pf::Object* delegate() const { return nullptr; }
+    // Sends the hook to the delegate when it adopts the hooks, else answers it itself (nothing).
+    void sendInspectorUpdate();
+    void sendGridInspectorUpdate();
+    virtual void notifyDelegateDefaultShapeDidChange() { }
+    // Snapped to the canvas grid always (gridAll), or while snapping is on (grid).
+    virtual pf::Point gridAll(pf::Point) const;
+    virtual pf::Point grid(pf::Point) const;
+    virtual float gridSpacing() const;
+    // The graphic joins the active set of the current gesture; null is ignored.
+    virtual void activateGraphic(ZCGraphic*) { }
+    virtual void clearSelection() { }
+    virtual void addGraphicToSelection(ZCGraphic&) { }
+    // The view takes the keyboard again (after in-place editing closed).
+    virtual void becomeFirstResponder() { }
+
+protected:
+    ~ZCCanvasDisplayer() = default;
+};

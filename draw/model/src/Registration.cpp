@@ -1,0 +1,36 @@
+#include <ZeltBase/Registration.h>
+#include <ZeltDraw/Registration.h>
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCCanvasSimilarObject.h>
+#include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCGraphicCursor.h>
+#include <ZeltDraw/ZCGraphicStyle.h>
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCMarker.h>
+
+void registerZeltDrawModelClasses()
+{
+    static const bool registered = [] {
+        registerZeltBaseClasses();
+        ZCGraphic::classObject();
+        ZCGraphicStyle::classObject();
+        ZCCanvas::classObject();
+        ZCGrid::classObject();
+        ZCGraphicsList::classObject();
+        ZCGraphicCursor::classObject();
+        ZCDisplayData::classObject();
+        ZCMarker::classObject();
+        ZCMarkerCollection::classObject();
+        ZCCanvasSimilarObject::classObject();
+        ZCCMGraphicMultipleChange::classObject();
+        ZCDefaultShapeMultipleChange::classObject();
+        ZCEditingChange::classObject();
+        // The concrete graphic classes register their type names here, in this order: line,
+        // labelled line, text, vertex, symbol, group, free text, graded symbol.
+        return true;
+    }();
+    (void)registered;
+}

@@ -1,0 +1,192 @@
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCCanvasDisplayer.h>
+#include <ZeltDraw/ZCGraphic.h>
+#include <editledger/CMChangeScope.h>
+#include <pf/Assertion.h>
+#include <pf/Class.h>
+
+pf::Class& ZCCMGraphicMultipleChange::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define("ZCCMGraphicMultipleChange", &CMMultipleChange::classObject());
+    return defined;
+}
+
+const pf::Class& ZCCMGraphicMultipleChange::objectClass() const
+{
+    return classObject();
+}
+
+ZCCMGraphicMultipleChange::ZCCMGraphicMultipleChange(
+    std::vector<pf::Ref<ZCGraphic>> graphics, std::string undoName, std::string redoName)
+    : CMMultipleChange(std::move(undoName), std::move(redoName))
+    , m_graphics(std::move(graphics))
+{
+}
+
+ZCCMGraphicMultipleChange::~ZCCMGraphicMultipleChange() = default;
+
+void ZCCMGraphicMultipleChange::undoChange()
+{
+    CMMultipleChange::undoChange();
+    refresh();
+}
+
+void ZCCMGraphicMultipleChange::redoChange()
+{
+    CMMultipleChange::redoChange();
+    refresh();
+}
+
+void ZCCMGraphicMultipleChange::saveAfterChange()
+{
+    CMMultipleChange::saveAfterChange();
+    refresh();
+}
+
+bool ZCCMGraphicMultipleChange::isRealChange() const
+{
+    return hasParts();
+}
+
+void ZCCMGraphicMultipleChange::refresh()
+{
+    if (m_graphics.empty())
+        return;
+    static const pf::Selector setTextBounds("setTextBounds");
+    for (const pf::Ref<ZCGraphic>& graphic : m_graphics) {
+        graphic->setCalcExtendedBound(true);
+        if (graphic->respondsTo(setTextBounds))
+            graphic->perform(setTextBounds);
+    }
+    for (const pf::Ref<ZCGraphic>& graphic : m_graphics)
+        graphic->update();
+    for (const pf::Ref<ZCGraphic>& graphic : m_graphics)
+        graphic->invalidateExtendedBounds();
+    ZCCanvas* canvas = m_graphics.front()->canvas();
+    if (!canvas)
+        return;
+    canvas->drawInvalid();
+    // Without a current view there is nobody whose inspectors could show the change.
+    if (ZCCanvasDisplayer* view = canvas->currentDisplayView())
+        view->sendInspectorUpdate();
+}
+
+pf::Class& ZCDefaultShapeMultipleChange::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define("ZCDefaultShapeMultipleChange", &ZCCMGraphicMultipleChange::classObject());
+    return defined;
+}
+
+const pf::Class& ZCDefaultShapeMultipleChange::objectClass() const
+{
+    return classObject();
+}
+
+ZCDefaultShapeMultipleChange::ZCDefaultShapeMultipleChange(std::vector<pf::Ref<ZCGraphic>> graphics,
+    ZCCanvasDisplayer& canvasView, std::string undoName, std::string redoName)
+    : ZCCMGraphicMultipleChange(std::move(graphics), std::move(undoName), std::move(redoName))
+    , m_viewObject(&canvasView.displayerObject())
+    , m_view(&canvasView)
+{
+}
+
+ZCCanvasDisplayer* ZCDefaultShapeMultipleChange::canvasView() const
+{
+    return m_viewObject ? m_view : nullptr;
+}
+
+void ZCDefaultShapeMultipleChange::undoChange()
+{
+    ZCCMGraphicMultipleChange::undoChange();
+    if (ZCCanvasDisplayer* view = canvasView())
+        view->notifyDelegateDefaultShapeDidChange();
+}
+
+void ZCDefaultShapeMultipleChange::redoChange()
+{
+    ZCCMGraphicMultipleChange::redoChange();
+    if (ZCCanvasDisplayer* view = canvasView())
+        view->notifyDelegateDefaultShapeDidChange();
+}
+
+pf::Class& ZCEditingChange::classObject()
+{
+    static pf::Class& defined = pf::Class::define("ZCEditingChange", &CMChange::classObject());
+    return defined;
+}
+
+const pf::Class& ZCEditingChange::objectClass() const
+{
+    return classObject();
+}
+
+ZCEditingChange::ZCEditingChange(ZCEditedText& text, Kind kind)
+    : m_textObject(&text.editedTextObject())
+    , m_text(&text)
+    , m_kind(kind)
+{
+}
+
+ZCEditedText* ZCEditingChange::text() const
+{
+    return m_textObject ? m_text : nullptr;
+}
+
+std::string ZCEditingChange::undoChangeName() const
+{
+    pf::reportAssertionFailure({{}, __FILE__, __LINE__, "Asking a unreal change for its undo string."});
+    return {};
+}
+
+std::string ZCEditingChange::redoChangeName() const
+{
+    pf::reportAssertionFailure({{}, __FILE__, __LINE__, "Asking a unreal change for its redo string."});
+    return {};
+}
+
+void ZCEditingChange::openEditor() const
+{
+    if (ZCEditedText* edited = text())
+        edited->prepareFieldEditor();
+}
+
+void ZCEditingChange::closeEditor() const
+{
+    ZCEditedText* edited = text();
+    if (!edited)
+        return;
+    edited->resignFieldEditor();
+    if (ZCCanvasDisplayer* view = edited->editingView())
+        view->becomeFirstResponder();
+}
+
+void ZCEditingChange::doChange()
+{
+    CMChangeScope scope(*this);
+    if (m_kind == Kind::Start)
+        openEditor();
+    else if (ZCEditedText* edited = text())
+        edited->resignFieldEditor();
+    scope.end();
+}
+
+void ZCEditingChange::undoChange()
+{
+    if (m_kind == Kind::Start)
+        closeEditor();
+    else
+        openEditor();
+    CMChange::undoChange();
+}
+
+void ZCEditingChange::redoChange()
+{
+    if (m_kind == Kind::Start)
+        openEditor();
+    else
+        closeEditor();
+    CMChange::redoChange();
+}

@@ -1,0 +1,121 @@
+#include "Localized.h"
+#include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <algorithm>
+#include <editledger/CMExistenceChange.h>
+#include <pf/Array.h>
+#include <pf/Log.h>
+#include <pf/Number.h>
+#include <source_location>
+
+namespace {
+
+constexpr std::string_view PositionKey = "graphicsListPosition";
+
+const ZCGraphic& asGraphic(const pf::Object& object)
+{
+    return dynamic_cast<const ZCGraphic&>(object);
+}
+
+} // namespace
+
+void ZCGraphic::copyValuesFrom(const pf::Object& source)
+{
+    const ZCGraphic& g = asGraphic(source);
+    if (g.isGraphicLocked())
+        lock();
+    else
+        unlock();
+    doHorizontalFlip(g.isFlippedHorizontal());
+    doVerticalFlip(g.isFlippedVertical());
+    setRotationAngle(g.rotationAngle());
+    if (m_canvas && !pf::equalRects(g.bounds(), m_bounds))
+        invalidateExtendedBounds();
+    setBounds(g.bounds());
+}
+
+std::string ZCGraphic::changeName(const ZCGraphic& b, const ZCGraphic& a, bool undo, int line) const
+{
+    const char* verb = undo ? "Undo" : "Redo";
+    std::string what;
+    if (b.isLocked() != a.isLocked())
+        what = a.isLocked() ? "Lock" : "Unlock";
+    else if (b.rotationAngle() != a.rotationAngle())
+        what = "Rotate";
+    else if (b.isFlippedHorizontal() != a.isFlippedHorizontal() || b.isFlippedVertical() != a.isFlippedVertical())
+        what = "Flip";
+    else if (!pf::equalSizes(b.bounds().size, a.bounds().size))
+        what = "Bounds Change";
+    else if (!pf::equalPoints(b.bounds().origin, a.bounds().origin))
+        what = "Move";
+    if (what.empty()) {
+        pf::log(undo ? "%s line %d Missing undo name for %s." : "%s line %d Missing redo name for %s.", "ZCGraphic",
+            line, className().c_str());
+        return localized(verb);
+    }
+    return localized(std::string(verb) + " " + what);
+}
+
+std::string ZCGraphic::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+{
+    return changeName(asGraphic(before), asGraphic(after), true, std::source_location::current().line());
+}
+
+std::string ZCGraphic::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+{
+    return changeName(asGraphic(before), asGraphic(after), false, std::source_location::current().line());
+}
+
+void ZCGraphic::removeInChange(CMExistenceChange& change)
+{
+    pf::Ref protect{*this};
+    ZCCanvas* canvas = m_canvas.get();
+    if (canvas) {
+        std::size_t index = canvas->graphicsList().indexOfObject(*this);
+        change.setObject(pf::Number::withUnsignedInt(index), std::string(PositionKey));
+    }
+    for (const pf::Ref<ZCGraphic>& vertex : std::vector(m_connections))
+        if (auto* attached = dynamic_cast<ZCAttachedVertex*>(vertex.get()))
+            attached->setGraphic(nullptr);
+    deleteGraphic();
+    if (canvas)
+        canvas->removeGraphic(*this);
+}
+
+void ZCGraphic::addInChange(CMExistenceChange& change)
+{
+    undelete();
+    if (ZCCanvas* canvas = m_canvas.get()) {
+        ZCGraphicsList& list = canvas->graphicsList();
+        // A graphic put back twice (its own change and a snapshot of the canvas) enters once.
+        if (!list.containsObject(*this)) {
+            auto* stored = dynamic_cast<pf::Number*>(change.objectForKey(PositionKey));
+            std::uint64_t position = stored ? stored->unsignedLongLongValue() : 0;
+            list.insertObject(*this, static_cast<std::size_t>(std::min<std::uint64_t>(position, list.count())));
+        }
+    }
+    for (const pf::Ref<ZCGraphic>& vertex : std::vector(m_connections))
+        if (auto* attached = dynamic_cast<ZCAttachedVertex*>(vertex.get()))
+            attached->attachToGraphic(*this);
+}
+
+std::string ZCGraphic::undoChangeNameForRemove(const CMExistenceChange&) const
+{
+    return localized("Undo Delete");
+}
+
+std::string ZCGraphic::redoChangeNameForRemove(const CMExistenceChange&) const
+{
+    return localized("Redo Delete");
+}
+
+std::string ZCGraphic::undoChangeNameForAdd(const CMExistenceChange&) const
+{
+    return localized("Undo New Symbol");
+}
+
+std::string ZCGraphic::redoChangeNameForAdd(const CMExistenceChange&) const
+{
+    return localized("Redo New Symbol");
+}

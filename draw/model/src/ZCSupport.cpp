@@ -1,0 +1,160 @@
+#include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCCanvasDisplayer.h>
+#include <ZeltDraw/ZCCanvasSimilarObject.h>
+#include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCMarker.h>
+#include <pf/Class.h>
+#include <pf/Exception.h>
+
+pf::Class& ZCDisplayData::classObject()
+{
+    static pf::Class& defined = pf::Class::define<ZCDisplayData>("ZCDisplayData", ZGObject::classObject());
+    return defined;
+}
+
+const pf::Class& ZCDisplayData::objectClass() const
+{
+    return classObject();
+}
+
+ZCCanvasDisplayer* ZCDisplayData::displayView() const
+{
+    return m_viewObject ? m_view : nullptr;
+}
+
+void ZCDisplayData::setDisplayView(ZCCanvasDisplayer* view)
+{
+    m_view = view;
+    m_viewObject = view ? &view->displayerObject() : nullptr;
+}
+
+pf::Class& ZCMarker::classObject()
+{
+    static pf::Class& defined = pf::Class::define<ZCMarker>("ZCMarker", ZGObject::classObject());
+    return defined;
+}
+
+const pf::Class& ZCMarker::objectClass() const
+{
+    return classObject();
+}
+
+pf::Class& ZCMarkerCollection::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<ZCMarkerCollection>("ZCMarkerCollection", ZGObject::classObject());
+    return defined;
+}
+
+const pf::Class& ZCMarkerCollection::objectClass() const
+{
+    return classObject();
+}
+
+pf::Rect ZCMarkerCollection::bounds() const
+{
+    pf::Rect all;
+    for (const pf::Ref<ZCMarker>& marker : m_markers)
+        all = pf::unionRect(all, marker->bounds());
+    return all;
+}
+
+void ZCCanvasDisplayer::invalidateRect(const pf::Rect& rect)
+{
+    if (ZCCanvas* canvas = displayedCanvas())
+        canvas->invalidateRect(rect);
+}
+
+void ZCCanvasDisplayer::drawInvalid()
+{
+    if (ZCCanvas* canvas = displayedCanvas())
+        canvas->drawInvalid();
+}
+
+void ZCCanvasDisplayer::disableDrawInvalid()
+{
+    if (ZCCanvas* canvas = displayedCanvas())
+        canvas->disableDrawInvalid();
+}
+
+void ZCCanvasDisplayer::reenableDrawInvalid()
+{
+    if (ZCCanvas* canvas = displayedCanvas())
+        canvas->reenableDrawInvalid();
+}
+
+void ZCCanvasDisplayer::sendInspectorUpdate()
+{
+    pf::Object& view = displayerObject();
+    if (auto* hooks = dynamic_cast<ZCCanvasViewDelegate*>(delegate()))
+        hooks->cvInspectorUpdate(view);
+}
+
+void ZCCanvasDisplayer::sendGridInspectorUpdate()
+{
+    pf::Object& view = displayerObject();
+    if (auto* hooks = dynamic_cast<ZCCanvasViewDelegate*>(delegate()))
+        hooks->cvGridInspectorUpdate(view);
+}
+
+pf::Point ZCCanvasDisplayer::gridAll(pf::Point p) const
+{
+    ZCCanvas* canvas = displayedCanvas();
+    return canvas ? canvas->gridAll(p) : p;
+}
+
+pf::Point ZCCanvasDisplayer::grid(pf::Point p) const
+{
+    ZCCanvas* canvas = displayedCanvas();
+    return canvas ? canvas->grid(p) : p;
+}
+
+float ZCCanvasDisplayer::gridSpacing() const
+{
+    ZCCanvas* canvas = displayedCanvas();
+    return canvas ? canvas->gridSpacing() : 0;
+}
+
+pf::Class& ZCCanvasSimilarObject::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<ZCCanvasSimilarObject>("ZCCanvasSimilarObject", ZGObject::classObject());
+    return defined;
+}
+
+const pf::Class& ZCCanvasSimilarObject::objectClass() const
+{
+    return classObject();
+}
+
+ZCCanvasSimilarObject::ZCCanvasSimilarObject() = default;
+ZCCanvasSimilarObject::~ZCCanvasSimilarObject() = default;
+
+void ZCCanvasSimilarObject::copyValuesFrom(const pf::Object& source)
+{
+    const ZCGraphicsList* list = nullptr;
+    if (auto* canvas = dynamic_cast<const ZCCanvas*>(&source)) {
+        m_defaultFont = canvas->defaultFont();
+        list = &canvas->graphicsList();
+        m_pageSize = canvas->pageSize();
+        m_verticalPages = canvas->verticalPages();
+        m_horizontalPages = canvas->horizontalPages();
+    } else if (auto* snapshot = dynamic_cast<const ZCCanvasSimilarObject*>(&source)) {
+        m_defaultFont = snapshot->defaultFont();
+        list = snapshot->graphicsList();
+        m_pageSize = snapshot->pageSize();
+        m_verticalPages = snapshot->verticalPages();
+        m_horizontalPages = snapshot->horizontalPages();
+    } else {
+        pf::raise(pf::InvalidArgumentException, "A canvas snapshot cannot take its values from %@", &source);
+    }
+    std::vector<pf::Ref<ZCGraphic>> graphics = list ? list->array() : std::vector<pf::Ref<ZCGraphic>>{};
+    if (!m_graphics)
+        m_graphics = pf::make<ZCGraphicsList>();
+    else
+        m_graphics->removeAllObjects();
+    for (const pf::Ref<ZCGraphic>& graphic : graphics)
+        m_graphics->addObject(*graphic);
+}

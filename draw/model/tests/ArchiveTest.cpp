@@ -1,0 +1,241 @@
+#include "ModelFixtures.h"
+
+#include <ZeltBase/TextArchive.h>
+#include <ZeltBase/ZGObjectIdentifier.h>
+#include <pf/Archiver.h>
+#include <pf/Array.h>
+#include <pf/Data.h>
+#include <pf/Dictionary.h>
+#include <pf/Exception.h>
+#include <pf/PropertyList.h>
+#include <pf/String.h>
+#include <random>
+
+namespace {
+
+class ArchiveTest : public ModelTest {
+protected:
+    static pf::Ref<pf::Dictionary> parse(std::string_view text)
+    {
+        return pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(text));
+    }
+
+    template <class T = StandInPlain> pf::Ref<T> loose()
+    {
+        return ZCGraphic::graphicWithCanvas<T>(nullptr, false, nilDictionary());
+    }
+};
+
+TEST_F(ArchiveTest, AGraphicWritesOnlyWhatDiffersFromTheDefaults)
+{
+    pf::Ref<StandInPlain> g = loose();
+    g->setUniqueID(7);
+    g->setBounds(pf::makeRect(10, 20, 30, 40));
+    EXPECT_TRUE(g->archiveDictionary()->isEqual(
+        *parse("{type = plain; id = 7; bounds = {x = 10; y = 20; w = 30; h = 40;};}")));
+    pf::Ref<StandInPlain> bare = loose();
+    bare->setUniqueID(-1);
+    EXPECT_TRUE(bare->archiveDictionary()->isEqual(*parse("{type = plain;}")));
+    bare->setRotationAngle(45);
+    bare->lock();
+    bare->setHorizontalFlip(true);
+    bare->setVerticalFlip(true);
+    EXPECT_TRUE(bare->archiveDictionary()->isEqual(
+        *parse("{type = plain; rotation = 45; locked = Y; horizontalFlip = Y; verticalFlip = Y;}")));
+    EXPECT_TRUE(loose<ZCGraphic>()->archiveDictionary()->isEqual(*parse("{type = \"abstract graphic\"; id = 0;}")));
+}
+
+TEST_F(ArchiveTest, ReadingKeepsTheArchivedAngleAndIdentifier)
+{
+    pf::Ref<pf::Dictionary> d = parse("{type = plain; id = 12; rotation = 450; locked = YES; bounds = {w = 5;};}");
+    pf::Ref<ZCGraphic> g = ZCGraphic::graphicOfClass(*ZCGraphic::classForDictionary(*d), canvas.get(), true, *d);
+    EXPECT_EQ(g->rotationAngle(), 450);
+    EXPECT_NEAR(g->rotationSine(), 1, 1e-6);
+    EXPECT_NEAR(g->rotationCosine(), 0, 1e-6);
+    EXPECT_EQ(g->uniqueID(), 12);
+    EXPECT_EQ(canvas->objectIdentifier().objectForIdentifier(12), g.get());
+    EXPECT_TRUE(g->isGraphicLocked());
+    EXPECT_EQ(g->bounds(), pf::makeRect(0, 0, 5, 0));
+    EXPECT_EQ(g->originalSize(), (pf::Size{5, 0}));
+}
+
+TEST_F(ArchiveTest, IdentifiersAreHandedOutOnlyWhenAskedAndNoneWasArchived)
+{
+    struct Case {
+        const char* archive;
+        bool assign;
+        std::int32_t identifier;
+        bool registered;
+    } cases[] = {
+        {"{type = plain;}", false, -1, false},
+        {"{type = plain; id = 0;}", false, -1, false},
+        {"{type = plain;}", true, 1, true},
+        {"{type = plain; id = 40;}", true, 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        pf::Ref<ZCCanvas> fresh = ZCCanvas::canvas();
+        pf::Ref<StandInPlain> g = ZCGraphic::graphicWithCanvas<StandInPlain>(fresh.get(), c.assign, *parse(c.archive));
+        EXPECT_EQ(g->uniqueID(), c.identifier);
+        EXPECT_EQ(fresh->objectIdentifier().objectHasIdentifier(*g), c.registered);
+    }
+    pf::Ref<StandInPlain> unassigned = ZCGraphic::graphicWithCanvas<StandInPlain>(canvas.get(), false, nilDictionary());
+    EXPECT_EQ(unassigned->uniqueID(), 0);
+}
+
+TEST_F(ArchiveTest, TypeNamesFindTheirClasses)
+{
+    EXPECT_EQ(ZCGraphic::classForDictionary(*parse("{type = link;}")), &StandInLink::classObject());
+    EXPECT_EQ(ZCGraphic::classForDictionary(*parse("{type = \"abstract graphic\";}")), nullptr);
+    EXPECT_EQ(ZCGraphic::classForDictionary(*parse("{id = 3;}")), nullptr);
+    EXPECT_EQ(ZCGraphic::nameOfClass(StandInGroup::classObject()), "abstract graphic");
+}
+
+TEST_F(ArchiveTest, TheCoderFormKeepsFlagsAndExactRightAngles)
+{
+    pf::Ref<StandInPlain> g = loose();
+    g->setBounds(pf::makeRect(1, 2, 3, 4));
+    g->setUniqueID(9);
+    g->setRotationAngle(90);
+    g->setVerticalFlip(true);
+    pf::Ref<ZCGraphic> back = pf::dynamicCast<ZCGraphic>(pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*g)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->bounds(), g->bounds());
+    EXPECT_EQ(back->uniqueID(), 9);
+    EXPECT_EQ(back->flags(), g->flags() | ZCGraphic::CalcExtendedBound);
+    EXPECT_EQ(back->rotationSine(), 1);
+    EXPECT_EQ(back->rotationCosine(), 0);
+    EXPECT_EQ(back->canvas(), nullptr);
+}
+
+TEST_F(ArchiveTest, AnEmptyCanvasWritesItsFontItsGraphicsAndItsHighestIdentifier)
+{
+    pf::Ref<pf::MutableDictionary> archive = canvas->archiveDictionary();
+    EXPECT_EQ(archive->keys(), (std::vector<std::string_view>{"defaultFont", "graphics", "highestID"}));
+    EXPECT_TRUE(archive->objectForKey("graphics")->isEqual(*pf::Array::make()));
+    EXPECT_EQ(intForKey(*archive, "highestID", -1), 0);
+    EXPECT_EQ(canvas->horizontalPages(), 1);
+    EXPECT_EQ(canvas->pageSize(), pf::ZeroSize);
+}
+
+TEST_F(ArchiveTest, ACanvasReadsBackEqualAndInStackingOrder)
+{
+    canvas->setHorizontalPages(2);
+    canvas->setPalette(true);
+    canvas->grid().setGridEnabled(false);
+    pf::Ref<StandInPlain> back = graphic<StandInPlain>(pf::makeRect(0, 0, 10, 10));
+    pf::Ref<StandInLink> front = graphic<StandInLink>(pf::makeRect(5, 5, 10, 10));
+    front->targetID = back->uniqueID();
+    canvas->addGraphic(*back);
+    canvas->addGraphic(*front);
+    canvas->setPageSize({600, 800});
+    pf::Ref<pf::MutableDictionary> archive = canvas->archiveDictionary();
+    EXPECT_EQ(archive->keys(), (std::vector<std::string_view>{"palette", "defaultFont", "graphics",
+                                   "horizontalPages", "enabled", "highestID"}));
+
+    pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(pf::propertyListText(*archive)));
+    EXPECT_TRUE(read->archiveDictionary()->isEqual(*archive));
+    EXPECT_EQ(read->pageSize(), pf::ZeroSize);
+    ASSERT_EQ(read->graphicsList().count(), 2u);
+    auto& link = dynamic_cast<StandInLink&>(read->graphicsList().objectAtIndex(0));
+    EXPECT_EQ(link.target, &read->graphicsList().objectAtIndex(1));
+    EXPECT_EQ(link.canvas(), read.get());
+    EXPECT_EQ(read->objectIdentifier().objectForIdentifier(link.uniqueID()), &link);
+}
+
+TEST_F(ArchiveTest, ReadingStoredCountsAndDroppingUnknownTypes)
+{
+    pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(
+        *parse("{horizontalPages = 3; graphics = ({type = nonsense; id = 4;}, {type = plain; id = 5;}, 7);}"));
+    EXPECT_EQ(read->horizontalPages(), 3);
+    EXPECT_EQ(read->verticalPages(), 1);
+    ASSERT_EQ(read->graphicsList().count(), 1u);
+    EXPECT_EQ(read->graphicsList().objectAtIndex(0).uniqueID(), 5);
+}
+
+TEST_F(ArchiveTest, GraphicsWakeFromTheBackAndWaitBehindTheOthers)
+{
+    // A, B, C front to back, where A waits for B.
+    pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(
+        *parse("{graphics = ({type = link; id = 3; target = 2;}, {type = link; id = 2;}, {type = link; id = 1;});}"));
+    EXPECT_EQ(StandInLink::wakeLog, (std::vector<std::string>{"1+", "2+", "3+"}));
+    StandInLink::wakeLog.clear();
+    read = ZCCanvas::canvasWithDictionary(
+        *parse("{graphics = ({type = link; id = 1;}, {type = link; id = 2;}, {type = link; id = 3; target = 2;});}"));
+    EXPECT_EQ(StandInLink::wakeLog, (std::vector<std::string>{"3-", "2+", "1+", "3+"}));
+    EXPECT_TRUE(read->graphicIsAwake(read->graphicsList().objectAtIndex(2)));
+}
+
+TEST_F(ArchiveTest, GraphicsThatWaitForEachOtherRefuseTheCanvas)
+{
+    pf::Ref<pf::Dictionary> archive
+        = parse("{graphics = ({type = link; id = 1; target = 2;}, {type = link; id = 2; target = 1;});}");
+    try {
+        ZCCanvas::canvasWithDictionary(*archive);
+        FAIL() << "read";
+    } catch (const pf::Exception& e) {
+        EXPECT_EQ(e.name(), "SleepyGraphics");
+        EXPECT_EQ(e.reason(), "Unable to awaken all graphics in canvas");
+    }
+    // The failed wake-up left nothing queued: the same canvas wakes other graphics afterwards.
+    pf::Ref<StandInLink> waiting = graphic<StandInLink>(pf::ZeroRect);
+    waiting->targetID = 99;
+    std::vector<pf::Ref<ZCGraphic>> sleepy{waiting};
+    EXPECT_THROW(canvas->wakeGraphics(&sleepy, canvas->objectIdentifier()), pf::Exception);
+    EXPECT_TRUE(canvas->graphicIsAwake(*waiting));
+    std::vector<pf::Ref<ZCGraphic>> awake{graphic<StandInLink>(pf::ZeroRect)};
+    canvas->wakeGraphics(&awake, canvas->objectIdentifier());
+    EXPECT_EQ(StandInLink::wakeLog.back().back(), '+');
+}
+
+// Mutated canvas archives read, or raise a platform exception; they never crash.
+TEST_F(ArchiveTest, MutatedCanvasArchivesReadOrRaise)
+{
+    canvas->setHorizontalPages(2);
+    pf::Ref<StandInPlain> plain = graphic<StandInPlain>(pf::makeRect(0, 0, 10, 10));
+    plain->setRotationAngle(30);
+    pf::Ref<StandInLink> link = graphic<StandInLink>(pf::makeRect(1, 2, 3, 4));
+    link->targetID = plain->uniqueID();
+    canvas->addGraphic(*plain);
+    canvas->addGraphic(*link);
+    std::string seed = pf::propertyListText(*canvas->archiveDictionary());
+    static constexpr std::string_view specials = "{}()\";=,-0123456789 aYN";
+    std::mt19937 random(2812);
+    auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string input = seed;
+        for (int edits = 1 + static_cast<int>(below(3)); edits > 0; --edits) {
+            std::size_t at = below(input.size());
+            switch (below(3)) {
+            case 0:
+                input[at] = specials[below(specials.size())];
+                break;
+            case 1:
+                input.insert(at, 1, specials[below(specials.size())]);
+                break;
+            default:
+                input.erase(at, 1 + below(6));
+            }
+        }
+        SCOPED_TRACE(input);
+        pf::Ref<pf::Dictionary> archive;
+        try {
+            archive = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(input));
+        } catch (const pf::Exception&) {
+            continue;
+        }
+        if (!archive)
+            continue;
+        try {
+            pf::Ref<ZCCanvas> mutated = ZCCanvas::canvasWithDictionary(*archive);
+            mutated->archiveDictionary();
+            ++read;
+        } catch (const pf::Exception& e) {
+            EXPECT_FALSE(e.reason().empty()) << e.name();
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
+} // namespace

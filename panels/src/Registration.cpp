@@ -1,0 +1,20 @@
+#include <ZeltPanels/Registration.h>
+#include <ZeltPanels/ZIInspector.h>
+#include <ZeltPanels/ZIPanelOwner.h>
+#include <ZeltPanels/ZITextInputHandler.h>
+#include <ZeltPanels/ZITriButton.h>
+#include <ZeltPanels/ZIViewOwner.h>
+#include <pf/Control.h>
+
+void registerZeltPanelsClasses()
+{
+    pf::registerControlClasses();
+    ZITextInputHandler::classObject();
+    ZIInspector::classObject();
+    ZIPanelOwner::classObject();
+    ZIFontInspector::classObject();
+    ZIViewOwner::classObject();
+    ZIViewSwapper::classObject();
+    ZITriButtonCell::classObject();
+    ZITriButton::classObject();
+}

@@ -1,0 +1,95 @@
+#include "Titles.h"
+
+#include <algorithm>
+#include <pf/Class.h>
+#include <proseedit/TCTypingChange.h>
+
+TCTypingChange::TCTypingChange(TCUndoText& view)
+    : TCWholeProseEdit(view, localizedTitle("Undo Typing"), localizedTitle("Redo Typing"))
+{
+}
+
+pf::Class& TCTypingChange::classObject()
+{
+    static pf::Class& defined = pf::Class::define("TCTypingChange", &TCWholeProseEdit::classObject());
+    return defined;
+}
+
+const pf::Class& TCTypingChange::objectClass() const
+{
+    return classObject();
+}
+
+void TCTypingChange::saveBeforeChange()
+{
+    if (TCUndoText* text = view())
+        m_insertionPoint = m_insertionMin = m_insertionMax = std::max(text->selection().first, 0L);
+}
+
+// A snapshot of the whole text per key would make typing cost as much as the text is long; only the
+// change that starts a run needs one.
+void TCTypingChange::takeBeforeSnapshot()
+{
+    if (!m_subsumingChange && !before())
+        TCWholeProseEdit::saveBeforeChange();
+}
+
+void TCTypingChange::finishChange()
+{
+    TCUndoText* text = view();
+    if (std::exchange(m_finished, true) || !text)
+        return;
+    TCWholeProseEdit::saveAfterChange();
+    // An absorbed Delete may have shortened the text below the typed range.
+    auto length = static_cast<long>(text->textLength());
+    setStart(std::min(m_insertionMin, length), std::min(m_insertionMax, length));
+}
+
+void TCTypingChange::addCharacter(char32_t character)
+{
+    if (TCTypingChange* subsuming = m_subsumingChange.get()) {
+        subsuming->addCharacter(character);
+        return;
+    }
+    if (std::exchange(m_firstKeyDown, false)) {
+        long start = view() ? std::max(view()->selection().first, 0L) : 0;
+        m_insertionMin = m_insertionMax = m_insertionPoint = start;
+    }
+    ++m_insertionPoint;
+    m_insertionMax = std::max(m_insertionMax, m_insertionPoint);
+}
+
+void TCTypingChange::deleteCharacter()
+{
+    if (TCTypingChange* subsuming = m_subsumingChange.get()) {
+        subsuming->deleteCharacter();
+        return;
+    }
+    if (std::exchange(m_firstKeyDown, false)) {
+        auto [start, end] = view() ? view()->selection() : std::pair{0L, 0L};
+        start = std::max(start, 0L);
+        m_insertionMin = m_insertionMax = start;
+        // A backspace over a selection removes it; over the caret, the character before.
+        m_insertionPoint = start != end ? start : std::max(start - 1, 0L);
+    } else if (m_insertionPoint > 0) {
+        --m_insertionPoint;
+    }
+    m_insertionMin = std::min(m_insertionMin, m_insertionPoint);
+}
+
+bool TCTypingChange::subsumeChange(CMChange& newerChange)
+{
+    auto* newer = dynamic_cast<TCProseEdit*>(&newerChange);
+    if (!newer || !view() || newer->view() != view() || !canBeExtended())
+        return false;
+    if (auto* typing = dynamic_cast<TCTypingChange*>(newer)) {
+        typing->subsumedBy(*this);
+        return true;
+    }
+    return dynamic_cast<TCDeleteChange*>(newer) != nullptr;
+}
+
+bool TCTypingChange::canBeExtended() const
+{
+    return view() && m_insertionPoint == view()->selection().second;
+}
