@@ -273,6 +273,12 @@ bool createDirectory(std::string_view path)
     return !checked.empty() && mkdir(checked.c_str(), 0777) == 0;
 }
 
+bool createDirectory(std::string_view path, std::uint32_t mode)
+{
+    std::string checked = checkedPath(path);
+    return !checked.empty() && mkdir(checked.c_str(), static_cast<mode_t>(mode & 07777)) == 0;
+}
+
 bool createFile(std::string_view path, std::string_view contents)
 {
     std::string checked = checkedPath(path);

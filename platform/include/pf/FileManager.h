@@ -65,6 +65,9 @@ std::optional<std::vector<std::string>> directoryContents(std::string_view path)
 
 // Mode 0777 less the creation mask; the parent must exist.
 bool createDirectory(std::string_view path);
+// The same with the given mode (less the mask), made in one step: false, making nothing, when
+// anything already exists at the path.
+bool createDirectory(std::string_view path, std::uint32_t mode);
 // Writes the bytes to a temporary file beside the path and renames it into place, so that readers
 // see the old contents or the new, never a part.
 bool createFile(std::string_view path, std::string_view contents);

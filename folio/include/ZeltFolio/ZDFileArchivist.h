@@ -1,0 +1,51 @@
+#pragma once
+
+#include <ZeltFolio/ZDArchivist.h>
+#include <pf/Weak.h>
+
+class ZDFileArchivist;
+
+// What a file archivist asks of the object whose file it stands for.
+class ZDFileArchivistDelegate {
+public:
+    virtual ~ZDFileArchivistDelegate() = default;
+    virtual bool needsArchivingForArchivist(ZDFileArchivist&) = 0;
+    // Writes the file's bytes at the path; false when they could not be written.
+    virtual bool writeFileToPath(const std::string& path, ZDFileArchivist&) = 0;
+    virtual void archivistFinishedArchiving(ZDArchivist&) { }
+};
+
+// A file of any kind inside a document directory: written by its delegate when the delegate has
+// something new, otherwise copied along unchanged.
+class ZDFileArchivist : public ZDArchivist {
+public:
+    using ZDArchivist::archivistName;
+    // Copies the source file (when one is named) to the archivist's unique path at once.
+    static pf::Ref<ZDFileArchivist> archivistName(const std::string& name, ZDDirectoryArchivist* parent,
+        const std::string& copyFile, pf::Object* delegate);
+
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    void initName(const std::string& name, ZDDirectoryArchivist* parent, const std::string& copyFile,
+        pf::Object* delegate);
+    using ZDArchivist::initName;
+    using ZDArchivist::initWithDictionary;
+
+    void autoSaveToPath(const std::string& path) override;
+    void save() override;
+    void saveAsNewPath(const std::string& path) override;
+    void saveToNewPath(const std::string& path) override;
+    void finishArchiving() override;
+
+    pf::Object* delegate() const { return m_delegate.get(); }
+    // Raises the invalid-argument exception "Delegate does not conform to the
+    // ZDArchivistDelegateProtocol" unless the delegate is a ZDFileArchivistDelegate.
+    void setDelegate(pf::Object* delegate);
+
+private:
+    ZDFileArchivistDelegate* delegateInterface() const;
+    void writeThroughDelegate(ZDFileArchivistDelegate&, const std::string& target);
+
+    pf::Weak<pf::Object> m_delegate;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <ZeltFolio/ZDArchivist.h>
+#include <ZeltFolio/ZDObjectArchivist.h>
+
+// The root of a document directory's tree, named by the directory's absolute path. The directory
+// holds "Wrapper.dictionary" (this tree), the document's files, and the autosave directory
+// ".autoSaveWrapper" with its list of deleted files ".deleteFiles". A document never saved lives in
+// a private temporary directory "/tmp/temp<n>.<extension>".
+//
+// Saves are atomic: the tree is written into a new directory beside the target, which then takes
+// the target's place in one rename, so a failed save leaves the last saved directory and its backup
+// as they were.
+class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
+public:
+    static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";
+    static constexpr std::string_view AutoSaveDirectoryName = ".autoSaveWrapper";
+    static constexpr std::string_view DeleteFilesName = ".deleteFiles";
+    static constexpr std::string_view TouchFileName = "touchFile";
+
+    // A new archivist over a fresh temporary directory.
+    static pf::Ref<ZDWrapperArchivist> wrapperArchivistWithExtension(const std::string& extension);
+    // The tree of a document directory, without reading any document data; null when the directory
+    // has no readable "Wrapper.dictionary".
+    static pf::Ref<ZDWrapperArchivist> wrapperArchivistWithContentsOfFile(const std::string& path);
+    // The tree of a fresh temporary copy of the template, which itself is only read.
+    static pf::Ref<ZDWrapperArchivist> wrapperArchivistWithContentsOfTemplateFile(const std::string& path);
+    // Whether the directory's autosave directory holds more than its list of deleted files.
+    static bool hasAutoSaveDataForFile(const std::string& path);
+    // Not provided: answers NO.
+    static bool recoverAutoSaveDataForFile(const std::string& path, const std::string& newPath);
+
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    void initWithExtension(const std::string& extension);
+    // False when the directory's tree cannot be read.
+    bool initWithContentsOfFile(const std::string& path, bool asTemplate);
+
+    // Refused with ZDSaveException while new.
+    void save() override;
+    // Writes the tree into another directory and adopts it. Refuses a directory inside the
+    // document's own, or one that holds it.
+    void saveAsNewPath(const std::string& path) override;
+    // Writes a copy of the tree elsewhere, changing nothing here.
+    void saveToNewPath(const std::string& path) override;
+    // Writes what changed into the autosave directory; nothing while autosaving is disabled.
+    void autoSave();
+
+    ZDDirectoryArchivist* autoSaveArchivist() const { return m_autoSaveArchivist.get(); }
+    // Empty while new, else the directory's path.
+    std::string wrapperArchivistFileName() const;
+    bool isNew() const { return m_isNew; }
+    bool createBackup() const { return m_createBackup; }
+    void setCreateBackup(bool flag) { m_createBackup = flag; }
+    bool haveMadeBackup() const { return m_haveMadeBackup; }
+
+    pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
+    bool needsArchivingForArchivist(ZDObjectArchivist&) override { return true; }
+    pf::Ref<pf::Dictionary> archiveDictionaryForArchivist(ZDObjectArchivist&) override;
+
+    // A new private directory (mode 0700) "/tmp/temp<n>.<extension>", made in one step; a number in
+    // use is drawn again. Raises ZDFileCreationException when none can be made.
+    static std::string temporaryFileNameWithExtension(const std::string& extension);
+    // "<path without extension>~.<extension>".
+    static std::string backupFileNameForName(const std::string& name);
+
+    ~ZDWrapperArchivist() override;
+
+private:
+    void setUpAutoSave(bool reading);
+    void performBackup(const std::string& path);
+    void emptyAutoSaveDirectory();
+    static void updateModificationTimeOfWrapper(const std::string& path);
+    // Writes the tree into a new directory beside the target and swaps it into place.
+    void writeStaged(const std::string& target);
+
+    pf::Weak<ZDDirectoryArchivist> m_autoSaveArchivist;
+    pf::Weak<ZDObjectArchivist> m_deleteFileArchivist;
+    bool m_createBackup{true};
+    bool m_haveMadeBackup{false};
+    bool m_isNew{false};
+};

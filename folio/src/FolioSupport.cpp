@@ -1,0 +1,55 @@
+#include "FolioSupport.h"
+
+#include <filesystem>
+#include <pf/Bundle.h>
+#include <pf/Exception.h>
+
+namespace folio {
+
+std::string localized(std::string_view key)
+{
+    return pf::Bundle::main().localizedStringForKey(key);
+}
+
+std::vector<std::string> splitPath(std::string_view path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = path.find('/', start);
+        parts.emplace_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos)
+            return parts;
+        start = slash + 1;
+    }
+}
+
+std::string joinPath(const std::vector<std::string>& parts, std::size_t from)
+{
+    std::string joined;
+    for (std::size_t i = from; i < parts.size(); ++i) {
+        if (i > from)
+            joined += '/';
+        joined += parts[i];
+    }
+    return joined;
+}
+
+std::string canonicalPath(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error).lexically_normal();
+}
+
+bool isSameOrInside(const std::string& inner, const std::string& outer)
+{
+    std::string in = canonicalPath(inner);
+    std::string out = canonicalPath(outer);
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    if (in.compare(0, out.size(), out) != 0)
+        return false;
+    return in.size() == out.size() || in[out.size()] == '/' || out == "/";
+}
+
+} // namespace folio

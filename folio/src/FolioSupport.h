@@ -1,0 +1,29 @@
+#pragma once
+
+#include <pf/Format.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folio {
+
+// The text of the main bundle's strings for the English key, or the key itself.
+std::string localized(std::string_view key);
+
+// Raises the named exception with the localised format and its arguments.
+template <class... Args>
+[[noreturn]] void raiseLocalized(std::string_view name, std::string_view format, const Args&... arguments)
+{
+    throw pf::Exception(std::string(name), pf::format(localized(format), arguments...));
+}
+
+// The parts of a path between slashes; an absolute path starts with an empty part.
+std::vector<std::string> splitPath(std::string_view path);
+std::string joinPath(const std::vector<std::string>& parts, std::size_t from);
+
+// The path with symbolic links resolved as far as it exists; the rest appended as written.
+std::string canonicalPath(const std::string& path);
+// Whether `inner` is `outer` or lies below it, by canonical paths.
+bool isSameOrInside(const std::string& inner, const std::string& outer);
+
+} // namespace folio

@@ -1,0 +1,448 @@
+#include "FolioSupport.h"
+
+#include <ZeltBase/TextArchive.h>
+#include <ZeltBase/ZGFileOperator.h>
+#include <ZeltFolio/ZDArchivist.h>
+#include <pf/Array.h>
+#include <pf/Assertion.h>
+#include <pf/Class.h>
+#include <pf/Dictionary.h>
+#include <pf/Exception.h>
+#include <pf/Path.h>
+#include <pf/String.h>
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::string_view KeyClassName = "className";
+constexpr std::string_view KeyName = "name";
+constexpr std::string_view KeyChildren = "children";
+
+std::unordered_map<std::string, std::string>& substitutions()
+{
+    static std::unordered_map<std::string, std::string> table(8);
+    return table;
+}
+
+// An archivist class that can be made by name, or null.
+const pf::Class* archivistClassNamed(std::string_view name)
+{
+    const pf::Class* found = pf::Class::named(name);
+    if (!found || !found->isSubclassOf(ZDArchivist::classObject()) || !found->canInstantiate())
+        return nullptr;
+    return found;
+}
+
+} // namespace
+
+pf::Class& ZDArchivist::classObject()
+{
+    static pf::Class& defined = pf::Class::define<ZDArchivist>("ZDArchivist", ZGObject::classObject());
+    return defined;
+}
+
+const pf::Class& ZDArchivist::objectClass() const
+{
+    return classObject();
+}
+
+void ZDArchivist::substituteClassName(std::string_view oldName, std::string_view newName)
+{
+    if (oldName.empty() || !archivistClassNamed(newName))
+        folio::raiseLocalized(pf::InvalidArgumentException, "Bad class name.");
+    substitutions()[std::string(oldName)] = std::string(newName);
+}
+
+void ZDArchivist::removeClassSubstitutions()
+{
+    substitutions().clear();
+}
+
+pf::Ref<ZDArchivist> ZDArchivist::archivistWithDictionary(const pf::Dictionary& dictionary, ZDDirectoryArchivist* parent)
+{
+    auto* name = dictionary.objectForKeyAs<pf::String>(KeyClassName);
+    if (!name)
+        folio::raiseLocalized(pf::InvalidArgumentException, "Bad dictionary encountered.");
+    std::string className = name->str();
+    if (auto found = substitutions().find(className); found != substitutions().end())
+        className = found->second;
+    const pf::Class* archivistClass = archivistClassNamed(className);
+    if (!archivistClass)
+        folio::raiseLocalized(pf::InvalidArgumentException, "Bad dictionary encountered.");
+    pf::Ref<ZDArchivist> archivist = pf::dynamicCast<ZDArchivist>(archivistClass->instantiate());
+    archivist->initWithDictionary(dictionary, parent);
+    return archivist;
+}
+
+void ZDArchivist::initName(const std::string& name, ZDDirectoryArchivist* parent)
+{
+    bool hasDirectoryPart = name.find('/') != std::string::npos;
+    if (parent ? hasDirectoryPart : !pf::isAbsolutePath(name))
+        folio::raiseLocalized(pf::InvalidArgumentException, "Name specified has an invalid path");
+    if (parent && !parent->canHaveChildren())
+        folio::raiseLocalized(pf::InvalidArgumentException, "Parent specified is not a valid parent");
+    m_parent = parent;
+    if (parent)
+        parent->addChild(this);
+    m_archivistName = name;
+    m_markedForRemoval = false;
+}
+
+void ZDArchivist::initWithDictionary(const pf::Dictionary& dictionary, ZDDirectoryArchivist* parent)
+{
+    ZGObject::initWithDictionary(dictionary);
+    m_parent = parent;
+    m_markedForRemoval = false;
+    // A root is named by whoever reads it, never by its archive.
+    if (auto* name = dictionary.objectForKeyAs<pf::String>(KeyName); name && parent)
+        m_archivistName = name->str();
+    // A child's name is one component: anything else could reach outside the document.
+    if (parent
+        && (m_archivistName.empty() || m_archivistName == "." || m_archivistName == ".."
+            || m_archivistName.find('/') != std::string::npos))
+        folio::raiseLocalized(pf::InvalidArgumentException, "Bad dictionary encountered.");
+}
+
+pf::Ref<pf::MutableDictionary> ZDArchivist::archiveDictionary() const
+{
+    pf::Ref<pf::MutableDictionary> dictionary = pf::MutableDictionary::withCapacity(6);
+    if (m_markedForRemoval)
+        return dictionary;
+    dictionary->setObject(pf::String::make(objectClass().name()), std::string(KeyClassName));
+    if (m_parent) {
+        pf::assertion(m_archivistName.find('/') == std::string::npos, "ERROR: We are writing an absolute path");
+        dictionary->setObject(pf::String::make(m_archivistName), std::string(KeyName));
+    }
+    return dictionary;
+}
+
+void ZDArchivist::commitRemoval()
+{
+    if (!m_markedForRemoval)
+        return;
+    pf::Ref<ZDArchivist> keep(this);
+    ZGFileOperator::removeFileAtPath(archivistFileName());
+    m_markedForRemoval = false;
+    if (m_parent)
+        m_parent->removeChild(this);
+}
+
+void ZDArchivist::autoSaveToPath(const std::string&) { }
+void ZDArchivist::save() { }
+void ZDArchivist::saveAsNewPath(const std::string&) { }
+void ZDArchivist::saveToNewPath(const std::string&) { }
+void ZDArchivist::restore() { }
+void ZDArchivist::unarchiveRestore() { }
+void ZDArchivist::finishArchiving() { }
+
+ZDArchivist* ZDArchivist::root() const
+{
+    if (!m_parent)
+        return nullptr;
+    ZDArchivist* node = m_parent;
+    while (node->m_parent)
+        node = node->m_parent;
+    return node;
+}
+
+std::string ZDArchivist::archivistFileName() const
+{
+    if (!m_parent)
+        return m_archivistName;
+    return pf::appendingPathComponent(m_parent->archivistFileName(), m_archivistName);
+}
+
+std::string ZDArchivist::archivistFileNameRelativeToRoot() const
+{
+    if (!m_parent)
+        return {};
+    return pf::appendingPathComponent(m_parent->archivistFileNameRelativeToRoot(), m_archivistName);
+}
+
+bool ZDArchivist::archivistFileValid() const
+{
+    return ZGFileOperator::fileExistsAtPath(archivistFileName());
+}
+
+ZDArchivist::~ZDArchivist()
+{
+    if (m_markedForRemoval && !m_archivistName.empty() && (m_parent || pf::isAbsolutePath(m_archivistName)))
+        ZGFileOperator::removeFileAtPath(archivistFileName());
+}
+
+std::string ZDArchivist::makeUniqueFromPath(const std::string& path)
+{
+    if (!ZGFileOperator::fileExistsAtPath(path))
+        return path;
+    std::string extension = pf::pathExtension(path);
+    std::string base = pf::deletingPathExtension(path);
+    for (int n = 1;; ++n) {
+        std::string candidate = extension.empty() ? pf::format("%s.%d", base, n)
+                                                  : pf::format("%s.%d.%s", base, n, extension);
+        if (!ZGFileOperator::fileExistsAtPath(candidate))
+            return candidate;
+    }
+}
+
+std::string ZDArchivist::targetForDirectory(const std::string& directory) const
+{
+    return m_parent ? pf::appendingPathComponent(directory, m_archivistName) : directory;
+}
+
+void ZDArchivist::adoptUniquePath(const std::string& uniquePath)
+{
+    m_archivistName = m_parent ? pf::lastPathComponent(uniquePath) : uniquePath;
+}
+
+// Directories.
+
+pf::Ref<ZDDirectoryArchivist> ZDDirectoryArchivist::archivistName(const std::string& name, ZDDirectoryArchivist* parent)
+{
+    pf::Ref<ZDDirectoryArchivist> directory = pf::make<ZDDirectoryArchivist>();
+    directory->initName(name, parent);
+    return directory;
+}
+
+pf::Class& ZDDirectoryArchivist::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<ZDDirectoryArchivist>("ZDDirectoryArchivist", ZDArchivist::classObject());
+    return defined;
+}
+
+const pf::Class& ZDDirectoryArchivist::objectClass() const
+{
+    return classObject();
+}
+
+void ZDDirectoryArchivist::initName(const std::string& name, ZDDirectoryArchivist* parent)
+{
+    ZDArchivist::initName(name, parent);
+    m_children.clear();
+    m_children.reserve(2);
+    std::string unique = makeUniqueFromPath(archivistFileName());
+    createEmptyDirectory(unique);
+    adoptUniquePath(unique);
+}
+
+void ZDDirectoryArchivist::initRootAtMadeDirectory(const std::string& path)
+{
+    ZDArchivist::initName(path, nullptr);
+    m_children.clear();
+    m_children.reserve(2);
+}
+
+void ZDDirectoryArchivist::initWithDictionary(const pf::Dictionary& dictionary, ZDDirectoryArchivist* parent)
+{
+    ZDArchivist::initWithDictionary(dictionary, parent);
+    guaranteeDirectoryExists(archivistFileName());
+    m_children.clear();
+    auto* archived = dictionary.objectForKeyAs<pf::Array>(KeyChildren);
+    if (!archived) {
+        m_children.reserve(2);
+        return;
+    }
+    m_children.reserve(archived->count());
+    for (const pf::Ref<pf::Object>& entry : *archived) {
+        auto* childDictionary = pf::dynamicCast<pf::Dictionary>(entry.get());
+        if (!childDictionary)
+            continue;
+        try {
+            m_children.push_back(archivistWithDictionary(*childDictionary, this));
+        } catch (const pf::Exception&) {
+            // One broken entry does not keep the rest of the document from opening.
+        }
+    }
+}
+
+pf::Ref<pf::MutableDictionary> ZDDirectoryArchivist::archiveDictionary() const
+{
+    pf::Ref<pf::MutableDictionary> dictionary = ZDArchivist::archiveDictionary();
+    if (markedForRemoval())
+        return dictionary;
+    pf::Ref<pf::MutableArray> children = pf::MutableArray::withCapacity(m_children.size());
+    for (const pf::Ref<ZDArchivist>& child : m_children)
+        children->addObject(child->archiveDictionary());
+    dictionary->setObject(children, std::string(KeyChildren));
+    return dictionary;
+}
+
+std::string ZDDirectoryArchivist::targetDirectory(const std::string& path) const
+{
+    return parent() ? pf::appendingPathComponent(path, archivistName()) : path;
+}
+
+void ZDDirectoryArchivist::autoSaveToPath(const std::string& path)
+{
+    if (markedForRemoval())
+        return;
+    std::string target = targetDirectory(path);
+    guaranteeDirectoryExists(target);
+    for (pf::Ref<ZDArchivist> child : std::vector(m_children))
+        child->autoSaveToPath(target);
+}
+
+void ZDDirectoryArchivist::save()
+{
+    if (markedForRemoval())
+        return;
+    guaranteeDirectoryExists(archivistFileName());
+    for (pf::Ref<ZDArchivist> child : std::vector(m_children))
+        child->save();
+}
+
+void ZDDirectoryArchivist::saveAsNewPath(const std::string& path)
+{
+    if (markedForRemoval())
+        return;
+    std::string target = targetDirectory(path);
+    createEmptyDirectory(target);
+    for (pf::Ref<ZDArchivist> child : std::vector(m_children))
+        child->saveAsNewPath(target);
+}
+
+void ZDDirectoryArchivist::saveToNewPath(const std::string& path)
+{
+    if (markedForRemoval())
+        return;
+    std::string target = targetDirectory(path);
+    createEmptyDirectory(target);
+    for (pf::Ref<ZDArchivist> child : std::vector(m_children))
+        child->saveToNewPath(target);
+}
+
+void ZDDirectoryArchivist::restore()
+{
+    for (pf::Ref<ZDArchivist> child : std::vector(m_children))
+        child->restore();
+}
+
+void ZDDirectoryArchivist::unarchiveRestore()
+{
+    for (pf::Ref<ZDArchivist> child : std::vector(m_children))
+        if (child->shouldRestoreAfterUnarchive())
+            child->unarchiveRestore();
+}
+
+void ZDDirectoryArchivist::finishArchiving()
+{
+    if (markedForRemoval())
+        return;
+    for (pf::Ref<ZDArchivist> child : std::vector(m_children))
+        child->finishArchiving();
+}
+
+ZDArchivist* ZDDirectoryArchivist::findArchivistNamed(std::string_view path) const
+{
+    if (path.empty())
+        return nullptr;
+    std::vector<std::string> parts = folio::splitPath(path);
+    std::size_t next = 0;
+    if (parts.front().empty()) {
+        std::string own = archivistFileName();
+        if (path == own)
+            return const_cast<ZDDirectoryArchivist*>(this);
+        std::vector<std::string> ownParts = folio::splitPath(own);
+        if (ownParts.size() > parts.size())
+            return nullptr;
+        for (std::size_t i = 0; i < ownParts.size(); ++i)
+            if (ownParts[i] != parts[i])
+                return nullptr;
+        next = ownParts.size();
+        if (next == parts.size())
+            return nullptr;
+    }
+    const std::string& name = parts[next];
+    ZDArchivist* found = nullptr;
+    for (const pf::Ref<ZDArchivist>& child : m_children) {
+        if (!child->markedForRemoval() && child->archivistName() == name) {
+            found = child.get();
+            break;
+        }
+    }
+    if (!found || next + 1 == parts.size())
+        return found;
+    auto* directory = dynamic_cast<ZDDirectoryArchivist*>(found);
+    return directory ? directory->findArchivistNamed(folio::joinPath(parts, next + 1)) : nullptr;
+}
+
+bool ZDDirectoryArchivist::archivistFileValid() const
+{
+    bool isDirectory = false;
+    return ZGFileOperator::fileExistsAtPath(archivistFileName(), &isDirectory) && isDirectory;
+}
+
+void ZDDirectoryArchivist::addChild(ZDArchivist* child)
+{
+    if (child)
+        m_children.emplace_back(child);
+}
+
+void ZDDirectoryArchivist::insertChild(ZDArchivist* child, std::size_t index)
+{
+    if (!child)
+        return;
+    child->setParent(this);
+    m_children.emplace(m_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_children.size())), child);
+}
+
+void ZDDirectoryArchivist::removeChild(ZDArchivist* child)
+{
+    if (!child)
+        return;
+    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
+        if (it->get() == child) {
+            pf::Ref<ZDArchivist> leaving = std::move(*it);
+            m_children.erase(it);
+            leaving->setParent(nullptr);
+            return;
+        }
+    }
+}
+
+void ZDDirectoryArchivist::addDeleteFilesToArray(std::vector<std::string>& paths) const
+{
+    for (const pf::Ref<ZDArchivist>& child : m_children) {
+        if (child->markedForRemoval())
+            paths.push_back(child->archivistFileNameRelativeToRoot());
+        else if (auto* directory = dynamic_cast<const ZDDirectoryArchivist*>(child.get()))
+            directory->addDeleteFilesToArray(paths);
+    }
+}
+
+void ZDDirectoryArchivist::createEmptyDirectory(const std::string& path)
+{
+    if (ZGFileOperator::fileExistsAtPath(path)) {
+        auto entries = ZGFileOperator::directoryContentsAtPath(path, true);
+        if (!entries)
+            folio::raiseLocalized(ZDFileCreationException, "Failed to remove file at path:%s", path);
+        for (const std::string& entry : *entries)
+            if (!ZGFileOperator::isDeletableFileAtPath(entry))
+                folio::raiseLocalized(ZDFileCreationException, "Failed to remove file at path:%s", path);
+        for (const std::string& entry : *entries)
+            if (!ZGFileOperator::removeFileAtPath(entry))
+                folio::raiseLocalized(ZDFileCreationException, "Failed to remove file at path:%s", path);
+        return;
+    }
+    if (!ZGFileOperator::createDirectoryAtPath(path, nullptr))
+        folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+}
+
+void ZDDirectoryArchivist::guaranteeDirectoryExists(const std::string& path)
+{
+    if (ZGFileOperator::fileExistsAtPath(path))
+        return;
+    if (!ZGFileOperator::createDirectoryAtPath(path, nullptr))
+        folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+}
+
+ZDDirectoryArchivist::~ZDDirectoryArchivist()
+{
+    // Children that outlive the directory must not reach back to it.
+    for (pf::Ref<ZDArchivist>& child : m_children)
+        if (child->retainCount() > 1)
+            child->setParent(nullptr);
+    m_children.clear();
+}

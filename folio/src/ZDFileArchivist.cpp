@@ -1,0 +1,105 @@
+#include "FolioSupport.h"
+
+#include <ZeltBase/ZGFileOperator.h>
+#include <ZeltFolio/ZDFileArchivist.h>
+#include <pf/Class.h>
+#include <pf/Exception.h>
+#include <pf/Log.h>
+#include <pf/String.h>
+
+pf::Ref<ZDFileArchivist> ZDFileArchivist::archivistName(
+    const std::string& name, ZDDirectoryArchivist* parent, const std::string& copyFile, pf::Object* delegate)
+{
+    pf::Ref<ZDFileArchivist> archivist = pf::make<ZDFileArchivist>();
+    archivist->initName(name, parent, copyFile, delegate);
+    return archivist;
+}
+
+pf::Class& ZDFileArchivist::classObject()
+{
+    static pf::Class& defined = pf::Class::define<ZDFileArchivist>("ZDFileArchivist", ZDArchivist::classObject());
+    return defined;
+}
+
+const pf::Class& ZDFileArchivist::objectClass() const
+{
+    return classObject();
+}
+
+void ZDFileArchivist::initName(
+    const std::string& name, ZDDirectoryArchivist* parent, const std::string& copyFile, pf::Object* delegate)
+{
+    // Checked before the node joins its parent, so a refused delegate leaves no child behind.
+    if (!dynamic_cast<ZDFileArchivistDelegate*>(delegate))
+        folio::raiseLocalized(
+            pf::InvalidArgumentException, "Delegate does not conform to the ZDArchivistDelegateProtocol");
+    ZDArchivist::initName(name, parent);
+    setDelegate(delegate);
+    std::string unique = makeUniqueFromPath(archivistFileName());
+    if (!copyFile.empty() && !ZGFileOperator::copyPath(copyFile, unique))
+        folio::raiseLocalized(ZDFileCreationException, "Failed to copy file from:%s to:%s", copyFile, unique);
+    adoptUniquePath(unique);
+}
+
+ZDFileArchivistDelegate* ZDFileArchivist::delegateInterface() const
+{
+    return dynamic_cast<ZDFileArchivistDelegate*>(m_delegate.get());
+}
+
+void ZDFileArchivist::setDelegate(pf::Object* delegate)
+{
+    if (!dynamic_cast<ZDFileArchivistDelegate*>(delegate))
+        folio::raiseLocalized(
+            pf::InvalidArgumentException, "Delegate does not conform to the ZDArchivistDelegateProtocol");
+    m_delegate = delegate;
+}
+
+void ZDFileArchivist::writeThroughDelegate(ZDFileArchivistDelegate& delegate, const std::string& target)
+{
+    if (!delegate.writeFileToPath(target, *this))
+        folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", target);
+}
+
+void ZDFileArchivist::autoSaveToPath(const std::string& path)
+{
+    ZDFileArchivistDelegate* delegate = delegateInterface();
+    if (delegate && delegate->needsArchivingForArchivist(*this))
+        writeThroughDelegate(*delegate, targetForDirectory(path));
+}
+
+void ZDFileArchivist::save()
+{
+    saveAsNewPath(parent() ? parent()->archivistFileName() : archivistFileName());
+}
+
+void ZDFileArchivist::saveAsNewPath(const std::string& path)
+{
+    saveToNewPath(path);
+    finishArchiving();
+}
+
+void ZDFileArchivist::finishArchiving()
+{
+    if (ZDFileArchivistDelegate* delegate = delegateInterface())
+        delegate->archivistFinishedArchiving(*this);
+}
+
+void ZDFileArchivist::saveToNewPath(const std::string& path)
+{
+    std::string target = targetForDirectory(path);
+    std::string current = archivistFileName();
+    bool currentExists = ZGFileOperator::fileExistsAtPath(current);
+    ZDFileArchivistDelegate* delegate = delegateInterface();
+    if (delegate && (delegate->needsArchivingForArchivist(*this) || !currentExists)) {
+        writeThroughDelegate(*delegate, target);
+        return;
+    }
+    if (ZGFileOperator::fileExistsAtPath(target))
+        return;
+    if (!currentExists) {
+        pf::log("Could not find file %@.", pf::String::make(current).get());
+        return;
+    }
+    if (!ZGFileOperator::copyPath(current, target))
+        folio::raiseLocalized(ZDFileCreationException, "Failed to copy file from:%s to:%s", current, target);
+}

@@ -1,0 +1,372 @@
+#include "FolioSupport.h"
+
+#include <ZeltBase/TextArchive.h>
+#include <ZeltBase/ZGFileOperator.h>
+#include <ZeltFolio/ZDWrapperArchivist.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pf/Array.h>
+#include <pf/Class.h>
+#include <pf/Dictionary.h>
+#include <pf/Exception.h>
+#include <pf/FileManager.h>
+#include <pf/Log.h>
+#include <pf/Path.h>
+#include <pf/PropertyList.h>
+#include <pf/String.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view KeyCreateBackup = "createBackup";
+constexpr std::string_view KeyDeleteArray = "deleteArray";
+constexpr std::string_view CannotWrite = "Cannot Save - Cannot write to file at path:%@";
+
+// Swaps two existing paths in one step where the file system can, else by two renames.
+bool exchangePaths(const std::string& a, const std::string& b)
+{
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    std::string aside = a + ".old";
+    if (::rename(b.c_str(), aside.c_str()) != 0)
+        return false;
+    if (::rename(a.c_str(), b.c_str()) != 0) {
+        ::rename(aside.c_str(), b.c_str());
+        return false;
+    }
+    return ::rename(aside.c_str(), a.c_str()) == 0;
+}
+
+// A new directory beside the path, for writing what will take the path's place; it gets the mode
+// of what is at the path.
+std::string makeStagingDirectory(const std::string& path)
+{
+    std::string directory = pf::deletingLastPathComponent(path);
+    std::string base = pf::appendingPathComponent(directory, "." + pf::lastPathComponent(path) + ".saving");
+    for (int n = getpid() % 100000;; ++n) {
+        std::string candidate = pf::format("%s%d", base, n);
+        if (pf::FileManager::createDirectory(candidate, 0777)) {
+            if (auto old = pf::FileManager::attributes(path, true))
+                ::chmod(candidate.c_str(), old->posixPermissions());
+            return candidate;
+        }
+        if (!pf::FileManager::fileExists(candidate))
+            folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
+    }
+}
+
+// Puts the staged directory at the path, or moves it there when nothing is; the old content goes.
+bool replaceWithStaged(const std::string& staged, const std::string& path)
+{
+    if (!pf::FileManager::fileExists(path))
+        return ::rename(staged.c_str(), path.c_str()) == 0;
+    if (!exchangePaths(staged, path))
+        return false;
+    ZGFileOperator::removeFileAtPath(staged);
+    return true;
+}
+
+} // namespace
+
+pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithExtension(const std::string& extension)
+{
+    pf::Ref<ZDWrapperArchivist> archivist = pf::make<ZDWrapperArchivist>();
+    archivist->initWithExtension(extension);
+    return archivist;
+}
+
+pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithContentsOfFile(const std::string& path)
+{
+    pf::Ref<ZDWrapperArchivist> archivist = pf::make<ZDWrapperArchivist>();
+    return archivist->initWithContentsOfFile(path, false) ? archivist : nullptr;
+}
+
+pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithContentsOfTemplateFile(const std::string& path)
+{
+    pf::Ref<ZDWrapperArchivist> archivist = pf::make<ZDWrapperArchivist>();
+    return archivist->initWithContentsOfFile(path, true) ? archivist : nullptr;
+}
+
+bool ZDWrapperArchivist::hasAutoSaveDataForFile(const std::string& path)
+{
+    auto entries = ZGFileOperator::directoryContentsAtPath(pf::appendingPathComponent(path, AutoSaveDirectoryName));
+    return entries && entries->size() > 1;
+}
+
+bool ZDWrapperArchivist::recoverAutoSaveDataForFile(const std::string&, const std::string&)
+{
+    return false;
+}
+
+pf::Class& ZDWrapperArchivist::classObject()
+{
+    static pf::Class& defined = [&]() -> pf::Class& {
+        pf::Class& c = pf::Class::define<ZDWrapperArchivist>("ZDWrapperArchivist", ZDDirectoryArchivist::classObject());
+        // Its own archivists name it as their delegate class; it is never made from them.
+        ZDObjectArchivist::registerDelegateClass(
+            c, [](const pf::Dictionary&, ZDObjectArchivist&) { return pf::Ref<pf::Object>(); });
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZDWrapperArchivist::objectClass() const
+{
+    return classObject();
+}
+
+void ZDWrapperArchivist::initWithExtension(const std::string& extension)
+{
+    initRootAtMadeDirectory(temporaryFileNameWithExtension(extension));
+    m_createBackup = true;
+    m_haveMadeBackup = false;
+    m_isNew = true;
+    ZDObjectArchivist::archivistName(std::string(WrapperArchiveName), this, this);
+    setUpAutoSave(false);
+}
+
+bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool asTemplate)
+{
+    std::string directory = path;
+    if (asTemplate) {
+        // The template is only ever read: everything below works on a copy.
+        if (!pf::FileManager::fileExists(pf::appendingPathComponent(path, WrapperArchiveName)))
+            return false;
+        directory = temporaryFileNameWithExtension(pf::pathExtension(path));
+        if (!ZGFileOperator::copyPath(path, directory)) {
+            ZGFileOperator::removeFileAtPath(directory);
+            return false;
+        }
+    }
+    pf::Ref<pf::MutableDictionary> tree
+        = pf::dictionaryWithContentsOfFile(pf::appendingPathComponent(directory, WrapperArchiveName));
+    if (!tree) {
+        if (asTemplate)
+            ZGFileOperator::removeFileAtPath(directory);
+        return false;
+    }
+    setArchivistName(directory);
+    m_isNew = asTemplate;
+    try {
+        ZDDirectoryArchivist::initWithDictionary(*tree, nullptr);
+    } catch (const pf::Exception&) {
+        if (asTemplate)
+            ZGFileOperator::removeFileAtPath(directory);
+        m_isNew = false;
+        return false;
+    }
+    setArchivistName(directory);
+    m_haveMadeBackup = false;
+    m_createBackup = boolForKey(*tree, KeyCreateBackup, true);
+
+    // A tree without its own file, or with something else in its place, would save a directory
+    // that cannot be opened again.
+    auto* wrapperFile = dynamic_cast<ZDObjectArchivist*>(findArchivistNamed(WrapperArchiveName));
+    if (!wrapperFile) {
+        if (ZDArchivist* wrong = findArchivistNamed(WrapperArchiveName))
+            removeChild(wrong);
+        pf::Ref<pf::Dictionary> entry = pf::Dictionary::make({
+            {"className", pf::String::make(ZDObjectArchivist::classObject().name())},
+            {"name", pf::String::make(std::string(WrapperArchiveName))},
+            {"delegateClass", pf::String::make(classObject().name())},
+        });
+        pf::Ref<ZDArchivist> made = archivistWithDictionary(*entry, this);
+        insertChild(made.get(), 0);
+        wrapperFile = static_cast<ZDObjectArchivist*>(made.get());
+    }
+    wrapperFile->setDelegate(this);
+    wrapperFile->setShouldRestoreAfterUnarchive(false);
+    setUpAutoSave(true);
+    return true;
+}
+
+void ZDWrapperArchivist::setUpAutoSave(bool reading)
+{
+    std::string autoSavePath = pf::appendingPathComponent(archivistFileName(), AutoSaveDirectoryName);
+    try {
+        ZDArchivist* found = reading ? findArchivistNamed(AutoSaveDirectoryName) : nullptr;
+        pf::Ref<ZDDirectoryArchivist> autoSave(dynamic_cast<ZDDirectoryArchivist*>(found));
+        if (found && !autoSave)
+            pf::raise(ZDFileCreationException, "%s is not a directory", autoSavePath);
+        if (!autoSave)
+            autoSave = ZDDirectoryArchivist::archivistName(std::string(AutoSaveDirectoryName), this);
+        found = autoSave->findArchivistNamed(DeleteFilesName);
+        pf::Ref<ZDObjectArchivist> deleteFiles(dynamic_cast<ZDObjectArchivist*>(found));
+        if (found && !deleteFiles)
+            pf::raise(ZDFileCreationException, "%s is not a file of its kind", autoSavePath);
+        if (!deleteFiles)
+            deleteFiles = ZDObjectArchivist::archivistName(std::string(DeleteFilesName), autoSave.get(), this);
+        deleteFiles->setDelegate(this);
+        m_autoSaveArchivist = autoSave;
+        m_deleteFileArchivist = deleteFiles;
+    } catch (const pf::Exception&) {
+        m_autoSaveArchivist = nullptr;
+        m_deleteFileArchivist = nullptr;
+        pf::log("Unable to create autosave file: %@... autosaving disabled", pf::String::make(autoSavePath).get());
+    }
+}
+
+std::string ZDWrapperArchivist::wrapperArchivistFileName() const
+{
+    return m_isNew ? std::string() : archivistFileName();
+}
+
+pf::Ref<pf::MutableDictionary> ZDWrapperArchivist::archiveDictionary() const
+{
+    pf::Ref<pf::MutableDictionary> dictionary = ZDDirectoryArchivist::archiveDictionary();
+    if (!markedForRemoval())
+        setBool(*dictionary, m_createBackup, KeyCreateBackup, true);
+    return dictionary;
+}
+
+pf::Ref<pf::Dictionary> ZDWrapperArchivist::archiveDictionaryForArchivist(ZDObjectArchivist& archivist)
+{
+    if (&archivist != m_deleteFileArchivist.get())
+        return archiveDictionary();
+    std::vector<std::string> paths;
+    addDeleteFilesToArray(paths);
+    pf::Ref<pf::MutableArray> list = pf::MutableArray::withCapacity(paths.size());
+    for (std::string& path : paths)
+        list->addObject(pf::String::make(std::move(path)));
+    return pf::Dictionary::make({{std::string(KeyDeleteArray), list}});
+}
+
+void ZDWrapperArchivist::writeStaged(const std::string& target)
+{
+    std::string staged = makeStagingDirectory(target);
+    try {
+        ZDDirectoryArchivist::saveToNewPath(staged);
+    } catch (...) {
+        ZGFileOperator::removeFileAtPath(staged);
+        throw;
+    }
+    if (!replaceWithStaged(staged, target)) {
+        ZGFileOperator::removeFileAtPath(staged);
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+    }
+}
+
+void ZDWrapperArchivist::save()
+{
+    if (m_isNew)
+        folio::raiseLocalized(ZDSaveException, "Cannot Save - wrapper has no name.");
+    std::string path = archivistFileName();
+    if (!ZGFileOperator::canWriteFileAtPath(path))
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
+    performBackup(path);
+    writeStaged(path);
+    finishArchiving();
+    emptyAutoSaveDirectory();
+    updateModificationTimeOfWrapper(path);
+}
+
+void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
+{
+    bool wasNew = m_isNew;
+    std::string oldPath = archivistFileName();
+    if (!ZGFileOperator::canWriteFileAtPath(newPath))
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
+    bool samePlace = folio::canonicalPath(newPath) == folio::canonicalPath(oldPath);
+    // Replacing a directory that holds the document, or one inside it, would destroy the document.
+    if (!samePlace && (folio::isSameOrInside(newPath, oldPath) || folio::isSameOrInside(oldPath, newPath)))
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
+    m_isNew = false;
+    try {
+        performBackup(newPath);
+        writeStaged(newPath);
+    } catch (...) {
+        m_isNew = wasNew;
+        throw;
+    }
+    if (!samePlace) {
+        if (wasNew)
+            ZGFileOperator::removeFileAtPath(oldPath);
+        else
+            emptyAutoSaveDirectory();
+        setArchivistName(newPath);
+    }
+    finishArchiving();
+    emptyAutoSaveDirectory();
+    updateModificationTimeOfWrapper(newPath);
+}
+
+void ZDWrapperArchivist::saveToNewPath(const std::string& path)
+{
+    if (!ZGFileOperator::canWriteFileAtPath(path))
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
+    if (folio::isSameOrInside(path, archivistFileName()) || folio::isSameOrInside(archivistFileName(), path))
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
+    writeStaged(path);
+    updateModificationTimeOfWrapper(path);
+}
+
+void ZDWrapperArchivist::autoSave()
+{
+    if (ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get())
+        ZDDirectoryArchivist::autoSaveToPath(autoSave->archivistFileName());
+}
+
+void ZDWrapperArchivist::performBackup(const std::string& path)
+{
+    if (!m_createBackup || m_haveMadeBackup || !ZGFileOperator::fileExistsAtPath(path))
+        return;
+    // The new backup is made beside the old one, which it replaces only once it is whole.
+    std::string backup = backupFileNameForName(path);
+    std::string staged = makeStagingDirectory(backup);
+    ZGFileOperator::removeFileAtPath(staged);
+    if (!ZGFileOperator::copyPath(path, staged) || !replaceWithStaged(staged, backup)) {
+        ZGFileOperator::removeFileAtPath(staged);
+        folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", backup);
+    }
+    m_haveMadeBackup = true;
+}
+
+void ZDWrapperArchivist::emptyAutoSaveDirectory()
+{
+    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
+    if (!autoSave)
+        return;
+    std::string path = autoSave->archivistFileName();
+    if (auto entries = ZGFileOperator::directoryContentsAtPath(path, true))
+        for (const std::string& entry : *entries)
+            ZGFileOperator::removeFileAtPath(entry);
+}
+
+void ZDWrapperArchivist::updateModificationTimeOfWrapper(const std::string& path)
+{
+    std::string touch = pf::appendingPathComponent(path, TouchFileName);
+    if (ZGFileOperator::fileExistsAtPath(touch))
+        ZGFileOperator::removeFileAtPath(touch);
+    if (ZGFileOperator::createFileAtPath(touch))
+        ZGFileOperator::removeFileAtPath(touch);
+}
+
+std::string ZDWrapperArchivist::temporaryFileNameWithExtension(const std::string& extension)
+{
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        std::string path = pf::format("/tmp/temp%d.%s", std::rand() % 100000, extension);
+        if (pf::FileManager::createDirectory(path, 0700))
+            return path;
+        if (!pf::FileManager::fileExists(path))
+            folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+    }
+    folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", "/tmp");
+}
+
+std::string ZDWrapperArchivist::backupFileNameForName(const std::string& name)
+{
+    return pf::format("%s~.%s", pf::deletingPathExtension(name), pf::pathExtension(name));
+}
+
+ZDWrapperArchivist::~ZDWrapperArchivist()
+{
+    if (m_isNew && !archivistName().empty())
+        markForRemoval();
+    else if (!archivistName().empty())
+        emptyAutoSaveDirectory();
+}

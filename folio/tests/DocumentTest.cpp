@@ -1,0 +1,448 @@
+#include "FolioFixture.h"
+
+#include <ZeltBase/ZGObjectIdentifier.h>
+#include <pf/Array.h>
+#include <pf/Exception.h>
+#include <pf/Log.h>
+#include <pf/Pasteboard.h>
+#include <pf/Path.h>
+#include <pf/Timer.h>
+#include <pf/PropertyList.h>
+#include <sys/stat.h>
+
+namespace {
+
+using Document = FolioTest;
+
+const std::vector<std::string> SaveNotifications{std::string(ZDDocumentWillSaveNotification),
+    std::string(ZDDocumentDidSaveNotification), std::string(ZDDocumentWillAutoSaveNotification),
+    std::string(ZDDocumentDidAutoSaveNotification), std::string(ZDDocumentWillRevertNotification),
+    std::string(ZDDocumentWillCloseNotification), std::string(ZDDocumentDidCloseNotification),
+    "ZIUpdateInspectorsNotification"};
+
+std::vector<std::string> entries(const std::string& directory)
+{
+    std::vector<std::string> names = pf::FileManager::directoryContents(directory).value_or(std::vector<std::string>{});
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "/tmp/temp<number below 100000>.<extension>".
+bool isTemporaryName(const std::string& path, const std::string& extension)
+{
+    std::string prefix = "/tmp/temp";
+    std::string suffix = "." + extension;
+    if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0
+        || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    std::string number = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    return number.size() <= 5 && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string treeText(const std::string& directory)
+{
+    return pf::FileManager::contentsOfFile(directory + "/Wrapper.dictionary").value_or("");
+}
+
+TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrder)
+{
+    pf::Ref<NoteDocument> first = ZDDocument::document<NoteDocument>();
+    pf::Ref<NoteDocument> second = ZDDocument::document<NoteDocument>();
+    std::string directory = first->wrapperArchivist()->archivistFileName();
+    EXPECT_TRUE(isTemporaryName(directory, "note")) << directory;
+    EXPECT_NE(directory, second->wrapperArchivist()->archivistFileName());
+    EXPECT_EQ(pf::FileManager::attributes(directory, true)->posixPermissions(), 0700u);
+    EXPECT_TRUE(first->isNew());
+    EXPECT_EQ(first->path(), "");
+    EXPECT_EQ(pf::lastPathComponent(first->documentName()).rfind("UNTITLED-", 0), 0u) << first->documentName();
+
+    std::vector<std::string> names;
+    for (const pf::Ref<ZDArchivist>& child : first->wrapperArchivist()->children())
+        names.push_back(child->archivistName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Wrapper.dictionary", ".autoSaveWrapper", "Document.dictionary"}));
+    pf::Ref<pf::MutableDictionary> tree = first->wrapperArchivist()->archiveDictionary();
+    EXPECT_EQ(tree->objectForKey("name"), nullptr);
+    EXPECT_EQ(tree->objectForKey("createBackup"), nullptr);
+    first->wrapperArchivist()->setCreateBackup(false);
+    EXPECT_EQ(first->wrapperArchivist()->archiveDictionary()->objectForKeyAs<pf::String>("createBackup")->str(), "N");
+
+    // A never-saved document leaves nothing behind once it is closed.
+    EXPECT_TRUE(first->closeDocument(nullptr));
+    EXPECT_FALSE(pf::FileManager::fileExists(directory));
+}
+
+TEST_F(Document, SaveAsWritesTheDirectoryThatReadsBackAsTheSameDocument)
+{
+    pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+    std::string temporary = note->wrapperArchivist()->archivistFileName();
+    note->text = "hello \"world\"";
+    note->objectIdentifier()->tagObject(*pf::String::make("x"));
+    note->becomeDirty();
+    NotificationLog log(SaveNotifications);
+    saveAsTo(scratch / "letter");
+    ASSERT_TRUE(note->save(nullptr));
+
+    std::string path = scratch / "letter.note";
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"ZDDocumentWillSaveNotification " + path,
+                               "ZDDocumentDidSaveNotification " + path}));
+    EXPECT_EQ(note->path(), path);
+    EXPECT_FALSE(note->isNew());
+    EXPECT_FALSE(note->isDirty());
+    EXPECT_FALSE(pf::FileManager::fileExists(temporary));
+    EXPECT_EQ(entries(path), (std::vector<std::string>{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"}));
+    EXPECT_TRUE(entries(path + "/.autoSaveWrapper").empty());
+    EXPECT_EQ(treeText(path), "{children=({className=ZDObjectArchivist;delegateClass=ZDWrapperArchivist;name=Wrapper."
+                              "dictionary;shouldRestoreAfterUnarchive=N;},{children=({className=ZDObjectArchivist;"
+                              "delegateClass=ZDWrapperArchivist;name=.deleteFiles;shouldRestoreAfterUnarchive=N;});"
+                              "className=ZDDirectoryArchivist;name=.autoSaveWrapper;},{className=ZDObjectArchivist;"
+                              "delegateClass=NoteDocument;name=Document.dictionary;shouldRestoreAfterUnarchive=Y;});"
+                              "className=ZDWrapperArchivist;}");
+    EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
+
+    pf::Ref<NoteDocument> read = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, note->text);
+    EXPECT_EQ(read->objectIdentifier()->maximumIdentifier(), 1);
+    EXPECT_EQ(read->path(), path);
+    EXPECT_EQ(read->documentName(), path);
+    EXPECT_FALSE(read->isDirty());
+    EXPECT_EQ(pf::lastPathComponent(read->archivist()->archivistFileName()), "Document.dictionary");
+}
+
+TEST_F(Document, SaveWritesInPlaceAndBacksUpOnlyTheFirstTime)
+{
+    savedNote(scratch / "a.note", "one");
+    pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+    note->text = "two";
+    NotificationLog log(SaveNotifications);
+    ASSERT_TRUE(note->save(nullptr));
+    EXPECT_EQ(log.entries,
+        (std::vector<std::string>{"ZDDocumentWillSaveNotification", "ZDDocumentDidSaveNotification"}));
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note")->text, "one");
+    note->text = "three";
+    ASSERT_TRUE(note->save(nullptr));
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note")->text, "one");
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "three");
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "a.note/touchFile"));
+
+    // The tree file keeps one list of deleted files through saves.
+    std::string tree = treeText(scratch / "a.note");
+    EXPECT_EQ(tree.find(".deleteFiles"), tree.rfind(".deleteFiles"));
+
+    ZDDocument::setCreateBackups(false);
+    pf::Ref<NoteDocument> other = savedNote(scratch / "b.note", "b");
+    other->save(nullptr);
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "b~.note"));
+}
+
+TEST_F(Document, SavingAnUntitledDocumentWhosePanelIsCancelledChangesNothing)
+{
+    pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+    note->becomeDirty();
+    saveAsTo("");
+    EXPECT_FALSE(note->save(nullptr));
+    EXPECT_TRUE(note->isNew());
+    EXPECT_TRUE(note->isDirty());
+    EXPECT_FALSE(note->userName().empty());
+}
+
+TEST_F(Document, SaveAsOntoItsOwnDirectoryIsAPlainSave)
+{
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
+    NotificationLog log(SaveNotifications);
+    saveAsTo(scratch / "a.note");
+    EXPECT_TRUE(note->saveAs(nullptr));
+    EXPECT_EQ(log.entries,
+        (std::vector<std::string>{"ZDDocumentWillSaveNotification", "ZDDocumentDidSaveNotification"}));
+}
+
+TEST_F(Document, SaveAsNeverReplacesADirectoryThatHoldsTheDocumentOrLiesInsideIt)
+{
+    pf::FileManager::createDirectory(scratch / "outer.note");
+    pf::Ref<NoteDocument> note = savedNote(scratch / "outer.note/inner.note", "kept");
+    for (std::string target : {scratch / "outer.note", scratch / "outer.note/inner.note/deeper.note"}) {
+        pf::clearShownAlerts();
+        saveAsTo(target);
+        EXPECT_FALSE(note->saveAs(nullptr)) << target;
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_EQ(pf::shownAlerts()[0].title, "Save Failed");
+        EXPECT_EQ(pf::shownAlerts()[0].message,
+            pf::format("Failed to save \"%s\" because:\nCannot Save - Cannot write to file at path:%s",
+                pf::lastPathComponent(target), target));
+    }
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "outer.note/inner.note")->text, "kept");
+}
+
+// A note with files kept inside it, each of which can fail to be written.
+class Residents {
+public:
+    explicit Residents(ZDDocument& document)
+    {
+        pf::Ref<ZDDirectoryArchivist> folder
+            = ZDDirectoryArchivist::archivistName("Residents", document.wrapperArchivist());
+        for (int i = 0; i < 3; ++i) {
+            files.push_back(pf::make<Resident>(pf::format("v1-%d", i)));
+            ZDFileArchivist::archivistName(pf::format("r%d.txt", i), folder.get(), "", files.back().get());
+        }
+    }
+    std::vector<pf::Ref<Resident>> files;
+};
+
+TEST_F(Document, ASaveInterruptedAtAnyWriteLeavesTheLastSavedDocumentAndItsBackup)
+{
+    pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+    Residents residents(*note);
+    note->text = "saved";
+    saveAsTo(scratch / "a.note");
+    ASSERT_TRUE(note->save(nullptr));
+    note->text = "second";
+    ASSERT_TRUE(note->save(nullptr));
+    ASSERT_TRUE(pf::FileManager::fileExists(scratch / "a~.note"));
+
+    // Each case fails one write of the next save: a resident's bytes, or the document's dictionary.
+    for (int failing = 0; failing <= 3; ++failing) {
+        note->text = "lost";
+        for (int i = 0; i < 3; ++i) {
+            residents.files[i]->bytes = "v2";
+            residents.files[i]->changed = true;
+            residents.files[i]->fail = i == failing;
+        }
+        note->failArchiving = failing == 3;
+        note->becomeDirty();
+        pf::clearShownAlerts();
+        EXPECT_FALSE(note->save(nullptr)) << failing;
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
+        EXPECT_TRUE(note->isDirty());
+
+        pf::Ref<NoteDocument> read = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        ASSERT_TRUE(read) << failing;
+        EXPECT_EQ(read->text, "second");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pf::FileManager::contentsOfFile(pf::format("%s/a.note/Residents/r%d.txt", scratch.path(), i)),
+                pf::format("v1-%d", i));
+        EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note")->text, "saved");
+        EXPECT_EQ(entries(scratch.path()), (std::vector<std::string>{"a.note", "a~.note"}));
+    }
+}
+
+TEST_F(Document, ConflictingSavesCloseTheOtherDocumentOnlyWhenAllowed)
+{
+    savedNote(scratch / "other.note", "other");
+    pf::Ref<ZDDocument> other = controller->openFile(scratch / "other.note", false, false, false);
+    pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+    other->becomeDirty();
+    alertAnswers = {pf::AlertAlternateReturn};
+    saveAsTo(scratch / "other.note");
+    EXPECT_FALSE(note->saveAs(nullptr));
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Conflicting Documents");
+    EXPECT_EQ(pf::shownAlerts()[0].message, "You are about to save over a document that you are already editing. If "
+                                            "you continue, the changes you have made to it will be lost.");
+    EXPECT_EQ(pf::shownAlerts()[0].defaultButton, "Save Anyway");
+    EXPECT_EQ(pf::shownAlerts()[0].alternateButton, "Cancel");
+    EXPECT_EQ(controller->documents().size(), 1u);
+
+    alertAnswers = {pf::AlertDefaultReturn};
+    note->text = "mine";
+    EXPECT_TRUE(note->saveAs(nullptr));
+    EXPECT_TRUE(controller->documents().empty());
+    EXPECT_TRUE(other->isClosed());
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "other.note")->text, "mine");
+}
+
+TEST_F(Document, ClosingAsksOnlyForAnEditedDocument)
+{
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
+    note->becomeDirty();
+    NotificationLog log(SaveNotifications);
+    alertAnswers = {pf::AlertOtherReturn, pf::AlertAlternateReturn};
+    EXPECT_FALSE(note->closeDocument(nullptr));
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(note->closeDocument(nullptr));
+    ASSERT_EQ(pf::shownAlerts().size(), 2u);
+    const pf::AlertShown& shown = pf::shownAlerts()[0];
+    EXPECT_EQ(shown.title, "Close");
+    EXPECT_EQ(shown.message, "a.note has changes. Save them?");
+    EXPECT_EQ(shown.defaultButton, "Save");
+    EXPECT_EQ(shown.alternateButton, "Don't Save");
+    EXPECT_EQ(shown.otherButton, "Cancel");
+    EXPECT_EQ(note->timesOrderedFront, 2);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"ZDDocumentWillCloseNotification", "ZDDPDocumentDidClose"}));
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "one");
+}
+
+TEST_F(Document, RevertAsksFirstAndReopensTheSavedDocument)
+{
+    savedNote(scratch / "a.note", "saved");
+    pf::Ref<NoteDocument> note
+        = pf::dynamicCast<NoteDocument>(controller->openFile(scratch / "a.note", false, false, false));
+    note->text = "edited";
+    note->becomeDirty();
+    NotificationLog log(SaveNotifications);
+
+    alertAnswers = {pf::AlertAlternateReturn, pf::AlertDefaultReturn};
+    note->revertToSaved(nullptr);
+    EXPECT_TRUE(log.entries.empty());
+    note->revertToSaved(nullptr);
+    ASSERT_EQ(pf::shownAlerts().size(), 2u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Revert to Saved");
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        pf::format("Do you want to revert all changes to %s? You cannot undo this operation.", scratch / "a.note"));
+    EXPECT_EQ(log.entries,
+        (std::vector<std::string>{"ZDDocumentWillRevertNotification", "ZIUpdateInspectorsNotification",
+            "ZDDocumentWillCloseNotification", "ZDDPDocumentDidClose", "ZIUpdateInspectorsNotification"}));
+    ASSERT_EQ(controller->documents().size(), 1u);
+    EXPECT_NE(controller->documents()[0].get(), note.get());
+    EXPECT_EQ(pf::dynamicCast<NoteDocument>(controller->documents()[0])->text, "saved");
+
+    // An unedited document asks nothing; one whose directory is gone cannot revert.
+    pf::Ref<ZDDocument> reopened = controller->documents()[0];
+    pf::clearShownAlerts();
+    pf::FileManager::removeItem(scratch / "a.note");
+    reopened->revertToSaved(nullptr);
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].message, "Cannot revert because the file has not been saved.");
+    EXPECT_EQ(pf::shownAlerts()[0].defaultButton, "OK");
+}
+
+TEST_F(Document, ARevertWhoseReopenFailsKeepsTheDocumentOpen)
+{
+    savedNote(scratch / "a.note", "saved");
+    pf::Ref<NoteDocument> note
+        = pf::dynamicCast<NoteDocument>(controller->openFile(scratch / "a.note", false, false, false));
+    note->text = "edited";
+    pf::FileManager::createFile(scratch / "a.note/Wrapper.dictionary", "{ broken");
+    note->revertToSaved(nullptr);
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Open Failed");
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        pf::format("Failed to open \"a.note\" because:\nFailed to create doc from %s", scratch / "a.note"));
+    EXPECT_EQ(controller->documents(), std::vector<pf::Ref<ZDDocument>>{note});
+    EXPECT_FALSE(note->isClosed());
+    EXPECT_EQ(note->text, "edited");
+}
+
+TEST_F(Document, AutosaveWritesEditedDocumentsIntoTheAutosaveDirectoryAtEachPeriod)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
+    NotificationLog log(SaveNotifications);
+    clock.advance(60);
+    EXPECT_TRUE(log.entries.empty());
+
+    note->text = "two";
+    note->becomeDirty();
+    clock.advance(60);
+    EXPECT_EQ(log.entries,
+        (std::vector<std::string>{"ZDDocumentWillAutoSaveNotification", "ZDDocumentDidAutoSaveNotification"}));
+    std::string autoSaved = scratch / "a.note/.autoSaveWrapper";
+    EXPECT_EQ(entries(autoSaved), (std::vector<std::string>{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"}));
+    EXPECT_TRUE(pf::FileManager::fileExists(autoSaved + "/.autoSaveWrapper/.deleteFiles"));
+    EXPECT_TRUE(ZDWrapperArchivist::hasAutoSaveDataForFile(scratch / "a.note"));
+    EXPECT_TRUE(note->isDirty());
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "one");
+
+    // A failed autosave is only logged, and still announced.
+    note->failArchiving = true;
+    log.entries.clear();
+    pf::LogCapture lines;
+    clock.advance(60);
+    EXPECT_EQ(log.entries.size(), 2u);
+    ASSERT_EQ(lines.lines().size(), 1u);
+    EXPECT_EQ(lines.lines()[0], pf::format("Failed to Auto Save \"a.note\" because:\nFailed to save file to path:%s",
+                                    autoSaved + "/Document.dictionary"));
+
+    // A period set to 0 stops the timer when it next fires.
+    ZDDocument::setAutoSavePeriod(0);
+    clock.advance(60);
+    EXPECT_FALSE(note->autoSaveTimer());
+}
+
+TEST_F(Document, AClosedDocumentNeverAutosavesAgain)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
+    pf::Ref<pf::Timer> timer(note->autoSaveTimer());
+    ASSERT_TRUE(timer);
+    alertAnswers = {pf::AlertAlternateReturn};
+    note->becomeDirty();
+    ASSERT_TRUE(note->closeDocument(nullptr));
+    EXPECT_FALSE(timer->isValid());
+    NotificationLog log(SaveNotifications);
+    clock.advance(600);
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(Document, WithoutAPeriodNoTimerIsMadeAndTheDefaultsAreKept)
+{
+    EXPECT_FALSE(ZDDocument::document<NoteDocument>()->autoSaveTimer());
+    ZDDocument::setAutoSavePeriod(-5);
+    EXPECT_EQ(ZDDocument::autoSavePeriod(), 10);
+    EXPECT_TRUE(ZDDocument::createBackups());
+    EXPECT_GT(ZDDocument::nextUntitledDocumentCount(), 0);
+}
+
+TEST_F(Document, TemplatesAreCopiedBeforeTheyAreRead)
+{
+    pf::Ref<NoteDocument> original = ZDDocument::document<NoteDocument>();
+    Residents residents(*original);
+    original->text = "template";
+    saveAsTo(scratch / "form.note");
+    ASSERT_TRUE(original->save(nullptr));
+    // A directory the tree lists but the disk lacks would be made while reading.
+    pf::FileManager::removeItem(scratch / "form.note/Residents");
+    std::string before = treeText(scratch / "form.note");
+
+    pf::Ref<NoteDocument> made = ZDDocument::documentWithContentsOfTemplateFile<NoteDocument>(scratch / "form.note");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->text, "template");
+    EXPECT_TRUE(made->isNew());
+    EXPECT_FALSE(made->userName().empty());
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "form.note/Residents"));
+    EXPECT_EQ(treeText(scratch / "form.note"), before);
+    EXPECT_TRUE(isTemporaryName(made->wrapperArchivist()->archivistFileName(), "note"));
+    EXPECT_THROW(made->wrapperArchivist()->save(), pf::Exception);
+    EXPECT_EQ(entries(scratch.path()), std::vector<std::string>{"form.note"});
+}
+
+TEST_F(Document, FilesNamingAnotherKindOfDocumentAreRefused)
+{
+    savedNote(scratch / "a.note", "x");
+    std::string text = *pf::FileManager::contentsOfFile(scratch / "a.note/Wrapper.dictionary");
+    for (const char* name : {"SheetDocument", "ZDWrapperArchivist", "NoSuchDocument", "ZDController"}) {
+        std::string changed = replaced(text, "delegateClass=NoteDocument", std::string("delegateClass=") + name);
+        pf::FileManager::createFile(scratch / "a.note/Wrapper.dictionary", changed);
+        try {
+            ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+            ADD_FAILURE() << name;
+        } catch (const pf::Exception& exception) {
+            EXPECT_EQ(exception.name(), ZDRestoreException) << name;
+        }
+    }
+}
+
+TEST_F(Document, ServicesOfferOnlyASavedDocumentsDirectory)
+{
+    pf::Ref<NoteDocument> untitled = ZDDocument::document<NoteDocument>();
+    EXPECT_EQ(untitled->validRequestorForSendType(pf::FilenamesPboardType, ""), nullptr);
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "x");
+    EXPECT_EQ(note->validRequestorForSendType(pf::FilenamesPboardType, ""), note.get());
+    EXPECT_EQ(note->validRequestorForSendType("", ""), nullptr);
+
+    pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::withUniqueName();
+    note->becomeDirty();
+    alertAnswers = {pf::AlertOtherReturn, pf::AlertAlternateReturn};
+    EXPECT_FALSE(note->writeSelectionToPasteboard(*pasteboard, {std::string(pf::FilenamesPboardType)}));
+    EXPECT_TRUE(note->writeSelectionToPasteboard(*pasteboard, {std::string(pf::FilenamesPboardType)}));
+    EXPECT_EQ(pasteboard->stringForType(pf::FilenamesPboardType), scratch / "a.note");
+    EXPECT_EQ(pf::shownAlerts()[0].message, "Do you wish to save this document before your request is serviced?");
+    EXPECT_FALSE(note->writeSelectionToPasteboard(*pasteboard, {"NSStringPboardType"}));
+}
+
+} // namespace

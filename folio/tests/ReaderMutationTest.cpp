@@ -1,0 +1,62 @@
+#include "FolioFixture.h"
+
+#include <pf/Exception.h>
+#include <pf/Log.h>
+#include <random>
+
+namespace {
+
+using ReaderMutation = FolioTest;
+
+// Opens the directory: a document, nothing, or ZDRestoreException; anything else fails the test.
+void expectOpensOrRefuses(const std::string& path, const std::string& what)
+{
+    try {
+        ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+    } catch (const pf::Exception& exception) {
+        EXPECT_EQ(exception.name(), ZDRestoreException) << what << ": " << exception.reason();
+    }
+}
+
+TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreException)
+{
+    pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+    pf::Ref<ZDDirectoryArchivist> folder = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+    auto resident = pf::make<Resident>("bytes");
+    ZDFileArchivist::archivistName("r.txt", folder.get(), "", resident.get());
+    note->text = "a \"quoted\" text\nwith lines";
+    saveAsTo(scratch / "a.note");
+    ASSERT_TRUE(note->save(nullptr));
+
+    pf::LogCapture quiet;
+    std::mt19937 random(20261212);
+    const std::string significant = "{}();=\",/.\\ aZ\n\0\xff";
+    for (const char* name : {"Wrapper.dictionary", "Document.dictionary"}) {
+        std::string file = scratch / ("a.note/" + std::string(name));
+        const std::string original = *pf::FileManager::contentsOfFile(file);
+        for (std::size_t length = 0; length < original.size(); ++length) {
+            pf::FileManager::createFile(file, original.substr(0, length));
+            expectOpensOrRefuses(scratch / "a.note", pf::format("%s cut at %d", name, static_cast<int>(length)));
+        }
+        for (int round = 0; round < 400; ++round) {
+            std::string mutated = original;
+            int edits = 1 + static_cast<int>(random() % 3);
+            for (int e = 0; e < edits; ++e) {
+                std::size_t at = random() % mutated.size();
+                char replacement = significant[random() % significant.size()];
+                switch (random() % 3) {
+                case 0: mutated[at] = replacement; break;
+                case 1: mutated.insert(mutated.begin() + static_cast<std::ptrdiff_t>(at), replacement); break;
+                default: mutated.erase(at, 1 + random() % 8); break;
+                }
+            }
+            pf::FileManager::createFile(file, mutated);
+            expectOpensOrRefuses(scratch / "a.note", pf::format("%s mutated: %s", name, mutated));
+        }
+        pf::FileManager::createFile(file, original);
+    }
+    // Nothing was made outside the document directory.
+    EXPECT_EQ(pf::FileManager::directoryContents(scratch.path())->size(), 1u);
+}
+
+} // namespace
