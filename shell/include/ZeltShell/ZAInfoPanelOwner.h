@@ -1,0 +1,23 @@
+#pragma once
+
+#include <ZeltPanels/ZIPanelOwner.h>
+
+// The application's information panel, from the interface file "Info" the application supplies.
+// One per application, its shared instance.
+class ZAInfoPanelOwner : public ZIPanelOwner {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    std::string interfaceFileName() const override { return "Info"; }
+    void awakeFromNib() { }
+    // Centres the panel and makes it key and front; unlike other panel owners it asks for no
+    // inspection.
+    void showPanel(pf::Object* sender);
+
+protected:
+    ZAInfoPanelOwner() = default;
+
+private:
+    template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
+};

@@ -1,0 +1,22 @@
+#include <ZeltShell/Registration.h>
+#include <ZeltShell/ZAInfoPanelOwner.h>
+#include <ZeltShell/ZAMailSpeaker.h>
+#include <ZeltShell/ZAStandardCommands.h>
+#include <ZeltShell/ZASuggestionPanelOwner.h>
+
+void registerZeltShellClasses()
+{
+    static const bool registered = [] {
+        ZASuggestionPanelOwner::classObject();
+        ZAInfoPanelOwner::classObject();
+        addStandardCommands();
+        if (std::string program = ZASendmailTransport::systemProgram(); !program.empty()) {
+            if (!ZAMailTransport::lookUp("MailSendDemo")) {
+                ZAMailTransport::registerPort(
+                    "MailSendDemo", [program] { return pf::Ref<ZAMailTransport>(pf::make<ZASendmailTransport>(program)); });
+            }
+        }
+        return true;
+    }();
+    (void)registered;
+}
