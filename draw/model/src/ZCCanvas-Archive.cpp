@@ -9,6 +9,7 @@
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/UserDefaults.h>
+#include <algorithm>
 
 void ZCCanvas::initWithDictionary(const pf::Dictionary& dictionary)
 {
@@ -28,9 +29,9 @@ void ZCCanvas::initWithObjectIdentifier(
     ZGObject::initWithDictionary(dictionary);
     m_objectIdentifier = &map;
     m_palette = boolForKey(dictionary, "palette", false);
-    // Taken as stored, without the setters' lower bound.
-    m_verticalPages = intForKey(dictionary, "verticalPages", 1);
-    m_horizontalPages = intForKey(dictionary, "horizontalPages", 1);
+    // A stored count below 1 would give the canvas no area at all.
+    m_verticalPages = std::max(intForKey(dictionary, "verticalPages", 1), 1);
+    m_horizontalPages = std::max(intForKey(dictionary, "horizontalPages", 1), 1);
     pf::Ref<pf::Font> userFont = pf::Font::userFont(pf::UserDefaults::standard().floatForKey("NSFontSize"));
     m_defaultFont = fontForKey(dictionary, "defaultFont", userFont.get());
     m_grid = pf::make<ZCGrid>();

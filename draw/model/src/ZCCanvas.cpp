@@ -235,8 +235,8 @@ void ZCCanvas::copyValuesFrom(const pf::Object& source)
         setDefaultFont(canvas->defaultFont());
         takeGraphicsFrom(canvas->graphicsList());
         m_pageSize = canvas->pageSize();
-        m_verticalPages = canvas->verticalPages();
-        m_horizontalPages = canvas->horizontalPages();
+        m_verticalPages = std::max(canvas->verticalPages(), 1);
+        m_horizontalPages = std::max(canvas->horizontalPages(), 1);
     } else if (auto* snapshot = dynamic_cast<const ZCCanvasSimilarObject*>(&source)) {
         setDefaultFont(snapshot->defaultFont());
         if (snapshot->graphicsList())
@@ -244,8 +244,8 @@ void ZCCanvas::copyValuesFrom(const pf::Object& source)
         else
             m_graphics->removeAllObjects();
         m_pageSize = snapshot->pageSize();
-        m_verticalPages = snapshot->verticalPages();
-        m_horizontalPages = snapshot->horizontalPages();
+        m_verticalPages = std::max(snapshot->verticalPages(), 1);
+        m_horizontalPages = std::max(snapshot->horizontalPages(), 1);
     } else {
         pf::raise(pf::InvalidArgumentException, "A canvas cannot take its values from %@", &source);
     }

@@ -513,6 +513,12 @@ void ZCGraphic::setMarkerCollection(ZCMarkerCollection* collection)
     m_markerCollection = collection;
 }
 
+void ZCGraphic::createMarkerCollection()
+{
+    if (!m_markerCollection)
+        m_markerCollection = pf::make<ZCMarkerCollection>();
+}
+
 void ZCGraphic::positionMarkerCollection()
 {
     if (m_markerCollection)

@@ -3,6 +3,7 @@
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <pf/Archiver.h>
+#include <pf/Assertion.h>
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
@@ -108,6 +109,22 @@ TEST_F(ArchiveTest, TheCoderFormKeepsFlagsAndExactRightAngles)
     EXPECT_EQ(back->canvas(), nullptr);
 }
 
+TEST_F(ArchiveTest, TheCoderFormOfACanvasKeepsItsGraphicsAndPages)
+{
+    canvas->setPageSize({100, 50});
+    canvas->setVerticalPages(3);
+    pf::Ref<StandInPlain> g = graphic<StandInPlain>(pf::makeRect(1, 2, 3, 4));
+    canvas->addGraphic(*g);
+    auto back = pf::dynamicCast<ZCCanvas>(pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*canvas)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pageSize(), (pf::Size{100, 50}));
+    EXPECT_EQ(back->verticalPages(), 3);
+    EXPECT_EQ(back->defaultFont(), canvas->defaultFont());
+    ASSERT_EQ(back->graphicsList().count(), 1u);
+    EXPECT_EQ(back->graphicsList().objectAtIndex(0).canvas(), back.get());
+    EXPECT_EQ(back->graphicsList().graphicWithID(g->uniqueID()), &back->graphicsList().objectAtIndex(0));
+}
+
 TEST_F(ArchiveTest, AnEmptyCanvasWritesItsFontItsGraphicsAndItsHighestIdentifier)
 {
     pf::Ref<pf::MutableDictionary> archive = canvas->archiveDictionary();
@@ -151,6 +168,9 @@ TEST_F(ArchiveTest, ReadingStoredCountsAndDroppingUnknownTypes)
     EXPECT_EQ(read->verticalPages(), 1);
     ASSERT_EQ(read->graphicsList().count(), 1u);
     EXPECT_EQ(read->graphicsList().objectAtIndex(0).uniqueID(), 5);
+    read = ZCCanvas::canvasWithDictionary(*parse("{horizontalPages = -2; verticalPages = 0;}"));
+    EXPECT_EQ(read->horizontalPages(), 1);
+    EXPECT_EQ(read->verticalPages(), 1);
 }
 
 TEST_F(ArchiveTest, GraphicsWakeFromTheBackAndWaitBehindTheOthers)
@@ -236,6 +256,32 @@ TEST_F(ArchiveTest, MutatedCanvasArchivesReadOrRaise)
         }
     }
     EXPECT_GT(read, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Starts a second wake-up of its canvas while the first one runs.
+class Impatient final : public ZCGraphic {
+public:
+    bool awakeWithIdentifier(ZGObjectIdentifier& map) override
+    {
+        std::vector<pf::Ref<ZCGraphic>> again{ZCGraphic::graphicWithCanvas(canvas())};
+        canvas()->wakeGraphics(&again, map);
+        return true;
+    }
+};
+
+TEST_F(ArchiveTest, ANestedWakeUpIsAnAssertionFailure)
+{
+    std::vector<std::string> failures;
+    pf::AssertionHandler previous = pf::setAssertionHandler(
+        [&](const pf::AssertionFailure& failure, bool) { failures.push_back(failure.description); });
+    std::vector<pf::Ref<ZCGraphic>> graphics{graphic<Impatient>(pf::ZeroRect)};
+    canvas->wakeGraphics(&graphics, canvas->objectIdentifier());
+    pf::setAssertionHandler(previous);
+    EXPECT_EQ(failures, std::vector<std::string>{"Nested awake loops detected!"});
 }
 
 } // namespace

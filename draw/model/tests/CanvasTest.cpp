@@ -85,6 +85,9 @@ TEST_F(CanvasTest, PageCountsAreAtLeastOne)
     EXPECT_EQ(canvas->bounds(), pf::makeRect(0, 0, 100, 200));
     canvas->setHorizontalPages(3);
     EXPECT_EQ(canvas->bounds(), pf::makeRect(0, 0, 300, 200));
+    canvas->copyValuesFrom(*ZCCanvasSimilarObject::canvasSimilarObject());
+    EXPECT_EQ(canvas->horizontalPages(), 1);
+    EXPECT_EQ(canvas->verticalPages(), 1);
 }
 
 TEST_F(CanvasTest, ViewsResizeOnceAfterTheEvent)

@@ -3,7 +3,10 @@
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <pf/Dictionary.h>
 #include <pf/PropertyList.h>
+#include <pf/PrintInfo.h>
+#include <pf/PrintOperation.h>
 #include <pf/RecordingContext.h>
+#include <pf/View.h>
 
 namespace {
 
@@ -71,6 +74,42 @@ TEST_F(GraphicStyleTest, DashPatternsFollowTheLineWidth)
             EXPECT_EQ(context->operations()[0].operands, c.operands);
         }
     }
+}
+
+// Copies the style whenever it draws, as a graphic that clones its style while printing would.
+class CopyingView final : public pf::View {
+public:
+    explicit CopyingView(ZCGraphicStyle& style)
+        : pf::View(pf::makeRect(0, 0, 50, 50))
+        , m_style(&style)
+    {
+    }
+    void drawRect(const pf::Rect&) override { copies.push_back(m_style->copy()); }
+    std::vector<pf::Ref<ZCGraphicStyle>> copies;
+
+private:
+    pf::Ref<ZCGraphicStyle> m_style;
+};
+
+TEST_F(GraphicStyleTest, ADraftPrintCopiesPlainColours)
+{
+    pf::Ref<ZCGraphicStyle> style = pf::make<ZCGraphicStyle>();
+    pf::Ref<pf::Color> red = pf::Color::calibratedRGB(1, 0, 0, 1);
+    style->setFrameColor(*red);
+    style->setFillColor(*red);
+    style->setShadowColor(*red);
+    pf::Ref<CopyingView> view = pf::make<CopyingView>(*style);
+    pf::Ref<pf::PrintInfo> draft = pf::PrintInfo::make();
+    draft->setPrintDraft(true);
+    ASSERT_TRUE(pf::PrintOperation::printOperation(*view, draft.get())->runOperation());
+    ASSERT_TRUE(pf::PrintOperation::EPSOperation(*view, view->bounds(), draft.get())->runOperation());
+    ASSERT_EQ(view->copies.size(), 2u);
+    const ZCGraphicStyle& onPaper = *view->copies[0];
+    EXPECT_TRUE(onPaper.frameColor().isEqual(pf::Color::black()));
+    EXPECT_TRUE(onPaper.fillColor().isEqual(pf::Color::white()));
+    EXPECT_TRUE(onPaper.shadowColor().isEqual(pf::Color::darkGray()));
+    EXPECT_TRUE(view->copies[1]->fillColor().isEqual(*red));
+    EXPECT_TRUE(style->fillColor().isEqual(*red));
 }
 
 TEST_F(GraphicStyleTest, ChangesAreNamedStyleChanges)

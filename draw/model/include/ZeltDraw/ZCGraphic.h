@@ -21,6 +21,7 @@ class ZCMarker;
 class ZCMarkerCollection;
 class ZGObjectIdentifier;
 namespace pf {
+class Color;
 class GraphicsContext;
 }
 
@@ -278,12 +279,15 @@ public:
     // Markers.
     ZCMarkerCollection* markerCollection() const { return m_markerCollection.get(); }
     void setMarkerCollection(ZCMarkerCollection*);
+    // Makes an empty collection when the graphic has none.
+    void createMarkerCollection();
     virtual void loadMarkerCollection() { }
     void positionMarkerCollection();
 
     // Hooks, empty here.
     virtual void update() { }
     virtual void saved() { }
+    virtual void dropColor(pf::Color&) { }
     virtual void doubleClick(pf::Object* /*event*/) { }
     virtual void editText(pf::Object* /*event*/) { }
     virtual void sizeToNaturalAspectRatio() { }

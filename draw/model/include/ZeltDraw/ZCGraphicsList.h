@@ -50,6 +50,9 @@ public:
     const std::vector<pf::Ref<ZCGraphic>>& array() const { return m_list; }
     auto begin() const { return m_list.begin(); }
     auto end() const { return m_list.end(); }
+    // Back to front: the order the views draw in.
+    auto rbegin() const { return m_list.rbegin(); }
+    auto rend() const { return m_list.rend(); }
 
     // Null for an unknown identifier.
     ZCGraphic* graphicWithID(std::int32_t identifier) const;
