@@ -161,7 +161,7 @@ int GRHDigraph::computeAndPositionAllPossible(
 {
     const int opposite = oppositeDirection(direction);
     GRDListOb* startCell
-        = start && direction == starting ? pHLevelDList()->searchDList(start) : findStartLevel(opposite);
+        = start && direction == starting ? start->pHLevelDListOb() : findStartLevel(opposite);
     const int usePorts = pHTailor()->usePorts();
     int unsettled = 0;
     auto visit = [&](GRHLevel* level) {

@@ -115,8 +115,7 @@ void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
 
 GRDListOb* GRHLevel::pHLevelDListOb() const
 {
-    GRDList* levels = grh::levelList(digraph_);
-    return levels ? levels->searchDList(const_cast<GRHLevel*>(this)) : nullptr;
+    return levelCell_;
 }
 
 // ---- Membership ----

@@ -12,7 +12,7 @@ GRHLevel* levelIn(GRDListOb* cell)
 
 GRDListOb* cellOf(GRHDigraph* view, GRHLevel* level)
 {
-    return level ? view->pHLevelDList()->searchDList(level) : nullptr;
+    return level && level->pHDigraph() == view ? level->pHLevelDListOb() : nullptr;
 }
 
 } // namespace
@@ -22,6 +22,7 @@ GRHLevel* GRHDigraph::insertHLevel(GRHLevel* after, GRHLevel* level)
     level->pHDigraph(this);
     GRDListOb* afterCell = cellOf(this, after);
     GRDListOb* cell = pHLevelDList()->addIntoDList(afterCell, level);
+    level->pHLevelDListOb(cell);
     int number = after ? after->number() + 1 : 0;
     for (; cell; cell = cell->pNextDListOb())
         levelIn(cell)->number(number++);
@@ -48,6 +49,7 @@ void GRHDigraph::removeHLevel(GRHLevel* level)
         return;
     for (GRDListOb* later = cell->pNextDListOb(); later; later = later->pNextDListOb())
         levelIn(later)->number(levelIn(later)->number() - 1);
+    level->pHLevelDListOb(nullptr);
     delete pHLevelDList()->removeFromDList(cell);
 }
 

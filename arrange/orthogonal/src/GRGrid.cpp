@@ -120,6 +120,7 @@ GRGridLine* GRGrid::addGridLineAfter(GRGridLine* line, int isRow, int divider)
     GRGridLine* added = newLine(this, isRow, divider);
     GRBinTree* tree = isRow ? &rows_ : &columns_;
     added->pBinTreeOb(tree->addIntoBinTreeAfter(line ? line->pBinTreeOb() : nullptr, added));
+    labelAddedLine(added);
     if (isRow && divider)
         setDividerRowAttributes(static_cast<GRDividerRow*>(added));
     return added;
@@ -132,6 +133,7 @@ GRGridLine* GRGrid::addGridLineBefore(GRGridLine* line, int isRow, int divider)
     GRGridLine* added = newLine(this, isRow, divider);
     GRBinTree* tree = isRow ? &rows_ : &columns_;
     added->pBinTreeOb(tree->addIntoBinTreeBefore(line ? line->pBinTreeOb() : nullptr, added));
+    labelAddedLine(added);
     if (isRow && divider)
         setDividerRowAttributes(static_cast<GRDividerRow*>(added));
     return added;
@@ -181,7 +183,69 @@ int GRGrid::compareLines(GRGridLine* a, GRGridLine* b)
 {
     if (!a || !b || !a->pBinTreeOb() || !b->pBinTreeOb() || a->isRow() != b->isRow())
         return 0;
-    return (a->isRow() ? rows_ : columns_).compare(a->pBinTreeOb(), b->pBinTreeOb());
+    return a->orderLabel() < b->orderLabel() ? -1 : (a->orderLabel() > b->orderLabel() ? 1 : 0);
+}
+
+// Labels grow along each tree with room between them: an added line takes
+// the middle of its neighbours' labels (a wide step past the last one). Where
+// there is no room, the smallest window around it, doubled each time, whose
+// room exceeds the square of its size is spread out evenly; so a line costs
+// a logarithmic number of relabellings over time, where climbing the tree,
+// which is never rebalanced, would cost its depth on every comparison.
+void GRGrid::labelAddedLine(GRGridLine* line)
+{
+    constexpr long lowest = 0;
+    constexpr long highest = 1L << 62;
+    constexpr long step = 1L << 32;
+    GRDListOb* cell = line->pBinTreeOb();
+    GRGridLine* previous = lineOf(cell->pPrevDListOb());
+    GRGridLine* next = lineOf(cell->pNextDListOb());
+    const long below = previous ? previous->orderLabel() : lowest;
+    const long above = next ? next->orderLabel() : highest;
+    if (!previous && !next) {
+        line->orderLabel(highest / 2);
+        return;
+    }
+    if (!next && above - below > 2 * step) {
+        line->orderLabel(below + step);
+        return;
+    }
+    if (!previous && above - below > 2 * step) {
+        line->orderLabel(above - step);
+        return;
+    }
+    if (above - below >= 2) {
+        line->orderLabel(below + (above - below) / 2);
+        return;
+    }
+    GRDListOb* first = cell;
+    GRDListOb* last = cell;
+    long count = 1;
+    for (;;) {
+        for (long i = 0; i < count && (first->pPrevDListOb() || last->pNextDListOb()); ++i) {
+            if (first->pPrevDListOb())
+                first = first->pPrevDListOb();
+            if (last->pNextDListOb())
+                last = last->pNextDListOb();
+        }
+        count = 1;
+        for (GRDListOb* c = first; c != last; c = c->pNextDListOb())
+            ++count;
+        const long low = first->pPrevDListOb() ? lineOf(first->pPrevDListOb())->orderLabel() : lowest - 1;
+        const long high = last->pNextDListOb() ? lineOf(last->pNextDListOb())->orderLabel() : highest + 1;
+        const bool whole = !first->pPrevDListOb() && !last->pNextDListOb();
+        if (whole || (high - low) / count > count) {
+            const long gap = (high - low) / (count + 1);
+            long label = low;
+            for (GRDListOb* c = first;; c = c->pNextDListOb()) {
+                label += gap;
+                lineOf(c)->orderLabel(label);
+                if (c == last)
+                    break;
+            }
+            return;
+        }
+    }
 }
 
 void GRGrid::setDividerRowAttributes(GRDividerRow* row)

@@ -30,6 +30,8 @@ int GRGridLineSort::gridLineCompare(GRGridLine* a, GRGridLine* b) const
 {
     if (!tree_ || !a || !b || !a->pBinTreeOb() || !b->pBinTreeOb())
         return 0;
+    if (a->pGrid() && a->pGrid() == b->pGrid())
+        return a->pGrid()->compareLines(a, b);
     return tree_->compare(a->pBinTreeOb(), b->pBinTreeOb());
 }
 

@@ -57,6 +57,11 @@ void exchangeSpacings(GROTailor* tailor)
     tailor->updateOriginalSpacings(update);
 }
 
+// The most grid lines a node spans across either side: a node larger than
+// that many spacings widens the spacings of the run instead, so the grid
+// grows with the number of nodes and not with their world size.
+constexpr long maxLinesAcrossNode = 256;
+
 } // namespace
 
 extern "C" void GRInstallOrthogonalStyle()
@@ -194,11 +199,32 @@ void GRODigraph::preLayoutReset()
     tailor->updateOriginalSpacings(0);
     tailor->rowSpacing(tailor->originalRowSpacing());
     tailor->columnSpacing(tailor->originalColumnSpacing());
+    scaleSpacingsToNodes();
     if (grid_)
         grid_->emptyGrid();
     else
         grid_ = new GRGrid(pDigraph());
     grid_->addRowBefore(nullptr, 1);
+}
+
+void GRODigraph::scaleSpacingsToNodes()
+{
+    GRDigraph* digraph = pDigraph();
+    GROTailor* tailor = pOTailor();
+    if (!digraph)
+        return;
+    long largest = 0;
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList()))
+        largest = std::max({largest, node->width(), node->height()});
+    const long spacing = std::min(tailor->rowSpacing(), tailor->columnSpacing());
+    if (spacing < 1 || largest / spacing <= maxLinesAcrossNode)
+        return;
+    const long scale = largest / (spacing * maxLinesAcrossNode) + 1;
+    const int update = tailor->updateOriginalSpacings();
+    tailor->updateOriginalSpacings(0);
+    tailor->rowSpacing(tailor->rowSpacing() * scale);
+    tailor->columnSpacing(tailor->columnSpacing() * scale);
+    tailor->updateOriginalSpacings(update);
 }
 
 void GRODigraph::postLayoutReset()

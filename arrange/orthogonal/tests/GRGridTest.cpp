@@ -73,6 +73,29 @@ TEST(GRGridTest, LinesAreAddedAtTheEndsOrBesideAGivenLine)
     EXPECT_EQ(grid.pLastColumn(), right);
 }
 
+// Lines added again and again at one place use up the room between their
+// neighbours' order labels; comparisons still follow the list.
+TEST(GRGridTest, LinesCompareInListOrderAfterManyInsertionsAtOnePlace)
+{
+    GRDigraph digraph(nullptr, 3);
+    GRGrid grid(&digraph);
+    GRRow* low = grid.addRowAfter(nullptr, 0);
+    GRRow* high = grid.addRowAfter(low, 0);
+    GRRow* late = low;
+    for (int i = 0; i < 300; ++i) {
+        grid.addRowBefore(high, 0);
+        late = grid.addRowAfter(late, 0);
+        grid.addRowBefore(nullptr, 0);
+    }
+    const std::vector<GRRow*> rows = rowsOf(grid);
+    ASSERT_EQ(rows.size(), 902u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_LT(grid.compareLines(rows[i - 1], rows[i]), 0) << i;
+        ASSERT_GT(grid.compareLines(rows[i], rows[i - 1]), 0) << i;
+    }
+    EXPECT_EQ(grid.compareLines(low, low), 0);
+}
+
 TEST(GRGridTest, DividerRowsNumberTheSlotsFromTheBottom)
 {
     GRDigraph digraph(nullptr, 3);

@@ -6,6 +6,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/orthogonal/GRGrid.h"
 #include "gr/orthogonal/GRGridSegment.h"
 #include "gr/orthogonal/GRODigraph.h"
 #include "gr/orthogonal/GROExpert.h"
@@ -227,6 +228,23 @@ TEST(GROLayoutTest, KeptNodeSizesShrinkTheRowsButNotTheStoredSpacings)
     ASSERT_EQ(flat.layout(), 6);
     EXPECT_EQ(flat.tailor()->rowSpacing(), 20);
     EXPECT_EQ(flat.tailor()->columnSpacing(), 20);
+}
+
+// Nodes near the engine's size limit widen the spacings of the run, so the
+// grid holds a few hundred lines a node rather than one per spacing of the
+// nodes' world size; the stored spacings stay the user's.
+TEST(GROLayoutTest, HugeNodesKeepTheGridBoundedByTheNodeCount)
+{
+    Drawing drawing(3, {{0, 1}, {1, 2}, {2, 0}}, 100000000, 100000000);
+    drawing.expert()->discardGrid(0);
+    ASSERT_EQ(drawing.layout(), 6);
+    EXPECT_EQ(orthogonal_checks::drawingFault(drawing.digraph), "");
+    GRGrid* grid = drawing.view()->pGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_LE(grid->numberOfColumns(), 3 * 600);
+    EXPECT_LE(grid->numberOfRows(), 3 * 600);
+    EXPECT_EQ(drawing.tailor()->originalColumnSpacing(), 20);
+    EXPECT_EQ(drawing.tailor()->originalRowSpacing(), 20);
 }
 
 TEST(GROLayoutTest, EveryOrderAndSlotPolicyDrawsCleanly)

@@ -20,7 +20,9 @@ constexpr double coordinateLimit = double(1L << 30);
 constexpr long margin = 2;
 
 // The cells of a square grid that rectangles fall into, so that a place is
-// tested only against the nodes near it.
+// tested only against the nodes near it. A rectangle spanning many cells is
+// kept aside and tested against every place instead: a few nodes far larger
+// than the others would otherwise fill the grid with their cells.
 class Grid {
 public:
     explicit Grid(long cell)
@@ -30,6 +32,19 @@ public:
 
     template <class F> bool anyNear(long x, long y, long w, long h, F test) const
     {
+        for (std::size_t j : large_) {
+            if (test(j))
+                return true;
+        }
+        if (spansMany(x, y, w, h)) {
+            for (const auto& [key, listed] : cells_) {
+                for (std::size_t j : listed) {
+                    if (test(j))
+                        return true;
+                }
+            }
+            return false;
+        }
         for (long cx = cellOf(x - w / 2 - margin); cx <= cellOf(x + w / 2 + margin); ++cx) {
             for (long cy = cellOf(y - h / 2 - margin); cy <= cellOf(y + h / 2 + margin); ++cy) {
                 const auto found = cells_.find(key(cx, cy));
@@ -46,6 +61,10 @@ public:
 
     void add(std::size_t i, long x, long y, long w, long h)
     {
+        if (spansMany(x, y, w, h)) {
+            large_.push_back(i);
+            return;
+        }
         for (long cx = cellOf(x - w / 2 - margin); cx <= cellOf(x + w / 2 + margin); ++cx) {
             for (long cy = cellOf(y - h / 2 - margin); cy <= cellOf(y + h / 2 + margin); ++cy)
                 cells_[key(cx, cy)].push_back(i);
@@ -54,6 +73,13 @@ public:
 
 private:
     long cellOf(long v) const { return v >= 0 ? v / cell_ : -((-v + cell_ - 1) / cell_); }
+    bool spansMany(long x, long y, long w, long h) const
+    {
+        constexpr long most = 256;
+        const long across = cellOf(x + w / 2 + margin) - cellOf(x - w / 2 - margin) + 1;
+        const long down = cellOf(y + h / 2 + margin) - cellOf(y - h / 2 - margin) + 1;
+        return across > most || down > most || across * down > most;
+    }
     static std::uint64_t key(long cx, long cy)
     {
         return (std::uint64_t(std::uint32_t(cx)) << 32) | std::uint64_t(std::uint32_t(cy));
@@ -61,6 +87,7 @@ private:
 
     long cell_;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+    std::vector<std::size_t> large_;
 };
 
 // Overlapping pairs pushed apart along the axis where they overlap least,
@@ -262,6 +289,11 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
         }
         return sum;
     };
+    // A crowd of n nodes parts within a few times the square root of n
+    // rings; a node that finds no free place by then (one far larger or
+    // thinner than its neighbours) goes right of every node placed so far.
+    const long maxRings = 64 + 4 * long(std::ceil(std::sqrt(double(n))));
+    long placedRight = std::numeric_limits<long>::min();
     for (std::size_t i : order) {
         if (!fixed[i] && clashes(i, px[i], py[i])) {
             // Rings of places around the node's own, each tried from the
@@ -270,7 +302,7 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
             // that strains the node's edges least is taken.
             const double step = double(std::max(2L, (std::min(w[i], h[i]) + 1) / 2));
             const double outwards = away[i] > 0.0 ? std::atan2(double(py[i]) - cy, double(px[i]) - cx) : 0.0;
-            long lastRing = std::numeric_limits<long>::max();
+            long lastRing = maxRings;
             long bestX = px[i];
             long bestY = py[i];
             double best = std::numeric_limits<double>::infinity();
@@ -294,10 +326,16 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
                     lastRing = std::min(lastRing, ring + 1);
                 }
             }
+            if (best == std::numeric_limits<double>::infinity()) {
+                bestX = long(std::clamp(double(placedRight) + double(margin) + 1.0 + double(w[i] - w[i] / 2),
+                    -coordinateLimit, coordinateLimit));
+                bestY = py[i];
+            }
             px[i] = bestX;
             py[i] = bestY;
         }
         grid.add(i, px[i], py[i], w[i], h[i]);
+        placedRight = std::max(placedRight, px[i] + w[i] - w[i] / 2);
     }
     // Then each node in turn moves part of the way to where its edges would
     // have their lengths, where that place is free: the parting's unevenness

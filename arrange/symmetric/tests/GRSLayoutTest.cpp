@@ -312,3 +312,30 @@ TEST(GRSGraphTest, ACrowdIsPartedWithoutStretchingItsEdgesUnevenly)
 }
 
 } // namespace
+
+namespace {
+
+// Nodes up to the 32-bit limit, and thin ones that no ring of places around
+// them clears, finish; where the coordinates leave room, nothing overlaps.
+TEST(GRSGraphTest, NodesNearTheSizeLimitAreLaidOutInBoundedTime)
+{
+    struct Case {
+        const char* name;
+        long width;
+        long height;
+        bool roomLeft;
+    };
+    for (const Case& c : {Case{"near the 32-bit limit", 2000000000, 2000000000, false},
+             Case{"1e8 square", 100000000, 100000000, true}, Case{"1e8 long and thin", 100000000, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        Built b(6, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 3}}, c.width, c.height);
+        b.nodes[5]->resize(40, 30);
+        ASSERT_EQ(b.digraph.layout(), 6);
+        for (std::size_t i = 0; c.roomLeft && i < b.nodes.size(); ++i) {
+            for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
+                EXPECT_FALSE(overlap(b.nodes[i], b.nodes[j])) << i << " " << j;
+        }
+    }
+}
+
+} // namespace

@@ -54,8 +54,10 @@ public:
     GRHConstraint* pHConstraint() { return constraint_; }
     GRHDigraph* pHDigraph() const { return digraph_; }
     GRHDigraph* pHDigraph(GRHDigraph* digraph) { return digraph_ = digraph; }
-    // The cell of the owning digraph's level list that holds this level.
+    // The cell of the owning digraph's level list that holds this level. The
+    // digraph keeps it as it links and unlinks the level; a copy has none.
     GRDListOb* pHLevelDListOb() const;
+    void pHLevelDListOb(GRDListOb* cell) { levelCell_ = cell; }
 
     // Membership. A node already in a level leaves it first.
     GRDListOb* insertNode(GRDListOb* after, GRNode* node);
@@ -168,5 +170,6 @@ private:
     GRRect bottomFrame_;
     GRRect frame_;
     GRHConstraint* constraint_ = nullptr;
+    GRDListOb* levelCell_ = nullptr;
     GRHDigraph* digraph_ = nullptr;
 };

@@ -90,6 +90,7 @@ public:
 
 private:
     void discardLines(GRBinTree* tree);
+    void labelAddedLine(GRGridLine* line);
     void dropDivider(GRGridLine* line);
     int noSegmentTillDividerRow(GRRow* row, GRColumn* first, GRColumn* last, int mode, bool upward);
 

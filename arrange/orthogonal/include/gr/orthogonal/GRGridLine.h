@@ -32,6 +32,10 @@ public:
     GRDList* pSegmentDList() { return &segments_; }
     GRBinTreeOb* pBinTreeOb() const { return cell_; }
     GRBinTreeOb* pBinTreeOb(GRBinTreeOb* cell) { return cell_ = cell; }
+    // Grows along the line's tree, so lines compare without climbing it; the
+    // grid gives it as the line is added.
+    long orderLabel() const { return orderLabel_; }
+    long orderLabel(long label) { return orderLabel_ = label; }
     GRGridSegment* pCurrentSegment() const { return current_; }
     GRGridSegment* pCurrentSegment(GRGridSegment* segment) { return current_ = segment; }
     int allowAddSegments() const { return allowAddSegments_; }
@@ -55,6 +59,7 @@ private:
     GRGrid* grid_ = nullptr;
     GRDList segments_;
     GRBinTreeOb* cell_ = nullptr;
+    long orderLabel_ = 0;
     GRGridSegment* current_ = nullptr;
     int allowAddSegments_ = 1;
     int allowAddBefore_ = 1;

@@ -39,6 +39,7 @@ public:
     void emptyContents() override;
     void preResizeNodesToLabels() override;
     void preLayoutReset() override;
+    void scaleSpacingsToNodes();
     void postLayoutReset() override;
     GRStyleModelFile* newStyleModelFile() override;
     void postReadModelFile() override;

@@ -1,0 +1,96 @@
+// Every style on the shapes that expose steps growing faster than the graph:
+// paths, stars, binary trees, cycles, random graphs with two edges per node,
+// and a cycle of nodes near the engine's size limit. The default sizes run in
+// seconds; the sizes the engine is held to (a 100,000-node path, a 20,000-node
+// star, ...) run only with ZELT_BENCH_LONG=1 in the environment.
+#include "SparseGraphs.h"
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+enum Shape { Path, Star, Tree, Cycle, Random, HugeCycle };
+
+std::vector<sparse::Arc> arcsOf(Shape shape, int nodes)
+{
+    std::vector<sparse::Arc> arcs;
+    switch (shape) {
+    case Path:
+        for (int i = 1; i < nodes; ++i)
+            arcs.push_back({i - 1, i});
+        break;
+    case Star:
+        for (int i = 1; i < nodes; ++i)
+            arcs.push_back({0, i});
+        break;
+    case Tree:
+        for (int i = 1; i < nodes; ++i)
+            arcs.push_back({(i - 1) / 2, i});
+        break;
+    case Cycle:
+    case HugeCycle:
+        for (int i = 0; i < nodes; ++i)
+            arcs.push_back({i, (i + 1) % nodes});
+        break;
+    case Random:
+        arcs = sparse::randomArcs(nodes, 13, 20);
+        break;
+    }
+    return arcs;
+}
+
+// Arguments: shape, nodes, style.
+void shapes(benchmark::State& state)
+{
+    const auto shape = static_cast<Shape>(state.range(0));
+    const int nodes = static_cast<int>(state.range(1));
+    const int style = static_cast<int>(state.range(2));
+    const auto arcs = arcsOf(shape, nodes);
+    // Near the engine's coordinate limit in the extreme case.
+    const long width = shape == HugeCycle ? 100000000L : 40L;
+    const long height = shape == HugeCycle ? 100000000L : 30L;
+    int answer = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto digraph = std::make_unique<GRDigraph>(nullptr, style);
+        digraph->layoutStyle(style);
+        std::vector<GRNode*> made;
+        for (int i = 0; i < nodes; ++i) {
+            made.push_back(digraph->addNode());
+            made.back()->resize(width, height);
+        }
+        for (const sparse::Arc& a : arcs)
+            digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
+        state.ResumeTiming();
+        answer = digraph->layout();
+        state.PauseTiming();
+        digraph.reset();
+        state.ResumeTiming();
+    }
+    state.counters["answer"] = answer;
+}
+
+void cases(benchmark::internal::Benchmark* benchmark)
+{
+    const bool all = std::getenv("ZELT_BENCH_LONG") != nullptr;
+    struct Case {
+        Shape shape;
+        int nodes;
+        int longNodes;
+    };
+    for (const Case c : {Case{Path, 2000, 100000}, Case{Path, 1000, 20000}, Case{Star, 2000, 20000},
+             Case{Tree, 1000, 10000}, Case{Cycle, 500, 5000}, Case{Random, 500, 5000},
+             Case{HugeCycle, 3, 200}})
+        for (int style = 0; style < 4; ++style)
+            benchmark->Args({c.shape, all ? c.longNodes : c.nodes, style});
+    benchmark->ArgNames({"shape", "nodes", "style"})->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(shapes)->Apply(cases);
