@@ -156,6 +156,7 @@ public:
     }
     const pf::Class& objectClass() const override { return classObject(); }
 
+    using ZCGraphic::initWithCanvas;
     void initWithCanvas(ZCCanvas* c, bool assign, const pf::Dictionary& d) override
     {
         ZCGraphic::initWithCanvas(c, assign, d);

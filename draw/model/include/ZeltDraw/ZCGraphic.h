@@ -110,9 +110,12 @@ public:
     const pf::Class& objectClass() const override;
 
     // Creation. T is ZCGraphic or a subclass.
+    // A new graphic with every default and a fresh identifier.
     template <class T = ZCGraphic> static pf::Ref<T> graphicWithCanvas(ZCCanvas* canvas)
     {
-        return graphicWithCanvas<T>(canvas, true, nilDictionary());
+        pf::Ref<T> graphic = pf::make<T>();
+        graphic->initWithCanvas(canvas);
+        return graphic;
     }
     template <class T = ZCGraphic>
     static pf::Ref<T> graphicWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary)
@@ -127,6 +130,10 @@ public:
 
     // The reading initialiser every other one ends in. Overrides call it first, then read their keys.
     virtual void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary);
+    // A new graphic: the reading initialiser with every default and a fresh identifier. Classes whose
+    // new graphics differ from their defaults override it (and say `using ZCGraphic::initWithCanvas`
+    // when they override the other one too).
+    virtual void initWithCanvas(ZCCanvas* canvas) { initWithCanvas(canvas, true, nilDictionary()); }
     // Reads the identifier, or hands out a fresh one when asked and none was archived.
     void assignUniqueID(bool assign, const pf::Dictionary& dictionary);
     // initWithCanvas with no canvas and no identifier.
