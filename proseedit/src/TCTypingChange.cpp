@@ -4,9 +4,20 @@
 #include <pf/Class.h>
 #include <proseedit/TCTypingChange.h>
 
+// Every key makes a typing change, and most are absorbed unnamed: the titles are looked up when asked.
 TCTypingChange::TCTypingChange(TCUndoText& view)
-    : TCWholeProseEdit(view, localizedTitle("Undo Typing"), localizedTitle("Redo Typing"))
+    : TCWholeProseEdit(view, {}, {})
 {
+}
+
+std::string TCTypingChange::undoChangeName() const
+{
+    return localizedTitle("Undo Typing");
+}
+
+std::string TCTypingChange::redoChangeName() const
+{
+    return localizedTitle("Redo Typing");
 }
 
 pf::Class& TCTypingChange::classObject()

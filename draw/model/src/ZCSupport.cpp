@@ -90,6 +90,8 @@ void ZCCanvasDisplayer::sendInspectorUpdate()
     pf::Object& view = displayerObject();
     if (auto* hooks = dynamic_cast<ZCCanvasViewDelegate*>(delegate()))
         hooks->cvInspectorUpdate(view);
+    else
+        cvInspectorUpdate(view);
 }
 
 void ZCCanvasDisplayer::sendGridInspectorUpdate()
@@ -97,6 +99,8 @@ void ZCCanvasDisplayer::sendGridInspectorUpdate()
     pf::Object& view = displayerObject();
     if (auto* hooks = dynamic_cast<ZCCanvasViewDelegate*>(delegate()))
         hooks->cvGridInspectorUpdate(view);
+    else
+        cvGridInspectorUpdate(view);
 }
 
 pf::Point ZCCanvasDisplayer::gridAll(pf::Point p) const

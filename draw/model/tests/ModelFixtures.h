@@ -49,6 +49,7 @@ public:
     void doRemoveGraphic(ZCGraphic& g) override { removed.push_back(&g); }
     float zoom() const override { return zoomFactor; }
     pf::Object* delegate() const override { return viewDelegate.get(); }
+    void cvInspectorUpdate(pf::Object&) override { ++ownInspectorUpdates; }
 
     pf::Ref<ZCDisplayData> data;
     pf::Rect pending;
@@ -58,6 +59,7 @@ public:
     int disabled{0};
     float zoomFactor{1};
     pf::Ref<pf::Object> viewDelegate;
+    int ownInspectorUpdates{0};
 
 private:
     pf::Weak<ZCCanvas> m_canvas;

@@ -45,9 +45,12 @@ public:
 
     // Of the canvas view; a plain display view answers these with the defaults.
     virtual pf::Object* delegate() const { return nullptr; }
-    // Sends the hook to the delegate when it adopts the hooks, else answers it itself (nothing).
+    // Sends the hook to the delegate when it adopts the hooks, else to the view itself.
     void sendInspectorUpdate();
     void sendGridInspectorUpdate();
+    // The view's own answers, for a delegate without the hooks: nothing.
+    virtual void cvInspectorUpdate(pf::Object& /*view*/) { }
+    virtual void cvGridInspectorUpdate(pf::Object& /*view*/) { }
     virtual void notifyDelegateDefaultShapeDidChange() { }
     // Snapped to the canvas grid always (gridAll), or while snapping is on (grid).
     virtual pf::Point gridAll(pf::Point) const;
