@@ -1,6 +1,9 @@
 #include "FolioSupport.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <ftw.h>
+#include <unistd.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
 
@@ -50,6 +53,35 @@ bool isSameOrInside(const std::string& inner, const std::string& outer)
     if (in.compare(0, out.size(), out) != 0)
         return false;
     return in.size() == out.size() || in[out.size()] == '/' || out == "/";
+}
+
+bool syncPath(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+bool syncTree(const std::string& path)
+{
+    static bool synced;
+    synced = true;
+    auto syncOne = [](const char* name, const struct stat*, int type, struct FTW*) {
+        if (type != FTW_F && type != FTW_D && type != FTW_DP)
+            return 0;
+        int descriptor = ::open(name, O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0 || ::fsync(descriptor) != 0)
+            synced = false;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return 0;
+    };
+    if (::nftw(path.c_str(), syncOne, 16, FTW_PHYS) != 0)
+        return false;
+    return synced;
 }
 
 } // namespace folio

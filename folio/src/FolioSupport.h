@@ -26,4 +26,9 @@ std::string canonicalPath(const std::string& path);
 // Whether `inner` is `outer` or lies below it, by canonical paths.
 bool isSameOrInside(const std::string& inner, const std::string& outer);
 
+// Flushes every file and directory of the tree at the path to the disk; false when one could not be.
+bool syncTree(const std::string& path);
+// Flushes one file or directory.
+bool syncPath(const std::string& path);
+
 } // namespace folio

@@ -4,6 +4,7 @@
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltFolio/ZDController.h>
+#include <ZeltPanels/ZIPanelOwner.h>
 #include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Array.h>
@@ -31,8 +32,6 @@ constexpr std::string_view OpenFailedMessage = "Failed to open \"%@\" because:\n
 constexpr std::string_view NewFailedMessage = "Failed to create a new document because:\n%@";
 // The same text the document's close prompt shows.
 constexpr std::string_view HasChangesMessage = "%@ has changes. Save them?";
-// The user-information key of the exception that an assertion failure raises.
-constexpr std::string_view UpdateInspectorsNotification = "ZIUpdateInspectorsNotification";
 
 pf::Ref<pf::String> string(std::string text)
 {
@@ -412,7 +411,7 @@ void ZDController::revertDocument(ZDDocument& document)
     }
     m_documents.insert(m_documents.begin() + static_cast<std::ptrdiff_t>(index), old);
     forceDocumentClose(*old);
-    pf::NotificationCenter::defaultCenter().postNotificationName(UpdateInspectorsNotification, this);
+    ZIPanelOwner::notificationCenter().postNotificationName(ZIUpdateInspectorsNotification, this);
 }
 
 // Commands.

@@ -5,6 +5,7 @@
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltFolio/ZDController.h>
 #include <ZeltFolio/ZDDocument.h>
+#include <ZeltPanels/ZIPanelOwner.h>
 #include <editledger/CMLedgerLocator.h>
 #include <algorithm>
 #include <map>
@@ -33,8 +34,6 @@ namespace {
 constexpr std::string_view KeyCreateBackup = "CreateBackup";
 constexpr std::string_view KeyAutoSavePeriod = "AutoSavePeriod";
 constexpr std::string_view KeyIdentifier = "Identifier";
-// The inspector framework's notification: inspectors refresh once for a burst of them.
-constexpr std::string_view UpdateInspectorsNotification = "ZIUpdateInspectorsNotification";
 constexpr std::string_view SaveFailedMessage = "Failed to save \"%@\" because:\n%@";
 
 int untitledCount = 1;
@@ -330,7 +329,7 @@ std::string ZDDocument::description() const
 
 void ZDDocument::postUpdateInspectors()
 {
-    pf::NotificationCenter::defaultCenter().postNotificationName(UpdateInspectorsNotification, this);
+    ZIPanelOwner::notificationCenter().postNotificationName(ZIUpdateInspectorsNotification, this);
 }
 
 void ZDDocument::changeWasDone()

@@ -4,6 +4,7 @@
 #include <pf/Array.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
+#include <pf/Menu.h>
 #include <pf/Pasteboard.h>
 #include <pf/Path.h>
 #include <pf/Timer.h>
@@ -80,6 +81,8 @@ TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrd
 TEST_F(Document, SaveAsWritesTheDirectoryThatReadsBackAsTheSameDocument)
 {
     pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+    pf::Ref<pf::MenuItem> revert = pf::MenuItem::make("Revert", pf::Selector("revertToSaved:"));
+    EXPECT_FALSE(note->validateMenuItem(revert.get()));
     std::string temporary = note->wrapperArchivist()->archivistFileName();
     note->text = "hello \"world\"";
     note->objectIdentifier()->tagObject(*pf::String::make("x"));
@@ -104,6 +107,7 @@ TEST_F(Document, SaveAsWritesTheDirectoryThatReadsBackAsTheSameDocument)
                               "delegateClass=NoteDocument;name=Document.dictionary;shouldRestoreAfterUnarchive=Y;});"
                               "className=ZDWrapperArchivist;}");
     EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
+    EXPECT_TRUE(note->validateMenuItem(revert.get()));
 
     pf::Ref<NoteDocument> read = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
     ASSERT_TRUE(read);
@@ -139,6 +143,20 @@ TEST_F(Document, SaveWritesInPlaceAndBacksUpOnlyTheFirstTime)
     pf::Ref<NoteDocument> other = savedNote(scratch / "b.note", "b");
     other->save(nullptr);
     EXPECT_FALSE(pf::FileManager::fileExists(scratch / "b~.note"));
+}
+
+TEST_F(Document, ABackupThatCannotBeMadeFailsTheSave)
+{
+    // A document whose name has the longest length a name may have: its backup's name is too long.
+    std::string name = std::string(250, 'n') + ".note";
+    savedNote(scratch / "short.note", "saved");
+    ASSERT_TRUE(pf::FileManager::moveItem(scratch / "short.note", scratch / name));
+    pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / name);
+    note->text = "edited";
+    EXPECT_FALSE(note->save(nullptr));
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
+    EXPECT_NE(pf::shownAlerts()[0].message.find(std::string(250, 'n') + "~.note"), std::string::npos);
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / name)->text, "saved");
 }
 
 TEST_F(Document, SavingAnUntitledDocumentWhosePanelIsCancelledChangesNothing)
@@ -313,6 +331,7 @@ TEST_F(Document, RevertAsksFirstAndReopensTheSavedDocument)
 
 TEST_F(Document, ARevertWhoseReopenFailsKeepsTheDocumentOpen)
 {
+    pf::LogCapture quiet;
     savedNote(scratch / "a.note", "saved");
     pf::Ref<NoteDocument> note
         = pf::dynamicCast<NoteDocument>(controller->openFile(scratch / "a.note", false, false, false));

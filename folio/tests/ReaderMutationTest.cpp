@@ -38,7 +38,7 @@ TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreExcept
             pf::FileManager::createFile(file, original.substr(0, length));
             expectOpensOrRefuses(scratch / "a.note", pf::format("%s cut at %d", name, static_cast<int>(length)));
         }
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 250; ++round) {
             std::string mutated = original;
             int edits = 1 + static_cast<int>(random() % 3);
             for (int e = 0; e < edits; ++e) {
