@@ -1,5 +1,6 @@
 #include <ZeltBase/Registration.h>
 #include <ZeltDraw/Registration.h>
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
@@ -10,6 +11,7 @@
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCMarker.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 
 void registerZeltDrawModelClasses()
 {
@@ -28,8 +30,13 @@ void registerZeltDrawModelClasses()
         ZCCMGraphicMultipleChange::classObject();
         ZCDefaultShapeMultipleChange::classObject();
         ZCEditingChange::classObject();
+        SHShape::classObject();
+        SHShapeManager::classObject();
+        ZCSymbolStyle::classObject();
+        ZCSymbolGraphic::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
+        ZCGraphic::registerClass(ZCSymbolGraphic::classObject(), "symbol");
         return true;
     }();
     (void)registered;
