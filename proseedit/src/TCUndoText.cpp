@@ -100,7 +100,6 @@ void TCUndoText::paste(pf::Object* sender)
 void TCUndoText::replaceSel(std::string_view utf8)
 {
     pf::Ref change = titled<TCSelChange>(*this, "Replace");
-    pf::Ref protect{*change};
     CMChangeScope scope(*change, this);
     long insertedFrom = selection().first;
     ZGEmacsText::replaceSel(utf8);
