@@ -240,6 +240,9 @@ void TCUndoText::keyDown(pf::Event& event)
         return;
     }
     m_imChangeMade = false;
+    // A key the input manager lets through ends a composition it dropped without a commit.
+    if (pf::Ref<TCTypingChange> dropped = std::exchange(m_imChange, nullptr))
+        dropped->endChange();
     ZGEmacsText::keyDown(event);
 }
 
