@@ -293,3 +293,15 @@ void TCUndoText::performSuperReplaceSelWithRichText(std::string_view rtf)
         start = length = 0;
     ZGEmacsText::replaceCharactersInRange(start, start + length, rtf);
 }
+
+void TCUndoText::performSuperReplaceSelWithRichText(const pf::RichText& contents)
+{
+    auto [start, length] = selectedRange();
+    if (start == pf::NotFound)
+        start = length = 0;
+    if (isRichText())
+        replaceRange(start, start + length, contents);
+    else
+        replaceRange(start, start + length, contents.characters(), typingAttributes());
+    setSelection(static_cast<long>(start), static_cast<long>(start + contents.length()));
+}

@@ -74,6 +74,8 @@ public:
     // The inherited edits, recording nothing; the change records use them.
     void eraseSelection();
     void performSuperReplaceSelWithRichText(std::string_view rtf);
+    // The same with rich text; a text that is not rich takes its characters only.
+    void performSuperReplaceSelWithRichText(const pf::RichText&);
     void performSuperCut(pf::Object* sender) { ZGEmacsText::cut(sender); }
     void performSuperDelete(pf::Object* sender) { ZGEmacsText::deleteSelection(sender); }
     void performSuperPaste(pf::Object* sender) { ZGEmacsText::paste(sender); }
