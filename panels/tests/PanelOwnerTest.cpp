@@ -163,7 +163,7 @@ TEST_F(PanelOwnerTest, ShowingThePanelLoadsItWithItsSavedFrameAndSchedulesAnUpda
     EXPECT_EQ(owner->inspections, 1);
 }
 
-TEST_F(PanelOwnerTest, TheNotificationsUpdateAndEndEditingTheTree)
+TEST_F(PanelOwnerTest, UpdateNotificationsFromAnyClassUpdateTheTreeOnce)
 {
     owner->showPanel(nullptr);
     clock.advance(1);
@@ -215,7 +215,7 @@ TEST_F(PanelOwnerTest, AnInterfaceFileWithoutAPanelFailsAnAssertion)
     }
 }
 
-TEST_F(PanelOwnerTest, ClosingThePanelCommitsTheFieldBeingEdited)
+TEST_F(PanelOwnerTest, EndingPanelEditingAndClosingThePanelCommitTheFieldBeingEdited)
 {
     owner->showPanel(nullptr);
     pf::Panel* panel = owner->panel();
@@ -231,8 +231,12 @@ TEST_F(PanelOwnerTest, ClosingThePanelCommitsTheFieldBeingEdited)
         *mouse(pf::EventType::LeftMouseDown, field->convertPointToView({50, 11}, nullptr), number, at));
     app().sendEvent(*key("7", number, at));
     EXPECT_EQ(owner->actions, 0);
-    panel->performClose(nullptr);
+    ZIPanelOwner::endPanelEditing();
     EXPECT_EQ(owner->actions, 1);
+    app().sendEvent(*key("8", number, at));
+    panel->performClose(nullptr);
+    EXPECT_EQ(owner->actions, 2);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 // Pages
