@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ftw.h>
 #include <unistd.h>
+#include <pf/Alert.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
 
@@ -12,6 +13,13 @@ namespace folio {
 std::string localized(std::string_view key)
 {
     return pf::Bundle::main().localizedStringForKey(key);
+}
+
+int alert(std::string_view title, const std::string& message, std::string_view defaultButton,
+    std::string_view alternateButton, std::string_view otherButton)
+{
+    auto text = [](std::string_view key) { return key.empty() ? std::string() : localized(key); };
+    return pf::runAlertPanel(text(title), message, text(defaultButton), text(alternateButton), text(otherButton));
 }
 
 std::vector<std::string> splitPath(std::string_view path)

@@ -10,6 +10,11 @@ namespace folio {
 // The text of the main bundle's strings for the English key, or the key itself.
 std::string localized(std::string_view key);
 
+// Runs an alert panel whose title and buttons are the localised texts of the English keys; empty
+// buttons are left out. The message comes localised.
+int alert(std::string_view title, const std::string& message, std::string_view defaultButton = {},
+    std::string_view alternateButton = {}, std::string_view otherButton = {});
+
 // Raises the named exception with the localised format and its arguments.
 template <class... Args>
 [[noreturn]] void raiseLocalized(std::string_view name, std::string_view format, const Args&... arguments)

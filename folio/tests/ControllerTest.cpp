@@ -135,6 +135,19 @@ TEST_F(Controller, RemembersOpenDocumentsAcrossARelaunch)
     EXPECT_EQ(controller->documents()[0]->path(), scratch / "a.note");
 }
 
+TEST_F(Controller, SaveAllSavesTheEditedDocuments)
+{
+    savedNote(scratch / "a.note", "a");
+    savedNote(scratch / "b.note", "b");
+    for (const char* name : {"a.note", "b.note"})
+        controller->openFile(scratch / name, false, false, false)->becomeDirty();
+    pf::dynamicCast<NoteDocument>(controller->documents()[1])->text = "changed";
+    controller->saveAll(nullptr);
+    for (const pf::Ref<ZDDocument>& document : controller->documents())
+        EXPECT_FALSE(document->isDirty());
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "b.note")->text, "changed");
+}
+
 TEST_F(Controller, LaunchingMakesANewDocumentUnlessItOpensFiles)
 {
     struct Case {

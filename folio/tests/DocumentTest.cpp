@@ -3,6 +3,7 @@
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <pf/Array.h>
 #include <pf/Exception.h>
+#include <cstdlib>
 #include <pf/Log.h>
 #include <pf/Menu.h>
 #include <pf/Pasteboard.h>
@@ -72,6 +73,17 @@ TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrd
     EXPECT_EQ(tree->objectForKey("createBackup"), nullptr);
     first->wrapperArchivist()->setCreateBackup(false);
     EXPECT_EQ(first->wrapperArchivist()->archiveDictionary()->objectForKeyAs<pf::String>("createBackup")->str(), "N");
+
+    // A number in use is drawn again, leaving what is there alone.
+    std::srand(7);
+    std::string taken = pf::format("/tmp/temp%d.note", std::rand() % 100000);
+    bool madeHere = pf::FileManager::createDirectory(taken);
+    std::srand(7);
+    pf::Ref<NoteDocument> third = ZDDocument::document<NoteDocument>();
+    EXPECT_NE(third->wrapperArchivist()->archivistFileName(), taken);
+    EXPECT_TRUE(pf::FileManager::isDirectory(taken));
+    if (madeHere)
+        pf::FileManager::removeItem(taken);
 
     // A never-saved document leaves nothing behind once it is closed.
     EXPECT_TRUE(first->closeDocument(nullptr));
@@ -444,6 +456,35 @@ TEST_F(Document, FilesNamingAnotherKindOfDocumentAreRefused)
             EXPECT_EQ(exception.name(), ZDRestoreException) << name;
         }
     }
+}
+
+TEST_F(Document, ADamagedTreeIsMendedWhenTheDocumentIsSavedAgain)
+{
+    savedNote(scratch / "a.note", "kept");
+    // The tree names a root elsewhere, lacks its own file, and holds a file of a class this
+    // program does not know.
+    std::string tree = treeText(scratch / "a.note");
+    tree = replaced(tree, "{className=ZDObjectArchivist;delegateClass=ZDWrapperArchivist;name=Wrapper.dictionary;"
+                          "shouldRestoreAfterUnarchive=N;},",
+        "{className=ZDObjectArchivist;delegateClass=FutureThing;name=future.dictionary;"
+        "shouldRestoreAfterUnarchive=N;},");
+    tree = replaced(tree, "className=ZDWrapperArchivist;}", "className=ZDWrapperArchivist;name=\"" + scratch / "elsewhere\";}");
+    ASSERT_EQ(tree.find("name=Wrapper.dictionary"), std::string::npos);
+    ASSERT_NE(tree.find("elsewhere"), std::string::npos);
+    pf::FileManager::createFile(scratch / "a.note/Wrapper.dictionary", tree);
+    pf::FileManager::createFile(scratch / "a.note/future.dictionary", "{thing=1;}");
+
+    pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->path(), scratch / "a.note");
+    note->text = "saved again";
+    ASSERT_TRUE(note->save(nullptr));
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "elsewhere"));
+    tree = treeText(scratch / "a.note");
+    EXPECT_NE(tree.find("name=Wrapper.dictionary"), std::string::npos);
+    EXPECT_NE(tree.find("delegateClass=FutureThing;name=future.dictionary"), std::string::npos);
+    EXPECT_EQ(pf::FileManager::contentsOfFile(scratch / "a.note/future.dictionary"), "{thing=1;}");
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "saved again");
 }
 
 TEST_F(Document, ServicesOfferOnlyASavedDocumentsDirectory)

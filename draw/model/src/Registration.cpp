@@ -1,7 +1,10 @@
 #include <ZeltBase/Registration.h>
 #include <ZeltDraw/Registration.h>
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCGradedFill.h>
+#include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphic.h>
@@ -15,6 +18,7 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCMarker.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 
 void registerZeltDrawModelClasses()
 {
@@ -41,10 +45,20 @@ void registerZeltDrawModelClasses()
         ZCCurvedLine::classObject();
         ZCOrthogonalLine::classObject();
         ZCConnection::classObject();
+        SHShape::classObject();
+        SHShapeManager::classObject();
+        ZCSymbolStyle::classObject();
+        ZCSymbolGraphic::classObject();
+        ZCImage::classObject();
+        ZCGradedFill::classObject();
+        ZCGFArc::classObject();
+        ZCGFConcentric::classObject();
+        ZCGFRectangle::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
         ZCGraphic::registerClass(ZCLineGraphic::classObject(), "primitive line");
         ZCGraphic::registerClass(ZCVertex::classObject(), "vertex");
+        ZCGraphic::registerClass(ZCSymbolGraphic::classObject(), "symbol");
         ZCGraphic::registerClass(ZCGroup::classObject(), "group");
         return true;
     }();

@@ -516,7 +516,7 @@ void ZCGraphic::setMarkerCollection(ZCMarkerCollection* collection)
 void ZCGraphic::createMarkerCollection()
 {
     if (!m_markerCollection)
-        m_markerCollection = pf::make<ZCMarkerCollection>();
+        m_markerCollection = ZCMarkerCollection::collectionWithCanvas(canvas());
 }
 
 void ZCGraphic::positionMarkerCollection()

@@ -4,40 +4,8 @@
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
-#include <ZeltDraw/ZCMarker.h>
 #include <pf/Class.h>
 #include <pf/Exception.h>
-
-pf::Class& ZCMarker::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCMarker>("ZCMarker", ZGObject::classObject());
-    return defined;
-}
-
-const pf::Class& ZCMarker::objectClass() const
-{
-    return classObject();
-}
-
-pf::Class& ZCMarkerCollection::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCMarkerCollection>("ZCMarkerCollection", ZGObject::classObject());
-    return defined;
-}
-
-const pf::Class& ZCMarkerCollection::objectClass() const
-{
-    return classObject();
-}
-
-pf::Rect ZCMarkerCollection::bounds() const
-{
-    pf::Rect all;
-    for (const pf::Ref<ZCMarker>& marker : m_markers)
-        all = pf::unionRect(all, marker->bounds());
-    return all;
-}
 
 void ZCCanvasDisplayer::invalidateRect(const pf::Rect& rect)
 {

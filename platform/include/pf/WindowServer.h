@@ -30,6 +30,12 @@ public:
     virtual Ref<GraphicsContext> makeBackingStore(Window&, int width, int height) = 0;
     // What the window drew has to reach the screen.
     virtual void flush(Window&) { }
+    // What a window changed that the screen shows: the server of a real display passes it on.
+    virtual void windowTitleChanged(Window&) { }
+    virtual void windowFrameChanged(Window&) { }
+    virtual void windowBecameKey(Window&) { }
+    // The window is going away; it has left the screen.
+    virtual void windowDestroyed(Window&) { }
 
     // The stacking order of the windows on the screen, front to back, by window number; levels keep
     // floating windows in front of normal ones. Window numbers are the same for every application

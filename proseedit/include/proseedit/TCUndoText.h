@@ -45,6 +45,11 @@ public:
     void changeFont(pf::Object* sender) override;
     bool changeTabStopAt(float from, float to) override;
     bool setSelProp(int property, float value) override;
+    // The alignment commands are the paragraph properties 0 to 3.
+    void alignLeft(pf::Object*) override { setSelProp(0, 0); }
+    void alignRight(pf::Object*) override { setSelProp(1, 0); }
+    void alignCenter(pf::Object*) override { setSelProp(2, 0); }
+    void alignJustified(pf::Object*) override { setSelProp(3, 0); }
     // The title name of a paragraph property code ("Align Left"); "Paragraph Change" for others.
     static std::string_view paragraphPropertyName(int property);
 
