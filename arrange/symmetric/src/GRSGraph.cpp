@@ -74,8 +74,11 @@ GRSGraph::GRSGraph(GRSharedView* sharedView)
 }
 
 GRSGraph::GRSGraph(GRSGraph& other)
-    : GRStyleDigraph(other)
+    : GRStyleDigraph(static_cast<GRSharedView*>(nullptr))
 {
+    // Copied here rather than by the base: only now is the tailor made on
+    // the way the symmetric one.
+    GRStyleDigraphmemberCopy(other);
 }
 
 GRSGraph& GRSGraph::operator=(GRSGraph& other)
