@@ -22,11 +22,6 @@
 
 namespace {
 
-const bool installed = [] {
-    GRInstallSymmetricStyle();
-    return true;
-}();
-
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr long coordinateLimit = 1L << 30;
 
@@ -70,7 +65,6 @@ extern "C" void GRInstallSymmetricStyle()
 GRSGraph::GRSGraph(GRSharedView* sharedView)
     : GRStyleDigraph(sharedView)
 {
-    static_cast<void>(installed);
 }
 
 GRSGraph::GRSGraph(GRSGraph& other)
