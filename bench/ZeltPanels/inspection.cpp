@@ -56,7 +56,8 @@ BENCHMARK(FontFieldVotes)->RangeMultiplier(10)->Range(10, 10000);
 void ColorWellVotes(benchmark::State& state)
 {
     auto well = ZITriColorWell::make({{0, 0}, {60, 30}});
-    pf::Ref<pf::Color> colours[] = {pf::Color::calibratedRGB(1, 0, 0, 1), pf::Color::calibratedRGB(0, 0, 1, 1)};
+    pf::Ref<pf::Color> colours[]
+        = {pf::Color::calibratedRGB(1, 0, 0, 1), pf::Color::calibratedRGB(0, 0, 1, 1)};
     for (auto _ : state) {
         well->beginReset();
         for (int64_t i = 0; i < state.range(0); ++i) {

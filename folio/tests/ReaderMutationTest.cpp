@@ -30,7 +30,8 @@ TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreExcept
 
     pf::LogCapture quiet;
     std::mt19937 random(20261212);
-    const std::string significant = "{}();=\",/.\\ aZ\n\0\xff";
+    const char symbols[] = "{}();=\",/.\\ aZ\n\0\xff";
+    const std::string significant(symbols, sizeof symbols - 1);
     for (const char* name : {"Wrapper.dictionary", "Document.dictionary"}) {
         std::string file = scratch / ("a.note/" + std::string(name));
         const std::string original = *pf::FileManager::contentsOfFile(file);

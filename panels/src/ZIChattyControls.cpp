@@ -6,7 +6,8 @@
 namespace {
 
 // Tells the target, taken before tracking starts, that a gesture starts and ends around it.
-template <class Track> void chattyGesture(pf::Control& control, const char* start, const char* end, Track track)
+template <class Track>
+void chattyGesture(pf::Control& control, const char* start, const char* end, Track track)
 {
     pf::Ref<pf::Object> target(control.target());
     if (!control.isEnabled())
@@ -107,7 +108,8 @@ void ZIChattySliderCell::drawKnob(const pf::Rect& knobRect)
         return;
     }
     // The lower left corner of the rectangle in flipped coordinates.
-    knob->compositeToPoint({knobRect.origin.x, knobRect.origin.y + knobRect.size.height}, pf::CompositingOperation::SourceOver);
+    knob->compositeToPoint(
+        {knobRect.origin.x, knobRect.origin.y + knobRect.size.height}, pf::CompositingOperation::SourceOver);
 }
 
 // ZIChattySlider

@@ -112,7 +112,8 @@ void ZITriColorWell::endReset()
             m_displayMultiple = false;
             redisplay = true;
         }
-        pf::Ref<pf::Color> desired = m_desiredColor ? m_desiredColor : pf::Ref<pf::Color>(&pf::Color::white());
+        pf::Ref<pf::Color> desired
+            = m_desiredColor ? m_desiredColor : pf::Ref<pf::Color>(&pf::Color::white());
         if (!color().isEqual(*desired)) {
             FlagScope hidden(m_notNowDammit);
             pf::ColorWell::setColor(*desired);

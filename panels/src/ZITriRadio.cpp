@@ -31,8 +31,8 @@ pf::Ref<ZITriRadio> ZITriRadio::make(const pf::Rect& frame)
 
 pf::Class& ZITriRadio::classObject()
 {
-    static pf::Class& defined = pf::Class::define("ZITriRadio", &pf::Matrix::classObject(),
-        [] { return pf::Ref<pf::Object>(pf::make<ZITriRadio>()); });
+    static pf::Class& defined = pf::Class::define(
+        "ZITriRadio", &pf::Matrix::classObject(), [] { return pf::Ref<pf::Object>(pf::make<ZITriRadio>()); });
     return defined;
 }
 

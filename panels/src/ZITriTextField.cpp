@@ -183,7 +183,8 @@ constexpr std::array<UnitConversion, 4> Units{{
 
 const UnitConversion* conversionOf(int unit)
 {
-    return unit >= 0 && unit < static_cast<int>(Units.size()) ? &Units[static_cast<std::size_t>(unit)] : nullptr;
+    return unit >= 0 && unit < static_cast<int>(Units.size()) ? &Units[static_cast<std::size_t>(unit)]
+                                                              : nullptr;
 }
 
 // Whether the text's number is written in hexadecimal, which the unit field does not read.

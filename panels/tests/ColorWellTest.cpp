@@ -5,6 +5,7 @@
 #include <pf/Font.h>
 #include <pf/Pasteboard.h>
 #include <testsupport/ControlFixture.h>
+#include <testsupport/DrawingFixture.h>
 
 namespace {
 
@@ -80,6 +81,25 @@ TEST_F(TriColorWellTest, TheMultipleTextIsShortInANarrowWell)
     narrow.calculateStringSize();
     EXPECT_EQ(narrow.message(), "Mult");
     EXPECT_FLOAT_EQ(narrow.stringSize().width, narrow.messageFont()->widthOfString("Mult"));
+}
+
+TEST_F(TriColorWellTest, TheMultipleTextIsDrawnBlackOnWhiteInPlaceOfTheColour)
+{
+    auto& wide = add(ZITriColorWell::make({{10, 50}, {100, 30}}));
+    wide.setColor(*red);
+    wide.setDisplayMultiple(true);
+    BitmapScene scene(100, 30);
+    wide.drawWellInside({{0, 0}, {100, 30}});
+    int dark = 0;
+    for (int x = 0; x < 100; ++x) {
+        for (int y = 0; y < 30; ++y) {
+            auto pixel = scene.at(x, y);
+            EXPECT_EQ(pixel.red, pixel.blue) << "no red left at " << x << ',' << y;
+            dark += pixel.red < 128;
+        }
+    }
+    EXPECT_GT(dark, 20) << "the text";
+    EXPECT_EQ(scene.grayAt(2, 2), 255) << "white around it";
 }
 
 // A drop of whatever a pasteboard holds.

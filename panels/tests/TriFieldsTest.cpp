@@ -4,6 +4,7 @@
 #include <pf/Data.h>
 #include <pf/Font.h>
 #include <pf/FontManager.h>
+#include <pf/FontPanel.h>
 #include <pf/String.h>
 #include <testsupport/ControlFixture.h>
 #include <testsupport/ScratchDirectory.h>
@@ -28,15 +29,17 @@ void cast(ZITriTextField& field, const Vote& vote)
             field.setEnabledFloatValue(vote.enabled, std::get<float>(vote.value));
         return;
     }
-    std::visit([&field](const auto& value) {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, int>)
-            field.setIntValue(value);
-        else if constexpr (std::is_same_v<T, float>)
-            field.setFloatValue(value);
-        else
-            field.setStringValue(value);
-    }, vote.value);
+    std::visit(
+        [&field](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, int>)
+                field.setIntValue(value);
+            else if constexpr (std::is_same_v<T, float>)
+                field.setFloatValue(value);
+            else
+                field.setStringValue(value);
+        },
+        vote.value);
     field.setEnabled(vote.enabled);
 }
 
@@ -253,6 +256,25 @@ TEST_F(FieldWindowTest, AFontPanelChangeWithoutAnyFontChangesNothing)
     EXPECT_EQ(field.fontCount(), 0u);
     EXPECT_EQ(field.stringValue(), "TriFont");
     EXPECT_TRUE(target->received.empty());
+}
+
+TEST_F(FieldWindowTest, AClickOnAFontFieldBringsTheFontPanelAndSelectsTheText)
+{
+    auto& field = add(ZITriFontField::make({{10, 10}, {150, 22}}));
+    field.setFontValue(helvetica.get());
+    if (pf::FontPanel* panel = manager.fontPanel(false))
+        panel->orderOut(nullptr);
+    field.setEnabled(false);
+    field.performClick(nullptr);
+    EXPECT_FALSE(manager.fontPanel(false) && manager.fontPanel(false)->isVisible());
+
+    field.setEnabled(true);
+    press(field, {{20, 11}});
+    ASSERT_TRUE(manager.fontPanel(false));
+    EXPECT_TRUE(manager.fontPanel(false)->isVisible());
+    ASSERT_NE(field.currentEditor(), nullptr);
+    EXPECT_EQ(field.currentEditor()->selectedRange().second, field.stringValue().size());
+    EXPECT_EQ(manager.selectedFont(), helvetica.get());
 }
 
 } // namespace

@@ -12,7 +12,7 @@ TEST(TriRadio, SelectsTheCommonCellOrNone)
     struct Case {
         const char* name;
         std::vector<int> tags; // each a vote by tag
-        int selected;          // the selected row, -1 for none
+        int selected; // the selected row, -1 for none
         bool allowsEmpty;
     } cases[] = {
         {"one cell", {1, 1}, 1, false},

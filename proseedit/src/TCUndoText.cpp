@@ -100,7 +100,6 @@ void TCUndoText::paste(pf::Object* sender)
 void TCUndoText::replaceSel(std::string_view utf8)
 {
     pf::Ref change = titled<TCSelChange>(*this, "Replace");
-    pf::Ref protect{*change};
     CMChangeScope scope(*change, this);
     long insertedFrom = selection().first;
     ZGEmacsText::replaceSel(utf8);
@@ -241,6 +240,9 @@ void TCUndoText::keyDown(pf::Event& event)
         return;
     }
     m_imChangeMade = false;
+    // A key the input manager lets through ends a composition it dropped without a commit.
+    if (pf::Ref<TCTypingChange> dropped = std::exchange(m_imChange, nullptr))
+        dropped->endChange();
     ZGEmacsText::keyDown(event);
 }
 
