@@ -3,6 +3,8 @@
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCGradedFill.h>
+#include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphic.h>
@@ -34,6 +36,11 @@ void registerZeltDrawModelClasses()
         SHShapeManager::classObject();
         ZCSymbolStyle::classObject();
         ZCSymbolGraphic::classObject();
+        ZCImage::classObject();
+        ZCGradedFill::classObject();
+        ZCGFArc::classObject();
+        ZCGFConcentric::classObject();
+        ZCGFRectangle::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
         ZCGraphic::registerClass(ZCSymbolGraphic::classObject(), "symbol");

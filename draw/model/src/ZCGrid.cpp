@@ -28,13 +28,12 @@ struct IndexRange {
 
 IndexRange lineIndexes(double low, double high, double s)
 {
-    double least = std::ceil(-32768.0 / s);
-    double most = std::floor(32767.0 / s);
-    low = std::clamp(std::trunc(low), least, most);
-    high = std::clamp(std::trunc(high), least, most);
-    auto first = static_cast<long>(low);
-    auto last = std::min(static_cast<long>(high), first + maxLinesPerDirection - 1);
-    return {first, last};
+    double first = std::max(std::trunc(low), std::ceil(-32768.0 / s));
+    double last = std::min(std::trunc(high), std::floor(32767.0 / s));
+    if (first > last)
+        return {1, 0};
+    last = std::min(last, first + maxLinesPerDirection - 1);
+    return {static_cast<long>(first), static_cast<long>(last)};
 }
 
 std::int16_t coordinate(double s, long index)
@@ -213,7 +212,8 @@ void ZCGrid::drawLines(const pf::Rect& r, bool horizontal)
     IndexRange lines = lineIndexes(std::max(acrossLow / s, 1.0), acrossHigh / s + 1, s);
     IndexRange span = lineIndexes(alongLow / s, alongHigh / s + 1, s);
     setGridPen(*m_color);
-    if (lines.last < lines.first)
+    // Beyond the 16-bit coordinates nothing is drawn.
+    if (lines.last < lines.first || span.last < span.first)
         return;
     std::int16_t from = coordinate(s, span.first);
     std::int16_t to = coordinate(s, span.last);
@@ -287,7 +287,10 @@ void ZCGrid::encodeWithCoder(pf::Coder& coder) const
     coder.encodeBool(m_enabled);
     coder.encodeBool(m_inFront);
     coder.encodeFloat(m_spacing);
-    coder.encodeObject(m_color.get());
+    // Colours have no coder form of their own: they travel as their archive dictionary.
+    pf::Ref<pf::MutableDictionary> color = pf::MutableDictionary::withCapacity(1);
+    ::setColor(*color, *m_color, "color");
+    coder.encodeObject(color.get());
 }
 
 void ZCGrid::initWithCoder(pf::Coder& coder)
@@ -299,6 +302,7 @@ void ZCGrid::initWithCoder(pf::Coder& coder)
     m_spacing = coder.decodeFloat();
     if (!std::isfinite(m_spacing) || !(m_spacing > 0))
         m_spacing = 9.0f;
-    if (pf::Ref<pf::Color> color = coder.decodeObjectOf<pf::Color>())
-        m_color = color;
+    if (pf::Ref<pf::Dictionary> holder = coder.decodeObjectOf<pf::Dictionary>())
+        if (pf::Ref<pf::Color> color = colorForKey(*holder, "color"))
+            m_color = color;
 }
