@@ -69,7 +69,7 @@ public:
     virtual void clearSelection() { }
     virtual void addGraphicToSelection(ZCGraphic&) { }
     // The view takes the keyboard again (after in-place editing closed).
-    virtual void becomeFirstResponder() { }
+    virtual void takeFirstResponder() { }
 
 protected:
     ~ZCCanvasDisplayer() = default;
