@@ -1,10 +1,11 @@
 # make demo   installs what is missing, builds the release build and runs the example host
 # make test   installs what is missing, builds the sanitizer build and runs every test
 # make bench  builds the release build and runs the benchmarks
+# make run    builds the release build and starts a pf window on the desktop (a message without a display)
 
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test demo bench release
+.PHONY: deps test demo bench release run
 
 deps:
 	@scripts/install-deps.sh
@@ -21,3 +22,6 @@ demo: release
 
 bench: release
 	@scripts/run-benchmarks.sh build/release/bench/programs
+
+run: release
+	@scripts/run.sh

@@ -14,5 +14,13 @@ status=0
 ctest --preset test -j "$jobs" || status=$?
 t2=$(date +%s)
 
-echo "build: $((t1 - t0)) s, tests: $((t2 - t1)) s"
+# The layout engine stands alone, and is built and tested with clang too: what
+# the two compilers leave unspecified must not change a drawing.
+engine=(engine files framework hierarchical circular orthogonal symmetric)
+cmake --preset clang
+cmake --build --preset clang -j "$jobs" --target $(printf 'arrange_%s_tests ' "${engine[@]}")
+ctest --preset clang -j "$jobs" -R "^arrange_($(IFS='|'; echo "${engine[*]}"))\$" || status=$?
+t3=$(date +%s)
+
+echo "build: $((t1 - t0)) s, tests: $((t2 - t1)) s, engine with clang: $((t3 - t2)) s"
 exit $status

@@ -1,6 +1,10 @@
 #include "FolioSupport.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <ftw.h>
+#include <unistd.h>
+#include <pf/Alert.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
 
@@ -9,6 +13,13 @@ namespace folio {
 std::string localized(std::string_view key)
 {
     return pf::Bundle::main().localizedStringForKey(key);
+}
+
+int alert(std::string_view title, const std::string& message, std::string_view defaultButton,
+    std::string_view alternateButton, std::string_view otherButton)
+{
+    auto text = [](std::string_view key) { return key.empty() ? std::string() : localized(key); };
+    return pf::runAlertPanel(text(title), message, text(defaultButton), text(alternateButton), text(otherButton));
 }
 
 std::vector<std::string> splitPath(std::string_view path)
@@ -50,6 +61,35 @@ bool isSameOrInside(const std::string& inner, const std::string& outer)
     if (in.compare(0, out.size(), out) != 0)
         return false;
     return in.size() == out.size() || in[out.size()] == '/' || out == "/";
+}
+
+bool syncPath(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+bool syncTree(const std::string& path)
+{
+    static bool synced;
+    synced = true;
+    auto syncOne = [](const char* name, const struct stat*, int type, struct FTW*) {
+        if (type != FTW_F && type != FTW_D && type != FTW_DP)
+            return 0;
+        int descriptor = ::open(name, O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0 || ::fsync(descriptor) != 0)
+            synced = false;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return 0;
+    };
+    if (::nftw(path.c_str(), syncOne, 16, FTW_PHYS) != 0)
+        return false;
+    return synced;
 }
 
 } // namespace folio

@@ -10,6 +10,11 @@ namespace folio {
 // The text of the main bundle's strings for the English key, or the key itself.
 std::string localized(std::string_view key);
 
+// Runs an alert panel whose title and buttons are the localised texts of the English keys; empty
+// buttons are left out. The message comes localised.
+int alert(std::string_view title, const std::string& message, std::string_view defaultButton = {},
+    std::string_view alternateButton = {}, std::string_view otherButton = {});
+
 // Raises the named exception with the localised format and its arguments.
 template <class... Args>
 [[noreturn]] void raiseLocalized(std::string_view name, std::string_view format, const Args&... arguments)
@@ -25,5 +30,10 @@ std::string joinPath(const std::vector<std::string>& parts, std::size_t from);
 std::string canonicalPath(const std::string& path);
 // Whether `inner` is `outer` or lies below it, by canonical paths.
 bool isSameOrInside(const std::string& inner, const std::string& outer);
+
+// Flushes every file and directory of the tree at the path to the disk; false when one could not be.
+bool syncTree(const std::string& path);
+// Flushes one file or directory.
+bool syncPath(const std::string& path);
 
 } // namespace folio

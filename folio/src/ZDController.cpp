@@ -2,8 +2,8 @@
 
 #include <ZeltBase/PathUtilities.h>
 #include <ZeltBase/ZGFileOperator.h>
-#include <ZeltBase/ZGInstance.h>
 #include <ZeltFolio/ZDController.h>
+#include <ZeltPanels/ZIPanelOwner.h>
 #include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Array.h>
@@ -31,30 +31,20 @@ constexpr std::string_view OpenFailedMessage = "Failed to open \"%@\" because:\n
 constexpr std::string_view NewFailedMessage = "Failed to create a new document because:\n%@";
 // The same text the document's close prompt shows.
 constexpr std::string_view HasChangesMessage = "%@ has changes. Save them?";
-// The user-information key of the exception that an assertion failure raises.
-constexpr std::string_view UpdateInspectorsNotification = "ZIUpdateInspectorsNotification";
 
-pf::Ref<pf::String> string(std::string text)
+pf::Ref<pf::String> asString(std::string text)
 {
     return pf::String::make(std::move(text));
 }
 
 std::string localizedFormat(std::string_view format, const std::string& a)
 {
-    return pf::format(folio::localized(format), string(a).get());
+    return pf::format(folio::localized(format), asString(a).get());
 }
 
 std::string localizedFormat(std::string_view format, const std::string& a, const std::string& b)
 {
-    return pf::format(folio::localized(format), string(a).get(), string(b).get());
-}
-
-int alert(std::string_view title, const std::string& message, std::string_view defaultButton = {},
-    std::string_view alternateButton = {}, std::string_view otherButton = {})
-{
-    auto text = [](std::string_view key) { return key.empty() ? std::string() : folio::localized(key); };
-    return pf::runAlertPanel(
-        text(title), message, text(defaultButton), text(alternateButton), text(otherButton));
+    return pf::format(folio::localized(format), asString(a).get(), asString(b).get());
 }
 
 [[noreturn]] void raiseNonconforming()
@@ -117,10 +107,10 @@ const pf::Class& ZDController::objectClass() const
 void ZDController::initialize()
 {
     pf::UserDefaults::standard().registerDefaults(*pf::Dictionary::make({
-        {std::string(KeyNewDocuments), string("NO")},
-        {std::string(KeyTemplateFile), string("")},
-        {std::string(KeyNewOnLaunch), string("YES")},
-        {std::string(KeyRememberOpenDocs), string("NO")},
+        {std::string(KeyNewDocuments), asString("NO")},
+        {std::string(KeyTemplateFile), asString("")},
+        {std::string(KeyNewOnLaunch), asString("YES")},
+        {std::string(KeyRememberOpenDocs), asString("NO")},
     }));
 }
 
@@ -142,7 +132,7 @@ std::string ZDController::templatePath()
 
 void ZDController::setTemplatePath(const std::string& path)
 {
-    pf::UserDefaults::standard().setObject(string(path), KeyTemplateFile);
+    pf::UserDefaults::standard().setObject(asString(path), KeyTemplateFile);
 }
 
 bool ZDController::createDocumentOnLaunch()
@@ -287,7 +277,7 @@ pf::Ref<ZDDocument> ZDController::openFile(const std::string& path, bool asTempl
                               : documentClass.documentWithContentsOfFile(file);
         if (!document)
             throw pf::Exception(std::string(pf::GenericException),
-                pf::format(folio::localized("Failed to create doc from %@"), string(path).get()));
+                pf::format(folio::localized("Failed to create doc from %@"), asString(path).get()));
     } catch (...) {
         if (foreign)
             ZGFileOperator::removeFileAtPath(file);
@@ -352,7 +342,7 @@ void ZDController::recordOpenDocuments()
     pf::Ref<pf::MutableArray> paths = pf::MutableArray::make();
     for (const pf::Ref<ZDDocument>& document : m_documents)
         if (!document->isNew() && document->shouldBeReopenedAtLaunch())
-            paths->addObject(string(document->path()));
+            paths->addObject(asString(document->path()));
     pf::UserDefaults::standard().setObject(paths, KeyRememberedDocs);
 }
 
@@ -403,7 +393,7 @@ void ZDController::revertDocument(ZDDocument& document)
     } catch (const pf::Exception& exception) {
         // The old document stays as it was: nothing is lost.
         m_documents.insert(m_documents.begin() + static_cast<std::ptrdiff_t>(index), old);
-        alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(old->path()), exception.reason()));
+        folio::alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(old->path()), exception.reason()));
         return;
     }
     if (auto temporary = m_temporaryDocuments.find(old.get()); temporary != m_temporaryDocuments.end()) {
@@ -412,16 +402,31 @@ void ZDController::revertDocument(ZDDocument& document)
     }
     m_documents.insert(m_documents.begin() + static_cast<std::ptrdiff_t>(index), old);
     forceDocumentClose(*old);
-    pf::NotificationCenter::defaultCenter().postNotificationName(UpdateInspectorsNotification, this);
+    ZIPanelOwner::notificationCenter().postNotificationName(ZIUpdateInspectorsNotification, this);
 }
 
 // Commands.
 
-void ZDController::open(pf::Object*)
+pf::OpenPanel& ZDController::openPanel()
 {
     pf::OpenPanel& panel = pf::OpenPanel::shared();
     panel.setAllowsMultipleSelection(true);
     panel.setCanChooseDirectories(false);
+    return panel;
+}
+
+pf::OpenPanel& ZDController::newFromTemplatePanel()
+{
+    pf::OpenPanel& panel = pf::OpenPanel::shared();
+    panel.setTitle(folio::localized("New From Template"));
+    panel.setAllowsMultipleSelection(false);
+    panel.setCanChooseDirectories(false);
+    return panel;
+}
+
+void ZDController::open(pf::Object*)
+{
+    pf::OpenPanel& panel = openPanel();
     const std::set<std::string>& types = readableExtensions();
     if (panel.runModalForTypes({types.begin(), types.end()}) != pf::SavePanel::OKButton)
         return;
@@ -432,7 +437,7 @@ void ZDController::open(pf::Object*)
             openFile(file, false, false, true);
         }
     } catch (const pf::Exception& exception) {
-        alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(current), exception.reason()));
+        folio::alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(current), exception.reason()));
     }
 }
 
@@ -441,23 +446,20 @@ void ZDController::newDocument(pf::Object*)
     try {
         createNewDocumentAndOrderFront(true);
     } catch (const pf::Exception& exception) {
-        alert("New Failed", localizedFormat(NewFailedMessage, exception.reason()));
+        folio::alert("New Failed", localizedFormat(NewFailedMessage, exception.reason()));
     }
 }
 
 void ZDController::newFromTemplate(pf::Object*)
 {
-    pf::OpenPanel& panel = pf::OpenPanel::shared();
-    panel.setTitle(folio::localized("New From Template"));
-    panel.setAllowsMultipleSelection(false);
-    panel.setCanChooseDirectories(false);
+    pf::OpenPanel& panel = newFromTemplatePanel();
     const std::set<std::string>& types = readableExtensions();
     if (panel.runModalForTypes({types.begin(), types.end()}) != pf::SavePanel::OKButton || panel.filenames().empty())
         return;
     try {
         openFile(panel.filenames().front(), true, false, true);
     } catch (const pf::Exception& exception) {
-        alert("New From Template Failed", localizedFormat(NewFailedMessage, exception.reason()));
+        folio::alert("New From Template Failed", localizedFormat(NewFailedMessage, exception.reason()));
     }
 }
 
@@ -483,7 +485,7 @@ std::optional<bool> ZDController::openFromWorkspace(
         return true;
     } catch (const pf::Exception& exception) {
         if (showAlert)
-            alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(path), exception.reason()));
+            folio::alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(path), exception.reason()));
         else
             pf::Application::shared().reportException(exception);
         return false;
@@ -525,9 +527,9 @@ void ZDController::finishLaunch(pf::Notification&)
 int ZDController::promptForDirtyQuit()
 {
     if (isPoweringDown())
-        return alert("Logout/Power-off", folio::localized("There are unsaved documents. Review them?"),
+        return folio::alert("Logout/Power-off", folio::localized("There are unsaved documents. Review them?"),
             "Review Unsaved", "Quit Anyway");
-    return alert("Quit", folio::localized("There are unsaved documents. Review them?"), "Review Unsaved",
+    return folio::alert("Quit", folio::localized("There are unsaved documents. Review them?"), "Review Unsaved",
         "Quit Anyway", "Cancel");
 }
 
@@ -536,7 +538,7 @@ bool ZDController::saveDirtyDocs()
     for (const pf::Ref<ZDDocument>& document : documents()) {
         if (!document->isDirty())
             continue;
-        int answer = alert("Review Unsaved", localizedFormat(HasChangesMessage, document->documentName()), "Save",
+        int answer = folio::alert("Review Unsaved", localizedFormat(HasChangesMessage, document->documentName()), "Save",
             "Don't Save", isPoweringDown() ? std::string_view() : std::string_view("Cancel"));
         if (answer == pf::AlertDefaultReturn) {
             try {

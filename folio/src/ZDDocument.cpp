@@ -5,6 +5,7 @@
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltFolio/ZDController.h>
 #include <ZeltFolio/ZDDocument.h>
+#include <ZeltPanels/ZIPanelOwner.h>
 #include <editledger/CMLedgerLocator.h>
 #include <algorithm>
 #include <map>
@@ -33,8 +34,6 @@ namespace {
 constexpr std::string_view KeyCreateBackup = "CreateBackup";
 constexpr std::string_view KeyAutoSavePeriod = "AutoSavePeriod";
 constexpr std::string_view KeyIdentifier = "Identifier";
-// The inspector framework's notification: inspectors refresh once for a burst of them.
-constexpr std::string_view UpdateInspectorsNotification = "ZIUpdateInspectorsNotification";
 constexpr std::string_view SaveFailedMessage = "Failed to save \"%@\" because:\n%@";
 
 int untitledCount = 1;
@@ -45,15 +44,7 @@ std::map<const pf::Class*, std::unique_ptr<ZDDocumentClass>>& classSides()
     return table;
 }
 
-int alert(std::string_view title, const std::string& message, std::string_view defaultButton = {},
-    std::string_view alternateButton = {}, std::string_view otherButton = {})
-{
-    auto text = [](std::string_view key) { return key.empty() ? std::string() : folio::localized(key); };
-    return pf::runAlertPanel(
-        text(title), message, text(defaultButton), text(alternateButton), text(otherButton));
-}
-
-pf::Ref<pf::String> string(std::string text)
+pf::Ref<pf::String> asString(std::string text)
 {
     return pf::String::make(std::move(text));
 }
@@ -156,8 +147,8 @@ const pf::Class& ZDDocument::objectClass() const
 void ZDDocument::initialize()
 {
     pf::UserDefaults& defaults = pf::UserDefaults::standard();
-    defaults.registerDefaults(*pf::Dictionary::make({{std::string(KeyCreateBackup), string("YES")}}));
-    defaults.registerDefaults(*pf::Dictionary::make({{std::string(KeyAutoSavePeriod), string("0")}}));
+    defaults.registerDefaults(*pf::Dictionary::make({{std::string(KeyCreateBackup), asString("YES")}}));
+    defaults.registerDefaults(*pf::Dictionary::make({{std::string(KeyAutoSavePeriod), asString("0")}}));
 }
 
 std::string ZDDocument::defaultSavePath()
@@ -265,8 +256,8 @@ void ZDDocument::setWrapperArchivist(ZDWrapperArchivist* wrapper)
 {
     m_wrapperArchivist = wrapper;
     if (wrapper && wrapper->isNew())
-        m_userName = pf::format("%@/%@-%d.%@", string(defaultSavePath()).get(), string(folio::localized("UNTITLED")).get(),
-            nextUntitledDocumentCount(), string(fileExtension()).get());
+        m_userName = pf::format("%@/%@-%d.%@", asString(defaultSavePath()).get(), asString(folio::localized("UNTITLED")).get(),
+            nextUntitledDocumentCount(), asString(fileExtension()).get());
 }
 
 pf::Ref<ZDDocument> ZDDocument::restoreFrom(ZDWrapperArchivist& wrapper, std::string_view archiveName, const pf::Class& kind)
@@ -330,7 +321,7 @@ std::string ZDDocument::description() const
 
 void ZDDocument::postUpdateInspectors()
 {
-    pf::NotificationCenter::defaultCenter().postNotificationName(UpdateInspectorsNotification, this);
+    ZIPanelOwner::notificationCenter().postNotificationName(ZIUpdateInspectorsNotification, this);
 }
 
 void ZDDocument::changeWasDone()
@@ -393,10 +384,10 @@ bool ZDDocument::save(pf::Object*)
     try {
         m_wrapperArchivist->save();
     } catch (const pf::Exception& exception) {
-        alert("Save Failed",
+        folio::alert("Save Failed",
             pf::format(folio::localized(SaveFailedMessage),
-                string(pf::lastPathComponent(m_wrapperArchivist->archivistFileName())).get(),
-                string(exception.reason()).get()));
+                asString(pf::lastPathComponent(m_wrapperArchivist->archivistFileName())).get(),
+                asString(exception.reason()).get()));
         return false;
     }
     notificationCenter().postNotificationName(ZDDocumentDidSaveNotification, this);
@@ -417,14 +408,14 @@ bool ZDDocument::saveAs(pf::Object*)
         return save(this);
     if (!clearConflictsFor(newPath))
         return false;
-    pf::Ref<pf::Dictionary> info = pf::Dictionary::make({{std::string(ZDDocumentSaveAsPathKey), string(newPath)}});
+    pf::Ref<pf::Dictionary> info = pf::Dictionary::make({{std::string(ZDDocumentSaveAsPathKey), asString(newPath)}});
     notificationCenter().postNotificationName(ZDDocumentWillSaveNotification, this, info);
     try {
         m_wrapperArchivist->saveAsNewPath(newPath);
     } catch (const pf::Exception& exception) {
-        alert("Save Failed",
-            pf::format(folio::localized(SaveFailedMessage), string(pf::lastPathComponent(newPath)).get(),
-                string(exception.reason()).get()));
+        folio::alert("Save Failed",
+            pf::format(folio::localized(SaveFailedMessage), asString(pf::lastPathComponent(newPath)).get(),
+                asString(exception.reason()).get()));
         return false;
     }
     updateDocumentName();
@@ -441,7 +432,7 @@ bool ZDDocument::clearConflictsFor(const std::string& newPath)
     if (!other || other == this)
         return true;
     if (other->isDirty()) {
-        int answer = alert("Conflicting Documents",
+        int answer = folio::alert("Conflicting Documents",
             folio::localized("You are about to save over a document that you are already editing. If you "
                              "continue, the changes you have made to it will be lost."),
             "Save Anyway", "Cancel");
@@ -469,8 +460,8 @@ void ZDDocument::autoSave(pf::Timer* timer)
         m_wrapperArchivist->autoSave();
     } catch (const pf::Exception& exception) {
         pf::log(folio::localized("Failed to Auto Save \"%@\" because:\n%@"),
-            string(pf::lastPathComponent(m_wrapperArchivist->archivistFileName())).get(),
-            string(exception.reason()).get());
+            asString(pf::lastPathComponent(m_wrapperArchivist->archivistFileName())).get(),
+            asString(exception.reason()).get());
     }
     notificationCenter().postNotificationName(ZDDocumentDidAutoSaveNotification, this);
 }
@@ -481,15 +472,15 @@ void ZDDocument::revertToSaved(pf::Object*)
         return;
     pf::Ref<ZDDocument> keep(this);
     if (isDirty()) {
-        int answer = alert("Revert to Saved",
+        int answer = folio::alert("Revert to Saved",
             pf::format(folio::localized("Do you want to revert all changes to %@? You cannot undo this operation."),
-                string(path()).get()),
+                asString(path()).get()),
             "Revert", "Cancel");
         if (answer != pf::AlertDefaultReturn)
             return;
     }
     if (!pf::FileManager::fileExists(path())) {
-        alert("Revert to Saved", folio::localized("Cannot revert because the file has not been saved."), "OK");
+        folio::alert("Revert to Saved", folio::localized("Cannot revert because the file has not been saved."), "OK");
         return;
     }
     notificationCenter().postNotificationName(ZDDocumentWillRevertNotification, this);
@@ -503,8 +494,8 @@ bool ZDDocument::saveBeforeClose()
     if (!isDirty())
         return true;
     orderFront();
-    int answer = alert("Close",
-        pf::format(folio::localized("%@ has changes. Save them?"), string(pf::lastPathComponent(documentName())).get()),
+    int answer = folio::alert("Close",
+        pf::format(folio::localized("%@ has changes. Save them?"), asString(pf::lastPathComponent(documentName())).get()),
         "Save", "Don't Save", "Cancel");
     if (answer == pf::AlertDefaultReturn)
         return save(this);
@@ -569,7 +560,7 @@ bool ZDDocument::writeSelectionToPasteboard(pf::Pasteboard& pasteboard, const st
     if (isDirty()) {
         std::string message = pf::Bundle::main().localizedStringForKey(
             "saveBeforeService", "Do you wish to save this document before your request is serviced?");
-        int answer = alert("Service", message, "Save", "Don't Save", "Cancel");
+        int answer = folio::alert("Service", message, "Save", "Don't Save", "Cancel");
         if (answer == pf::AlertDefaultReturn)
             save(this);
         else if (answer != pf::AlertAlternateReturn)

@@ -47,7 +47,7 @@ bool exchangePaths(const std::string& a, const std::string& b)
 std::string makeStagingDirectory(const std::string& path)
 {
     std::string directory = pf::deletingLastPathComponent(path);
-    std::string base = pf::appendingPathComponent(directory, "." + pf::lastPathComponent(path) + ".saving");
+    std::string base = pf::appendingPathComponent(directory, pf::format(".%s.saving", pf::lastPathComponent(path)));
     for (int n = getpid() % 100000;; ++n) {
         std::string candidate = pf::format("%s%d", base, n);
         if (pf::FileManager::createDirectory(candidate, 0777)) {
@@ -63,11 +63,14 @@ std::string makeStagingDirectory(const std::string& path)
 // Puts the staged directory at the path, or moves it there when nothing is; the old content goes.
 bool replaceWithStaged(const std::string& staged, const std::string& path)
 {
-    if (!pf::FileManager::fileExists(path))
-        return ::rename(staged.c_str(), path.c_str()) == 0;
-    if (!exchangePaths(staged, path))
+    bool existed = pf::FileManager::fileExists(path);
+    if (existed ? !exchangePaths(staged, path) : ::rename(staged.c_str(), path.c_str()) != 0)
         return false;
-    ZGFileOperator::removeFileAtPath(staged);
+    // The new name is kept once the directory that holds it is on the disk.
+    std::string parent = pf::deletingLastPathComponent(path);
+    folio::syncPath(parent.empty() ? "." : parent);
+    if (existed)
+        ZGFileOperator::removeFileAtPath(staged);
     return true;
 }
 
@@ -245,7 +248,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target)
         ZGFileOperator::removeFileAtPath(staged);
         throw;
     }
-    if (!replaceWithStaged(staged, target)) {
+    // What takes the place of the saved directory must be on the disk before it does.
+    if (!folio::syncTree(staged) || !replaceWithStaged(staged, target)) {
         ZGFileOperator::removeFileAtPath(staged);
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
     }

@@ -139,7 +139,6 @@ TEST_F(ArchivistTree, BadNamesAndParentsAreRefused)
 {
     auto resident = pf::make<Resident>();
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
-    pf::Ref<ZDFileArchivist> leaf = ZDFileArchivist::archivistName("a.txt", root.get(), "", resident.get());
     struct Case {
         std::function<void()> make;
         std::string error;

@@ -1,6 +1,7 @@
 #include "FolioFixture.h"
 
 #include <editledger/CMChange.h>
+#include <ZeltFolio/ZDExtras.h>
 #include <editledger/CMLedgerLocator.h>
 #include <pf/Array.h>
 #include <pf/Exception.h>
@@ -9,6 +10,7 @@
 #include <pf/Path.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <pf/WindowServer.h>
 #include <pf/Workspace.h>
 
 namespace {
@@ -107,6 +109,7 @@ TEST_F(Controller, CommandsShowTheirFailures)
 
 TEST_F(Controller, RemembersOpenDocumentsAcrossARelaunch)
 {
+    pf::LogCapture quiet;
     savedNote(scratch / "a.note", "a");
     savedNote(scratch / "b.note", "b");
     controller->openFile(scratch / "a.note", false, false, false);
@@ -130,6 +133,19 @@ TEST_F(Controller, RemembersOpenDocumentsAcrossARelaunch)
     pf::NotificationCenter::defaultCenter().postNotificationName(ZGControllerDidFinishLaunchingNotification, controller.get());
     ASSERT_EQ(controller->documents().size(), 1u);
     EXPECT_EQ(controller->documents()[0]->path(), scratch / "a.note");
+}
+
+TEST_F(Controller, SaveAllSavesTheEditedDocuments)
+{
+    savedNote(scratch / "a.note", "a");
+    savedNote(scratch / "b.note", "b");
+    for (const char* name : {"a.note", "b.note"})
+        controller->openFile(scratch / name, false, false, false)->becomeDirty();
+    pf::dynamicCast<NoteDocument>(controller->documents()[1])->text = "changed";
+    controller->saveAll(nullptr);
+    for (const pf::Ref<ZDDocument>& document : controller->documents())
+        EXPECT_FALSE(document->isDirty());
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "b.note")->text, "changed");
 }
 
 TEST_F(Controller, LaunchingMakesANewDocumentUnlessItOpensFiles)
@@ -206,6 +222,7 @@ TEST_F(Controller, WhileThePowerGoesOffTheAlertsOfferNoCancel)
 
 TEST_F(Controller, TemporaryDocumentsRemoveOnlyTheDirectoryTheyWereOpenedFrom)
 {
+    pf::LogCapture quiet;
     savedNote(scratch / "handed.note", "x");
     ASSERT_EQ(controller->applicationOpenTempFile(pf::Application::shared(), scratch / "handed.note"), true);
     pf::Ref<ZDDocument> document = controller->documents().at(0);
@@ -265,6 +282,32 @@ TEST_F(Controller, ADocumentClosedInsideItsOwnActionOutlivesIt)
     EXPECT_TRUE(weak.get()->closeDocument(nullptr));
     EXPECT_EQ(weak.get(), nullptr);
     EXPECT_TRUE(controller->documents().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Controller, ExtrasCentreWindowsAndPerformWhatIsAnswered)
+{
+    pf::Rect rect;
+    getCenteredRect(rect, {200, 100});
+    pf::Rect screen = pf::WindowServer::shared().screenFrame();
+    EXPECT_EQ(rect.origin.x, screen.size.width / 2 - 100 - 39);
+    EXPECT_EQ(rect.origin.y, (screen.size.height - 78) / 2 - 50 + 78);
+    EXPECT_EQ(rect.size.width, 200);
+
+    auto view = pf::make<pf::View>(pf::Rect{{0, 0}, {10, 10}});
+    pf::Ref<pf::Window> window = createWindowFor(*view, rect);
+    EXPECT_EQ(window->contentView(), view.get());
+    EXPECT_EQ(window->firstResponder(), view.get());
+    EXPECT_EQ(window->styleMask(), 14u);
+    EXPECT_EQ(view->autoresizingMask(), 18u);
+
+    pf::Ref<ZDDocument> document = ZDDocument::document<NoteDocument>();
+    performSelectorIfPossible(*document, pf::Selector("dirty:"), nullptr);
+    EXPECT_TRUE(document->isDirty());
+    EXPECT_NO_THROW(performSelectorIfPossible(*document, pf::Selector("noSuchThing:")));
 }
 
 } // namespace

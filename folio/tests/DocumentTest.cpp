@@ -3,7 +3,9 @@
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <pf/Array.h>
 #include <pf/Exception.h>
+#include <cstdlib>
 #include <pf/Log.h>
+#include <pf/Menu.h>
 #include <pf/Pasteboard.h>
 #include <pf/Path.h>
 #include <pf/Timer.h>
@@ -72,6 +74,17 @@ TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrd
     first->wrapperArchivist()->setCreateBackup(false);
     EXPECT_EQ(first->wrapperArchivist()->archiveDictionary()->objectForKeyAs<pf::String>("createBackup")->str(), "N");
 
+    // A number in use is drawn again, leaving what is there alone.
+    std::srand(7);
+    std::string taken = pf::format("/tmp/temp%d.note", std::rand() % 100000);
+    bool madeHere = pf::FileManager::createDirectory(taken);
+    std::srand(7);
+    pf::Ref<NoteDocument> third = ZDDocument::document<NoteDocument>();
+    EXPECT_NE(third->wrapperArchivist()->archivistFileName(), taken);
+    EXPECT_TRUE(pf::FileManager::isDirectory(taken));
+    if (madeHere)
+        pf::FileManager::removeItem(taken);
+
     // A never-saved document leaves nothing behind once it is closed.
     EXPECT_TRUE(first->closeDocument(nullptr));
     EXPECT_FALSE(pf::FileManager::fileExists(directory));
@@ -80,6 +93,8 @@ TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrd
 TEST_F(Document, SaveAsWritesTheDirectoryThatReadsBackAsTheSameDocument)
 {
     pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+    pf::Ref<pf::MenuItem> revert = pf::MenuItem::make("Revert", pf::Selector("revertToSaved:"));
+    EXPECT_FALSE(note->validateMenuItem(revert.get()));
     std::string temporary = note->wrapperArchivist()->archivistFileName();
     note->text = "hello \"world\"";
     note->objectIdentifier()->tagObject(*pf::String::make("x"));
@@ -104,6 +119,7 @@ TEST_F(Document, SaveAsWritesTheDirectoryThatReadsBackAsTheSameDocument)
                               "delegateClass=NoteDocument;name=Document.dictionary;shouldRestoreAfterUnarchive=Y;});"
                               "className=ZDWrapperArchivist;}");
     EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
+    EXPECT_TRUE(note->validateMenuItem(revert.get()));
 
     pf::Ref<NoteDocument> read = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
     ASSERT_TRUE(read);
@@ -139,6 +155,20 @@ TEST_F(Document, SaveWritesInPlaceAndBacksUpOnlyTheFirstTime)
     pf::Ref<NoteDocument> other = savedNote(scratch / "b.note", "b");
     other->save(nullptr);
     EXPECT_FALSE(pf::FileManager::fileExists(scratch / "b~.note"));
+}
+
+TEST_F(Document, ABackupThatCannotBeMadeFailsTheSave)
+{
+    // A document whose name has the longest length a name may have: its backup's name is too long.
+    std::string name = std::string(250, 'n') + ".note";
+    savedNote(scratch / "short.note", "saved");
+    ASSERT_TRUE(pf::FileManager::moveItem(scratch / "short.note", scratch / name));
+    pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / name);
+    note->text = "edited";
+    EXPECT_FALSE(note->save(nullptr));
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
+    EXPECT_NE(pf::shownAlerts()[0].message.find(std::string(250, 'n') + "~.note"), std::string::npos);
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / name)->text, "saved");
 }
 
 TEST_F(Document, SavingAnUntitledDocumentWhosePanelIsCancelledChangesNothing)
@@ -313,6 +343,7 @@ TEST_F(Document, RevertAsksFirstAndReopensTheSavedDocument)
 
 TEST_F(Document, ARevertWhoseReopenFailsKeepsTheDocumentOpen)
 {
+    pf::LogCapture quiet;
     savedNote(scratch / "a.note", "saved");
     pf::Ref<NoteDocument> note
         = pf::dynamicCast<NoteDocument>(controller->openFile(scratch / "a.note", false, false, false));
@@ -425,6 +456,35 @@ TEST_F(Document, FilesNamingAnotherKindOfDocumentAreRefused)
             EXPECT_EQ(exception.name(), ZDRestoreException) << name;
         }
     }
+}
+
+TEST_F(Document, ADamagedTreeIsMendedWhenTheDocumentIsSavedAgain)
+{
+    savedNote(scratch / "a.note", "kept");
+    // The tree names a root elsewhere, lacks its own file, and holds a file of a class this
+    // program does not know.
+    std::string tree = treeText(scratch / "a.note");
+    tree = replaced(tree, "{className=ZDObjectArchivist;delegateClass=ZDWrapperArchivist;name=Wrapper.dictionary;"
+                          "shouldRestoreAfterUnarchive=N;},",
+        "{className=ZDObjectArchivist;delegateClass=FutureThing;name=future.dictionary;"
+        "shouldRestoreAfterUnarchive=N;},");
+    tree = replaced(tree, "className=ZDWrapperArchivist;}", "className=ZDWrapperArchivist;name=\"" + scratch / "elsewhere\";}");
+    ASSERT_EQ(tree.find("name=Wrapper.dictionary"), std::string::npos);
+    ASSERT_NE(tree.find("elsewhere"), std::string::npos);
+    pf::FileManager::createFile(scratch / "a.note/Wrapper.dictionary", tree);
+    pf::FileManager::createFile(scratch / "a.note/future.dictionary", "{thing=1;}");
+
+    pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->path(), scratch / "a.note");
+    note->text = "saved again";
+    ASSERT_TRUE(note->save(nullptr));
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "elsewhere"));
+    tree = treeText(scratch / "a.note");
+    EXPECT_NE(tree.find("name=Wrapper.dictionary"), std::string::npos);
+    EXPECT_NE(tree.find("delegateClass=FutureThing;name=future.dictionary"), std::string::npos);
+    EXPECT_EQ(pf::FileManager::contentsOfFile(scratch / "a.note/future.dictionary"), "{thing=1;}");
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "saved again");
 }
 
 TEST_F(Document, ServicesOfferOnlyASavedDocumentsDirectory)

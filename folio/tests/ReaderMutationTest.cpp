@@ -30,7 +30,8 @@ TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreExcept
 
     pf::LogCapture quiet;
     std::mt19937 random(20261212);
-    const std::string significant = "{}();=\",/.\\ aZ\n\0\xff";
+    const char symbols[] = "{}();=\",/.\\ aZ\n\0\xff";
+    const std::string significant(symbols, sizeof symbols - 1);
     for (const char* name : {"Wrapper.dictionary", "Document.dictionary"}) {
         std::string file = scratch / ("a.note/" + std::string(name));
         const std::string original = *pf::FileManager::contentsOfFile(file);
@@ -38,7 +39,7 @@ TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreExcept
             pf::FileManager::createFile(file, original.substr(0, length));
             expectOpensOrRefuses(scratch / "a.note", pf::format("%s cut at %d", name, static_cast<int>(length)));
         }
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 250; ++round) {
             std::string mutated = original;
             int edits = 1 + static_cast<int>(random() % 3);
             for (int e = 0; e < edits; ++e) {

@@ -97,8 +97,8 @@ void ZIInspector::setSuperinspector(pf::Object* inspector)
 {
     auto* parent = dynamic_cast<ZIInspector*>(inspector);
     if (!parent) {
-        pf::handleAssertionFailure({"setSuperinspector:", "ZIInspector", 60,
-            "A non-inspector was added to the inspector array"});
+        pf::handleAssertionFailure(
+            {"setSuperinspector:", "ZIInspector", 60, "A non-inspector was added to the inspector array"});
         return;
     }
     parent->addSubinspector(*this);

@@ -16,9 +16,11 @@ namespace {
 void observeInspectorNotifications(ZIInspector& inspector)
 {
     pf::NotificationCenter& center = ZIPanelOwner::notificationCenter();
-    center.addObserver(inspector, [&inspector](pf::Notification&) { inspector.update(nullptr); },
+    center.addObserver(
+        inspector, [&inspector](pf::Notification&) { inspector.update(nullptr); },
         ZIUpdateInspectorsNotification);
-    center.addObserver(inspector,
+    center.addObserver(
+        inspector,
         [&inspector](pf::Notification& notification) { inspector.endEditingFor(notification.object()); },
         ZIEndEditingInspectorsNotification);
 }
@@ -75,7 +77,8 @@ pf::NotificationCenter& ZIPanelOwner::notificationCenter()
 
 void ZIPanelOwner::updatePanels(const pf::Class& sender)
 {
-    notificationCenter().postNotificationName(ZIUpdateInspectorsNotification, pf::String::make(sender.name()).get());
+    notificationCenter().postNotificationName(
+        ZIUpdateInspectorsNotification, pf::String::make(sender.name()).get());
 }
 
 void ZIPanelOwner::endPanelEditing()
@@ -151,7 +154,8 @@ bool ZIPanelOwner::updateNow(pf::Object* argument)
     } catch (const pf::Exception& exception) {
         pf::Application::shared().reportException(exception);
     } catch (const std::exception& exception) {
-        pf::Application::shared().reportException(pf::Exception(std::string(pf::GenericException), exception.what()));
+        pf::Application::shared().reportException(
+            pf::Exception(std::string(pf::GenericException), exception.what()));
     }
     return false;
 }
@@ -191,7 +195,8 @@ void ZIFontInspector::inspect()
     pf::Object* target = pf::Application::shared().targetForAction("changeFont:");
     if (auto* source = dynamic_cast<ZISelectionFont*>(target)) {
         auto* view = dynamic_cast<pf::View*>(target);
-        bool editingText = view && view->window() && dynamic_cast<pf::Text*>(view->window()->firstResponder());
+        bool editingText
+            = view && view->window() && dynamic_cast<pf::Text*>(view->window()->firstResponder());
         // A text being edited keeps the font panel in step itself.
         if (!editingText) {
             bool isMultiple = false;

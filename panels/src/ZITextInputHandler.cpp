@@ -3,8 +3,8 @@
 #include <pf/Application.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
-#include <pf/Dictionary.h>
 #include <pf/Control.h>
+#include <pf/Dictionary.h>
 #include <pf/Matrix.h>
 #include <pf/NotificationCenter.h>
 #include <pf/Responder.h>
@@ -26,7 +26,7 @@ pf::Window* windowOf(pf::Object* object)
 
 pf::Class& ZITextInputHandler::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZITextInputHandler", &pf::Object::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZITextInputHandler>()); });
         c.addMethod("endEditingFor:", &ZITextInputHandler::endEditingFor);
@@ -57,9 +57,11 @@ void ZITextInputHandler::watch(Watching watching)
         center().removeObserver(*this, pf::ControlTextDidEndEditingNotification);
     m_watching = watching;
     if (watching == Watching::Changes)
-        center().addObserver(*this, &ZITextInputHandler::textWillChangeContents, pf::ControlTextDidChangeNotification);
+        center().addObserver(
+            *this, &ZITextInputHandler::textWillChangeContents, pf::ControlTextDidChangeNotification);
     else if (watching == Watching::EndOfEditing)
-        center().addObserver(*this, &ZITextInputHandler::textDidChangeContents, pf::ControlTextDidEndEditingNotification);
+        center().addObserver(
+            *this, &ZITextInputHandler::textDidChangeContents, pf::ControlTextDidEndEditingNotification);
 }
 
 void ZITextInputHandler::watchWindow(pf::Window* window)
@@ -71,8 +73,10 @@ void ZITextInputHandler::watchWindow(pf::Window* window)
     // Once each, however often the window is watched.
     center().removeObserver(*this, pf::WindowDidBecomeKeyNotification, window);
     center().removeObserver(*this, pf::WindowDidResignKeyNotification, window);
-    center().addObserver(*this, &ZITextInputHandler::windowDidBecomeKey, pf::WindowDidBecomeKeyNotification, window);
-    center().addObserver(*this, &ZITextInputHandler::windowDidResignKey, pf::WindowDidResignKeyNotification, window);
+    center().addObserver(
+        *this, &ZITextInputHandler::windowDidBecomeKey, pf::WindowDidBecomeKeyNotification, window);
+    center().addObserver(
+        *this, &ZITextInputHandler::windowDidResignKey, pf::WindowDidResignKeyNotification, window);
     startWatchingFields();
     m_watchingWindow = window;
 }
@@ -136,8 +140,9 @@ void ZITextInputHandler::takeChangingControlFromNotification(pf::Notification* n
         return;
     pf::Ref<pf::Object> pending(changingControl());
     if (pending && pending != control) {
-        pf::Ref<pf::Notification> ended = pf::Notification::make(std::string(pf::TextDidEndEditingNotification),
-            pending.get(), pf::Ref<pf::Dictionary>(notification ? notification->userInfo() : nullptr));
+        pf::Ref<pf::Notification> ended
+            = pf::Notification::make(std::string(pf::TextDidEndEditingNotification), pending.get(),
+                pf::Ref<pf::Dictionary>(notification ? notification->userInfo() : nullptr));
         if (dynamic_cast<pf::Text*>(pending.get()))
             textDidEndEditing(*ended);
         else
@@ -165,8 +170,7 @@ void ZITextInputHandler::controlTextDidChangeContents(pf::Object& control, pf::N
         m_changingControl = nullptr;
     if (!action)
         return;
-    pf::Object* target
-        = respondsTo(*action) ? this : pf::Application::shared().targetForAction(*action);
+    pf::Object* target = respondsTo(*action) ? this : pf::Application::shared().targetForAction(*action);
     if (target && handleTextControl(&control))
         target->perform(*action, &control);
 }

@@ -1,8 +1,10 @@
 #include <ZeltPanels/ZIInspector.h>
 #include <ZeltPanels/ZITriButton.h>
+#include <ZeltPanels/ZITriTextField.h>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
@@ -28,7 +30,8 @@ public:
     void inspect() override
     {
         // Milliseconds since the test began.
-        journal->push_back(name + '@' + std::to_string(std::lround((pf::RunLoop::current().now() - start) * 1000)));
+        journal->push_back(
+            name + '@' + std::to_string(std::lround((pf::RunLoop::current().now() - start) * 1000)));
         if (onInspect)
             onInspect();
     }
@@ -188,6 +191,22 @@ TEST_F(InspectorTest, ControlsVoteDuringAnInspectionAndEndTheirResetWhenItFails)
     EXPECT_THROW(inspector->updateNow(nullptr), pf::Exception);
     EXPECT_FALSE(button->isResetting());
     EXPECT_EQ(button->state(), 1);
+}
+
+TEST_F(InspectorTest, CachedFieldsListEachTextControlOnce)
+{
+    auto inspector = probe("i");
+    auto field = ZITriTextField::make({{0, 0}, {100, 22}});
+    inspector->addTriControl(field.get());
+    EXPECT_EQ(inspector->fields()->count(), 0u) << "not cached: a new empty list each time";
+    inspector->setCacheTextControls(true);
+    inspector->addTriControl(field.get());
+    inspector->addTriControl(field.get());
+    inspector->addTriControl(ZITriButton::make({{0, 0}, {10, 10}}).get());
+    ASSERT_EQ(inspector->fields()->count(), 1u);
+    EXPECT_EQ(inspector->fields()->objectAtIndex(0), field.get());
+    inspector->setCacheTextControls(false);
+    EXPECT_EQ(inspector->fields()->count(), 0u);
 }
 
 TEST_F(InspectorTest, AFreedInspectorIsNotInspectedAndCancelledRequestsNeverRun)

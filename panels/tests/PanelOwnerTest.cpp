@@ -40,7 +40,8 @@ public:
     static pf::Class& classObject()
     {
         static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define<TestPanelOwner>("PanelsTestInspector", ZIPanelOwner::classObject());
+            pf::Class& c
+                = pf::Class::define<TestPanelOwner>("PanelsTestInspector", ZIPanelOwner::classObject());
             c.addMethod("act:", &TestPanelOwner::act);
             return c;
         }();
@@ -56,8 +57,10 @@ public:
     TestPage() = default;
     static pf::Class& classObject()
     {
-        static pf::Class& defined = pf::Class::define<TestPage>(
-            N == 1 ? "PanelsTestFill" : N == 2 ? "PanelsTestLine" : "PanelsTestEmpty", ZIViewOwner::classObject());
+        static pf::Class& defined = pf::Class::define<TestPage>(N == 1 ? "PanelsTestFill"
+                : N == 2                                               ? "PanelsTestLine"
+                                                                       : "PanelsTestEmpty",
+            ZIViewOwner::classObject());
         return defined;
     }
     const pf::Class& objectClass() const override { return classObject(); }
@@ -160,7 +163,7 @@ TEST_F(PanelOwnerTest, ShowingThePanelLoadsItWithItsSavedFrameAndSchedulesAnUpda
     EXPECT_EQ(owner->inspections, 1);
 }
 
-TEST_F(PanelOwnerTest, TheNotificationsUpdateAndEndEditingTheTree)
+TEST_F(PanelOwnerTest, UpdateNotificationsFromAnyClassUpdateTheTreeOnce)
 {
     owner->showPanel(nullptr);
     clock.advance(1);
@@ -212,7 +215,7 @@ TEST_F(PanelOwnerTest, AnInterfaceFileWithoutAPanelFailsAnAssertion)
     }
 }
 
-TEST_F(PanelOwnerTest, ClosingThePanelCommitsTheFieldBeingEdited)
+TEST_F(PanelOwnerTest, EndingPanelEditingAndClosingThePanelCommitTheFieldBeingEdited)
 {
     owner->showPanel(nullptr);
     pf::Panel* panel = owner->panel();
@@ -222,12 +225,18 @@ TEST_F(PanelOwnerTest, ClosingThePanelCommitsTheFieldBeingEdited)
     panel->contentView()->addSubview(*field);
     int number = panel->windowNumber();
     double at = now();
-    app().postEvent(*mouse(pf::EventType::LeftMouseUp, field->convertPointToView({50, 11}, nullptr), number, at));
-    app().sendEvent(*mouse(pf::EventType::LeftMouseDown, field->convertPointToView({50, 11}, nullptr), number, at));
+    app().postEvent(
+        *mouse(pf::EventType::LeftMouseUp, field->convertPointToView({50, 11}, nullptr), number, at));
+    app().sendEvent(
+        *mouse(pf::EventType::LeftMouseDown, field->convertPointToView({50, 11}, nullptr), number, at));
     app().sendEvent(*key("7", number, at));
     EXPECT_EQ(owner->actions, 0);
-    panel->performClose(nullptr);
+    ZIPanelOwner::endPanelEditing();
     EXPECT_EQ(owner->actions, 1);
+    app().sendEvent(*key("8", number, at));
+    panel->performClose(nullptr);
+    EXPECT_EQ(owner->actions, 2);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 // Pages
@@ -306,7 +315,9 @@ TEST_F(PanelOwnerTest, APageFileWithoutAViewFailsAnAssertion)
     } catch (const pf::Exception& exception) {
         EXPECT_EQ(exception.userInfo()->objectForKey("file")->description(), "ZIViewOwner");
         EXPECT_EQ(exception.userInfo()->objectForKey("line")->description(), "40");
-        EXPECT_EQ(exception.reason().rfind("Warning: ViewOwner subclass PanelsTestEmpty loaded interface from", 0), 0u);
+        EXPECT_EQ(
+            exception.reason().rfind("Warning: ViewOwner subclass PanelsTestEmpty loaded interface from", 0),
+            0u);
     }
     auto loose = pf::make<Fill>();
     EXPECT_THROW(loose->swapIn(nullptr), pf::Exception) << "a page without a swapper above";

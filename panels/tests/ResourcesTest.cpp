@@ -1,7 +1,9 @@
+#include <ZeltPanels/Registration.h>
 #include <ZeltPanels/ZITriButton.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <pf/Bundle.h>
+#include <pf/Class.h>
 #include <pf/FileManager.h>
 #include <pf/Image.h>
 #include <testsupport/ScratchDirectory.h>
@@ -35,6 +37,19 @@ TEST(Resources, AnInstalledLibraryKeepsItsImagesInItsBundle)
     pf::Ref<pf::Image> image = pf::Image::fromFile(*dash);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (pf::Size{15, 15}));
+}
+
+TEST(Registration, InterfaceFilesCanNameEveryClass)
+{
+    registerZeltPanelsClasses();
+    registerZeltPanelsClasses();
+    for (const char* name : {"ZIInspector", "ZIPanelOwner", "ZIFontInspector", "ZIViewOwner", "ZIViewSwapper",
+             "ZITriButton", "ZITriRadio", "ZITriPopUpList", "ZITriTextField", "ZITriUnitField",
+             "ZITriFontField", "ZITriColorWell", "ZIChattyButton", "ZIChattySlider"}) {
+        pf::Class* found = pf::Class::named(name);
+        ASSERT_TRUE(found) << name;
+        EXPECT_TRUE(found->canInstantiate()) << name;
+    }
 }
 
 } // namespace

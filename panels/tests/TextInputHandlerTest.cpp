@@ -14,7 +14,8 @@ public:
     static pf::Class& classObject()
     {
         static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define("TextInputHandlerTestHandler", &ZITextInputHandler::classObject());
+            pf::Class& c
+                = pf::Class::define("TextInputHandlerTestHandler", &ZITextInputHandler::classObject());
             c.addMethod("other:", &Handler::other);
             return c;
         }();

@@ -166,8 +166,10 @@ void Application::windowBecameKey(Window* window)
     if (old)
         old->resignKeyWindow();
     m_keyWindow = window;
-    if (added)
+    if (added) {
+        WindowServer::shared().windowBecameKey(*added);
         added->becomeKeyWindow();
+    }
 }
 
 void Application::windowBecameMain(Window* window)
@@ -438,8 +440,8 @@ Ref<Event> Application::waitForEvent(
             return event;
         if (runLoop.now() >= until)
             return nullptr;
-        // Only what the run loop fires in the mode can still bring an event.
-        if (std::isinf(until) && !runLoop.nextFireTime(mode)) {
+        // Only what the run loop fires in the mode, or input, can still bring an event.
+        if (std::isinf(until) && !runLoop.nextFireTime(mode) && !runLoop.inputSource()) {
             if (raiseWhenStarved)
                 raise(InternalInconsistencyException,
                     "Waiting for an event of mask 0x%x that cannot arrive: the queue holds none and nothing "

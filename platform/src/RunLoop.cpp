@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -164,8 +165,18 @@ std::optional<double> RunLoop::nextFireTime(RunLoopMode mode) const
     return entry->first.time;
 }
 
+InputSource* RunLoop::setInputSource(InputSource* source)
+{
+    return std::exchange(m_inputSource, source);
+}
+
 bool RunLoop::runOnce(RunLoopMode mode, double limit)
 {
+    if (m_inputSource) {
+        auto next = nextFireTime(mode);
+        if (m_inputSource->waitForInput(next ? std::min(*next, limit) : limit))
+            return true;
+    }
     auto due = m_queue->firstDue(mode);
     if (due == m_queue->entries.end() || due->first.time > limit) {
         if (!std::isinf(limit))

@@ -96,6 +96,7 @@ Window::~Window()
     if (m_contentView)
         m_contentView->setWindow(nullptr);
     WindowServer::shared().orderWindow(*this, WindowOrderingMode::Out, 0);
+    WindowServer::shared().windowDestroyed(*this);
     Application::shared().unregisterWindow(m_windowNumber);
 }
 
@@ -117,6 +118,7 @@ void Window::initialize(const Rect& contentRect, unsigned styleMask, BackingStor
 void Window::setTitle(std::string title)
 {
     m_title = std::move(title);
+    WindowServer::shared().windowTitleChanged(*this);
 }
 
 void Window::setDelegate(Object* delegate)
@@ -186,6 +188,7 @@ void Window::frameDidChange(const Rect& old)
             m_contentView->setNeedsDisplay(true);
         }
     }
+    WindowServer::shared().windowFrameChanged(*this);
     if (!m_frameAutosaveName.empty())
         saveFrameUsingName(m_frameAutosaveName);
     if (old.size != m_frame.size)

@@ -1,12 +1,25 @@
 #include "Titles.h"
 
 #include <algorithm>
+#include <editledger/CMEditLedger.h>
+#include <editledger/CMLedgerLocator.h>
 #include <pf/Class.h>
 #include <proseedit/TCTypingChange.h>
 
+// Every key makes a typing change, and most are absorbed unnamed: the titles are looked up when asked.
 TCTypingChange::TCTypingChange(TCUndoText& view)
-    : TCWholeProseEdit(view, localizedTitle("Undo Typing"), localizedTitle("Redo Typing"))
+    : TCWholeProseEdit(view, {}, {})
 {
+}
+
+std::string TCTypingChange::undoChangeName() const
+{
+    return localizedTitle("Undo Typing");
+}
+
+std::string TCTypingChange::redoChangeName() const
+{
+    return localizedTitle("Redo Typing");
 }
 
 pf::Class& TCTypingChange::classObject()
@@ -26,11 +39,23 @@ void TCTypingChange::saveBeforeChange()
         m_insertionPoint = m_insertionMin = m_insertionMax = std::max(text->selection().first, 0L);
 }
 
+namespace {
+
+// Whether a document could record a change of the view now; nobody undoes a change none records.
+bool recordable(TCUndoText& view)
+{
+    auto records = [](CMEditLedger* ledger) { return ledger && !ledger->areChangesDisabled(); };
+    return records(CMLedgerLocator::ledgerFor(&view)) || records(CMLedgerLocator::ledgerFor(nullptr));
+}
+
+} // namespace
+
 // A snapshot of the whole text per key would make typing cost as much as the text is long; only the
 // change that starts a run needs one.
 void TCTypingChange::takeBeforeSnapshot()
 {
-    if (!m_subsumingChange && !before())
+    TCUndoText* text = view();
+    if (text && !m_subsumingChange && !before() && recordable(*text))
         TCWholeProseEdit::saveBeforeChange();
 }
 

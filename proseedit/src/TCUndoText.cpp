@@ -100,7 +100,6 @@ void TCUndoText::paste(pf::Object* sender)
 void TCUndoText::replaceSel(std::string_view utf8)
 {
     pf::Ref change = titled<TCSelChange>(*this, "Replace");
-    pf::Ref protect{*change};
     CMChangeScope scope(*change, this);
     long insertedFrom = selection().first;
     ZGEmacsText::replaceSel(utf8);
@@ -241,6 +240,9 @@ void TCUndoText::keyDown(pf::Event& event)
         return;
     }
     m_imChangeMade = false;
+    // A key the input manager lets through ends a composition it dropped without a commit.
+    if (pf::Ref<TCTypingChange> dropped = std::exchange(m_imChange, nullptr))
+        dropped->endChange();
     ZGEmacsText::keyDown(event);
 }
 
@@ -290,4 +292,16 @@ void TCUndoText::performSuperReplaceSelWithRichText(std::string_view rtf)
     if (start == pf::NotFound)
         start = length = 0;
     ZGEmacsText::replaceCharactersInRange(start, start + length, rtf);
+}
+
+void TCUndoText::performSuperReplaceSelWithRichText(const pf::RichText& contents)
+{
+    auto [start, length] = selectedRange();
+    if (start == pf::NotFound)
+        start = length = 0;
+    if (isRichText())
+        replaceRange(start, start + length, contents);
+    else
+        replaceRange(start, start + length, contents.characters(), typingAttributes());
+    setSelection(static_cast<long>(start), static_cast<long>(start + contents.length()));
 }

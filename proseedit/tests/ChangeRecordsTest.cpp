@@ -131,10 +131,11 @@ TEST_F(ChangeRecordsTest, UndoFlushesTheWindowOnceAfterTheTextChanged)
     EXPECT_EQ(window->flushCount(), flushes + 1);
 }
 
-// Takes every key into a composition.
+// Takes every key into a composition while composing.
 class Composing final : public pf::InputManager {
 public:
-    int processEvent(pf::Event&, pf::View&) override { return 1; }
+    bool composing{true};
+    int processEvent(pf::Event&, pf::View&) override { return composing ? 1 : 0; }
 };
 
 TEST_F(ChangeRecordsTest, AComposedStringIsOneTypingChangeHeldUntilItsCommit)
@@ -153,6 +154,24 @@ TEST_F(ChangeRecordsTest, AComposedStringIsOneTypingChangeHeldUntilItsCommit)
     EXPECT_NE(text->string().find("日本"), std::string::npos);
     ledger->undo(nullptr);
     EXPECT_FALSE(ledger->canUndo());
+    EXPECT_EQ(text->string(), "The quick brown fox");
+}
+
+TEST_F(ChangeRecordsTest, ADroppedCompositionEndsWithTheNextKeyLetThrough)
+{
+    Composing composing;
+    pf::Application::shared().setInputManager(&composing);
+    text->setSelection(4, 4);
+    type("n");
+    text->imReplaceString(u"に", 4, 4, nullptr);
+    text->imReplaceString(u"", 4, 5, nullptr);
+    composing.composing = false;
+    type("x");
+    pf::Application::shared().setInputManager(nullptr);
+    EXPECT_EQ(text->imChange(), nullptr);
+    EXPECT_EQ(text->string(), "The xquick brown fox");
+    ledger->undo(nullptr);
+    ledger->undo(nullptr);
     EXPECT_EQ(text->string(), "The quick brown fox");
 }
 

@@ -140,12 +140,23 @@ TEST_F(TypingTest, CountsTheRangeTheRunTouched)
     }
 }
 
+TEST_F(TypingTest, OnlyAChangeADocumentCanRecordCopiesTheText)
+{
+    for (CMEditLedger* document : {ledger.get(), static_cast<CMEditLedger*>(nullptr)}) {
+        locator.anyView = document;
+        pf::Ref change = pf::make<TCTypingChange>(*text);
+        change->startChangeInView(text.get());
+        change->takeBeforeSnapshot();
+        EXPECT_EQ(change->before() != nullptr, document != nullptr);
+        change->endChange();
+    }
+}
+
 TEST_F(TypingTest, FinishingTwiceTakesTheAfterStateOnce)
 {
     text->setSelection(19, 19);
     pf::Ref change = pf::make<TCTypingChange>(*text);
     change->startChangeInView(nullptr);
-    change->takeBeforeSnapshot();
     change->addCharacter(U'!');
     change->endChange();
     text->replaceSel("!");

@@ -79,6 +79,7 @@ const ActionCase actionCases[] = {
         }},
     {"Align Right", 4, 9, [](TCUndoText& t) { t.setSelProp(1, 0); }},
     {"Center", 4, 9, [](TCUndoText& t) { t.setSelProp(2, 0); }},
+    {"Center", 4, 9, [](TCUndoText& t) { t.alignCenter(nullptr); }},
     {"Justify", 4, 9, [](TCUndoText& t) { t.setSelProp(3, 0); }},
     {"First Indent Change", 4, 9, [](TCUndoText& t) { t.setSelProp(4, 12); }},
     {"Indent Change", 4, 9, [](TCUndoText& t) { t.setSelProp(5, 12); }},

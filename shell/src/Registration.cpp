@@ -1,4 +1,6 @@
+#include <ZeltPanels/Registration.h>
 #include <ZeltShell/Registration.h>
+#include <ZeltShell/ZAColorFontPanel.h>
 #include <ZeltShell/ZAInfoPanelOwner.h>
 #include <ZeltShell/ZAMailSpeaker.h>
 #include <ZeltShell/ZAStandardCommands.h>
@@ -7,9 +9,13 @@
 void registerZeltShellClasses()
 {
     static const bool registered = [] {
+        registerZeltPanelsClasses();
         ZASuggestionPanelOwner::classObject();
         ZAInfoPanelOwner::classObject();
+        ZAColorFontPanel::classObject();
+        ZAColorFontManager::classObject();
         addStandardCommands();
+        addTextFontColor();
         if (std::string program = ZASendmailTransport::systemProgram(); !program.empty()) {
             if (!ZAMailTransport::lookUp("MailSendDemo")) {
                 ZAMailTransport::registerPort(

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <pf/Format.h>
 #include <pf/Log.h>
 #include <spawn.h>
@@ -134,10 +133,11 @@ int ZAMailDrafts::openSend(int* window)
     return 0;
 }
 
-int ZAMailDrafts::set(std::string ZAMailMessage::*field, std::string_view name, std::string_view value, int window)
+int ZAMailDrafts::set(
+    std::string ZAMailMessage::*field, std::string_view name, std::string_view value, std::optional<int> window)
 {
-    heard(window ? pf::format("%s %s %d", name, value, window) : pf::format("%s %s", name, value));
-    auto found = m_messages.find(window ? window : m_latest);
+    heard(window ? pf::format("%s %s %d", name, value, *window) : pf::format("%s %s", name, value));
+    auto found = m_messages.find(window.value_or(m_latest));
     if (found == m_messages.end())
         return 1;
     found->second.*field = std::string(value);
@@ -146,19 +146,19 @@ int ZAMailDrafts::set(std::string ZAMailMessage::*field, std::string_view name, 
 
 int ZAMailDrafts::setTo(std::string_view value)
 {
-    return set(&ZAMailMessage::to, "setTo:", value, 0);
+    return set(&ZAMailMessage::to, "setTo:", value, std::nullopt);
 }
 int ZAMailDrafts::setSubject(std::string_view value)
 {
-    return set(&ZAMailMessage::subject, "setSubject:", value, 0);
+    return set(&ZAMailMessage::subject, "setSubject:", value, std::nullopt);
 }
 int ZAMailDrafts::setCc(std::string_view value)
 {
-    return set(&ZAMailMessage::cc, "setCc:", value, 0);
+    return set(&ZAMailMessage::cc, "setCc:", value, std::nullopt);
 }
 int ZAMailDrafts::setBody(std::string_view value)
 {
-    return set(&ZAMailMessage::body, "setBody:", value, 0);
+    return set(&ZAMailMessage::body, "setBody:", value, std::nullopt);
 }
 int ZAMailDrafts::setTo(std::string_view value, int window)
 {
@@ -180,12 +180,17 @@ int ZAMailDrafts::setBody(std::string_view value, int window)
 int ZAMailDrafts::deliver()
 {
     heard("deliver");
-    return deliver(m_latest);
+    return submitted(m_latest);
 }
 
 int ZAMailDrafts::deliver(int window)
 {
     heard(pf::format("deliver: %d", window));
+    return submitted(window);
+}
+
+int ZAMailDrafts::submitted(int window)
+{
     auto found = m_messages.find(window);
     if (found == m_messages.end() || found->second.delivered)
         return 1;

@@ -67,20 +67,24 @@ void GRDigraph::buildAllNodeDList(GRDList* nodes)
     }
 }
 
-// The generic style views draw every edge straight and keep no paths to switch
-// to; a style that draws paths supplies these switches through its view.
+// The current style view knows whether a bent edge is drawn by its path or by
+// itself, so it does the switching.
 void GRDigraph::connectDisconnectedPaths()
 {
+    applyStyleSwitch(this, StyleSwitch::connectPaths);
 }
 
 void GRDigraph::disconnectConnectedPaths()
 {
+    applyStyleSwitch(this, StyleSwitch::disconnectPaths);
 }
 
 void GRDigraph::connectDisconnectedEdges()
 {
+    applyStyleSwitch(this, StyleSwitch::connectEdges);
 }
 
 void GRDigraph::disconnectConnectedEdges()
 {
+    applyStyleSwitch(this, StyleSwitch::disconnectEdges);
 }

@@ -14,6 +14,7 @@
 #include "gr/GRTransform.h"
 
 #include <string>
+#include <cstring>
 
 extern "C" const char* ZeltArrangeEngineVersion();
 
@@ -95,7 +96,8 @@ void GRDigraph::GRDigraphmemberCopy(GRDigraph& other)
     *pSubjectView() = *other.pSubjectView();
 
     name_ = other.name_;
-    if (name_.pString() && *name_.pString())
+    // A copy of a copy keeps one prefix: names stay within a line of the file.
+    if (name_.pString() && *name_.pString() && std::strncmp(name_.pString(), "Copy Of ", 8) != 0)
         name_.prepend("Copy Of ");
 
     // Every style either digraph has a view of is carried over, so a copy
@@ -120,6 +122,9 @@ void GRDigraph::GRDigraphmemberCopy(GRDigraph& other)
     boundingRect_ = other.boundingRect_;
     frameBoundingRect_ = other.frameBoundingRect_;
     copyPaths(&other.pathDigraphs_);
+    // The copied paths come in joined to their edges' ends; they are let go
+    // as a layout leaves them, while an edge left hanging stays so.
+    disconnectConnectedPaths();
     setDrawingOrder();
 
     if (nullInternalUserFieldsPostMemberCopy())

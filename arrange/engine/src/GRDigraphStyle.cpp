@@ -93,3 +93,24 @@ void placePathPads(GRPathDigraph* path)
         view->occlude();
     }
 }
+
+void applyStyleSwitch(GRDigraph* digraph, StyleSwitch which)
+{
+    GRStyleDigraph* view = digraph->pStyleDigraph();
+    if (!view)
+        return;
+    switch (which) {
+    case StyleSwitch::connectPaths:
+        view->connectDisconnectedPaths();
+        break;
+    case StyleSwitch::disconnectPaths:
+        view->disconnectConnectedPaths();
+        break;
+    case StyleSwitch::connectEdges:
+        view->connectDisconnectedEdges();
+        break;
+    case StyleSwitch::disconnectEdges:
+        view->disconnectConnectedEdges(digraph->pEdgeDList());
+        break;
+    }
+}

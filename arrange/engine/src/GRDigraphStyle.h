@@ -24,3 +24,7 @@ void initDigraphOfConnectedDigraphs(GRDigraph* owner, GRDigraph* components);
 int styleValidTopology(GRDigraph* digraph);
 // The path's view places and clips the pads of its end segments.
 void placePathPads(GRPathDigraph* path);
+
+// The path and edge switches of the current style view.
+enum class StyleSwitch { connectPaths, disconnectPaths, connectEdges, disconnectEdges };
+void applyStyleSwitch(GRDigraph* digraph, StyleSwitch which);

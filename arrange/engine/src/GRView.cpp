@@ -57,7 +57,8 @@ void GRView::GRViewmemberCopy(GRView& other)
     if (&other == this)
         return;
     name_ = other.name_;
-    if (name_.pString() && *name_.pString())
+    // A copy of a copy keeps one prefix: names stay within a line of the file.
+    if (name_.pString() && *name_.pString() && std::strncmp(name_.pString(), "Copy Of ", 8) != 0)
         name_.prepend("Copy Of ");
     userField_ = other.userField_;
     iUserField_ = other.iUserField_;

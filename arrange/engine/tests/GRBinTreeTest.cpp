@@ -136,7 +136,8 @@ TEST(GRBinTree, CopiesAreProperTrees)
         objects.push_back(cell->pObject());
     EXPECT_EQ(objects, (std::vector<GRObject*>{tag(0), tag(1), tag(2)}));
     expectConsistent(copy);
-    copy = copy;
+    GRBinTree& same = copy;
+    copy = same;
     EXPECT_EQ(copy.itemsInDList(), 3);
 }
 

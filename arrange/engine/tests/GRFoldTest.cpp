@@ -181,3 +181,21 @@ TEST(GRFold, FoldedEdgesNeverDangle)
 }
 
 } // namespace
+
+// A layout marks nodes as scratch; a fold after it must take only what hangs
+// below the node, in every style.
+TEST(GRFold, FoldingAfterALayoutLeavesUnrelatedNodesInPlace)
+{
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        auto graph = makeGraph("rabz", "ra ab");
+        GRDigraph* digraph = graph->digraph.get();
+        digraph->layoutStyle(style);
+        ASSERT_EQ(digraph->layout(), 6);
+        graph->node('r')->foldChildren(nullptr, nullptr, 1);
+        EXPECT_EQ(graph->namesOf(digraph->pNodeDList()), "rz");
+        graph->node('r')->unfoldChildren(-1, nullptr, nullptr, 1);
+        EXPECT_EQ(digraph->numberOfNodes(), 4);
+        EXPECT_EQ(digraph->numberOfEdges(), 2);
+    }
+}

@@ -152,7 +152,8 @@ TEST(GRRect, CopyProtocolThroughABasePointer)
     EXPECT_EQ(target, source);
     base->vCopy(nullptr);
     EXPECT_EQ(target, source);
-    target = target;
+    GRRect& same = target;
+    target = same;
     EXPECT_EQ(target, source);
     GRRect copy(source);
     EXPECT_EQ(copy, source);

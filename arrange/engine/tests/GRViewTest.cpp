@@ -80,13 +80,15 @@ TEST(GRView, CopyingPrefixesTheNameAndSharesOutsideFields)
     EXPECT_EQ(copy.isVisible(), 0);
     GRView again;
     static_cast<GRObject&>(again).vCopy(&copy);
-    EXPECT_EQ(nameOf(again), "Copy Of Copy Of A");
+    // A copy of a copy does not stack the prefix.
+    EXPECT_EQ(nameOf(again), "Copy Of A");
 
     GRView unnamed;
     GRView unnamedCopy(unnamed);
     EXPECT_EQ(nameOf(unnamedCopy), "<none>");
-    again = again;
-    EXPECT_EQ(nameOf(again), "Copy Of Copy Of A");
+    GRView& same = again;
+    again = same;
+    EXPECT_EQ(nameOf(again), "Copy Of A");
 }
 
 TEST(GRView, CopyingCopiesTheSharedViewWhenBothHaveOne)
@@ -174,7 +176,8 @@ TEST(GRText, SettingFromItsOwnStringIsHarmless)
     EXPECT_STREQ(text.pString(text.pString()), "same");
     EXPECT_STREQ(text.append(text.pString()), "samesame");
     EXPECT_STREQ(text.prepend(text.pString()), "samesamesamesame");
-    text = text;
+    GRText& same = text;
+    text = same;
     EXPECT_STREQ(text.pString(), "samesamesamesame");
     GRText copy(text);
     EXPECT_NE(copy.pString(), text.pString());

@@ -170,6 +170,39 @@ bool GRASCIIFile::readLine(std::string& line)
     return true;
 }
 
+bool GRASCIIFile::readRecord(std::string& line, bool& cut)
+{
+    line.clear();
+    cut = false;
+    if (!stream_)
+        return false;
+    std::FILE* stream = stream_.get();
+    int c = std::getc(stream);
+    if (c == EOF) {
+        readFailed_ = std::ferror(stream) != 0;
+        return false;
+    }
+    // As with readLine, a line ends for the reader at a NUL byte.
+    bool ended = false;
+    for (; c != EOF && c != '\n'; c = std::getc(stream)) {
+        if (c == '\0')
+            ended = true;
+        if (ended)
+            continue;
+        if (line.size() <= maxLineLength)
+            line.push_back(static_cast<char>(c));
+        else if (!isStrippable(static_cast<char>(c)))
+            cut = true;
+    }
+    stripBuffer(line);
+    if (line.size() > maxLineLength) {
+        cut = true;
+        line.resize(maxLineLength);
+        stripBuffer(line);
+    }
+    return true;
+}
+
 int GRASCIIFile::append(std::string_view text)
 {
     if (!stream_)

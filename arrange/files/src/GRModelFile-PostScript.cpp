@@ -65,7 +65,8 @@ template <class Visitor> void visitSettings(GRPSControl& c, Visitor& v)
     v.flag("// showCropMarks", c.showCropMarks(), [&](int on) { c.showCropMarks(on); });
     v.flag("// showPageLabels", c.showPageLabels(), [&](int on) { c.showPageLabels(on); });
     v.flag("// showPageNumbers", c.showPageNumbers(), [&](int on) { c.showPageNumbers(on); });
-    v.flag("// showNodeBorders", c.showNodeBorders(), [&](int on) { c.showNodeBorders(on); });
+    // Read from files that have it, never written: the section has 46 pairs.
+    v.readOnlyFlag("// showNodeBorders", [&](int on) { c.showNodeBorders(on); });
 }
 
 constexpr const char* unitWords[2] = {"INCHES", "CENTIMETERS"};
@@ -86,6 +87,7 @@ public:
         file_.writeLine(key);
         file_.writeTrueOrFalse(value);
     }
+    template <class Set> void readOnlyFlag(const char*, Set&&) { }
     template <class Set> void coordinate(const char* key, long value, Set&&) { line(key, value); }
     template <class Set> void integer(const char* key, long value, Set&&) { line(key, value); }
     template <class Set> void small(const char* key, int value, Set&&) { line(key, value); }
@@ -133,6 +135,7 @@ public:
         if (key_ == key)
             set(file_.readTrueOrFalse(value_));
     }
+    template <class Set> void readOnlyFlag(const char* key, Set&& set) { flag(key, 0, set); }
     template <class Set> void coordinate(const char* key, long, Set&& set)
     {
         if (key_ == key)

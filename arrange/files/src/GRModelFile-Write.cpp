@@ -90,16 +90,28 @@ int GRModelFile::prepareNames()
     nameAllNodesAndEdges();
     renameDuplicateNodes();
     renameDuplicateEdges();
-    // Every name and value is a line of its own: one that would not read
-    // back as the same value is refused before anything is written.
+    // A duplicate's number may carry a long name past the line limit: such a
+    // view is named afresh, with a number no view of this file has.
+    long counter = digraph_->numberOfNodes() + digraph_->numberOfEdges();
+    forEach<GRPathDigraph>(digraph_->pPathDigraphDList(),
+        [&](GRPathDigraph* path) { counter += path->numberOfNodes() + path->numberOfEdges(); });
+    counter *= 2;
+    bool renamed = false;
+    auto rename = [&](GRView* view) {
+        if (!hasWritableName(view)) {
+            nameUnwritable(view, ++counter);
+            renamed = true;
+        }
+    };
+    forEach<GRNode>(digraph_->pNodeDList(), rename);
+    forEach<GREdge>(digraph_->pEdgeDList(), rename);
+    if (renamed) {
+        renameDuplicateNodes();
+        renameDuplicateEdges();
+    }
+    // Every setting is a line of its own: one that would not read back as
+    // the same value is refused before anything is written.
     bool writable = true;
-    auto check = [&](GRView* view) { writable = writable && hasWritableName(view); };
-    forEach<GRNode>(digraph_->pNodeDList(), check);
-    forEach<GREdge>(digraph_->pEdgeDList(), check);
-    forEach<GRPathDigraph>(digraph_->pPathDigraphDList(), [&](GRPathDigraph* path) {
-        forEach<GRNode>(path->pNodeDList(), check);
-        forEach<GREdge>(path->pEdgeDList(), check);
-    });
     GRPSControl* postScript = digraph_->pPSControl();
     for (GRText* font :
         {postScript->pNodeFontText(), postScript->pPageLabelFontText(), postScript->pPageNumberFontText()})
@@ -324,8 +336,26 @@ void GRModelFile::nameView(GRView* view, long& counter)
     if (forceRenaming_ || isBlank(view->pNameText()->pString())) {
         const std::string name = "Untitled" + std::to_string(counter);
         view->pNameText()->pString(name.c_str());
+    } else if (!hasWritableName(view)) {
+        nameUnwritable(view, counter);
     }
     ++counter;
+}
+
+void GRModelFile::nameUnwritable(GRView* view, long counter)
+{
+    // A name that cannot stand on a line of its own (too long, a line break,
+    // or read as a key line) would not read back; the view is written, and
+    // named, as an unnamed one would be.
+    const std::string name = "Untitled" + std::to_string(counter);
+    std::string old = view->pNameText()->pString();
+    if (old.size() > 40)
+        old = old.substr(0, 40) + "...";
+    for (char& c : old)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    logLine(std::string(pFileName()) + ": the name \"" + old + "\" cannot be written; written as " + name);
+    view->pNameText()->pString(name.c_str());
 }
 
 void GRModelFile::nameAllNodesAndEdges()

@@ -98,8 +98,10 @@ int GRModelFile::readFile(const char* name)
 {
     if (!name || !digraph_)
         return GR_FILE_NO_NAME;
+    // Only regular files: a device or a pipe may never end.
     const std::string resolved = pReadPreProcessFileName(name);
-    if (open(resolved.c_str(), 0) != GR_FILE_OK && open(name, 0) != GR_FILE_OK)
+    if ((!isRegularFile(resolved) || open(resolved.c_str(), 0) != GR_FILE_OK)
+        && (!isRegularFile(name) || open(name, 0) != GR_FILE_OK))
         return GR_FILE_CANNOT_OPEN;
     FileInUse inUse(canonicalName(pFileName()));
     if (!inUse.taken()) {
@@ -116,7 +118,7 @@ int GRModelFile::readFile(const char* name)
         if (pendingLine_) {
             line = std::move(*pendingLine_);
             pendingLine_.reset();
-        } else if (!readLine(line)) {
+        } else if (!readModelLine(line)) {
             break;
         }
         dispatch(line);
@@ -142,8 +144,32 @@ int GRModelFile::readFile(const char* name)
     return status;
 }
 
+bool GRModelFile::readModelLine(std::string& line)
+{
+    bool cut = false;
+    if (!readRecord(line, cut))
+        return false;
+    ++lineNumber_;
+    if (cut)
+        logLine(std::string(pFileName()) + ":" + std::to_string(lineNumber_) + ": line longer than "
+            + std::to_string(maxLineLength) + " characters, read cut to that length");
+    return true;
+}
+
+std::optional<long> GRModelFile::readCoordinate(const char* value)
+{
+    if (isOutOfCoordinateRange(value)) {
+        logLine(std::string(pFileName()) + ":" + std::to_string(lineNumber_) + ": \"" + value
+            + "\" is not a coordinate or size of 32 bits; the file is refused");
+        fail(GR_FILE_BAD_CONTENT);
+        return std::nullopt;
+    }
+    return parseCoordinate(value);
+}
+
 void GRModelFile::initBeforeRead()
 {
+    lineNumber_ = 0;
     doubleSlashText("");
     keyCode_ = static_cast<int>(Key::other);
     fromName_.clear();
@@ -240,7 +266,7 @@ void GRModelFile::setReadMode(const std::string& line)
 void GRModelFile::skipSection()
 {
     std::string line;
-    while (readLine(line)) {
+    while (readModelLine(line)) {
         if (endsSkip(keyOf(line))) {
             pendingLine_ = std::move(line);
             return;
@@ -306,12 +332,17 @@ void GRModelFile::readTopology(const char* value)
 
 void GRModelFile::readFoldDigraph(const char* value)
 {
-    // The fold file lies beside the file being read.
+    // The fold file lies beside the file being read. One that names the file
+    // itself is ignored; one that cannot be read leaves the folded part out
+    // and the rest of the file is read as usual.
     const std::string path = std::string(pPathName()) + value;
+    if (canonicalName(path) == canonicalName(pFileName()))
+        return;
     if (journal_)
         journal_->beforeFold();
     if (const int status = digraph_->pFoldDigraph()->readModelFile(path.c_str()); status != GR_FILE_OK)
-        fail(status);
+        logLine(std::string(pFileName()) + ": fold file " + path + " not read (status " + std::to_string(status)
+            + "); the folded part is left out");
 }
 
 // ---- Nodes ----
@@ -335,6 +366,11 @@ void GRModelFile::readNode(const char* value)
         addNode(value);
         return;
     }
+    // A path whose block has nodes but no segments ends among its nodes.
+    if (key == Key::path && pathDigraph_) {
+        openPath(value);
+        return;
+    }
     if (!lastNode_)
         return;
     GRNode* node = lastNode_;
@@ -344,17 +380,17 @@ void GRModelFile::readNode(const char* value)
     case Key::y:
         if (!coordinates_)
             break;
-        if (const auto at = parseCoordinate(value))
+        if (const auto at = readCoordinate(value))
             key == Key::x ? node->moveTo(*at, rect->y()) : node->moveTo(rect->x(), *at);
         break;
     case Key::width:
     case Key::height:
-        if (const auto size = parseCoordinate(value); size && *size >= 0)
+        if (const auto size = readCoordinate(value); size && *size >= 0)
             key == Key::width ? node->resize(*size, rect->height()) : node->resize(rect->width(), *size);
         break;
     case Key::originalWidth:
     case Key::originalHeight:
-        if (const auto size = parseCoordinate(value); size && *size >= 0)
+        if (const auto size = readCoordinate(value); size && *size >= 0)
             key == Key::originalWidth ? node->originalWidth(*size) : node->originalHeight(*size);
         break;
     case Key::visible:
@@ -365,11 +401,11 @@ void GRModelFile::readNode(const char* value)
         node->setOccludeState();
         break;
     case Key::historyWidth:
-        if (const auto size = parseCoordinate(value))
+        if (const auto size = readCoordinate(value))
             node->pHistoryRect()->width(*size);
         break;
     case Key::historyHeight:
-        if (const auto size = parseCoordinate(value))
+        if (const auto size = readCoordinate(value))
             node->pHistoryRect()->height(*size);
         break;
     default:
@@ -509,7 +545,7 @@ void GRModelFile::setPad(GREdge* edge, int end, int axis, const char* value)
 {
     if (!coordinates_ || !edge || edge == pendingEdge_ || !edge->isPathEdge())
         return;
-    const auto at = parseCoordinate(value);
+    const auto at = readCoordinate(value);
     if (!at)
         return;
     GRPoint* point = (end == 1 ? edge->pFromPad() : edge->pToPad())->pPoint();

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -55,6 +56,27 @@ std::optional<double> parseDouble(const char* text)
     if (!std::isfinite(value) || std::fabs(value) > largestReal)
         return std::nullopt;
     return value;
+}
+
+bool isOutOfCoordinateRange(const char* text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    return !std::isfinite(value) || value < std::numeric_limits<std::int32_t>::min()
+        || value > std::numeric_limits<std::int32_t>::max();
+}
+
+void logLine(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool isRegularFile(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(name, error);
 }
 
 Key keyOf(std::string_view line)

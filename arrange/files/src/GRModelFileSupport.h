@@ -75,6 +75,17 @@ std::optional<int> parseInt(const char* text);
 std::optional<long> parseCoordinate(const char* text);
 std::optional<double> parseDouble(const char* text);
 
+// Whether the text is a number (a real one included, "nan" and "inf" too)
+// that no coordinate or size can take: one of 32 bits at most.
+bool isOutOfCoordinateRange(const char* text);
+
+// One line on standard error: the engine's files tell what they ignored or
+// refused there and answer only their status codes.
+void logLine(const std::string& text);
+
+// Whether the name is a regular file: devices and pipes are never read.
+bool isRegularFile(const std::string& name);
+
 // The style a word names, or -1.
 int styleOfWord(std::string_view word);
 

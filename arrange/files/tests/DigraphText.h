@@ -5,8 +5,11 @@
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A digraph as comparable text: each node with its name, rectangle, original
 // size and visibility, each edge with its name and ends, and each bend path.
@@ -71,4 +74,24 @@ inline GRNode* addNamedNode(
     node->moveTo(x, y);
     node->resize(width, height);
     return node;
+}
+
+// The lines of the description in order, since reading puts a path's
+// segments in chain order; an original size equal to the size is not written.
+inline std::string sortedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
+        if (word.size() >= 6 && word[word.size() - 2] == "original" && word.back() == word[3])
+            line = line.substr(0, line.rfind(" original"));
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string sorted;
+    for (const std::string& line : lines)
+        sorted += line + "\n";
+    return sorted;
 }

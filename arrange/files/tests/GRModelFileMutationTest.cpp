@@ -129,7 +129,10 @@ TEST(GRModelFileMutation, ReadsEveryMutantSafelyAndWritesWhatItRead)
         auto digraph = std::make_unique<GRDigraph>(nullptr, 0);
         addNamedNode(digraph.get(), "A", 5, 5);
         const std::string before = describe(digraph.get());
+        // What the reader ignores or refuses it says on standard error.
+        testing::internal::CaptureStderr();
         const int status = digraph->readModelFile(name.c_str());
+        testing::internal::GetCapturedStderr();
         ASSERT_TRUE(status == GR_FILE_OK || status == GR_FILE_CANNOT_OPEN || status == GR_FILE_BAD_CONTENT)
             << "status " << status << " for\n"
             << text;
@@ -139,7 +142,9 @@ TEST(GRModelFileMutation, ReadsEveryMutantSafelyAndWritesWhatItRead)
         }
         ++read;
         const std::string first = dir.file("first.mdl");
+        testing::internal::CaptureStderr();
         const int written = digraph->writeModelFile(first.c_str(), 1);
+        testing::internal::GetCapturedStderr();
         ASSERT_TRUE(written == GR_FILE_OK || written == GR_FILE_BAD_CONTENT)
             << "write " << written << " for\n"
             << text;
@@ -147,6 +152,9 @@ TEST(GRModelFileMutation, ReadsEveryMutantSafelyAndWritesWhatItRead)
             continue;
         auto again = std::make_unique<GRDigraph>(nullptr, 0);
         ASSERT_EQ(again->readModelFile(first.c_str()), GR_FILE_OK) << text;
+        // What was written reads back whole: every node, edge and path.
+        ASSERT_EQ(sortedLines(nodesAndEdgesOf(again.get())), sortedLines(nodesAndEdgesOf(digraph.get())))
+            << text;
         const std::string second = dir.file("second.mdl");
         ASSERT_EQ(again->writeModelFile(second.c_str(), 1), GR_FILE_OK) << text;
         auto third = std::make_unique<GRDigraph>(nullptr, 0);

@@ -13,9 +13,14 @@
 #include "gr/files/GRPSControl.h"
 #include "gr/files/plain/GRModelFile.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,7 +56,6 @@ std::unique_ptr<GRDigraph> sampleDigraph()
     postScript->nodeGray(0.25);
     postScript->units(1);
     postScript->labeledNodes(2);
-    postScript->showNodeBorders(0);
     postScript->pNodeFontText()->pString("Times-Roman");
     postScript->pEdgeColor()->green(0.5);
     postScript->pShadowOffsetWorldPoint()->y(-9);
@@ -92,14 +96,20 @@ TEST(GRModelFile, WrittenAndReadBackGivesTheSameDigraphAndTheSameBytes)
     EXPECT_EQ(readWhole(second), readWhole(first));
 }
 
-TEST(GRModelFile, WritesTheNodeBordersSettingAndReadsItBack)
+TEST(GRModelFile, TheNodeBordersSettingIsReadButNeverWritten)
 {
     TempDir dir;
     auto source = newDigraph();
-    source->pPSControl()->showNodeBorders(0);
     const std::string name = dir.file("borders.mdl");
     ASSERT_EQ(source->writeModelFile(name.c_str(), 1), GR_FILE_OK);
-    EXPECT_NE(readWhole(name).find("// showNodeBorders\nFALSE\n"), std::string::npos);
+    const std::string text = readWhole(name);
+    EXPECT_EQ(text.find("// showNodeBorders"), std::string::npos);
+    const std::size_t from = text.find("// PostScript\n");
+    const std::size_t to = text.find("// Digraph\n");
+    ASSERT_LT(from, to);
+    EXPECT_EQ(std::count(text.begin() + long(from), text.begin() + long(to), '\n'), 1 + 46 * 2);
+
+    writeWhole(name, "// PostScript\n// showNodeBorders\nFALSE\n");
     auto copy = newDigraph();
     ASSERT_EQ(copy->readModelFile(name.c_str()), GR_FILE_OK);
     EXPECT_EQ(copy->pPSControl()->showNodeBorders(), 0);
@@ -129,7 +139,7 @@ TEST(GRModelFile, WithoutCoordinatesNoPositionsPadsOrPathsAreWritten)
 
 struct ReadCase {
     const char* title;
-    const char* text;
+    std::string text;
     std::function<void(GRDigraph*)> check;
 };
 
@@ -146,7 +156,10 @@ TEST_P(HandWritten, ReadsAsTheFormatSays)
     const std::string name = dir.file("hand.mdl");
     writeWhole(name, GetParam().text);
     auto digraph = newDigraph();
-    ASSERT_EQ(digraph->readModelFile(name.c_str()), GR_FILE_OK);
+    testing::internal::CaptureStderr();
+    const int status = digraph->readModelFile(name.c_str());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, GR_FILE_OK);
     GetParam().check(digraph.get());
 }
 
@@ -192,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(GRModelFile, HandWritten,
         ReadCase{"ADanglingEdgeAtTheEndIsDropped",
             "// Topology\n// Nodes\n// Node\n// name\nA\n// Edges\n// Edge\n// name\nE\n",
             [](GRDigraph* d) { EXPECT_EQ(nodesAndEdges(d), "node A 0,0 40x40\n"); }},
-        ReadCase{"NumbersOutOfRangeChangeNothing",
-            "// Topology\n// Nodes\n// Node\n// name\nA\n// x\n99999999999999999999\n// width\n-5\n// y\n7\n"
-            "// height\n3000000000\n// PostScript\n// nodeGray\n1e999\n// scaleFactor\n99999999999\n",
+        ReadCase{"SettingsOutOfRangeAndNegativeSizesChangeNothing",
+            "// Topology\n// Nodes\n// Node\n// name\nA\n// width\n-5\n// y\n7\n"
+            "// PostScript\n// nodeGray\n1e999\n// scaleFactor\n99999999999\n",
             [](GRDigraph* d) {
                 EXPECT_EQ(nodesAndEdges(d), "node A 0,7 40x40\n");
                 EXPECT_DOUBLE_EQ(d->pPSControl()->nodeGray(), 0.75);
@@ -232,7 +245,69 @@ INSTANTIATE_TEST_SUITE_P(GRModelFile, HandWritten,
                 EXPECT_EQ(nodesAndEdges(d),
                     "node A 0,0 40x40\nnode B 0,0 40x40\nedge E A->B\npath {\nnode P 0,0 40x40 hidden\n"
                     "  edge <none> A->P\n  edge <none> P->B\n}\nedge <none> B->A\n");
+            }},
+        ReadCase{"APathOfNodesWithoutSegmentsEndsThere",
+            "// Topology\n// Nodes\n// Node\n// name\nA\n// Node\n// name\nB\n// Edges\n// Edge\n// name\nE\n"
+            "// fromNodeName\nA\n// toNodeName\nB\n// Path\nBegin\n// Nodes\n// Node\n// name\nP\n// Path\nEnd\n"
+            "// Edge\n// name\nF\n// fromNodeName\nB\n// toNodeName\nA\n// Path\nBegin\n// Nodes\n// Node\n"
+            "// name\nQ\n// Edges\n// Edge\n// fromNodeName\nB\n// toNodeName\nQ\n// Edge\n// fromNodeName\nQ\n"
+            "// toNodeName\nA\n// Path\nEnd\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(nodesAndEdges(d),
+                    "node A 0,0 40x40\nnode B 0,0 40x40\nedge E A->B\npath {\nnode P 0,0 40x40 hidden\n}\n"
+                    "edge F B->A\npath {\nnode Q 0,0 40x40 hidden\n  edge <none> B->Q\n  edge <none> Q->A\n}\n");
+            }},
+        ReadCase{"ALongLineIsOneRecordCutToTheLimit",
+            "// Topology\n// Nodes\n// Node\n// name\n" + std::string(1000, 'n') + "\n// x\n5\n",
+            [](GRDigraph* d) {
+                EXPECT_EQ(nodesAndEdges(d), "node " + std::string(253, 'n') + " 5,0 40x40\n");
             }}));
+
+struct RefusedNumber {
+    const char* key;
+    const char* value;
+};
+
+void PrintTo(const RefusedNumber& c, std::ostream* out)
+{
+    *out << c.key << " " << c.value;
+}
+
+class RefusedNumbers : public testing::TestWithParam<RefusedNumber> { };
+
+// A coordinate or size the engine cannot hold refuses the read, which
+// leaves the digraph as it was.
+TEST_P(RefusedNumbers, RefuseTheReadAndSayWhy)
+{
+    TempDir dir;
+    const std::string name = dir.file("big.mdl");
+    writeWhole(name,
+        std::string("// Topology\n// Nodes\n// Node\n// name\nA\n") + GetParam().key + "\n" + GetParam().value
+            + "\n");
+    auto digraph = newDigraph();
+    addNamedNode(digraph.get(), "kept", 1, 2);
+    const std::string before = describe(digraph.get());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(digraph->readModelFile(name.c_str()), GR_FILE_BAD_CONTENT);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(GetParam().value), std::string::npos);
+    EXPECT_EQ(describe(digraph.get()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(GRModelFile, RefusedNumbers,
+    testing::Values(RefusedNumber{"// x", "99999999999999999999"}, RefusedNumber{"// y", "1e308"},
+        RefusedNumber{"// width", "3000000000"}, RefusedNumber{"// height", "nan"},
+        RefusedNumber{"// originalWidth", "inf"}, RefusedNumber{"// x", "-2147483649"}));
+
+TEST(GRModelFile, ALongLineIsLogged)
+{
+    TempDir dir;
+    const std::string name = dir.file("long.mdl");
+    writeWhole(name, "// Topology\n// Nodes\n// Node\n// name\n" + std::string(300, 'n') + "\n");
+    auto digraph = newDigraph();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(digraph->readModelFile(name.c_str()), GR_FILE_OK);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("long.mdl:5: line longer than 253"), std::string::npos);
+}
 
 TEST(GRModelFile, AReadAddsToWhatTheDigraphHolds)
 {
@@ -299,20 +374,44 @@ void PrintTo(const RefusedName& c, std::ostream* out)
 
 class RefusedNames : public testing::TestWithParam<RefusedName> { };
 
-TEST_P(RefusedNames, LeaveTheFileAsItWas)
+// A name that cannot stand on a line is written as an unnamed view's, and the
+// rest of the digraph is saved with it.
+TEST_P(RefusedNames, AreWrittenAsUntitledAndTheSaveGoesOn)
 {
     TempDir dir;
     const std::string name = dir.file("kept.mdl");
-    writeWhole(name, "old content");
     auto digraph = newDigraph();
-    addNamedNode(digraph.get(), GetParam().name.c_str(), 0, 0);
-    EXPECT_EQ(digraph->writeModelFile(name.c_str(), 1), GR_FILE_BAD_CONTENT);
-    EXPECT_EQ(readWhole(name), "old content");
+    GRNode* odd = addNamedNode(digraph.get(), GetParam().name.c_str(), 0, 0);
+    GRNode* other = addNamedNode(digraph.get(), "B", 0, 0);
+    digraph->addEdge(odd, other);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(digraph->writeModelFile(name.c_str(), 1), GR_FILE_OK);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be written"), std::string::npos);
+    auto copy = newDigraph();
+    ASSERT_EQ(copy->readModelFile(name.c_str()), GR_FILE_OK);
+    EXPECT_EQ(nodesAndEdges(copy.get()), "node Untitled1 0,0 40x40\nnode B 0,0 40x40\nedge Untitled3 Untitled1->B\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(GRModelFile, RefusedNames,
     testing::Values(RefusedName{"KeyLine", "// Node"}, RefusedName{"LineBreak", "two\nlines"},
         RefusedName{"TooLong", std::string(254, 'n')}));
+
+// A long name's duplicate, whose number would pass the line limit, is named
+// afresh.
+TEST(GRModelFile, LongAndDuplicateNamesNeverRefuseTheSave)
+{
+    TempDir dir;
+    auto digraph = newDigraph();
+    const std::string longName(250, 'n');
+    addNamedNode(digraph.get(), longName.c_str(), 0, 0);
+    addNamedNode(digraph.get(), longName.c_str(), 0, 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(digraph->writeModelFile(dir.file("long.mdl").c_str(), 1), GR_FILE_OK);
+    testing::internal::GetCapturedStderr();
+    auto copy = newDigraph();
+    ASSERT_EQ(copy->readModelFile(dir.file("long.mdl").c_str()), GR_FILE_OK);
+    EXPECT_EQ(copy->numberOfNodes(), 2);
+}
 
 TEST(GRModelFile, SettingsThatCannotBeALineAreRefused)
 {
@@ -398,6 +497,14 @@ TEST(GRModelFile, AFoldDigraphNamedLikeItsFileIsRefused)
 
 // ---- Reads that fail ----
 
+// A file with a node, an edge, a PostScript setting and the given fold file.
+std::string withFold(const std::string& fold)
+{
+    return "// Circular Layout\n// PostScript\n// nodeGray\n0.9\n// Topology\n// Nodes\n// Node\n// name\nN\n"
+           "// Edges\n// Edge\n// fromNodeName\nX\n// toNodeName\nN\n// Topology\n// Fold digraph filename\n"
+        + fold + "\n";
+}
+
 class FailedRead : public testing::Test {
 protected:
     // A digraph with settings and names a failed read must not change.
@@ -411,67 +518,77 @@ protected:
     }
     std::string now() { return describe(digraph.get()) + postScriptSettings(digraph.get()); }
 
-    static std::string withFold(const std::string& fold)
-    {
-        return "// Circular Layout\n// PostScript\n// nodeGray\n0.9\n// Topology\n// Nodes\n// Node\n// "
-               "name\nN\n"
-               "// Edges\n// Edge\n// fromNodeName\nX\n// toNodeName\nN\n// Topology\n// Fold digraph "
-               "filename\n"
-            + fold + "\n";
-    }
-
     TempDir dir;
     std::unique_ptr<GRDigraph> digraph;
     std::string before;
 };
 
-TEST_F(FailedRead, AFileThatNamesItselfAsItsFoldIsRefused)
+// The fold file is part of the drawing but never the whole of it: whatever
+// becomes of it, the rest of the file is read.
+struct FoldCase {
+    const char* title;
+    // Files beside the one read: name and content, or a link to a device.
+    std::vector<std::pair<std::string, std::string>> files;
+    long foldNodes;
+    const char* logged;
+};
+
+void PrintTo(const FoldCase& c, std::ostream* out)
 {
-    writeWhole(dir.file("a.mdl"), withFold("a.mdl"));
-    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_BAD_CONTENT);
-    EXPECT_EQ(now(), before);
-    EXPECT_EQ(digraph->pNameText()->pString(), nullptr);
+    *out << c.title;
 }
 
-TEST_F(FailedRead, ACycleThroughAnotherFileIsRefusedAndUndone)
+class FoldFiles : public FailedRead, public testing::WithParamInterface<FoldCase> { };
+
+TEST_P(FoldFiles, NeverFailTheMainRead)
 {
-    writeWhole(dir.file("a.mdl"), withFold("b.mdl"));
-    writeWhole(dir.file("b.mdl"), withFold("a.mdl"));
-    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_BAD_CONTENT);
-    EXPECT_EQ(now(), before);
+    for (const auto& [file, content] : GetParam().files) {
+        if (content.starts_with("/dev/"))
+            std::filesystem::create_symlink(content, dir.file(file));
+        else
+            writeWhole(dir.file(file), content);
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_OK);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nodesAndEdges(digraph.get()),
+        "node X 1,1 40x40\nnode X 4 2,2 40x40\nnode N 0,0 40x40\nedge <none> X->N\n");
+    EXPECT_DOUBLE_EQ(digraph->pPSControl()->nodeGray(), 0.9);
     GRDigraph* fold = digraph->pQueryFoldDigraph();
-    EXPECT_TRUE(!fold || (fold->numberOfNodes() == 0 && fold->numberOfEdges() == 0));
+    EXPECT_EQ(fold ? fold->numberOfNodes() : 0, GetParam().foldNodes);
+    if (*GetParam().logged)
+        EXPECT_NE(log.find(GetParam().logged), std::string::npos) << log;
+    else
+        EXPECT_EQ(log, "");
 }
 
-TEST_F(FailedRead, AMissingFoldFileFailsTheRead)
+INSTANTIATE_TEST_SUITE_P(GRModelFile, FoldFiles,
+    testing::Values(FoldCase{"Present", {{"a.mdl", withFold("b.mdl")}, {"b.mdl", "// Topology\n// Nodes\n// Node\n// name\nfolded\n"}}, 1, ""},
+        FoldCase{"NamingItself", {{"a.mdl", withFold("a.mdl")}}, 0, ""},
+        FoldCase{"Missing", {{"a.mdl", withFold("gone.mdl")}}, 0, "fold file"},
+        FoldCase{"ACycleThroughAnother", {{"a.mdl", withFold("b.mdl")}, {"b.mdl", withFold("a.mdl")}}, 0, "fold file"},
+        FoldCase{"ADevice", {{"a.mdl", withFold("zero.mdl")}, {"zero.mdl", "/dev/zero"}}, 0, "fold file"}),
+    [](const testing::TestParamInfo<FoldCase>& info) { return std::string(info.param.title); });
+
+TEST_F(FailedRead, ADeviceIsNeverRead)
 {
-    writeWhole(dir.file("a.mdl"), withFold("gone.mdl"));
-    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(digraph->readModelFile("/dev/zero"), GR_FILE_CANNOT_OPEN);
     EXPECT_EQ(now(), before);
-    EXPECT_EQ(digraph->updateOriginalsOnResize(), 1);
 }
 
 TEST_F(FailedRead, GivesBackWhatTheStyleSectionsRead)
 {
     writeWhole(dir.file("a.mdl"),
-        "// Hierarchical Layout\n// randomize\nTRUE\n// staggerBy\n30\n" + withFold("gone.mdl"));
+        "// Hierarchical Layout\n// randomize\nTRUE\n// staggerBy\n30\n" + withFold("gone.mdl")
+            + "// Topology\n// Nodes\n// Node\n// name\nM\n// x\nnan\n");
     GRTailor* tailor = digraph->pHDigraph()->pTailor();
     ASSERT_EQ(tailor->randomize(), 0);
-    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_CANNOT_OPEN);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_BAD_CONTENT);
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(tailor->randomize(), 0);
     EXPECT_EQ(tailor->staggerDisconnectedNodesBy(), 12);
     EXPECT_EQ(now(), before);
-}
-
-TEST_F(FailedRead, TheSameFileReadsWellWhenItsFoldIsThere)
-{
-    writeWhole(dir.file("a.mdl"), withFold("b.mdl"));
-    writeWhole(dir.file("b.mdl"), "// Topology\n// Nodes\n// Node\n// name\nfolded\n");
-    ASSERT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_OK);
-    EXPECT_EQ(nodesAndEdges(digraph.get()),
-        "node X 1,1 40x40\nnode X 4 2,2 40x40\nnode N 0,0 40x40\nedge <none> X->N\n");
-    EXPECT_DOUBLE_EQ(digraph->pPSControl()->nodeGray(), 0.9);
-    EXPECT_EQ(digraph->pQueryFoldDigraph()->numberOfNodes(), 1);
 }
 
 // ---- Style sections ----
@@ -575,10 +692,12 @@ TEST_F(StyleSection, WritesAndReadsItsKeysInItsOwnStyle)
 TEST_F(StyleSection, AFailedReadGivesBackTheStyleSettings)
 {
     writeWhole(dir.file("a.mdl"),
-        "// Hierarchical Layout\n// randomize\nTRUE\n// Topology\n// Fold digraph filename\ngone\n");
+        "// Hierarchical Layout\n// randomize\nTRUE\n// Topology\n// Nodes\n// Node\n// name\nA\n// x\ninf\n");
     auto digraph = newDigraph();
     ASSERT_EQ(digraph->pHDigraph()->pTailor()->randomize(), 0);
-    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_CANNOT_OPEN);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(digraph->readModelFile(dir.file("a.mdl").c_str()), GR_FILE_BAD_CONTENT);
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(digraph->pHDigraph()->pTailor()->randomize(), 0);
 }
 

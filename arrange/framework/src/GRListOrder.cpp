@@ -60,7 +60,9 @@ void moveToEnd(GRDList* list, GRDList* objects)
         auto found = cells.find(cell->pObject());
         if (found == cells.end() || !found->second)
             continue;
-        list->insertIntoDList(list->pLastDListOb(), list->removeFromDList(found->second));
+        // Out first: the last cell may be the one that moves.
+        GRDListOb* moving = list->removeFromDList(found->second);
+        list->insertIntoDList(list->pLastDListOb(), moving);
         found->second = nullptr;
     }
 }

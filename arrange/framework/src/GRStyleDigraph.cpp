@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 GRStyleDigraph::GRStyleDigraph(GRSharedView* sharedView)
     : GRStyleBDigraph(sharedView)
@@ -84,6 +85,14 @@ int GRStyleDigraph::runLayout()
         return 7;
     if (!digraph->validTopology())
         return 8;
+    // The steps use the nodes' touched marks as scratch; folding and the
+    // caller's own searches read them afterwards.
+    std::unordered_map<GRNode*, int> touched;
+    touched.reserve(static_cast<std::size_t>(digraph->pNodeDList()->itemsInDList()));
+    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        touched.emplace(node, node->touched());
+    }
     preLayoutReset();
     if (tailor->randomize())
         layoutRandomStart();
@@ -94,6 +103,11 @@ int GRStyleDigraph::runLayout()
     postLayoutReset();
     digraph->lastLayoutStyle(digraph->layoutStyle());
     postPostLayoutReset();
+    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        const auto mark = touched.find(node);
+        node->touched(mark == touched.end() ? 0 : mark->second);
+    }
     return 6;
 }
 

@@ -332,8 +332,10 @@ void GRSGraph::descend()
                         bottom = std::min(bottom, y[i] - hh);
                         top = std::max(top, y[i] + hh);
                     }
-                    place(m, std::trunc(left + randomUnit() * (right - left)),
-                        std::trunc(bottom + randomUnit() * (top - bottom)));
+                    // y draws first, whatever order a compiler gives two draws in one call.
+                    const double jumpY = std::trunc(bottom + randomUnit() * (top - bottom));
+                    const double jumpX = std::trunc(left + randomUnit() * (right - left));
+                    place(m, jumpX, jumpY);
                     calcDelta(m);
                     stalled = false;
                     break;

@@ -1,15 +1,24 @@
 #include <ZeltBase/Registration.h>
 #include <ZeltDraw/Registration.h>
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCGradedFill.h>
+#include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicCursor.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCConnection.h>
+#include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCLinePath.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCMarker.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 
 void registerZeltDrawModelClasses()
 {
@@ -22,14 +31,35 @@ void registerZeltDrawModelClasses()
         ZCGraphicsList::classObject();
         ZCGraphicCursor::classObject();
         ZCDisplayData::classObject();
+        ZCCanvasViewData::classObject();
+        ZCCanvasViewDefaults::classObject();
         ZCMarker::classObject();
         ZCMarkerCollection::classObject();
         ZCCanvasSimilarObject::classObject();
         ZCCMGraphicMultipleChange::classObject();
         ZCDefaultShapeMultipleChange::classObject();
         ZCEditingChange::classObject();
+        ZCLineStyle::classObject();
+        ZCLine::classObject();
+        ZCStraightLine::classObject();
+        ZCCurvedLine::classObject();
+        ZCOrthogonalLine::classObject();
+        ZCConnection::classObject();
+        SHShape::classObject();
+        SHShapeManager::classObject();
+        ZCSymbolStyle::classObject();
+        ZCSymbolGraphic::classObject();
+        ZCImage::classObject();
+        ZCGradedFill::classObject();
+        ZCGFArc::classObject();
+        ZCGFConcentric::classObject();
+        ZCGFRectangle::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
+        ZCGraphic::registerClass(ZCLineGraphic::classObject(), "primitive line");
+        ZCGraphic::registerClass(ZCVertex::classObject(), "vertex");
+        ZCGraphic::registerClass(ZCSymbolGraphic::classObject(), "symbol");
+        ZCGraphic::registerClass(ZCGroup::classObject(), "group");
         return true;
     }();
     (void)registered;

@@ -516,7 +516,7 @@ void ZCGraphic::setMarkerCollection(ZCMarkerCollection* collection)
 void ZCGraphic::createMarkerCollection()
 {
     if (!m_markerCollection)
-        m_markerCollection = pf::make<ZCMarkerCollection>();
+        m_markerCollection = ZCMarkerCollection::collectionWithCanvas(canvas());
 }
 
 void ZCGraphic::positionMarkerCollection()
@@ -546,4 +546,14 @@ int ZCGraphic::compareUniqueID(const ZCGraphic& other) const
     if (other.m_uniqueID > m_uniqueID)
         return -1;
     return other.m_uniqueID < m_uniqueID ? 1 : 0;
+}
+
+void ZCGraphic::storeBounds(const pf::Rect& bounds)
+{
+    m_bounds = bounds;
+    setFlag(CalcExtendedBound, true);
+    if (m_flags & FirstSetBounds) {
+        m_originalSize = bounds.size;
+        setFlag(FirstSetBounds, false);
+    }
 }

@@ -4,62 +4,8 @@
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
-#include <ZeltDraw/ZCMarker.h>
 #include <pf/Class.h>
 #include <pf/Exception.h>
-
-pf::Class& ZCDisplayData::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCDisplayData>("ZCDisplayData", ZGObject::classObject());
-    return defined;
-}
-
-const pf::Class& ZCDisplayData::objectClass() const
-{
-    return classObject();
-}
-
-ZCCanvasDisplayer* ZCDisplayData::displayView() const
-{
-    return m_viewObject ? m_view : nullptr;
-}
-
-void ZCDisplayData::setDisplayView(ZCCanvasDisplayer* view)
-{
-    m_view = view;
-    m_viewObject = view ? &view->displayerObject() : nullptr;
-}
-
-pf::Class& ZCMarker::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCMarker>("ZCMarker", ZGObject::classObject());
-    return defined;
-}
-
-const pf::Class& ZCMarker::objectClass() const
-{
-    return classObject();
-}
-
-pf::Class& ZCMarkerCollection::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCMarkerCollection>("ZCMarkerCollection", ZGObject::classObject());
-    return defined;
-}
-
-const pf::Class& ZCMarkerCollection::objectClass() const
-{
-    return classObject();
-}
-
-pf::Rect ZCMarkerCollection::bounds() const
-{
-    pf::Rect all;
-    for (const pf::Ref<ZCMarker>& marker : m_markers)
-        all = pf::unionRect(all, marker->bounds());
-    return all;
-}
 
 void ZCCanvasDisplayer::invalidateRect(const pf::Rect& rect)
 {
@@ -90,6 +36,8 @@ void ZCCanvasDisplayer::sendInspectorUpdate()
     pf::Object& view = displayerObject();
     if (auto* hooks = dynamic_cast<ZCCanvasViewDelegate*>(delegate()))
         hooks->cvInspectorUpdate(view);
+    else
+        cvInspectorUpdate(view);
 }
 
 void ZCCanvasDisplayer::sendGridInspectorUpdate()
@@ -97,6 +45,14 @@ void ZCCanvasDisplayer::sendGridInspectorUpdate()
     pf::Object& view = displayerObject();
     if (auto* hooks = dynamic_cast<ZCCanvasViewDelegate*>(delegate()))
         hooks->cvGridInspectorUpdate(view);
+    else
+        cvGridInspectorUpdate(view);
+}
+
+pf::Rect ZCCanvasDisplayer::viewBounds() const
+{
+    ZCCanvas* canvas = displayedCanvas();
+    return canvas ? canvas->bounds() : pf::Rect{};
 }
 
 pf::Point ZCCanvasDisplayer::gridAll(pf::Point p) const

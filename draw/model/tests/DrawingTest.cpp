@@ -15,9 +15,9 @@ public:
     bool connectable{true};
 };
 
+// Markers show only beside a selected graphic unless they ask otherwise.
 class ShyMarker final : public ZCMarker {
 public:
-    bool visibleWhenUnselected() const override { return false; }
     void draw() override { ++drawings; }
     int drawings{0};
 };
@@ -145,8 +145,10 @@ TEST_F(DrawingTest, MarkersHiddenWhenUnselectedAreNeitherDrawnNorHit)
     pf::Ref<ZCGraphic> g = graphic(pf::makeRect(10, 10, 100, 50));
     pf::Ref<ZCMarkerCollection> markers = pf::make<ZCMarkerCollection>();
     pf::Ref<ShyMarker> marker = pf::make<ShyMarker>();
-    marker->setBounds(pf::makeRect(120, 10, 10, 10));
+    marker->setImage(pf::Image::make({10, 10}).get(), 0);
     markers->addMarker(*marker);
+    markers->setOrigin({120, 10});
+    markers->positionMarkers();
     g->setMarkerCollection(markers.get());
     g->drawMarkersInRect(pf::makeRect(0, 0, 500, 500), false);
     EXPECT_EQ(marker->drawings, 0);

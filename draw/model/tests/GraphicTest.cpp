@@ -85,6 +85,15 @@ TEST_F(GraphicTest, FlippingARotatedGraphicMirrorsItsAngle)
     EXPECT_EQ(g->rotationAngle(), 330);
     g->doHorizontalFlip(true);
     EXPECT_EQ(g->rotationAngle(), 330);
+
+    pf::Ref<StandInGroup> group = graphic<StandInGroup>(pf::makeRect(0, 0, 10, 10));
+    group->setRotationAngle(30);
+    pf::Ref<ZCGraphic> component = graphic(pf::makeRect(0, 0, 10, 10));
+    component->setOwnerGroup(group.get());
+    component->setRotationAngle(10);
+    component->relativeVerticalFlip();
+    EXPECT_EQ(component->rotationAngle(), 50);
+    EXPECT_TRUE(component->isFlippedVertical());
 }
 
 TEST_F(GraphicTest, AGroupOrACanvasLocksItsGraphics)

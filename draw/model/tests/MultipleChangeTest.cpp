@@ -39,7 +39,7 @@ public:
     void doDisableDrawInvalid() override { }
     void doReenableDrawInvalid() override { }
     void notifyDelegateDefaultShapeDidChange() override { ++shapeNotices; }
-    void becomeFirstResponder() override { ++firstResponder; }
+    void takeFirstResponder() override { ++firstResponder; }
     int shapeNotices{0};
     int firstResponder{0};
 };
@@ -138,6 +138,8 @@ TEST_F(MultipleChangeTest, WithoutGraphicsOrACurrentViewNothingIsRefreshed)
     canvas->setCurrentDisplayView(views[1].get());
     ledger->undo(nullptr);
     EXPECT_TRUE(inspectors->updates.empty());
+    EXPECT_EQ(views[1]->ownInspectorUpdates, 1);
+    EXPECT_EQ(views[0]->ownInspectorUpdates, 0);
 
     pf::Ref<ZCGraphic> loose = ZCGraphic::graphicWithCanvas(nullptr);
     loose->extendedBounds();

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace pf {
+class OpenPanel;
+}
+
 // Raised when a document class is registered wrongly.
 inline constexpr std::string_view ZDNonconformingDocumentClassException = "ZDNonconformingDocumentClass";
 inline constexpr std::string_view ZDDuplicateExtensionException = "ZDDuplicateExtension";
@@ -56,6 +60,9 @@ public:
     int openRecordedDocuments();
     int openRecordedDocumentsWithKey(std::string_view key);
     void recordOpenDocuments();
+    // The shared open panel set for opening several documents, or for choosing one template.
+    pf::OpenPanel& openPanel();
+    pf::OpenPanel& newFromTemplatePanel();
 
     // Closing.
     void forceDocumentClose(ZDDocument&);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -31,12 +30,12 @@ void handleAssertionFailure(AssertionFailure);
 void reportAssertionFailure(AssertionFailure);
 
 // Checks a condition and hands a failure, named after the calling file and line, to the handler.
+// The builtins name the caller with every compiler we build with.
 inline void assertion(bool condition, std::string_view description = {},
-    std::source_location where = std::source_location::current())
+    const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
     if (!condition) [[unlikely]]
-        handleAssertionFailure(
-            {{}, where.file_name(), static_cast<int>(where.line()), std::string(description)});
+        handleAssertionFailure({{}, file, line, std::string(description)});
 }
 
 } // namespace pf

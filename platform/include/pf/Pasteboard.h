@@ -43,6 +43,19 @@ public:
     virtual void pasteboardProvideDataForType(Pasteboard&, std::string_view /*type*/) { }
 };
 
+// The desktop's clipboard behind the general pasteboard, shared with other applications. Without
+// one the general pasteboard is the process's own.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // The application declared or added types on the pasteboard: the clipboard offers them to others,
+    // reading their data from the pasteboard when asked.
+    virtual void pasteboardDidDeclare(Pasteboard&) = 0;
+    // Before the pasteboard is read: when another application has put something on the clipboard
+    // since, the clipboard declares its types on the pasteboard, with an owner that reads the data.
+    virtual void pasteboardWillRead(Pasteboard&) = 0;
+};
+
 // A named store of data by type, shared by everyone in the process. Declaring types empties the
 // pasteboard, names the types it offers, the richest first, and the owner who will provide data
 // not given at once; each declaration counts one change. Data is kept as bytes; strings are UTF-8 and
@@ -55,6 +68,9 @@ public:
     static Ref<Pasteboard> named(std::string_view name);
     // A pasteboard under a name no other has.
     static Ref<Pasteboard> withUniqueName();
+    // Installs the clipboard behind the general pasteboard (null: none) and answers the one it
+    // replaces. The caller keeps it alive while installed.
+    static Clipboard* setClipboard(Clipboard*);
 
     static Class& classObject();
     const Class& objectClass() const override;
@@ -69,7 +85,7 @@ public:
     // Offers more types, keeping what is there; types already offered are left as they are. Answers
     // the change count.
     int addTypes(const std::vector<std::string>& types, Object* owner);
-    int changeCount() const { return m_changeCount; }
+    int changeCount() const;
 
     // The types offered, in the order they were declared.
     std::vector<std::string> types() const;
@@ -116,11 +132,15 @@ private:
     };
     Entry* entry(std::string_view type);
     const Entry* entry(std::string_view type) const;
+    // Brings in what another application put on the clipboard, for the general pasteboard.
+    void syncWithClipboard() const;
+    void clipboardDidDeclare();
 
     std::string m_name;
     std::vector<Entry> m_entries;
     int m_changeCount{0};
     std::vector<std::string> m_providing;
+    mutable bool m_syncing{false};
     // An owner the pasteboard made for itself and keeps.
     Ref<Object> m_filteringOwner;
 };

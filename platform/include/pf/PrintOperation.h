@@ -10,6 +10,7 @@ namespace pf {
 class CairoContext;
 class Data;
 class PrintInfo;
+class PrintOperation;
 class View;
 
 // What a printed view may answer about its pages. The view derives from this interface too. Each
@@ -24,6 +25,17 @@ public:
     virtual Rect rectForPage(int /*page*/) { return ZeroRect; }
     // The document's set-up, before the first page is drawn.
     virtual void beginSetup() { }
+};
+
+// Where jobs of pages go besides their document. A host with a display installs one that asks the
+// person for a printer before the pages are drawn and hands that printer the document afterwards.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // Before a job of pages is drawn; the printer may set the job's paper. False cancels the job.
+    virtual bool willPrint(PrintOperation&) = 0;
+    // The job's document is drawn (data()).
+    virtual void didPrint(PrintOperation&) = 0;
 };
 
 // A print job: draws a view's pages, through its own drawing, into a PostScript or PDF document, or
@@ -51,11 +63,14 @@ public:
     DocumentFormat format() const { return m_format; }
     bool isEPSOperation() const { return m_format == DocumentFormat::EPS; }
 
-    // Draws the pages. Answers false, making nothing, when there is no page to print; raises the
-    // invalid-argument exception for a rectangle without area. A job of pages goes to the print
-    // information's save path when it has one (a file that cannot be written raises); the document is
-    // kept either way.
+    // Draws the pages. Answers false, making nothing, when there is no page to print or the printer
+    // cancelled; raises the invalid-argument exception for a rectangle without area. A job of pages
+    // goes to the print information's save path when it has one (a file that cannot be written
+    // raises), else to the installed printer, if any; the document is kept either way.
     bool runOperation();
+
+    // Installs the printer (null: none) and answers the one it replaces. The caller keeps it alive.
+    static Printer* setPrinter(Printer*);
     // The page being drawn, counted as the view counts them; 0 outside a job.
     int currentPage() const { return m_currentPage; }
     // The rectangles of the view that the last run printed, page after page.

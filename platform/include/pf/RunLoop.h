@@ -29,6 +29,16 @@ public:
     void waitUntil(double time) override;
 };
 
+// Input from outside the process, such as a display's event stream, that the run loop waits on
+// beside its timers. Handling input queues events; it runs none of the application's code.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Handles what input is ready, waiting for some until the clock reaches `limit` (which may be
+    // infinite). Answers whether anything was handled; false means the limit was reached.
+    virtual bool waitForInput(double limit) = 0;
+};
+
 // Holds the timers and the delayed performs of the one thread, and fires them when it runs in a
 // mode they belong to. Delayed performs belong to the default mode only. Things due at the same
 // time fire in the order they were scheduled.
@@ -60,9 +70,15 @@ public:
     // (isEqual) to the given one; a null argument matches only null.
     void cancelPreviousPerformRequests(const Object& target, Selector, const Object* argument);
 
-    // Waits in the mode for the next thing due in it, but not past `limit`, and fires it. Answers
-    // whether something fired; false at once when nothing is due in the mode and the limit is
-    // infinite.
+    // The input source waited on while nothing is due (null: none, so waiting only sleeps). Answers
+    // the one it replaces.
+    InputSource* setInputSource(InputSource*);
+    InputSource* inputSource() const { return m_inputSource; }
+
+    // Waits in the mode for the next thing due in it, but not past `limit`, and fires it; input that
+    // arrives meanwhile is handled first. Answers whether something fired or input was handled;
+    // false at once when nothing is due in the mode, the limit is infinite and there is no input
+    // source.
     bool runOnce(RunLoopMode, double limit);
     // Fires, in order and each at its own time, everything due in the mode up to `limit`.
     void runUntil(double limit, RunLoopMode = RunLoopMode::Default);
@@ -79,6 +95,7 @@ private:
     std::unique_ptr<Queue> m_queue;
     std::unique_ptr<SteadyClock> m_steadyClock;
     Clock* m_clock;
+    InputSource* m_inputSource{nullptr};
 };
 
 // The clock of tests: time stands still until advanced. It installs itself in a run loop, going on

@@ -49,6 +49,9 @@ public:
     // The user's part. The name may be a whole path, which then names the directory too.
     using Script = std::function<int(SavePanel&)>;
     void setScript(Script script) { m_script = std::move(script); }
+    // Plays the user of every panel without a script of its own (null: nobody, so those panels are
+    // cancelled); a host with a display installs one that shows a real panel. Answers the one before.
+    static Script setUserScript(Script);
     void chooseFilename(std::string name);
     // The name the panel shows now.
     const std::string& enteredFilename() const { return m_entered; }

@@ -32,9 +32,20 @@ template <class T> Ref<T> setShared(Ref<T> replacement)
     return std::exchange(*panel, std::move(replacement));
 }
 
+SavePanel::Script& userScript()
+{
+    static SavePanel::Script script;
+    return script;
+}
+
 } // namespace
 
 // SavePanel
+
+SavePanel::Script SavePanel::setUserScript(Script script)
+{
+    return std::exchange(userScript(), std::move(script));
+}
 
 SavePanel& SavePanel::shared()
 {
@@ -144,7 +155,7 @@ int SavePanel::run(std::vector<std::string> fileTypes)
     shown.fileTypes = std::move(fileTypes);
     std::size_t index = m_shown.size();
     m_shown.push_back(shown);
-    Script script = m_script;
+    Script script = m_script ? m_script : userScript();
     int answer = script ? script(*this) : CancelButton;
     if (answer != OKButton || !acceptChoice()) {
         answer = CancelButton;

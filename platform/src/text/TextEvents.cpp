@@ -1,5 +1,6 @@
 #include "LineTable.h"
 
+#include <pf/Application.h>
 #include <pf/Event.h>
 #include <pf/Text.h>
 #include <pf/Window.h>
@@ -41,6 +42,9 @@ char32_t filterCommon(char32_t c, unsigned flags)
     }
     if (c < 0x20)
         return 0;
+    // The function keys' private characters (Home, F1, ...) type nothing; the arrows move the caret.
+    if (c >= 0xF704 && c <= 0xF8FF)
+        return 0;
     return c;
 }
 
@@ -81,6 +85,8 @@ void Text::keyDown(Event& event)
         View::keyDown(event);
         return;
     }
+    if (InputManager* manager = Application::shared().inputManager(); manager && manager->processEvent(event, *this))
+        return;
     std::u32string typed;
     auto flush = [&] {
         if (!typed.empty())

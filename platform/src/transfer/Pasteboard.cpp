@@ -18,6 +18,8 @@ std::map<std::string, Ref<Pasteboard>, std::less<>>& registry()
     return boards;
 }
 
+Clipboard* installedClipboard = nullptr;
+
 } // namespace
 
 std::string createFilenamePboardType(std::string_view fileType)
@@ -65,6 +67,48 @@ Ref<Pasteboard> Pasteboard::withUniqueName()
     return named(name);
 }
 
+Clipboard* Pasteboard::setClipboard(Clipboard* clipboard)
+{
+    return std::exchange(installedClipboard, clipboard);
+}
+
+void Pasteboard::syncWithClipboard() const
+{
+    if (!installedClipboard || m_syncing || m_name != GeneralPboard)
+        return;
+    // What the clipboard declares here comes from outside: it is not offered back.
+    m_syncing = true;
+    try {
+        installedClipboard->pasteboardWillRead(const_cast<Pasteboard&>(*this));
+    } catch (...) {
+        m_syncing = false;
+        throw;
+    }
+    m_syncing = false;
+}
+
+void Pasteboard::clipboardDidDeclare()
+{
+    if (!installedClipboard || m_syncing || m_name != GeneralPboard)
+        return;
+    // The application's declaration is what the clipboard is to hold: reading it back now must not
+    // bring in what another application had put there.
+    m_syncing = true;
+    try {
+        installedClipboard->pasteboardDidDeclare(*this);
+    } catch (...) {
+        m_syncing = false;
+        throw;
+    }
+    m_syncing = false;
+}
+
+int Pasteboard::changeCount() const
+{
+    syncWithClipboard();
+    return m_changeCount;
+}
+
 Class& Pasteboard::classObject()
 {
     static Class& defined = Class::define("Pasteboard", &Object::classObject());
@@ -98,11 +142,13 @@ int Pasteboard::addTypes(const std::vector<std::string>& types, Object* owner)
         if (!entry(type))
             m_entries.push_back({type, std::nullopt, owner});
     }
+    clipboardDidDeclare();
     return m_changeCount;
 }
 
 std::vector<std::string> Pasteboard::types() const
 {
+    syncWithClipboard();
     std::vector<std::string> names;
     names.reserve(m_entries.size());
     for (const auto& offered : m_entries)
@@ -112,6 +158,7 @@ std::vector<std::string> Pasteboard::types() const
 
 bool Pasteboard::hasType(std::string_view type) const
 {
+    syncWithClipboard();
     return entry(type) != nullptr;
 }
 
@@ -161,6 +208,7 @@ bool Pasteboard::setPropertyList(const Object& propertyList, std::string_view ty
 
 Ref<Data> Pasteboard::dataForType(std::string_view type)
 {
+    syncWithClipboard();
     Entry* offered = entry(type);
     if (!offered)
         return nullptr;

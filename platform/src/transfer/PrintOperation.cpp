@@ -40,7 +40,14 @@ private:
     PrintOperation* m_previous;
 };
 
+Printer* installedPrinter = nullptr;
+
 } // namespace
+
+Printer* PrintOperation::setPrinter(Printer* printer)
+{
+    return std::exchange(installedPrinter, printer);
+}
 
 PrintOperation::PrintOperation(View& view, PrintInfo& info, DocumentFormat format, const Rect& area)
     : m_view(view)
@@ -91,15 +98,20 @@ bool PrintOperation::runOperation()
     if (ofRect && isEmptyRect(m_area))
         raise(InvalidArgumentException, "Cannot print a rectangle of %g by %g points", m_area.size.width,
             m_area.size.height);
+    // Only a job of pages goes where the print information says; pictures of a rectangle are data.
+    Printer* printer = !ofRect && m_printInfo->savePath().empty() ? installedPrinter : nullptr;
+    if (printer && !printer->willPrint(*this))
+        return false;
     float scale = 1;
     std::vector<Page> cut = pages(scale);
     if (cut.empty())
         return false;
     printPages(cut, scale);
-    // Only a job of pages goes where the print information says; pictures of a rectangle are data.
     const std::string& path = m_printInfo->savePath();
     if (!ofRect && !path.empty() && !writeTextFile(path, m_data->view(), true))
         raise(GenericException, "Cannot write the printed document to %s", path.c_str());
+    if (printer)
+        printer->didPrint(*this);
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
     void saveAfterChange() override { }
     // Takes the whole-text after snapshot and selects the typed range after a redo; once.
     void finishChange() override;
+    std::string undoChangeName() const override;
+    std::string redoChangeName() const override;
 
     // Told before the text object inserts the characters, while the selection is still the one they
     // replace.

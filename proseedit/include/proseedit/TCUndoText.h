@@ -45,6 +45,11 @@ public:
     void changeFont(pf::Object* sender) override;
     bool changeTabStopAt(float from, float to) override;
     bool setSelProp(int property, float value) override;
+    // The alignment commands are the paragraph properties 0 to 3.
+    void alignLeft(pf::Object*) override { setSelProp(0, 0); }
+    void alignRight(pf::Object*) override { setSelProp(1, 0); }
+    void alignCenter(pf::Object*) override { setSelProp(2, 0); }
+    void alignJustified(pf::Object*) override { setSelProp(3, 0); }
     // The title name of a paragraph property code ("Align Left"); "Paragraph Change" for others.
     static std::string_view paragraphPropertyName(int property);
 
@@ -69,6 +74,8 @@ public:
     // The inherited edits, recording nothing; the change records use them.
     void eraseSelection();
     void performSuperReplaceSelWithRichText(std::string_view rtf);
+    // The same with rich text; a text that is not rich takes its characters only.
+    void performSuperReplaceSelWithRichText(const pf::RichText&);
     void performSuperCut(pf::Object* sender) { ZGEmacsText::cut(sender); }
     void performSuperDelete(pf::Object* sender) { ZGEmacsText::deleteSelection(sender); }
     void performSuperPaste(pf::Object* sender) { ZGEmacsText::paste(sender); }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <pf/Object.h>
 #include <pf/Ref.h>
 #include <string>
@@ -97,8 +98,10 @@ protected:
     virtual int submit(const ZAMailMessage&) { return 0; }
 
 private:
-    int set(std::string ZAMailMessage::*field, std::string_view name, std::string_view value, int window);
+    int set(std::string ZAMailMessage::*field, std::string_view name, std::string_view value,
+        std::optional<int> window);
     int opened();
+    int submitted(int window);
 
     std::map<int, ZAMailMessage> m_messages;
     int m_latest{0};

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <testsupport/AppKitFixture.h>
-
 #include <pf/Class.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <testsupport/AppKitFixture.h>
 #include <vector>
 
 // An object that records the senders of the actions it answers: "act:", "other:", "changeFont:" and
@@ -64,7 +63,8 @@ protected:
         int number = window->windowNumber();
         double at = now();
         for (std::size_t i = 1; i < path.size(); ++i)
-            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, base(view, path[i]), number, at += interval));
+            app().postEvent(
+                *mouse(pf::EventType::LeftMouseDragged, base(view, path[i]), number, at += interval));
         app().postEvent(*mouse(pf::EventType::LeftMouseUp, base(view, path.back()), number, at + interval));
         app().sendEvent(
             *mouse(pf::EventType::LeftMouseDown, base(view, path.front()), number, now(), 0, clicks));

@@ -21,8 +21,8 @@ public:
 
     std::map<const pf::Object*, CMEditLedger*> views;
     CMEditLedger* anyView; // for the views not in `views`
-    CMEditLedger* key;     // for a change with no view
-    CMEditLedger* main;    // for a change with no view when `key` is null
+    CMEditLedger* key; // for a change with no view
+    CMEditLedger* main; // for a change with no view when `key` is null
 
     CMEditLedger* ledgerForView(pf::Object& view) override
     {

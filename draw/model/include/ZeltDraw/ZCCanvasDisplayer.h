@@ -37,6 +37,14 @@ public:
     // The canvas took the graphic out: the view forgets it in its selection and working sets.
     virtual void doRemoveGraphic(ZCGraphic&) { }
     virtual float zoom() const { return 1.0f; }
+    // The view's area and the part of it on the screen, in canvas coordinates; both the canvas's
+    // bounds unless the view says otherwise.
+    virtual pf::Rect viewBounds() const;
+    virtual pf::Rect visibleRect() const { return viewBounds(); }
+    // Sizing and zoom, of the editor's views.
+    virtual void setFrameSize(pf::Size) { }
+    virtual void setSuperviewNeedsDisplay() { }
+    virtual void zoomTo(float) { }
 
     void invalidateRect(const pf::Rect&);
     void drawInvalid();
@@ -45,9 +53,12 @@ public:
 
     // Of the canvas view; a plain display view answers these with the defaults.
     virtual pf::Object* delegate() const { return nullptr; }
-    // Sends the hook to the delegate when it adopts the hooks, else answers it itself (nothing).
+    // Sends the hook to the delegate when it adopts the hooks, else to the view itself.
     void sendInspectorUpdate();
     void sendGridInspectorUpdate();
+    // The view's own answers, for a delegate without the hooks: nothing.
+    virtual void cvInspectorUpdate(pf::Object& /*view*/) { }
+    virtual void cvGridInspectorUpdate(pf::Object& /*view*/) { }
     virtual void notifyDelegateDefaultShapeDidChange() { }
     // Snapped to the canvas grid always (gridAll), or while snapping is on (grid).
     virtual pf::Point gridAll(pf::Point) const;
@@ -58,7 +69,7 @@ public:
     virtual void clearSelection() { }
     virtual void addGraphicToSelection(ZCGraphic&) { }
     // The view takes the keyboard again (after in-place editing closed).
-    virtual void becomeFirstResponder() { }
+    virtual void takeFirstResponder() { }
 
 protected:
     ~ZCCanvasDisplayer() = default;

@@ -4,7 +4,10 @@
 #include <editledger/CMObjectChangeProtocol.h>
 #include <pf/Color.h>
 #include <pf/Geometry.h>
+#include <pf/GraphicsTypes.h>
 #include <pf/Weak.h>
+#include <cstdint>
+#include <vector>
 
 // Told when an undo or redo restored the grid (the canvas, or the view data owning the grid).
 class ZCGridDelegate {
@@ -49,15 +52,36 @@ public:
     pf::Size halfGridSize(pf::Size) const;
     pf::Rect halfGridRect(const pf::Rect&) const;
 
+    // Strokes the lines crossing the rectangle (in the focused view's coordinates), one user path
+    // of whole-point coordinates per direction, clipped to the rectangle. No line runs along x = 0
+    // or y = 0.
+    void drawGrid(const pf::Rect&);
+    void drawHorizontalGrid(const pf::Rect&);
+    void drawVerticalGrid(const pf::Rect&);
+
     // Old per-grid visibility, read from old archives.
     bool gridHVisibleFlag() const { return m_hVisible; }
     bool gridVVisibleFlag() const { return m_vVisible; }
+    // Visibility belongs to each view's display data now: these log that, then act on the flags.
+    bool isGridVisible() const;
+    bool isGridHVisible() const;
+    bool isGridVVisible() const;
+    void setGridVisible(bool);
+    void setGridHVisible(bool);
+    void setGridVVisible(bool);
+    // Only logs.
+    void setGridBounds(const pf::Rect&);
+
+    void encodeWithCoder(pf::Coder&) const override;
+    void initWithCoder(pf::Coder&) override;
 
     void copyValuesFrom(const pf::Object& source) override;
     std::string undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override;
     std::string redoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override;
 
 private:
+    void drawLines(const pf::Rect&, bool horizontal);
+
     ZCGridDelegate* m_delegate{nullptr};
     bool m_enabled{true};
     float m_spacing{9.0f};
@@ -65,4 +89,7 @@ private:
     bool m_hVisible{false};
     bool m_vVisible{false};
     bool m_inFront{false};
+    // Reused from one drawing to the next.
+    std::vector<std::int16_t> m_pathCoords;
+    std::vector<pf::UserPathOp> m_pathOps;
 };

@@ -53,6 +53,9 @@ public:
     // The next line, stripped, into line; false at the end of the file or
     // after a read error (see readFailed).
     bool readLine(std::string& line);
+    // The next line read whole, stripped and cut to maxLineLength characters;
+    // cut tells whether anything was dropped. False as readLine answers.
+    bool readRecord(std::string& line, bool& cut);
     bool readFailed() const { return readFailed_; }
 
     // The primitives: 0, or 2 when there is no stream or the write fails. A

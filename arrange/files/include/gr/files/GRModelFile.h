@@ -148,10 +148,15 @@ private:
     // Whether the fold digraph's file would be the file being written.
     bool foldWouldOverwrite(const std::string& target);
     void nameView(GRView* view, long& counter);
+    void nameUnwritable(GRView* view, long counter);
     // Ends the read with the status; what it did is undone.
     void fail(int status);
     // The directory of the navigation file of the digraph's manager, if any.
     std::string navigationDirectory();
+    // The next line of the file as one record, cut to the line limit.
+    bool readModelLine(std::string& line);
+    // A coordinate or size out of the engine's range refuses the read.
+    std::optional<long> readCoordinate(const char* value);
 
     GRDigraph* digraph_ = nullptr;
     std::array<std::unique_ptr<GRModelFileSection>, 4> sections_;
@@ -176,4 +181,5 @@ private:
     int keyCode_ = 0;
     int failure_ = 0;
     Journal* journal_ = nullptr;
+    long lineNumber_ = 0;
 };

@@ -1,0 +1,117 @@
+// Laid-out digraphs through the model file in every style: what is written
+// reads back whole, writes the same bytes and lays out again.
+#include "DigraphText.h"
+#include "TempDir.h"
+#include "gr/GRDigraph.h"
+#include "gr/GREdge.h"
+#include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
+#include "gr/GRTailor.h"
+#include "gr/files/GRFileStatus.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const styleNames[] = {"hierarchical", "circular", "symmetric", "orthogonal"};
+
+long pathCount(GRDigraph* digraph)
+{
+    long count = 0;
+    for (GRDListOb* cell = digraph->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        count += static_cast<GREdge*>(cell->pObject())->pChildPathDigraph() ? 1 : 0;
+    return count;
+}
+
+// Up to 14 nodes in a few pieces, with long edges, a self-loop, a multi-edge
+// and a two-cycle now and then, so that the styles bend some edges.
+std::unique_ptr<GRDigraph> randomDigraph(unsigned seed, int style)
+{
+    std::mt19937 random(seed);
+    auto digraph = std::make_unique<GRDigraph>(nullptr, style);
+    const int count = std::uniform_int_distribution<int>(1, 14)(random);
+    std::vector<GRNode*> nodes;
+    std::uniform_int_distribution<long> size(10, 60);
+    for (int i = 0; i < count; ++i)
+        nodes.push_back(addNamedNode(digraph.get(), ("n" + std::to_string(i)).c_str(), 0, 0, size(random),
+            size(random)));
+    auto pick = [&] { return nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)]; };
+    const int edges = std::uniform_int_distribution<int>(0, count * 2)(random);
+    for (int i = 0; i < edges; ++i)
+        digraph->addEdge(pick(), pick());
+    return digraph;
+}
+
+class GRLayoutRoundTrip : public testing::TestWithParam<int> { };
+
+// Write, read and lay out three times over: each layout runs, nothing is
+// lost, and the second write of a drawing read back is the same as the first.
+TEST_P(GRLayoutRoundTrip, LaidOutDigraphsReadBackWholeAndLayOutToTheSameFile)
+{
+    const int style = GetParam();
+    TempDir dir;
+    int bent = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        auto digraph = randomDigraph(seed, style);
+        ASSERT_EQ(digraph->layout(), 6);
+        bent += pathCount(digraph.get()) > 0;
+        // Folding a node's children after the run puts part of the drawing in
+        // a fold file beside the model file.
+        if (seed % 3 == 0 && digraph->numberOfNodes() > 0)
+            static_cast<GRNode*>(digraph->pNodeDList()->pFirstDListOb()->pObject())
+                ->foldChildren(nullptr, nullptr, 1);
+        const long nodes = digraph->numberOfNodes();
+        const long edges = digraph->numberOfEdges();
+        for (int round = 0; round < 3; ++round) {
+            const std::string name = dir.file("laid.mdl");
+            ASSERT_EQ(digraph->writeModelFile(name.c_str(), 1), GR_FILE_OK);
+            const std::string before = sortedLines(nodesAndEdgesOf(digraph.get()));
+            digraph = std::make_unique<GRDigraph>(nullptr, style);
+            ASSERT_EQ(digraph->readModelFile(name.c_str()), GR_FILE_OK);
+            ASSERT_EQ(sortedLines(nodesAndEdgesOf(digraph.get())), before);
+            ASSERT_EQ(digraph->numberOfNodes(), nodes);
+            ASSERT_EQ(digraph->numberOfEdges(), edges);
+            // Reading puts each path's segments in chain order; from then on
+            // the file stays the same.
+            const std::string again = dir.file("again.mdl");
+            ASSERT_EQ(digraph->writeModelFile(again.c_str(), 1), GR_FILE_OK);
+            digraph = std::make_unique<GRDigraph>(nullptr, style);
+            ASSERT_EQ(digraph->readModelFile(again.c_str()), GR_FILE_OK);
+            const std::string third = dir.file("third.mdl");
+            ASSERT_EQ(digraph->writeModelFile(third.c_str(), 1), GR_FILE_OK);
+            ASSERT_EQ(readWhole(third), readWhole(again));
+            digraph->pTailor()->forceRecalculation(1);
+            ASSERT_EQ(digraph->layout(), 6);
+        }
+    }
+    EXPECT_GT(bent, 20);
+}
+
+// A copy of a laid-out digraph, paths and all, lays out as its original does.
+TEST_P(GRLayoutRoundTrip, ACopyOfALaidOutDigraphLaysOutAgain)
+{
+    const int style = GetParam();
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        auto digraph = randomDigraph(seed, style);
+        ASSERT_EQ(digraph->layout(), 6);
+        GRDigraph copy(*digraph);
+        EXPECT_EQ(copy.numberOfNodes(), digraph->numberOfNodes());
+        EXPECT_EQ(copy.numberOfEdges(), digraph->numberOfEdges());
+        copy.pTailor()->forceRecalculation(1);
+        EXPECT_EQ(copy.layout(), 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, GRLayoutRoundTrip, testing::Values(0, 1, 2, 3),
+    [](const testing::TestParamInfo<int>& info) { return std::string(styleNames[info.param]); });
+
+} // namespace

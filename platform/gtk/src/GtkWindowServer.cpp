@@ -1,0 +1,1018 @@
+#include "GtkSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <pf/Application.h>
+#include <pf/CairoContext.h>
+#include <pf/Color.h>
+#include <pf/Dragging.h>
+#include <pf/Event.h>
+#include <pf/ImageRep.h>
+#include <pf/Pasteboard.h>
+#include <pf/RunLoop.h>
+#include <pf/Text.h>
+#include <pf/Window.h>
+#include <pf/WindowServer.h>
+#include <pfgtk/GtkDisplay.h>
+#include <optional>
+#include <set>
+#include <vector>
+
+// After pf's headers: Xlib's macros (None, Status, ...) must not reach them.
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+// Names of pf's ordering modes and drag operations.
+#undef Above
+#undef Below
+#undef None
+#endif
+
+namespace pf::gtk {
+
+namespace {
+
+bool installed = false;
+
+// Modifier flags of a GDK state. The Super (logo) key is the Command key, Alt the Alternate key.
+unsigned modifierFlags(GdkModifierType state)
+{
+    unsigned flags = 0;
+    if (state & GDK_LOCK_MASK)
+        flags |= modifier::AlphaShift;
+    if (state & GDK_SHIFT_MASK)
+        flags |= modifier::Shift;
+    if (state & GDK_CONTROL_MASK)
+        flags |= modifier::Control;
+    if (state & GDK_ALT_MASK)
+        flags |= modifier::Alternate;
+    if (state & (GDK_SUPER_MASK | GDK_META_MASK))
+        flags |= modifier::Command;
+    return flags;
+}
+
+// The character a key that types none stands for, in the platform's function-key numbers; 0 when
+// the key is not one of them.
+char32_t functionKeyCharacter(guint keyval)
+{
+    switch (keyval) {
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+        return key::UpArrow;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+        return key::DownArrow;
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+        return key::LeftArrow;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+        return key::RightArrow;
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+        return 0xF728;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+        return 0xF729;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+        return 0xF72B;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+        return 0xF72C;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+        return 0xF72D;
+    default:
+        break;
+    }
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F35)
+        return 0xF704 + (keyval - GDK_KEY_F1);
+    return 0;
+}
+
+// The character of a key that types one without the input method: the editing keys, and letters
+// typed with Control, which become control characters.
+char32_t keyCharacter(guint keyval, unsigned flags)
+{
+    switch (keyval) {
+    case GDK_KEY_Return:
+        return key::Return;
+    case GDK_KEY_KP_Enter:
+        return 0x03;
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+        return key::Tab;
+    case GDK_KEY_ISO_Left_Tab:
+        return key::BackTab;
+    case GDK_KEY_BackSpace:
+        return key::Delete;
+    case GDK_KEY_Escape:
+        return 0x1B;
+    default:
+        break;
+    }
+    char32_t c = gdk_keyval_to_unicode(keyval);
+    if ((flags & modifier::Control) && !(flags & modifier::Command)
+        && ((c >= U'@' && c <= U'_') || (c >= U'a' && c <= U'z')))
+        return c & 0x1F;
+    return c;
+}
+
+std::string utf8(char32_t c)
+{
+    char buffer[8];
+    int length = g_unichar_to_utf8(static_cast<gunichar>(c), buffer);
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+double now()
+{
+    return RunLoop::current().now();
+}
+
+GdkDragAction gdkActions(DragOperation operations)
+{
+    unsigned actions = 0;
+    if (operations & dragop::Copy)
+        actions |= GDK_ACTION_COPY;
+    if (operations & dragop::Generic)
+        actions |= GDK_ACTION_MOVE;
+    if (operations & dragop::Link)
+        actions |= GDK_ACTION_LINK;
+    return static_cast<GdkDragAction>(actions);
+}
+
+DragOperation dragOperations(GdkDragAction actions)
+{
+    DragOperation operations = dragop::None;
+    if (actions & GDK_ACTION_COPY)
+        operations |= dragop::Copy;
+    if (actions & GDK_ACTION_MOVE)
+        operations |= dragop::Generic;
+    if (actions & GDK_ACTION_LINK)
+        operations |= dragop::Link;
+    return operations;
+}
+
+// The one action that stands for the operations: copying first, then moving, then linking.
+GdkDragAction preferredAction(DragOperation operations)
+{
+    for (DragOperation one : {dragop::Copy, dragop::Generic, dragop::Link}) {
+        if (operations & one)
+            return gdkActions(one);
+    }
+    return static_cast<GdkDragAction>(0);
+}
+
+// The input method's marked text, shown in the text view that takes the keys, ahead of its commits,
+// which are typed as keys. Both travel as key events, so they keep their order with the keys around
+// them; the text view hands them to the application's input manager first.
+class MarkedTextManager final : public InputManager {
+public:
+    // A key event that carries marked text (the whole of it, empty when it ends) or, with nothing, a
+    // commit ending marked text.
+    void posted(Event& event, std::optional<std::u16string> marked)
+    {
+        // Events that never reach a text view are forgotten after a while.
+        if (m_pending.size() >= 64)
+            m_pending.erase(m_pending.begin());
+        m_pending.emplace_back(Ref<Event>(event), std::move(marked));
+    }
+
+    int processEvent(Event& event, View& from) override
+    {
+        auto found = std::find_if(
+            m_pending.begin(), m_pending.end(), [&](const auto& pending) { return pending.first.get() == &event; });
+        if (found == m_pending.end())
+            return 0;
+        std::optional<std::u16string> marked = std::move(found->second);
+        m_pending.erase(found);
+        auto* text = dynamic_cast<Text*>(&from);
+        if (!text)
+            return marked ? 1 : 0;
+        bool marking = m_view.get() == text;
+        if (!marking && !(marked && !marked->empty()))
+            return marked ? 1 : 0;
+        auto [start, end] = text->selection();
+        std::size_t begin = marking ? m_from : static_cast<std::size_t>(start);
+        std::size_t until = marking ? m_to : static_cast<std::size_t>(end);
+        std::u16string shown = marked.value_or(std::u16string());
+        text->imReplaceString(shown, begin, until, shown.empty() ? nullptr : &Color::lightGray());
+        m_view = shown.empty() ? nullptr : text;
+        m_from = begin;
+        m_to = begin + shown.size();
+        // A commit goes on to be typed where the marked text was.
+        return marked ? 1 : 0;
+    }
+
+private:
+    std::vector<std::pair<Ref<Event>, std::optional<std::u16string>>> m_pending;
+    Weak<View> m_view;
+    std::size_t m_from{0};
+    std::size_t m_to{0};
+};
+
+class GtkWindowServer final : public WindowServer, public InputSource {
+public:
+    explicit GtkWindowServer(GdkDisplay* display)
+        : m_display(display)
+    {
+#ifdef GDK_WINDOWING_X11
+        if (GDK_IS_X11_DISPLAY(display))
+            g_signal_connect(display, "xevent", G_CALLBACK(onXEvent), this);
+#endif
+    }
+
+    ~GtkWindowServer() override
+    {
+        for (auto& [number, surface] : m_surfaces)
+            destroy(*surface);
+        g_clear_object(&m_inbound.drop);
+    }
+
+    Rect screenFrame() const override
+    {
+        GListModel* monitors = gdk_display_get_monitors(m_display);
+        if (g_list_model_get_n_items(monitors) == 0)
+            return makeRect(0, 0, 1280, 1024);
+        auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, 0));
+        GdkRectangle geometry;
+        gdk_monitor_get_geometry(monitor, &geometry);
+        g_object_unref(monitor);
+        return makeRect(0, 0, static_cast<float>(geometry.width), static_cast<float>(geometry.height));
+    }
+
+    Ref<GraphicsContext> makeBackingStore(Window&, int width, int height) override
+    {
+        Ref<BitmapImageRep> pixels = BitmapImageRep::make(width, height, true);
+        return CairoContext::forBitmap(*pixels);
+    }
+
+    void flush(Window& window) override
+    {
+        if (Surface* surface = find(window.windowNumber()))
+            gtk_widget_queue_draw(surface->area);
+    }
+
+    void orderWindow(Window& window, WindowOrderingMode mode, int relativeTo) override
+    {
+        WindowServer::orderWindow(window, mode, relativeTo);
+        if (mode == WindowOrderingMode::Out) {
+            if (Surface* surface = find(window.windowNumber()))
+                gtk_widget_set_visible(surface->window, false);
+            return;
+        }
+        Surface& surface = surfaceFor(window);
+        if (!gtk_widget_get_visible(surface.window)) {
+            gtk_widget_set_visible(surface.window, true);
+            place(surface, window.frame());
+        }
+        restack(surface, mode);
+        gtk_widget_queue_draw(surface.area);
+    }
+
+    void windowTitleChanged(Window& window) override
+    {
+        if (Surface* surface = find(window.windowNumber()))
+            gtk_window_set_title(GTK_WINDOW(surface->window), window.title().c_str());
+    }
+
+    void windowFrameChanged(Window& window) override
+    {
+        if (Surface* surface = find(window.windowNumber()))
+            place(*surface, window.frame());
+    }
+
+    void windowBecameKey(Window& window) override
+    {
+        Surface* surface = find(window.windowNumber());
+        if (!surface || !gtk_widget_get_visible(surface->window))
+            return;
+        if (!gtk_window_is_active(GTK_WINDOW(surface->window)))
+            gtk_window_present(GTK_WINDOW(surface->window));
+        gtk_widget_grab_focus(surface->area);
+        gtk_im_context_focus_in(surface->im);
+    }
+
+    void windowDestroyed(Window& window) override
+    {
+        auto found = m_surfaces.find(window.windowNumber());
+        if (found == m_surfaces.end())
+            return;
+        std::unique_ptr<Surface> surface = std::move(found->second);
+        m_surfaces.erase(found);
+        destroy(*surface);
+    }
+
+    bool takeOverDrag(DraggingSession& session) override
+    {
+        Surface* surface = find(m_press.number);
+        GdkSurface* native = surface ? gtk_native_get_surface(GTK_NATIVE(surface->window)) : nullptr;
+        GdkDragAction actions = gdkActions(session.draggingSourceOperationMask());
+        if (!native || !actions || m_outbound.drag)
+            return false;
+        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(m_display));
+        GdkContentProvider* content = detail::dragContent(*session.draggingPasteboard());
+        GdkDrag* drag = gdk_drag_begin(native, pointer, content, actions, 0, 0);
+        g_object_unref(content);
+        if (!drag)
+            return false;
+        m_outbound = {Ref<DraggingSession>(session), drag, m_press.number};
+        g_signal_connect(drag, "dnd-finished", G_CALLBACK(onDragEnded), this);
+        g_signal_connect(drag, "cancel", G_CALLBACK(onDragCancelled), this);
+        return true;
+    }
+
+    bool waitForInput(double limit) override
+    {
+        GMainContext* context = g_main_context_default();
+        m_handled = false;
+        dispatchReady(context);
+        while (!m_handled && now() < limit) {
+            bool timedOut = false;
+            guint timeout = 0;
+            if (!std::isinf(limit)) {
+                auto milliseconds = static_cast<guint>(std::ceil(std::max(0.0, limit - now()) * 1000));
+                timeout = g_timeout_add(
+                    milliseconds,
+                    [](gpointer flag) -> gboolean {
+                        *static_cast<bool*>(flag) = true;
+                        return G_SOURCE_REMOVE;
+                    },
+                    &timedOut);
+            }
+            g_main_context_iteration(context, true);
+            if (timeout && !timedOut)
+                g_source_remove(timeout);
+            dispatchReady(context);
+        }
+        return m_handled;
+    }
+
+private:
+    struct Surface {
+        GtkWindowServer* server;
+        int number;
+        GtkWidget* window;
+        GtkWidget* area;
+        GtkIMContext* im;
+        unsigned flags{0};
+        std::set<guint16> keysDown;
+        // Whether the input method shows marked text.
+        bool marking{false};
+        // Click counting: the button, time and place of the last press.
+        guint lastButton{0};
+        double lastPress{-1};
+        double lastX{0};
+        double lastY{0};
+        int clicks{0};
+    };
+
+    Surface* find(int number)
+    {
+        auto found = m_surfaces.find(number);
+        return found == m_surfaces.end() ? nullptr : found->second.get();
+    }
+
+    Surface& surfaceFor(Window& window)
+    {
+        if (Surface* surface = find(window.windowNumber()))
+            return *surface;
+        auto made = std::make_unique<Surface>();
+        Surface& surface = *made;
+        surface.server = this;
+        surface.number = window.windowNumber();
+        surface.window = gtk_window_new();
+        g_object_ref_sink(surface.window);
+        gtk_window_set_title(GTK_WINDOW(surface.window), window.title().c_str());
+        gtk_window_set_resizable(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Resizable) != 0);
+        gtk_window_set_default_size(GTK_WINDOW(surface.window), static_cast<int>(window.frame().size.width),
+            static_cast<int>(window.frame().size.height));
+        surface.area = gtk_drawing_area_new();
+        gtk_widget_set_hexpand(surface.area, true);
+        gtk_widget_set_vexpand(surface.area, true);
+        gtk_widget_set_focusable(surface.area, true);
+        gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(surface.area), draw, &surface, nullptr);
+        g_signal_connect(surface.area, "resize", G_CALLBACK(onResize), &surface);
+        gtk_window_set_child(GTK_WINDOW(surface.window), surface.area);
+
+        GtkEventController* events = gtk_event_controller_legacy_new();
+        g_signal_connect(events, "event", G_CALLBACK(onEvent), &surface);
+        gtk_widget_add_controller(surface.area, events);
+
+        GdkContentFormats* formats = detail::dropFormats();
+        GtkDropTargetAsync* drops = gtk_drop_target_async_new(
+            formats, static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+        g_signal_connect(drops, "drag-enter", G_CALLBACK(onDragMotion), &surface);
+        g_signal_connect(drops, "drag-motion", G_CALLBACK(onDragMotion), &surface);
+        g_signal_connect(drops, "drag-leave", G_CALLBACK(onDragLeave), &surface);
+        g_signal_connect(drops, "drop", G_CALLBACK(onDrop), &surface);
+        gtk_widget_add_controller(surface.area, GTK_EVENT_CONTROLLER(drops));
+
+        surface.im = gtk_im_multicontext_new();
+        gtk_im_context_set_client_widget(surface.im, surface.area);
+        g_signal_connect(surface.im, "commit", G_CALLBACK(onCommit), &surface);
+        g_signal_connect(surface.im, "preedit-changed", G_CALLBACK(onPreedit), &surface);
+
+        g_signal_connect(surface.window, "close-request", G_CALLBACK(onCloseRequest), &surface);
+        g_signal_connect(surface.window, "notify::is-active", G_CALLBACK(onActive), &surface);
+        m_surfaces.emplace(surface.number, std::move(made));
+        return surface;
+    }
+
+    static void destroy(Surface& surface)
+    {
+        g_signal_handlers_disconnect_by_data(surface.im, &surface);
+        g_signal_handlers_disconnect_by_data(surface.window, &surface);
+        g_signal_handlers_disconnect_by_data(surface.area, &surface);
+        gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(surface.area), nullptr, nullptr, nullptr);
+        gtk_im_context_set_client_widget(surface.im, nullptr);
+        g_object_unref(surface.im);
+        gtk_window_destroy(GTK_WINDOW(surface.window));
+        g_object_unref(surface.window);
+    }
+
+    // Ready sources only, a bounded number, so that a busy source cannot hold the run loop.
+    void dispatchReady(GMainContext* context)
+    {
+        for (int round = 0; round < 64 && g_main_context_iteration(context, false); ++round) { }
+        if (m_deferred.empty())
+            return;
+        m_handled = true;
+        auto work = std::move(m_deferred);
+        m_deferred.clear();
+        for (auto& step : work)
+            step();
+        Application::shared().updateWindows();
+    }
+
+    // What GTK's handlers learn that needs pf's code runs after the main context returns, never
+    // inside its dispatch.
+    void defer(std::function<void()> step) { m_deferred.push_back(std::move(step)); }
+
+    // Size and place on the screen; the screen's y grows downward.
+    void place(Surface& surface, const Rect& frame)
+    {
+        int width = static_cast<int>(std::ceil(frame.size.width));
+        int height = static_cast<int>(std::ceil(frame.size.height));
+        gtk_window_set_default_size(GTK_WINDOW(surface.window), width, height);
+#ifdef GDK_WINDOWING_X11
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface.window));
+        if (native && GDK_IS_X11_SURFACE(native) && gtk_widget_get_mapped(surface.window)) {
+            Rect screen = screenFrame();
+            auto top = static_cast<int>(std::lround(screen.size.height - frame.origin.y - frame.size.height));
+            XMoveResizeWindow(gdk_x11_display_get_xdisplay(m_display), gdk_x11_surface_get_xid(native),
+                static_cast<int>(std::lround(frame.origin.x)), top, static_cast<unsigned>(width),
+                static_cast<unsigned>(height));
+        }
+#endif
+    }
+
+    void restack(Surface& surface, WindowOrderingMode mode)
+    {
+#ifdef GDK_WINDOWING_X11
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface.window));
+        if (native && GDK_IS_X11_SURFACE(native)) {
+            Display* display = gdk_x11_display_get_xdisplay(m_display);
+            if (mode == WindowOrderingMode::Above)
+                XRaiseWindow(display, gdk_x11_surface_get_xid(native));
+            else
+                XLowerWindow(display, gdk_x11_surface_get_xid(native));
+        }
+#else
+        (void)surface;
+        (void)mode;
+#endif
+    }
+
+    static Window* windowOf(const Surface& surface)
+    {
+        return Application::shared().windowWithNumber(surface.number);
+    }
+
+    static void draw(GtkDrawingArea*, cairo_t* cairo, int, int, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        Window* window = windowOf(surface);
+        double gray = window ? window->backgroundGray() : 2.0 / 3.0;
+        cairo_set_source_rgb(cairo, gray, gray, gray);
+        cairo_paint(cairo);
+        auto* context = window ? dynamic_cast<CairoContext*>(&window->graphicsContext()) : nullptr;
+        BitmapImageRep* pixels = context ? context->bitmap() : nullptr;
+        if (!pixels)
+            return;
+        cairo_set_source_surface(cairo, pixels->surface(), 0, 0);
+        cairo_paint(cairo);
+    }
+
+    static void onResize(GtkDrawingArea*, int width, int height, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        surface.server->defer([number = surface.number, width, height] {
+            Window* window = Application::shared().windowWithNumber(number);
+            if (!window)
+                return;
+            Rect frame = window->frame();
+            if (frame.size.width == static_cast<float>(width) && frame.size.height == static_cast<float>(height))
+                return;
+            // The top left corner stays where it is.
+            float top = frame.maxY();
+            Ref<Window> keep{*window};
+            window->setFrame(makeRect(frame.origin.x, top - static_cast<float>(height), static_cast<float>(width),
+                static_cast<float>(height)));
+        });
+    }
+
+    static gboolean onCloseRequest(GtkWindow*, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        surface.server->defer([number = surface.number] {
+            if (Ref<Window> window{Application::shared().windowWithNumber(number)})
+                window->performClose(nullptr);
+        });
+        return true;
+    }
+
+    static void onActive(GObject* object, GParamSpec*, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        if (!gtk_window_is_active(GTK_WINDOW(object)))
+            return;
+        surface.server->defer([number = surface.number] {
+            Ref<Window> window{Application::shared().windowWithNumber(number)};
+            if (!window || !window->isVisible() || window->isKeyWindow())
+                return;
+            window->makeKeyWindow();
+            window->makeMainWindow();
+        });
+    }
+
+#ifdef GDK_WINDOWING_X11
+    // Moves made by the user or the window manager: GTK tells of sizes only.
+    static gboolean onXEvent(GdkDisplay*, const XEvent* event, gpointer data)
+    {
+        auto& server = *static_cast<GtkWindowServer*>(data);
+        if (event->type != ConfigureNotify)
+            return false;
+        for (auto& [number, surface] : server.m_surfaces) {
+            GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface->window));
+            if (!native || gdk_x11_surface_get_xid(native) != event->xconfigure.window)
+                continue;
+            Display* display = gdk_x11_display_get_xdisplay(server.m_display);
+            int x = 0;
+            int y = 0;
+            ::Window child;
+            XTranslateCoordinates(
+                display, event->xconfigure.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            server.defer([&server, number = number, x, y] {
+                Window* window = Application::shared().windowWithNumber(number);
+                if (!window)
+                    return;
+                Rect frame = window->frame();
+                Point origin{static_cast<float>(x),
+                    server.screenFrame().size.height - static_cast<float>(y) - frame.size.height};
+                if (origin != frame.origin) {
+                    Ref<Window> keep{*window};
+                    window->setFrameOrigin(origin);
+                }
+            });
+        }
+        return false;
+    }
+#endif
+
+    // Drags
+
+    // The session a drop over the application's windows belongs to: the application's own drag that
+    // the display took over, or a drag from another application, whose data the drag pasteboard
+    // reads from the drop.
+    DraggingSession* sessionFor(GdkDrop* drop)
+    {
+        if (DraggingSession* session = existingSessionFor(drop))
+            return session;
+        Ref<Pasteboard> pasteboard = Pasteboard::named(DragPboard);
+        Ref<Object> reader = detail::dropReader(drop);
+        pasteboard->declareTypes(detail::pasteboardTypes(gdk_drop_get_formats(drop)), reader.get());
+        g_clear_object(&m_inbound.drop);
+        m_inbound = {GDK_DROP(g_object_ref(drop)), reader,
+            DraggingSession::make(*pasteboard, nullptr, dragOperations(gdk_drop_get_actions(drop)))};
+        m_offered = dragop::None;
+        return m_inbound.session.get();
+    }
+
+    DraggingSession* existingSessionFor(GdkDrop* drop)
+    {
+        if (m_outbound.drag && gdk_drop_get_drag(drop) == m_outbound.drag)
+            return m_outbound.session.get();
+        return m_inbound.drop == drop ? m_inbound.session.get() : nullptr;
+    }
+
+    void forgetInbound(GdkDrop* drop)
+    {
+        if (m_inbound.drop != drop)
+            return;
+        g_clear_object(&m_inbound.drop);
+        m_inbound = {};
+    }
+
+    static Point screenPoint(const Surface& surface, double x, double y)
+    {
+        Window* window = windowOf(surface);
+        if (!window)
+            return {};
+        return window->convertBaseToScreen({static_cast<float>(x), window->frame().size.height - static_cast<float>(y)});
+    }
+
+    // The destination answers after the main context returns; GTK hears the answer at once through
+    // the drop's status and meanwhile the last one.
+    static GdkDragAction onDragMotion(GtkDropTargetAsync*, GdkDrop* drop, double x, double y, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        GtkWindowServer& server = *surface.server;
+        Ref<DraggingSession> session{server.sessionFor(drop)};
+        Point pointer = screenPoint(surface, x, y);
+        g_object_ref(drop);
+        server.defer([&server, session, drop, pointer, number = surface.number] {
+            if (!session->isFinished()) {
+                DragOperation offered = session->followPointer(pointer, Application::shared().windowWithNumber(number));
+                server.m_offered = offered;
+                gdk_drop_status(drop, gdk_drop_get_actions(drop), preferredAction(offered));
+            }
+            g_object_unref(drop);
+        });
+        return preferredAction(server.m_offered);
+    }
+
+    static void onDragLeave(GtkDropTargetAsync*, GdkDrop* drop, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        GtkWindowServer& server = *surface.server;
+        // A drop also leaves, sometimes after it was done with.
+        Ref<DraggingSession> session{server.existingSessionFor(drop)};
+        if (!session)
+            return;
+        Point pointer = screenPoint(surface, 0, 0);
+        server.defer([session, pointer] {
+            if (!session->isFinished())
+                session->followPointer(pointer, nullptr);
+        });
+    }
+
+    static gboolean onDrop(GtkDropTargetAsync*, GdkDrop* drop, double x, double y, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        GtkWindowServer& server = *surface.server;
+        Ref<DraggingSession> session{server.sessionFor(drop)};
+        Point pointer = screenPoint(surface, x, y);
+        g_object_ref(drop);
+        server.defer([&server, session, drop, pointer, number = surface.number] {
+            session->followPointer(pointer, Application::shared().windowWithNumber(number));
+            DragOperation done = session->dropAtPointer();
+            gdk_drop_finish(drop, preferredAction(done));
+            server.forgetInbound(drop);
+            g_object_unref(drop);
+        });
+        return true;
+    }
+
+    static void onDragEnded(GdkDrag* drag, gpointer data)
+    {
+        static_cast<GtkWindowServer*>(data)->endDrag(drag, dragOperations(gdk_drag_get_selected_action(drag)));
+    }
+
+    static void onDragCancelled(GdkDrag* drag, GdkDragCancelReason, gpointer data)
+    {
+        static_cast<GtkWindowServer*>(data)->endDrag(drag, dragop::None);
+    }
+
+    // The drag the display took over ended: unless it dropped on the application's own windows, it
+    // ended elsewhere; the left-mouse-up ends the application's dragging loop.
+    void endDrag(GdkDrag* drag, DragOperation done)
+    {
+        if (drag != m_outbound.drag)
+            return;
+        g_signal_handlers_disconnect_by_data(drag, this);
+        Outbound outbound = std::move(m_outbound);
+        m_outbound = {};
+        defer([this, outbound = std::move(outbound), done] {
+            if (!outbound.session->isFinished())
+                outbound.session->endElsewhere(done);
+            g_object_unref(outbound.drag);
+            Event::MouseFields fields;
+            fields.type = EventType::LeftMouseUp;
+            fields.timestamp = now();
+            fields.windowNumber = outbound.windowNumber;
+            fields.eventNumber = ++m_eventNumber;
+            post(*Event::mouseEvent(fields));
+        });
+    }
+
+    // Input
+
+    void post(Event& event)
+    {
+        Application::shared().postEvent(event);
+        m_handled = true;
+    }
+
+    // The event's place in the window's base coordinates: from the drawing area's top left, y upward.
+    static Point location(const Surface& surface, GdkEvent* event)
+    {
+        double x = 0;
+        double y = 0;
+        gdk_event_get_position(event, &x, &y);
+        double offsetX = 0;
+        double offsetY = 0;
+        gtk_native_get_surface_transform(GTK_NATIVE(surface.window), &offsetX, &offsetY);
+        double areaX = 0;
+        double areaY = 0;
+        gtk_widget_translate_coordinates(surface.window, surface.area, x - offsetX, y - offsetY, &areaX, &areaY);
+        Window* window = windowOf(surface);
+        double height = window ? window->frame().size.height : gtk_widget_get_height(surface.area);
+        return {static_cast<float>(areaX), static_cast<float>(height - areaY)};
+    }
+
+    static gboolean onEvent(GtkEventControllerLegacy*, GdkEvent* event, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        return surface.server->handle(surface, event);
+    }
+
+    bool handle(Surface& surface, GdkEvent* event)
+    {
+        GdkEventType type = gdk_event_get_event_type(event);
+        unsigned flags = modifierFlags(gdk_event_get_modifier_state(event));
+        switch (type) {
+        case GDK_BUTTON_PRESS:
+        case GDK_BUTTON_RELEASE:
+            return mouseButton(surface, event, type == GDK_BUTTON_PRESS, flags);
+        case GDK_MOTION_NOTIFY: {
+            GdkModifierType state = gdk_event_get_modifier_state(event);
+            EventType kind = (state & GDK_BUTTON1_MASK) ? EventType::LeftMouseDragged
+                : (state & GDK_BUTTON3_MASK)            ? EventType::RightMouseDragged
+                                                        : EventType::MouseMoved;
+            Window* window = windowOf(surface);
+            if (kind == EventType::MouseMoved && !(window && window->acceptsMouseMovedEvents()))
+                return false;
+            Event::MouseFields fields;
+            fields.type = kind;
+            fields.location = location(surface, event);
+            fields.modifierFlags = flags;
+            fields.timestamp = now();
+            fields.windowNumber = surface.number;
+            fields.clickCount = kind == EventType::MouseMoved ? 0 : surface.clicks;
+            fields.pressure = kind == EventType::MouseMoved ? 0.0f : 1.0f;
+            post(*Event::mouseEvent(fields));
+            return true;
+        }
+        case GDK_KEY_PRESS:
+        case GDK_KEY_RELEASE:
+            return keyEvent(surface, event, type == GDK_KEY_PRESS, flags);
+        default:
+            return false;
+        }
+    }
+
+    bool mouseButton(Surface& surface, GdkEvent* event, bool press, unsigned flags)
+    {
+        guint button = gdk_button_event_get_button(event);
+        if (button != GDK_BUTTON_PRIMARY && button != GDK_BUTTON_SECONDARY)
+            return false;
+        Point where = location(surface, event);
+        if (press) {
+            gtk_widget_grab_focus(surface.area);
+            GtkSettings* settings = gtk_widget_get_settings(surface.area);
+            int interval = 400;
+            int distance = 5;
+            g_object_get(settings, "gtk-double-click-time", &interval, "gtk-double-click-distance", &distance,
+                nullptr);
+            double time = now();
+            bool again = button == surface.lastButton && time - surface.lastPress <= interval / 1000.0
+                && std::abs(where.x - surface.lastX) <= distance && std::abs(where.y - surface.lastY) <= distance;
+            surface.clicks = again ? surface.clicks + 1 : 1;
+            double x = 0;
+            double y = 0;
+            gdk_event_get_position(event, &x, &y);
+            m_press = {surface.number, x, y};
+            surface.lastButton = button;
+            surface.lastPress = time;
+            surface.lastX = where.x;
+            surface.lastY = where.y;
+        }
+        Event::MouseFields fields;
+        bool left = button == GDK_BUTTON_PRIMARY;
+        fields.type = press ? (left ? EventType::LeftMouseDown : EventType::RightMouseDown)
+                            : (left ? EventType::LeftMouseUp : EventType::RightMouseUp);
+        fields.location = where;
+        fields.modifierFlags = flags;
+        fields.timestamp = now();
+        fields.windowNumber = surface.number;
+        fields.eventNumber = ++m_eventNumber;
+        fields.clickCount = surface.clicks;
+        fields.pressure = press ? 1.0f : 0.0f;
+        post(*Event::mouseEvent(fields));
+        return true;
+    }
+
+    bool keyEvent(Surface& surface, GdkEvent* event, bool press, unsigned flags)
+    {
+        guint keyval = gdk_key_event_get_keyval(event);
+        guint16 keycode = static_cast<guint16>(gdk_key_event_get_keycode(event));
+        bool repeat = press && surface.keysDown.contains(keycode);
+        if (press)
+            surface.keysDown.insert(keycode);
+        else
+            surface.keysDown.erase(keycode);
+        surface.flags = flags;
+        // Typing goes through the input method; what it takes arrives as committed text.
+        if (gtk_im_context_filter_keypress(surface.im, event))
+            return true;
+        if (gdk_key_event_is_modifier(event)) {
+            Event::KeyFields fields;
+            fields.type = EventType::FlagsChanged;
+            fields.modifierFlags = modifierFlags(static_cast<GdkModifierType>(
+                gdk_event_get_modifier_state(event) ^ modifierMaskOf(keyval)));
+            fields.timestamp = now();
+            fields.windowNumber = surface.number;
+            fields.keyCode = keycode;
+            post(*Event::keyEvent(fields));
+            return true;
+        }
+        char32_t c = functionKeyCharacter(keyval);
+        if (c)
+            flags |= modifier::FunctionKey;
+        else
+            c = keyCharacter(keyval, flags);
+        if (!c)
+            return false;
+        if (keyval >= GDK_KEY_KP_Space && keyval <= GDK_KEY_KP_9)
+            flags |= modifier::NumericPad;
+        char32_t plain = gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval));
+        Event::KeyFields fields;
+        fields.type = press ? EventType::KeyDown : EventType::KeyUp;
+        fields.modifierFlags = flags;
+        fields.timestamp = now();
+        fields.windowNumber = surface.number;
+        fields.characters = utf8(c);
+        fields.charactersIgnoringModifiers = (flags & modifier::FunctionKey) || !plain ? fields.characters : utf8(plain);
+        fields.isARepeat = repeat;
+        fields.keyCode = keycode;
+        post(*Event::keyEvent(fields));
+        return true;
+    }
+
+    // A modifier key's own bit: its press event's state does not hold it yet, its release's still does.
+    static GdkModifierType modifierMaskOf(guint keyval)
+    {
+        switch (keyval) {
+        case GDK_KEY_Shift_L:
+        case GDK_KEY_Shift_R:
+            return GDK_SHIFT_MASK;
+        case GDK_KEY_Control_L:
+        case GDK_KEY_Control_R:
+            return GDK_CONTROL_MASK;
+        case GDK_KEY_Alt_L:
+        case GDK_KEY_Alt_R:
+            return GDK_ALT_MASK;
+        case GDK_KEY_Super_L:
+        case GDK_KEY_Super_R:
+            return GDK_SUPER_MASK;
+        case GDK_KEY_Caps_Lock:
+            return GDK_LOCK_MASK;
+        default:
+            return static_cast<GdkModifierType>(0);
+        }
+    }
+
+    static void onCommit(GtkIMContext*, const char* text, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        if (!text || !*text)
+            return;
+        Event::KeyFields fields;
+        fields.type = EventType::KeyDown;
+        // Shift chose the characters; it is no command.
+        fields.modifierFlags = surface.flags & ~(modifier::Shift | modifier::AlphaShift);
+        fields.timestamp = now();
+        fields.windowNumber = surface.number;
+        fields.characters = text;
+        Ref<Event> event = Event::keyEvent(fields);
+        if (surface.marking) {
+            surface.marking = false;
+            surface.server->m_inputManager.posted(*event, std::nullopt);
+        }
+        surface.server->post(*event);
+    }
+
+    static void onPreedit(GtkIMContext* im, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        char* preedit = nullptr;
+        gtk_im_context_get_preedit_string(im, &preedit, nullptr, nullptr);
+        std::u16string marked;
+        if (gunichar2* units = g_utf8_to_utf16(preedit ? preedit : "", -1, nullptr, nullptr, nullptr)) {
+            marked = reinterpret_cast<const char16_t*>(units);
+            g_free(units);
+        }
+        g_free(preedit);
+        if (marked.empty() && !surface.marking)
+            return;
+        surface.marking = !marked.empty();
+        Event::KeyFields fields;
+        fields.type = EventType::KeyDown;
+        fields.timestamp = now();
+        fields.windowNumber = surface.number;
+        Ref<Event> event = Event::keyEvent(fields);
+        surface.server->m_inputManager.posted(*event, std::move(marked));
+        surface.server->post(*event);
+    }
+
+public:
+    InputManager& inputManager() { return m_inputManager; }
+
+private:
+
+    struct Press {
+        int number{0};
+        double x{0};
+        double y{0};
+    };
+    struct Outbound {
+        Ref<DraggingSession> session;
+        GdkDrag* drag{nullptr};
+        int windowNumber{0};
+    };
+    struct Inbound {
+        GdkDrop* drop{nullptr};
+        Ref<Object> reader;
+        Ref<DraggingSession> session;
+    };
+
+    GdkDisplay* m_display;
+    MarkedTextManager m_inputManager;
+    Press m_press;
+    Outbound m_outbound;
+    Inbound m_inbound;
+    DragOperation m_offered{dragop::None};
+    std::map<int, std::unique_ptr<Surface>> m_surfaces;
+    std::vector<std::function<void()>> m_deferred;
+    bool m_handled{false};
+    int m_eventNumber{0};
+};
+
+} // namespace
+
+namespace detail {
+
+bool iterateUntil(const std::function<bool()>& done, double seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    GMainContext* context = g_main_context_default();
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        bool timedOut = false;
+        guint timeout = g_timeout_add(
+            50,
+            [](gpointer flag) -> gboolean {
+                *static_cast<bool*>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &timedOut);
+        g_main_context_iteration(context, true);
+        if (!timedOut)
+            g_source_remove(timeout);
+    }
+    return done();
+}
+
+} // namespace detail
+
+bool installDisplay()
+{
+    if (installed)
+        return true;
+    if (!gtk_init_check())
+        return false;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return false;
+    auto server = std::make_unique<GtkWindowServer>(display);
+    RunLoop::current().setInputSource(server.get());
+    Application::shared().setInputManager(&server->inputManager());
+    WindowServer::setShared(std::move(server));
+    detail::installClipboard();
+    detail::installPanels();
+    detail::installPrinter();
+    installed = true;
+    return true;
+}
+
+bool isDisplayInstalled()
+{
+    return installed;
+}
+
+} // namespace pf::gtk

@@ -1,0 +1,571 @@
+// pf's windows on a real X display: the test starts its own Xvfb, shows a window through GTK, drives
+// it with xdotool and xclip, and checks what pf received and what the screen shows.
+#include <algorithm>
+#include <array>
+#include <cairo.h>
+#include <cmath>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <pf/Application.h>
+#include <pf/Dragging.h>
+#include <pf/GraphicsContext.h>
+#include <pf/Pasteboard.h>
+#include <pf/RunLoop.h>
+#include <pf/Text.h>
+#include <pf/View.h>
+#include <pf/Window.h>
+#include <pfgtk/GtkDisplay.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtk/gtk.h>
+// Last: Xlib's macros must not reach the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int ScreenWidth = 800;
+constexpr int ScreenHeight = 600;
+
+// Starts a program with the given descriptors as its standard input and output (-1: inherited) and
+// `extra` as its descriptor 3; answers its process id, or -1.
+pid_t spawn(const std::vector<std::string>& arguments, int input = -1, int output = -1, int extra = -1)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, 0);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+    if (extra >= 0)
+        posix_spawn_file_actions_adddup2(&actions, extra, 3);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Takes events and sends them, as the application's run does, for a while or until `done`.
+bool runUntil(const std::function<bool()>& done, double seconds = 5)
+{
+    pf::Application& application = pf::Application::shared();
+    double deadline = pf::RunLoop::current().now() + seconds;
+    while (!done()) {
+        double now = pf::RunLoop::current().now();
+        if (now >= deadline)
+            return false;
+        pf::Ref<pf::Event> event
+            = application.nextEvent(pf::AnyEventMask, std::min(deadline, now + 0.05), pf::RunLoopMode::Default, true);
+        if (event)
+            application.sendEvent(*event);
+        application.updateWindows();
+    }
+    return true;
+}
+
+void runFor(double seconds)
+{
+    runUntil([] { return false; }, seconds);
+}
+
+// Runs a program to its end while the application keeps taking events (the program may be waiting
+// for the application, as a clipboard reader does); answers its exit status and what it wrote.
+std::pair<int, std::string> run(const std::vector<std::string>& arguments, std::string_view input = {})
+{
+    int in[2];
+    int out[2];
+    // Closed on exec: the program must hold no copy of the other ends, or its input never ends.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+        return {-1, {}};
+    pid_t pid = spawn(arguments, in[0], out[1]);
+    close(in[0]);
+    close(out[1]);
+    if (!input.empty() && write(in[1], input.data(), input.size()) < 0)
+        ADD_FAILURE() << "cannot write to " << arguments[0];
+    close(in[1]);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    std::string output;
+    int status = -1;
+    bool ended = pid > 0 && runUntil([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<std::size_t>(n));
+        return waitpid(pid, &status, WNOHANG) == pid;
+    }, 20);
+    if (pid > 0 && !ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+void xdotool(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> arguments{"xdotool"};
+    arguments.insert(arguments.end(), commands.begin(), commands.end());
+    ASSERT_EQ(run(arguments).first, 0) << "xdotool failed";
+}
+
+// The screen's pixels, as X holds them.
+class Screenshot {
+public:
+    Screenshot()
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return;
+        XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, ScreenWidth, ScreenHeight,
+            AllPlanes, ZPixmap);
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
+        auto* data = cairo_image_surface_get_data(m_surface);
+        int stride = cairo_image_surface_get_stride(m_surface);
+        for (int y = 0; image && y < ScreenHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+            for (int x = 0; x < ScreenWidth; ++x)
+                row[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        }
+        cairo_surface_mark_dirty(m_surface);
+        if (image)
+            XDestroyImage(image);
+        XCloseDisplay(display);
+    }
+    ~Screenshot()
+    {
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+    }
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+
+    // Red, green and blue of the pixel, top-left origin.
+    std::array<int, 3> at(int x, int y) const
+    {
+        auto* data = cairo_image_surface_get_data(m_surface);
+        std::uint32_t pixel
+            = reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(m_surface))[x];
+        return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+            static_cast<int>(pixel & 0xFF)};
+    }
+    int darkPixels(int left, int top, int width, int height) const
+    {
+        int dark = 0;
+        for (int y = top; y < top + height; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                auto [r, g, b] = at(x, y);
+                dark += r + g + b < 200;
+            }
+        }
+        return dark;
+    }
+    void writePNG(const char* path) const { cairo_surface_write_to_png(m_surface, path); }
+
+private:
+    cairo_surface_t* m_surface{nullptr};
+};
+
+// A canvas: white, showing a blue rectangle for every drag, which it follows in a tracking loop of
+// its own; it notes the presses and releases it saw.
+class Sketch final : public pf::View {
+public:
+    explicit Sketch(const pf::Rect& frame)
+        : pf::View(frame)
+    {
+    }
+
+    bool isOpaque() const override { return true; }
+    bool acceptsFirstMouse(pf::Event*) override { return true; }
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(pf::Event& event) override { keys.emplace_back(event); }
+
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext& context = pf::GraphicsContext::currentOrRaise();
+        context.setgray(1);
+        context.rectfill(bounds());
+        context.setrgbcolor(0, 0, 0.8f);
+        for (const auto& rectangle : rectangles)
+            context.rectfill(rectangle);
+    }
+
+    void mouseDown(pf::Event& down) override
+    {
+        presses.emplace_back(down);
+        pf::Point start = convertPoint(down.locationInWindow(), nullptr);
+        for (;;) {
+            pf::Ref<pf::Event> event = window()->nextEvent(pf::LeftMouseUpMask | pf::LeftMouseDraggedMask);
+            if (event->type() == pf::EventType::LeftMouseDragged) {
+                ++drags;
+                continue;
+            }
+            releases.push_back(event);
+            pf::Point end = convertPoint(event->locationInWindow(), nullptr);
+            if (end != start) {
+                rectangles.push_back(pf::makeRect(std::min(start.x, end.x), std::min(start.y, end.y),
+                    std::abs(end.x - start.x), std::abs(end.y - start.y)));
+                setNeedsDisplay(true);
+            }
+            return;
+        }
+    }
+
+    std::vector<pf::Ref<pf::Event>> presses;
+    std::vector<pf::Ref<pf::Event>> releases;
+    std::vector<pf::Ref<pf::Event>> keys;
+    int drags{0};
+    std::vector<pf::Rect> rectangles;
+};
+
+class GtkDisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        s_server = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, -1, -1,
+            ready[1]);
+        close(ready[1]);
+        std::string number;
+        pollfd wait{ready[0], POLLIN, 0};
+        while (s_server > 0 && poll(&wait, 1, 10000) > 0) {
+            char c;
+            if (read(ready[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(ready[0]);
+        if (number.empty()) {
+            s_skip = s_server > 0 ? "Xvfb started but named no display" : "Xvfb cannot be started";
+            stopServer();
+            return;
+        }
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        setenv("GSK_RENDERER", "cairo", 1);
+        setenv("GTK_A11Y", "none", 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        s_installed = pf::gtk::installDisplay();
+    }
+
+    static void TearDownTestSuite() { stopServer(); }
+
+    static void stopServer()
+    {
+        if (s_server <= 0)
+            return;
+        kill(s_server, SIGTERM);
+        waitpid(s_server, nullptr, 0);
+        s_server = -1;
+    }
+
+    void SetUp() override
+    {
+        if (!s_skip.empty())
+            GTEST_SKIP() << s_skip;
+        ASSERT_TRUE(s_installed) << "GTK cannot open the display of Xvfb";
+    }
+
+    // The application keeps the windows it shows: each test's leave the screen with it.
+    void TearDown() override
+    {
+        for (pf::Window* window : pf::Application::shared().windows())
+            window->orderOut(nullptr);
+        runFor(0.1);
+    }
+
+    // A window of 400 by 300 whose top left corner is at (100, 100) on the screen.
+    pf::Ref<pf::Window> showWindow(pf::View& content)
+    {
+        pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(100, 200, 400, 300));
+        window->setTitle("Sketch");
+        window->setContentView(&content);
+        window->makeKeyAndOrderFront(nullptr);
+        EXPECT_TRUE(runUntil([&] {
+            Screenshot screen;
+            auto [r, g, b] = screen.at(300, 350);
+            return r == 255 && g == 255 && b == 255;
+        })) << "the window never showed";
+        return window;
+    }
+
+    // Screen coordinates (top left origin) of a point of the window.
+    static std::vector<std::string> at(const pf::Window& window, float x, float y)
+    {
+        pf::Point screen = window.convertBaseToScreen({x, y});
+        return {std::to_string(static_cast<int>(screen.x)),
+            std::to_string(ScreenHeight - static_cast<int>(screen.y))};
+    }
+
+    static std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts)
+    {
+        std::vector<std::string> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
+    static inline pid_t s_server = -1;
+    static inline std::string s_skip;
+    static inline bool s_installed = false;
+};
+
+TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScreen)
+{
+    auto sketch = pf::make<Sketch>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Text> text = pf::Text::make(pf::makeRect(20, 220, 360, 60));
+    sketch->addSubview(*text);
+    pf::Ref<pf::Window> window = showWindow(*sketch);
+
+    // A drag, followed by the sketch's own tracking loop, in the window's coordinates with y upward.
+    xdotool(join({{"mousemove"}, at(*window, 50, 150), {"mousedown", "1", "mousemove"}, at(*window, 100, 100),
+        {"mousemove"}, at(*window, 150, 60), {"mouseup", "1"}}));
+    ASSERT_TRUE(runUntil([&] { return !sketch->rectangles.empty(); }));
+    EXPECT_EQ(sketch->presses.front()->locationInWindow(), (pf::Point{50, 150}));
+    EXPECT_EQ(sketch->presses.front()->clickCount(), 1);
+    EXPECT_GE(sketch->drags, 1);
+    EXPECT_EQ(sketch->releases.front()->locationInWindow(), (pf::Point{150, 60}));
+    EXPECT_EQ(sketch->rectangles.front(), pf::makeRect(50, 60, 100, 90));
+
+    // Two presses in quick succession make a double click.
+    xdotool(join({{"mousemove"}, at(*window, 300, 100), {"click", "--repeat", "2", "--delay", "60", "1"}}));
+    ASSERT_TRUE(runUntil([&] { return sketch->releases.size() == 3; }));
+    EXPECT_EQ(sketch->presses.back()->clickCount(), 2);
+
+    // Typing goes through the input method into the text; the back space key takes a character out.
+    xdotool(join({{"mousemove"}, at(*window, 200, 250), {"click", "1"}}));
+    ASSERT_TRUE(runUntil([&] { return window->firstResponder() == text.get(); }));
+    xdotool({"type", "--delay", "40", "Hello, World"});
+    EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, World"; })) << text->string();
+    // The input method's marked text (a code point being entered) shows in the text until it is
+    // committed in its place.
+    xdotool({"key", "ctrl+shift+u", "e", "9"});
+    EXPECT_TRUE(runUntil([&] { return text->string().starts_with("Hello, World") && text->string().ends_with("e9"); }))
+        << text->string();
+    xdotool({"key", "space"});
+    EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, World\u00e9"; })) << text->string();
+    xdotool({"key", "BackSpace", "BackSpace"});
+    EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, Worl"; })) << text->string();
+
+    // Keys that type nothing: a control character with the Control flag (what the Emacs bindings
+    // read), an arrow, and a Command key equivalent from the logo key.
+    window->makeFirstResponder(sketch.get());
+    xdotool({"key", "ctrl+b", "Left", "super+s"});
+    ASSERT_TRUE(runUntil([&] { return sketch->keys.size() == 3; }));
+    struct Key {
+        char32_t character;
+        unsigned flag;
+    };
+    const Key expected[] = {{0x02, pf::modifier::Control}, {pf::key::LeftArrow, pf::modifier::FunctionKey},
+        {U's', pf::modifier::Command}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(sketch->keys[i]->firstCharacter(), expected[i].character) << i;
+        EXPECT_TRUE(sketch->keys[i]->modifierFlags() & expected[i].flag) << i;
+    }
+
+    runFor(0.3);
+    Screenshot screen;
+    if (const char* path = std::getenv("PF_SCREENSHOT"))
+        screen.writePNG(path);
+    // The middle of the dragged rectangle, the white canvas beside it, and the typed text.
+    auto rectangle = at(*window, 100, 105);
+    auto canvas = at(*window, 300, 50);
+    EXPECT_EQ(screen.at(std::stoi(rectangle[0]), std::stoi(rectangle[1])), (std::array<int, 3>{0, 0, 204}));
+    EXPECT_EQ(screen.at(std::stoi(canvas[0]), std::stoi(canvas[1])), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_GT(screen.darkPixels(120, 120, 200, 60), 30) << "no text shows where it was typed";
+}
+
+TEST_F(GtkDisplayTest, TextCopiedInAViewPastesInAnotherClientAndBack)
+{
+    auto sketch = pf::make<Sketch>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Text> text = pf::Text::make(pf::makeRect(20, 220, 360, 60));
+    sketch->addSubview(*text);
+    pf::Ref<pf::Window> window = showWindow(*sketch);
+    window->makeFirstResponder(text.get());
+
+    text->setString("Copied from pf ü");
+    text->selectAll(nullptr);
+    text->copy(nullptr);
+    auto [status, pasted] = run({"xclip", "-o", "-selection", "clipboard"});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(pasted, "Copied from pf ü");
+
+    pf::Pasteboard& general = pf::Pasteboard::general();
+    int before = general.changeCount();
+    EXPECT_EQ(run({"xclip", "-i", "-selection", "clipboard"}, "Copied from xclip").first, 0);
+    ASSERT_TRUE(runUntil([&] { return general.stringForType(pf::StringPboardType) == "Copied from xclip"; }));
+    EXPECT_GT(general.changeCount(), before);
+    EXPECT_EQ(general.types(), std::vector<std::string>{std::string(pf::StringPboardType)});
+    text->selectAll(nullptr);
+    text->paste(nullptr);
+    EXPECT_EQ(text->string(), "Copied from xclip");
+
+    // Taking the clipboard back ends xclip, which served it.
+    general.declareTypes({}, nullptr);
+    runFor(0.2);
+}
+
+TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
+{
+    auto sketch = pf::make<Sketch>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Window> window = showWindow(*sketch);
+    window->setTitle("Frames");
+
+    // Moved and resized by another client: the title finds the window.
+    xdotool({"search", "--name", "^Frames$", "windowmove", "200", "50", "windowsize", "300", "200"});
+    EXPECT_TRUE(runUntil([&] { return window->frame() == pf::makeRect(200, 350, 300, 200); }))
+        << window->frame().origin.x << " " << window->frame().origin.y << " " << window->frame().size.width
+        << " " << window->frame().size.height;
+    EXPECT_EQ(sketch->frame().size, (pf::Size{300, 200}));
+
+    // Moved by pf: the window's top left corner lands at (20, 40) on the screen.
+    window->setFrame(pf::makeRect(20, 360, 250, 200));
+    EXPECT_TRUE(runUntil([&] {
+        Screenshot screen;
+        return screen.at(21, 41) == std::array<int, 3>{255, 255, 255}
+            && screen.at(19, 41) != std::array<int, 3>{255, 255, 255}
+            && screen.at(269, 41) == std::array<int, 3>{255, 255, 255}
+            && screen.at(271, 41) != std::array<int, 3>{255, 255, 255};
+    })) << "the window is not where pf put it";
+}
+
+// Starts a drag of its text when pressed.
+class DragSourceView final : public pf::View, public pf::DraggingSource {
+public:
+    using pf::View::View;
+
+    pf::DragOperation draggingSourceOperationMaskForLocal(bool) override { return pf::dragop::Copy; }
+    bool acceptsFirstMouse(pf::Event*) override { return true; }
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(0.9f);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+    void mouseDown(pf::Event& down) override
+    {
+        pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::named(pf::DragPboard);
+        pasteboard->declareTypes({std::string(pf::StringPboardType)}, nullptr);
+        pasteboard->setString("Dragged from pf", pf::StringPboardType);
+        session = pf::dragImage(*this, nullptr, pf::ZeroPoint, pf::Size{}, down, *pasteboard, this, false);
+    }
+
+    pf::Ref<pf::DraggingSession> session;
+};
+
+// Takes drops of text.
+class DropView final : public pf::View, public pf::DraggingDestination {
+public:
+    explicit DropView(const pf::Rect& frame)
+        : pf::View(frame)
+    {
+        pf::registerForDraggedTypes(*this, {std::string(pf::StringPboardType)});
+    }
+
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(1);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+    pf::DragOperation draggingEntered(pf::DraggingInfo&) override { return pf::dragop::Copy; }
+    bool performDragOperation(pf::DraggingInfo& info) override
+    {
+        dropped = info.draggingPasteboard()->stringForType(pf::StringPboardType).value_or("");
+        return true;
+    }
+
+    std::string dropped;
+};
+
+TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
+{
+    // Another application, as far as the display can tell: a plain GTK window at the screen's top
+    // left corner, 200 points square, that drags its text and takes dropped text.
+    struct Foreign {
+        GtkWidget* window;
+        std::string received;
+    } foreign{gtk_window_new(), {}};
+    GtkWidget* label = gtk_label_new("Dragged from GTK");
+    gtk_widget_set_size_request(label, 200, 200);
+    GtkDragSource* source = gtk_drag_source_new();
+    GdkContentProvider* offered = gdk_content_provider_new_typed(G_TYPE_STRING, "Dragged from GTK");
+    gtk_drag_source_set_content(source, offered);
+    g_object_unref(offered);
+    gtk_widget_add_controller(label, GTK_EVENT_CONTROLLER(source));
+    GtkDropTarget* target = gtk_drop_target_new(G_TYPE_STRING, GDK_ACTION_COPY);
+    g_signal_connect(target, "drop",
+        G_CALLBACK(+[](GtkDropTarget*, const GValue* value, double, double, gpointer data) -> gboolean {
+            static_cast<Foreign*>(data)->received = g_value_get_string(value);
+            return true;
+        }),
+        &foreign);
+    gtk_widget_add_controller(label, GTK_EVENT_CONTROLLER(target));
+    gtk_window_set_child(GTK_WINDOW(foreign.window), label);
+    gtk_window_present(GTK_WINDOW(foreign.window));
+
+    // The pf window's top left corner is at (300, 100) on the screen: a drag source on its left half,
+    // a drop target on its right half.
+    auto content = pf::make<pf::View>(pf::makeRect(0, 0, 400, 300));
+    auto from = pf::make<DragSourceView>(pf::makeRect(0, 0, 200, 300));
+    auto to = pf::make<DropView>(pf::makeRect(200, 0, 200, 300));
+    content->addSubview(*from);
+    content->addSubview(*to);
+    pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(300, 200, 400, 300));
+    window->setContentView(content.get());
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] {
+        Screenshot screen;
+        return screen.at(600, 250) == std::array<int, 3>{255, 255, 255} && screen.at(100, 100)[0] > 0;
+    })) << "the windows never showed";
+
+    // Out of the pf window the display carries the drag on, and the other application takes the text.
+    xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250", "sleep",
+        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "150", "120", "sleep", "0.3", "mousemove",
+        "100", "100", "sleep", "0.5", "mouseup", "1"});
+    EXPECT_TRUE(runUntil([&] { return from->session && !foreign.received.empty(); }));
+    EXPECT_EQ(foreign.received, "Dragged from pf");
+    ASSERT_TRUE(from->session);
+    EXPECT_EQ(from->session->operation(), pf::dragop::Copy);
+
+    // And the other way: the pf view registered for text takes what the other application drags.
+    xdotool({"mousemove", "100", "100", "mousedown", "1", "sleep", "0.3", "mousemove", "120", "110", "sleep",
+        "0.3", "mousemove", "250", "200", "sleep", "0.3", "mousemove", "550", "250", "sleep", "0.3", "mousemove",
+        "560", "260", "sleep", "0.5", "mouseup", "1"});
+    EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
+    EXPECT_EQ(to->dropped, "Dragged from GTK");
+
+    // Carried out of the window and back in, the drag drops on the pf view all the same.
+    to->dropped.clear();
+    xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250", "sleep",
+        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "500", "250", "sleep", "0.3", "mousemove",
+        "550", "250", "sleep", "0.5", "mouseup", "1"});
+    EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
+    EXPECT_EQ(to->dropped, "Dragged from pf");
+    EXPECT_EQ(from->session->operation(), pf::dragop::Copy);
+    EXPECT_EQ(from->session->destination(), to.get());
+
+    gtk_window_destroy(GTK_WINDOW(foreign.window));
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Starts a pf window on the desktop, from what `make release` built: until the example host shows
+# its diagrams in a window, a small pf window with a canvas. Without a display it says so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=build/release/examples/sketch-window
+if [ ! -x "$program" ]; then
+    echo "make run: $program was not built: GTK 4's development files (libgtk-4-dev) are missing." >&2
+    exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "make run: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set) to show a window on." >&2
+    echo "Run it on a desktop or under a virtual one (xvfb-run make run); \`make demo\` runs headless." >&2
+    exit 1
+fi
+exec "$program"
