@@ -91,7 +91,8 @@ void TCUndoText::clear(pf::Object* sender)
 void TCUndoText::paste(pf::Object* sender)
 {
     std::vector<std::string> types = pf::Pasteboard::general().types();
-    auto offered = [&](std::string_view type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+    auto offered
+        = [&](std::string_view type) { return std::find(types.begin(), types.end(), type) != types.end(); };
     if (!offered(pf::StringPboardType) && !offered(pf::RTFPboardType))
         return;
     recorded(*pf::make<TCPasteChange>(*this), *this, [&] { ZGEmacsText::paste(sender); });
@@ -132,7 +133,8 @@ void TCUndoText::pasteFont(pf::Object* sender)
 
 void TCUndoText::pasteRuler(pf::Object* sender)
 {
-    recorded(*titled<TCWholeProseEdit>(*this, "Paste Ruler"), *this, [&] { ZGEmacsText::pasteRuler(sender); });
+    recorded(
+        *titled<TCWholeProseEdit>(*this, "Paste Ruler"), *this, [&] { ZGEmacsText::pasteRuler(sender); });
 }
 
 void TCUndoText::subscript(pf::Object* sender)
@@ -266,7 +268,8 @@ void TCUndoText::imInputString(std::u16string_view committed)
     ZGEmacsText::imInputString(committed);
 }
 
-void TCUndoText::imReplaceString(std::u16string_view string, std::size_t from, std::size_t to, pf::Color* color)
+void TCUndoText::imReplaceString(
+    std::u16string_view string, std::size_t from, std::size_t to, pf::Color* color)
 {
     if (!m_imChange)
         createImChange();
