@@ -10,6 +10,7 @@
 #include <proseedit/TCProseEdit.h>
 #include <proseedit/TCTypingChange.h>
 #include <proseedit/TCUndoText.h>
+#include <type_traits>
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr char32_t Backspace = 0x08;
 // too when the action throws, so that whatever it did can be undone.
 template <class Action> auto recorded(CMChange& change, TCUndoText& view, Action&& action)
 {
-    pf::Ref protect{change};
     CMChangeScope scope(change, &view);
     if constexpr (std::is_void_v<decltype(action())>) {
         action();
