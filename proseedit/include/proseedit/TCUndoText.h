@@ -69,7 +69,10 @@ public:
     bool imChangeMade() const { return m_imChangeMade; }
     TCTypingChange* imChange() const { return m_imChange.get(); }
     // The selection noted before the latest key that was not part of a composition.
-    std::pair<long, long> selectionBeforeKeyDown() const { return {m_startBeforeKeyDown, m_endBeforeKeyDown}; }
+    std::pair<long, long> selectionBeforeKeyDown() const
+    {
+        return {m_startBeforeKeyDown, m_endBeforeKeyDown};
+    }
 
     // The inherited edits, recording nothing; the change records use them.
     void eraseSelection();
