@@ -445,6 +445,10 @@ void ZCLineGraphic::resetBounds()
         ZCGraphic::setBounds(r);
     }
     setCalcExtendedBound(true);
+    // An end at a junction shows its knob along the line: its knob area follows the line.
+    for (ZCVertex* end : {tailVertex(), headVertex()})
+        if (end && dynamic_cast<ZCVertex*>(end->graphic()))
+            end->setCalcExtendedBound(true);
 }
 
 void ZCLineGraphic::refreshPath()
