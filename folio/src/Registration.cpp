@@ -4,6 +4,7 @@
 #include <ZeltFolio/ZDDocument.h>
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDBundleLoader.h>
+#include <ZeltFolio/ZDPageLayout.h>
 #include <ZeltFolio/ZDFileArchivist.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
@@ -25,4 +26,5 @@ void registerZeltFolioClasses()
     ZDCheapFileRef::classObject();
     ZDAttachmentDocument::classObject();
     ZDBundleLoader::classObject();
+    ZDPageLayout::classObject();
 }
