@@ -38,6 +38,8 @@ static const char* layoutMeaning(int result)
         return "unchanged";
     case 8:
         return "topology not valid";
+    case 9:
+        return "out of memory";
     default:
         return "unknown answer";
     }
@@ -66,6 +68,8 @@ static const char* fileMeaning(int what, int status)
             : "refused: the file would refer back to itself";
     case 6:
         return "no file name";
+    case 7:
+        return "out of memory";
     default:
         return "failed";
     }
