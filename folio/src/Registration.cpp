@@ -2,7 +2,11 @@
 #include <ZeltFolio/Registration.h>
 #include <ZeltFolio/ZDController.h>
 #include <ZeltFolio/ZDDocument.h>
+#include <ZeltFolio/ZDAttachmentDocument.h>
+#include <ZeltFolio/ZDBundleLoader.h>
 #include <ZeltFolio/ZDFileArchivist.h>
+#include <ZeltFolio/ZDFileLink.h>
+#include <ZeltFolio/ZDFileResident.h>
 
 void registerZeltFolioClasses()
 {
@@ -14,4 +18,11 @@ void registerZeltFolioClasses()
     ZDWrapperArchivist::classObject();
     ZDDocument::classObject();
     ZDController::classObject();
+    ZDAttachment::classObject();
+    ZDAttachmentManager::classObject();
+    ZDFileLink::classObject();
+    ZDFileResident::classObject();
+    ZDCheapFileRef::classObject();
+    ZDAttachmentDocument::classObject();
+    ZDBundleLoader::classObject();
 }
