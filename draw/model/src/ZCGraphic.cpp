@@ -215,15 +215,6 @@ pf::Rect ZCGraphic::computeExtendedBounds() const
     return extended;
 }
 
-pf::Rect ZCGraphic::extendedBounds()
-{
-    if (m_flags & CalcExtendedBound) {
-        m_extendedBounds = computeExtendedBounds();
-        setFlag(CalcExtendedBound, false);
-    }
-    return m_extendedBounds;
-}
-
 void ZCGraphic::setCalcExtendedBound(bool flag)
 {
     setFlag(CalcExtendedBound, flag);
@@ -546,4 +537,14 @@ int ZCGraphic::compareUniqueID(const ZCGraphic& other) const
     if (other.m_uniqueID > m_uniqueID)
         return -1;
     return other.m_uniqueID < m_uniqueID ? 1 : 0;
+}
+
+void ZCGraphic::storeBounds(const pf::Rect& bounds)
+{
+    m_bounds = bounds;
+    setFlag(CalcExtendedBound, true);
+    if (m_flags & FirstSetBounds) {
+        m_originalSize = bounds.size;
+        setFlag(FirstSetBounds, false);
+    }
 }
