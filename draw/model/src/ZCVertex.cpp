@@ -294,7 +294,7 @@ void ZCVertex::editText(pf::Object*)
 
 void ZCVertex::doubleClick(pf::Object* event)
 {
-    if (!isLocked())
+    if (!isLocked() && eventHits(event))
         editText(event);
 }
 

@@ -260,8 +260,10 @@ TEST_F(LineGraphicTest, ACanvasWithAttachedLinesReadsBackEqual)
 
 class OldFormTest : public LineTest {
 protected:
-    // A canvas archive of a graphic 12, a line 20 with corners 21 and 22 and the end record.
-    pf::Ref<ZCCanvas> readOldForm(pf::Ref<pf::Object> preconnection)
+    // A canvas archive of a graphic 12, a line 20 with corners 21 and 22 and the end record; the
+    // line behind its corners wakes first, in front of them last.
+    pf::Ref<ZCCanvas> readOldForm(
+        pf::Ref<pf::Object> record, const char* key = "preconnection", bool lineInFront = false)
     {
         pf::Ref<StandInPlain> box = graphic<StandInPlain>(pf::makeRect(100, 0, 20, 20));
         box->setUniqueID(12);
@@ -274,9 +276,9 @@ protected:
         }
         pf::Ref<pf::MutableDictionary> line = dictionary({{"type", text("primitive line")}, {"id", text("20")},
             {"corners", pf::Array::make({pf::Number::withInt(21), pf::Number::withInt(22)})}});
-        if (preconnection)
-            line->setObject(preconnection, "preconnection");
-        graphics.push_back(line);
+        if (record)
+            line->setObject(record, key);
+        graphics.insert(lineInFront ? graphics.begin() + 1 : graphics.end(), line);
         pf::Ref<pf::MutableDictionary> archive = dictionary({{"graphics", pf::Array::make(graphics)}});
         return ZCCanvas::canvasWithDictionary(*archive);
     }
@@ -311,6 +313,21 @@ TEST_F(OldFormTest, AConnectionToAVertexOrToNothingGetsANewFrontMostJunction)
         EXPECT_EQ(junction->line(), nullptr);
         EXPECT_EQ(line.headGraphic(), junction);
         EXPECT_EQ(line.headType(), 0);
+    }
+}
+
+TEST_F(OldFormTest, ATailConnectionAttachesWhicheverWakesFirst)
+{
+    for (bool lineInFront : {false, true}) {
+        SCOPED_TRACE(lineInFront);
+        pf::Ref<ZCCanvas> read = readOldForm(
+            dictionary({{"endType", text("Dot")}, {"graphicID", text("12")}, {"position", text("0")}}),
+            "postconnection", lineInFront);
+        ZCLineGraphic& line = lineOf(*read);
+        EXPECT_EQ(line.tailType(), 3);
+        EXPECT_EQ(line.tailGraphic(), read->graphicsList().graphicWithID(12));
+        EXPECT_EQ(line.tailGraphic()->connectionCount(), 1u);
+        EXPECT_EQ(line.tailVertex()->position(), 0.0f);
     }
 }
 
