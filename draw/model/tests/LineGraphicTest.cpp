@@ -81,6 +81,28 @@ TEST_F(LineGraphicTest, DecorationShapesFollowTheLineWidth)
     EXPECT_NEAR(line->getArrowOffsetVector(0, 1, 2).x, -16.8f, 1e-4);
 }
 
+TEST_F(LineGraphicTest, ArrowHeadsPointOutOfTheLineAlongItsLastStretch)
+{
+    for (int shape : {ZCLineGraphic::Curved, ZCLineGraphic::Straight, ZCLineGraphic::Orthogonal}) {
+        SCOPED_TRACE(shape);
+        pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {0, 100}}, shape);
+        line->graphicStyle().setLineWidth(2);
+        line->setHeadType(2);
+        std::vector<pf::RecordedOperation> fills;
+        for (const pf::RecordedOperation& op : drawn(*line))
+            if (op.name == "ufill")
+                fills.push_back(op);
+        ASSERT_EQ(fills.size(), 2u);
+        // Operands: the bounding box, then the tip; the second head's tip lies 8.4 behind the first.
+        for (std::size_t i = 0; i < 2; ++i) {
+            pf::Point tip = fills[i].matrix.apply(
+                {static_cast<float>(fills[i].operands[4]), static_cast<float>(fills[i].operands[5])});
+            EXPECT_NEAR(tip.x, 0, 1e-4);
+            EXPECT_NEAR(tip.y, i == 0 ? 100 : 91.6f, 1e-4);
+        }
+    }
+}
+
 TEST_F(LineGraphicTest, AHollowDotLeavesTheFrameColourForTheHeadArrow)
 {
     pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {100, 0}});
