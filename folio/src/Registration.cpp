@@ -5,6 +5,7 @@
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDBundleLoader.h>
 #include <ZeltFolio/ZDPageLayout.h>
+#include <ZeltFolio/ZDPreferences.h>
 #include <ZeltFolio/ZDFileArchivist.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
@@ -27,4 +28,7 @@ void registerZeltFolioClasses()
     ZDAttachmentDocument::classObject();
     ZDBundleLoader::classObject();
     ZDPageLayout::classObject();
+    ZDPreferencePanel::classObject();
+    ZDPApplication::classObject();
+    ZDPTemplate::classObject();
 }
