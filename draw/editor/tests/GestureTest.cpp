@@ -4,7 +4,9 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <cmath>
 #include <pf/Exception.h>
+#include <pf/Font.h>
 #include <pf/Log.h>
 
 using GestureTest = EditorTest;
@@ -206,4 +208,34 @@ TEST_F(GestureTest, ADragLoopInsideAnotherFailsTheAssertion)
             ZCLoopHandler::instance().nextEventLocation(p);
         },
         pf::Exception);
+}
+
+TEST_F(GestureTest, ArrowMovesAreOneStepEachAndNothingWithoutAnActiveSet)
+{
+    view->arrowMove({9, 0});
+    EXPECT_FALSE(ledger->canUndo());
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    view->activateGraphic(&g);
+    g.startMove();
+    view->arrowMove({1, 2});
+    EXPECT_EQ(g.bounds().origin, (pf::Point{19, 20}));
+    EXPECT_FALSE(g.isMoving());
+    ledger->undo(nullptr);
+    EXPECT_EQ(g.bounds().origin, (pf::Point{18, 18}));
+}
+
+TEST_F(GestureTest, APressOnEmptyCanvasInTheTextModeMakesATextSymbolWhereTheMouseGoesUp)
+{
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    view->setGraphicsMode(ZCMode::Text);
+    drag({{40, 40}, {100, 61}});
+    ASSERT_EQ(canvas->graphicsList().count(), 1u);
+    ZCGraphic& made = canvas->graphicsList().objectAtIndex(0);
+    EXPECT_EQ(made.bounds().origin, (pf::Point{99, 63}));
+    EXPECT_EQ(std::fmod(made.bounds().size.width, 9.0f), 0);
+    EXPECT_GE(made.bounds().size.height, pf::Font::named("Helvetica", 12)->lineHeight());
+    EXPECT_EQ(view->canvasMode(), ZCMode::Arrow);
+    EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&made});
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
 }
