@@ -163,11 +163,12 @@ public:
     const pf::Class& objectClass() const override { return classObject(); }
     void setBounds(const pf::Rect& r) override
     {
-        if (fail && isMoving())
+        if ((fail && isMoving()) || (failResizing && isResizing()))
             pf::raise("Boom", "moving failed");
         ZCSymbolGraphic::setBounds(r);
     }
     bool fail{false};
+    static inline bool failResizing{false};
 };
 
 TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
@@ -192,6 +193,26 @@ TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
     EXPECT_EQ(g.bounds().origin, (pf::Point{36, 36}));
     ledger->undo(nullptr);
     EXPECT_EQ(g.bounds().origin, (pf::Point{36, 18}));
+}
+
+TEST_F(GestureTest, AfterAFailedCreationChangesAreRecordedAgain)
+{
+    view->canvasViewData().defaultsTable().setDefaultValue(FailingSymbol::classObject(), "1");
+    pf::LogCapture log;
+    FailingSymbol::failResizing = true;
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}});
+    FailingSymbol::failResizing = false;
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(ledger->areChangesDisabled());
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    EXPECT_FALSE(ledger->canUndo());
+
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}});
+    EXPECT_EQ(canvas->graphicsList().count(), 1u);
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
 }
 
 TEST_F(GestureTest, ADragLoopInsideAnotherFailsTheAssertion)
