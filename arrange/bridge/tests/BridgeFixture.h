@@ -33,6 +33,7 @@ protected:
     {
         pf::Ref<ZCSymbolGraphic> g = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get());
         g->setBounds(frame);
+        g->graphicStyle().setFramed(true);
         canvas->addGraphic(*g);
         return *g;
     }
