@@ -9,17 +9,12 @@
 #include <ZeltPanels/ZITriTextField.h>
 #include <editledger/CMObjectChange.h>
 #include <functional>
-#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Exception.h>
-#include <pf/InterfaceLoader.h>
 #include <pf/Log.h>
 #include <pf/OpenPanel.h>
 
 namespace {
-
-// A type no other module can hold a copy of, so its address is in this library.
-struct Anchor { };
 
 bool isResident(const ZCPAttachmentGraphic& graphic)
 {
@@ -93,28 +88,6 @@ void ZCIAttachmentInspector::awakeFromNib()
     addTriControl(m_shapeMatrix.get());
     addTriControl(m_pathField.get());
     addTriControl(m_attachmentIsResidentButton.get());
-}
-
-void ZCIAttachmentInspector::loadInterfaceFileFrom(pf::Bundle* bundle)
-{
-    // The host's file of that name first, else the library's own.
-    if (!bundle && !pf::Bundle::main().pathForResource(interfaceFileName(), pf::InterfaceFileType))
-        bundle = &pf::Bundle::forType(typeid(Anchor));
-    ZCICanvasInspector::loadInterfaceFileFrom(bundle);
-}
-
-bool ZCIAttachmentInspector::canInspect()
-{
-    bool can = ZCICanvasInspector::canInspect();
-    m_fromCanvasView = canvasView() != nullptr;
-    return can;
-}
-
-std::vector<pf::Ref<ZCGraphic>> ZCIAttachmentInspector::commandGraphics() const
-{
-    if (m_fromCanvasView && !canvasView())
-        return {};
-    return inspectedGraphics(false);
 }
 
 pf::Object* ZCIAttachmentInspector::inspectableObject(pf::Object& object)

@@ -34,10 +34,7 @@ public:
 
     // Registers the tri-state controls.
     void awakeFromNib();
-    void loadInterfaceFileFrom(pf::Bundle*) override;
 
-    // Also notes whether the objects came from a canvas view, so that commands can tell it is gone.
-    bool canInspect() override;
     // Attachment graphics only.
     pf::Object* inspectableObject(pf::Object& object) override;
     void inspectObject(pf::Object& object) override;
@@ -54,11 +51,13 @@ private:
     template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
 
     // The graphics the commands change: none once the canvas view they came from is gone.
-    std::vector<pf::Ref<ZCGraphic>> commandGraphics() const;
+    std::vector<pf::Ref<ZCGraphic>> commandGraphics() const
+    {
+        return canChange() ? inspectedGraphics(false) : std::vector<pf::Ref<ZCGraphic>>{};
+    }
 
     pf::Ref<ZITriRadio> m_shapeMatrix;
     pf::Ref<ZITriTextField> m_pathField;
     pf::Ref<ZITriButton> m_attachmentIsResidentButton;
     pf::Ref<pf::Button> m_promptForNewPathButton;
-    bool m_fromCanvasView{false};
 };
