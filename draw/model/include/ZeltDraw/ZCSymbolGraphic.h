@@ -36,7 +36,8 @@ public:
     const pf::Class& objectClass() const override;
 
     static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(ZCCanvas* canvas);
-    static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style);
+    static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(
+        ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style);
 
     using ZCGraphic::initWithCanvas;
     // A null style is read from the dictionary; a null shape is looked up by the name under "shape".
