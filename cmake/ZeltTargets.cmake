@@ -119,17 +119,8 @@ function(zelt_tests slug dir)
         ENVIRONMENT_MODIFICATION "PF_DEFAULTS_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults")
 endfunction()
 
-# zelt_link(<target> <lib>...): links privately; a static library goes in whole,
-# so the registrations made by its static initialisers are kept.
+# zelt_link(<target> <lib>...): links privately. Nothing relies on static
+# initialisers, so a static library is linked as any other.
 function(zelt_link target)
-    foreach(lib IN LISTS ARGN)
-        if(TARGET ${lib})
-            get_target_property(type ${lib} TYPE)
-            if(type STREQUAL "STATIC_LIBRARY")
-                target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-                continue()
-            endif()
-        endif()
-        target_link_libraries(${target} PRIVATE ${lib})
-    endforeach()
+    target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()

@@ -2,7 +2,10 @@
 #include <ZeltFolio/Registration.h>
 #include <ZeltFolio/ZDController.h>
 #include <ZeltFolio/ZDDocument.h>
+#include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDFileArchivist.h>
+#include <ZeltFolio/ZDFileLink.h>
+#include <ZeltFolio/ZDFileResident.h>
 
 void registerZeltFolioClasses()
 {
@@ -14,4 +17,10 @@ void registerZeltFolioClasses()
     ZDWrapperArchivist::classObject();
     ZDDocument::classObject();
     ZDController::classObject();
+    ZDAttachment::classObject();
+    ZDAttachmentManager::classObject();
+    ZDFileLink::classObject();
+    ZDFileResident::classObject();
+    ZDCheapFileRef::classObject();
+    ZDAttachmentDocument::classObject();
 }

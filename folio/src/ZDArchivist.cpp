@@ -88,6 +88,8 @@ void ZDArchivist::initName(const std::string& name, ZDDirectoryArchivist* parent
         parent->addChild(this);
     m_archivistName = name;
     m_markedForRemoval = false;
+    if (m_parent)
+        m_parent->m_nameIndexValid = false;
 }
 
 void ZDArchivist::initWithDictionary(const pf::Dictionary& dictionary, ZDDirectoryArchivist* parent)
@@ -193,7 +195,14 @@ std::string ZDArchivist::targetForDirectory(const std::string& directory) const
 
 void ZDArchivist::adoptUniquePath(const std::string& uniquePath)
 {
-    m_archivistName = m_parent ? pf::lastPathComponent(uniquePath) : uniquePath;
+    setArchivistName(m_parent ? pf::lastPathComponent(uniquePath) : uniquePath);
+}
+
+void ZDArchivist::setArchivistName(std::string name)
+{
+    m_archivistName = std::move(name);
+    if (m_parent)
+        m_parent->m_nameIndexValid = false;
 }
 
 // Directories.
@@ -221,6 +230,7 @@ void ZDDirectoryArchivist::initName(const std::string& name, ZDDirectoryArchivis
 {
     ZDArchivist::initName(name, parent);
     m_children.clear();
+    m_nameIndexValid = false;
     m_children.reserve(2);
     std::string unique = makeUniqueFromPath(archivistFileName());
     createEmptyDirectory(unique);
@@ -231,6 +241,7 @@ void ZDDirectoryArchivist::initRootAtMadeDirectory(const std::string& path)
 {
     ZDArchivist::initName(path, nullptr);
     m_children.clear();
+    m_nameIndexValid = false;
     m_children.reserve(2);
 }
 
@@ -239,6 +250,7 @@ void ZDDirectoryArchivist::initWithDictionary(const pf::Dictionary& dictionary, 
     ZDArchivist::initWithDictionary(dictionary, parent);
     guaranteeDirectoryExists(archivistFileName());
     m_children.clear();
+    m_nameIndexValid = false;
     auto* archived = dictionary.objectForKeyAs<pf::Array>(KeyChildren);
     if (!archived) {
         m_children.reserve(2);
@@ -355,11 +367,19 @@ ZDArchivist* ZDDirectoryArchivist::findArchivistNamed(std::string_view path) con
             return nullptr;
     }
     const std::string& name = parts[next];
+    if (!m_nameIndexValid) {
+        m_nameIndex.clear();
+        for (const pf::Ref<ZDArchivist>& child : m_children)
+            m_nameIndex[child->archivistName()].push_back(child.get());
+        m_nameIndexValid = true;
+    }
     ZDArchivist* found = nullptr;
-    for (const pf::Ref<ZDArchivist>& child : m_children) {
-        if (!child->markedForRemoval() && child->archivistName() == name) {
-            found = child.get();
-            break;
+    if (auto named = m_nameIndex.find(name); named != m_nameIndex.end()) {
+        for (ZDArchivist* child : named->second) {
+            if (!child->markedForRemoval()) {
+                found = child;
+                break;
+            }
         }
     }
     if (!found || next + 1 == parts.size())
@@ -376,8 +396,10 @@ bool ZDDirectoryArchivist::archivistFileValid() const
 
 void ZDDirectoryArchivist::addChild(ZDArchivist* child)
 {
-    if (child)
-        m_children.emplace_back(child);
+    if (!child)
+        return;
+    m_children.emplace_back(child);
+    m_nameIndexValid = false;
 }
 
 void ZDDirectoryArchivist::insertChild(ZDArchivist* child, std::size_t index)
@@ -385,6 +407,7 @@ void ZDDirectoryArchivist::insertChild(ZDArchivist* child, std::size_t index)
     if (!child)
         return;
     child->setParent(this);
+    m_nameIndexValid = false;
     m_children.emplace(m_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_children.size())), child);
 }
 
@@ -396,6 +419,7 @@ void ZDDirectoryArchivist::removeChild(ZDArchivist* child)
         if (it->get() == child) {
             pf::Ref<ZDArchivist> leaving = std::move(*it);
             m_children.erase(it);
+            m_nameIndexValid = false;
             leaving->setParent(nullptr);
             return;
         }
@@ -445,4 +469,5 @@ ZDDirectoryArchivist::~ZDDirectoryArchivist()
         if (child->retainCount() > 1)
             child->setParent(nullptr);
     m_children.clear();
+    m_nameIndexValid = false;
 }

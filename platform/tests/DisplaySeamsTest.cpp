@@ -1,10 +1,13 @@
 // Where a real display plugs into pf: input the run loop waits on, the clipboard behind the general
 // pasteboard, and the person who answers file panels.
+#include <testsupport/AppKitFixture.h>
+
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <pf/Application.h>
+#include <pf/Dragging.h>
 #include <pf/Event.h>
 #include <pf/OpenPanel.h>
 #include <pf/Pasteboard.h>
@@ -14,6 +17,8 @@
 #include <pf/SavePanel.h>
 #include <pf/Text.h>
 #include <pf/View.h>
+#include <pf/Window.h>
+#include <pf/WindowServer.h>
 #include <pf/Data.h>
 #include <pf/Timer.h>
 #include <string>
@@ -210,6 +215,67 @@ TEST(Printer, JobsOfPagesWithoutASavePathGoToThePrinter)
     pf::PrintOperation::PDFOperation(*view, pf::makeRect(0, 0, 50, 50), info.get())->runOperation();
     EXPECT_EQ(printer.asked, 2);
     EXPECT_EQ(pf::PrintOperation::setPrinter(nullptr), &printer);
+}
+
+// A display that carries every drag leaving the windows on to another application, which answers
+// with an operation.
+class CarryingServer final : public pf::HeadlessWindowServer {
+public:
+    bool takeOverDrag(pf::DraggingSession& session) override
+    {
+        ++takenOver;
+        session.endElsewhere(answer);
+        return true;
+    }
+    int takenOver{0};
+    pf::DragOperation answer{pf::dragop::None};
+};
+
+class CopyingSource final : public pf::Object, public pf::DraggingSource {
+public:
+    pf::DragOperation draggingSourceOperationMaskForLocal(bool) override { return pf::dragop::Copy; }
+};
+
+using DragOutTest = AppKitTest;
+
+TEST_F(DragOutTest, ADisplayCarriesDragsThatLeaveTheWindowsAndTellsHowTheyEnded)
+{
+    auto* server = new CarryingServer;
+    pf::WindowServer::setShared(std::unique_ptr<pf::WindowServer>(server));
+    pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(100, 100, 200, 200));
+    auto view = pf::make<pf::View>(pf::makeRect(0, 0, 200, 200));
+    window->setContentView(view.get());
+    window->orderFront(nullptr);
+    pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::withUniqueName();
+    pasteboard->declareTypes({"Test Shapes"}, nullptr);
+    auto source = pf::make<CopyingSource>();
+
+    struct Case {
+        pf::DragOperation answer;
+        pf::DragOperation operation;
+        bool slidesBack;
+    };
+    // Another application took a copy, or took nothing and the image slides back.
+    const Case cases[] = {{pf::dragop::Copy, pf::dragop::Copy, false}, {pf::dragop::None, pf::dragop::None, true}};
+    for (const Case& c : cases) {
+        server->answer = c.answer;
+        int before = server->takenOver;
+        pf::Ref<pf::Event> down = mouse(pf::EventType::LeftMouseDown, {50, 50}, window->windowNumber(), now());
+        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {120, 50}, window->windowNumber(), now() + 0.1));
+        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {260, 50}, window->windowNumber(), now() + 0.2));
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, {270, 50}, window->windowNumber(), now() + 0.3));
+        pf::Ref<pf::DraggingSession> session
+            = pf::dragImage(*view, nullptr, {50, 50}, {}, *down, *pasteboard, source.get(), true);
+        EXPECT_EQ(server->takenOver, before + 1);
+        EXPECT_EQ(session->operation(), c.operation);
+        EXPECT_TRUE(session->isFinished());
+        EXPECT_EQ(session->destination(), nullptr);
+        EXPECT_EQ(!session->slidePositions().empty(), c.slidesBack);
+        if (c.slidesBack) {
+            EXPECT_EQ(session->slidePositions().back(), (pf::Point{150, 150}));
+        }
+    }
+    pasteboard->releaseGlobally();
 }
 
 } // namespace

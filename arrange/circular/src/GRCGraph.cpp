@@ -22,11 +22,6 @@ using grc::append;
 
 namespace {
 
-const bool installed = [] {
-    GRInstallCircularStyle();
-    return true;
-}();
-
 template <class T, class Action> void forEach(GRDList* list, Action action)
 {
     for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
@@ -47,7 +42,6 @@ extern "C" void GRInstallCircularStyle()
 GRCGraph::GRCGraph(GRSharedView* sharedView)
     : GRStyleDigraph(sharedView)
 {
-    static_cast<void>(installed);
 }
 
 GRCGraph::~GRCGraph()

@@ -7,6 +7,13 @@
 
 #include <array>
 
+extern "C" {
+void GRInstallHierarchicalStyle();
+void GRInstallCircularStyle();
+void GRInstallSymmetricStyle();
+void GRInstallOrthogonalStyle();
+}
+
 namespace {
 
 constexpr int styleCount = 4;
@@ -14,6 +21,17 @@ constexpr int styleCount = 4;
 std::array<GRStyleFactories, styleCount>& factoryTable()
 {
     static std::array<GRStyleFactories, styleCount> table{};
+    // The four styles are installed on the registry's first use, by one call
+    // each: nothing depends on static initialisers, which a static link may
+    // leave out, and naming the installers links the styles in.
+    static bool installing = false;
+    if (!installing) {
+        installing = true;
+        GRInstallHierarchicalStyle();
+        GRInstallCircularStyle();
+        GRInstallSymmetricStyle();
+        GRInstallOrthogonalStyle();
+    }
     return table;
 }
 

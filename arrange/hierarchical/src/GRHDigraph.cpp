@@ -23,13 +23,6 @@ using grh::viewOf;
 
 namespace {
 
-// The layered style is the engine's default: it is installed as soon as the
-// library is loaded.
-const bool installed = [] {
-    GRInstallHierarchicalStyle();
-    return true;
-}();
-
 GRHPathDigraph* viewOf(GRPathDigraph* path)
 {
     return path ? static_cast<GRHPathDigraph*>(path->pHPathDigraph()) : nullptr;
@@ -55,7 +48,6 @@ extern "C" void GRInstallHierarchicalStyle()
 GRHDigraph::GRHDigraph(GRSharedView* sharedView)
     : GRStyleDigraph(sharedView)
 {
-    static_cast<void>(installed);
 }
 
 // The base is made empty: its copy would make the tailor and expert before

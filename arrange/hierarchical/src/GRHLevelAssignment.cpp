@@ -109,20 +109,13 @@ void GRHDigraph::makeEdgesPointDown()
     GRDigraph* digraph = pDigraph();
     if (!digraph)
         return;
-    // Only edges that would point down once turned: an edge along a level
-    // whose ends share their y, or one with an end off the levels, would
-    // otherwise be turned back and forth by every call.
-    std::vector<GREdge*> upward;
-    for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
-        GRHLevel* from = levelOf(edge->pFromNode());
-        GRHLevel* to = levelOf(edge->pToNode());
-        if (edge->isReflexive() || !from || !to || viewOf(edge)->pointsDown())
-            continue;
-        if (to->number() < from->number()
-            || (to->number() == from->number() && edge->pToNode()->y() < edge->pFromNode()->y()))
-            upward.push_back(edge);
-    }
-    for (GREdge* edge : upward)
+    // Every edge that does not point down turns, self-loops and edges with an
+    // end off the levels included; the run's callers rely on exactly this.
+    std::vector<GREdge*> turning;
+    for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList()))
+        if (!viewOf(edge)->pointsDown())
+            turning.push_back(edge);
+    for (GREdge* edge : turning)
         edge->reverse();
 }
 

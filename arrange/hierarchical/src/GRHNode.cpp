@@ -22,8 +22,11 @@ GRHNode::GRHNode(GRSharedView* sharedView)
 }
 
 GRHNode::GRHNode(GRHNode& other)
-    : GRStyleNode(other)
+    : GRStyleNode(static_cast<GRSharedView*>(nullptr))
 {
+    // Copied here rather than by the base: only now is the constraint made
+    // on the way the hierarchical one.
+    GRStyleNodememberCopy(other);
     GRHNodememberCopy(other);
 }
 

@@ -172,6 +172,20 @@ TEST(GRHPointDownTest, UpwardEdgesAreTurned)
     EXPECT_EQ(f.edges[0]->pFromNode(), f.nodes[1]);
 }
 
+// An edge that cannot point down (a self-loop, or one along a level between
+// nodes at one height) turns on every call.
+TEST(GRHPointDownTest, EdgesThatCannotPointDownTurnEveryTime)
+{
+    LevelFixture f(3, {{0, 0}, {1, 2}});
+    f.placeRows({{0, 1, 2}});
+    f.view()->makeEdgesPointDown();
+    EXPECT_TRUE(f.edges[0]->reversed());
+    EXPECT_TRUE(f.edges[1]->reversed());
+    f.view()->makeEdgesPointDown();
+    EXPECT_FALSE(f.edges[0]->reversed());
+    EXPECT_FALSE(f.edges[1]->reversed());
+}
+
 TEST(GRHIncrementalLevelsTest, EarlierNodesKeepTheirLinesAndNewOnesHangBelow)
 {
     // a and b were laid out before, one line apart; c is new at the origin.

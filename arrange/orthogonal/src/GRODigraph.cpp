@@ -28,11 +28,6 @@
 
 namespace {
 
-const bool installed = [] {
-    GRInstallOrthogonalStyle();
-    return true;
-}();
-
 GRONode* viewOf(GRNode* node)
 {
     return static_cast<GRONode*>(node->pONode());
@@ -77,7 +72,6 @@ extern "C" void GRInstallOrthogonalStyle()
 GRODigraph::GRODigraph(GRSharedView* sharedView)
     : GRStyleDigraph(sharedView)
 {
-    static_cast<void>(installed);
 }
 
 // The base copy made the framework's settings objects; this style's own

@@ -22,11 +22,6 @@
 
 namespace {
 
-const bool installed = [] {
-    GRInstallSymmetricStyle();
-    return true;
-}();
-
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr long coordinateLimit = 1L << 30;
 
@@ -70,12 +65,14 @@ extern "C" void GRInstallSymmetricStyle()
 GRSGraph::GRSGraph(GRSharedView* sharedView)
     : GRStyleDigraph(sharedView)
 {
-    static_cast<void>(installed);
 }
 
 GRSGraph::GRSGraph(GRSGraph& other)
-    : GRStyleDigraph(other)
+    : GRStyleDigraph(static_cast<GRSharedView*>(nullptr))
 {
+    // Copied here rather than by the base: only now is the tailor made on
+    // the way the symmetric one.
+    GRStyleDigraphmemberCopy(other);
 }
 
 GRSGraph& GRSGraph::operator=(GRSGraph& other)

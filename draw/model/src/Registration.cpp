@@ -11,6 +11,11 @@
 #include <ZeltDraw/ZCGraphicCursor.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCConnection.h>
+#include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCLinePath.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
@@ -26,12 +31,20 @@ void registerZeltDrawModelClasses()
         ZCGraphicsList::classObject();
         ZCGraphicCursor::classObject();
         ZCDisplayData::classObject();
+        ZCCanvasViewData::classObject();
+        ZCCanvasViewDefaults::classObject();
         ZCMarker::classObject();
         ZCMarkerCollection::classObject();
         ZCCanvasSimilarObject::classObject();
         ZCCMGraphicMultipleChange::classObject();
         ZCDefaultShapeMultipleChange::classObject();
         ZCEditingChange::classObject();
+        ZCLineStyle::classObject();
+        ZCLine::classObject();
+        ZCStraightLine::classObject();
+        ZCCurvedLine::classObject();
+        ZCOrthogonalLine::classObject();
+        ZCConnection::classObject();
         SHShape::classObject();
         SHShapeManager::classObject();
         ZCSymbolStyle::classObject();
@@ -43,7 +56,10 @@ void registerZeltDrawModelClasses()
         ZCGFRectangle::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
+        ZCGraphic::registerClass(ZCLineGraphic::classObject(), "primitive line");
+        ZCGraphic::registerClass(ZCVertex::classObject(), "vertex");
         ZCGraphic::registerClass(ZCSymbolGraphic::classObject(), "symbol");
+        ZCGraphic::registerClass(ZCGroup::classObject(), "group");
         return true;
     }();
     (void)registered;

@@ -160,7 +160,7 @@ void ZCEditingChange::closeEditor() const
         return;
     edited->resignFieldEditor();
     if (ZCCanvasDisplayer* view = edited->editingView())
-        view->becomeFirstResponder();
+        view->takeFirstResponder();
 }
 
 void ZCEditingChange::doChange()

@@ -547,3 +547,13 @@ int ZCGraphic::compareUniqueID(const ZCGraphic& other) const
         return -1;
     return other.m_uniqueID < m_uniqueID ? 1 : 0;
 }
+
+void ZCGraphic::storeBounds(const pf::Rect& bounds)
+{
+    m_bounds = bounds;
+    setFlag(CalcExtendedBound, true);
+    if (m_flags & FirstSetBounds) {
+        m_originalSize = bounds.size;
+        setFlag(FirstSetBounds, false);
+    }
+}

@@ -7,28 +7,6 @@
 #include <pf/Class.h>
 #include <pf/Exception.h>
 
-pf::Class& ZCDisplayData::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCDisplayData>("ZCDisplayData", ZGObject::classObject());
-    return defined;
-}
-
-const pf::Class& ZCDisplayData::objectClass() const
-{
-    return classObject();
-}
-
-ZCCanvasDisplayer* ZCDisplayData::displayView() const
-{
-    return m_viewObject ? m_view : nullptr;
-}
-
-void ZCDisplayData::setDisplayView(ZCCanvasDisplayer* view)
-{
-    m_view = view;
-    m_viewObject = view ? &view->displayerObject() : nullptr;
-}
-
 void ZCCanvasDisplayer::invalidateRect(const pf::Rect& rect)
 {
     if (ZCCanvas* canvas = displayedCanvas())
@@ -69,6 +47,12 @@ void ZCCanvasDisplayer::sendGridInspectorUpdate()
         hooks->cvGridInspectorUpdate(view);
     else
         cvGridInspectorUpdate(view);
+}
+
+pf::Rect ZCCanvasDisplayer::viewBounds() const
+{
+    ZCCanvas* canvas = displayedCanvas();
+    return canvas ? canvas->bounds() : pf::Rect{};
 }
 
 pf::Point ZCCanvasDisplayer::gridAll(pf::Point p) const

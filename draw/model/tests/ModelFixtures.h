@@ -48,6 +48,10 @@ public:
     void doReenableDrawInvalid() override { --disabled; }
     void doRemoveGraphic(ZCGraphic& g) override { removed.push_back(&g); }
     float zoom() const override { return zoomFactor; }
+    pf::Rect visibleRect() const override { return hasVisible ? visible : ZCCanvasDisplayer::visibleRect(); }
+    void setFrameSize(pf::Size size) override { frameSizes.push_back(size); }
+    void zoomTo(float factor) override { zoomedTo.push_back(factor); }
+    void cvGridInspectorUpdate(pf::Object&) override { ++ownGridInspectorUpdates; }
     pf::Object* delegate() const override { return viewDelegate.get(); }
     void cvInspectorUpdate(pf::Object&) override { ++ownInspectorUpdates; }
 
@@ -60,6 +64,11 @@ public:
     float zoomFactor{1};
     pf::Ref<pf::Object> viewDelegate;
     int ownInspectorUpdates{0};
+    int ownGridInspectorUpdates{0};
+    std::vector<pf::Size> frameSizes;
+    std::vector<float> zoomedTo;
+    pf::Rect visible;
+    bool hasVisible{false};
 
 private:
     pf::Weak<ZCCanvas> m_canvas;

@@ -39,7 +39,7 @@ public:
     void doDisableDrawInvalid() override { }
     void doReenableDrawInvalid() override { }
     void notifyDelegateDefaultShapeDidChange() override { ++shapeNotices; }
-    void becomeFirstResponder() override { ++firstResponder; }
+    void takeFirstResponder() override { ++firstResponder; }
     int shapeNotices{0};
     int firstResponder{0};
 };

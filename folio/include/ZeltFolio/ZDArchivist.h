@@ -4,6 +4,7 @@
 #include <pf/Ref.h>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The exceptions of documents on disk; each name is its own value.
@@ -82,7 +83,7 @@ protected:
     friend class ZDDirectoryArchivist;
 
     void setParent(ZDDirectoryArchivist* parent) { m_parent = parent; }
-    void setArchivistName(std::string name) { m_archivistName = std::move(name); }
+    void setArchivistName(std::string name);
     // The path, or the first of "base.n.ext" (n = 1, 2, ...) that names no file.
     static std::string makeUniqueFromPath(const std::string& path);
     // A leaf's file for a directory path: the path with the leaf's name, or the path itself for a
@@ -152,5 +153,10 @@ protected:
     void initRootAtMadeDirectory(const std::string& path);
 
 private:
+    friend class ZDArchivist;
+
     std::vector<pf::Ref<ZDArchivist>> m_children;
+    // Children by name, in child order; rebuilt on the first lookup after a change.
+    mutable std::unordered_map<std::string, std::vector<ZDArchivist*>> m_nameIndex;
+    mutable bool m_nameIndexValid{false};
 };

@@ -105,10 +105,15 @@ std::optional<std::string> convertImage(std::string_view bytes, bool toPNG)
     return std::string(data->view());
 }
 
-// The bytes of the general pasteboard in the clipboard's format.
-std::optional<std::string> exportBytes(std::string_view mimeType)
+// Drags within the application carry this too, whatever their types, so that a drag the display
+// took over can still drop on the application's own windows.
+constexpr const char* LocalDragMimeType = "application/x-pf-drag";
+
+// The bytes of a pasteboard in a format of the desktop.
+std::optional<std::string> exportBytes(Pasteboard& pasteboard, std::string_view mimeType)
 {
-    Pasteboard& pasteboard = Pasteboard::general();
+    if (mimeType == LocalDragMimeType)
+        return std::string();
     for (const auto& entry : typeFormats()) {
         for (const char* offered : entry.mimeTypes) {
             if (mimeType != offered)
@@ -135,6 +140,7 @@ std::optional<std::string> exportBytes(std::string_view mimeType)
 struct PfPasteboardContent {
     GdkContentProvider parent;
     GdkContentFormats* formats;
+    pf::Pasteboard* pasteboard;
 };
 
 struct PfPasteboardContentClass {
@@ -146,6 +152,7 @@ G_DEFINE_TYPE(PfPasteboardContent, pf_pasteboard_content, GDK_TYPE_CONTENT_PROVI
 static void pf_pasteboard_content_init(PfPasteboardContent* self)
 {
     self->formats = nullptr;
+    self->pasteboard = nullptr;
 }
 
 static void pf_pasteboard_content_finalize(GObject* object)
@@ -153,6 +160,8 @@ static void pf_pasteboard_content_finalize(GObject* object)
     auto* self = reinterpret_cast<PfPasteboardContent*>(object);
     if (self->formats)
         gdk_content_formats_unref(self->formats);
+    if (self->pasteboard)
+        self->pasteboard->release();
     G_OBJECT_CLASS(pf_pasteboard_content_parent_class)->finalize(object);
 }
 
@@ -176,7 +185,8 @@ static void pf_pasteboard_content_write_mime_type_async(GdkContentProvider* prov
     GOutputStream* stream, int priority, GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data)
 {
     GTask* task = g_task_new(provider, cancellable, callback, data);
-    std::optional<std::string> bytes = pf::gtk::exportBytes(mimeType);
+    auto* self = reinterpret_cast<PfPasteboardContent*>(provider);
+    std::optional<std::string> bytes = pf::gtk::exportBytes(*self->pasteboard, mimeType);
     if (!bytes) {
         g_task_return_new_error(
             task, G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "The pasteboard holds no data of type %s", mimeType);
@@ -209,6 +219,84 @@ namespace pf::gtk {
 
 namespace {
 
+// Content offering the pasteboard's types that map to formats, and the local drag format when asked.
+GdkContentProvider* pasteboardContent(Pasteboard& pasteboard, bool local)
+{
+    GdkContentFormatsBuilder* builder = gdk_content_formats_builder_new();
+    for (const auto& type : pasteboard.types()) {
+        if (const TypeFormats* formats = formatsOf(type)) {
+            for (const char* mimeType : formats->mimeTypes)
+                gdk_content_formats_builder_add_mime_type(builder, mimeType);
+        }
+    }
+    if (local)
+        gdk_content_formats_builder_add_mime_type(builder, LocalDragMimeType);
+    auto* content = static_cast<PfPasteboardContent*>(g_object_new(pf_pasteboard_content_get_type(), nullptr));
+    content->formats = gdk_content_formats_builder_free_to_formats(builder);
+    pasteboard.retain();
+    content->pasteboard = &pasteboard;
+    return GDK_CONTENT_PROVIDER(content);
+}
+
+struct Pending {
+    bool done{false};
+    GAsyncResult* result{nullptr};
+};
+
+void finished(GObject*, GAsyncResult* result, gpointer data)
+{
+    auto& pending = *static_cast<Pending*>(data);
+    pending.result = G_ASYNC_RESULT(g_object_ref(result));
+    pending.done = true;
+}
+
+// All of a stream another application writes, converted to the pasteboard type's form; takes the
+// stream.
+std::optional<std::string> readAll(GInputStream* input, const std::string& mimeType, std::string_view type)
+{
+    GOutputStream* output = g_memory_output_stream_new_resizable();
+    Pending copied;
+    g_output_stream_splice_async(output, input,
+        static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+        G_PRIORITY_DEFAULT, nullptr, finished, &copied);
+    bool done = detail::iterateUntil([&] { return copied.done; }, ClipboardReadSeconds);
+    GError* error = nullptr;
+    std::optional<std::string> bytes;
+    if (done && g_output_stream_splice_finish(output, copied.result, &error) >= 0) {
+        auto* memory = G_MEMORY_OUTPUT_STREAM(output);
+        bytes = std::string(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
+            g_memory_output_stream_get_data_size(memory));
+    } else {
+        pf::log("Cannot read the %s of another application: %s", mimeType.c_str(),
+            error ? error->message : "it took too long");
+        g_clear_error(&error);
+    }
+    if (copied.result)
+        g_object_unref(copied.result);
+    g_object_unref(output);
+    g_object_unref(input);
+    if (bytes && type == TIFFPboardType && mimeType == "image/png")
+        bytes = convertImage(*bytes, false);
+    if (bytes && type == FilenamesPboardType)
+        bytes = pathsOfUriList(*bytes);
+    return bytes;
+}
+
+// The formats of the type that the offered formats hold, preferred first, null-terminated.
+std::vector<const char*> wantedFormats(GdkContentFormats* offered, std::string_view type)
+{
+    std::vector<const char*> wanted;
+    if (const TypeFormats* formats = formatsOf(type)) {
+        for (const char* mimeType : formats->mimeTypes) {
+            if (gdk_content_formats_contain_mime_type(offered, mimeType))
+                wanted.push_back(mimeType);
+        }
+    }
+    if (!wanted.empty())
+        wanted.push_back(nullptr);
+    return wanted;
+}
+
 // Reads what another application put on the clipboard, type by type, when the pasteboard is read.
 class ClipboardReader final : public Object, public PasteboardOwner {
 public:
@@ -219,31 +307,12 @@ public:
 
     void pasteboardProvideDataForType(Pasteboard& pasteboard, std::string_view type) override
     {
-        const TypeFormats* formats = formatsOf(type);
-        if (!formats)
-            return;
-        std::optional<std::string> bytes
-            = type == StringPboardType ? readText() : readBytes(formats->mimeTypes, type == TIFFPboardType);
-        if (!bytes)
-            return;
-        if (type == FilenamesPboardType)
-            bytes = pathsOfUriList(*bytes);
-        pasteboard.setData(*bytes, type);
+        std::optional<std::string> bytes = type == StringPboardType ? readText() : readBytes(type);
+        if (bytes)
+            pasteboard.setData(*bytes, type);
     }
 
 private:
-    struct Pending {
-        bool done{false};
-        GAsyncResult* result{nullptr};
-    };
-
-    static void finished(GObject*, GAsyncResult* result, gpointer data)
-    {
-        auto& pending = *static_cast<Pending*>(data);
-        pending.result = G_ASYNC_RESULT(g_object_ref(result));
-        pending.done = true;
-    }
-
     std::optional<std::string> readText()
     {
         Pending pending;
@@ -262,17 +331,11 @@ private:
         return bytes;
     }
 
-    std::optional<std::string> readBytes(const std::vector<const char*>& mimeTypes, bool image)
+    std::optional<std::string> readBytes(std::string_view type)
     {
-        GdkContentFormats* offered = gdk_clipboard_get_formats(m_clipboard);
-        std::vector<const char*> wanted;
-        for (const char* mimeType : mimeTypes) {
-            if (gdk_content_formats_contain_mime_type(offered, mimeType))
-                wanted.push_back(mimeType);
-        }
+        std::vector<const char*> wanted = wantedFormats(gdk_clipboard_get_formats(m_clipboard), type);
         if (wanted.empty())
             return std::nullopt;
-        wanted.push_back(nullptr);
         Pending opened;
         gdk_clipboard_read_async(m_clipboard, wanted.data(), G_PRIORITY_DEFAULT, nullptr, finished, &opened);
         detail::iterateUntil([&] { return opened.done; }, Forever);
@@ -285,33 +348,46 @@ private:
             g_clear_error(&error);
             return std::nullopt;
         }
-        std::string kind = mimeType ? mimeType : "";
-        GOutputStream* output = g_memory_output_stream_new_resizable();
-        Pending copied;
-        g_output_stream_splice_async(output, input,
-            static_cast<GOutputStreamSpliceFlags>(
-                G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-            G_PRIORITY_DEFAULT, nullptr, finished, &copied);
-        bool done = detail::iterateUntil([&] { return copied.done; }, ClipboardReadSeconds);
-        std::optional<std::string> bytes;
-        if (done && g_output_stream_splice_finish(output, copied.result, &error) >= 0) {
-            auto* memory = G_MEMORY_OUTPUT_STREAM(output);
-            bytes = std::string(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
-                g_memory_output_stream_get_data_size(memory));
-        } else {
-            pf::log("Cannot read the clipboard's %s: %s", kind.c_str(), error ? error->message : "it took too long");
-            g_clear_error(&error);
-        }
-        if (copied.result)
-            g_object_unref(copied.result);
-        g_object_unref(output);
-        g_object_unref(input);
-        if (bytes && image && kind == "image/png")
-            bytes = convertImage(*bytes, false);
-        return bytes;
+        return readAll(input, mimeType ? mimeType : "", type);
     }
 
     GdkClipboard* m_clipboard;
+};
+
+// Reads what another application drags, type by type, when the drag pasteboard is read.
+class DropReader final : public Object, public PasteboardOwner {
+public:
+    explicit DropReader(GdkDrop* drop)
+        : m_drop(GDK_DROP(g_object_ref(drop)))
+    {
+    }
+    ~DropReader() override { g_object_unref(m_drop); }
+
+    void pasteboardProvideDataForType(Pasteboard& pasteboard, std::string_view type) override
+    {
+        std::vector<const char*> wanted = wantedFormats(gdk_drop_get_formats(m_drop), type);
+        if (wanted.empty())
+            return;
+        Pending opened;
+        gdk_drop_read_async(m_drop, wanted.data(), G_PRIORITY_DEFAULT, nullptr, finished, &opened);
+        detail::iterateUntil([&] { return opened.done; }, ClipboardReadSeconds);
+        if (!opened.done)
+            return;
+        GError* error = nullptr;
+        const char* mimeType = nullptr;
+        GInputStream* input = gdk_drop_read_finish(m_drop, opened.result, &mimeType, &error);
+        g_object_unref(opened.result);
+        if (!input) {
+            pf::log("Cannot read what is dropped: %s", error ? error->message : "no data");
+            g_clear_error(&error);
+            return;
+        }
+        if (std::optional<std::string> bytes = readAll(input, mimeType ? mimeType : "", type))
+            pasteboard.setData(*bytes, type);
+    }
+
+private:
+    GdkDrop* m_drop;
 };
 
 class DesktopClipboard final : public Clipboard {
@@ -325,18 +401,10 @@ public:
 
     void pasteboardDidDeclare(Pasteboard& pasteboard) override
     {
-        GdkContentFormatsBuilder* builder = gdk_content_formats_builder_new();
-        for (const auto& type : pasteboard.types()) {
-            if (const TypeFormats* formats = formatsOf(type)) {
-                for (const char* mimeType : formats->mimeTypes)
-                    gdk_content_formats_builder_add_mime_type(builder, mimeType);
-            }
-        }
-        auto* content = static_cast<PfPasteboardContent*>(g_object_new(pf_pasteboard_content_get_type(), nullptr));
-        content->formats = gdk_content_formats_builder_free_to_formats(builder);
         // Even with no type others can read, the application owns the clipboard now: its own reads
         // see the pasteboard as declared.
-        gdk_clipboard_set_content(m_clipboard, GDK_CONTENT_PROVIDER(content));
+        GdkContentProvider* content = pasteboardContent(pasteboard, false);
+        gdk_clipboard_set_content(m_clipboard, content);
         g_object_unref(content);
         m_seen = m_changes;
     }
@@ -350,16 +418,7 @@ public:
         if (gdk_clipboard_is_local(m_clipboard) || m_seen == m_changes)
             return;
         m_seen = m_changes;
-        GdkContentFormats* offered = gdk_clipboard_get_formats(m_clipboard);
-        std::vector<std::string> types;
-        for (const auto& entry : typeFormats()) {
-            bool any = entry.type == StringPboardType && gdk_content_formats_contain_gtype(offered, G_TYPE_STRING);
-            for (const char* mimeType : entry.mimeTypes)
-                any = any || gdk_content_formats_contain_mime_type(offered, mimeType);
-            if (any)
-                types.emplace_back(entry.type);
-        }
-        pasteboard.declareTypes(types, m_reader.get());
+        pasteboard.declareTypes(detail::pasteboardTypes(gdk_clipboard_get_formats(m_clipboard)), m_reader.get());
     }
 
 private:
@@ -624,6 +683,40 @@ private:
 } // namespace
 
 namespace detail {
+
+GdkContentFormats* dropFormats()
+{
+    GdkContentFormatsBuilder* builder = gdk_content_formats_builder_new();
+    for (const auto& entry : typeFormats()) {
+        for (const char* mimeType : entry.mimeTypes)
+            gdk_content_formats_builder_add_mime_type(builder, mimeType);
+    }
+    gdk_content_formats_builder_add_mime_type(builder, LocalDragMimeType);
+    return gdk_content_formats_builder_free_to_formats(builder);
+}
+
+std::vector<std::string> pasteboardTypes(GdkContentFormats* offered)
+{
+    std::vector<std::string> types;
+    for (const auto& entry : typeFormats()) {
+        bool any = entry.type == StringPboardType && gdk_content_formats_contain_gtype(offered, G_TYPE_STRING);
+        for (const char* mimeType : entry.mimeTypes)
+            any = any || gdk_content_formats_contain_mime_type(offered, mimeType);
+        if (any)
+            types.emplace_back(entry.type);
+    }
+    return types;
+}
+
+GdkContentProvider* dragContent(Pasteboard& pasteboard)
+{
+    return pasteboardContent(pasteboard, true);
+}
+
+Ref<Object> dropReader(GdkDrop* drop)
+{
+    return make<DropReader>(drop);
+}
 
 void installPrinter()
 {

@@ -1,8 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <pf/Ref.h>
+#include <string>
+#include <vector>
 
 // What the GTK translation units share; GTK's headers stay out of this one.
+typedef struct _GdkContentFormats GdkContentFormats;
+typedef struct _GdkContentProvider GdkContentProvider;
+typedef struct _GdkDrop GdkDrop;
+
+namespace pf {
+class Object;
+class Pasteboard;
+} // namespace pf
+
 namespace pf::gtk::detail {
 
 // Runs the display's main context until `done` answers true or `seconds` have passed; answers done().
@@ -11,5 +23,16 @@ bool iterateUntil(const std::function<bool()>& done, double seconds);
 void installClipboard();
 void installPanels();
 void installPrinter();
+
+// Drags between applications carry the pasteboard types that map to formats of the desktop, and
+// drags of the application's own carry every type within it.
+// The formats a drop target takes (a new reference).
+GdkContentFormats* dropFormats();
+// The pasteboard types the formats stand for, the richest first.
+std::vector<std::string> pasteboardTypes(GdkContentFormats*);
+// Content offering the pasteboard's data to other applications, read when asked (a new reference).
+GdkContentProvider* dragContent(Pasteboard&);
+// An owner for the pasteboard types of a drop from another application, reading them when asked.
+Ref<Object> dropReader(GdkDrop*);
 
 } // namespace pf::gtk::detail

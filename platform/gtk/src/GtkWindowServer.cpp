@@ -8,8 +8,10 @@
 #include <pf/Application.h>
 #include <pf/CairoContext.h>
 #include <pf/Color.h>
+#include <pf/Dragging.h>
 #include <pf/Event.h>
 #include <pf/ImageRep.h>
+#include <pf/Pasteboard.h>
 #include <pf/RunLoop.h>
 #include <pf/Text.h>
 #include <pf/Window.h>
@@ -23,9 +25,10 @@
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/x11/gdkx.h>
-// Names of pf's ordering modes.
+// Names of pf's ordering modes and drag operations.
 #undef Above
 #undef Below
+#undef None
 #endif
 
 namespace pf::gtk {
@@ -131,6 +134,40 @@ double now()
     return RunLoop::current().now();
 }
 
+GdkDragAction gdkActions(DragOperation operations)
+{
+    unsigned actions = 0;
+    if (operations & dragop::Copy)
+        actions |= GDK_ACTION_COPY;
+    if (operations & dragop::Generic)
+        actions |= GDK_ACTION_MOVE;
+    if (operations & dragop::Link)
+        actions |= GDK_ACTION_LINK;
+    return static_cast<GdkDragAction>(actions);
+}
+
+DragOperation dragOperations(GdkDragAction actions)
+{
+    DragOperation operations = dragop::None;
+    if (actions & GDK_ACTION_COPY)
+        operations |= dragop::Copy;
+    if (actions & GDK_ACTION_MOVE)
+        operations |= dragop::Generic;
+    if (actions & GDK_ACTION_LINK)
+        operations |= dragop::Link;
+    return operations;
+}
+
+// The one action that stands for the operations: copying first, then moving, then linking.
+GdkDragAction preferredAction(DragOperation operations)
+{
+    for (DragOperation one : {dragop::Copy, dragop::Generic, dragop::Link}) {
+        if (operations & one)
+            return gdkActions(one);
+    }
+    return static_cast<GdkDragAction>(0);
+}
+
 // The input method's marked text, shown in the text view that takes the keys, ahead of its commits,
 // which are typed as keys. Both travel as key events, so they keep their order with the keys around
 // them; the text view hands them to the application's input manager first.
@@ -194,6 +231,7 @@ public:
     {
         for (auto& [number, surface] : m_surfaces)
             destroy(*surface);
+        g_clear_object(&m_inbound.drop);
     }
 
     Rect screenFrame() const override
@@ -268,6 +306,25 @@ public:
         std::unique_ptr<Surface> surface = std::move(found->second);
         m_surfaces.erase(found);
         destroy(*surface);
+    }
+
+    bool takeOverDrag(DraggingSession& session) override
+    {
+        Surface* surface = find(m_press.number);
+        GdkSurface* native = surface ? gtk_native_get_surface(GTK_NATIVE(surface->window)) : nullptr;
+        GdkDragAction actions = gdkActions(session.draggingSourceOperationMask());
+        if (!native || !actions || m_outbound.drag)
+            return false;
+        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(m_display));
+        GdkContentProvider* content = detail::dragContent(*session.draggingPasteboard());
+        GdkDrag* drag = gdk_drag_begin(native, pointer, content, actions, 0, 0);
+        g_object_unref(content);
+        if (!drag)
+            return false;
+        m_outbound = {Ref<DraggingSession>(session), drag, m_press.number};
+        g_signal_connect(drag, "dnd-finished", G_CALLBACK(onDragEnded), this);
+        g_signal_connect(drag, "cancel", G_CALLBACK(onDragCancelled), this);
+        return true;
     }
 
     bool waitForInput(double limit) override
@@ -346,6 +403,15 @@ private:
         GtkEventController* events = gtk_event_controller_legacy_new();
         g_signal_connect(events, "event", G_CALLBACK(onEvent), &surface);
         gtk_widget_add_controller(surface.area, events);
+
+        GdkContentFormats* formats = detail::dropFormats();
+        GtkDropTargetAsync* drops = gtk_drop_target_async_new(
+            formats, static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+        g_signal_connect(drops, "drag-enter", G_CALLBACK(onDragMotion), &surface);
+        g_signal_connect(drops, "drag-motion", G_CALLBACK(onDragMotion), &surface);
+        g_signal_connect(drops, "drag-leave", G_CALLBACK(onDragLeave), &surface);
+        g_signal_connect(drops, "drop", G_CALLBACK(onDrop), &surface);
+        gtk_widget_add_controller(surface.area, GTK_EVENT_CONTROLLER(drops));
 
         surface.im = gtk_im_multicontext_new();
         gtk_im_context_set_client_widget(surface.im, surface.area);
@@ -519,6 +585,132 @@ private:
     }
 #endif
 
+    // Drags
+
+    // The session a drop over the application's windows belongs to: the application's own drag that
+    // the display took over, or a drag from another application, whose data the drag pasteboard
+    // reads from the drop.
+    DraggingSession* sessionFor(GdkDrop* drop)
+    {
+        if (DraggingSession* session = existingSessionFor(drop))
+            return session;
+        Ref<Pasteboard> pasteboard = Pasteboard::named(DragPboard);
+        Ref<Object> reader = detail::dropReader(drop);
+        pasteboard->declareTypes(detail::pasteboardTypes(gdk_drop_get_formats(drop)), reader.get());
+        g_clear_object(&m_inbound.drop);
+        m_inbound = {GDK_DROP(g_object_ref(drop)), reader,
+            DraggingSession::make(*pasteboard, nullptr, dragOperations(gdk_drop_get_actions(drop)))};
+        m_offered = dragop::None;
+        return m_inbound.session.get();
+    }
+
+    DraggingSession* existingSessionFor(GdkDrop* drop)
+    {
+        if (m_outbound.drag && gdk_drop_get_drag(drop) == m_outbound.drag)
+            return m_outbound.session.get();
+        return m_inbound.drop == drop ? m_inbound.session.get() : nullptr;
+    }
+
+    void forgetInbound(GdkDrop* drop)
+    {
+        if (m_inbound.drop != drop)
+            return;
+        g_clear_object(&m_inbound.drop);
+        m_inbound = {};
+    }
+
+    static Point screenPoint(const Surface& surface, double x, double y)
+    {
+        Window* window = windowOf(surface);
+        if (!window)
+            return {};
+        return window->convertBaseToScreen({static_cast<float>(x), window->frame().size.height - static_cast<float>(y)});
+    }
+
+    // The destination answers after the main context returns; GTK hears the answer at once through
+    // the drop's status and meanwhile the last one.
+    static GdkDragAction onDragMotion(GtkDropTargetAsync*, GdkDrop* drop, double x, double y, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        GtkWindowServer& server = *surface.server;
+        Ref<DraggingSession> session{server.sessionFor(drop)};
+        Point pointer = screenPoint(surface, x, y);
+        g_object_ref(drop);
+        server.defer([&server, session, drop, pointer, number = surface.number] {
+            if (!session->isFinished()) {
+                DragOperation offered = session->followPointer(pointer, Application::shared().windowWithNumber(number));
+                server.m_offered = offered;
+                gdk_drop_status(drop, gdk_drop_get_actions(drop), preferredAction(offered));
+            }
+            g_object_unref(drop);
+        });
+        return preferredAction(server.m_offered);
+    }
+
+    static void onDragLeave(GtkDropTargetAsync*, GdkDrop* drop, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        GtkWindowServer& server = *surface.server;
+        // A drop also leaves, sometimes after it was done with.
+        Ref<DraggingSession> session{server.existingSessionFor(drop)};
+        if (!session)
+            return;
+        Point pointer = screenPoint(surface, 0, 0);
+        server.defer([session, pointer] {
+            if (!session->isFinished())
+                session->followPointer(pointer, nullptr);
+        });
+    }
+
+    static gboolean onDrop(GtkDropTargetAsync*, GdkDrop* drop, double x, double y, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        GtkWindowServer& server = *surface.server;
+        Ref<DraggingSession> session{server.sessionFor(drop)};
+        Point pointer = screenPoint(surface, x, y);
+        g_object_ref(drop);
+        server.defer([&server, session, drop, pointer, number = surface.number] {
+            session->followPointer(pointer, Application::shared().windowWithNumber(number));
+            DragOperation done = session->dropAtPointer();
+            gdk_drop_finish(drop, preferredAction(done));
+            server.forgetInbound(drop);
+            g_object_unref(drop);
+        });
+        return true;
+    }
+
+    static void onDragEnded(GdkDrag* drag, gpointer data)
+    {
+        static_cast<GtkWindowServer*>(data)->endDrag(drag, dragOperations(gdk_drag_get_selected_action(drag)));
+    }
+
+    static void onDragCancelled(GdkDrag* drag, GdkDragCancelReason, gpointer data)
+    {
+        static_cast<GtkWindowServer*>(data)->endDrag(drag, dragop::None);
+    }
+
+    // The drag the display took over ended: unless it dropped on the application's own windows, it
+    // ended elsewhere; the left-mouse-up ends the application's dragging loop.
+    void endDrag(GdkDrag* drag, DragOperation done)
+    {
+        if (drag != m_outbound.drag)
+            return;
+        g_signal_handlers_disconnect_by_data(drag, this);
+        Outbound outbound = std::move(m_outbound);
+        m_outbound = {};
+        defer([this, outbound = std::move(outbound), done] {
+            if (!outbound.session->isFinished())
+                outbound.session->endElsewhere(done);
+            g_object_unref(outbound.drag);
+            Event::MouseFields fields;
+            fields.type = EventType::LeftMouseUp;
+            fields.timestamp = now();
+            fields.windowNumber = outbound.windowNumber;
+            fields.eventNumber = ++m_eventNumber;
+            post(*Event::mouseEvent(fields));
+        });
+    }
+
     // Input
 
     void post(Event& event)
@@ -602,6 +794,10 @@ private:
             bool again = button == surface.lastButton && time - surface.lastPress <= interval / 1000.0
                 && std::abs(where.x - surface.lastX) <= distance && std::abs(where.y - surface.lastY) <= distance;
             surface.clicks = again ? surface.clicks + 1 : 1;
+            double x = 0;
+            double y = 0;
+            gdk_event_get_position(event, &x, &y);
+            m_press = {surface.number, x, y};
             surface.lastButton = button;
             surface.lastPress = time;
             surface.lastX = where.x;
@@ -740,8 +936,28 @@ public:
 
 private:
 
+    struct Press {
+        int number{0};
+        double x{0};
+        double y{0};
+    };
+    struct Outbound {
+        Ref<DraggingSession> session;
+        GdkDrag* drag{nullptr};
+        int windowNumber{0};
+    };
+    struct Inbound {
+        GdkDrop* drop{nullptr};
+        Ref<Object> reader;
+        Ref<DraggingSession> session;
+    };
+
     GdkDisplay* m_display;
     MarkedTextManager m_inputManager;
+    Press m_press;
+    Outbound m_outbound;
+    Inbound m_inbound;
+    DragOperation m_offered{dragop::None};
     std::map<int, std::unique_ptr<Surface>> m_surfaces;
     std::vector<std::function<void()>> m_deferred;
     bool m_handled{false};

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <pf/Application.h>
+#include <pf/Dragging.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Pasteboard.h>
 #include <pf/RunLoop.h>
@@ -26,6 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <gtk/gtk.h>
 // Last: Xlib's macros must not reach the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -423,8 +425,6 @@ TEST_F(GtkDisplayTest, TextCopiedInAViewPastesInAnotherClientAndBack)
     runFor(0.2);
 }
 
-} // namespace
-
 TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
 {
     auto sketch = pf::make<Sketch>(pf::makeRect(0, 0, 400, 300));
@@ -448,3 +448,124 @@ TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
             && screen.at(271, 41) != std::array<int, 3>{255, 255, 255};
     })) << "the window is not where pf put it";
 }
+
+// Starts a drag of its text when pressed.
+class DragSourceView final : public pf::View, public pf::DraggingSource {
+public:
+    using pf::View::View;
+
+    pf::DragOperation draggingSourceOperationMaskForLocal(bool) override { return pf::dragop::Copy; }
+    bool acceptsFirstMouse(pf::Event*) override { return true; }
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(0.9f);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+    void mouseDown(pf::Event& down) override
+    {
+        pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::named(pf::DragPboard);
+        pasteboard->declareTypes({std::string(pf::StringPboardType)}, nullptr);
+        pasteboard->setString("Dragged from pf", pf::StringPboardType);
+        session = pf::dragImage(*this, nullptr, pf::ZeroPoint, pf::Size{}, down, *pasteboard, this, false);
+    }
+
+    pf::Ref<pf::DraggingSession> session;
+};
+
+// Takes drops of text.
+class DropView final : public pf::View, public pf::DraggingDestination {
+public:
+    explicit DropView(const pf::Rect& frame)
+        : pf::View(frame)
+    {
+        pf::registerForDraggedTypes(*this, {std::string(pf::StringPboardType)});
+    }
+
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(1);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+    pf::DragOperation draggingEntered(pf::DraggingInfo&) override { return pf::dragop::Copy; }
+    bool performDragOperation(pf::DraggingInfo& info) override
+    {
+        dropped = info.draggingPasteboard()->stringForType(pf::StringPboardType).value_or("");
+        return true;
+    }
+
+    std::string dropped;
+};
+
+TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
+{
+    // Another application, as far as the display can tell: a plain GTK window at the screen's top
+    // left corner, 200 points square, that drags its text and takes dropped text.
+    struct Foreign {
+        GtkWidget* window;
+        std::string received;
+    } foreign{gtk_window_new(), {}};
+    GtkWidget* label = gtk_label_new("Dragged from GTK");
+    gtk_widget_set_size_request(label, 200, 200);
+    GtkDragSource* source = gtk_drag_source_new();
+    GdkContentProvider* offered = gdk_content_provider_new_typed(G_TYPE_STRING, "Dragged from GTK");
+    gtk_drag_source_set_content(source, offered);
+    g_object_unref(offered);
+    gtk_widget_add_controller(label, GTK_EVENT_CONTROLLER(source));
+    GtkDropTarget* target = gtk_drop_target_new(G_TYPE_STRING, GDK_ACTION_COPY);
+    g_signal_connect(target, "drop",
+        G_CALLBACK(+[](GtkDropTarget*, const GValue* value, double, double, gpointer data) -> gboolean {
+            static_cast<Foreign*>(data)->received = g_value_get_string(value);
+            return true;
+        }),
+        &foreign);
+    gtk_widget_add_controller(label, GTK_EVENT_CONTROLLER(target));
+    gtk_window_set_child(GTK_WINDOW(foreign.window), label);
+    gtk_window_present(GTK_WINDOW(foreign.window));
+
+    // The pf window's top left corner is at (300, 100) on the screen: a drag source on its left half,
+    // a drop target on its right half.
+    auto content = pf::make<pf::View>(pf::makeRect(0, 0, 400, 300));
+    auto from = pf::make<DragSourceView>(pf::makeRect(0, 0, 200, 300));
+    auto to = pf::make<DropView>(pf::makeRect(200, 0, 200, 300));
+    content->addSubview(*from);
+    content->addSubview(*to);
+    pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(300, 200, 400, 300));
+    window->setContentView(content.get());
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] {
+        Screenshot screen;
+        return screen.at(600, 250) == std::array<int, 3>{255, 255, 255} && screen.at(100, 100)[0] > 0;
+    })) << "the windows never showed";
+
+    // Out of the pf window the display carries the drag on, and the other application takes the text.
+    xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250", "sleep",
+        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "150", "120", "sleep", "0.3", "mousemove",
+        "100", "100", "sleep", "0.5", "mouseup", "1"});
+    EXPECT_TRUE(runUntil([&] { return from->session && !foreign.received.empty(); }));
+    EXPECT_EQ(foreign.received, "Dragged from pf");
+    ASSERT_TRUE(from->session);
+    EXPECT_EQ(from->session->operation(), pf::dragop::Copy);
+
+    // And the other way: the pf view registered for text takes what the other application drags.
+    xdotool({"mousemove", "100", "100", "mousedown", "1", "sleep", "0.3", "mousemove", "120", "110", "sleep",
+        "0.3", "mousemove", "250", "200", "sleep", "0.3", "mousemove", "550", "250", "sleep", "0.3", "mousemove",
+        "560", "260", "sleep", "0.5", "mouseup", "1"});
+    EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
+    EXPECT_EQ(to->dropped, "Dragged from GTK");
+
+    // Carried out of the window and back in, the drag drops on the pf view all the same.
+    to->dropped.clear();
+    xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250", "sleep",
+        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "500", "250", "sleep", "0.3", "mousemove",
+        "550", "250", "sleep", "0.5", "mouseup", "1"});
+    EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
+    EXPECT_EQ(to->dropped, "Dragged from pf");
+    EXPECT_EQ(from->session->operation(), pf::dragop::Copy);
+    EXPECT_EQ(from->session->destination(), to.get());
+
+    gtk_window_destroy(GTK_WINDOW(foreign.window));
+}
+
+} // namespace

@@ -102,6 +102,18 @@ public:
     void setDraggingLocation(Point point) { m_location = point; }
     void setDraggedImageLocation(Point point) { m_imageLocation = point; }
 
+    // Drags a display follows itself: those from other applications, and the application's own once
+    // the display took them over (WindowServer::takeOverDrag). The pointer is at the screen point,
+    // over the window (null: over none of the application's); the destination under it hears of it.
+    // Answers the operation the destination offers, within the source's mask.
+    DragOperation followPointer(Point screenPoint, Window*);
+    // Drops where the pointer is; answers the operation performed (none when nothing was taken).
+    DragOperation dropAtPointer();
+    // The drag ended in another application, which performed the operation (none: it took nothing).
+    void endElsewhere(DragOperation);
+    // Dropped, or ended elsewhere.
+    bool isFinished() const { return m_finished; }
+
     // How the drag ended: the operation the destination performed (none when nothing was dropped),
     // the destination that took it, and the positions, in screen coordinates, that the image went
     // through at the end: back to where it started when the drop failed and the drag slides back,
@@ -140,6 +152,7 @@ private:
     Point m_end;
     std::optional<Point> m_slideTarget;
     std::vector<Point> m_slidePositions;
+    bool m_finished{false};
 };
 
 // Drags the image from the view, in a loop of its own over the queued events, until the left mouse
@@ -147,8 +160,9 @@ private:
 // under the pointer; the offset, the pointer's move since the press, is not needed. Over a view registered
 // for a type the pasteboard offers, that view is the destination and hears the destination messages; on
 // release over a destination that answered an operation allowed by the source, the drop is prepared,
-// performed and concluded. Otherwise, with slideBack, the image slides back to its start. Answers the
-// finished session.
+// performed and concluded. Otherwise, with slideBack, the image slides back to its start. Past the
+// application's windows the window server may take the drag over and carry it to other applications.
+// Answers the finished session.
 Ref<DraggingSession> dragImage(
     View&, Image*, Point at, Size offset, Event& mouseDown, Pasteboard&, Object* source, bool slideBack);
 

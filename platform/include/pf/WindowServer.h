@@ -8,6 +8,7 @@
 
 namespace pf {
 
+class DraggingSession;
 class GraphicsContext;
 class Window;
 
@@ -36,6 +37,11 @@ public:
     virtual void windowBecameKey(Window&) { }
     // The window is going away; it has left the screen.
     virtual void windowDestroyed(Window&) { }
+    // A drag whose pointer left the application's windows. A server for a real display may carry it
+    // on to other applications: it answers true, follows the drag itself (also back over the
+    // application's windows), tells the session how the drag ended (dropAtPointer, endElsewhere) and
+    // then posts the left-mouse-up that ends the dragging loop.
+    virtual bool takeOverDrag(DraggingSession&) { return false; }
 
     // The stacking order of the windows on the screen, front to back, by window number; levels keep
     // floating windows in front of normal ones. Window numbers are the same for every application

@@ -191,9 +191,31 @@ void DraggingSession::moveTo(Point pointer, Window* window)
     }
 }
 
+DragOperation DraggingSession::followPointer(Point screenPoint, Window* window)
+{
+    moveTo(screenPoint, window);
+    return m_destination ? m_offered & m_mask : dragop::None;
+}
+
+DragOperation DraggingSession::dropAtPointer()
+{
+    drop(false);
+    return m_operation;
+}
+
+void DraggingSession::endElsewhere(DragOperation operation)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_operation = operation & m_mask;
+    m_destination = nullptr;
+}
+
 void DraggingSession::drop(bool slideBack)
 {
     Ref<DraggingSession> protect{*this};
+    m_finished = true;
     Ref<View> target = m_destination.strong();
     DragOperation operation = m_offered & m_mask;
     bool deposited = false;
@@ -242,16 +264,28 @@ Ref<DraggingSession> dragImage(View& view, Image* image, Point at, Size /*offset
     session->m_end = pointer;
 
     Application& application = Application::shared();
+    bool takenOver = false;
     for (;;) {
         Ref<Event> event = application.nextEvent(LeftMouseDraggedMask | LeftMouseUpMask,
             Application::DistantFuture, RunLoopMode::EventTracking, true);
-        Point location = screenLocation(*event);
-        int under = WindowServer::shared().windowNumberAt(location);
-        session->moveTo(location, under ? application.windowWithNumber(under) : nullptr);
-        if (event->type() == EventType::LeftMouseUp) {
-            session->drop(slideBack);
-            return session;
+        // Once the display carries the drag, it follows the pointer and tells the session how the
+        // drag ended before the button goes up.
+        if (!takenOver) {
+            Point location = screenLocation(*event);
+            int under = WindowServer::shared().windowNumberAt(location);
+            session->moveTo(location, under ? application.windowWithNumber(under) : nullptr);
+            takenOver = !under && event->type() == EventType::LeftMouseDragged
+                && WindowServer::shared().takeOverDrag(*session);
         }
+        if (event->type() != EventType::LeftMouseUp)
+            continue;
+        if (!session->m_finished)
+            session->drop(slideBack);
+        else if (takenOver && session->m_operation == dragop::None && slideBack)
+            session->slide({session->m_end.x + session->m_imageOffset.width,
+                               session->m_end.y + session->m_imageOffset.height},
+                session->m_start);
+        return session;
     }
 }
 

@@ -37,6 +37,14 @@ public:
     // The canvas took the graphic out: the view forgets it in its selection and working sets.
     virtual void doRemoveGraphic(ZCGraphic&) { }
     virtual float zoom() const { return 1.0f; }
+    // The view's area and the part of it on the screen, in canvas coordinates; both the canvas's
+    // bounds unless the view says otherwise.
+    virtual pf::Rect viewBounds() const;
+    virtual pf::Rect visibleRect() const { return viewBounds(); }
+    // Sizing and zoom, of the editor's views.
+    virtual void setFrameSize(pf::Size) { }
+    virtual void setSuperviewNeedsDisplay() { }
+    virtual void zoomTo(float) { }
 
     void invalidateRect(const pf::Rect&);
     void drawInvalid();
@@ -61,7 +69,7 @@ public:
     virtual void clearSelection() { }
     virtual void addGraphicToSelection(ZCGraphic&) { }
     // The view takes the keyboard again (after in-place editing closed).
-    virtual void becomeFirstResponder() { }
+    virtual void takeFirstResponder() { }
 
 protected:
     ~ZCCanvasDisplayer() = default;

@@ -300,6 +300,26 @@ public:
     virtual void sizeToNaturalAspectRatio() { }
     virtual void sizeToOriginalSize() { }
 
+    // Resizing by knobs, group components and the grid.
+    // Moves the knob to the point; answers the knob now under the mouse (its mirror when the drag
+    // crossed the opposite edge), or the knob unchanged when the frame was refused.
+    int moveCorner(int knob, pf::Point, bool constrain);
+    // Reshapes the frame to width / height = ratio, keeping what lies opposite the knob.
+    void constrainCorner(int knob, float ratio);
+    // Sets the frame and toggles the flips asked for; NO refuses the frame.
+    virtual bool setResizeBounds(const pf::Rect&, bool hFlip, bool vFlip);
+    // The box the graphic occupies in its group's unrotated frame.
+    virtual pf::Rect groupComponentBounds() const;
+    // The angle the graphic takes when its box in the group becomes the rectangle.
+    int computeRotationAngle(const pf::Rect&);
+    // Sets frame and angle so that the box in the group becomes the new rectangle.
+    virtual void setGroupComponentBounds(const pf::Rect& newBounds, const pf::Rect& oldBounds);
+    // Snap to the grid of the current view; without a view nothing happens.
+    virtual void sizeToGrid();
+    void alignToGrid();
+    // Brings a graphic lying wholly outside the visible area of the current view back into it.
+    void fitInView();
+
     // Sorting.
     int compareOriginX(const ZCGraphic&) const;
     int compareOriginY(const ZCGraphic&) const;
@@ -314,7 +334,7 @@ public:
     std::array<pf::Point, 8> knobOrigins() const;
     // The knob picture: crossed for a locked graphic.
     pf::GraphicsContext& knobGState() const;
-    void drawMarkersInRect(const pf::Rect& damaged, bool selected);
+    virtual void drawMarkersInRect(const pf::Rect& damaged, bool selected);
     void drawMarkers();
     // Each apply or remove that answers YES saved the graphics state; the caller restores it.
     bool applyTransformationsInRect(const pf::Rect& r) { return applyTransformationsInRect(r, m_bounds); }
@@ -366,6 +386,8 @@ public:
     std::uint32_t flags() const { return m_flags; }
 
 protected:
+    // Stores the frame without telling delegates or subclasses; a first frame is the original size.
+    void storeBounds(const pf::Rect&);
     void setFlag(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
     // Stores the angle as given and sets the cached sine and cosine, exact for the right angles.
     void takeRotationAngle(int degrees);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <ZeltDraw/ZCGraphic.h>
+#include <vector>
+
+// A graphic made of other graphics, which move, resize, rotate, flip, lock, delete and archive as
+// one. Components keep their own frames and angles in canvas coordinates; the group's frame is
+// their union, and a change of the group's frame, angle or flips is applied to each of them.
+// Index 0 is the front-most component.
+class ZCGroup : public ZCGraphic {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    using ZCGraphic::initWithCanvas;
+    void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary) override;
+    pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
+    void encodeWithCoder(pf::Coder&) const override;
+    void initWithCoder(pf::Coder&) override;
+
+    const std::vector<pf::Ref<ZCGraphic>>& list() const { return m_components; }
+    const std::vector<pf::Ref<ZCGraphic>>* groupComponents() const override { return &m_components; }
+    ZCGraphic* hitGraphic() const { return m_hitGraphic.get(); }
+    void setList(std::vector<pf::Ref<ZCGraphic>>);
+    // The frame from the components' boxes; a rotated group keeps the frame it has.
+    void findBounds();
+    void setBounds(const pf::Rect&) override;
+    void repositionComponents(const pf::Rect& oldFrame);
+    void setCanvas(ZCCanvas*) override;
+    void reassignUniqueID() override;
+    void setHorizontalFlip(bool) override;
+    void setVerticalFlip(bool) override;
+    void setRotationAngle(int degrees) override;
+    void updateLines();
+
+    void draw(const pf::Rect& damaged) override;
+    pf::Rect computeExtendedBounds() const override;
+    bool hit(pf::Point) const override;
+    Hit itemAtPoint(pf::Point, bool selected) override;
+    // Frames of width or height 1 or less are refused.
+    bool setResizeBounds(const pf::Rect&, bool hFlip, bool vFlip) override;
+    float naturalAspectRatio() const override;
+    bool willGraphicResize() const override { return true; }
+    void editText(pf::Object* event) override;
+    void doubleClick(pf::Object* event) override;
+    void sendConnections(pf::Selector) override;
+
+    void startMove() override;
+    void startResize() override;
+    void startAlign() override;
+    void startRotation() override;
+    void finishMove() override;
+    void finishResize() override;
+    void finishAlign() override;
+    void finishRotation() override;
+    bool startDeleteWithSet(pf::MutableSet&) override;
+    using ZCGraphic::startDeleteWithSet;
+    void deleteGraphic() override;
+    void undelete() override;
+    void addInChange(CMExistenceChange&) override;
+    void removeInChange(CMExistenceChange&) override;
+
+private:
+    void flipComponents(bool horizontal);
+
+    std::vector<pf::Ref<ZCGraphic>> m_components;
+    pf::Weak<ZCGraphic> m_hitGraphic;
+};

@@ -1,0 +1,407 @@
+#include <ZeltBase/TextArchive.h>
+#include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCMarker.h>
+#include <pf/Archiver.h>
+#include <pf/Array.h>
+#include <pf/Class.h>
+#include <pf/Dictionary.h>
+#include <pf/Set.h>
+
+namespace {
+
+pf::Point centre(const pf::Rect& r)
+{
+    return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
+
+} // namespace
+
+pf::Class& ZCGroup::classObject()
+{
+    static pf::Class& defined = pf::Class::define<ZCGroup>("ZCGroup", ZCGraphic::classObject());
+    return defined;
+}
+
+const pf::Class& ZCGroup::objectClass() const
+{
+    return classObject();
+}
+
+void ZCGroup::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictionary& d)
+{
+    ZCGraphic::initWithCanvas(canvas, assign, d);
+    std::vector<pf::Ref<ZCGraphic>> components;
+    if (auto* archived = dynamic_cast<pf::Array*>(objectForKey(d, "components", nullptr)))
+        for (const pf::Ref<pf::Object>& entry : *archived) {
+            auto* sub = dynamic_cast<pf::Dictionary*>(entry.get());
+            if (!sub)
+                continue;
+            const pf::Class* c = ZCGraphic::classForDictionary(*sub);
+            components.push_back(ZCGraphic::graphicOfClass(c ? *c : ZCGraphic::classObject(), canvas, assign, *sub));
+        }
+    setList(std::move(components));
+}
+
+pf::Ref<pf::MutableDictionary> ZCGroup::archiveDictionary() const
+{
+    pf::Ref<pf::MutableDictionary> d = ZCGraphic::archiveDictionary();
+    std::vector<pf::Ref<pf::Object>> components;
+    components.reserve(m_components.size());
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        components.emplace_back(c->archiveDictionary());
+    d->setObject(pf::Array::make(std::move(components)), "components");
+    return d;
+}
+
+void ZCGroup::encodeWithCoder(pf::Coder& coder) const
+{
+    ZCGraphic::encodeWithCoder(coder);
+    coder.encodeInt(static_cast<std::int64_t>(m_components.size()));
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        coder.encodeObject(c.get());
+}
+
+void ZCGroup::initWithCoder(pf::Coder& coder)
+{
+    ZCGraphic::initWithCoder(coder);
+    std::int64_t count = coder.decodeInt();
+    m_components.clear();
+    for (std::int64_t i = 0; i < count; ++i)
+        if (pf::Ref<ZCGraphic> c = coder.decodeObjectOf<ZCGraphic>())
+            m_components.push_back(c);
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->setOwnerGroup(this);
+}
+
+void ZCGroup::setList(std::vector<pf::Ref<ZCGraphic>> components)
+{
+    m_components = std::move(components);
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->setOwnerGroup(this);
+    findBounds();
+}
+
+void ZCGroup::findBounds()
+{
+    if (isRotated())
+        return;
+    pf::Rect all;
+    for (const pf::Ref<ZCGraphic>& c : m_components) {
+        pf::Rect box = c->groupComponentBounds();
+        // Lines and points have no width or height of their own.
+        if (box.size.width == 0)
+            box.size.width = 1;
+        if (box.size.height == 0)
+            box.size.height = 1;
+        all = pf::unionRect(all, box);
+    }
+    storeBounds(all);
+}
+
+void ZCGroup::setBounds(const pf::Rect& r)
+{
+    pf::Rect old = bounds();
+    ZCGraphic::setBounds(r);
+    repositionComponents(old);
+}
+
+void ZCGroup::repositionComponents(const pf::Rect& o)
+{
+    if (m_components.empty())
+        return;
+    pf::Rect n = bounds();
+    if (n.size.width == 0 && n.size.height == 0 && m_components.size() == 1) {
+        m_components[0]->setBounds(n);
+        return;
+    }
+    if (n.size.width == 0 || n.size.height == 0) {
+        storeBounds(o);
+        return;
+    }
+    if (pf::equalRects(n, o))
+        return;
+    float sx = o.size.width == 0 ? 1 : n.size.width / o.size.width;
+    float sy = o.size.height == 0 ? 1 : n.size.height / o.size.height;
+    pf::Point co = centre(o);
+    pf::Point cn = centre(n);
+    for (const pf::Ref<ZCGraphic>& c : std::vector(m_components)) {
+        pf::Rect b = c->groupComponentBounds();
+        pf::Point bc = centre(b);
+        pf::Point d = convertPointFromGraphic({bc.x - co.x, bc.y - co.y});
+        pf::Point offset = convertPointToGraphic({sx * d.x, sy * d.y});
+        pf::Size size{sx * b.size.width, sy * b.size.height};
+        pf::Rect box{{cn.x + offset.x - size.width / 2, cn.y + offset.y - size.height / 2}, size};
+        c->setGroupComponentBounds(box, b);
+    }
+}
+
+void ZCGroup::setCanvas(ZCCanvas* canvas)
+{
+    ZCGraphic::setCanvas(canvas);
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->setCanvas(canvas);
+}
+
+void ZCGroup::reassignUniqueID()
+{
+    ZCGraphic::reassignUniqueID();
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->reassignUniqueID();
+}
+
+void ZCGroup::flipComponents(bool horizontal)
+{
+    pf::Point c = centerPoint();
+    for (const pf::Ref<ZCGraphic>& component : m_components) {
+        pf::Point p = component->centerPoint();
+        if (isRotated()) {
+            pf::Point v = convertPointFromGraphic({p.x - c.x, p.y - c.y});
+            p = {c.x + v.x, c.y + v.y};
+        }
+        if (horizontal)
+            p.x -= 2 * (p.x - c.x);
+        else
+            p.y -= 2 * (p.y - c.y);
+        if (isRotated()) {
+            pf::Point v = convertPointToGraphic({p.x - c.x, p.y - c.y});
+            p = {c.x + v.x, c.y + v.y};
+        }
+        component->centerAt(p);
+        if (horizontal)
+            component->relativeHorizontalFlip();
+        else
+            component->relativeVerticalFlip();
+    }
+    updateLines();
+}
+
+void ZCGroup::setHorizontalFlip(bool flip)
+{
+    if (flip == isFlippedHorizontal())
+        return;
+    flipComponents(true);
+    ZCGraphic::setHorizontalFlip(flip);
+}
+
+void ZCGroup::setVerticalFlip(bool flip)
+{
+    if (flip == isFlippedVertical())
+        return;
+    flipComponents(false);
+    ZCGraphic::setVerticalFlip(flip);
+}
+
+void ZCGroup::setRotationAngle(int degrees)
+{
+    int delta = degrees - rotationAngle();
+    if (delta == 0)
+        return;
+    pf::Point c = centerPoint();
+    ZCGraphic::setRotationAngle(delta);
+    for (const pf::Ref<ZCGraphic>& component : m_components) {
+        pf::Point p = component->centerPoint();
+        pf::Point v = convertPointToGraphic({p.x - c.x, p.y - c.y});
+        component->centerAt({c.x + v.x, c.y + v.y});
+        component->setRotationAngle(component->rotationAngle() + delta);
+    }
+    updateLines();
+    ZCGraphic::setRotationAngle(degrees);
+}
+
+void ZCGroup::updateLines()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components) {
+        if (c->isKindOf(ZCLineGraphic::classObject()))
+            c->update();
+        else if (auto* group = dynamic_cast<ZCGroup*>(c.get()))
+            group->updateLines();
+    }
+}
+
+void ZCGroup::draw(const pf::Rect& damaged)
+{
+    if (pf::isEmptyRect(pf::intersectionRect(extendedBounds(), damaged)))
+        return;
+    for (auto c = m_components.rbegin(); c != m_components.rend(); ++c)
+        (*c)->draw(damaged);
+}
+
+pf::Rect ZCGroup::computeExtendedBounds() const
+{
+    pf::Rect r = knobBounds();
+    if (isRotated())
+        r = convertRectFromGraphic(r);
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        r = pf::unionRect(r, c->extendedBounds());
+    if (ZCMarkerCollection* markers = markerCollection())
+        r = pf::unionRect(r, markers->bounds());
+    return r;
+}
+
+bool ZCGroup::hit(pf::Point p) const
+{
+    if (!ZCGraphic::hit(p))
+        return false;
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        if (c->hit(p))
+            return true;
+    return false;
+}
+
+ZCGraphic::Hit ZCGroup::itemAtPoint(pf::Point p, bool selected)
+{
+    Hit answer;
+    int knob = knobHit(p, selected);
+    if (knob >= 1) {
+        answer.row = ZCHitRow::Knob;
+        answer.knob = knob;
+        return answer;
+    }
+    for (const pf::Ref<ZCGraphic>& c : m_components) {
+        Hit inner = c->itemAtPoint(p, selected);
+        if (inner.row == ZCHitRow::Nothing)
+            continue;
+        int row = inner.row == ZCHitRow::Knob ? ZCHitRow::SelectedConnectableBody : inner.row;
+        if (!selected) {
+            if (row == ZCHitRow::SelectedConnectableBody)
+                row = ZCHitRow::UnselectedConnectableBody;
+            else if (row == ZCHitRow::SelectedBody)
+                row = ZCHitRow::UnselectedBody;
+        } else {
+            if (row == ZCHitRow::UnselectedConnectableBody)
+                row = ZCHitRow::SelectedConnectableBody;
+            else if (row == ZCHitRow::UnselectedBody)
+                row = ZCHitRow::SelectedBody;
+        }
+        m_hitGraphic = c.get();
+        inner.row = row;
+        return inner;
+    }
+    return answer;
+}
+
+bool ZCGroup::setResizeBounds(const pf::Rect& r, bool hFlip, bool vFlip)
+{
+    if (!(r.size.width > 1 && r.size.height > 1))
+        return false;
+    return ZCGraphic::setResizeBounds(r, hFlip, vFlip);
+}
+
+float ZCGroup::naturalAspectRatio() const
+{
+    pf::Size s = originalSize();
+    return s.height == 0 ? 1.0f : s.width / s.height;
+}
+
+void ZCGroup::editText(pf::Object* event)
+{
+    if (ZCGraphic* g = m_hitGraphic.get())
+        g->editText(event);
+}
+
+void ZCGroup::doubleClick(pf::Object* event)
+{
+    if (ZCGraphic* g = m_hitGraphic.get())
+        g->doubleClick(event);
+}
+
+void ZCGroup::sendConnections(pf::Selector selector)
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->sendConnections(selector);
+}
+
+void ZCGroup::startMove()
+{
+    ZCGraphic::startMove();
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->startMove();
+}
+
+void ZCGroup::startResize()
+{
+    ZCGraphic::startResize();
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->startResize();
+}
+
+void ZCGroup::startAlign()
+{
+    ZCGraphic::startAlign();
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->startAlign();
+}
+
+void ZCGroup::startRotation()
+{
+    ZCGraphic::startRotation();
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->startRotation();
+}
+
+void ZCGroup::finishMove()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->finishMove();
+    ZCGraphic::finishMove();
+}
+
+void ZCGroup::finishResize()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->finishResize();
+    ZCGraphic::finishResize();
+}
+
+void ZCGroup::finishAlign()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->finishAlign();
+    ZCGraphic::finishAlign();
+}
+
+void ZCGroup::finishRotation()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->finishRotation();
+    ZCGraphic::finishRotation();
+}
+
+bool ZCGroup::startDeleteWithSet(pf::MutableSet& set)
+{
+    if (!ZCGraphic::startDeleteWithSet(set))
+        return false;
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->startDeleteWithSet(set);
+    return true;
+}
+
+void ZCGroup::deleteGraphic()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->deleteGraphic();
+    ZCGraphic::deleteGraphic();
+}
+
+void ZCGroup::undelete()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->undelete();
+    ZCGraphic::undelete();
+}
+
+void ZCGroup::addInChange(CMExistenceChange& change)
+{
+    ZCGraphic::addInChange(change);
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->setOwnerGroup(this);
+}
+
+void ZCGroup::removeInChange(CMExistenceChange& change)
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components)
+        c->setOwnerGroup(nullptr);
+    ZCGraphic::removeInChange(change);
+}

@@ -1,0 +1,383 @@
+#include "FolioFixture.h"
+
+#include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltFolio/ZDAttachmentDocument.h>
+#include <ZeltFolio/ZDFileLink.h>
+#include <ZeltFolio/ZDFileResident.h>
+#include <functional>
+#include <pf/Array.h>
+#include <pf/Data.h>
+#include <pf/Pasteboard.h>
+#include <pf/Exception.h>
+#include <pf/Number.h>
+#include <pf/Path.h>
+
+namespace {
+
+// A document of attachments only.
+class FileDocument : public ZDAttachmentDocument {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define<FileDocument>("FileDocument", ZDAttachmentDocument::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    static std::vector<std::string> extensionsArray() { return {"files"}; }
+};
+
+// A kind a plug-in might add, and one that leaves the class side to its superclass.
+class NoteAttachment : public ZDAttachment {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define<NoteAttachment>("NoteAttachment", ZDAttachment::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    static int canCreateWithPath(const std::string&, int) { return 9; }
+};
+
+class PlainAttachment : public ZDAttachment { };
+
+class AttachmentTest : public FolioTest {
+protected:
+    AttachmentTest()
+    {
+        ZDDocument::registerDocumentClass<FileDocument>();
+        controller->registerDocumentClass(FileDocument::classObject());
+        pf::FileManager::createDirectory(scratch / "outside");
+        pf::FileManager::createFile(scratch / "outside/photo.tiff", "bytes of a photo");
+    }
+
+    pf::Ref<FileDocument> newDocument() { return ZDDocument::document<FileDocument>(); }
+    pf::Ref<FileDocument> open(const std::string& path) { return ZDDocument::documentWithContentsOfFile<FileDocument>(path); }
+
+    // A document saved at the path holding one resident copy of the photo with one client.
+    pf::Ref<FileDocument> savedWithResident(const std::string& path)
+    {
+        pf::Ref<FileDocument> document = newDocument();
+        pf::Ref<ZDAttachment> resident
+            = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", ZDAttachmentResidentType, *document->attachmentManager());
+        resident->retainReference();
+        saveAsTo(path);
+        EXPECT_TRUE(document->saveAs(nullptr));
+        return document;
+    }
+
+    static ZDAttachment* only(const FileDocument& document)
+    {
+        const auto& list = document.attachmentManager()->attachments();
+        return list.size() == 1 ? list.front().get() : nullptr;
+    }
+
+    // Closes without saving, answering "Don't Save" when asked.
+    void closeWithoutSaving(FileDocument& document)
+    {
+        document.becomeDirty();
+        alertAnswers.push_back(pf::AlertAlternateReturn);
+        EXPECT_TRUE(document.closeDocument(nullptr));
+    }
+};
+
+TEST_F(AttachmentTest, FactoriesChooseTheClassByTypeAndLaterClassesFirst)
+{
+    pf::Ref<FileDocument> document = newDocument();
+    ZDAttachmentManager& manager = *document->attachmentManager();
+    const std::string photo = scratch / "outside/photo.tiff";
+    EXPECT_EQ(ZDAttachment::attachmentWithPath(photo, 1, manager)->objectClass().name(), "ZDFileResident");
+    EXPECT_EQ(ZDAttachment::attachmentWithPath(photo, 2, manager)->objectClass().name(), "ZDFileLink");
+    EXPECT_EQ(ZDAttachment::attachmentWithPath(photo, 0, manager), nullptr);
+    EXPECT_EQ(ZDFileLink::canCreateWithPath(scratch / "missing", 2), 2);
+
+    ZDAttachment::addAttachmentSubclass<NoteAttachment>();
+    ZDAttachment::addAttachmentSubclass<PlainAttachment>();
+    EXPECT_EQ(ZDAttachment::canCreateWithPath(photo, 1), 9);
+    EXPECT_EQ(ZDAttachment::attachmentWithPath(photo, 2, manager)->objectClass().name(), "NoteAttachment");
+    ZDAttachment::removeAttachmentSubclass(PlainAttachment::classObject());
+    ZDAttachment::removeAttachmentSubclass(NoteAttachment::classObject());
+    EXPECT_EQ(ZDAttachment::attachmentSubclasses(),
+        (std::vector<const pf::Class*>{&ZDFileResident::classObject(), &ZDFileLink::classObject()}));
+}
+
+TEST_F(AttachmentTest, ClientsDecideWhatIsListedResolvableAndArchived)
+{
+    pf::Ref<FileDocument> document = newDocument();
+    ZDAttachmentManager& manager = *document->attachmentManager();
+    pf::Ref<ZDAttachment> link = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 2, manager);
+    EXPECT_TRUE(manager.containsAttachment(*link));
+    EXPECT_EQ(manager.archiveDictionary()->objectForKey("attachmentArray"), nullptr);
+
+    link->retainReference();
+    link->retainReference();
+    link->releaseReference();
+    EXPECT_EQ(manager.attachmentIdentifier().objectForIdentifier(link->uniqueID()), link.get());
+    pf::Ref<pf::MutableDictionary> archive = manager.archiveDictionary();
+    auto* list = archive->objectForKeyAs<pf::Array>("attachmentArray");
+    ASSERT_NE(list, nullptr);
+    auto* entry = list->objectAtIndexAs<pf::Dictionary>(0);
+    EXPECT_NE(entry->objectForKeyAs<pf::Number>("uniqueID"), nullptr);
+    EXPECT_EQ(entry->objectForKeyAs<pf::String>("name")->str(), "photo.tiff");
+    EXPECT_EQ(entry->objectForKeyAs<pf::String>("className")->str(), "ZDFileLink");
+
+    link->releaseReference();
+    EXPECT_FALSE(manager.containsAttachment(*link));
+    EXPECT_EQ(manager.attachmentIdentifier().objectForIdentifier(link->uniqueID()), nullptr);
+    link->releaseReference();
+    EXPECT_EQ(link->clientCount(), -1);
+    EXPECT_TRUE(manager.attachments().empty());
+}
+
+TEST_F(AttachmentTest, RestoredAttachmentsKeepTheirIdentifiersAndNewOnesFollowTheHighest)
+{
+    pf::Ref<FileDocument> document = newDocument();
+    const std::string photo = scratch / "outside/photo.tiff";
+    auto linkEntry = [&](int identifier) {
+        return pf::Dictionary::make({{"className", pf::String::make("ZDFileLink")}, {"name", pf::String::make("photo.tiff")},
+            {"uniqueID", pf::Number::withInt(identifier)}, {"absolutePath", pf::String::make(photo)}});
+    };
+    pf::Ref<pf::Dictionary> archive = pf::Dictionary::make({
+        {"Identifier", pf::Dictionary::make({{"highestID", pf::String::make("9")}})},
+        {"attachmentArray",
+            pf::Array::make({linkEntry(3), pf::Dictionary::make({{"className", pf::String::make("NoSuchClass")}}), linkEntry(5)})},
+    });
+    pf::Ref<ZDAttachmentManager> manager = pf::make<ZDAttachmentManager>();
+    manager->initWithDictionary(*archive, *document);
+    ASSERT_EQ(manager->attachments().size(), 2u);
+    EXPECT_EQ(manager->attachments()[1]->uniqueID(), 5);
+    EXPECT_EQ(manager->attachmentIdentifier().objectForIdentifier(3), manager->attachments()[0].get());
+    EXPECT_EQ(ZDAttachment::attachmentWithPath(photo, 2, *manager)->uniqueID(), 10);
+    EXPECT_EQ(ZDAttachment::findAttachmentWithPath(photo, 2, *manager), manager->attachments()[0].get());
+}
+
+TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
+{
+    pf::Ref<FileDocument> document = newDocument();
+    ZDAttachmentManager& manager = *document->attachmentManager();
+    pf::Ref<pf::Pasteboard> empty = pf::Pasteboard::withUniqueName();
+    empty->declareTypes({"NoSuchType"}, nullptr);
+    struct Case {
+        std::function<void()> make;
+        std::string reason;
+    };
+    const std::string missing = scratch / "missing.txt";
+    const std::vector<Case> cases{
+        {[&] { pf::make<ZDFileLink>()->initWithPath(scratch / "outside/photo.tiff", 1, manager); },
+            "Cannot create file resident with specified type"},
+        {[&] { pf::make<ZDFileLink>()->initWithPath(missing, 2, manager); },
+            "Cannot create file resident from source file: " + missing},
+        {[&] { pf::make<ZDFileLink>()->initWithPasteboard(*empty, 2, manager); },
+            "Cannot create file resident from data available on pasteboard"},
+        {[&] { pf::make<ZDFileResident>()->initWithPath(missing, 1, manager); },
+            "Cannot create file resident from source file: " + missing},
+        {[&] { pf::make<ZDFileResident>()->initWithPasteboard(*empty, 1, manager); },
+            "Cannot create file resident from data available on pasteboard"},
+        {[&] { pf::make<ZDFileResident>()->initWithData(*pf::Data::withString("x"), "../escape", 1, manager); },
+            "Cannot create file resident with name: ../escape"},
+    };
+    for (const Case& each : cases) {
+        try {
+            each.make();
+            ADD_FAILURE() << "no exception for " << each.reason;
+        } catch (const pf::Exception& exception) {
+            EXPECT_EQ(exception.reason(), each.reason);
+        }
+    }
+    EXPECT_TRUE(manager.attachments().empty());
+    EXPECT_EQ(manager.attachmentIdentifier().maximumIdentifier(), 0);
+}
+
+TEST_F(AttachmentTest, LinkFollowsTheDocumentMovedTogetherWithItsFile)
+{
+    pf::FileManager::createDirectory(scratch / "before");
+    pf::FileManager::createFile(scratch / "before/notes.txt", "notes");
+    {
+        pf::Ref<FileDocument> document = newDocument();
+        saveAsTo(scratch / "before/linked.files");
+        ASSERT_TRUE(document->saveAs(nullptr));
+        pf::Ref<ZDAttachment> link
+            = ZDAttachment::attachmentWithPath(scratch / "before/notes.txt", 2, *document->attachmentManager());
+        link->retainReference();
+        ASSERT_TRUE(document->save());
+        document->closeDocument(nullptr);
+    }
+    ASSERT_TRUE(pf::FileManager::moveItem(scratch / "before", scratch / "after"));
+    pf::Ref<FileDocument> reopened = open(scratch / "after/linked.files");
+    ASSERT_TRUE(reopened);
+    auto* link = dynamic_cast<ZDFileLink*>(only(*reopened));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->resolvedFileName(), scratch / "after/notes.txt");
+    EXPECT_EQ(link->attachmentPath(), scratch / "before/notes.txt");
+    EXPECT_TRUE(link->matchAttachmentWithDictionary(*link->archiveDictionary()));
+    pf::Ref<pf::MutableDictionary> asResident = link->archiveDictionary();
+    asResident->setObject(pf::String::make("ZDFileResident"), "className");
+    EXPECT_FALSE(link->matchAttachmentWithDictionary(*asResident));
+}
+
+TEST_F(AttachmentTest, CopiesOfSameNamedFilesGetNamesOfTheirOwn)
+{
+    pf::FileManager::createDirectory(scratch / "other");
+    pf::FileManager::createFile(scratch / "other/photo.tiff", "another photo");
+    pf::Ref<FileDocument> document = newDocument();
+    ZDAttachmentManager& manager = *document->attachmentManager();
+    pf::Ref<ZDAttachment> first = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, manager);
+    pf::Ref<ZDAttachment> second = ZDAttachment::attachmentWithPath(scratch / "other/photo.tiff", 1, manager);
+    EXPECT_EQ(first->attachmentName(), "photo.tiff");
+    EXPECT_EQ(second->attachmentName(), "photo.1.tiff");
+    EXPECT_EQ(pf::FileManager::contentsOfFile(second->attachmentPath()), "another photo");
+    EXPECT_EQ(static_cast<ZDFileResident&>(*second).originalPath(), scratch / "other/photo.tiff");
+    EXPECT_FALSE(first->isEqualToAttachment(*second));
+}
+
+TEST_F(AttachmentTest, ResidentMadeFromDataMatchesOnlyOnceRestored)
+{
+    pf::Ref<FileDocument> document = newDocument();
+    ZDAttachmentManager& manager = *document->attachmentManager();
+    pf::Ref<ZDFileResident> data = pf::make<ZDFileResident>();
+    data->initWithData(*pf::Data::withString("abc"), "Data.bin", 1, manager);
+    pf::Ref<pf::MutableDictionary> archive = data->archiveDictionary();
+    EXPECT_EQ(archive->objectForKey("originalPath"), nullptr);
+    EXPECT_FALSE(data->matchAttachmentWithDictionary(*archive));
+    EXPECT_FALSE(data->isEqualToAttachment(*data));
+
+    pf::Ref<ZDFileResident> restored = pf::make<ZDFileResident>();
+    restored->initWithDictionary(*archive, false, manager);
+    EXPECT_EQ(restored->archivist(), data->archivist());
+    EXPECT_EQ(restored->originalPath(), "");
+    EXPECT_TRUE(restored->matchAttachmentWithDictionary(*restored->archiveDictionary()));
+}
+
+TEST_F(AttachmentTest, ResidentsLiveThroughSaveCloseAndReopen)
+{
+    const std::string path = scratch / "kept.files";
+    int identifier = 0;
+    {
+        pf::Ref<FileDocument> document = savedWithResident(path);
+        identifier = only(*document)->uniqueID();
+        document->closeDocument(nullptr);
+    }
+    EXPECT_TRUE(pf::FileManager::fileExists(path + "/Residents/photo.tiff"));
+    for (int round = 0; round < 2; ++round) {
+        pf::Ref<FileDocument> reopened = open(path);
+        ASSERT_TRUE(reopened);
+        auto* resident = dynamic_cast<ZDFileResident*>(only(*reopened));
+        ASSERT_NE(resident, nullptr);
+        EXPECT_EQ(resident->uniqueID(), identifier);
+        EXPECT_EQ(resident->fileResidentPath(), path + "/Residents/photo.tiff");
+        EXPECT_EQ(resident->archivist()->delegate(), resident);
+        reopened->closeDocument(nullptr);
+    }
+    // Nothing was copied again.
+    EXPECT_EQ(pf::FileManager::directoryContents(path + "/Residents")->size(), 1u);
+}
+
+TEST_F(AttachmentTest, NewResidentsGoWhenTheDocumentClosesUnsaved)
+{
+    const std::string path = scratch / "doc.files";
+    pf::Ref<FileDocument> document = savedWithResident(path);
+    pf::Ref<ZDAttachment> added = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, *document->attachmentManager());
+    added->retainReference();
+    std::string file = added->attachmentPath();
+    EXPECT_TRUE(pf::FileManager::fileExists(file));
+    closeWithoutSaving(*document);
+    EXPECT_FALSE(pf::FileManager::fileExists(file));
+    EXPECT_TRUE(pf::FileManager::fileExists(path + "/Residents/photo.tiff"));
+}
+
+// Every way a saved resident can lose its last client before the document is closed unsaved.
+TEST_F(AttachmentTest, FilesOfTheLastSaveOutliveEveryUnsavedChange)
+{
+    const std::string path = scratch / "saved.files";
+    const std::string file = path + "/Residents/photo.tiff";
+    savedWithResident(path)->closeDocument(nullptr);
+    pf::FileManager::createFile(scratch / "outside/other.tiff", "other");
+
+    struct Case {
+        const char* what;
+        std::function<void(FileDocument&, pf::Ref<ZDAttachment>)> change;
+    };
+    const std::vector<Case> cases{
+        {"opened and closed", [](FileDocument&, pf::Ref<ZDAttachment>) { }},
+        {"graphic deleted",
+            [](FileDocument&, pf::Ref<ZDAttachment> resident) {
+                resident->retainReference();
+                resident->markForRemoval();
+                resident->releaseReference();
+            }},
+        {"file changed",
+            [&](FileDocument& document, pf::Ref<ZDAttachment> resident) {
+                resident->retainReference();
+                ZDAttachment::attachmentWithPath(scratch / "outside/other.tiff", 1, *document.attachmentManager())
+                    ->retainReference();
+                resident->releaseReference();
+            }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        pf::Ref<FileDocument> document = open(path);
+        ASSERT_TRUE(document);
+        pf::Ref<ZDAttachment> resident = only(*document);
+        each.change(*document, std::move(resident));
+        closeWithoutSaving(*document);
+        document = nullptr;
+        EXPECT_TRUE(pf::FileManager::fileExists(file));
+    }
+}
+
+TEST_F(AttachmentTest, RevertingKeepsTheSavedFiles)
+{
+    const std::string path = scratch / "revert.files";
+    savedWithResident(path)->closeDocument(nullptr);
+    pf::Ref<ZDDocument> opened = controller->openFile(path, false, false, false);
+    auto* document = dynamic_cast<FileDocument*>(opened.get());
+    ASSERT_NE(document, nullptr);
+    pf::Ref<ZDAttachment> resident = only(*document);
+    resident->retainReference();
+    resident->releaseReference();
+    resident = nullptr;
+    document->becomeDirty();
+    alertAnswers.push_back(pf::AlertDefaultReturn);
+    document->revertToSaved(nullptr);
+    document = nullptr;
+    opened = nullptr;
+    EXPECT_TRUE(pf::FileManager::fileExists(path + "/Residents/photo.tiff"));
+    ASSERT_EQ(controller->documents().size(), 1u);
+    auto* reverted = dynamic_cast<FileDocument*>(controller->documents().front().get());
+    ASSERT_NE(reverted, nullptr);
+    ASSERT_NE(only(*reverted), nullptr);
+    EXPECT_EQ(only(*reverted)->attachmentPath(), path + "/Residents/photo.tiff");
+}
+
+TEST_F(AttachmentTest, ResidentWithoutClientsLeavesWithTheNextSave)
+{
+    const std::string path = scratch / "drop.files";
+    savedWithResident(path)->closeDocument(nullptr);
+    pf::Ref<FileDocument> document = open(path);
+    pf::Ref<ZDAttachment> resident = only(*document);
+    pf::Ref<ZDFileArchivist> archivist = static_cast<ZDFileResident&>(*resident).archivist();
+    resident->retainReference();
+    resident->releaseReference();
+    resident = nullptr;
+    EXPECT_EQ(archivist->delegate(), nullptr);
+    archivist = nullptr;
+    EXPECT_TRUE(pf::FileManager::fileExists(path + "/Residents/photo.tiff"));
+    ASSERT_TRUE(document->save());
+    document->closeDocument(nullptr);
+    document = nullptr;
+    EXPECT_FALSE(pf::FileManager::fileExists(path + "/Residents/photo.tiff"));
+    EXPECT_TRUE(open(path)->attachmentManager()->attachments().empty());
+}
+
+TEST_F(AttachmentTest, UnsavedResidentWithoutClientsGoesAtOnce)
+{
+    pf::Ref<FileDocument> document = newDocument();
+    pf::Ref<ZDAttachment> resident = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, *document->attachmentManager());
+    std::string file = resident->attachmentPath();
+    resident->retainReference();
+    resident->releaseReference();
+    resident = nullptr;
+    EXPECT_FALSE(pf::FileManager::fileExists(file));
+    EXPECT_TRUE(pf::FileManager::fileExists(scratch / "outside/photo.tiff"));
+}
+
+} // namespace
