@@ -1,6 +1,7 @@
 // Typing 10,000 characters at the end of a 100,000-character text, one key at a time: into the
-// platform text alone, into the Emacs-style text, and into the undoable text with a document recording it; then one undo of it
-// all. The difference between the undoable text and its superclass is the cost of recording.
+// platform text alone, into the Emacs-style text, and into the undoable text with a document recording it;
+// then one undo of it all. The difference between the undoable text and its superclass is the cost of
+// recording.
 #include <benchmark/benchmark.h>
 #include <editledger/CMEditLedger.h>
 #include <editledger/CMLedgerLocator.h>
@@ -79,8 +80,8 @@ template <class T> void typeAll(T& text)
 
 void perKey(benchmark::State& state)
 {
-    state.counters["per key"]
-        = benchmark::Counter(Keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per key"] = benchmark::Counter(
+        Keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_TypePlainText(benchmark::State& state)

@@ -20,10 +20,13 @@ void TCTextSelection::capture()
     if (!text)
         return;
     m_clickCount = text->clickCount();
+    // A copy of the runs, not their RTF: the same text back, and no writing or reading of a whole
+    // text for the first key of a run of typing.
     if (m_allText)
-        m_rtf = text->rtfFromRange(0, text->textLength());
+        m_contents = text->contents();
     else if (m_end > m_start)
-        m_rtf = text->rtfFromRange(static_cast<std::size_t>(m_start), static_cast<std::size_t>(m_end));
+        m_contents = text->contents().subtext(
+            static_cast<std::size_t>(m_start), static_cast<std::size_t>(m_end - m_start));
 }
 
 void TCTextSelection::install()
@@ -33,13 +36,14 @@ void TCTextSelection::install()
         return;
     text->setSelection(m_start, m_start);
     text->setFrame(m_frame);
-    if (!m_rtf)
+    if (!m_contents)
         return;
     if (m_allText) {
-        text->replaceCharactersInRange(0, text->textLength(), *m_rtf);
+        text->selectAllText();
+        text->performSuperReplaceSelWithRichText(*m_contents);
         text->display();
     } else {
-        text->performSuperReplaceSelWithRichText(*m_rtf);
+        text->performSuperReplaceSelWithRichText(*m_contents);
     }
     text->setSelection(m_start, m_end);
 }

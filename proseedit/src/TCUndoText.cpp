@@ -10,6 +10,7 @@
 #include <proseedit/TCProseEdit.h>
 #include <proseedit/TCTypingChange.h>
 #include <proseedit/TCUndoText.h>
+#include <type_traits>
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr char32_t Backspace = 0x08;
 // too when the action throws, so that whatever it did can be undone.
 template <class Action> auto recorded(CMChange& change, TCUndoText& view, Action&& action)
 {
-    pf::Ref protect{change};
     CMChangeScope scope(change, &view);
     if constexpr (std::is_void_v<decltype(action())>) {
         action();
@@ -91,7 +91,8 @@ void TCUndoText::clear(pf::Object* sender)
 void TCUndoText::paste(pf::Object* sender)
 {
     std::vector<std::string> types = pf::Pasteboard::general().types();
-    auto offered = [&](std::string_view type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+    auto offered
+        = [&](std::string_view type) { return std::find(types.begin(), types.end(), type) != types.end(); };
     if (!offered(pf::StringPboardType) && !offered(pf::RTFPboardType))
         return;
     recorded(*pf::make<TCPasteChange>(*this), *this, [&] { ZGEmacsText::paste(sender); });
@@ -132,7 +133,8 @@ void TCUndoText::pasteFont(pf::Object* sender)
 
 void TCUndoText::pasteRuler(pf::Object* sender)
 {
-    recorded(*titled<TCWholeProseEdit>(*this, "Paste Ruler"), *this, [&] { ZGEmacsText::pasteRuler(sender); });
+    recorded(
+        *titled<TCWholeProseEdit>(*this, "Paste Ruler"), *this, [&] { ZGEmacsText::pasteRuler(sender); });
 }
 
 void TCUndoText::subscript(pf::Object* sender)
@@ -266,7 +268,8 @@ void TCUndoText::imInputString(std::u16string_view committed)
     ZGEmacsText::imInputString(committed);
 }
 
-void TCUndoText::imReplaceString(std::u16string_view string, std::size_t from, std::size_t to, pf::Color* color)
+void TCUndoText::imReplaceString(
+    std::u16string_view string, std::size_t from, std::size_t to, pf::Color* color)
 {
     if (!m_imChange)
         createImChange();
@@ -292,4 +295,16 @@ void TCUndoText::performSuperReplaceSelWithRichText(std::string_view rtf)
     if (start == pf::NotFound)
         start = length = 0;
     ZGEmacsText::replaceCharactersInRange(start, start + length, rtf);
+}
+
+void TCUndoText::performSuperReplaceSelWithRichText(const pf::RichText& contents)
+{
+    auto [start, length] = selectedRange();
+    if (start == pf::NotFound)
+        start = length = 0;
+    if (isRichText())
+        replaceRange(start, start + length, contents);
+    else
+        replaceRange(start, start + length, contents.characters(), typingAttributes());
+    setSelection(static_cast<long>(start), static_cast<long>(start + contents.length()));
 }

@@ -18,8 +18,8 @@ void registerZeltShellClasses()
         addTextFontColor();
         if (std::string program = ZASendmailTransport::systemProgram(); !program.empty()) {
             if (!ZAMailTransport::lookUp("MailSendDemo")) {
-                ZAMailTransport::registerPort(
-                    "MailSendDemo", [program] { return pf::Ref<ZAMailTransport>(pf::make<ZASendmailTransport>(program)); });
+                ZAMailTransport::registerPort("MailSendDemo",
+                    [program] { return pf::Ref<ZAMailTransport>(pf::make<ZASendmailTransport>(program)); });
             }
         }
         return true;

@@ -1,5 +1,4 @@
 #include <ZeltShell/TextSearch.h>
-
 #include <algorithm>
 #include <clocale>
 #include <cstring>
@@ -168,17 +167,20 @@ const char* reverse_match(const char* pattern, const char* text, int length, boo
     return nullptr;
 }
 
-bool findForwardText(const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd)
+bool findForwardText(
+    const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd)
 {
     return findText(match, pattern, text, start, end, fold, outStart, outEnd);
 }
 
-bool findBackwardText(const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd)
+bool findBackwardText(
+    const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd)
 {
     return findText(reverse_match, pattern, text, start, end, fold, outStart, outEnd);
 }
 
-bool findForwardRegex(const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd)
+bool findForwardRegex(
+    const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd)
 {
     *outStart = *outEnd = -1;
     ByteRange range{};
@@ -199,7 +201,8 @@ bool findForwardRegex(const char* pattern, const char* text, int start, int end,
     return true;
 }
 
-bool findBackwardRegex(const char* pattern, const char* text, int, int end, bool fold, int* outStart, int* outEnd)
+bool findBackwardRegex(
+    const char* pattern, const char* text, int, int end, bool fold, int* outStart, int* outEnd)
 {
     *outStart = *outEnd = -1;
     if (!text || !pattern)

@@ -219,14 +219,15 @@ pf::Ref<pf::Color> ZAColorFontManager::color()
 
 void addTextFontColor()
 {
-    pf::Text::classObject().addMethod("changeFontColor:", [](pf::Object& receiver, pf::Object* sender, pf::Object*) {
-        static const pf::Selector color("color");
-        auto* text = dynamic_cast<pf::Text*>(&receiver);
-        if (!text || !sender || !sender->respondsTo(color))
+    pf::Text::classObject().addMethod(
+        "changeFontColor:", [](pf::Object& receiver, pf::Object* sender, pf::Object*) {
+            static const pf::Selector color("color");
+            auto* text = dynamic_cast<pf::Text*>(&receiver);
+            if (!text || !sender || !sender->respondsTo(color))
+                return pf::Ref<pf::Object>();
+            pf::Ref<pf::Object> answer = sender->perform(color);
+            if (auto* value = dynamic_cast<pf::Color*>(answer.get()))
+                text->setSelColor(*value);
             return pf::Ref<pf::Object>();
-        pf::Ref<pf::Object> answer = sender->perform(color);
-        if (auto* value = dynamic_cast<pf::Color*>(answer.get()))
-            text->setSelColor(*value);
-        return pf::Ref<pf::Object>();
-    });
+        });
 }

@@ -1,9 +1,8 @@
 #include <ZeltShell/ZAMailSpeaker.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <pf/Format.h>
@@ -133,8 +132,8 @@ int ZAMailDrafts::openSend(int* window)
     return 0;
 }
 
-int ZAMailDrafts::set(
-    std::string ZAMailMessage::*field, std::string_view name, std::string_view value, std::optional<int> window)
+int ZAMailDrafts::set(std::string ZAMailMessage::*field, std::string_view name, std::string_view value,
+    std::optional<int> window)
 {
     heard(window ? pf::format("%s %s %d", name, value, *window) : pf::format("%s %s", name, value));
     auto found = m_messages.find(window.value_or(m_latest));

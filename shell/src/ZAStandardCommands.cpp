@@ -76,8 +76,10 @@ void addStandardCommands()
         return showPanel("ZASuggestionPanelOwner", "orderFront:", sender);
     });
     c.addMethod("showPreferencesPanel:", nothing);
-    c.addMethod("openManualDirectory:", [](pf::Object&, pf::Object*, pf::Object*) { return openResource("Manual"); });
-    c.addMethod("openSamplesDirectory:", [](pf::Object&, pf::Object*, pf::Object*) { return openResource("Samples"); });
+    c.addMethod(
+        "openManualDirectory:", [](pf::Object&, pf::Object*, pf::Object*) { return openResource("Manual"); });
+    c.addMethod("openSamplesDirectory:",
+        [](pf::Object&, pf::Object*, pf::Object*) { return openResource("Samples"); });
     c.addMethod("pathToManualDirectory", nothing);
     c.addMethod("pathToSamplesDirectory", nothing);
     c.addMethod("canOpenManualDirectory", yes);

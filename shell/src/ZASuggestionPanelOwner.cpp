@@ -83,7 +83,8 @@ ZASuggestionPanelOwner::ZASuggestionPanelOwner()
 pf::Class& ZASuggestionPanelOwner::classObject()
 {
     static pf::Class& defined = []() -> pf::Class& {
-        auto& c = pf::Class::define<ZASuggestionPanelOwner>("ZASuggestionPanelOwner", pf::Object::classObject());
+        auto& c
+            = pf::Class::define<ZASuggestionPanelOwner>("ZASuggestionPanelOwner", pf::Object::classObject());
         using Self = ZASuggestionPanelOwner;
         c.addMethod("awakeFromNib", &Self::awakeFromNib);
         c.addMethod("orderFront:", &Self::orderFront);
@@ -240,10 +241,11 @@ std::string ZASuggestionPanelOwner::composeBody(const std::string& platformVersi
         field(Telephone), field(Email), delegate ? delegate->releaseInfo() : std::string());
     body += localized("OPENSTEP Version ") + platformVersion + "\n";
     bool prerelease = delegate && isPrerelease(*delegate);
-    body += prerelease ? localized("\nPlease include the following information:\n\n")
-                       : localized("\nBefore you write, please look for an answer in the manual and the release "
-                                   "notes that came with the application. When you report a problem, please "
-                                   "include the following information:\n\n");
+    body += prerelease
+        ? localized("\nPlease include the following information:\n\n")
+        : localized("\nBefore you write, please look for an answer in the manual and the release "
+                    "notes that came with the application. When you report a problem, please "
+                    "include the following information:\n\n");
     body += localized("* Is this a repeatable problem?\n"
                       "* What steps did you follow to make this problem occur and recur?\n"
                       "* What error messages were presented to you by the app?\n"

@@ -1,17 +1,17 @@
 #include "ShellFixture.h"
 
+#include <ZeltBase/ProcessAdditions.h>
 #include <ZeltShell/ZAMailSpeaker.h>
 #include <ZeltShell/ZASuggestionPanelOwner.h>
 #include <filesystem>
 #include <fstream>
-#include <ZeltBase/ProcessAdditions.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Log.h>
 #include <pf/Number.h>
-#include <pf/Timer.h>
 #include <pf/RunLoop.h>
 #include <pf/String.h>
+#include <pf/Timer.h>
 #include <pf/UserDefaults.h>
 #include <pf/Window.h>
 #include <sstream>
@@ -32,7 +32,7 @@ class PrereleaseController final : public ZGController {
 public:
     static pf::Class& classObject()
     {
-        static pf::Class& defined = [] () -> pf::Class& {
+        static pf::Class& defined = []() -> pf::Class& {
             auto& c = pf::Class::define("SuggestionTestPrereleaseController", &ZGController::classObject());
             c.addMethod("isPrerelease", [](pf::Object&, pf::Object*, pf::Object*) {
                 return pf::Ref<pf::Object>(pf::Number::withBool(true));
@@ -61,8 +61,8 @@ protected:
     {
         pf::Ref owner = pf::make<Owner>();
         owner->makeKeyAndOrderFront(nullptr);
-        const char* typed[] = {"Ada Lovelace", "Analytical", "12 St James's Square", "", "London", "Middlesex",
-            "SW1Y", "UK", "555 0100", "ada@example.org"};
+        const char* typed[] = {"Ada Lovelace", "Analytical", "12 St James's Square", "", "London",
+            "Middlesex", "SW1Y", "UK", "555 0100", "ada@example.org"};
         for (int f = Owner::Name; f <= Owner::Email; ++f)
             Owner::setStringOf(owner->field(static_cast<Owner::Field>(f)), typed[f]);
         return owner;
@@ -104,9 +104,11 @@ TEST_F(SuggestionPanelTest, SendingOpensTheExactMessageAndKeepsTheIdentity)
     EXPECT_EQ(body.substr(0, body.find("OPENSTEP")),
         "Sketch Suggestion\nAda Lovelace\nAnalytical\n12 St James's Square\n\nLondon,Middlesex SW1Y\nUK\n"
         "555 0100\nada@example.org\n2.1\n");
-    EXPECT_NE(body.find("OPENSTEP Version " + openstepVersion() + "\n\nBefore you write,"), std::string::npos);
+    EXPECT_NE(
+        body.find("OPENSTEP Version " + openstepVersion() + "\n\nBefore you write,"), std::string::npos);
     EXPECT_NE(body.find("information:\n\n* Is this a repeatable problem?\n"), std::string::npos);
-    EXPECT_NE(body.find("* The file that is causing the problem, if appropriate.\n\nThank you"), std::string::npos);
+    EXPECT_NE(
+        body.find("* The file that is causing the problem, if appropriate.\n\nThank you"), std::string::npos);
     EXPECT_EQ(mail->log(),
         (std::vector<std::string>{"openSend:", "setTo:inWindow: Sketch@support.zelt.example 1",
             "setSubject:inWindow: Sketch Suggestion 1", "setBody:inWindow: " + body + " 1"}));
@@ -120,7 +122,8 @@ TEST_F(SuggestionPanelTest, APrereleaseAsksForInformationPlainly)
     pf::Ref delegate = pf::make<PrereleaseController>();
     app().setDelegate(delegate.get());
     std::string body = filledOwner()->composeBody("4.2");
-    EXPECT_NE(body.find("OPENSTEP Version 4.2\n\nPlease include the following information:\n\n* Is"), std::string::npos);
+    EXPECT_NE(body.find("OPENSTEP Version 4.2\n\nPlease include the following information:\n\n* Is"),
+        std::string::npos);
 }
 
 TEST_F(SuggestionPanelTest, WithoutAMailPortNothingIsSavedOrOpened)
@@ -156,7 +159,8 @@ TEST_F(SuggestionPanelTest, AMessageThatCannotBeOpenedIsReportedAndNotWritten)
     filledOwner()->editInNeXTmail(nullptr);
     EXPECT_EQ(mail->log(), std::vector<std::string>{"openSend:"});
     ASSERT_EQ(pf::shownAlerts().size(), 1u);
-    EXPECT_EQ(pf::shownAlerts()[0].message, "Unable to open a message in the Mail program.\nSuggestion not sent.");
+    EXPECT_EQ(
+        pf::shownAlerts()[0].message, "Unable to open a message in the Mail program.\nSuggestion not sent.");
 }
 
 TEST_F(SuggestionPanelTest, AProgramThatShowsNoMessagesIsToldToDeliver)
@@ -172,7 +176,8 @@ TEST(SendmailTransport, HandsTheComposedMessageToTheProgram)
     ScratchDirectory folder;
     std::string received = folder / "received";
     std::string program = folder / "sendmail";
-    std::ofstream(program) << "#!/bin/sh\necho \"$@\" > '" << received << ".arguments'\ncat > '" << received << "'\n";
+    std::ofstream(program) << "#!/bin/sh\necho \"$@\" > '" << received << ".arguments'\ncat > '" << received
+                           << "'\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 
     pf::Ref transport = pf::make<ZASendmailTransport>(program);
@@ -186,7 +191,8 @@ TEST(SendmailTransport, HandsTheComposedMessageToTheProgram)
 
     std::stringstream text;
     text << std::ifstream(received).rdbuf();
-    EXPECT_EQ(text.str(), "To: help@example.org\nSubject: Hello Bcc: everyone@example.org\n\nLine one\nLine two\n");
+    EXPECT_EQ(
+        text.str(), "To: help@example.org\nSubject: Hello Bcc: everyone@example.org\n\nLine one\nLine two\n");
     std::stringstream arguments;
     arguments << std::ifstream(received + ".arguments").rdbuf();
     EXPECT_EQ(arguments.str(), "-t -i\n");

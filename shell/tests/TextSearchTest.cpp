@@ -1,5 +1,4 @@
 #include <ZeltShell/TextSearch.h>
-
 #include <gtest/gtest.h>
 #include <string>
 

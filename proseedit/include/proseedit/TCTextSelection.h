@@ -2,13 +2,13 @@
 
 #include <optional>
 #include <pf/Geometry.h>
+#include <pf/RichText.h>
 #include <pf/Weak.h>
 #include <proseedit/TCUndoText.h>
-#include <string>
 
-// A snapshot of a character range of a text view: the rich text of the range (as RTF), the view's
-// frame and the click count of its selection. Putting it back inserts the rich text; taking it out
-// erases the range. Neither records a change.
+// A snapshot of a character range of a text view: the rich text of the range (characters, runs and
+// rulers, as its RTF would carry them), the view's frame and the click count of its selection.
+// Putting it back inserts the rich text; taking it out erases the range. Neither records a change.
 class TCTextSelection {
 public:
     TCTextSelection(TCUndoText& view, long start, long end);
@@ -18,11 +18,11 @@ public:
     TCTextSelection(const TCTextSelection&) = delete;
     TCTextSelection& operator=(const TCTextSelection&) = delete;
 
-    // Takes the click count and the RTF: of the whole text when the range covered all of it, of the
-    // range when it is not empty, else none.
+    // Takes the click count and the rich text: of the whole text when the range covered all of it, of
+    // the range when it is not empty, else none.
     void capture();
-    // Places the caret at the start, gives the view back its frame, inserts the RTF and selects the
-    // range. Nothing when the view is gone.
+    // Places the caret at the start, gives the view back its frame, inserts the rich text and selects
+    // the range. Nothing when the view is gone.
     virtual void install();
     // Selects the range and erases it with the snapshot's click count.
     void remove();
@@ -30,7 +30,7 @@ public:
     long start() const { return m_start; }
     long end() const { return m_end; }
     bool coversAllText() const { return m_allText; }
-    const std::optional<std::string>& rtf() const { return m_rtf; }
+    const std::optional<pf::RichText>& contents() const { return m_contents; }
     int clickCount() const { return m_clickCount; }
     void setClickCount(int count) { m_clickCount = count; }
 
@@ -41,7 +41,7 @@ private:
     pf::Rect m_frame;
     long m_start;
     long m_end;
-    std::optional<std::string> m_rtf;
+    std::optional<pf::RichText> m_contents;
     pf::Weak<TCUndoText> m_view;
     int m_clickCount{0};
     bool m_allText;

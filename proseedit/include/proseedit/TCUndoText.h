@@ -69,11 +69,16 @@ public:
     bool imChangeMade() const { return m_imChangeMade; }
     TCTypingChange* imChange() const { return m_imChange.get(); }
     // The selection noted before the latest key that was not part of a composition.
-    std::pair<long, long> selectionBeforeKeyDown() const { return {m_startBeforeKeyDown, m_endBeforeKeyDown}; }
+    std::pair<long, long> selectionBeforeKeyDown() const
+    {
+        return {m_startBeforeKeyDown, m_endBeforeKeyDown};
+    }
 
     // The inherited edits, recording nothing; the change records use them.
     void eraseSelection();
     void performSuperReplaceSelWithRichText(std::string_view rtf);
+    // The same with rich text; a text that is not rich takes its characters only.
+    void performSuperReplaceSelWithRichText(const pf::RichText&);
     void performSuperCut(pf::Object* sender) { ZGEmacsText::cut(sender); }
     void performSuperDelete(pf::Object* sender) { ZGEmacsText::deleteSelection(sender); }
     void performSuperPaste(pf::Object* sender) { ZGEmacsText::paste(sender); }

@@ -13,10 +13,14 @@ const char* reverse_match(const char* pattern, const char* text, int length, boo
 // (start past end) finds nothing.
 //
 // The first / last literal match lying wholly in [start, end).
-bool findForwardText(const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd);
-bool findBackwardText(const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd);
+bool findForwardText(
+    const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd);
+bool findBackwardText(
+    const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd);
 // The first match in the text from start on that begins before end; its end may lie past end.
-bool findForwardRegex(const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd);
+bool findForwardRegex(
+    const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd);
 // The last match that begins before end, sought from the beginning of the text (start is not
 // used); overlapping matches count. A pattern the compiler rejects finds nothing.
-bool findBackwardRegex(const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd);
+bool findBackwardRegex(
+    const char* pattern, const char* text, int start, int end, bool fold, int* outStart, int* outEnd);

@@ -20,14 +20,16 @@ public:
     virtual ~ZAFindProtocol() = default;
     // "checkSpelling:text:ignoreCase:regex:flag:": finds and selects the text; answers whether it
     // was found.
-    virtual bool checkSpelling(bool spell, std::string_view text, bool ignoreCase, bool regex, std::int32_t flags) = 0;
+    virtual bool checkSpelling(
+        bool spell, std::string_view text, bool ignoreCase, bool regex, std::int32_t flags)
+        = 0;
 };
 
 class ZAReplaceAllProtocol {
 public:
     virtual ~ZAReplaceAllProtocol() = default;
     // "replaceAll:with:ignoreCase:regex:onlySearchSelected:": answers whether anything was replaced.
-    virtual bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex,
-        bool onlySearchSelected)
+    virtual bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase,
+        bool regex, bool onlySearchSelected)
         = 0;
 };
