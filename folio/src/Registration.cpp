@@ -3,6 +3,7 @@
 #include <ZeltFolio/ZDController.h>
 #include <ZeltFolio/ZDDocument.h>
 #include <ZeltFolio/ZDAttachmentDocument.h>
+#include <ZeltFolio/ZDBundleLoader.h>
 #include <ZeltFolio/ZDFileArchivist.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
@@ -23,4 +24,5 @@ void registerZeltFolioClasses()
     ZDFileResident::classObject();
     ZDCheapFileRef::classObject();
     ZDAttachmentDocument::classObject();
+    ZDBundleLoader::classObject();
 }
