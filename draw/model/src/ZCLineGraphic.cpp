@@ -593,10 +593,16 @@ bool ZCLineGraphic::hit(pf::Point p) const
 {
     if (!m_line || m_corners.size() < 2)
         return false;
-    const_cast<ZCLineGraphic*>(this)->refreshPath();
+    auto* self = const_cast<ZCLineGraphic*>(this);
+    const pf::Rect& extended = self->extendedBounds();
+    // Most points of a canvas lie far from a given line: rule them out before the exact edge rule.
+    if (p.x < extended.minX() || p.x > extended.maxX() || p.y < extended.minY() || p.y > extended.maxY())
+        return false;
+    if (!pf::mouseInRect(p, extended, false) || hitVertex(p))
+        return false;
+    self->refreshPath();
     float tolerance = std::max(m_lineStyle->lineWidth() / 2, 3.0f) / zoom();
-    pf::Rect extended = const_cast<ZCLineGraphic*>(this)->extendedBounds();
-    return pf::mouseInRect(p, extended, false) && !hitVertex(p) && m_line->anySegmentHit(p, tolerance) != 0;
+    return m_line->anySegmentHit(p, tolerance) != 0;
 }
 
 bool ZCLineGraphic::hitVertex(pf::Point p) const

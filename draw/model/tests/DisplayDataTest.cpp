@@ -1,6 +1,8 @@
 #include "LineFixtures.h"
 
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 #include <pf/Dictionary.h>
 #include <pf/String.h>
 
@@ -23,6 +25,9 @@ TEST_F(DisplayDataTest, ANewViewDataHasItsDefaultGraphics)
     EXPECT_TRUE(data->pageBreaks());
     EXPECT_FALSE(data->isGridVisible());
     EXPECT_EQ(data->defaultSymbol().bounds(), pf::makeRect(20, 20, 60, 30));
+    auto* symbol = dynamic_cast<ZCSymbolGraphic*>(&data->defaultSymbol());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(&symbol->shape(), &SHRectangle::instance());
     auto* line = dynamic_cast<ZCLineGraphic*>(&data->defaultLine());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->cornerCount(), 2u);
