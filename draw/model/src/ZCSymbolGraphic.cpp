@@ -267,6 +267,13 @@ void ZCSymbolGraphic::setVerticalFlip(bool flag)
     sendConnections("update");
 }
 
+void ZCSymbolGraphic::sizeToNaturalAspectRatio()
+{
+    invalidateExtendedBounds();
+    constrainCorner(ZCKnob::MaxXMaxY, naturalAspectRatio());
+    invalidateExtendedBounds();
+}
+
 void ZCSymbolGraphic::dropColor(pf::Color& color)
 {
     pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(*m_graphicStyle);

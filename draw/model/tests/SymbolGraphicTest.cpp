@@ -317,6 +317,13 @@ TEST_F(SymbolTest, TheStyleAGraphicHoldsStaysAliveWhenSetAgainAndMustBeASymbolSt
     EXPECT_EQ(g->graphicStyle().lineWidth(), 5);
 }
 
+TEST_F(SymbolTest, SizingToTheNaturalAspectRatioMakesASquare)
+{
+    pf::Ref<ZCSymbolGraphic> g = symbol(pf::makeRect(0, 0, 20, 10));
+    g->sizeToNaturalAspectRatio();
+    EXPECT_EQ(g->bounds().width(), g->bounds().height());
+}
+
 TEST_F(SymbolTest, AShadowWidensTheExtendedBounds)
 {
     pf::Ref<ZCSymbolGraphic> g

@@ -67,6 +67,7 @@ public:
     pf::Rect drawBounds() const override;
     void setHorizontalFlip(bool) override;
     void setVerticalFlip(bool) override;
+    void sizeToNaturalAspectRatio() override;
     // The colour fills the style, as one undoable change of the style.
     void dropColor(pf::Color&) override;
     void drawKnobs(const pf::Rect& damaged) override;
