@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -40,9 +40,10 @@ std::unique_ptr<GRDigraph> randomDigraph(unsigned seed, int style)
     std::vector<GRNode*> nodes;
     std::uniform_int_distribution<long> size(10, 60);
     for (int i = 0; i < count; ++i)
-        nodes.push_back(addNamedNode(digraph.get(), ("n" + std::to_string(i)).c_str(), 0, 0, size(random),
-            size(random)));
-    auto pick = [&] { return nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)]; };
+        nodes.push_back(
+            addNamedNode(digraph.get(), ("n" + std::to_string(i)).c_str(), 0, 0, size(random), size(random)));
+    auto pick
+        = [&] { return nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)]; };
     const int edges = std::uniform_int_distribution<int>(0, count * 2)(random);
     for (int i = 0; i < edges; ++i)
         digraph->addEdge(pick(), pick());

@@ -339,3 +339,29 @@ TEST(GRSGraphTest, NodesNearTheSizeLimitAreLaidOutInBoundedTime)
 }
 
 } // namespace
+
+namespace {
+
+// The start by pivots puts a cycle on a circle at its springs' scale, so the
+// descent has next to nothing left to do; a fixed node keeps the random start.
+TEST(GRSGraphTest, PivotsPlaceACycleOnACircle)
+{
+    Built b(12, cycle(12));
+    GRSGraph* view = pISGraph(&b.digraph);
+    view->preprocessGraph();
+    ASSERT_TRUE(view->placeByPivots());
+    EXPECT_LT(spread(b.radii()), 0.01);
+    const double side = view->restLength(0, 1);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(distance(b.nodes[std::size_t(i)], b.nodes[std::size_t((i + 1) % 12)]), side, 0.2 * side);
+    view->emptyTopology();
+
+    Built fixed(5, cycle(5));
+    pISNode(fixed.nodes[0])->pConstraint()->setConstrained(1);
+    GRSGraph* other = pISGraph(&fixed.digraph);
+    other->preprocessGraph();
+    EXPECT_FALSE(other->placeByPivots());
+    other->emptyTopology();
+}
+
+} // namespace

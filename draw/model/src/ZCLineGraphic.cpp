@@ -162,10 +162,16 @@ bool ZCLineGraphic::awakeWithIdentifier(ZGObjectIdentifier& map)
         if (!end)
             return;
         end->setPosition(taken->position());
-        if (head)
+        if (head) {
             end->attachTo(target);
-        else
+        } else {
             end->setGraphic(target);
+            // A tail that woke before the line would never attach itself.
+            if (ZCCanvas* c = canvas(); !c || c->graphicIsAwake(*end)) {
+                end->setGraphic(nullptr);
+                end->attachTo(target);
+            }
+        }
     };
     convert(m_preconnection, headVertex(), true);
     convert(m_postconnection, tailVertex(), false);
@@ -439,6 +445,10 @@ void ZCLineGraphic::resetBounds()
         ZCGraphic::setBounds(r);
     }
     setCalcExtendedBound(true);
+    // An end at a junction shows its knob along the line: its knob area follows the line.
+    for (ZCVertex* end : {tailVertex(), headVertex()})
+        if (end && dynamic_cast<ZCVertex*>(end->graphic()))
+            end->setCalcExtendedBound(true);
 }
 
 void ZCLineGraphic::refreshPath()
@@ -689,8 +699,7 @@ bool ZCLineGraphic::startDeleteWithSet(pf::MutableSet& set)
 
 void ZCLineGraphic::doubleClick(pf::Object* event)
 {
-    // The event's location is the editor's business; the line edits when it selects text.
-    if (willSelectText())
+    if (willSelectText() && ZCGraphic::eventHits(event))
         editText(event);
 }
 

@@ -109,3 +109,25 @@ TEST_F(DisplayDataTest, UndoingAGridVisibilityChangeRedrawsOnlyWhenItDiffers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DisplayDataTest, AViewDataReadsBackWhatItWrote)
+{
+    pf::Ref<ZCCanvasViewData> data = viewData();
+    data->setZoom(2);
+    data->setPageBreaks(false);
+    data->setGridVVisible(true);
+    data->defaultSymbol().setBounds(pf::makeRect(1, 1, 10, 10));
+    dynamic_cast<ZCLineGraphic&>(data->defaultLine()).setHeadType(2);
+
+    pf::Ref<ZCCanvasViewData> read = viewData(*data->archiveDictionary());
+    EXPECT_EQ(read->zoom(), 2.0f);
+    EXPECT_FALSE(read->pageBreaks());
+    EXPECT_TRUE(read->isGridVVisible());
+    EXPECT_FALSE(read->isGridHVisible());
+    EXPECT_EQ(read->defaultSymbol().bounds(), pf::makeRect(1, 1, 10, 10));
+    EXPECT_EQ(dynamic_cast<ZCLineGraphic&>(read->defaultLine()).headType(), 2);
+}
+
+} // namespace

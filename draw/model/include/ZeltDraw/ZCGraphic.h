@@ -366,6 +366,8 @@ public:
     };
     virtual Hit itemAtPoint(pf::Point, bool selected);
     ZCMarker* markerUnderPoint(pf::Point, bool selected) const;
+    // Whether the location of the event, taken into the current view, hits the graphic.
+    bool eventHits(pf::Object* event) const;
 
     // Undo support.
     void copyValuesFrom(const pf::Object& source) override;

@@ -31,6 +31,17 @@ public:
     void postLayoutReset() override;
     GRStyleModelFile* newStyleModelFile() override;
     void randomizePositions(int seed) override;
+    // A start from the rest lengths to a few far-apart pivot nodes, so the
+    // descent begins near its end; false (nothing moved) where it cannot
+    // help: a fixed node, fewer than three nodes, or no spread at all. Taken
+    // when the digraph is all trees, whose layered drawings are far from the
+    // springs' lengths.
+    bool placeByPivots();
+    // Scales the drawing about its centre to the springs' lengths; false
+    // (nothing moved) with a fixed node or nothing to scale.
+    bool fitToSprings();
+    double sampledStrain() const;
+    void startNearerTheSprings();
     void positionDraft() override;
     void positionFinal() override;
     // Self-loops keep their place in the digraph and get their bent paths at
@@ -104,6 +115,10 @@ private:
     std::vector<std::pair<long, long>> sizes_;
     long scaleFactor_ = 1;
     long maxDegree_ = 0;
+    // Whether this run's start was made afresh rather than kept from the
+    // last drawing, and how many nodes the first spring pass had.
+    bool freshStart_ = false;
+    std::size_t firstPassNodes_ = 0;
     // Each proxy made by gatherTrees, with the edge that joins it to its
     // gateway node.
     std::vector<std::pair<GRNode*, GREdge*>> proxies_;
