@@ -52,7 +52,9 @@ protected:
         for (std::size_t i = 1; i < path.size(); ++i)
             app().postEvent(*mouse(pf::EventType::LeftMouseDragged, base(*view, path[i]), number, at += interval, flags));
         app().postEvent(*mouse(pf::EventType::LeftMouseUp, base(*view, path.back()), number, at += interval, flags));
-        view->mouseDown(*mouse(pf::EventType::LeftMouseDown, base(*view, path.front()), number, now(), flags, clicks));
+        // The press arrives through the queue, as the pointer's location does.
+        app().postEvent(*mouse(pf::EventType::LeftMouseDown, base(*view, path.front()), number, now(), flags, clicks), true);
+        view->mouseDown(*app().nextEvent(pf::LeftMouseDownMask, now(), pf::RunLoopMode::Default, true));
         // What the gesture left (a click's release, the rest of a failed drag) goes to the
         // application's loop, which has nothing to do with it.
         while (app().nextEvent(pf::AnyEventMask, at, pf::RunLoopMode::Default, true)) {
