@@ -13,7 +13,7 @@ void registerZeltDrawEditorClasses()
         registerZeltDrawModelClasses();
         ZCDisplayView::classObject();
         ZCFlippedView::classObject();
-        ZCCanvasView::classObject();
+        registerZCCanvasViewCommands(ZCCanvasView::classObject());
         ZCToDoList::classObject();
         ZCCanvasToDo::classObject();
         ZCPaletteToDo::classObject();

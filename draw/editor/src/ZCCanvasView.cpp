@@ -74,6 +74,8 @@ void ZCCanvasView::initFrame(const pf::Rect& frame, ZCCanvas* canvas)
     ZCDisplayView::initFrame(frame, canvas);
     allocateGState();
     SHShapeManager::instance().instantiateAllKnownShapes();
+    initializeDefaultImportExportSetUp();
+    registerForServicesMenu();
 }
 
 pf::Ref<ZCDisplayData> ZCCanvasView::createDisplayDataWithCanvas(ZCCanvas* canvas)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <ZeltBase/ZGDataImportManager.h>
 #include <ZeltDraw/ZCCanvasViewHooks.h>
 #include <ZeltDraw/ZCDisplayView.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <optional>
+#include <pf/Dragging.h>
 #include <pf/Selector.h>
+#include <pf/Services.h>
+#include <string>
 #include <pf/Weak.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,7 +25,17 @@ namespace pf {
 class Color;
 class Cursor;
 class Event;
+class Pasteboard;
 } // namespace pf
+
+// The canvas's own pasteboard types.
+inline constexpr std::string_view ZCanvasPboardType = "ZCanvasLib GraphicPB v2.0";
+inline constexpr std::string_view ZCanvasDragPboardType = "ZCanvasLib DragPB v1.0";
+// The named style boards and their types.
+inline constexpr std::string_view ZCSymbolStylePboard = "ZCanvasLib SymbolStyle Board";
+inline constexpr std::string_view ZCLineStylePboard = "ZCanvasLib LineStyle Board";
+inline constexpr std::string_view ZCanvasSymbolStylePboardType = "ZCanvasLib SymbolStylePB v1.0";
+inline constexpr std::string_view ZCanvasLineStylePboardType = "ZCanvasLib LineStylePB v1.0";
 
 // The graphics modes: what the next press does.
 namespace ZCMode {
@@ -47,7 +61,9 @@ class ZCCanvasView : public ZCDisplayView,
                      public ZCDiagramHooks,
                      public ZCRulerHooks,
                      public ZCRulerRectHooks,
-                     public ZCCursorHooks {
+                     public ZCCursorHooks,
+                     public pf::DraggingDestination,
+                     public pf::ServicesRequestor {
 public:
     template <class T = ZCCanvasView> static pf::Ref<T> make(const pf::Rect& frame, ZCCanvas* canvas)
     {
@@ -201,6 +217,102 @@ public:
     void cvRulerTextDidBecomeFirstResponder(ZCCanvasView&, pf::Object& text) override;
     void cvRulerTextDidResignFirstResponder(ZCCanvasView&, pf::Object& text) override;
 
+    // Editing commands, keys, pasteboard, importing, styles, alignment and find
+    // (ZCCanvasView-Commands.cpp, -Keys.cpp, -Pasteboard.cpp, -Styles.cpp, -Align.cpp, -Find.cpp).
+    // The named actions are added to the class by registerZCCanvasViewCommands().
+    void deleteSelection(pf::Object* sender); // "delete:"
+    void doDelete(bool cut);
+    void group(pf::Object* sender);
+    void ungroup(pf::Object* sender);
+    void lock(pf::Object* sender);
+    void unlock(pf::Object* sender);
+    void bringToFront(pf::Object* sender);
+    void sendToBack(pf::Object* sender);
+    void flipHorizontal(pf::Object* sender);
+    void flipVertical(pf::Object* sender);
+    // Sends the named message with the sender to the text of every unlocked selected graphic (and
+    // member of a selected group) whose text is not empty, as one change.
+    void changeText(pf::Selector, pf::Object* sender);
+    void changeFont(pf::Object* sender);
+    void saveStyle(pf::Object* sender);
+    void toggleShowGrid(pf::Object* sender);
+    void toggleShowHGrid(pf::Object* sender);
+    void toggleShowVGrid(pf::Object* sender);
+    void toggleSnapToGrid(pf::Object* sender);
+    void setPageBreaksVisible(pf::Object* sender);
+
+    void keyDown(pf::Event&) override;
+    void arrowEvent(pf::Event&);
+    void editNextTextGraphic(bool forward);
+
+    void copy(pf::Object* sender);
+    void cut(pf::Object* sender);
+    void paste(pf::Object* sender);
+    bool canCopy() const;
+    bool canPaste() const;
+    bool writeSelectionToPasteboard(pf::Pasteboard&);
+    pf::Ref<pf::MutableDictionary> dictionaryForCopy() const;
+    // The graphics of native pasteboard data, last archived first, with fresh identifiers and without
+    // the invalid ones; empty when none remain.
+    std::vector<pf::Ref<ZCGraphic>> graphicsArrayFromDictionary(const pf::Dictionary&, ZCCanvas&);
+    void pasteGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>&);
+    virtual void preprocessPastedGraphics(std::vector<pf::Ref<ZCGraphic>>&) { }
+    void importGraphic(ZCGraphic*);
+    void importGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>&);
+    void drawDropHighlight(ZCGraphic*);
+    void clearDropHighlight();
+    void initializeDefaultImportExportSetUp();
+    void addPBoardExportType(std::string_view type);
+    void removePBoardExport(std::string_view type);
+    const std::vector<std::string>& pboardExportTypes() const { return m_pboardExportTypes; }
+    std::vector<std::string> pboardImportTypes() const;
+    ZGDataImportManager* dataImportManager() const { return m_dataImportManager.get(); }
+    void registerForServicesMenu();
+    pf::DragOperation draggingEntered(pf::DraggingInfo&) override;
+    std::optional<pf::DragOperation> draggingUpdated(pf::DraggingInfo&) override;
+    void draggingExited(pf::DraggingInfo&) override;
+    bool prepareForDragOperation(pf::DraggingInfo&) override;
+    bool performDragOperation(pf::DraggingInfo&) override;
+    void concludeDragOperation(pf::DraggingInfo&) override;
+    pf::Object* validRequestorForSendType(std::string_view sendType, std::string_view returnType) override;
+    bool writeSelectionToPasteboard(pf::Pasteboard&, const std::vector<std::string>& types) override;
+    bool readSelectionFromPasteboard(pf::Pasteboard&) override { return true; }
+
+    void copySymbolStyle(pf::Object* sender);
+    void pasteSymbolStyle(pf::Object* sender);
+    void copyLineStyle(pf::Object* sender);
+    void pasteLineStyle(pf::Object* sender);
+    void copyStyle(pf::Object* sender);
+    void pasteStyle(pf::Object* sender);
+    bool canCopySymbolStyle() const { return canCopyForLine(false); }
+    bool canPasteSymbolStyle() const;
+    bool canCopyLineStyle() const { return canCopyForLine(true); }
+    bool canPasteLineStyle() const;
+    bool canCopyStyle() const { return canCopyForLine(true) || canCopyForLine(false); }
+    bool canPasteStyle() const;
+    bool canCopyForLine(bool line) const;
+    bool canPaste(std::string_view board, bool line) const;
+    void copyStyle(std::string_view board, bool line);
+    void pasteStyle(std::string_view board, bool line);
+
+    void startAlign();
+    void finishAlign();
+    void alignRow(pf::Object* sender);
+    void alignHorizontal(pf::Object* sender);
+    void alignVertical(pf::Object* sender);
+    void alignColumn(pf::Object* sender);
+    void alignVertical(bool vertical, bool spacing);
+    void alignHorizontalAndSetSpacing(bool spacing);
+    void alignVerticalAndSetSpacing(bool spacing);
+    void alignToGrid(pf::Object* sender);
+
+    // The archive of the graphic a palette drag carries (the graphic under the mouse).
+    pf::Ref<pf::MutableDictionary> draggedGraphicDictionary() const;
+
+    bool checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool regex, int flags);
+    bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex,
+        bool onlySearchSelected);
+
 protected:
     ZCCanvasView() = default;
 
@@ -234,4 +346,15 @@ private:
     int m_specific{0};
     pf::Ref<ZCMarker> m_specificMarker;
     bool m_weHandleCursorRects{true};
+
+    // Pasteboard bookkeeping.
+    pf::Object* currentTextObject() const;
+    std::vector<std::string> m_pboardExportTypes;
+    pf::Ref<ZGDataImportManager> m_dataImportManager;
+    int m_lastPastedChangeCount{-1};
+    pf::Weak<ZCGraphic> m_originalPaste;
+    pf::Weak<ZCGraphic> m_secondPaste;
 };
+
+// Adds the named actions of the editing commands, keys, pasteboard, styles, alignment and find.
+void registerZCCanvasViewCommands(pf::Class&);
