@@ -26,6 +26,10 @@ namespace {
 
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr long coordinateLimit = 1L << 30;
+// The most the hop and length tables may take: a digraph that would need
+// more is started by pivots and only has its overlaps parted, as its spring
+// passes would take far too long anyway.
+constexpr double tableBudget = 1024.0 * 1024.0 * 1024.0;
 
 GRSNode* symmetricView(GRNode* node)
 {
@@ -111,6 +115,9 @@ void GRSGraph::emptyArrays()
     hops_ = {};
     lengths_ = {};
     unitLength_ = 0.0;
+    arcFirst_ = {};
+    arcTo_ = {};
+    arcLength_ = {};
 }
 
 void GRSGraph::emptyTopology()
@@ -174,6 +181,8 @@ void GRSGraph::layoutSteps()
     // fresh start places them by the springs instead.
     if (freshStart_ && firstPassNodes_ <= 2)
         startNearerTheSprings();
+    else if (freshStart_ && tablesSkipped_)
+        placeByPivots();
     positionFinal();
     postprocessGraph();
     postprocessReflexiveEdges();
@@ -297,6 +306,7 @@ long GRSGraph::hops(long i, long j) const
 // has the same spring length).
 void GRSGraph::preprocessGraph()
 {
+    tablesSkipped_ = false;
     buildAllNodeList();
     yield();
     if (allNodesConstrained())
@@ -341,23 +351,36 @@ void GRSGraph::preprocessGraph()
     }
     maxDegree_ = n ? *std::max_element(degree.begin(), degree.end()) : 0;
 
-    hops_.assign(n * n, unreachable);
+    hops_.clear();
     lengths_.clear();
     unitLength_ = uniform ? double(std::max(firstLength, 0L)) : 0.0;
+    // The searches read the neighbours from one flat array, kept for the
+    // rows a digraph too large for tables computes when it needs them.
+    arcFirst_.assign(n + 1, 0);
+    arcTo_.clear();
+    arcLength_.clear();
+    arcTo_.reserve(std::size_t(std::accumulate(degree.begin(), degree.end(), 0L)));
+    for (std::size_t u = 0; u < n; ++u) {
+        for (const Arc& arc : adjacency[u]) {
+            arcTo_.push_back(std::uint32_t(arc.to));
+            arcLength_.push_back(arc.length);
+        }
+        arcFirst_[u + 1] = std::uint32_t(arcTo_.size());
+    }
+    const double bytes = double(n) * double(n) * (uniform ? 2.0 : 6.0);
+    tablesSkipped_ = bytes > tableBudget;
+    if (tablesSkipped_) {
+        yield();
+        return;
+    }
+    hops_.assign(n * n, unreachable);
     if (!uniform)
         lengths_.assign(n * n, -1.0F);
+    const std::vector<std::uint32_t>& first = arcFirst_;
+    const std::vector<std::uint32_t>& neighbours = arcTo_;
     // Each search writes its row directly: a cell still unreachable has not
     // been reached yet. Hop counts beyond the table's range saturate: their
     // springs are all but slack anyway.
-    // The searches read the neighbours from one flat array.
-    std::vector<std::uint32_t> first(n + 1, 0);
-    std::vector<std::uint32_t> neighbours;
-    neighbours.reserve(std::size_t(std::accumulate(degree.begin(), degree.end(), 0L)));
-    for (std::size_t u = 0; u < n; ++u) {
-        for (const Arc& arc : adjacency[u])
-            neighbours.push_back(std::uint32_t(arc.to));
-        first[u + 1] = std::uint32_t(neighbours.size());
-    }
     std::vector<std::uint32_t> queue(n);
     for (std::size_t s = 0; s < n; ++s) {
         std::uint16_t* row = hops_.data() + s * n;
@@ -463,6 +486,8 @@ void GRSGraph::positionDraft()
     if (digraph->lastLayoutStyle() == 2 && tailor->incrementalLayout() && previouslyLaid())
         return;
     freshStart_ = true;
+    if (tablesSkipped_ && placeByPivots())
+        return;
     const int seed = tailor->randomSeed();
     randomizePositions(seed < 0 ? static_cast<int>(std::time(nullptr)) : seed);
 }
@@ -474,7 +499,8 @@ void GRSGraph::positionDraft()
 bool GRSGraph::placeByPivots()
 {
     const std::size_t n = nodes_.size();
-    if (n < 3 || hops_.size() != n * n || anyNodesConstrained())
+    const bool tables = hops_.size() == n * n;
+    if (n < 3 || (!tables && !tablesSkipped_) || anyNodesConstrained())
         return false;
     const std::size_t k = std::min<std::size_t>(n, 50);
     double longest = 0.0;
@@ -486,18 +512,31 @@ bool GRSGraph::placeByPivots()
     pivots.reserve(k);
     std::vector<double> nearest(n, std::numeric_limits<double>::infinity());
     std::vector<double> columns(n * k);
+    std::vector<std::vector<double>> rows;
+    std::vector<std::uint16_t> hopRow;
     std::size_t next = 0;
     for (std::size_t p = 0; p < k; ++p) {
         pivots.push_back(next);
-        const std::size_t row = next * n;
+        rows.emplace_back();
+        std::vector<double>& lengths = rows.back();
+        if (tables) {
+            lengths.assign(n, -1.0);
+            hopRow.assign(hops_.begin() + std::ptrdiff_t(next * n), hops_.begin() + std::ptrdiff_t(next * n + n));
+            for (std::size_t i = 0; i < n; ++i) {
+                if (hopRow[i] != unreachable)
+                    lengths[i] = length(next * n + i);
+            }
+        } else {
+            lengthsFrom(next, lengths, hopRow);
+        }
         for (std::size_t i = 0; i < n; ++i) {
-            if (hops_[row + i] != unreachable) {
-                longest = std::max(longest, length(row + i));
-                farthest = std::max(farthest, hops_[row + i]);
+            if (hopRow[i] != unreachable) {
+                longest = std::max(longest, lengths[i]);
+                farthest = std::max(farthest, hopRow[i]);
             }
         }
         for (std::size_t i = 0; i < n; ++i) {
-            const double d = hops_[row + i] == unreachable ? -1.0 : length(row + i);
+            const double d = lengths[i];
             columns[i * k + p] = d;
             if (d >= 0.0)
                 nearest[i] = std::min(nearest[i], d);
@@ -612,13 +651,10 @@ bool GRSGraph::placeByPivots()
     double drawn = 0.0;
     double fit = 0.0;
     for (std::size_t p = 0; p < k; ++p) {
-        const std::size_t row = pivots[p] * n;
         for (std::size_t i = 0; i < n; ++i) {
-            if (hops_[row + i] == unreachable)
-                continue;
             // Weighted as the springs are, by the inverse square of their
             // length, so near pairs count most.
-            const double l = length(row + i);
+            const double l = rows[p][i];
             if (l <= 0.0)
                 continue;
             const double d = std::hypot(x[i] - x[pivots[p]], y[i] - y[pivots[p]]);
@@ -637,9 +673,90 @@ bool GRSGraph::placeByPivots()
 
 void GRSGraph::positionFinal()
 {
-    if (!allNodesConstrained())
+    if (allNodesConstrained()) {
+        // Nothing moves.
+    } else if (tablesSkipped_) {
+        partOnly();
+    } else {
         descend();
+    }
     GRStyleDigraph::positionFinal();
+}
+
+// A digraph too large for the spring tables keeps its start, by pivots where
+// that could be made, and only has its overlaps parted.
+void GRSGraph::partOnly()
+{
+    const std::size_t n = nodes_.size();
+    std::vector<double> x(n);
+    std::vector<double> y(n);
+    std::vector<char> fixed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = double(nodes_[i]->x());
+        y[i] = double(nodes_[i]->y());
+        fixed[i] = constrained(nodes_[i]);
+    }
+    separate(x, y, fixed);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!fixed[i])
+            nodes_[i]->moveTo(long(x[i]), long(y[i]));
+    }
+}
+
+// The rest lengths from one node, -1 where it does not reach: a search over
+// the flat arcs, for digraphs that have no tables.
+void GRSGraph::lengthsFrom(std::size_t s, std::vector<double>& into, std::vector<std::uint16_t>& hopsInto) const
+{
+    const std::size_t n = nodes_.size();
+    into.assign(n, -1.0);
+    hopsInto.assign(n, unreachable);
+    if (s >= n || arcFirst_.size() != n + 1)
+        return;
+    if (unitLength_ > 0.0 || lengthsUniform()) {
+        std::vector<std::uint32_t> queue{std::uint32_t(s)};
+        hopsInto[s] = 0;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const std::uint32_t u = queue[head];
+            for (std::uint32_t at = arcFirst_[u]; at < arcFirst_[u + 1]; ++at) {
+                const std::uint32_t v = arcTo_[at];
+                if (hopsInto[v] == unreachable) {
+                    hopsInto[v] = std::uint16_t(std::min<int>(hopsInto[u] + 1, unreachable - 1));
+                    queue.push_back(v);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            into[i] = hopsInto[i] == unreachable ? -1.0 : double(hopsInto[i]) * unitLength_;
+        return;
+    }
+    std::vector<double> best(n, std::numeric_limits<double>::infinity());
+    using Entry = std::pair<double, std::uint32_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
+    best[s] = 0.0;
+    hopsInto[s] = 0;
+    frontier.push({0.0, std::uint32_t(s)});
+    while (!frontier.empty()) {
+        const auto [d, u] = frontier.top();
+        frontier.pop();
+        if (d > best[u])
+            continue;
+        for (std::uint32_t at = arcFirst_[u]; at < arcFirst_[u + 1]; ++at) {
+            const std::uint32_t v = arcTo_[at];
+            const double through = d + double(arcLength_[at]);
+            if (through < best[v]) {
+                best[v] = through;
+                hopsInto[v] = std::uint16_t(std::min<int>(hopsInto[u] + 1, unreachable - 1));
+                frontier.push({through, v});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        into[i] = std::isfinite(best[i]) ? best[i] : -1.0;
+}
+
+bool GRSGraph::lengthsUniform() const
+{
+    return std::all_of(arcLength_.begin(), arcLength_.end(), [&](long l) { return l == arcLength_.front(); });
 }
 
 // Scales the drawing about its centre so that its distances fit the rest
@@ -703,6 +820,10 @@ double GRSGraph::sampledStrain() const
 // by pivots, the one that strains the springs least.
 void GRSGraph::startNearerTheSprings()
 {
+    if (tablesSkipped_) {
+        placeByPivots();
+        return;
+    }
     std::vector<std::pair<long, long>> kept;
     for (GRNode* node : nodes_)
         kept.emplace_back(node->x(), node->y());

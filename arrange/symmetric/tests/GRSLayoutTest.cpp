@@ -365,3 +365,26 @@ TEST(GRSGraphTest, PivotsPlaceACycleOnACircle)
 }
 
 } // namespace
+
+namespace {
+
+// A digraph whose spring tables would pass the memory budget is started by
+// pivots and parted, in bounded memory: a long path comes out long and
+// without overlaps.
+TEST(GRSGraphTest, ADigraphTooLargeForTablesIsPlacedByPivots)
+{
+    const int n = 24000;
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 1; i < n; ++i)
+        arcs.emplace_back(i - 1, i);
+    Built b(n, arcs);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    EXPECT_TRUE(pISGraph(&b.digraph)->tablesSkipped());
+    EXPECT_GT(distance(b.nodes[0], b.nodes[std::size_t(n / 4)]), 50.0 * 40);
+    long overlaps = 0;
+    for (std::size_t i = 1; i < b.nodes.size(); ++i)
+        overlaps += overlap(b.nodes[i - 1], b.nodes[i]) ? 1 : 0;
+    EXPECT_EQ(overlaps, 0);
+}
+
+} // namespace

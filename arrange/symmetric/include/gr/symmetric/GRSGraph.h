@@ -89,8 +89,11 @@ public:
     long scaleFactor() const { return scaleFactor_; }
     long maxDegree() const { return maxDegree_; }
     long numberOfSpringNodes() const { return static_cast<long>(nodes_.size()); }
+    // Whether the last spring pass went without tables, its digraph too large.
+    bool tablesSkipped() const { return tablesSkipped_; }
     // Rest length and hop count between two nodes of the last prepared
-    // tables; -1 when they cannot reach each other.
+    // tables; -1 when they cannot reach each other, or when the digraph was
+    // too large for tables (tablesSkipped).
     double restLength(long i, long j) const;
     long hops(long i, long j) const;
 
@@ -101,6 +104,9 @@ protected:
 private:
     void buildAllNodeList();
     void descend();
+    void partOnly();
+    void lengthsFrom(std::size_t s, std::vector<double>& into, std::vector<std::uint16_t>& hopsInto) const;
+    bool lengthsUniform() const;
     void separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed);
     std::vector<std::vector<std::pair<std::size_t, double>>> edgeEnds();
 
@@ -112,6 +118,12 @@ private:
     std::vector<std::uint16_t> hops_;
     std::vector<float> lengths_;
     double unitLength_ = 0.0;
+    // Every node's neighbours and spring lengths in flat arrays; a digraph
+    // too large for the tables keeps only these.
+    std::vector<std::uint32_t> arcFirst_;
+    std::vector<std::uint32_t> arcTo_;
+    std::vector<long> arcLength_;
+    bool tablesSkipped_ = false;
     std::vector<std::pair<long, long>> sizes_;
     long scaleFactor_ = 1;
     long maxDegree_ = 0;
