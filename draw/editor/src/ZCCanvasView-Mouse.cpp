@@ -42,7 +42,11 @@ ZCGraphic* ZCCanvasView::itemAtPoint(
     row = ZCHitRow::Nothing;
     specific = -1;
     for (const pf::Ref<ZCGraphic>& g : list) {
-        if (!pf::pointInRect(p, g->extendedBounds()) && !g->groupComponents())
+        // Nothing of a graphic (knobs and markers included, a group's members too) lies outside its
+        // extended bounds, so most graphics are passed over without asking them.
+        const pf::Rect& e = g->extendedBounds();
+        if (p.x < e.origin.x || p.y < e.origin.y || p.x > e.origin.x + e.size.width
+            || p.y > e.origin.y + e.size.height)
             continue;
         ZCGraphic::Hit hit = g->itemAtPoint(p, isGraphicSelected(*g));
         if (hit.row != ZCHitRow::Nothing) {

@@ -9,6 +9,7 @@
 #include <ZeltBase/ViewAdditions.h>
 #include <algorithm>
 #include <pf/Class.h>
+#include <pf/Array.h>
 #include <pf/Event.h>
 #include <pf/PS.h>
 #include <pf/Window.h>
@@ -64,13 +65,20 @@ private:
 void ZCCanvasView::insertByLayer(ZCGraphic& g, std::vector<pf::Ref<ZCGraphic>>& a)
 {
     const ZCGraphicsList& list = graphicsList();
-    std::size_t index = list.indexOfObject(g);
+    auto layer = [&](const ZCGraphic& graphic) {
+        if (m_layers) {
+            auto found = m_layers->find(&graphic);
+            return found == m_layers->end() ? pf::NotFound : found->second;
+        }
+        return list.indexOfObject(graphic);
+    };
+    std::size_t index = layer(g);
     std::size_t lo = 1;
     std::size_t hi = a.size();
     std::size_t position = 0;
     while (lo <= hi) {
         std::size_t mid = (lo + hi) / 2;
-        if (index < list.indexOfObject(*a[mid - 1])) {
+        if (index < layer(*a[mid - 1])) {
             position = mid - 1;
             hi = mid - 1;
         } else {
@@ -244,6 +252,13 @@ void ZCCanvasView::testSelection(int& state, const pf::Rect& oldRegion, const pf
         return;
     }
     std::vector<pf::Ref<ZCGraphic>> all = graphicsList().array();
+    // One step may select thousands: their places in the list are looked up once.
+    std::unordered_map<const ZCGraphic*, std::size_t> layers;
+    layers.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        layers.emplace(all[i].get(), i);
+    m_layers = &layers;
+    ZCScopeExit forget([&] { m_layers = nullptr; });
     for (const pf::Ref<ZCGraphic>& g : all) {
         if (!selectionStateChange(*g, oldRegion, newRegion, enclosed))
             continue;

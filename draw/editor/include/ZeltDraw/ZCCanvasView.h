@@ -346,6 +346,8 @@ private:
     int m_specific{0};
     pf::Ref<ZCMarker> m_specificMarker;
     bool m_weHandleCursorRects{true};
+    // The graphics' places in the list while a step adds many to the selection.
+    const std::unordered_map<const ZCGraphic*, std::size_t>* m_layers{nullptr};
 
     // Pasteboard bookkeeping.
     pf::Object* currentTextObject() const;
