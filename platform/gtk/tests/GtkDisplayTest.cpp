@@ -633,7 +633,7 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
     {
         // No printer is chosen at first: the person picks the only one, at the top of the list, and
-        // presses Print at the bottom right.
+        // presses Print at the bottom right of the dialog (at the screen's top left corner).
         Later person("Print", "xdotool mousemove 80 90 click 1; sleep 0.5; xdotool mousemove 589 484 click 1; "
                               "sleep 2; xdotool key Escape");
         EXPECT_TRUE(job->runOperation());
