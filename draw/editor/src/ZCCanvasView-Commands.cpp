@@ -434,4 +434,15 @@ void registerZCCanvasViewCommands(pf::Class& c)
     c.addMethod("copy:", &ZCCanvasView::copy);
     c.addMethod("cut:", &ZCCanvasView::cut);
     c.addMethod("paste:", &ZCCanvasView::paste);
+    c.addMethod("copySymbolStyle:", &ZCCanvasView::copySymbolStyle);
+    c.addMethod("pasteSymbolStyle:", &ZCCanvasView::pasteSymbolStyle);
+    c.addMethod("copyLineStyle:", &ZCCanvasView::copyLineStyle);
+    c.addMethod("pasteLineStyle:", &ZCCanvasView::pasteLineStyle);
+    c.addMethod("copyStyle:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::copyStyle));
+    c.addMethod("pasteStyle:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::pasteStyle));
+    c.addMethod("alignRow:", &ZCCanvasView::alignRow);
+    c.addMethod("alignHorizontal:", &ZCCanvasView::alignHorizontal);
+    c.addMethod("alignVertical:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::alignVertical));
+    c.addMethod("alignColumn:", &ZCCanvasView::alignColumn);
+    c.addMethod("alignToGrid:", &ZCCanvasView::alignToGrid);
 }

@@ -5,6 +5,7 @@
 #include <ZeltDraw/ZCDisplayView.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCMarker.h>
+#include <ZeltShell/ZAFindProtocol.h>
 #include <optional>
 #include <pf/Dragging.h>
 #include <pf/Selector.h>
@@ -63,7 +64,9 @@ class ZCCanvasView : public ZCDisplayView,
                      public ZCRulerRectHooks,
                      public ZCCursorHooks,
                      public pf::DraggingDestination,
-                     public pf::ServicesRequestor {
+                     public pf::ServicesRequestor,
+                     public ZAFindProtocol,
+                     public ZAReplaceAllProtocol {
 public:
     template <class T = ZCCanvasView> static pf::Ref<T> make(const pf::Rect& frame, ZCCanvas* canvas)
     {
@@ -310,8 +313,9 @@ public:
     pf::Ref<pf::MutableDictionary> draggedGraphicDictionary() const;
 
     bool checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool regex, int flags);
+    bool checkSpelling(bool spell, std::string_view text, bool ignoreCase, bool regex, std::int32_t flags) override;
     bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex,
-        bool onlySearchSelected);
+        bool onlySearchSelected) override;
 
 protected:
     ZCCanvasView() = default;
