@@ -9,7 +9,9 @@
 #include <pf/CairoContext.h>
 #include <pf/Color.h>
 #include <pf/Dragging.h>
+#include <pf/Data.h>
 #include <pf/Event.h>
+#include <pf/Image.h>
 #include <pf/ImageRep.h>
 #include <pf/Pasteboard.h>
 #include <pf/RunLoop.h>
@@ -321,6 +323,7 @@ public:
         g_object_unref(content);
         if (!drag)
             return false;
+        setDragIcon(drag, session);
         m_outbound = {Ref<DraggingSession>(session), drag, m_press.number};
         g_signal_connect(drag, "dnd-finished", G_CALLBACK(onDragEnded), this);
         g_signal_connect(drag, "cancel", G_CALLBACK(onDragCancelled), this);
@@ -586,6 +589,26 @@ private:
 #endif
 
     // Drags
+
+    // The dragged image follows the pointer as it did in the application's windows.
+    static void setDragIcon(GdkDrag* drag, DraggingSession& session)
+    {
+        Image* image = session.draggedImage();
+        Ref<Data> picture = image ? image->TIFFRepresentation() : nullptr;
+        if (!picture)
+            return;
+        GBytes* bytes = g_bytes_new(picture->view().data(), picture->view().size());
+        GdkTexture* texture = gdk_texture_new_from_bytes(bytes, nullptr);
+        g_bytes_unref(bytes);
+        if (!texture)
+            return;
+        // The pointer's place in the picture, from its top left corner; both are in screen points.
+        Point pointer = session.draggingLocation();
+        Point corner = session.draggedImageLocation();
+        gtk_drag_icon_set_from_paintable(drag, GDK_PAINTABLE(texture), static_cast<int>(pointer.x - corner.x),
+            static_cast<int>(image->size().height - (pointer.y - corner.y)));
+        g_object_unref(texture);
+    }
 
     // The session a drop over the application's windows belongs to: the application's own drag that
     // the display took over, or a drag from another application, whose data the drag pasteboard

@@ -18,6 +18,7 @@
 #include <pf/Data.h>
 #include <pf/Dragging.h>
 #include <pf/GraphicsContext.h>
+#include <pf/Image.h>
 #include <pf/Pasteboard.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
@@ -502,7 +503,15 @@ public:
         pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::named(pf::DragPboard);
         pasteboard->declareTypes({std::string(pf::StringPboardType)}, nullptr);
         pasteboard->setString("Dragged from pf", pf::StringPboardType);
-        session = pf::dragImage(*this, nullptr, pf::ZeroPoint, pf::Size{}, down, *pasteboard, this, false);
+        // A small blue square follows the pointer, out of the window too.
+        pf::Ref<pf::Image> image = pf::Image::make({24, 24});
+        image->lockFocus();
+        pf::GraphicsContext::currentOrRaise().setrgbcolor(0, 0, 0.8f);
+        pf::GraphicsContext::currentOrRaise().rectfill(pf::makeRect(0, 0, 24, 24));
+        image->unlockFocus();
+        pf::Point corner = convertPoint(down.locationInWindow(), nullptr);
+        session = pf::dragImage(
+            *this, image.get(), {corner.x - 12, corner.y - 12}, pf::Size{}, down, *pasteboard, this, false);
     }
 
     pf::Ref<pf::DraggingSession> session;
