@@ -11,6 +11,7 @@
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCPrintView.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMExistenceChange.h>
@@ -405,8 +406,14 @@ pf::Ref<pf::MutableDictionary> ZCCanvasView::draggedGraphicDictionary() const
     return g ? g->archiveDictionary() : nullptr;
 }
 
+void ZCCanvasView::print(pf::Object*)
+{
+    ZCPrintView::instance().printView(*this);
+}
+
 void registerZCCanvasViewCommands(pf::Class& c)
 {
+    c.addMethod("print:", &ZCCanvasView::print);
     c.addMethod("delete:", &ZCCanvasView::deleteSelection);
     c.addMethod("group:", &ZCCanvasView::group);
     c.addMethod("ungroup:", &ZCCanvasView::ungroup);

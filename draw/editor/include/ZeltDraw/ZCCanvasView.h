@@ -309,6 +309,9 @@ public:
     void alignVerticalAndSetSpacing(bool spacing);
     void alignToGrid(pf::Object* sender);
 
+    // Prints the view through the shared print view.
+    void print(pf::Object* sender);
+
     // The archive of the graphic a palette drag carries (the graphic under the mouse).
     pf::Ref<pf::MutableDictionary> draggedGraphicDictionary() const;
 
