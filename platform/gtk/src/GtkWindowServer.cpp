@@ -273,7 +273,7 @@ public:
             gtk_widget_set_visible(surface.window, true);
             place(surface, window.frame());
         }
-        restack(surface, mode);
+        restack(surface, mode, relativeTo);
         gtk_widget_queue_draw(surface.area);
     }
 
@@ -475,20 +475,38 @@ private:
 #endif
     }
 
-    void restack(Surface& surface, WindowOrderingMode mode)
+    // In front of or behind the other window, or of all windows when there is none on the screen.
+    void restack(Surface& surface, WindowOrderingMode mode, int relativeTo)
     {
 #ifdef GDK_WINDOWING_X11
         GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface.window));
-        if (native && GDK_IS_X11_SURFACE(native)) {
-            Display* display = gdk_x11_display_get_xdisplay(m_display);
-            if (mode == WindowOrderingMode::Above)
-                XRaiseWindow(display, gdk_x11_surface_get_xid(native));
+        if (!native || !GDK_IS_X11_SURFACE(native))
+            return;
+        Display* display = gdk_x11_display_get_xdisplay(m_display);
+        ::Window window = gdk_x11_surface_get_xid(native);
+        Surface* other = relativeTo ? find(relativeTo) : nullptr;
+        GdkSurface* sibling = other && gtk_widget_get_mapped(other->window)
+            ? gtk_native_get_surface(GTK_NATIVE(other->window))
+            : nullptr;
+        if (!sibling) {
+            if (mode == WindowOrderingMode::Below)
+                XLowerWindow(display, window);
             else
-                XLowerWindow(display, gdk_x11_surface_get_xid(native));
+                XRaiseWindow(display, window);
+            return;
         }
+        XWindowChanges changes{};
+        changes.sibling = gdk_x11_surface_get_xid(sibling);
+        // Xlib's Above and Below, whose names pf's ordering modes took.
+        changes.stack_mode = mode == WindowOrderingMode::Below ? 1 : 0;
+        // A window manager that reparents windows makes them no siblings: then nothing changes.
+        gdk_x11_display_error_trap_push(m_display);
+        XConfigureWindow(display, window, CWSibling | CWStackMode, &changes);
+        gdk_x11_display_error_trap_pop_ignored(m_display);
 #else
         (void)surface;
         (void)mode;
+        (void)relativeTo;
 #endif
     }
 

@@ -39,6 +39,9 @@
 // Last: Xlib's macros must not reach the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// Names of pf's ordering modes.
+#undef Above
+#undef Below
 
 namespace {
 
@@ -652,6 +655,49 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     std::string printed((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
     EXPECT_EQ(printed, job->data() ? std::string(job->data()->view()) : std::string("no document"));
     std::filesystem::current_path(previous);
+}
+
+// Fills itself with one grey.
+class Plain final : public pf::View {
+public:
+    Plain(const pf::Rect& frame, float gray)
+        : pf::View(frame)
+        , m_gray(gray)
+    {
+    }
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(m_gray);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+
+private:
+    float m_gray;
+};
+
+TEST_F(GtkDisplayTest, WindowsStackAsPfOrdersThem)
+{
+    // Two windows overlapping around (200, 200) on the screen: a black one and a white one.
+    auto black = pf::make<Plain>(pf::makeRect(0, 0, 200, 200), 0);
+    auto white = pf::make<Plain>(pf::makeRect(0, 0, 200, 200), 1);
+    pf::Ref<pf::Window> first = pf::Window::make(pf::makeRect(50, 350, 200, 200));
+    pf::Ref<pf::Window> second = pf::Window::make(pf::makeRect(150, 250, 200, 200));
+    first->setContentView(black.get());
+    second->setContentView(white.get());
+    first->orderFront(nullptr);
+    second->orderFront(nullptr);
+
+    auto overlapShows = [&](int gray) {
+        return runUntil([&] { return Screenshot().at(200, 200) == std::array<int, 3>{gray, gray, gray}; });
+    };
+    EXPECT_TRUE(overlapShows(255));
+    first->orderWindow(pf::WindowOrderingMode::Above, second->windowNumber());
+    EXPECT_TRUE(overlapShows(0));
+    first->orderWindow(pf::WindowOrderingMode::Below, second->windowNumber());
+    EXPECT_TRUE(overlapShows(255));
+    second->orderBack(nullptr);
+    EXPECT_TRUE(overlapShows(0));
 }
 
 } // namespace
