@@ -19,6 +19,9 @@
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <ZeltDraw/ZCText.h>
+#include <ZeltDraw/ZCTextGraphic.h>
+#include <ZeltDraw/ZCTextThing.h>
 
 void registerZeltDrawModelClasses()
 {
@@ -54,12 +57,16 @@ void registerZeltDrawModelClasses()
         ZCGFArc::classObject();
         ZCGFConcentric::classObject();
         ZCGFRectangle::classObject();
+        ZCTextThing::classObject();
+        ZCText::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
         ZCGraphic::registerClass(ZCLineGraphic::classObject(), "primitive line");
+        ZCGraphic::registerClass(ZCTextGraphic::classObject(), "graphic");
         ZCGraphic::registerClass(ZCVertex::classObject(), "vertex");
         ZCGraphic::registerClass(ZCSymbolGraphic::classObject(), "symbol");
         ZCGraphic::registerClass(ZCGroup::classObject(), "group");
+        ZCGraphic::registerClass(ZCFlexTextGraphic::classObject(), "free text");
         return true;
     }();
     (void)registered;
