@@ -63,6 +63,7 @@ void ZCTextGraphic::initWithCanvas(
     m_text->setDelegate(this);
     m_text->initDefaultFont(canvas ? canvas->defaultFont() : nullptr, &pf::Color::black(), pf::TextAlignment::Left,
         textDictionary ? *textDictionary : nilDictionary(), *textDefaults(pf::insetRect(bounds(), 1, 1)));
+    m_textReady = true;
     ZCTextGraphic::setTextBounds();
 }
 
@@ -89,6 +90,7 @@ void ZCTextGraphic::initWithCoder(pf::Coder& coder)
     if (pf::Ref<ZCTextThing> text = coder.decodeObjectOf<ZCTextThing>())
         m_text = text;
     m_text->setDelegate(this);
+    m_textReady = true;
 }
 
 void ZCTextGraphic::setBounds(const pf::Rect& r)
@@ -123,7 +125,7 @@ void ZCTextGraphic::setCanvas(ZCCanvas* canvas)
 
 void ZCTextGraphic::setTextBounds()
 {
-    if (pf::isEmptyRect(bounds()))
+    if (!m_textReady || pf::isEmptyRect(bounds()))
         return;
     pf::Rect r = shape().inscribedRectForSymbol(*this);
     pf::Point c = centerPoint();
@@ -294,7 +296,7 @@ void ZCFlexTextGraphic::setShape(SHShape& shape)
 
 void ZCFlexTextGraphic::setTextBounds()
 {
-    if (pf::isEmptyRect(bounds()))
+    if (!isTextReady() || pf::isEmptyRect(bounds()))
         return;
     if (!m_isFlexText) {
         ZCTextGraphic::setTextBounds();

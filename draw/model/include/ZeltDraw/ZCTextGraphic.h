@@ -55,11 +55,14 @@ public:
         bool onlySearchSelected) override;
 
 protected:
+    // Until the text was read, frame changes leave it alone.
+    bool isTextReady() const { return m_textReady; }
     // "bounds" and "resizable", the box the text takes when its archive names none.
     pf::Ref<pf::Dictionary> textDefaults(const pf::Rect& box) const;
 
 private:
     pf::Ref<ZCTextThing> m_text;
+    bool m_textReady{false};
 };
 
 // A text graphic that can be free text: while it is, its height follows its text so that the
