@@ -4,6 +4,7 @@
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCGradedFill.h>
+#include <ZeltDraw/ZCGradedSymbolGraphic.h>
 #include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
@@ -13,6 +14,7 @@
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCConnection.h>
 #include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLinePath.h>
 #include <ZeltDraw/ZCVertex.h>
@@ -52,6 +54,7 @@ void registerZeltDrawModelClasses()
         SHShapeManager::classObject();
         ZCSymbolStyle::classObject();
         ZCSymbolGraphic::classObject();
+        ZCGradedSymbolStyle::classObject();
         ZCImage::classObject();
         ZCGradedFill::classObject();
         ZCGFArc::classObject();
@@ -62,11 +65,13 @@ void registerZeltDrawModelClasses()
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
         ZCGraphic::registerClass(ZCLineGraphic::classObject(), "primitive line");
+        ZCGraphic::registerClass(ZCLabeledLineGraphic::classObject(), "line");
         ZCGraphic::registerClass(ZCTextGraphic::classObject(), "graphic");
         ZCGraphic::registerClass(ZCVertex::classObject(), "vertex");
         ZCGraphic::registerClass(ZCSymbolGraphic::classObject(), "symbol");
         ZCGraphic::registerClass(ZCGroup::classObject(), "group");
         ZCGraphic::registerClass(ZCFlexTextGraphic::classObject(), "free text");
+        ZCGraphic::registerClass(ZCGradedSymbolGraphic::classObject(), "graded symbol");
         return true;
     }();
     (void)registered;
