@@ -159,6 +159,7 @@ void ZCLabeledLineGraphic::setTextBounds()
         y -= m_labelOffset * normal.y;
     }
     m_text->setBounds({x, y, size.width, size.height});
+    setCalcExtendedBound(true);
 }
 
 float ZCLabeledLineGraphic::textWidth() const
