@@ -38,21 +38,38 @@ static const char* layoutMeaning(int result)
         return "unchanged";
     case 8:
         return "topology not valid";
+    case 9:
+        return "out of memory";
     default:
         return "unknown answer";
     }
 }
 
-static const char* fileMeaning(int status)
+/* What a status of the engine's files means, for reading a model, writing one
+   and writing PostScript: the same number says different things. */
+enum { READING, WRITING_MODEL, WRITING_POSTSCRIPT };
+
+static const char* fileMeaning(int what, int status)
 {
     switch (status) {
     case 2:
-        return "cannot be opened";
+        if (what == READING)
+            return "cannot be opened";
+        return what == WRITING_MODEL ? "cannot be created (is its folder there, and writable?)"
+                                     : "could not be written completely";
     case 3:
-        return "cannot be closed";
+        return what == WRITING_POSTSCRIPT ? "cannot be created (is its folder there, and writable?)"
+                                          : "could not be written completely";
     case 4:
+        return "cannot be drawn: the PostScript settings give no page to draw on";
+    case 5:
+        return what == READING
+            ? "refused: a coordinate or size is out of range, or the file refers back to itself"
+            : "refused: the file would refer back to itself";
     case 6:
         return "no file name";
+    case 7:
+        return "out of memory";
     default:
         return "failed";
     }
@@ -194,7 +211,8 @@ static int run(
 
     status = readModelFile(digraph, model);
     if (status != 0) {
-        fprintf(stderr, "arrange-demo: %s: %s (reading status %d)\n", model, fileMeaning(status), status);
+        fprintf(stderr, "arrange-demo: %s: %s (reading status %d)\n", model, fileMeaning(READING, status),
+            status);
         return 2;
     }
     if (itemsInDList(pNodeDList(basic)) == 0) {
@@ -223,7 +241,8 @@ static int run(
 
     status = writeModelFile(digraph, outModel, 1);
     if (status != 0) {
-        fprintf(stderr, "arrange-demo: %s: %s (writing status %d)\n", outModel, fileMeaning(status), status);
+        fprintf(stderr, "arrange-demo: %s: %s (writing status %d)\n", outModel,
+            fileMeaning(WRITING_MODEL, status), status);
         return 3;
     }
     printf("written: %s\n", outModel);
@@ -232,8 +251,8 @@ static int run(
         setEPSF(pPSControl(digraph), 1);
     status = writePostScriptFile(digraph, outPostScript);
     if (status != 0) {
-        fprintf(stderr, "arrange-demo: %s: %s (PostScript status %d)\n", outPostScript, fileMeaning(status),
-            status);
+        fprintf(stderr, "arrange-demo: %s: %s (PostScript status %d)\n", outPostScript,
+            fileMeaning(WRITING_POSTSCRIPT, status), status);
         return 3;
     }
     printf("postscript: %s\n", outPostScript);

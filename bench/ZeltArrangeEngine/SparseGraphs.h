@@ -4,6 +4,7 @@
 // -Tplain, shared by the benchmarks that compare a layout style with
 // Graphviz on the same graphs.
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +78,65 @@ inline long overlappingPairs(std::vector<P> at, double width, double height)
     return pairs;
 }
 
+struct Segment {
+    P a;
+    P b;
+};
+
+inline double cross(P o, P a, P b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+inline bool same(P a, P b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+inline bool properlyCross(const Segment& s, const Segment& t)
+{
+    if (same(s.a, t.a) || same(s.a, t.b) || same(s.b, t.a) || same(s.b, t.b))
+        return false;
+    const double d1 = cross(s.a, s.b, t.a);
+    const double d2 = cross(s.a, s.b, t.b);
+    const double d3 = cross(t.a, t.b, s.a);
+    const double d4 = cross(t.a, t.b, s.b);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Segments of different edges that cross, found by a sweep along x.
+inline long countCrossings(const std::vector<std::vector<P>>& polylines)
+{
+    struct Item {
+        double left;
+        double right;
+        int edge;
+        Segment s;
+    };
+    std::vector<Item> items;
+    for (int e = 0; e < static_cast<int>(polylines.size()); ++e)
+        for (std::size_t i = 1; i < polylines[e].size(); ++i) {
+            const Segment s{polylines[e][i - 1], polylines[e][i]};
+            items.push_back({std::min(s.a.x, s.b.x), std::max(s.a.x, s.b.x), e, s});
+        }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.left < b.left; });
+    long crossings = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size() && items[j].left <= items[i].right; ++j)
+            if (items[i].edge != items[j].edge && properlyCross(items[i].s, items[j].s))
+                ++crossings;
+    return crossings;
+}
+
+// Crossings of the graph drawn with straight edges between node centres.
+inline long straightCrossings(const std::vector<P>& at, const std::vector<Arc>& arcs)
+{
+    std::vector<std::vector<P>> lines;
+    for (const Arc& a : arcs)
+        lines.push_back({at[std::size_t(a.from)], at[std::size_t(a.to)]});
+    return countCrossings(lines);
+}
+
 enum class Edges { Undirected, Directed };
 
 // The graph as a Graphviz file of boxes 40 points wide and 30 (or the given
@@ -107,6 +167,31 @@ public:
 private:
     std::string name_;
 };
+
+// Peer programs run under a time limit, so that `make bench` stays short:
+// 60 seconds, or 30 minutes with ZELT_BENCH_LONG set, when the largest
+// graph is compared too.
+inline bool longRuns()
+{
+    return std::getenv("ZELT_BENCH_LONG") != nullptr;
+}
+
+inline std::string timed(const char* program)
+{
+    std::string command = "timeout ";
+    command += longRuns() ? "1800 " : "60 ";
+    command += program;
+    return command;
+}
+
+// The sizes a peer is compared on: 100 and 1,000 nodes, and 5,000 only with
+// the long runs.
+inline void peerSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("nodes")->Arg(100)->Arg(1000);
+    if (longRuns())
+        benchmark->Arg(5000);
+}
 
 // One edge of the plain output: its end nodes and its spline's control
 // points.

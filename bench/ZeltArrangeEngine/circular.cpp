@@ -52,11 +52,10 @@ void circo(benchmark::State& state)
     const sparse::GraphvizFile file(nodes, arcs);
     double overlaps = -1.0;
     for (auto _ : state) {
-        // circo grows steeply with the graph (minutes at 1,000 nodes), so a
-        // run that has not finished in half an hour is given up.
-        const auto run = sparse::runGraphviz("timeout 1800 circo", file, nodes);
+        // circo grows steeply with the graph (minutes at 1,000 nodes).
+        const auto run = sparse::runGraphviz(sparse::timed("circo").c_str(), file, nodes);
         if (!run) {
-            state.SkipWithError("circo did not run, failed or took more than 30 minutes");
+            state.SkipWithError("circo did not run, failed or ran out of time");
             break;
         }
         state.SetIterationTime(run->seconds);
@@ -70,5 +69,4 @@ void circo(benchmark::State& state)
 
 BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->Iterations(1)->Unit(
     benchmark::kMillisecond);
-BENCHMARK(circo)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->UseManualTime()->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(circo)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -27,56 +27,6 @@ std::vector<sparse::Arc> randomArcs(int nodes)
     return sparse::randomArcs(nodes, 7, 15, false);
 }
 
-struct Segment {
-    P a;
-    P b;
-};
-
-double cross(P o, P a, P b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-bool same(P a, P b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
-bool properlyCross(const Segment& s, const Segment& t)
-{
-    if (same(s.a, t.a) || same(s.a, t.b) || same(s.b, t.a) || same(s.b, t.b))
-        return false;
-    const double d1 = cross(s.a, s.b, t.a);
-    const double d2 = cross(s.a, s.b, t.b);
-    const double d3 = cross(t.a, t.b, s.a);
-    const double d4 = cross(t.a, t.b, s.b);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-// Segments of different edges that cross, found by a sweep along x.
-long countCrossings(const std::vector<std::vector<P>>& polylines)
-{
-    struct Item {
-        double left;
-        double right;
-        int edge;
-        Segment s;
-    };
-    std::vector<Item> items;
-    for (int e = 0; e < static_cast<int>(polylines.size()); ++e)
-        for (std::size_t i = 1; i < polylines[e].size(); ++i) {
-            const Segment s{polylines[e][i - 1], polylines[e][i]};
-            items.push_back({std::min(s.a.x, s.b.x), std::max(s.a.x, s.b.x), e, s});
-        }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.left < b.left; });
-    long crossings = 0;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        for (std::size_t j = i + 1; j < items.size() && items[j].left <= items[i].right; ++j)
-            if (items[i].edge != items[j].edge && properlyCross(items[i].s, items[j].s))
-                ++crossings;
-    return crossings;
-}
-
 long countOurCrossings(GRDigraph& digraph)
 {
     std::vector<std::vector<P>> lines;
@@ -93,7 +43,7 @@ long countOurCrossings(GRDigraph& digraph)
         line.push_back({double(edge->pToNode()->x()), double(edge->pToNode()->y())});
         lines.push_back(std::move(line));
     }
-    return countCrossings(lines);
+    return sparse::countCrossings(lines);
 }
 
 void layered(benchmark::State& state)
@@ -129,9 +79,9 @@ void dot(benchmark::State& state)
     const sparse::GraphvizFile file(nodes, arcs, sparse::Edges::Directed, 40.0);
     long crossings = -1;
     for (auto _ : state) {
-        const auto run = sparse::runGraphviz("timeout 1800 dot", file, nodes);
+        const auto run = sparse::runGraphviz(sparse::timed("dot").c_str(), file, nodes);
         if (!run) {
-            state.SkipWithError("dot did not run, failed or took more than 30 minutes");
+            state.SkipWithError("dot did not run, failed or ran out of time");
             break;
         }
         state.SetIterationTime(run->seconds);
@@ -143,7 +93,7 @@ void dot(benchmark::State& state)
             lines.back().insert(lines.back().end(), edge.points.begin(), edge.points.end());
             lines.back().push_back(run->at[std::size_t(edge.to)]);
         }
-        crossings = countCrossings(lines);
+        crossings = sparse::countCrossings(lines);
     }
     state.counters["crossings"] = static_cast<double>(crossings);
 }
@@ -154,5 +104,4 @@ BENCHMARK(layered)
     ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
     ->ArgNames({"nodes", "highQuality"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(dot)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->UseManualTime()->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(dot)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

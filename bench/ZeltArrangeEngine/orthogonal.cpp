@@ -124,9 +124,9 @@ void dotOrtho(benchmark::State& state)
     const sparse::GraphvizFile file(nodes, arcs, sparse::Edges::Directed);
     Measure measure;
     for (auto _ : state) {
-        const auto run = sparse::runGraphviz("dot -Gsplines=ortho", file, nodes);
+        const auto run = sparse::runGraphviz(sparse::timed("dot -Gsplines=ortho").c_str(), file, nodes);
         if (!run) {
-            state.SkipWithError("dot did not run or failed");
+            state.SkipWithError("dot did not run, failed or ran out of time");
             break;
         }
         state.SetIterationTime(run->seconds);

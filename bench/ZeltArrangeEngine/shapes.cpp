@@ -8,7 +8,6 @@
 #include "gr/GRNode.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -77,13 +76,13 @@ void shapes(benchmark::State& state)
 
 void cases(benchmark::internal::Benchmark* benchmark)
 {
-    const bool all = std::getenv("ZELT_BENCH_LONG") != nullptr;
+    const bool all = sparse::longRuns();
     struct Case {
         Shape shape;
         int nodes;
         int longNodes;
     };
-    for (const Case c : {Case{Path, 2000, 100000}, Case{Path, 1000, 20000}, Case{Star, 2000, 20000},
+    for (const Case c : {Case{Path, 2000, 100000}, Case{Path, 500, 20000}, Case{Star, 2000, 20000},
              Case{Tree, 1000, 10000}, Case{Cycle, 500, 5000}, Case{Random, 500, 5000},
              Case{HugeCycle, 3, 200}})
         for (int style = 0; style < 4; ++style)

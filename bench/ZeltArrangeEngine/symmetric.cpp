@@ -26,6 +26,7 @@ void springs(benchmark::State& state)
     const auto arcs = sparse::randomArcs(nodes, 11);
     double spread = 0.0;
     long overlapping = 0;
+    long crossings = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 2);
@@ -44,11 +45,13 @@ void springs(benchmark::State& state)
             at.push_back({double(node->x()), double(node->y())});
         spread = sparse::lengthSpread(at, arcs);
         overlapping = sparse::overlappingPairs(at, boxWidth, boxHeight);
+        crossings = sparse::straightCrossings(at, arcs);
         digraph.reset();
         state.ResumeTiming();
     }
     state.counters["edgeLengthSpread"] = spread;
     state.counters["overlappingNodes"] = double(overlapping);
+    state.counters["crossings"] = double(crossings);
 }
 
 // A Graphviz program with -Tplain on the same graph.
@@ -59,36 +62,37 @@ void graphviz(benchmark::State& state, const char* program)
     const sparse::GraphvizFile file(nodes, arcs);
     double spread = -1.0;
     long overlapping = 0;
+    long crossings = -1;
     for (auto _ : state) {
         const auto run = sparse::runGraphviz(program, file, nodes);
         if (!run) {
-            state.SkipWithError("the program did not run or failed");
+            state.SkipWithError("the program did not run, failed or ran out of time");
             break;
         }
         state.SetIterationTime(run->seconds);
         spread = sparse::lengthSpread(run->at, arcs);
         // Plain output is in inches.
         overlapping = sparse::overlappingPairs(run->at, boxWidth / 72.0, boxHeight / 72.0);
+        crossings = sparse::straightCrossings(run->at, arcs);
     }
     state.counters["edgeLengthSpread"] = spread;
     state.counters["overlappingNodes"] = double(overlapping);
+    state.counters["crossings"] = double(crossings);
 }
 
 void neato(benchmark::State& state)
 {
-    graphviz(state, "neato");
+    graphviz(state, sparse::timed("neato").c_str());
 }
 
 void fdp(benchmark::State& state)
 {
-    graphviz(state, "fdp");
+    graphviz(state, sparse::timed("fdp").c_str());
 }
 
 } // namespace
 
 BENCHMARK(springs)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->Iterations(1)->Unit(
     benchmark::kMillisecond);
-BENCHMARK(neato)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->UseManualTime()->Iterations(1)->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(fdp)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->UseManualTime()->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(neato)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(fdp)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -175,4 +175,56 @@ TEST_F(ArrangeDemo, BadInputIsRefusedWithAMessage)
     EXPECT_EQ(runDemo(sample, "0", directory_ / "no-such-dir" / "out.mdl", outPostScript).status, 3);
 }
 
+// Each output the demo cannot write says why, in words that fit what happened.
+TEST_F(ArrangeDemo, AnOutputThatCannotBeWrittenSaysWhy)
+{
+    const fs::path sample = fs::path(ARRANGE_DEMO_MODELS) / "flow-chart.mdl";
+    const fs::path pageless = directory_ / "pageless.mdl";
+    {
+        std::ifstream in(sample);
+        std::ofstream out(pageless);
+        out << in.rdbuf() << "// PostScript\n// pageWidth\n0\n";
+    }
+    const fs::path missing = directory_ / "no-such-dir";
+    struct WriteCase {
+        fs::path model;
+        fs::path outModel;
+        fs::path outPostScript;
+        const char* message;
+    };
+    const WriteCase cases[] = {
+        {sample, missing / "out.mdl", directory_ / "out.ps",
+            "out.mdl: cannot be created (is its folder there"},
+        {sample, directory_ / "out.mdl", missing / "out.ps",
+            "out.ps: cannot be created (is its folder there"},
+        {pageless, directory_ / "out.mdl", directory_ / "out.ps", "out.ps: cannot be drawn: the PostScript"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome run = runDemo(c.model, "0", c.outModel, c.outPostScript);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+// The demo takes its own output: a drawing it wrote, bent edges and all, lays
+// out again in every style.
+TEST_F(ArrangeDemo, LaysOutItsOwnOutputAgainInEveryStyle)
+{
+    for (const char* style : {"0", "1", "2", "3"}) {
+        SCOPED_TRACE(std::string("style ") + style);
+        const fs::path first = directory_ / "first.mdl";
+        const fs::path second = directory_ / "second.mdl";
+        const Outcome run = runDemo(fs::path(ARRANGE_DEMO_MODELS) / "loops-and-multi-edges.mdl", style, first,
+            directory_ / "first.ps");
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_EQ(field(run.output, "result"), "6 laid out");
+        const Outcome again = runDemo(first, style, second, directory_ / "second.ps");
+        ASSERT_EQ(again.status, 0) << again.output;
+        EXPECT_EQ(field(again.output, "result"), "6 laid out");
+        EXPECT_EQ(field(again.output, "nodes"), field(run.output, "nodes"));
+        EXPECT_EQ(field(again.output, "edges"), field(run.output, "edges"));
+    }
+}
+
 } // namespace

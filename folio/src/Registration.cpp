@@ -4,6 +4,8 @@
 #include <ZeltFolio/ZDDocument.h>
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDBundleLoader.h>
+#include <ZeltFolio/ZDPageLayout.h>
+#include <ZeltFolio/ZDPreferences.h>
 #include <ZeltFolio/ZDFileArchivist.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
@@ -25,4 +27,8 @@ void registerZeltFolioClasses()
     ZDCheapFileRef::classObject();
     ZDAttachmentDocument::classObject();
     ZDBundleLoader::classObject();
+    ZDPageLayout::classObject();
+    ZDPreferencePanel::classObject();
+    ZDPApplication::classObject();
+    ZDPTemplate::classObject();
 }

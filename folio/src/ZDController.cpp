@@ -253,6 +253,18 @@ void ZDController::adopt(ZDDocument& document, bool orderFront)
         document.orderFront();
 }
 
+namespace {
+
+// Removes what a filter made, unless the filter answered the user's own file (or one holding it).
+void discardConverted(const std::string& converted, const std::string& original)
+{
+    if (folio::isSameOrInside(original, converted) || isPathToSameFileAsPath(converted, original))
+        return;
+    ZGFileOperator::removeFileAtPath(converted);
+}
+
+} // namespace
+
 pf::Ref<ZDDocument> ZDController::openFile(const std::string& path, bool asTemplate, bool temporary, bool orderFront)
 {
     if (!asTemplate) {
@@ -280,14 +292,14 @@ pf::Ref<ZDDocument> ZDController::openFile(const std::string& path, bool asTempl
                 pf::format(folio::localized("Failed to create doc from %@"), asString(path).get()));
     } catch (...) {
         if (foreign)
-            ZGFileOperator::removeFileAtPath(file);
+            discardConverted(file, path);
         throw;
     }
     if (temporary)
         m_temporaryDocuments[document.get()] = path;
     if (foreign) {
         document->becomeDirty();
-        ZGFileOperator::removeFileAtPath(file);
+        discardConverted(file, path);
     }
     adopt(*document, orderFront);
     return document;

@@ -9,6 +9,7 @@
 #include <pf/Data.h>
 #include <pf/Pasteboard.h>
 #include <pf/Exception.h>
+#include <pf/ImageRep.h>
 #include <pf/Number.h>
 #include <pf/Path.h>
 
@@ -227,6 +228,57 @@ TEST_F(AttachmentTest, CopiesOfSameNamedFilesGetNamesOfTheirOwn)
     EXPECT_EQ(pf::FileManager::contentsOfFile(second->attachmentPath()), "another photo");
     EXPECT_EQ(static_cast<ZDFileResident&>(*second).originalPath(), scratch / "other/photo.tiff");
     EXPECT_FALSE(first->isEqualToAttachment(*second));
+}
+
+TEST_F(AttachmentTest, PastedImagesBecomeNumberedTiffResidents)
+{
+    pf::Ref<FileDocument> document = newDocument();
+    ZDAttachmentManager& manager = *document->attachmentManager();
+    pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::withUniqueName();
+    const std::string tiff = pf::imagePasteboardTypes().front();
+    pasteboard->declareTypes({tiff}, nullptr);
+    pasteboard->setData(*pf::BitmapImageRep::TIFFRepresentation({pf::BitmapImageRep::make(4, 4)}), tiff);
+    EXPECT_EQ(ZDAttachment::canCreateWithPasteboard(*pasteboard, 1), 1);
+    EXPECT_EQ(ZDAttachment::canCreateWithPasteboard(*pasteboard, 2), 0);
+    pf::Ref<ZDAttachment> first = ZDAttachment::attachmentWithPasteboard(*pasteboard, 1, manager);
+    pf::Ref<ZDAttachment> second = ZDAttachment::attachmentWithPasteboard(*pasteboard, 1, manager);
+    EXPECT_EQ(first->attachmentName(), "Image.tiff");
+    EXPECT_EQ(second->attachmentName(), "Image.1.tiff");
+    EXPECT_TRUE(first->hasContentImage());
+    EXPECT_FALSE(static_cast<ZDFileResident&>(*first).originalPath());
+}
+
+TEST_F(AttachmentTest, ContentQueriesFollowTheFileKind)
+{
+    pf::Ref<FileDocument> document = newDocument();
+    ZDAttachmentManager& manager = *document->attachmentManager();
+    struct Case {
+        const char* name;
+        bool archivedImage;
+        bool image;
+        bool sound;
+    };
+    for (const Case& each : std::vector<Case>{
+             {"drawing.ai", false, true, false},
+             {"notes.txt", false, false, false},
+             {"notes.txt", true, true, false},
+             {"beep.snd", false, false, true},
+         }) {
+        SCOPED_TRACE(each.name);
+        pf::FileManager::createFile(scratch / each.name, "bytes");
+        pf::Ref<ZDFileResident> resident = pf::make<ZDFileResident>();
+        resident->initWithPath(scratch / each.name, 1, manager, each.archivedImage);
+        EXPECT_EQ(resident->hasContentImage(), each.image);
+        EXPECT_EQ(resident->hasContentSound(), each.sound);
+        EXPECT_FALSE(resident->hasButtonImage());
+        EXPECT_EQ(resident->archiveDictionary()->objectForKey("archivedImage") != nullptr, each.archivedImage);
+    }
+    pf::Ref<ZDCheapFileRef> reference = pf::make<ZDCheapFileRef>();
+    reference->originalPathname = "/a/b";
+    reference->realPathname = "/c/b";
+    pf::Ref<ZDCheapFileRef> restored = ZGObject::fromDictionary<ZDCheapFileRef>(*reference->archiveDictionary());
+    EXPECT_TRUE(restored->matchCheapFileRefWithDictionary(*reference->archiveDictionary()));
+    EXPECT_EQ(restored->realPathname, "/c/b");
 }
 
 TEST_F(AttachmentTest, ResidentMadeFromDataMatchesOnlyOnceRestored)

@@ -80,6 +80,29 @@ TEST_F(Controller, ForeignFilesAreFilteredIntoUntitledEditedDocuments)
         "NSGenericException: Cannot open documents of type \"txt.\"");
 }
 
+TEST_F(Controller, AFilterThatAnswersTheOriginalNeverLosesIt)
+{
+    savedNote(scratch / "kept.note", "mine");
+    pf::FileManager::createFile(scratch / "words.old", "words");
+    for (const std::string& original : {scratch / "kept.note", scratch / "words.old"}) {
+        SCOPED_TRACE(original);
+        std::string from = pf::pathExtension(original) == "note" ? "nte2" : "old";
+        std::string foreign = original;
+        if (from == "nte2") {
+            foreign = scratch / "kept.nte2";
+            pf::FileManager::createSymbolicLink(foreign, original);
+        }
+        pf::Pasteboard::registerFileFilter(
+            {from, "note", [&](const std::string&) -> std::optional<std::string> { return original; }});
+        try {
+            controller->openFile(foreign, false, false, false);
+        } catch (const pf::Exception&) {
+        }
+        pf::Pasteboard::removeFileFilters();
+        EXPECT_TRUE(pf::FileManager::fileExists(original));
+    }
+}
+
 TEST_F(Controller, CommandsShowTheirFailures)
 {
     controller->open(nullptr);

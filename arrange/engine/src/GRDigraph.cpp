@@ -13,8 +13,8 @@
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
 
-#include <string>
 #include <cstring>
+#include <string>
 
 extern "C" const char* ZeltArrangeEngineVersion();
 

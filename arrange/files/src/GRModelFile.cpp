@@ -341,8 +341,8 @@ void GRModelFile::readFoldDigraph(const char* value)
     if (journal_)
         journal_->beforeFold();
     if (const int status = digraph_->pFoldDigraph()->readModelFile(path.c_str()); status != GR_FILE_OK)
-        logLine(std::string(pFileName()) + ": fold file " + path + " not read (status " + std::to_string(status)
-            + "); the folded part is left out");
+        logLine(std::string(pFileName()) + ": fold file " + path + " not read (status "
+            + std::to_string(status) + "); the folded part is left out");
 }
 
 // ---- Nodes ----

@@ -376,14 +376,16 @@ int GRPSControl::printEdgePS(GREdge* edge)
     const long y1 = t->yToDevice(edge->pFromPad()->y());
     const long x2 = t->xToDevice(edge->pToPad()->x());
     const long y2 = t->yToDevice(edge->pToPad()->y());
-    int result = GR_FILE_OK;
-    if (x1 != x2 || y1 != y2) {
-        const GRPSColor* c = pEdgeColor();
-        result = color()
-            ? writeFormat("%ld %ld %ld %ld %.4f %.4f %.4f %.4f GREDGEC\n", x1, y1, x2, y2, edgeLineWidth(),
-                c->red(), c->green(), c->blue())
-            : writeFormat("%ld %ld %ld %ld %.4f %.4f GREDGE\n", x1, y1, x2, y2, edgeLineWidth(), edgeGray());
-    }
+    // An edge of no length (a self-loop a style leaves on its node) is not
+    // drawn, and neither is its arrow, which would point nowhere and lie on
+    // the node's label.
+    if (x1 == x2 && y1 == y2)
+        return GR_FILE_OK;
+    const GRPSColor* c = pEdgeColor();
+    int result = color()
+        ? writeFormat("%ld %ld %ld %ld %.4f %.4f %.4f %.4f GREDGEC\n", x1, y1, x2, y2, edgeLineWidth(),
+            c->red(), c->green(), c->blue())
+        : writeFormat("%ld %ld %ld %ld %.4f %.4f GREDGE\n", x1, y1, x2, y2, edgeLineWidth(), edgeGray());
     if (edge->needsArrowHead())
         result |= GRPSArrow().printPS(this, edge);
     return result;

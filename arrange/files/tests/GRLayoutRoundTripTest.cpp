@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
+#include "gr/GRNavigationMgr.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRTailor.h"
@@ -11,8 +12,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -32,20 +33,26 @@ long pathCount(GRDigraph* digraph)
 
 // Up to 14 nodes in a few pieces, with long edges, a self-loop, a multi-edge
 // and a two-cycle now and then, so that the styles bend some edges.
-std::unique_ptr<GRDigraph> randomDigraph(unsigned seed, int style)
+void fillRandomly(GRDigraph* digraph, unsigned seed, const std::string& prefix = "n")
 {
     std::mt19937 random(seed);
-    auto digraph = std::make_unique<GRDigraph>(nullptr, style);
     const int count = std::uniform_int_distribution<int>(1, 14)(random);
     std::vector<GRNode*> nodes;
     std::uniform_int_distribution<long> size(10, 60);
     for (int i = 0; i < count; ++i)
-        nodes.push_back(addNamedNode(digraph.get(), ("n" + std::to_string(i)).c_str(), 0, 0, size(random),
-            size(random)));
-    auto pick = [&] { return nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)]; };
+        nodes.push_back(
+            addNamedNode(digraph, (prefix + std::to_string(i)).c_str(), 0, 0, size(random), size(random)));
+    auto pick
+        = [&] { return nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)]; };
     const int edges = std::uniform_int_distribution<int>(0, count * 2)(random);
     for (int i = 0; i < edges; ++i)
         digraph->addEdge(pick(), pick());
+}
+
+std::unique_ptr<GRDigraph> randomDigraph(unsigned seed, int style)
+{
+    auto digraph = std::make_unique<GRDigraph>(nullptr, style);
+    fillRandomly(digraph.get(), seed);
     return digraph;
 }
 
@@ -108,6 +115,58 @@ TEST_P(GRLayoutRoundTrip, ACopyOfALaidOutDigraphLaysOutAgain)
         EXPECT_EQ(copy.numberOfEdges(), digraph->numberOfEdges());
         copy.pTailor()->forceRecalculation(1);
         EXPECT_EQ(copy.layout(), 6);
+    }
+}
+
+// A node that holds a nested digraph: the set goes through the navigation
+// file and the model files beside it, and every digraph comes back whole and
+// lays out again.
+TEST_P(GRLayoutRoundTrip, NestedDigraphsComeBackWholeAndLayOutAgain)
+{
+    const int style = GetParam();
+    for (unsigned seed = 1; seed <= 50; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempDir dir;
+        auto manager = std::make_unique<GRNavigationMgr>();
+        GRDigraph* top = manager->addDigraph();
+        GRDigraph* inner = manager->addDigraph();
+        fillRandomly(top, seed);
+        fillRandomly(inner, seed + 1000, "m");
+        manager->addNavigationRelationship(
+            static_cast<GRNode*>(top->pNodeDList()->pFirstDListOb()->pObject()), inner);
+        for (GRDigraph* digraph : {top, inner}) {
+            digraph->layoutStyle(style);
+            ASSERT_EQ(digraph->layout(), 6);
+        }
+        auto describeAll = [](GRNavigationMgr* set) {
+            std::string text;
+            for (GRDListOb* cell = set->pDigraphDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+                text += sortedLines(nodesAndEdgesOf(static_cast<GRDigraph*>(cell->pObject())));
+            return text;
+        };
+        // The second write of what was read back is the same as the first.
+        std::string written[3];
+        for (int round = 0; round < 3; ++round) {
+            const std::string name = dir.file("set" + std::to_string(round) + ".nav");
+            const std::string prefix = "g" + std::to_string(round);
+            ASSERT_EQ(manager->writeNavigationFile(name.c_str(), prefix.c_str(), ".mdl"), GR_FILE_OK);
+            const std::string before = describeAll(manager.get());
+            for (GRDListOb* cell = manager->pDigraphDList()->pFirstDListOb(); cell;
+                 cell = cell->pNextDListOb())
+                written[round] += readWhole(
+                    (dir.path() / static_cast<GRDigraph*>(cell->pObject())->pNameText()->pString()).string());
+            ASSERT_NE(written[round].find("// Topology"), std::string::npos);
+            manager = std::make_unique<GRNavigationMgr>();
+            ASSERT_EQ(manager->readNavigationFile(name.c_str()), GR_FILE_OK);
+            ASSERT_EQ(manager->pDigraphDList()->itemsInDList(), 2);
+            ASSERT_EQ(describeAll(manager.get()), before);
+        }
+        EXPECT_EQ(written[2], written[1]);
+        for (GRDListOb* cell = manager->pDigraphDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* digraph = static_cast<GRDigraph*>(cell->pObject());
+            digraph->pTailor()->forceRecalculation(1);
+            EXPECT_EQ(digraph->layout(), 6);
+        }
     }
 }
 

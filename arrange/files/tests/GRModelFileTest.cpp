@@ -248,14 +248,17 @@ INSTANTIATE_TEST_SUITE_P(GRModelFile, HandWritten,
             }},
         ReadCase{"APathOfNodesWithoutSegmentsEndsThere",
             "// Topology\n// Nodes\n// Node\n// name\nA\n// Node\n// name\nB\n// Edges\n// Edge\n// name\nE\n"
-            "// fromNodeName\nA\n// toNodeName\nB\n// Path\nBegin\n// Nodes\n// Node\n// name\nP\n// Path\nEnd\n"
+            "// fromNodeName\nA\n// toNodeName\nB\n// Path\nBegin\n// Nodes\n// Node\n// name\nP\n// "
+            "Path\nEnd\n"
             "// Edge\n// name\nF\n// fromNodeName\nB\n// toNodeName\nA\n// Path\nBegin\n// Nodes\n// Node\n"
-            "// name\nQ\n// Edges\n// Edge\n// fromNodeName\nB\n// toNodeName\nQ\n// Edge\n// fromNodeName\nQ\n"
+            "// name\nQ\n// Edges\n// Edge\n// fromNodeName\nB\n// toNodeName\nQ\n// Edge\n// "
+            "fromNodeName\nQ\n"
             "// toNodeName\nA\n// Path\nEnd\n",
             [](GRDigraph* d) {
                 EXPECT_EQ(nodesAndEdges(d),
                     "node A 0,0 40x40\nnode B 0,0 40x40\nedge E A->B\npath {\nnode P 0,0 40x40 hidden\n}\n"
-                    "edge F B->A\npath {\nnode Q 0,0 40x40 hidden\n  edge <none> B->Q\n  edge <none> Q->A\n}\n");
+                    "edge F B->A\npath {\nnode Q 0,0 40x40 hidden\n  edge <none> B->Q\n  edge <none> "
+                    "Q->A\n}\n");
             }},
         ReadCase{"ALongLineIsOneRecordCutToTheLimit",
             "// Topology\n// Nodes\n// Node\n// name\n" + std::string(1000, 'n') + "\n// x\n5\n",
@@ -306,7 +309,8 @@ TEST(GRModelFile, ALongLineIsLogged)
     auto digraph = newDigraph();
     testing::internal::CaptureStderr();
     ASSERT_EQ(digraph->readModelFile(name.c_str()), GR_FILE_OK);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("long.mdl:5: line longer than 253"), std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("long.mdl:5: line longer than 253"), std::string::npos);
 }
 
 TEST(GRModelFile, AReadAddsToWhatTheDigraphHolds)
@@ -389,7 +393,8 @@ TEST_P(RefusedNames, AreWrittenAsUntitledAndTheSaveGoesOn)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be written"), std::string::npos);
     auto copy = newDigraph();
     ASSERT_EQ(copy->readModelFile(name.c_str()), GR_FILE_OK);
-    EXPECT_EQ(nodesAndEdges(copy.get()), "node Untitled1 0,0 40x40\nnode B 0,0 40x40\nedge Untitled3 Untitled1->B\n");
+    EXPECT_EQ(nodesAndEdges(copy.get()),
+        "node Untitled1 0,0 40x40\nnode B 0,0 40x40\nedge Untitled3 Untitled1->B\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(GRModelFile, RefusedNames,
@@ -563,10 +568,14 @@ TEST_P(FoldFiles, NeverFailTheMainRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(GRModelFile, FoldFiles,
-    testing::Values(FoldCase{"Present", {{"a.mdl", withFold("b.mdl")}, {"b.mdl", "// Topology\n// Nodes\n// Node\n// name\nfolded\n"}}, 1, ""},
+    testing::Values(
+        FoldCase{"Present",
+            {{"a.mdl", withFold("b.mdl")}, {"b.mdl", "// Topology\n// Nodes\n// Node\n// name\nfolded\n"}}, 1,
+            ""},
         FoldCase{"NamingItself", {{"a.mdl", withFold("a.mdl")}}, 0, ""},
         FoldCase{"Missing", {{"a.mdl", withFold("gone.mdl")}}, 0, "fold file"},
-        FoldCase{"ACycleThroughAnother", {{"a.mdl", withFold("b.mdl")}, {"b.mdl", withFold("a.mdl")}}, 0, "fold file"},
+        FoldCase{"ACycleThroughAnother", {{"a.mdl", withFold("b.mdl")}, {"b.mdl", withFold("a.mdl")}}, 0,
+            "fold file"},
         FoldCase{"ADevice", {{"a.mdl", withFold("zero.mdl")}, {"zero.mdl", "/dev/zero"}}, 0, "fold file"}),
     [](const testing::TestParamInfo<FoldCase>& info) { return std::string(info.param.title); });
 
@@ -692,7 +701,8 @@ TEST_F(StyleSection, WritesAndReadsItsKeysInItsOwnStyle)
 TEST_F(StyleSection, AFailedReadGivesBackTheStyleSettings)
 {
     writeWhole(dir.file("a.mdl"),
-        "// Hierarchical Layout\n// randomize\nTRUE\n// Topology\n// Nodes\n// Node\n// name\nA\n// x\ninf\n");
+        "// Hierarchical Layout\n// randomize\nTRUE\n// Topology\n// Nodes\n// Node\n// name\nA\n// "
+        "x\ninf\n");
     auto digraph = newDigraph();
     ASSERT_EQ(digraph->pHDigraph()->pTailor()->randomize(), 0);
     testing::internal::CaptureStderr();

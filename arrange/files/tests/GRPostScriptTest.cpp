@@ -177,7 +177,7 @@ TEST_F(PostScript, APageInTheMiddleOfTheGridHasMarksAndNumbersOnEverySide)
     EXPECT_NE(text.find("%%Creator: Label one\n"), std::string::npos);
 }
 
-TEST_F(PostScript, OnlyNamedNodesAreLabelledAndAnEdgeOfNoLengthIsNotDrawn)
+TEST_F(PostScript, OnlyNamedNodesAreLabelledAndAnEdgeOfNoLengthIsNotDrawnNorItsArrow)
 {
     addNodes();
     GRNode* a = static_cast<GRNode*>(digraph->pNodeDList()->pFirstDListOb()->pObject());
@@ -193,6 +193,8 @@ TEST_F(PostScript, OnlyNamedNodesAreLabelledAndAnEdgeOfNoLengthIsNotDrawn)
     EXPECT_EQ(count(text, " 0 GRNODELBL\n"), 3u);
     EXPECT_NE(text.find("(A) 0.0000"), std::string::npos);
     EXPECT_EQ(count(text, " 0.0000 GREDGE\n"), 0u);
+    ASSERT_EQ(zero->needsArrowHead(), 1);
+    EXPECT_EQ(count(text, "0 GRARROW\n"), 0u);
     EXPECT_NE(text.find("%%DocumentNeededResources: font Helvetica\n"), std::string::npos);
     EXPECT_NE(text.find("/GRNODEFONT /Helvetica findfont 20.0000 scalefont def\n"), std::string::npos);
 }

@@ -14,6 +14,8 @@
 #include "gr/framework/GRStyleDigraph.h"
 #include "gr/framework/GRStyleNode.h"
 
+#include <queue>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -54,21 +56,115 @@ void GRStyleDigraph::reduceTrees()
     progress(5);
 }
 
+namespace {
+
+// The passes of the reduction, each over the nodes from the last back, cut
+// the roots (or leaves) they meet. A node can only become a root or a leaf
+// when its neighbour is cut, so a pass needs to look only at the nodes whose
+// degree fell since they were last looked at: those behind the current place
+// in this pass, those already passed in the next. The cuts and their order
+// are those of full passes, without a pass over every node each time.
+class TreeEnds {
+public:
+    explicit TreeEnds(GRDigraph* digraph)
+    {
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
+            place_.emplace(node, nodes_.size());
+            nodes_.push_back(node);
+        }
+        for (auto& kind : dirty_)
+            kind.assign(nodes_.size(), 1);
+        for (auto& kind : pending_) {
+            for (std::size_t i = 0; i < nodes_.size(); ++i)
+                kind.push_back(i);
+        }
+        gone_.assign(nodes_.size(), 0);
+    }
+
+    // One pass for roots or leaves; whether it cut.
+    template <class Cut> bool pass(bool roots, Cut cut)
+    {
+        const int kind = roots ? 0 : 1;
+        std::vector<std::size_t> later;
+        std::priority_queue<std::size_t> now(std::less<std::size_t>(), std::move(pending_[kind]));
+        pending_[kind].clear();
+        bool any = false;
+        while (!now.empty()) {
+            const std::size_t at = now.top();
+            now.pop();
+            if (!dirty_[kind][at])
+                continue;
+            dirty_[kind][at] = 0;
+            if (gone_[at])
+                continue;
+            GRNode* hungFrom = nullptr;
+            if (!cut(nodes_[at], hungFrom))
+                continue;
+            any = true;
+            gone_[at] = 1;
+            const auto found = hungFrom ? place_.find(hungFrom) : place_.end();
+            if (found == place_.end())
+                continue;
+            const std::size_t h = found->second;
+            for (int k = 0; k < 2; ++k) {
+                if (dirty_[k][h] && !(k == kind && h < at))
+                    continue;
+                if (k == kind && h < at) {
+                    if (!dirty_[k][h])
+                        now.push(h);
+                } else {
+                    pending_[k].push_back(h);
+                }
+                dirty_[k][h] = 1;
+            }
+        }
+        return any;
+    }
+
+private:
+    std::vector<GRNode*> nodes_;
+    std::unordered_map<GRNode*, std::size_t> place_;
+    std::vector<char> dirty_[2];
+    std::vector<std::size_t> pending_[2];
+    std::vector<char> gone_;
+};
+
+} // namespace
+
 void GRStyleDigraph::reduceTreesEngine()
 {
+    GRDigraph* digraph = pDigraph();
+    if (!digraph)
+        return;
+    TreeEnds ends(digraph);
+    auto cutter = [this, digraph](bool roots) {
+        return [this, digraph, roots](GRNode* node, GRNode*& hungFrom) {
+            if (!(roots ? isTreeRoot(node) : isTreeLeaf(node)) || !reduceAllow(node))
+                return false;
+            GRDList* edges = roots ? node->pOutEdgeDList() : node->pInEdgeDList();
+            auto* edge = static_cast<GREdge*>(edges->pFirstDListOb()->pObject());
+            if (!samePartition(edge))
+                return false;
+            hungFrom = roots ? edge->pToNode() : edge->pFromNode();
+            digraph->removeNode(node);
+            groupReducedDigraphs(node);
+            reduceNotify(node, hungFrom);
+            return true;
+        };
+    };
     // Each pass that cuts takes a node away, so the loop ends; a digraph made
     // of cycles only is left at the first pass.
     for (;;) {
         bool cut = false;
         for (;;) {
-            const int more = reduceRoots();
+            const bool more = ends.pass(true, cutter(true));
             yield();
             if (!more)
                 break;
             cut = true;
         }
         for (;;) {
-            const int more = reduceLeaves();
+            const bool more = ends.pass(false, cutter(false));
             yield();
             if (!more)
                 break;

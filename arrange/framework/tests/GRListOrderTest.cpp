@@ -1,5 +1,6 @@
 // Moving cells to the end of a list, the last one included.
 #include "../src/GRListOrder.h"
+
 #include "gr/GRDList.h"
 #include "gr/GRObject.h"
 

@@ -85,12 +85,18 @@ struct Gradient {
 
 // The gradient's term of the spring to a node at (dx, dy) from m; a node
 // exactly on m contributes nothing.
+// The same with the distance known; a distance of 0 stands for the same spot.
+Gradient termAt(double k, double l, double dx, double dy, double d)
+{
+    if (d == 0.0 || (dx == 0.0 && dy == 0.0))
+        return {};
+    const double ratio = l / d;
+    return {k * (dx - ratio * dx), k * (dy - ratio * dy)};
+}
+
 Gradient term(double k, double l, double dx, double dy)
 {
-    const double d = std::sqrt(dx * dx + dy * dy);
-    if (d == 0.0)
-        return {};
-    return {k * (dx - l * dx / d), k * (dy - l * dy / d)};
+    return termAt(k, l, dx, dy, std::sqrt(dx * dx + dy * dy));
 }
 
 } // namespace
@@ -156,27 +162,52 @@ void GRSGraph::descend()
     struct Local {
         double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
     };
+    // Each pass also keeps the distances from m's place to every node: the
+    // first and the last pass of a move give the terms to take out of and
+    // put into the other nodes' gradients without a square root each.
+    std::vector<double> distances(n, 0.0);
+    std::vector<double> oldDistances(n, 0.0);
+    struct Measured {
+        std::size_t node;
+        double x;
+        double y;
+    };
+    const Measured none{n, 0.0, 0.0};
+    Measured measured = none;
     auto local = [&](std::size_t m) {
-        Local e;
         loadRow(m);
+        const double mx = x[m];
+        const double my = y[m];
+        // Sums in locals: the stores of the distances could alias them.
+        double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
+        const double* xs = x.data();
+        const double* ys = y.data();
+        const double* ks = kRow.data();
+        const double* ls = lRow.data();
+        double* ds = distances.data();
         for (std::size_t i = 0; i < n; ++i) {
-            const double px = x[m] - x[i];
-            const double py = y[m] - y[i];
-            if (i == m || (px == 0.0 && py == 0.0))
+            const double px = mx - xs[i];
+            const double py = my - ys[i];
+            if (i == m || (px == 0.0 && py == 0.0)) {
+                ds[i] = 0.0;
                 continue;
-            const double k = kRow[i];
-            const double l = lRow[i];
+            }
+            const double k = ks[i];
+            const double l = ls[i];
             const double d2 = px * px + py * py;
             const double d = std::sqrt(d2);
-            const double d3 = d2 * d;
-            e.exx += k * (1.0 - l * py * py / d3);
-            e.eyy += k * (1.0 - l * px * px / d3);
-            e.exy += k * l * px * py / d3;
-            e.ex += k * (px - l * px / d);
-            e.ey += k * (py - l * py / d);
-            e.strength += k;
+            ds[i] = d;
+            const double ratio = l / d;
+            const double cubed = ratio / d2;
+            exx += k * (1.0 - cubed * py * py);
+            eyy += k * (1.0 - cubed * px * px);
+            exy += k * cubed * px * py;
+            ex += k * (px - ratio * px);
+            ey += k * (py - ratio * py);
+            strength += k;
         }
-        return e;
+        measured = {m, mx, my};
+        return Local{exx, eyy, exy, ex, ey, strength};
     };
     // The Newton step of m. Where the energy is not convex around m a Newton
     // step would climb to a saddle, so a plain gradient step is taken; a step
@@ -283,6 +314,9 @@ void GRSGraph::descend()
             bool stalled = true;
             long steps = 0;
             Local here = local(m);
+            oldDistances.swap(distances);
+            const bool oldMeasured = measured.node == m && measured.x == oldX && measured.y == oldY;
+            measured = none;
             while (delta[m] > epsilon) {
                 if (++steps > stepLimit) {
                     // Stuck: jump to a random point of the drawing's extent.
@@ -322,6 +356,7 @@ void GRSGraph::descend()
             ++moves;
 
             // Only m's terms change in the other nodes' gradients.
+            const bool newMeasured = measured.node == m && measured.x == x[m] && measured.y == y[m];
             if (x[m] != oldX || y[m] != oldY) {
                 for (std::size_t i = 0; i < n; ++i) {
                     if (i == m)
@@ -333,8 +368,10 @@ void GRSGraph::descend()
                     }
                     const double k = kRow[i];
                     const double l = lRow[i];
-                    const Gradient before = term(k, l, x[i] - oldX, y[i] - oldY);
-                    const Gradient after = term(k, l, x[i] - x[m], y[i] - y[m]);
+                    const Gradient before = oldMeasured ? termAt(k, l, x[i] - oldX, y[i] - oldY, oldDistances[i])
+                                                        : term(k, l, x[i] - oldX, y[i] - oldY);
+                    const Gradient after = newMeasured ? termAt(k, l, x[i] - x[m], y[i] - y[m], distances[i])
+                                                       : term(k, l, x[i] - x[m], y[i] - y[m]);
                     gradient[i].x += after.x - before.x;
                     gradient[i].y += after.y - before.y;
                     delta[i] = gradient[i].delta();

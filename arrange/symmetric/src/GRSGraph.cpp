@@ -14,6 +14,8 @@
 #include "gr/symmetric/GRSTailor.h"
 
 #include <algorithm>
+#include <numeric>
+#include <cstdlib>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -24,6 +26,10 @@ namespace {
 
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr long coordinateLimit = 1L << 30;
+// The most the hop and length tables may take: a digraph that would need
+// more is started by pivots and only has its overlaps parted, as its spring
+// passes would take far too long anyway.
+constexpr double tableBudget = 1024.0 * 1024.0 * 1024.0;
 
 GRSNode* symmetricView(GRNode* node)
 {
@@ -109,6 +115,9 @@ void GRSGraph::emptyArrays()
     hops_ = {};
     lengths_ = {};
     unitLength_ = 0.0;
+    arcFirst_ = {};
+    arcTo_ = {};
+    arcLength_ = {};
 }
 
 void GRSGraph::emptyTopology()
@@ -157,6 +166,8 @@ void GRSGraph::layoutSteps()
     preprocessDisconnectedNodes();
     reduceTrees();
     preprocessGraph();
+    freshStart_ = false;
+    firstPassNodes_ = nodes_.size();
     positionDraft();
     positionFinal();
     postprocessGraph();
@@ -165,6 +176,13 @@ void GRSGraph::layoutSteps()
     layoutTrees();
     expandTrees();
     preprocessGraph();
+    // When trees are all there is, the first pass placed next to nothing and
+    // the layered drawings of the trees are far from the springs' lengths: a
+    // fresh start places them by the springs instead.
+    if (freshStart_ && firstPassNodes_ <= 2)
+        startNearerTheSprings();
+    else if (freshStart_ && tablesSkipped_)
+        placeByPivots();
     positionFinal();
     postprocessGraph();
     postprocessReflexiveEdges();
@@ -288,6 +306,7 @@ long GRSGraph::hops(long i, long j) const
 // has the same spring length).
 void GRSGraph::preprocessGraph()
 {
+    tablesSkipped_ = false;
     buildAllNodeList();
     yield();
     if (allNodesConstrained())
@@ -332,34 +351,53 @@ void GRSGraph::preprocessGraph()
     }
     maxDegree_ = n ? *std::max_element(degree.begin(), degree.end()) : 0;
 
-    hops_.assign(n * n, unreachable);
+    hops_.clear();
     lengths_.clear();
     unitLength_ = uniform ? double(std::max(firstLength, 0L)) : 0.0;
+    // The searches read the neighbours from one flat array, kept for the
+    // rows a digraph too large for tables computes when it needs them.
+    arcFirst_.assign(n + 1, 0);
+    arcTo_.clear();
+    arcLength_.clear();
+    arcTo_.reserve(std::size_t(std::accumulate(degree.begin(), degree.end(), 0L)));
+    for (std::size_t u = 0; u < n; ++u) {
+        for (const Arc& arc : adjacency[u]) {
+            arcTo_.push_back(std::uint32_t(arc.to));
+            arcLength_.push_back(arc.length);
+        }
+        arcFirst_[u + 1] = std::uint32_t(arcTo_.size());
+    }
+    const double bytes = double(n) * double(n) * (uniform ? 2.0 : 6.0);
+    tablesSkipped_ = bytes > tableBudget;
+    if (tablesSkipped_) {
+        yield();
+        return;
+    }
+    hops_.assign(n * n, unreachable);
     if (!uniform)
         lengths_.assign(n * n, -1.0F);
-    std::vector<std::size_t> queue(n);
-    std::vector<std::uint32_t> distance(n);
+    const std::vector<std::uint32_t>& first = arcFirst_;
+    const std::vector<std::uint32_t>& neighbours = arcTo_;
+    // Each search writes its row directly: a cell still unreachable has not
+    // been reached yet. Hop counts beyond the table's range saturate: their
+    // springs are all but slack anyway.
+    std::vector<std::uint32_t> queue(n);
     for (std::size_t s = 0; s < n; ++s) {
-        std::fill(distance.begin(), distance.end(), std::numeric_limits<std::uint32_t>::max());
-        distance[s] = 0;
+        std::uint16_t* row = hops_.data() + s * n;
+        row[s] = 0;
         std::size_t head = 0;
         std::size_t tail = 0;
-        queue[tail++] = s;
+        queue[tail++] = std::uint32_t(s);
         while (head < tail) {
-            const std::size_t u = queue[head++];
-            for (const Arc& arc : adjacency[u]) {
-                if (distance[arc.to] == std::numeric_limits<std::uint32_t>::max()) {
-                    distance[arc.to] = distance[u] + 1;
-                    queue[tail++] = arc.to;
+            const std::uint32_t u = queue[head++];
+            const std::uint16_t next = static_cast<std::uint16_t>(std::min<int>(row[u] + 1, unreachable - 1));
+            for (std::uint32_t at = first[u]; at < first[u + 1]; ++at) {
+                const std::uint32_t v = neighbours[at];
+                if (row[v] == unreachable) {
+                    row[v] = next;
+                    queue[tail++] = v;
                 }
             }
-        }
-        std::uint16_t* row = hops_.data() + s * n;
-        for (std::size_t t = 0; t < n; ++t) {
-            // Hop counts beyond the table's range saturate: their springs are
-            // all but slack anyway.
-            if (distance[t] != std::numeric_limits<std::uint32_t>::max())
-                row[t] = static_cast<std::uint16_t>(std::min<std::uint32_t>(distance[t], unreachable - 1));
         }
     }
     yield();
@@ -447,13 +485,365 @@ void GRSGraph::positionDraft()
     GRSTailor* tailor = pSTailor();
     if (digraph->lastLayoutStyle() == 2 && tailor->incrementalLayout() && previouslyLaid())
         return;
+    freshStart_ = true;
+    if (tablesSkipped_ && placeByPivots())
+        return;
     const int seed = tailor->randomSeed();
     randomizePositions(seed < 0 ? static_cast<int>(std::time(nullptr)) : seed);
 }
 
+// Each node is placed by its rest lengths to the pivots: the squared lengths,
+// centred, span the layout's two main directions, found by power iteration on
+// the pivots' small matrix. The pivots are chosen farthest first. Parts that
+// cannot reach each other stand one step beyond the longest spring.
+bool GRSGraph::placeByPivots()
+{
+    const std::size_t n = nodes_.size();
+    const bool tables = hops_.size() == n * n;
+    if (n < 3 || (!tables && !tablesSkipped_) || anyNodesConstrained())
+        return false;
+    const std::size_t k = std::min<std::size_t>(n, 50);
+    double longest = 0.0;
+    std::uint16_t farthest = 0;
+    auto length = [&](std::size_t at) {
+        return lengths_.empty() ? double(hops_[at]) * unitLength_ : double(lengths_[at]);
+    };
+    std::vector<std::size_t> pivots;
+    pivots.reserve(k);
+    std::vector<double> nearest(n, std::numeric_limits<double>::infinity());
+    std::vector<double> columns(n * k);
+    std::vector<std::vector<double>> rows;
+    std::vector<std::uint16_t> hopRow;
+    std::size_t next = 0;
+    for (std::size_t p = 0; p < k; ++p) {
+        pivots.push_back(next);
+        rows.emplace_back();
+        std::vector<double>& lengths = rows.back();
+        if (tables) {
+            lengths.assign(n, -1.0);
+            hopRow.assign(hops_.begin() + std::ptrdiff_t(next * n), hops_.begin() + std::ptrdiff_t(next * n + n));
+            for (std::size_t i = 0; i < n; ++i) {
+                if (hopRow[i] != unreachable)
+                    lengths[i] = length(next * n + i);
+            }
+        } else {
+            lengthsFrom(next, lengths, hopRow);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (hopRow[i] != unreachable) {
+                longest = std::max(longest, lengths[i]);
+                farthest = std::max(farthest, hopRow[i]);
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = lengths[i];
+            columns[i * k + p] = d;
+            if (d >= 0.0)
+                nearest[i] = std::min(nearest[i], d);
+        }
+        // The next pivot is the node farthest from all pivots so far; a node
+        // no pivot reaches comes first.
+        double best = -1.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = std::isfinite(nearest[i]) ? nearest[i] : std::numeric_limits<double>::max();
+            if (d > best) {
+                best = d;
+                next = i;
+            }
+        }
+    }
+    if (longest <= 0.0)
+        return false;
+    const double apart = longest + std::max(farthest ? longest / farthest : 1.0, 1.0);
+    // Squared lengths, then centred by row, column and overall means.
+    std::vector<double> rowMean(n, 0.0);
+    std::vector<double> columnMean(k, 0.0);
+    double mean = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t p = 0; p < k; ++p) {
+            double& c = columns[i * k + p];
+            const double d = c < 0.0 ? apart : c;
+            c = d * d;
+            rowMean[i] += c / double(k);
+            columnMean[p] += c / double(n);
+            mean += c / double(n * k);
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t p = 0; p < k; ++p)
+            columns[i * k + p] = -0.5 * (columns[i * k + p] - rowMean[i] - columnMean[p] + mean);
+    }
+    // The k by k matrix C'C, its two leading eigenvectors by power iteration
+    // (the second kept orthogonal to the first), and the nodes at C v.
+    std::vector<double> square(k * k, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double* c = columns.data() + i * k;
+        for (std::size_t p = 0; p < k; ++p) {
+            for (std::size_t q = p; q < k; ++q)
+                square[p * k + q] += c[p] * c[q];
+        }
+    }
+    for (std::size_t p = 0; p < k; ++p) {
+        for (std::size_t q = 0; q < p; ++q)
+            square[p * k + q] = square[q * k + p];
+    }
+    std::vector<std::vector<double>> vectors;
+    for (int which = 0; which < 2; ++which) {
+        std::vector<double> v(k);
+        for (std::size_t p = 0; p < k; ++p)
+            v[p] = 1.0 + double((p * 7 + std::size_t(which) * 3) % 11) / 11.0;
+        std::vector<double> w(k);
+        for (int round = 0; round < 200; ++round) {
+            for (const auto& u : vectors) {
+                double dot = 0.0;
+                for (std::size_t p = 0; p < k; ++p)
+                    dot += u[p] * v[p];
+                for (std::size_t p = 0; p < k; ++p)
+                    v[p] -= dot * u[p];
+            }
+            double norm = 0.0;
+            for (std::size_t p = 0; p < k; ++p) {
+                double sum = 0.0;
+                for (std::size_t q = 0; q < k; ++q)
+                    sum += square[p * k + q] * v[q];
+                w[p] = sum;
+                norm += sum * sum;
+            }
+            norm = std::sqrt(norm);
+            if (!(norm > 0.0) || !std::isfinite(norm))
+                return false;
+            double change = 0.0;
+            for (std::size_t p = 0; p < k; ++p) {
+                change = std::max(change, std::fabs(w[p] / norm - v[p]));
+                v[p] = w[p] / norm;
+            }
+            if (change < 1e-9)
+                break;
+        }
+        vectors.push_back(std::move(v));
+    }
+    std::vector<double> x(n, 0.0);
+    std::vector<double> y(n, 0.0);
+    double sx = 0.0;
+    double sy = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double* c = columns.data() + i * k;
+        for (std::size_t p = 0; p < k; ++p) {
+            x[i] += c[p] * vectors[0][p];
+            y[i] += c[p] * vectors[1][p];
+        }
+        sx += x[i] * x[i];
+        sy += y[i] * y[i];
+    }
+    if (!(sx > 0.0) || !std::isfinite(sx) || !std::isfinite(sy))
+        return false;
+    // C v has length sqrt(lambda) times that of the coordinates sought, with
+    // a factor for the share of the nodes the pivots stand for that both axes
+    // share: the axes are scaled by their eigenvalues, read off as the norms
+    // of C v, and then together so that the lengths to the pivots fit best
+    // in the springs' weighting.
+    const double scaleX = 1.0 / std::sqrt(std::sqrt(sx));
+    const double scaleY = sy > 0.0 ? 1.0 / std::sqrt(std::sqrt(sy)) : 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] *= scaleX;
+        y[i] *= scaleY;
+    }
+    double drawn = 0.0;
+    double fit = 0.0;
+    for (std::size_t p = 0; p < k; ++p) {
+        for (std::size_t i = 0; i < n; ++i) {
+            // Weighted as the springs are, by the inverse square of their
+            // length, so near pairs count most.
+            const double l = rows[p][i];
+            if (l <= 0.0)
+                continue;
+            const double d = std::hypot(x[i] - x[pivots[p]], y[i] - y[pivots[p]]);
+            drawn += d * d / (l * l);
+            fit += d / l;
+        }
+    }
+    if (!(drawn > 0.0) || !(fit > 0.0))
+        return false;
+    const double scale = fit / drawn;
+    for (std::size_t i = 0; i < n; ++i)
+        nodes_[i]->moveTo(clampCoordinate(x[i] * scale), clampCoordinate(y[i] * scale));
+    yield();
+    return true;
+}
+
 void GRSGraph::positionFinal()
 {
-    if (!allNodesConstrained())
+    if (allNodesConstrained()) {
+        // Nothing moves.
+    } else if (tablesSkipped_) {
+        partOnly();
+    } else {
         descend();
+    }
     GRStyleDigraph::positionFinal();
+}
+
+// A digraph too large for the spring tables keeps its start, by pivots where
+// that could be made, and only has its overlaps parted.
+void GRSGraph::partOnly()
+{
+    const std::size_t n = nodes_.size();
+    std::vector<double> x(n);
+    std::vector<double> y(n);
+    std::vector<char> fixed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = double(nodes_[i]->x());
+        y[i] = double(nodes_[i]->y());
+        fixed[i] = constrained(nodes_[i]);
+    }
+    separate(x, y, fixed);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!fixed[i])
+            nodes_[i]->moveTo(long(x[i]), long(y[i]));
+    }
+}
+
+// The rest lengths from one node, -1 where it does not reach: a search over
+// the flat arcs, for digraphs that have no tables.
+void GRSGraph::lengthsFrom(std::size_t s, std::vector<double>& into, std::vector<std::uint16_t>& hopsInto) const
+{
+    const std::size_t n = nodes_.size();
+    into.assign(n, -1.0);
+    hopsInto.assign(n, unreachable);
+    if (s >= n || arcFirst_.size() != n + 1)
+        return;
+    if (unitLength_ > 0.0 || lengthsUniform()) {
+        std::vector<std::uint32_t> queue{std::uint32_t(s)};
+        hopsInto[s] = 0;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const std::uint32_t u = queue[head];
+            for (std::uint32_t at = arcFirst_[u]; at < arcFirst_[u + 1]; ++at) {
+                const std::uint32_t v = arcTo_[at];
+                if (hopsInto[v] == unreachable) {
+                    hopsInto[v] = std::uint16_t(std::min<int>(hopsInto[u] + 1, unreachable - 1));
+                    queue.push_back(v);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            into[i] = hopsInto[i] == unreachable ? -1.0 : double(hopsInto[i]) * unitLength_;
+        return;
+    }
+    std::vector<double> best(n, std::numeric_limits<double>::infinity());
+    using Entry = std::pair<double, std::uint32_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
+    best[s] = 0.0;
+    hopsInto[s] = 0;
+    frontier.push({0.0, std::uint32_t(s)});
+    while (!frontier.empty()) {
+        const auto [d, u] = frontier.top();
+        frontier.pop();
+        if (d > best[u])
+            continue;
+        for (std::uint32_t at = arcFirst_[u]; at < arcFirst_[u + 1]; ++at) {
+            const std::uint32_t v = arcTo_[at];
+            const double through = d + double(arcLength_[at]);
+            if (through < best[v]) {
+                best[v] = through;
+                hopsInto[v] = std::uint16_t(std::min<int>(hopsInto[u] + 1, unreachable - 1));
+                frontier.push({through, v});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        into[i] = std::isfinite(best[i]) ? best[i] : -1.0;
+}
+
+bool GRSGraph::lengthsUniform() const
+{
+    return std::all_of(arcLength_.begin(), arcLength_.end(), [&](long l) { return l == arcLength_.front(); });
+}
+
+// Scales the drawing about its centre so that its distances fit the rest
+// lengths best, weighted as the springs are; rows of a few nodes spread over
+// the drawing stand for all pairs.
+bool GRSGraph::fitToSprings()
+{
+    const std::size_t n = nodes_.size();
+    if (n < 2 || hops_.size() != n * n || anyNodesConstrained())
+        return false;
+    double cx = 0.0;
+    double cy = 0.0;
+    for (GRNode* node : nodes_) {
+        cx += double(node->x()) / double(n);
+        cy += double(node->y()) / double(n);
+    }
+    const std::size_t rows = std::min<std::size_t>(n, 64);
+    double drawn = 0.0;
+    double fit = 0.0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t s = r * n / rows;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double l = restLength(long(s), long(i));
+            if (i == s || l <= 0.0)
+                continue;
+            const double d = std::hypot(double(nodes_[i]->x() - nodes_[s]->x()), double(nodes_[i]->y() - nodes_[s]->y()));
+            drawn += d * d / (l * l);
+            fit += d / l;
+        }
+    }
+    if (!(drawn > 0.0) || !(fit > 0.0))
+        return false;
+    const double scale = fit / drawn;
+    for (GRNode* node : nodes_)
+        node->moveTo(clampCoordinate(cx + (double(node->x()) - cx) * scale), clampCoordinate(cy + (double(node->y()) - cy) * scale));
+    return true;
+}
+
+// The strain of the drawing against the springs, weighted as they are, over
+// rows of a few nodes spread over the drawing.
+double GRSGraph::sampledStrain() const
+{
+    const std::size_t n = nodes_.size();
+    const std::size_t rows = std::min<std::size_t>(n, 64);
+    double strain = 0.0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t s = r * n / rows;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double l = restLength(long(s), long(i));
+            if (i == s || l <= 0.0)
+                continue;
+            const double d
+                = std::hypot(double(nodes_[i]->x() - nodes_[s]->x()), double(nodes_[i]->y() - nodes_[s]->y()));
+            strain += (d - l) * (d - l) / (l * l);
+        }
+    }
+    return strain;
+}
+
+// Of the drawing as it stands, the same scaled to the springs, and the start
+// by pivots, the one that strains the springs least.
+void GRSGraph::startNearerTheSprings()
+{
+    if (tablesSkipped_) {
+        placeByPivots();
+        return;
+    }
+    std::vector<std::pair<long, long>> kept;
+    for (GRNode* node : nodes_)
+        kept.emplace_back(node->x(), node->y());
+    auto restore = [&](const std::vector<std::pair<long, long>>& places) {
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            nodes_[i]->moveTo(places[i].first, places[i].second);
+    };
+    double best = sampledStrain();
+    std::vector<std::pair<long, long>> chosen = kept;
+    for (int way = 0; way < 2; ++way) {
+        restore(kept);
+        if (!(way == 0 ? fitToSprings() : placeByPivots()))
+            continue;
+        const double strain = sampledStrain();
+        if (strain < best) {
+            best = strain;
+            chosen.clear();
+            for (GRNode* node : nodes_)
+                chosen.emplace_back(node->x(), node->y());
+        }
+    }
+    restore(chosen);
 }

@@ -339,3 +339,52 @@ TEST(GRSGraphTest, NodesNearTheSizeLimitAreLaidOutInBoundedTime)
 }
 
 } // namespace
+
+namespace {
+
+// The start by pivots puts a cycle on a circle at its springs' scale, so the
+// descent has next to nothing left to do; a fixed node keeps the random start.
+TEST(GRSGraphTest, PivotsPlaceACycleOnACircle)
+{
+    Built b(12, cycle(12));
+    GRSGraph* view = pISGraph(&b.digraph);
+    view->preprocessGraph();
+    ASSERT_TRUE(view->placeByPivots());
+    EXPECT_LT(spread(b.radii()), 0.01);
+    const double side = view->restLength(0, 1);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(distance(b.nodes[std::size_t(i)], b.nodes[std::size_t((i + 1) % 12)]), side, 0.2 * side);
+    view->emptyTopology();
+
+    Built fixed(5, cycle(5));
+    pISNode(fixed.nodes[0])->pConstraint()->setConstrained(1);
+    GRSGraph* other = pISGraph(&fixed.digraph);
+    other->preprocessGraph();
+    EXPECT_FALSE(other->placeByPivots());
+    other->emptyTopology();
+}
+
+} // namespace
+
+namespace {
+
+// A digraph whose spring tables would pass the memory budget is started by
+// pivots and parted, in bounded memory: a long path comes out long and
+// without overlaps.
+TEST(GRSGraphTest, ADigraphTooLargeForTablesIsPlacedByPivots)
+{
+    const int n = 24000;
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 1; i < n; ++i)
+        arcs.emplace_back(i - 1, i);
+    Built b(n, arcs);
+    ASSERT_EQ(b.digraph.layout(), 6);
+    EXPECT_TRUE(pISGraph(&b.digraph)->tablesSkipped());
+    EXPECT_GT(distance(b.nodes[0], b.nodes[std::size_t(n / 4)]), 50.0 * 40);
+    long overlaps = 0;
+    for (std::size_t i = 1; i < b.nodes.size(); ++i)
+        overlaps += overlap(b.nodes[i - 1], b.nodes[i]) ? 1 : 0;
+    EXPECT_EQ(overlaps, 0);
+}
+
+} // namespace

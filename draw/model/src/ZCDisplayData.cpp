@@ -6,7 +6,9 @@
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
@@ -125,7 +127,7 @@ const pf::Class& classNamed(std::string_view name, const pf::Class& fallback)
 
 ZCCanvasViewDefaults::ZCCanvasViewDefaults()
 {
-    const pf::Class& symbol = classNamed("ZCGradedSymbolGraphic", ZCGraphic::classObject());
+    const pf::Class& symbol = classNamed("ZCGradedSymbolGraphic", ZCSymbolGraphic::classObject());
     m_table.emplace("1", &symbol);
     m_table.emplace("2", &classNamed("ZCLabeledLineGraphic", ZCLineGraphic::classObject()));
     m_table.emplace("3", &ZCGroup::classObject());
@@ -184,10 +186,20 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
         const pf::Class* found = m_defaultsTable->getDefaultValueForKey(role);
         return found ? *found : fallback;
     };
-    m_defaultSymbol = ZCGraphic::graphicOfClass(roleClass("1", ZCGraphic::classObject()), c, true, nilDictionary());
+    m_defaultSymbol = ZCGraphic::graphicOfClass(roleClass("1", ZCSymbolGraphic::classObject()), c, true, nilDictionary());
+    if (auto* symbol = dynamic_cast<ZCSymbolGraphic*>(m_defaultSymbol.get())) {
+        symbol->setShape(SHRectangle::instance());
+        ZCSymbolStyle& style = symbol->graphicStyle();
+        style.setFrameColor(pf::Color::black());
+        style.setShadowColor(pf::Color::darkGray());
+        style.setFramed(true);
+        style.setFilled(true);
+    }
     m_defaultSymbol->setBounds(pf::makeRect(20, 20, 60, 30));
     m_defaultTextSymbol
-        = ZCGraphic::graphicOfClass(roleClass("5", ZCGraphic::classObject()), c, true, nilDictionary());
+        = ZCGraphic::graphicOfClass(roleClass("5", ZCSymbolGraphic::classObject()), c, true, nilDictionary());
+    if (auto* symbol = dynamic_cast<ZCSymbolGraphic*>(m_defaultTextSymbol.get()))
+        symbol->graphicStyle().setFilled(true);
     m_defaultLine = ZCGraphic::graphicOfClass(roleClass("2", ZCLineGraphic::classObject()), c, true, nilDictionary());
     if (auto* line = dynamic_cast<ZCLineGraphic*>(m_defaultLine.get())) {
         const pf::Class& vertexClass = roleClass("4", ZCVertex::classObject());

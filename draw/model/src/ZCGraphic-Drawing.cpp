@@ -1,9 +1,11 @@
 #include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <cmath>
 #include <pf/AffineTransform.h>
 #include <pf/CairoContext.h>
+#include <pf/Event.h>
 #include <pf/ImageRep.h>
 #include <pf/PS.h>
 
@@ -254,4 +256,13 @@ ZCMarker* ZCGraphic::markerUnderPoint(pf::Point p, bool selected) const
         if (showsMarker(*marker, selected, locked) && marker->hit(p))
             return marker.get();
     return nullptr;
+}
+
+bool ZCGraphic::eventHits(pf::Object* event) const
+{
+    auto* e = dynamic_cast<pf::Event*>(event);
+    ZCCanvasDisplayer* v = view();
+    if (!e || !v)
+        return false;
+    return hit(v->convertFromWindow(e->locationInWindow()));
 }

@@ -215,15 +215,6 @@ pf::Rect ZCGraphic::computeExtendedBounds() const
     return extended;
 }
 
-pf::Rect ZCGraphic::extendedBounds()
-{
-    if (m_flags & CalcExtendedBound) {
-        m_extendedBounds = computeExtendedBounds();
-        setFlag(CalcExtendedBound, false);
-    }
-    return m_extendedBounds;
-}
-
 void ZCGraphic::setCalcExtendedBound(bool flag)
 {
     setFlag(CalcExtendedBound, flag);

@@ -41,7 +41,18 @@ void ZCGroup::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictionary
             const pf::Class* c = ZCGraphic::classForDictionary(*sub);
             components.push_back(ZCGraphic::graphicOfClass(c ? *c : ZCGraphic::classObject(), canvas, assign, *sub));
         }
+    m_asleep = components;
     setList(std::move(components));
+}
+
+bool ZCGroup::awakeWithIdentifier(ZGObjectIdentifier& map)
+{
+    std::erase_if(m_asleep, [&](const pf::Ref<ZCGraphic>& c) { return c->awakeWithIdentifier(map); });
+    if (!m_asleep.empty())
+        return false;
+    // Lines of the group know their corners only now.
+    findBounds();
+    return ZCGraphic::awakeWithIdentifier(map);
 }
 
 pf::Ref<pf::MutableDictionary> ZCGroup::archiveDictionary() const

@@ -162,10 +162,16 @@ bool ZCLineGraphic::awakeWithIdentifier(ZGObjectIdentifier& map)
         if (!end)
             return;
         end->setPosition(taken->position());
-        if (head)
+        if (head) {
             end->attachTo(target);
-        else
+        } else {
             end->setGraphic(target);
+            // A tail that woke before the line would never attach itself.
+            if (ZCCanvas* c = canvas(); !c || c->graphicIsAwake(*end)) {
+                end->setGraphic(nullptr);
+                end->attachTo(target);
+            }
+        }
     };
     convert(m_preconnection, headVertex(), true);
     convert(m_postconnection, tailVertex(), false);
@@ -439,6 +445,10 @@ void ZCLineGraphic::resetBounds()
         ZCGraphic::setBounds(r);
     }
     setCalcExtendedBound(true);
+    // An end at a junction shows its knob along the line: its knob area follows the line.
+    for (ZCVertex* end : {tailVertex(), headVertex()})
+        if (end && dynamic_cast<ZCVertex*>(end->graphic()))
+            end->setCalcExtendedBound(true);
 }
 
 void ZCLineGraphic::refreshPath()
@@ -593,10 +603,16 @@ bool ZCLineGraphic::hit(pf::Point p) const
 {
     if (!m_line || m_corners.size() < 2)
         return false;
-    const_cast<ZCLineGraphic*>(this)->refreshPath();
+    auto* self = const_cast<ZCLineGraphic*>(this);
+    const pf::Rect& extended = self->extendedBounds();
+    // Most points of a canvas lie far from a given line: rule them out before the exact edge rule.
+    if (p.x < extended.minX() || p.x > extended.maxX() || p.y < extended.minY() || p.y > extended.maxY())
+        return false;
+    if (!pf::mouseInRect(p, extended, false) || hitVertex(p))
+        return false;
+    self->refreshPath();
     float tolerance = std::max(m_lineStyle->lineWidth() / 2, 3.0f) / zoom();
-    pf::Rect extended = const_cast<ZCLineGraphic*>(this)->extendedBounds();
-    return pf::mouseInRect(p, extended, false) && !hitVertex(p) && m_line->anySegmentHit(p, tolerance) != 0;
+    return m_line->anySegmentHit(p, tolerance) != 0;
 }
 
 bool ZCLineGraphic::hitVertex(pf::Point p) const
@@ -683,8 +699,7 @@ bool ZCLineGraphic::startDeleteWithSet(pf::MutableSet& set)
 
 void ZCLineGraphic::doubleClick(pf::Object* event)
 {
-    // The event's location is the editor's business; the line edits when it selects text.
-    if (willSelectText())
+    if (willSelectText() && ZCGraphic::eventHits(event))
         editText(event);
 }
 

@@ -92,6 +92,8 @@ pf::Class& ZCVertex::classObject()
         c.addMethod("graphicEndedResize", &ZCVertex::graphicEndedResize);
         c.addMethod("graphicWillAlign", &ZCVertex::graphicWillAlign);
         c.addMethod("graphicEndedAlign", &ZCVertex::graphicEndedAlign);
+        // Symbols send it when their outline changes (shape, flips), so the vertex follows it.
+        c.addMethod("update", &ZCVertex::updateConnectionToGraphic);
         return c;
     }();
     return defined;
@@ -294,7 +296,7 @@ void ZCVertex::editText(pf::Object*)
 
 void ZCVertex::doubleClick(pf::Object* event)
 {
-    if (!isLocked())
+    if (!isLocked() && eventHits(event))
         editText(event);
 }
 

@@ -1,6 +1,8 @@
 #include "LineFixtures.h"
 
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 #include <pf/Dictionary.h>
 #include <pf/String.h>
 
@@ -23,6 +25,9 @@ TEST_F(DisplayDataTest, ANewViewDataHasItsDefaultGraphics)
     EXPECT_TRUE(data->pageBreaks());
     EXPECT_FALSE(data->isGridVisible());
     EXPECT_EQ(data->defaultSymbol().bounds(), pf::makeRect(20, 20, 60, 30));
+    auto* symbol = dynamic_cast<ZCSymbolGraphic*>(&data->defaultSymbol());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(&symbol->shape(), &SHRectangle::instance());
     auto* line = dynamic_cast<ZCLineGraphic*>(&data->defaultLine());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->cornerCount(), 2u);
@@ -101,6 +106,28 @@ TEST_F(DisplayDataTest, UndoingAGridVisibilityChangeRedrawsOnlyWhenItDiffers)
     pf::Ref<pf::MutableDictionary> archived = view->data->archiveDictionary();
     EXPECT_NE(archived->objectForKey("hVisible"), nullptr);
     EXPECT_EQ(archived->objectForKey("vVisible"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayDataTest, AViewDataReadsBackWhatItWrote)
+{
+    pf::Ref<ZCCanvasViewData> data = viewData();
+    data->setZoom(2);
+    data->setPageBreaks(false);
+    data->setGridVVisible(true);
+    data->defaultSymbol().setBounds(pf::makeRect(1, 1, 10, 10));
+    dynamic_cast<ZCLineGraphic&>(data->defaultLine()).setHeadType(2);
+
+    pf::Ref<ZCCanvasViewData> read = viewData(*data->archiveDictionary());
+    EXPECT_EQ(read->zoom(), 2.0f);
+    EXPECT_FALSE(read->pageBreaks());
+    EXPECT_TRUE(read->isGridVVisible());
+    EXPECT_FALSE(read->isGridHVisible());
+    EXPECT_EQ(read->defaultSymbol().bounds(), pf::makeRect(1, 1, 10, 10));
+    EXPECT_EQ(dynamic_cast<ZCLineGraphic&>(read->defaultLine()).headType(), 2);
 }
 
 } // namespace

@@ -239,3 +239,28 @@ TEST_F(GroupTest, FittingInViewBringsBackOnlyWhatLiesOutside)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GroupTest, GroupedLinesFindTheirCornersWhenTheCanvasWakes)
+{
+    pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {60, 30}});
+    std::vector<pf::Ref<ZCGraphic>> members{line};
+    for (const pf::Ref<ZCVertex>& corner : line->corners()) {
+        canvas->removeGraphic(*corner);
+        members.push_back(corner);
+    }
+    canvas->removeGraphic(*line);
+    pf::Ref<ZCGroup> group = groupOf(members);
+
+    pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*canvas->archiveDictionary());
+    auto* copy = dynamic_cast<ZCGroup*>(read->graphicsList().graphicWithID(group->uniqueID()));
+    ASSERT_NE(copy, nullptr);
+    auto* readLine = dynamic_cast<ZCLineGraphic*>(copy->list()[0].get());
+    ASSERT_NE(readLine, nullptr);
+    EXPECT_EQ(readLine->cornerCount(), 2u);
+    EXPECT_EQ(readLine->bounds(), line->bounds());
+    EXPECT_EQ(copy->bounds(), group->bounds());
+}
+
+} // namespace

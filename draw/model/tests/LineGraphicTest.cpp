@@ -81,6 +81,28 @@ TEST_F(LineGraphicTest, DecorationShapesFollowTheLineWidth)
     EXPECT_NEAR(line->getArrowOffsetVector(0, 1, 2).x, -16.8f, 1e-4);
 }
 
+TEST_F(LineGraphicTest, ArrowHeadsPointOutOfTheLineAlongItsLastStretch)
+{
+    for (int shape : {ZCLineGraphic::Curved, ZCLineGraphic::Straight, ZCLineGraphic::Orthogonal}) {
+        SCOPED_TRACE(shape);
+        pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {0, 100}}, shape);
+        line->graphicStyle().setLineWidth(2);
+        line->setHeadType(2);
+        std::vector<pf::RecordedOperation> fills;
+        for (const pf::RecordedOperation& op : drawn(*line))
+            if (op.name == "ufill")
+                fills.push_back(op);
+        ASSERT_EQ(fills.size(), 2u);
+        // Operands: the bounding box, then the tip; the second head's tip lies 8.4 behind the first.
+        for (std::size_t i = 0; i < 2; ++i) {
+            pf::Point tip = fills[i].matrix.apply(
+                {static_cast<float>(fills[i].operands[4]), static_cast<float>(fills[i].operands[5])});
+            EXPECT_NEAR(tip.x, 0, 1e-4);
+            EXPECT_NEAR(tip.y, i == 0 ? 100 : 91.6f, 1e-4);
+        }
+    }
+}
+
 TEST_F(LineGraphicTest, AHollowDotLeavesTheFrameColourForTheHeadArrow)
 {
     pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {100, 0}});
@@ -260,8 +282,10 @@ TEST_F(LineGraphicTest, ACanvasWithAttachedLinesReadsBackEqual)
 
 class OldFormTest : public LineTest {
 protected:
-    // A canvas archive of a graphic 12, a line 20 with corners 21 and 22 and the end record.
-    pf::Ref<ZCCanvas> readOldForm(pf::Ref<pf::Object> preconnection)
+    // A canvas archive of a graphic 12, a line 20 with corners 21 and 22 and the end record; the
+    // line behind its corners wakes first, in front of them last.
+    pf::Ref<ZCCanvas> readOldForm(
+        pf::Ref<pf::Object> record, const char* key = "preconnection", bool lineInFront = false)
     {
         pf::Ref<StandInPlain> box = graphic<StandInPlain>(pf::makeRect(100, 0, 20, 20));
         box->setUniqueID(12);
@@ -274,9 +298,9 @@ protected:
         }
         pf::Ref<pf::MutableDictionary> line = dictionary({{"type", text("primitive line")}, {"id", text("20")},
             {"corners", pf::Array::make({pf::Number::withInt(21), pf::Number::withInt(22)})}});
-        if (preconnection)
-            line->setObject(preconnection, "preconnection");
-        graphics.push_back(line);
+        if (record)
+            line->setObject(record, key);
+        graphics.insert(lineInFront ? graphics.begin() + 1 : graphics.end(), line);
         pf::Ref<pf::MutableDictionary> archive = dictionary({{"graphics", pf::Array::make(graphics)}});
         return ZCCanvas::canvasWithDictionary(*archive);
     }
@@ -311,6 +335,21 @@ TEST_F(OldFormTest, AConnectionToAVertexOrToNothingGetsANewFrontMostJunction)
         EXPECT_EQ(junction->line(), nullptr);
         EXPECT_EQ(line.headGraphic(), junction);
         EXPECT_EQ(line.headType(), 0);
+    }
+}
+
+TEST_F(OldFormTest, ATailConnectionAttachesWhicheverWakesFirst)
+{
+    for (bool lineInFront : {false, true}) {
+        SCOPED_TRACE(lineInFront);
+        pf::Ref<ZCCanvas> read = readOldForm(
+            dictionary({{"endType", text("Dot")}, {"graphicID", text("12")}, {"position", text("0")}}),
+            "postconnection", lineInFront);
+        ZCLineGraphic& line = lineOf(*read);
+        EXPECT_EQ(line.tailType(), 3);
+        EXPECT_EQ(line.tailGraphic(), read->graphicsList().graphicWithID(12));
+        EXPECT_EQ(line.tailGraphic()->connectionCount(), 1u);
+        EXPECT_EQ(line.tailVertex()->position(), 0.0f);
     }
 }
 

@@ -483,12 +483,18 @@ int runAlert(const AlertShown& shown)
         if (answer == AlertDefaultReturn) {
             gtk_widget_add_css_class(button, "suggested-action");
             gtk_window_set_default_widget(GTK_WINDOW(dialog), button);
+            gtk_window_set_focus(GTK_WINDOW(dialog), button);
         }
     }
     g_signal_connect(dialog, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
         static_cast<State*>(data)->done = true;
         return true;
     }), &state);
+    // Escape closes the alert unanswered.
+    GtkEventController* keys = gtk_shortcut_controller_new();
+    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
+        gtk_shortcut_new(gtk_shortcut_trigger_parse_string("Escape"), gtk_named_action_new("window.close")));
+    gtk_widget_add_controller(dialog, keys);
     gtk_window_present(GTK_WINDOW(dialog));
     detail::iterateUntil([&] { return state.done; }, Forever);
     gtk_window_destroy(GTK_WINDOW(dialog));
@@ -579,7 +585,8 @@ public:
 
     bool willPrint(PrintOperation& operation) override
     {
-        GtkWidget* dialog = gtk_print_unix_dialog_new("Print", nullptr);
+        // Held: the dialog may destroy itself when it closes.
+        GtkWidget* dialog = GTK_WIDGET(g_object_ref(gtk_print_unix_dialog_new("Print", nullptr)));
         auto* chooser = GTK_PRINT_UNIX_DIALOG(dialog);
         bool pdf = operation.format() == DocumentFormat::PDF;
         gtk_print_unix_dialog_set_manual_capabilities(
@@ -608,6 +615,7 @@ public:
                 static_cast<float>(gtk_page_setup_get_paper_height(m_setup, GTK_UNIT_POINTS))});
         }
         gtk_window_destroy(GTK_WINDOW(dialog));
+        g_object_unref(dialog);
         return accepted;
     }
 

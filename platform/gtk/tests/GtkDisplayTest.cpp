@@ -10,18 +10,26 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <pf/Alert.h>
 #include <pf/Application.h>
+#include <pf/Data.h>
 #include <pf/Dragging.h>
 #include <pf/GraphicsContext.h>
+#include <pf/Image.h>
 #include <pf/Pasteboard.h>
+#include <pf/PrintInfo.h>
+#include <pf/PrintOperation.h>
 #include <pf/RunLoop.h>
+#include <pf/SavePanel.h>
 #include <pf/Text.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <pfgtk/GtkDisplay.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,8 +39,9 @@
 // Last: Xlib's macros must not reach the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
+// Names of pf's ordering modes.
+#undef Above
+#undef Below
 
 namespace {
 
@@ -40,26 +49,27 @@ constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
 
 // Starts a program with the given descriptors as its standard input and output (-1: inherited) and
-// `extra` as its descriptor 3; answers its process id, or -1.
+// `extra` as its descriptor 3; answers its process id, or -1. The program ends with the test
+// program, also when that one is killed.
 pid_t spawn(const std::vector<std::string>& arguments, int input = -1, int output = -1, int extra = -1)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (input >= 0)
-        posix_spawn_file_actions_adddup2(&actions, input, 0);
-    if (output >= 0)
-        posix_spawn_file_actions_adddup2(&actions, output, 1);
-    if (extra >= 0)
-        posix_spawn_file_actions_adddup2(&actions, extra, 3);
     std::vector<char*> argv;
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // A group of its own, which ends with it.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        _exit(127);
+    if ((input >= 0 && dup2(input, 0) < 0) || (output >= 0 && dup2(output, 1) < 0) || (extra >= 0 && dup2(extra, 3) < 0))
+        _exit(127);
+    execvp(argv[0], argv.data());
+    _exit(127);
 }
 
 // Takes events and sends them, as the application's run does, for a while or until `done`.
@@ -119,6 +129,31 @@ std::pair<int, std::string> run(const std::vector<std::string>& arguments, std::
     close(out[0]);
     return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
+
+// Plays the person at a dialog the application waits on: once a window of the title shows, it gets
+// the keys and the shell commands run.
+class Later {
+public:
+    Later(const std::string& title, const std::string& commands)
+    {
+        m_pid = spawn({"sh", "-c",
+            "xdotool search --sync --name '^" + title + "$' windowfocus --sync; sleep 0.5; " + commands});
+    }
+    // The dialog was answered: what the person would still do is not needed.
+    ~Later()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(-m_pid, SIGTERM);
+        // The whole group: the test program reaps the orphans of its children.
+        while (waitpid(-m_pid, nullptr, 0) > 0) { }
+    }
+    Later(const Later&) = delete;
+    Later& operator=(const Later&) = delete;
+
+private:
+    pid_t m_pid;
+};
 
 void xdotool(const std::vector<std::string>& commands)
 {
@@ -240,6 +275,7 @@ class GtkDisplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
         int ready[2];
         if (pipe2(ready, O_CLOEXEC) != 0)
             return;
@@ -277,6 +313,9 @@ protected:
         kill(s_server, SIGTERM);
         waitpid(s_server, nullptr, 0);
         s_server = -1;
+        // What else the tests started (xclip's server) ends with the display; its orphans are ours.
+        for (int round = 0; round < 40 && waitpid(-1, nullptr, WNOHANG) >= 0; ++round)
+            usleep(50000);
     }
 
     void SetUp() override
@@ -467,7 +506,15 @@ public:
         pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::named(pf::DragPboard);
         pasteboard->declareTypes({std::string(pf::StringPboardType)}, nullptr);
         pasteboard->setString("Dragged from pf", pf::StringPboardType);
-        session = pf::dragImage(*this, nullptr, pf::ZeroPoint, pf::Size{}, down, *pasteboard, this, false);
+        // A small blue square follows the pointer, out of the window too.
+        pf::Ref<pf::Image> image = pf::Image::make({24, 24});
+        image->lockFocus();
+        pf::GraphicsContext::currentOrRaise().setrgbcolor(0, 0, 0.8f);
+        pf::GraphicsContext::currentOrRaise().rectfill(pf::makeRect(0, 0, 24, 24));
+        image->unlockFocus();
+        pf::Point corner = convertPoint(down.locationInWindow(), nullptr);
+        session = pf::dragImage(
+            *this, image.get(), {corner.x - 12, corner.y - 12}, pf::Size{}, down, *pasteboard, this, false);
     }
 
     pf::Ref<pf::DraggingSession> session;
@@ -566,6 +613,91 @@ TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
     EXPECT_EQ(from->session->destination(), to.get());
 
     gtk_window_destroy(GTK_WINDOW(foreign.window));
+}
+
+TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
+{
+    // The alert's default button answers Return.
+    {
+        Later person("Close", "xdotool key Return; sleep 2; xdotool key Escape");
+        EXPECT_EQ(pf::runAlertPanel("Close", "Save the changes first?", "Save", "Cancel", ""), pf::AlertDefaultReturn);
+    }
+
+    // The file chooser saves under the name typed, in the panel's directory, with the extension
+    // the panel requires.
+    std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-panels";
+    std::filesystem::create_directories(directory);
+    pf::Ref<pf::SavePanel> panel = pf::SavePanel::make();
+    panel->setRequiredFileType("sketch");
+    {
+        Later person("Save", "xdotool key ctrl+a; xdotool type --delay 30 Plan; xdotool key Return; sleep 2; xdotool key Escape");
+        EXPECT_EQ(panel->runModalForDirectory(directory.string(), "Untitled"), pf::SavePanel::OKButton);
+    }
+    EXPECT_EQ(panel->filename(), (directory / "Plan.sketch").string());
+
+    // The print dialog prints to a file, "output.ps" in the current directory: the job's PostScript
+    // as it is.
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    std::filesystem::remove(directory / "output.ps");
+    auto view = pf::make<Sketch>(pf::makeRect(0, 0, 200, 100));
+    pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
+    pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
+    {
+        // No printer is chosen at first: the person picks the only one, at the top of the list, and
+        // presses Print at the bottom right of the dialog (at the screen's top left corner).
+        Later person("Print", "xdotool mousemove 80 90 click 1; sleep 0.5; xdotool mousemove 589 484 click 1; "
+                              "sleep 2; xdotool key Escape");
+        EXPECT_TRUE(job->runOperation());
+    }
+    EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(directory / "output.ps"); }, 3));
+    std::ifstream output(directory / "output.ps", std::ios::binary);
+    std::string printed((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed, job->data() ? std::string(job->data()->view()) : std::string("no document"));
+    std::filesystem::current_path(previous);
+}
+
+// Fills itself with one grey.
+class Plain final : public pf::View {
+public:
+    Plain(const pf::Rect& frame, float gray)
+        : pf::View(frame)
+        , m_gray(gray)
+    {
+    }
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(m_gray);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+
+private:
+    float m_gray;
+};
+
+TEST_F(GtkDisplayTest, WindowsStackAsPfOrdersThem)
+{
+    // Two windows overlapping around (200, 200) on the screen: a black one and a white one.
+    auto black = pf::make<Plain>(pf::makeRect(0, 0, 200, 200), 0);
+    auto white = pf::make<Plain>(pf::makeRect(0, 0, 200, 200), 1);
+    pf::Ref<pf::Window> first = pf::Window::make(pf::makeRect(50, 350, 200, 200));
+    pf::Ref<pf::Window> second = pf::Window::make(pf::makeRect(150, 250, 200, 200));
+    first->setContentView(black.get());
+    second->setContentView(white.get());
+    first->orderFront(nullptr);
+    second->orderFront(nullptr);
+
+    auto overlapShows = [&](int gray) {
+        return runUntil([&] { return Screenshot().at(200, 200) == std::array<int, 3>{gray, gray, gray}; });
+    };
+    EXPECT_TRUE(overlapShows(255));
+    first->orderWindow(pf::WindowOrderingMode::Above, second->windowNumber());
+    EXPECT_TRUE(overlapShows(0));
+    first->orderWindow(pf::WindowOrderingMode::Below, second->windowNumber());
+    EXPECT_TRUE(overlapShows(255));
+    second->orderBack(nullptr);
+    EXPECT_TRUE(overlapShows(0));
 }
 
 } // namespace

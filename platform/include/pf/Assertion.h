@@ -31,8 +31,8 @@ void reportAssertionFailure(AssertionFailure);
 
 // Checks a condition and hands a failure, named after the calling file and line, to the handler.
 // The builtins name the caller with every compiler we build with.
-inline void assertion(bool condition, std::string_view description = {},
-    const char* file = __builtin_FILE(), int line = __builtin_LINE())
+inline void assertion(bool condition, std::string_view description = {}, const char* file = __builtin_FILE(),
+    int line = __builtin_LINE())
 {
     if (!condition) [[unlikely]]
         handleAssertionFailure({{}, file, line, std::string(description)});

@@ -1,6 +1,27 @@
 // The digraph's plain functions for its files and its PostScript output.
 #include "gr/GRDigraph.h"
+#include "gr/files/GRFileStatus.h"
 #include "gr/plain/GRDigraph.h"
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// Running out of memory answers the files' own code rather than unwinding
+// into a caller that cannot catch.
+template <class Operation> int answering(Operation&& operation)
+{
+    try {
+        return operation();
+    } catch (const std::bad_alloc&) {
+        return GR_FILE_NO_MEMORY;
+    } catch (const std::length_error&) {
+        return GR_FILE_NO_MEMORY;
+    }
+}
+
+} // namespace
 
 extern "C" {
 
@@ -9,18 +30,19 @@ GRPSControl* pPSControl(GRDigraph* digraph)
     return digraph ? digraph->pPSControl() : nullptr;
 }
 
+
 int writePostScriptFile(GRDigraph* digraph, const char* name)
 {
-    return digraph ? digraph->writePostScriptFile(name) : 4;
+    return digraph ? answering([&] { return digraph->writePostScriptFile(name); }) : 4;
 }
 
 int readModelFile(GRDigraph* digraph, const char* name)
 {
-    return digraph ? digraph->readModelFile(name) : 6;
+    return digraph ? answering([&] { return digraph->readModelFile(name); }) : 6;
 }
 
 int writeModelFile(GRDigraph* digraph, const char* name, int coordinates)
 {
-    return digraph ? digraph->writeModelFile(name, coordinates) : 6;
+    return digraph ? answering([&] { return digraph->writeModelFile(name, coordinates); }) : 6;
 }
 }

@@ -3,6 +3,9 @@
 #include "gr/GRDigraph.h"
 #include "gr/GRNavigator.h"
 
+#include <new>
+#include <stdexcept>
+
 extern "C" {
 
 GRDigraph* newDigraph(void)
@@ -165,7 +168,17 @@ int getLayoutStyle(GRDigraph* digraph)
 
 int layout(GRDigraph* digraph)
 {
-    return digraph ? digraph->layout() : 8;
+    if (!digraph)
+        return 8;
+    // The engine raises nothing itself; running out of memory must not
+    // unwind into a caller that cannot catch.
+    try {
+        return digraph->layout();
+    } catch (const std::bad_alloc&) {
+        return 9;
+    } catch (const std::length_error&) {
+        return 9;
+    }
 }
 
 GRExpert* pExpert(GRDigraph* digraph)

@@ -45,6 +45,8 @@ public:
     virtual void setFrameSize(pf::Size) { }
     virtual void setSuperviewNeedsDisplay() { }
     virtual void zoomTo(float) { }
+    // A point of the view's window in the view's (canvas) coordinates.
+    virtual pf::Point convertFromWindow(pf::Point p) const { return p; }
 
     void invalidateRect(const pf::Rect&);
     void drawInvalid();

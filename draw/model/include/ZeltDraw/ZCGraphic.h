@@ -223,7 +223,14 @@ public:
     pf::Rect rotatedDrawBounds() const;
     virtual pf::Rect knobBounds() const;
     virtual pf::Rect computeExtendedBounds() const;
-    pf::Rect extendedBounds();
+    const pf::Rect& extendedBounds()
+    {
+        if (m_flags & CalcExtendedBound) {
+            m_extendedBounds = computeExtendedBounds();
+            m_flags &= ~static_cast<std::uint32_t>(CalcExtendedBound);
+        }
+        return m_extendedBounds;
+    }
     void setCalcExtendedBound(bool flag);
     void invalidateExtendedBounds();
 
@@ -359,6 +366,8 @@ public:
     };
     virtual Hit itemAtPoint(pf::Point, bool selected);
     ZCMarker* markerUnderPoint(pf::Point, bool selected) const;
+    // Whether the location of the event, taken into the current view, hits the graphic.
+    bool eventHits(pf::Object* event) const;
 
     // Undo support.
     void copyValuesFrom(const pf::Object& source) override;

@@ -15,6 +15,8 @@ public:
     using ZCGraphic::initWithCanvas;
     void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
+    // Wakes the components read with the group; NO while one of them still waits.
+    bool awakeWithIdentifier(ZGObjectIdentifier&) override;
     void encodeWithCoder(pf::Coder&) const override;
     void initWithCoder(pf::Coder&) override;
 
@@ -65,4 +67,5 @@ private:
 
     std::vector<pf::Ref<ZCGraphic>> m_components;
     pf::Weak<ZCGraphic> m_hitGraphic;
+    std::vector<pf::Ref<ZCGraphic>> m_asleep;
 };

@@ -77,7 +77,8 @@ int getLayoutStyle(GRDigraph* digraph);
 GRDigraph* pQueryFoldDigraph(GRDigraph* digraph);
 GRToNavigator* pToNavigator(GRDigraph* digraph);
 /* 8 for a null digraph, -1 for a style that is not installed, else the
-   style's answer: 6 laid out, 7 nothing to recalculate, 8 topology not valid. */
+   style's answer: 6 laid out, 7 nothing to recalculate, 8 topology not valid;
+   9 when the run ran out of memory, the drawing then left part way. */
 int layout(GRDigraph* digraph);
 GRExpert* pExpert(GRDigraph* digraph);
 GRTailor* pTailor(GRDigraph* digraph);

@@ -15,7 +15,9 @@ enum {
        name that does not tell two views apart. */
     GR_FILE_BAD_CONTENT = 5,
     /* No file name (or no digraph) was given. */
-    GR_FILE_NO_NAME = 6
+    GR_FILE_NO_NAME = 6,
+    /* Memory ran out (answered by the plain functions). */
+    GR_FILE_NO_MEMORY = 7
 };
 
 #endif

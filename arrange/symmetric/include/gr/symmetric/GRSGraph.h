@@ -31,6 +31,17 @@ public:
     void postLayoutReset() override;
     GRStyleModelFile* newStyleModelFile() override;
     void randomizePositions(int seed) override;
+    // A start from the rest lengths to a few far-apart pivot nodes, so the
+    // descent begins near its end; false (nothing moved) where it cannot
+    // help: a fixed node, fewer than three nodes, or no spread at all. Taken
+    // when the digraph is all trees, whose layered drawings are far from the
+    // springs' lengths.
+    bool placeByPivots();
+    // Scales the drawing about its centre to the springs' lengths; false
+    // (nothing moved) with a fixed node or nothing to scale.
+    bool fitToSprings();
+    double sampledStrain() const;
+    void startNearerTheSprings();
     void positionDraft() override;
     void positionFinal() override;
     // Self-loops keep their place in the digraph and get their bent paths at
@@ -78,8 +89,11 @@ public:
     long scaleFactor() const { return scaleFactor_; }
     long maxDegree() const { return maxDegree_; }
     long numberOfSpringNodes() const { return static_cast<long>(nodes_.size()); }
+    // Whether the last spring pass went without tables, its digraph too large.
+    bool tablesSkipped() const { return tablesSkipped_; }
     // Rest length and hop count between two nodes of the last prepared
-    // tables; -1 when they cannot reach each other.
+    // tables; -1 when they cannot reach each other, or when the digraph was
+    // too large for tables (tablesSkipped).
     double restLength(long i, long j) const;
     long hops(long i, long j) const;
 
@@ -90,6 +104,9 @@ protected:
 private:
     void buildAllNodeList();
     void descend();
+    void partOnly();
+    void lengthsFrom(std::size_t s, std::vector<double>& into, std::vector<std::uint16_t>& hopsInto) const;
+    bool lengthsUniform() const;
     void separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed);
     std::vector<std::vector<std::pair<std::size_t, double>>> edgeEnds();
 
@@ -101,9 +118,19 @@ private:
     std::vector<std::uint16_t> hops_;
     std::vector<float> lengths_;
     double unitLength_ = 0.0;
+    // Every node's neighbours and spring lengths in flat arrays; a digraph
+    // too large for the tables keeps only these.
+    std::vector<std::uint32_t> arcFirst_;
+    std::vector<std::uint32_t> arcTo_;
+    std::vector<long> arcLength_;
+    bool tablesSkipped_ = false;
     std::vector<std::pair<long, long>> sizes_;
     long scaleFactor_ = 1;
     long maxDegree_ = 0;
+    // Whether this run's start was made afresh rather than kept from the
+    // last drawing, and how many nodes the first spring pass had.
+    bool freshStart_ = false;
+    std::size_t firstPassNodes_ = 0;
     // Each proxy made by gatherTrees, with the edge that joins it to its
     // gateway node.
     std::vector<std::pair<GRNode*, GREdge*>> proxies_;

@@ -1,0 +1,26 @@
+#include <ZeltDraw/EditorRegistration.h>
+#include <ZeltDraw/Registration.h>
+#include <ZeltDraw/ZCCanvasMode.h>
+#include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCDisplayView.h>
+#include <ZeltDraw/ZCLoopHandler.h>
+#include <ZeltDraw/ZCToDoList.h>
+
+void registerZeltDrawEditorClasses()
+{
+    static const bool registered = [] {
+        registerZeltDrawModelClasses();
+        ZCDisplayView::classObject();
+        ZCFlippedView::classObject();
+        registerZCCanvasViewCommands(ZCCanvasView::classObject());
+        ZCToDoList::classObject();
+        ZCCanvasToDo::classObject();
+        ZCPaletteToDo::classObject();
+        ZCLoopHandler::classObject();
+        ZCCanvasMode::classObject();
+        ZCVertexMode::classObject();
+        return true;
+    }();
+    (void)registered;
+}

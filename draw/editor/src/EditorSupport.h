@@ -1,0 +1,88 @@
+#pragma once
+
+#include <editledger/CMChangeScope.h>
+#include <memory>
+#include <pf/Cursor.h>
+#include <pf/Ref.h>
+#include <pf/Window.h>
+#include <utility>
+#include <vector>
+
+// The brackets the gestures open, each closed when its scope is left, however it is left.
+
+// Runs the action when the scope is left, unless dismissed.
+template <class F> class ZCScopeExit {
+public:
+    explicit ZCScopeExit(F action)
+        : m_action(std::move(action))
+    {
+    }
+    ~ZCScopeExit()
+    {
+        if (m_armed)
+            m_action();
+    }
+    ZCScopeExit(const ZCScopeExit&) = delete;
+    ZCScopeExit& operator=(const ZCScopeExit&) = delete;
+    void dismiss() { m_armed = false; }
+    // Runs it now, once.
+    void run()
+    {
+        if (std::exchange(m_armed, false))
+            m_action();
+    }
+
+private:
+    F m_action;
+    bool m_armed{true};
+};
+
+// Keeps the window from flushing until the scope ends.
+class ZCFlushDisabled {
+public:
+    explicit ZCFlushDisabled(pf::Window* window)
+        : m_window(window)
+    {
+        if (window)
+            window->disableFlushWindow();
+    }
+    ~ZCFlushDisabled()
+    {
+        if (m_window)
+            m_window->enableFlushWindow();
+    }
+    ZCFlushDisabled(const ZCFlushDisabled&) = delete;
+    ZCFlushDisabled& operator=(const ZCFlushDisabled&) = delete;
+
+private:
+    pf::Ref<pf::Window> m_window;
+};
+
+// The cursor shown for the scope.
+class ZCCursorPushed {
+public:
+    explicit ZCCursorPushed(pf::Cursor& cursor) { cursor.push(); }
+    ~ZCCursorPushed() { pf::Cursor::pop(); }
+    ZCCursorPushed(const ZCCursorPushed&) = delete;
+    ZCCursorPushed& operator=(const ZCCursorPushed&) = delete;
+};
+
+// Object changes opened one by one and ended together, in the order they started.
+class ZCChangeScopes {
+public:
+    ~ZCChangeScopes()
+    {
+        for (std::unique_ptr<CMChangeScope>& scope : m_scopes)
+            scope.reset();
+    }
+    void start(CMChange& change, pf::Object* view) { m_scopes.push_back(std::make_unique<CMChangeScope>(change, view)); }
+    void end()
+    {
+        for (std::unique_ptr<CMChangeScope>& scope : m_scopes)
+            scope->end();
+        m_scopes.clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<CMChangeScope>> m_scopes;
+};

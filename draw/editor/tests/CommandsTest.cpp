@@ -1,0 +1,262 @@
+#include "EditorFixture.h"
+
+#include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCVertex.h>
+#include <editledger/CMObjectChangeProtocol.h>
+#include <functional>
+#include <pf/Class.h>
+#include <pf/Number.h>
+
+using CommandsTest = EditorTest;
+
+namespace {
+
+// A text that counts the attribute messages it gets.
+class CountingText : public ZGObject, public CMObjectChangeProtocol {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& c = [] () -> pf::Class& {
+            pf::Class& c = pf::Class::define<CountingText>("CommandsTestText", ZGObject::classObject());
+            c.addMethod("alignCenter:", &CountingText::alignCenter);
+            return c;
+        }();
+        return c;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    void alignCenter(pf::Object*) { ++centred; }
+    void copyValuesFrom(const pf::Object& o) override { centred = static_cast<const CountingText&>(o).centred; }
+    std::string undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override { return {}; }
+    std::string redoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override { return {}; }
+    int centred{0};
+};
+
+// A symbol with a text.
+class TextSymbol : public ZCSymbolGraphic {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& c = [] () -> pf::Class& {
+            pf::Class& c = pf::Class::define<TextSymbol>("CommandsTestTextSymbol", ZCSymbolGraphic::classObject());
+            c.addMethod("text", &TextSymbol::textObject);
+            return c;
+        }();
+        return c;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    CountingText* textObject() { return text.get(); }
+    pf::Ref<CountingText> text = pf::make<CountingText>();
+};
+
+} // namespace
+
+TEST_F(CommandsTest, EachCommandIsOneStepWithItsTitlesAndUndoesWhole)
+{
+    struct Case {
+        const char* action;
+        const char* undoTitle;
+        std::function<std::string(ZCCanvas&)> state;
+    };
+    auto order = [](ZCCanvas& c) {
+        std::string s;
+        for (const pf::Ref<ZCGraphic>& g : c.graphicsList())
+            s += std::to_string(static_cast<int>(g->bounds().origin.x)) + (g->isLocked() ? "L" : "")
+                + (g->isFlippedHorizontal() ? "H" : "") + (g->isFlippedVertical() ? "V" : "")
+                + (dynamic_cast<ZCGroup*>(g.get()) ? "G" : "") + " ";
+        return s;
+    };
+    const Case cases[] = {
+        {"delete:", "Undo Delete", order},
+        {"group:", "Undo Group", order},
+        {"bringToFront:", "Undo Bring to Front", order},
+        {"sendToBack:", "Undo Send to Back", order},
+        {"lock:", "Undo Lock", order},
+        {"flipHorizontal:", "Undo Flip", order},
+        {"flipVertical:", "Undo Flip", order},
+    };
+    for (const Case& c : cases) {
+        canvas->graphicsList().removeAllObjects();
+        symbol({{0, 0}, {20, 20}});
+        ZCSymbolGraphic& b = symbol({{100, 0}, {20, 20}});
+        symbol({{200, 0}, {20, 20}});
+        ZCSymbolGraphic& d = symbol({{300, 0}, {20, 20}});
+        view->clearSelection();
+        view->addGraphicToSelection(b);
+        view->addGraphicToSelection(d);
+        std::string before = order(*canvas);
+        view->perform(pf::Selector(c.action), view.get());
+        std::string after = order(*canvas);
+        EXPECT_NE(after, before) << c.action;
+        EXPECT_EQ(ledger->undoMenuTitle(), c.undoTitle) << c.action;
+        ledger->undo(nullptr);
+        EXPECT_EQ(order(*canvas), before) << c.action;
+        ledger->redo(nullptr);
+        EXPECT_EQ(order(*canvas), after) << c.action;
+    }
+}
+
+TEST_F(CommandsTest, LayerOrderFollowsTheSelectionOrder)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {10, 10}});
+    ZCSymbolGraphic& b = symbol({{20, 0}, {10, 10}});
+    ZCSymbolGraphic& c = symbol({{40, 0}, {10, 10}});
+    // Front to back: c b a. Bringing b and a forward reverses them; sending them back keeps them.
+    view->addGraphicToSelection(a);
+    view->addGraphicToSelection(b);
+    view->bringToFront(nullptr);
+    EXPECT_EQ(&canvas->graphicsList().objectAtIndex(0), &a);
+    EXPECT_EQ(&canvas->graphicsList().objectAtIndex(1), &b);
+    view->sendToBack(nullptr);
+    EXPECT_EQ(&canvas->graphicsList().objectAtIndex(0), &c);
+    EXPECT_EQ(&canvas->graphicsList().objectAtIndex(1), &a);
+    EXPECT_EQ(&canvas->graphicsList().objectAtIndex(2), &b);
+}
+
+TEST_F(CommandsTest, AGroupTakesThePlaceOfItsRearmostMemberAndUngroupsSelected)
+{
+    std::vector<ZCGraphic*> g;
+    for (int i = 0; i < 8; ++i)
+        g.insert(g.begin(), &symbol({{float(i) * 30, 0}, {20, 20}}));
+    for (int i : {2, 5, 7})
+        view->addGraphicToSelection(*g[i]);
+    view->group(nullptr);
+    ASSERT_EQ(canvas->graphicsList().count(), 6u);
+    auto* group = dynamic_cast<ZCGroup*>(&canvas->graphicsList().objectAtIndex(5));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(selection(), std::vector<ZCGraphic*>{group});
+    view->ungroup(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 8u);
+    EXPECT_EQ(selection().size(), 3u);
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Ungroup");
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 6u);
+}
+
+TEST_F(CommandsTest, DeletingAGraphicTakesItsLinesInTheSameStep)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{100, 0}, {20, 20}});
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+    for (ZCSymbolGraphic* end : {&a, &b}) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+        line->addCorner(*v);
+        canvas->addGraphic(*v);
+        v->attachToGraphic(*end);
+    }
+    canvas->addGraphic(*line);
+    std::size_t all = canvas->graphicsList().count();
+    view->addGraphicToSelection(a);
+    view->deleteSelection(nullptr);
+    EXPECT_FALSE(canvas->graphicsList().containsObject(*line));
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), all);
+    EXPECT_TRUE(canvas->graphicsList().containsObject(*line));
+}
+
+TEST_F(CommandsTest, NothingToActOnRecordsNothing)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    a.lock();
+    view->addGraphicToSelection(a);
+    for (const char* action : {"delete:", "group:", "ungroup:", "lock:", "bringToFront:", "sendToBack:"})
+        view->perform(pf::Selector(action), nullptr);
+    EXPECT_FALSE(ledger->canUndo());
+    view->unlock(nullptr);
+    EXPECT_FALSE(a.isLocked());
+    view->clearSelection();
+    int beeps = app().beepCount();
+    view->saveStyle(nullptr);
+    EXPECT_EQ(app().beepCount(), beeps + 1);
+}
+
+TEST_F(CommandsTest, TextCommandsReachTheTextsOfUnlockedGraphicsAndGroupMembers)
+{
+    TextSymbol::classObject();
+    auto textSymbol = [&](pf::Rect r) {
+        pf::Ref<TextSymbol> t = pf::make<TextSymbol>();
+        t->initWithCanvas(canvas.get());
+        t->setBounds(r);
+        canvas->addGraphic(*t);
+        return t;
+    };
+    pf::Ref<TextSymbol> free = textSymbol({{0, 0}, {20, 20}});
+    pf::Ref<TextSymbol> member = textSymbol({{50, 0}, {20, 20}});
+    pf::Ref<TextSymbol> other = textSymbol({{100, 0}, {20, 20}});
+    pf::Ref<TextSymbol> locked = textSymbol({{150, 0}, {20, 20}});
+    locked->lock();
+    view->addGraphicToSelection(*member);
+    view->addGraphicToSelection(*other);
+    view->group(nullptr);
+    view->addGraphicToSelection(*free);
+    view->addGraphicToSelection(*locked);
+    view->perform(pf::Selector("alignCenter:"), nullptr);
+    for (TextSymbol* t : {free.get(), member.get(), other.get()})
+        EXPECT_EQ(t->text->centred, 1);
+    EXPECT_EQ(locked->text->centred, 0);
+    ledger->undo(nullptr);
+    EXPECT_EQ(free->text->centred, 0);
+}
+
+TEST_F(CommandsTest, GridSwitchesAreThisViewsOwn)
+{
+    bool snapping = view->grid().isGridEnabled();
+    view->toggleSnapToGrid(nullptr);
+    EXPECT_NE(view->grid().isGridEnabled(), snapping);
+    ledger->undo(nullptr);
+    EXPECT_EQ(view->grid().isGridEnabled(), snapping);
+    bool shown = view->canvasViewData().isGridVisible();
+    view->toggleShowGrid(nullptr);
+    EXPECT_NE(view->canvasViewData().isGridVisible(), shown);
+    bool breaks = view->canvasViewData().pageBreaks();
+    view->setPageBreaksVisible(nullptr);
+    EXPECT_NE(view->canvasViewData().pageBreaks(), breaks);
+}
+
+// Keys.
+
+TEST_F(CommandsTest, DigitsChooseTheToolsAndDeleteKeysDelete)
+{
+    struct Case {
+        const char* key;
+        int mode;
+    };
+    for (Case c : {Case{"2", ZCMode::Text}, Case{"3", ZCMode::Connect}, Case{"4", ZCMode::Create},
+             Case{"5", ZCMode::Zoom}, Case{"1", ZCMode::Arrow}}) {
+        view->keyDown(*key(c.key, window->windowNumber(), now()));
+        EXPECT_EQ(view->canvasMode(), c.mode) << c.key;
+    }
+    for (const char* del : {"\b", "\x7f"}) {
+        ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+        view->addGraphicToSelection(a);
+        view->keyDown(*key(del, window->windowNumber(), now()));
+        EXPECT_FALSE(canvas->graphicsList().containsObject(a));
+    }
+}
+
+TEST_F(CommandsTest, QueuedArrowKeysMoveByTheGridInOneStep)
+{
+    const std::string right = "\xef\x9c\x83"; // U+F703
+    const std::string down = "\xef\x9c\x81"; // U+F701
+    ZCSymbolGraphic& a = symbol({{18, 18}, {18, 18}});
+    view->addGraphicToSelection(a);
+    int number = window->windowNumber();
+    app().postEvent(*key(right, number, now()));
+    app().postEvent(*key(right, number, now()));
+    app().postEvent(*key("x", number, now()));
+    view->keyDown(*key(down, number, now()));
+    EXPECT_EQ(a.bounds().origin.x, 18 + 2 * 9);
+    EXPECT_EQ(a.bounds().origin.y, 18 + 9);
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Move");
+    ledger->undo(nullptr);
+    EXPECT_EQ(a.bounds().origin.x, 18);
+    // The other key waits for its own turn.
+    pf::Ref<pf::Event> left = app().nextEvent(pf::KeyDownMask, now(), pf::RunLoopMode::Default, true);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->characters(), "x");
+
+    view->grid().setGridEnabled(false);
+    view->keyDown(*key(right, number, now()));
+    EXPECT_EQ(a.bounds().origin.x, 19);
+}

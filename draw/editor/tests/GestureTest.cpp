@@ -1,0 +1,262 @@
+#include "EditorFixture.h"
+
+#include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCLoopHandler.h>
+#include <ZeltDraw/ZCVertex.h>
+#include <cmath>
+#include <pf/Exception.h>
+#include <pf/Font.h>
+#include <pf/Log.h>
+
+using GestureTest = EditorTest;
+
+TEST_F(GestureTest, AMoveSnapsItsOffsetToTheGridAndIsOneUndoableStep)
+{
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    struct Case {
+        float dx;
+        float moved;
+    };
+    for (Case c : {Case{4, 0}, Case{5, 9}, Case{-14, -18}}) {
+        pf::Point start = g.bounds().origin;
+        drag({{30, 30}, {30 + c.dx, 30}});
+        EXPECT_EQ(g.bounds().origin.x, start.x + c.moved) << c.dx;
+        view->addGraphicToSelection(g);
+    }
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Move");
+    ledger->undo(nullptr);
+    EXPECT_EQ(g.bounds().origin.x, 18 + 9);
+}
+
+TEST_F(GestureTest, LinesAndVerticesAloneSnapToHalfTheGrid)
+{
+    pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+    v->setPoint({45, 45});
+    canvas->addGraphic(*v);
+    view->addGraphicToSelection(*v);
+    view->activateGraphic(v.get());
+    drag({{45, 45}, {49, 45}});
+    EXPECT_EQ(v->point().x, 49.5f);
+}
+
+TEST_F(GestureTest, ShiftLocksTheMoveToTheAxisChosenFirst)
+{
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    // The first step only chooses the axis.
+    drag({{30, 30}, {50, 34}, {80, 40}}, pf::modifier::Shift);
+    EXPECT_EQ(g.bounds().origin, (pf::Point{18 + 54, 18}));
+}
+
+TEST_F(GestureTest, AClickWithShiftOnASelectedGraphicDeselectsItAndRecordsNothing)
+{
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    view->addGraphicToSelection(g);
+    click({30, 30}, pf::modifier::Shift);
+    EXPECT_TRUE(view->hasEmptySelection());
+    EXPECT_FALSE(ledger->canUndo());
+}
+
+TEST_F(GestureTest, DraggingPastTheVisibleAreaScrolls)
+{
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    drag({{30, 30}, {200, 150}, {320, 150}});
+    EXPECT_GT(view->visibleRect().origin.x, 0);
+    EXPECT_GT(g.bounds().origin.x, 300);
+}
+
+TEST_F(GestureTest, AMovedGraphicTakesItsAttachedLineIntoTheSameStep)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCSymbolGraphic& b = symbol({{180, 18}, {36, 36}});
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+    for (ZCSymbolGraphic* end : {&a, &b}) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+        line->addCorner(*v);
+        v->attachToGraphic(*end);
+    }
+    canvas->addGraphic(*line);
+    line->update();
+    float tailX = line->tailVertex()->point().x;
+    drag({{30, 30}, {30, 66}});
+    EXPECT_NE(line->tailVertex()->point().y, 36);
+    ledger->undo(nullptr);
+    EXPECT_EQ(line->tailVertex()->point().x, tailX);
+    EXPECT_EQ(a.bounds().origin.y, 18);
+}
+
+TEST_F(GestureTest, EachKnobResizesItsCornerOrSide)
+{
+    struct Case {
+        pf::Point knob;
+        pf::Point to;
+        pf::Rect after;
+    };
+    const Case cases[] = {
+        {{90, 90}, {126, 108}, {{36, 36}, {90, 72}}}, // bottom right
+        {{36, 36}, {18, 27}, {{18, 27}, {72, 63}}}, // top left
+        {{63, 36}, {80, 18}, {{36, 18}, {54, 72}}}, // top middle: height only
+        {{90, 63}, {117, 80}, {{36, 36}, {81, 54}}}, // right middle: width only
+    };
+    for (const Case& c : cases) {
+        ZCSymbolGraphic& g = symbol({{36, 36}, {54, 54}});
+        view->clearSelection();
+        view->addGraphicToSelection(g);
+        drag({c.knob, c.to});
+        EXPECT_TRUE(pf::equalRects(g.bounds(), c.after))
+            << c.knob.x << "," << c.knob.y << ": " << g.bounds().origin.x << " " << g.bounds().origin.y << " "
+            << g.bounds().size.width << " " << g.bounds().size.height;
+        canvas->removeGraphic(g);
+    }
+}
+
+TEST_F(GestureTest, AlternateKeepsTheProportionsOfAResize)
+{
+    ZCSymbolGraphic& g = symbol({{36, 36}, {72, 36}});
+    view->addGraphicToSelection(g);
+    drag({{108, 72}, {144, 90}}, pf::modifier::Alternate);
+    EXPECT_FLOAT_EQ(g.bounds().size.width / g.bounds().size.height, 2);
+    ledger->undo(nullptr);
+    EXPECT_TRUE(pf::equalRects(g.bounds(), {{36, 36}, {72, 36}}));
+}
+
+TEST_F(GestureTest, CreatingRecordsOneAddAndNothingForAClick)
+{
+    view->setGraphicsMode(ZCMode::Create);
+    click({40, 40});
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    EXPECT_FALSE(ledger->canUndo());
+
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}});
+    ASSERT_EQ(canvas->graphicsList().count(), 1u);
+    pf::Ref<ZCGraphic> made(&canvas->graphicsList().objectAtIndex(0));
+    EXPECT_TRUE(pf::equalRects(made->bounds(), {{36, 36}, {63, 45}}));
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    EXPECT_FALSE(ledger->canUndo());
+    ledger->redo(nullptr);
+    EXPECT_TRUE(pf::equalRects(made->bounds(), {{36, 36}, {63, 45}}));
+}
+
+TEST_F(GestureTest, SizeToGridLeavesLockedGraphicsAlone)
+{
+    ZCSymbolGraphic& loose = symbol({{10, 10}, {20, 20}});
+    ZCSymbolGraphic& locked = symbol({{50, 50}, {20, 20}});
+    locked.lock();
+    view->addGraphicToSelection(loose);
+    view->addGraphicToSelection(locked);
+    view->sizeToGrid(nullptr);
+    EXPECT_TRUE(pf::equalRects(loose.bounds(), {{9, 9}, {18, 18}}));
+    EXPECT_TRUE(pf::equalRects(locked.bounds(), {{50, 50}, {20, 20}}));
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Align");
+}
+
+// A graphic that fails while it is being moved.
+class FailingSymbol : public ZCSymbolGraphic {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define<FailingSymbol>("FailingSymbol", ZCSymbolGraphic::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    void setBounds(const pf::Rect& r) override
+    {
+        if ((fail && isMoving()) || (failResizing && isResizing()))
+            pf::raise("Boom", "moving failed");
+        ZCSymbolGraphic::setBounds(r);
+    }
+    bool fail{false};
+    static inline bool failResizing{false};
+};
+
+TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
+{
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    drag({{30, 30}, {48, 30}});
+    pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
+    bad->initWithCanvas(canvas.get());
+    bad->setBounds({{200, 100}, {36, 36}});
+    canvas->addGraphic(*bad);
+    bad->fail = true;
+
+    pf::LogCapture log;
+    drag({{210, 110}, {240, 110}});
+    EXPECT_FALSE(ZCLoopHandler::instance().isRunning());
+    EXPECT_FALSE(app().arePeriodicEventsRunning());
+    EXPECT_FALSE(ledger->isChangeOpen());
+    EXPECT_FALSE(bad->isMoving());
+
+    bad->fail = false;
+    drag({{40, 30}, {40, 48}});
+    EXPECT_EQ(g.bounds().origin, (pf::Point{36, 36}));
+    ledger->undo(nullptr);
+    EXPECT_EQ(g.bounds().origin, (pf::Point{36, 18}));
+}
+
+TEST_F(GestureTest, AfterAFailedCreationChangesAreRecordedAgain)
+{
+    view->canvasViewData().defaultsTable().setDefaultValue(FailingSymbol::classObject(), "1");
+    pf::LogCapture log;
+    FailingSymbol::failResizing = true;
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}});
+    FailingSymbol::failResizing = false;
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(ledger->areChangesDisabled());
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    EXPECT_FALSE(ledger->canUndo());
+
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}});
+    EXPECT_EQ(canvas->graphicsList().count(), 1u);
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+}
+
+TEST_F(GestureTest, ADragLoopInsideAnotherFailsTheAssertion)
+{
+    app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {20, 20}, window->windowNumber(), now() + 0.01));
+    ZCDragLoop outer(*window);
+    ASSERT_TRUE(outer.isDrag());
+    pf::LogCapture log;
+    EXPECT_THROW(ZCLoopHandler::instance().beginDragLoopForWindow(*window), pf::Exception);
+    outer.end();
+    EXPECT_THROW(
+        {
+            pf::Point p;
+            ZCLoopHandler::instance().nextEventLocation(p);
+        },
+        pf::Exception);
+}
+
+TEST_F(GestureTest, ArrowMovesAreOneStepEachAndNothingWithoutAnActiveSet)
+{
+    view->arrowMove({9, 0});
+    EXPECT_FALSE(ledger->canUndo());
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    view->activateGraphic(&g);
+    g.startMove();
+    view->arrowMove({1, 2});
+    EXPECT_EQ(g.bounds().origin, (pf::Point{19, 20}));
+    EXPECT_FALSE(g.isMoving());
+    ledger->undo(nullptr);
+    EXPECT_EQ(g.bounds().origin, (pf::Point{18, 18}));
+}
+
+TEST_F(GestureTest, APressOnEmptyCanvasInTheTextModeMakesATextSymbolWhereTheMouseGoesUp)
+{
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    view->setGraphicsMode(ZCMode::Text);
+    drag({{40, 40}, {100, 61}});
+    ASSERT_EQ(canvas->graphicsList().count(), 1u);
+    ZCGraphic& made = canvas->graphicsList().objectAtIndex(0);
+    EXPECT_EQ(made.bounds().origin, (pf::Point{99, 63}));
+    EXPECT_EQ(std::fmod(made.bounds().size.width, 9.0f), 0);
+    EXPECT_GE(made.bounds().size.height, pf::Font::named("Helvetica", 12)->lineHeight());
+    EXPECT_EQ(view->canvasMode(), ZCMode::Arrow);
+    EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&made});
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+}
