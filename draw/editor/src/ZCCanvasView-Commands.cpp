@@ -414,6 +414,7 @@ void ZCCanvasView::print(pf::Object*)
 void registerZCCanvasViewCommands(pf::Class& c)
 {
     c.addMethod("print:", &ZCCanvasView::print);
+    c.addMethod("toDo_Connect:", &ZCCanvasView::toDo_Connect);
     c.addMethod("delete:", &ZCCanvasView::deleteSelection);
     c.addMethod("group:", &ZCCanvasView::group);
     c.addMethod("ungroup:", &ZCCanvasView::ungroup);

@@ -19,6 +19,7 @@
 class ZCCanvasViewData;
 class ZCGraphic;
 class ZCGraphicsList;
+class ZCLineGraphic;
 class ZCGrid;
 class ZCMarker;
 class ZCToDoList;
@@ -308,6 +309,15 @@ public:
     void alignHorizontalAndSetSpacing(bool spacing);
     void alignVerticalAndSetSpacing(bool spacing);
     void alignToGrid(pf::Object* sender);
+
+    // Connecting lines (ZCCanvasView-Connect.cpp).
+    void toDo_Connect(pf::Object* event);
+    bool connect(pf::Event&);
+    bool pulledLineFromGraphic(ZCGraphic&);
+    void lookLikeDefault(ZCLineGraphic&);
+    ZCGraphic* getHitGraphic(pf::Event&);
+    ZCGraphic* checkEndingForLine(ZCLineGraphic&);
+    void connectLine(ZCLineGraphic&, ZCGraphic* target);
 
     // Prints the view through the shared print view.
     void print(pf::Object* sender);
