@@ -266,3 +266,18 @@ TEST_F(PositionTest, OnlyLinesShowTheSizeDisabled)
     EXPECT_TRUE(position->xField()->isEnabled());
     EXPECT_FALSE(position->originalButton()->isEnabled());
 }
+
+TEST_F(PanelsTest, EachFillTypeShowsItsColourGroupAndVariations)
+{
+    symbol({{10, 10}, {30, 30}}).graphicStyle().setFilled(true);
+    auto fill = inspector<ZCIFillInspector>();
+    ASSERT_TRUE(show(*fill));
+    EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
+    fill->updateGradiantMatrix(3);
+    EXPECT_EQ(fill->currentFillSwapView(), fill->twoFillSwapView());
+    EXPECT_EQ(fill->currentGradiantSwapView(), fill->matrixForType(3)->superview());
+    EXPECT_EQ(fill->twoFillSwapView()->superview(), fill->view());
+    fill->updateGradiantMatrix(4);
+    EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
+    EXPECT_EQ(fill->oneFillSwapView()->superview(), fill->view());
+}
