@@ -3,6 +3,7 @@
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDrawExtras/Registration.h>
 #include <ZeltDrawPanels/Registration.h>
+#include <ZeltDrawPanels/ZCIAttachmentInspector.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltDrawPanels/ZCICanvasPages.h>
 #include <ZeltDrawPanels/ZCIGraphicInspectors.h>
@@ -42,7 +43,8 @@ void registerZeltDrawPanelsClasses()
                  &ZCIGridInspector::classObject(), &ZCIStrokeInspector::classObject(),
                  &ZCIShadowInspector::classObject(), &ZCILineInspector::classObject(),
                  &ZCIPositionInspector::classObject(), &ZCIFillInspector::classObject(),
-                 &ZCIRotationView::classObject(), &ZCIRotationInspector::classObject()})
+                 &ZCIRotationView::classObject(), &ZCIRotationInspector::classObject(),
+                 &ZCIAttachmentInspector::classObject()})
             (void)c;
         return true;
     }();
