@@ -330,10 +330,10 @@ void ZCIStrokeInspector::endEditingFor(pf::Object* sender)
 
 void ZCIStrokeInspector::changeFramed(pf::Object* sender)
 {
-    auto* button = dynamic_cast<pf::Control*>(sender);
+    auto* button = dynamic_cast<pf::Button*>(sender);
     if (!button)
         return;
-    bool framed = button->intValue() != 0;
+    bool framed = button->state() == 1;
     // Lines have no framing: their styles are left alone.
     changeStyles(*this, inspectedGraphics(true), [framed](ZCGraphic&, ZCGraphicStyle& style) {
         if (auto* symbolStyle = dynamic_cast<ZCSymbolStyle*>(&style))
@@ -503,10 +503,10 @@ void ZCIShadowInspector::endEditingFor(pf::Object* sender)
 
 void ZCIShadowInspector::changeShadowed(pf::Object* sender)
 {
-    auto* button = dynamic_cast<pf::Control*>(sender);
+    auto* button = dynamic_cast<pf::Button*>(sender);
     if (!button)
         return;
-    bool shadowed = button->intValue() != 0;
+    bool shadowed = button->state() == 1;
     std::vector<pf::Ref<ZCGraphic>> graphics;
     for (const pf::Ref<ZCGraphic>& g : inspectedGraphics(true))
         if (ZCGraphicStyle* style = ZCIStyleOf(*g); style && style->isShadowed() != shadowed)
