@@ -1,9 +1,12 @@
 #include "PanelsFixture.h"
 
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDrawPanels/ZCIGraphicInspectors.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <pf/Cell.h>
 #include <pf/Color.h>
+#include <pf/Image.h>
 #include <pf/Dictionary.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
@@ -265,4 +268,96 @@ TEST_F(PositionTest, OnlyLinesShowTheSizeDisabled)
     EXPECT_FALSE(position->widthField()->isEnabled());
     EXPECT_TRUE(position->xField()->isEnabled());
     EXPECT_FALSE(position->originalButton()->isEnabled());
+}
+
+TEST_F(PanelsTest, EachFillTypeShowsItsColourGroupAndVariations)
+{
+    symbol({{10, 10}, {30, 30}}).graphicStyle().setFilled(true);
+    auto fill = inspector<ZCIFillInspector>();
+    ASSERT_TRUE(show(*fill));
+    EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
+    fill->updateGradiantMatrix(3);
+    EXPECT_EQ(fill->currentFillSwapView(), fill->twoFillSwapView());
+    EXPECT_EQ(fill->currentGradiantSwapView(), fill->matrixForType(3)->superview());
+    EXPECT_EQ(fill->twoFillSwapView()->superview(), fill->view());
+    fill->updateGradiantMatrix(4);
+    EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
+    EXPECT_EQ(fill->oneFillSwapView()->superview(), fill->view());
+}
+
+// Shape.
+
+TEST_F(PanelsTest, ASymbolsShapeSelectsItsCellAndACellChangesEveryInspectedSymbol)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& locked = symbol({{50, 10}, {30, 30}});
+    locked.lock();
+    auto shapes = inspector<ZCIShapeInspector>();
+    ASSERT_TRUE(show(*shapes));
+    pf::Cell* selected = shapes->shapeMatrix()->selectedCell();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(ZCIShapeInspector::shapeNameForCell(selected), a.shape().shapeName());
+
+    pf::Cell* rounded = nullptr;
+    for (const pf::Ref<pf::Cell>& cell : shapes->shapeMatrix()->cells())
+        if (ZCIShapeInspector::shapeNameForCell(cell.get()) == "Rounded Rectangle")
+            rounded = cell.get();
+    ASSERT_TRUE(rounded) << "an underscore in the image name reads as a blank";
+    EXPECT_EQ(rounded->image()->name(), "Rounded_Rectangle");
+    shapes->shapeMatrix()->selectCell(rounded);
+    shapes->shapeMatrix()->sendAction();
+    EXPECT_EQ(a.shape().shapeName(), "Rounded Rectangle");
+    EXPECT_EQ(locked.shape().shapeName(), "Rounded Rectangle") << "the shape command changes locked symbols";
+    EXPECT_TRUE(undoOnce());
+    EXPECT_NE(a.shape().shapeName(), "Rounded Rectangle");
+}
+
+TEST_F(PanelsTest, ACellNamingNoShapeChangesNothing)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    std::string before = a.shape().shapeName();
+    auto shapes = inspector<ZCIShapeInspector>();
+    ASSERT_TRUE(show(*shapes));
+    auto unknown = pf::make<pf::Image>(pf::Size{4, 4});
+    unknown->setName("No_Such_Shape");
+    pf::Cell* cell = shapes->shapeMatrix()->cellAtRow(2, 3);
+    cell->setImage(unknown.get());
+    EXPECT_EQ(ZCIShapeInspector::shapeNameForCell(cell), "No Such");
+    shapes->shapeMatrix()->selectCell(cell);
+    shapes->shapeMatrix()->sendAction();
+    EXPECT_EQ(a.shape().shapeName(), before);
+    EXPECT_FALSE(ledger->canUndo());
+}
+
+namespace {
+class ShapeWatcher : public pf::Object, public ZCCanvasViewDelegate {
+public:
+    void cvDefaultShapeDidChange(pf::Object&, pf::Object*) override { ++told; }
+    int told{0};
+};
+} // namespace
+
+TEST_F(PanelsTest, InTheCreationModeTheShapeCellChangesTheDefaultSymbolAndUndoTellsTheDelegate)
+{
+    auto watcher = pf::make<ShapeWatcher>();
+    view->setDelegate(watcher.get());
+    view->setGraphicsMode(ZCMode::Create);
+    auto shapes = inspector<ZCIShapeInspector>();
+    ASSERT_TRUE(show(*shapes));
+    auto& defaultSymbol = dynamic_cast<ZCSymbolGraphic&>(view->canvasViewData().defaultSymbol());
+    ASSERT_EQ(shapes->inspectedObjects().at(0).get(), &defaultSymbol);
+    pf::Cell* circle = nullptr;
+    for (const pf::Ref<pf::Cell>& cell : shapes->shapeMatrix()->cells())
+        if (ZCIShapeInspector::shapeNameForCell(cell.get()) == "Circle")
+            circle = cell.get();
+    ASSERT_TRUE(circle);
+    shapes->shapeMatrix()->selectCell(circle);
+    shapes->shapeMatrix()->sendAction();
+    EXPECT_EQ(defaultSymbol.shape().shapeName(), "Circle");
+    int told = watcher->told;
+    EXPECT_GE(told, 1);
+    ledger->undo(nullptr);
+    EXPECT_NE(defaultSymbol.shape().shapeName(), "Circle");
+    EXPECT_GT(watcher->told, told);
+    view->setDelegate(nullptr);
 }
