@@ -604,8 +604,7 @@ void ZCIStrokeInspector::slidingDidEnd(pf::Object*)
         m_thicknessSlider->setFloatValue(0);
     if (m_thicknessCell) {
         m_thicknessCell->setDisplayLeadingSign(false);
-        if (!m_multipleValues)
-            showWidth(m_thicknessCell->floatValue());
+        showWidth(m_thicknessCell->floatValue());
     }
     if (!m_buttonMultipleChange)
         return;
