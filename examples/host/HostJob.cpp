@@ -271,9 +271,16 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         record.reopened = describeDiagram(document->canvas());
     });
 
+    // The page layout a user picks for a wide drawing: letter, landscape, half-inch margins.
+    pf::PrintInfo& info = pf::PrintInfo::shared();
+    info.setPaperName("Letter");
+    info.setOrientation(pf::PaperOrientation::Landscape);
+    for (auto set : {&pf::PrintInfo::setLeftMargin, &pf::PrintInfo::setRightMargin, &pf::PrintInfo::setTopMargin,
+             &pf::PrintInfo::setBottomMargin})
+        (info.*set)(36);
+
     record.postScriptPath = (out / "diagram.ps").string();
     step("print to PostScript", "printed", [&] {
-        pf::PrintInfo& info = pf::PrintInfo::shared();
         info.setSavePath(record.postScriptPath);
         command("print:");
         info.setSavePath("");
@@ -283,10 +290,10 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
 
     record.pdfPath = (out / "diagram.pdf").string();
     step("print to PDF", "printed-pdf", [&] {
-        pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
-        info->setSavePath(record.pdfPath);
-        ZCCanvasView& shown = view();
-        if (!pf::PrintOperation::printOperation(shown, info.get(), pf::DocumentFormat::PDF)->runOperation())
+        info.setSavePath(record.pdfPath);
+        bool printed = pf::PrintOperation::printOperation(view(), &info, pf::DocumentFormat::PDF)->runOperation();
+        info.setSavePath("");
+        if (!printed)
             pf::raise("NSInternalInconsistencyException", "no PDF was written");
     });
 
