@@ -42,7 +42,7 @@ void registerZeltDrawPanelsClasses()
                  &ZCICanvasSizeInspector::classObject(), &ZCIAlignmentInspector::classObject(),
                  &ZCIGridInspector::classObject(), &ZCIStrokeInspector::classObject(),
                  &ZCIShadowInspector::classObject(), &ZCILineInspector::classObject(),
-                 &ZCIPositionInspector::classObject(), &ZCIFillInspector::classObject(),
+                 &ZCIPositionInspector::classObject(), &ZCIShapeInspector::classObject(), &ZCIFillInspector::classObject(),
                  &ZCIRotationView::classObject(), &ZCIRotationInspector::classObject(),
                  &ZCIAttachmentInspector::classObject()})
             (void)c;
