@@ -119,7 +119,7 @@ void describe(const ZCGraphic& g, const std::string& indent, HostJobRecord::Diag
 {
     std::string line = indent + g.objectClass().name() + " " + std::to_string(g.uniqueID()) + " " + format(g.bounds());
     if (auto* symbol = dynamic_cast<const ZCSymbolGraphic*>(&g))
-        line += std::string(" ") + symbol->shape().shapeName();
+        line += " shape " + symbol->shape().shapeName();
     if (auto* lineGraphic = dynamic_cast<const ZCLineGraphic*>(&g))
         line += " head " + std::to_string(lineGraphic->headType());
     if (auto* attached = dynamic_cast<const ZCPAttachmentGraphic*>(&g))

@@ -91,7 +91,7 @@ TEST_F(HostJobTest, GhostscriptAcceptsThePrintedDocuments)
 TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
 {
     const HostJobRecord::Diagram& saved = record->saved;
-    EXPECT_EQ(count(saved, "ZCSymbolGraphic"), 5);
+    EXPECT_EQ(count(saved, " shape "), 5);
     EXPECT_EQ(count(saved, "head 1"), 5);
     EXPECT_EQ(count(saved, "ZCGroup"), 1);
     EXPECT_EQ(count(saved, "attaches picture.png"), 1);
