@@ -313,14 +313,14 @@ TEST_F(TextGraphicTest, AGraphicWithoutTextHasAnEmptyTextAndWritesNone)
 
 TEST_F(TextGraphicTest, TheTextBoxIsTheShapesInscribedRectangleMirroredWithTheFlips)
 {
-    pf::Ref<ZCTextGraphic> g = read("{type = graphic; shape = Ellipse; bounds = {x = 0; y = 0; w = 200; h = 100;};}");
+    pf::Ref<ZCTextGraphic> g = read("{type = graphic; shape = Circle; bounds = {x = 0; y = 0; w = 200; h = 100;};}");
     pf::Rect inscribed = g->shape().inscribedRectForSymbol(*g);
     EXPECT_EQ(g->text().bounds(), (pf::Rect{std::floor(inscribed.origin.x), std::floor(inscribed.origin.y),
                                       std::floor(inscribed.size.width), std::floor(inscribed.size.height)}));
     g->setShape(SHShapeManager::instance().findShapeNamed("Rectangle"));
     g->setBounds({0, 0, 200, 100});
     pf::Rect plain = g->text().bounds();
-    g->setShape(SHShapeManager::instance().findShapeNamed("Triangle"));
+    g->setShape(SHShapeManager::instance().findShapeNamed("Diamond"));
     pf::Rect triangle = g->text().bounds();
     g->setHorizontalFlip(true);
     pf::Rect mirrored = g->text().bounds();
@@ -341,7 +341,7 @@ TEST_F(TextGraphicTest, FreeTextIsTheDefaultAndIsNotWritten)
 
 TEST_F(TextGraphicTest, FreeTextGrowsAndShrinksWithItsText)
 {
-    for (const char* shape : {"Rectangle", "Ellipse"}) {
+    for (const char* shape : {"Rectangle", "Circle"}) {
         pf::Ref<ZCFlexTextGraphic> g = read<ZCFlexTextGraphic>(std::string("{type = \"free text\"; shape = ") + shape
             + "; bounds = {x = 10; y = 10; w = 160; h = 30;};}");
         g->text().setDefaultFont(&font(12));
