@@ -8,6 +8,7 @@
 #include <ZeltShell/TextSearch.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <pf/Application.h>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
@@ -360,6 +361,7 @@ void ZCTextThing::setBounds(const pf::Rect& r)
 void ZCTextThing::sizeToFitVertically()
 {
     pf::Text* t = nullptr;
+    bool wasFitting = std::exchange(m_fitting, true);
     if (isEditing()) {
         t = m_fieldEditor.get();
         t->setMinSize({m_bounds.size.width, 0});
@@ -371,6 +373,7 @@ void ZCTextThing::sizeToFitVertically()
     }
     t->calcLine();
     t->sizeToFit();
+    m_fitting = wasFitting;
     float height = t->frame().size.height;
     if (m_resizable)
         m_bounds.size.height = height;
@@ -382,6 +385,7 @@ void ZCTextThing::setTextPlacement(int placement)
     m_placement = placement >= Top && placement <= Bottom ? static_cast<Placement>(placement) : Top;
     if (!isEditing())
         return;
+    bool wasFitting = std::exchange(m_fitting, true);
     m_textHeight = m_fieldEditor->frame().size.height;
     m_fieldEditor->setFrame(actualBounds());
     if (m_placement == Top) {
@@ -390,6 +394,7 @@ void ZCTextThing::setTextPlacement(int placement)
         m_fieldEditor->setMinSize({m_bounds.size.width, 0});
         m_fieldEditor->setVerticallyResizable(true);
     }
+    m_fitting = wasFitting;
 }
 
 // Formatting.
@@ -719,6 +724,9 @@ void ZCTextThing::prepareFieldEditor()
         sendChangeAction("enableChanges:");
         return;
     }
+    // The model's first colour: the field editor still holds whatever it edited last.
+    pf::Ref<pf::Color> white = firstColor().usingColorSpace(pf::ColorSpace::CalibratedWhite);
+    bool pale = white && white->whiteAlpha().white > 0.8f;
     m_fieldEditor = editor;
     m_editingViewObject = &view->displayerObject();
     m_editingView = view;
@@ -728,8 +736,6 @@ void ZCTextThing::prepareFieldEditor()
     std::optional<bool> rich = owner ? owner->isRichText() : std::nullopt;
     editor->setRichText(rich.value_or(true));
     editor->setDrawsBackground(true);
-    pf::Ref<pf::Color> white = firstColor().usingColorSpace(pf::ColorSpace::CalibratedWhite);
-    bool pale = white && white->whiteAlpha().white > 0.8f;
     editor->setBackgroundColor(pale ? *pf::Color::calibratedWhite(2.0f / 3.0f, 1) : pf::Color::white());
     platform->addSubview(*editor);
     loadTextObject(*editor);
@@ -834,6 +840,8 @@ void ZCTextThing::textDidEndEditing(pf::Notification&)
 
 void ZCTextThing::textDidResize(pf::Text& t, const pf::Rect&)
 {
+    if (m_fitting)
+        return;
     pf::Window* window = t.window();
     if (window)
         window->disableFlushWindow();

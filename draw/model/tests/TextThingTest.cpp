@@ -12,6 +12,7 @@
 #include <pf/Data.h>
 #include <pf/Archiver.h>
 #include <pf/PropertyList.h>
+#include <pf/RecordingContext.h>
 #include <pf/Font.h>
 #include <pf/SpellChecker.h>
 #include <pf/String.h>
@@ -313,20 +314,44 @@ TEST_F(TextGraphicTest, AGraphicWithoutTextHasAnEmptyTextAndWritesNone)
 
 TEST_F(TextGraphicTest, TheTextBoxIsTheShapesInscribedRectangleMirroredWithTheFlips)
 {
-    pf::Ref<ZCTextGraphic> g = read("{type = graphic; shape = Ellipse; bounds = {x = 0; y = 0; w = 200; h = 100;};}");
+    pf::Ref<ZCTextGraphic> g = read("{type = graphic; shape = Circle; bounds = {x = 0; y = 0; w = 200; h = 100;};}");
     pf::Rect inscribed = g->shape().inscribedRectForSymbol(*g);
     EXPECT_EQ(g->text().bounds(), (pf::Rect{std::floor(inscribed.origin.x), std::floor(inscribed.origin.y),
                                       std::floor(inscribed.size.width), std::floor(inscribed.size.height)}));
     g->setShape(SHShapeManager::instance().findShapeNamed("Rectangle"));
     g->setBounds({0, 0, 200, 100});
     pf::Rect plain = g->text().bounds();
-    g->setShape(SHShapeManager::instance().findShapeNamed("Triangle"));
+    g->setShape(SHShapeManager::instance().findShapeNamed("Diamond"));
     pf::Rect triangle = g->text().bounds();
     g->setHorizontalFlip(true);
     pf::Rect mirrored = g->text().bounds();
     EXPECT_NEAR(mirrored.origin.x, 200 - triangle.origin.x - triangle.size.width, 1);
     EXPECT_EQ(mirrored.size, triangle.size);
     (void)plain;
+}
+
+TEST_F(TextGraphicTest, AnUnfilledShadowedTextCastsAShadow)
+{
+    struct Case {
+        bool filled;
+        bool shadowed;
+        std::size_t shows;
+    };
+    for (const Case& c : {Case{false, true, 2}, Case{true, true, 1}, Case{false, false, 1}}) {
+        pf::Ref<ZCTextGraphic> g = read("{type = graphic; bounds = {x = 0; y = 0; w = 200; h = 40;};}");
+        g->setString("shade");
+        g->graphicStyle().setFilled(c.filled);
+        g->graphicStyle().setShadowed(c.shadowed);
+        pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make();
+        {
+            pf::GraphicsContext::Focus focus(*context);
+            g->drawGraphic();
+        }
+        std::size_t shows = 0;
+        for (const pf::RecordedOperation& op : context->operations())
+            shows += op.name == "show";
+        EXPECT_EQ(shows, c.shows) << c.filled << c.shadowed;
+    }
 }
 
 TEST_F(TextGraphicTest, FreeTextIsTheDefaultAndIsNotWritten)
@@ -341,7 +366,7 @@ TEST_F(TextGraphicTest, FreeTextIsTheDefaultAndIsNotWritten)
 
 TEST_F(TextGraphicTest, FreeTextGrowsAndShrinksWithItsText)
 {
-    for (const char* shape : {"Rectangle", "Ellipse"}) {
+    for (const char* shape : {"Rectangle", "Circle"}) {
         pf::Ref<ZCFlexTextGraphic> g = read<ZCFlexTextGraphic>(std::string("{type = \"free text\"; shape = ") + shape
             + "; bounds = {x = 10; y = 10; w = 160; h = 30;};}");
         g->text().setDefaultFont(&font(12));

@@ -200,6 +200,8 @@ private:
     pf::Ref<pf::Color> m_defaultColor;
     pf::TextAlignment m_defaultAlignment{pf::TextAlignment::Center};
     bool m_resizable{true};
+    // Set while the text itself sizes the field editor, whose resizing it then does not follow.
+    bool m_fitting{false};
 };
 
 // The field editor's character filter while a graphic's text is edited: Enter ends editing as
