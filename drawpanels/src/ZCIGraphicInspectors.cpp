@@ -1,6 +1,12 @@
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/SHShape.h>
+#include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGradedFill.h>
+#include <ZeltDraw/ZCGradedSymbolGraphic.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
@@ -11,6 +17,7 @@
 #include <ZeltPanels/ZITriColorWell.h>
 #include <ZeltPanels/ZITriRadio.h>
 #include <ZeltPanels/ZITriTextField.h>
+#include <ZeltBase/ViewAdditions.h>
 #include <algorithm>
 #include <cmath>
 #include <editledger/CMObjectChange.h>
@@ -66,6 +73,8 @@ pf::Color* wellColor(pf::Object* sender)
 
 namespace {
 constexpr int Any = ZCIFillInspector::AnyCenter;
+
+using ZCGradedFillEditing = ZCGradedSymbolStyle;
 } // namespace
 
 const std::array<std::array<ZCIFillInspector::FillMap, 9>, 5> ZCIFillInspector::fillMaps{{
@@ -95,7 +104,23 @@ pf::Class& ZCIFillInspector::classObject()
         pf::Class& c = pf::Class::define("ZCIFillInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIFillInspector>()); });
         c.addMethod("setFillWell:", &ZCIFillInspector::setFillWell);
+        c.addMethod("setFillFromColorWell:", &ZCIFillInspector::setFillFromColorWell);
+        c.addMethod("setFillToColorWell:", &ZCIFillInspector::setFillToColorWell);
+        c.addMethod("setFillSwapButton:", &ZCIFillInspector::setFillSwapButton);
         c.addMethod("setFillTypePopup:", &ZCIFillInspector::setFillTypePopup);
+        c.addMethod("setConcentricMatrix:", &ZCIFillInspector::setConcentricMatrix);
+        c.addMethod("setLinearMatrix:", &ZCIFillInspector::setLinearMatrix);
+        c.addMethod("setRadialMatrix:", &ZCIFillInspector::setRadialMatrix);
+        c.addMethod("setCurrentFillSwapView:", &ZCIFillInspector::setCurrentFillSwapView);
+        c.addMethod("setOneFillSwapView:", &ZCIFillInspector::setOneFillSwapView);
+        c.addMethod("setTwoFillSwapView:", &ZCIFillInspector::setTwoFillSwapView);
+        c.addMethod("setCurrentGradiantSwapView:", &ZCIFillInspector::setCurrentGradiantSwapView);
+        c.addMethod("setGradiantSwapView1:", &ZCIFillInspector::setGradiantSwapView1);
+        c.addMethod("setGradiantSwapView2:", &ZCIFillInspector::setGradiantSwapView2);
+        c.addMethod("setGradiantSwapView3:", &ZCIFillInspector::setGradiantSwapView3);
+        c.addMethod("setFillToColor:", &ZCIFillInspector::setFillToColor);
+        c.addMethod("swapFillColors:", &ZCIFillInspector::swapFillColors);
+        c.addMethod("setFillVariation:", &ZCIFillInspector::setFillVariation);
         c.addMethod("awakeFromNib", &ZCIFillInspector::awakeFromNib);
         c.addMethod("setFillFromColor:", &ZCIFillInspector::setFillFromColor);
         c.addMethod("setFillType:", &ZCIFillInspector::setFillType);
@@ -110,6 +135,63 @@ const pf::Class& ZCIFillInspector::objectClass() const
 }
 
 ZCI_OUTLET(ZCIFillInspector, setFillWell, m_fillWell, ZITriColorWell)
+ZCI_OUTLET(ZCIFillInspector, setFillFromColorWell, m_fillFromColorWell, ZITriColorWell)
+ZCI_OUTLET(ZCIFillInspector, setFillToColorWell, m_fillToColorWell, ZITriColorWell)
+ZCI_OUTLET(ZCIFillInspector, setFillSwapButton, m_fillSwapButton, pf::Button)
+ZCI_OUTLET(ZCIFillInspector, setConcentricMatrix, m_concentricMatrix, ZITriRadio)
+ZCI_OUTLET(ZCIFillInspector, setLinearMatrix, m_linearMatrix, ZITriRadio)
+ZCI_OUTLET(ZCIFillInspector, setRadialMatrix, m_radialMatrix, ZITriRadio)
+ZCI_OUTLET(ZCIFillInspector, setCurrentFillSwapView, m_currentFillSwapView, pf::View)
+ZCI_OUTLET(ZCIFillInspector, setOneFillSwapView, m_oneFillSwapView, pf::View)
+ZCI_OUTLET(ZCIFillInspector, setTwoFillSwapView, m_twoFillSwapView, pf::View)
+ZCI_OUTLET(ZCIFillInspector, setCurrentGradiantSwapView, m_currentGradiantSwapView, pf::View)
+ZCI_OUTLET(ZCIFillInspector, setGradiantSwapView1, m_gradiantSwapViews[0], pf::View)
+ZCI_OUTLET(ZCIFillInspector, setGradiantSwapView2, m_gradiantSwapViews[1], pf::View)
+ZCI_OUTLET(ZCIFillInspector, setGradiantSwapView3, m_gradiantSwapViews[2], pf::View)
+
+ZITriRadio* ZCIFillInspector::matrixForType(int type) const
+{
+    switch (type) {
+    case 1:
+        return m_radialMatrix.get();
+    case 2:
+        return m_concentricMatrix.get();
+    case 3:
+        return m_linearMatrix.get();
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+// The tag of a matrix's first cell (row 0, column 0).
+int firstTag(pf::Matrix* matrix)
+{
+    pf::Cell* cell = matrix ? matrix->cellAtRow(0, 0) : nullptr;
+    return cell ? cell->tag() : 0;
+}
+
+// Puts the view in place of the current one when it is not already shown.
+void swapTo(pf::Ref<pf::View>& current, pf::View* view)
+{
+    if (!view || !current || current.get() == view)
+        return;
+    if (swapInView(*current, *view))
+        current = pf::Ref<pf::View>(view);
+}
+} // namespace
+
+void ZCIFillInspector::updateGradiantMatrix(int type)
+{
+    if (type >= 1 && type <= 3) {
+        swapTo(m_currentGradiantSwapView, m_gradiantSwapViews[type - 1].get());
+        swapTo(m_currentFillSwapView, m_twoFillSwapView.get());
+    } else {
+        swapTo(m_currentFillSwapView, m_oneFillSwapView.get());
+    }
+    if (pf::View* page = view())
+        page->setNeedsDisplay(true);
+}
 
 void ZCIFillInspector::setFillTypePopup(pf::Object* o)
 {
@@ -126,8 +208,10 @@ void ZCIFillInspector::awakeFromNib()
         m_fillTypePopup->setTarget(this);
         m_fillTypePopup->setAction(pf::Selector("setFillType:"));
     }
-    addTriControl(m_fillWell.get());
-    addTriControl(m_fillTypePopup.get());
+    for (pf::Control* c : std::initializer_list<pf::Control*>{m_fillWell.get(), m_fillFromColorWell.get(),
+             m_fillToColorWell.get(), m_fillTypePopup.get(), m_concentricMatrix.get(), m_linearMatrix.get(),
+             m_radialMatrix.get()})
+        addTriControl(c);
 }
 
 pf::Object* ZCIFillInspector::inspectableObject(pf::Object& object)
@@ -146,6 +230,32 @@ void ZCIFillInspector::inspectObject(pf::Object& object)
             m_fillWell->setEnabled(enabled);
         if (m_fillTypePopup)
             m_fillTypePopup->setEnabled(enabled, 4);
+        return;
+    }
+    auto* graded = dynamic_cast<ZCGradedFillEditing*>(style);
+    if (ZCGradedFill* fill = graded ? graded->fill() : nullptr) {
+        if (m_fillFromColorWell) {
+            m_fillFromColorWell->setEnabled(enabled);
+            m_fillFromColorWell->setColor(style->fillColor());
+        }
+        if (m_fillToColorWell) {
+            m_fillToColorWell->setEnabled(enabled);
+            m_fillToColorWell->setColor(graded->endFillColor());
+        }
+        if (m_fillSwapButton)
+            m_fillSwapButton->setEnabled(enabled);
+        int type = dynamic_cast<ZCGFRectangle*>(fill) ? 3
+            : dynamic_cast<ZCGFConcentric*>(fill)      ? 2
+            : dynamic_cast<ZCGFArc*>(fill)             ? 1
+                                                       : 0;
+        pf::assertion(type != 0, "ZCIFillInspector: unknown graded fill");
+        if (m_fillTypePopup)
+            m_fillTypePopup->setEnabled(enabled, type);
+        if (ZITriRadio* matrix = matrixForType(type)) {
+            matrix->setEnabled(true);
+            if (auto shown = typeAndVariationFor(fill->fillType(), fill->fillCenter()))
+                matrix->selectCellWithTag(shown->second);
+        }
         return;
     }
     if (m_fillWell) {
@@ -169,7 +279,11 @@ void ZCIFillInspector::inspect()
 void ZCIFillInspector::endInspection()
 {
     ZCICanvasInspector::endInspection();
-    if (!m_fillTypePopup || inspectedObjects().empty())
+    if (!m_fillTypePopup)
+        return;
+    pf::MenuItem* selected = m_fillTypePopup->selectedItem();
+    updateGradiantMatrix(selected ? selected->tag() : 0);
+    if (inspectedObjects().empty())
         return;
     // Lines take no graded fill.
     bool graded = std::any_of(inspectedObjects().begin(), inspectedObjects().end(),
@@ -182,8 +296,9 @@ void ZCIFillInspector::endInspection()
 void ZCIFillInspector::endEditingFor(pf::Object* sender)
 {
     ZCICanvasInspector::endEditingFor(sender);
-    if (m_fillWell)
-        m_fillWell->deactivate();
+    for (ZITriColorWell* well : {m_fillWell.get(), m_fillFromColorWell.get(), m_fillToColorWell.get()})
+        if (well)
+            well->deactivate();
 }
 
 void ZCIFillInspector::setFillFromColor(pf::Object* sender)
@@ -194,13 +309,61 @@ void ZCIFillInspector::setFillFromColor(pf::Object* sender)
     changeStyles(*this, inspectedGraphics(true), [color](ZCGraphic&, ZCGraphicStyle& style) { style.setFillColor(*color); });
 }
 
+void ZCIFillInspector::setFillToColor(pf::Object* sender)
+{
+    pf::Color* color = wellColor(sender);
+    if (!color || inspectedObjects().empty())
+        return;
+    changeStyles(*this, inspectedGraphics(true), [color](ZCGraphic&, ZCGraphicStyle& style) {
+        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style))
+            graded->setEndFillColor(*color);
+    });
+}
+
+void ZCIFillInspector::swapFillColors(pf::Object*)
+{
+    if (inspectedObjects().empty())
+        return;
+    changeStyles(*this, inspectedGraphics(true), [](ZCGraphic&, ZCGraphicStyle& style) {
+        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style))
+            graded->swapFillColors();
+    });
+}
+
 void ZCIFillInspector::setFillType(pf::Object* sender)
 {
     auto* popup = dynamic_cast<pf::PopUpButton*>(sender);
     pf::MenuItem* item = popup ? popup->selectedItem() : nullptr;
     if (!item || item->tag() < 0)
         return;
-    postChangeForFill(item->tag(), 0);
+    int type = item->tag();
+    // The variation carries over from the graded type shown before, if any.
+    int previous = 0;
+    if (m_currentFillSwapView && m_currentFillSwapView == m_twoFillSwapView)
+        for (int i = 0; i < 3; ++i)
+            if (m_gradiantSwapViews[i] && m_gradiantSwapViews[i] == m_currentGradiantSwapView)
+                previous = i + 1;
+    int variation = 0;
+    if (previous == 1 || previous == 2) {
+        ZITriRadio* shown = matrixForType(previous);
+        variation = shown && shown->selectedCell() ? shown->selectedTag() : -1;
+        if (type == 3 && !(m_linearMatrix && m_linearMatrix->cellWithTag(variation)))
+            variation = firstTag(m_linearMatrix.get());
+    } else if (previous == 3) {
+        variation = m_linearMatrix && m_linearMatrix->selectedCell() ? m_linearMatrix->selectedTag() : -1;
+    } else {
+        variation = type >= 1 && type <= 3 ? firstTag(matrixForType(type)) : 0;
+    }
+    postChangeForFill(type, variation);
+}
+
+void ZCIFillInspector::setFillVariation(pf::Object* sender)
+{
+    auto* matrix = dynamic_cast<pf::Matrix*>(sender);
+    pf::MenuItem* item = m_fillTypePopup ? m_fillTypePopup->selectedItem() : nullptr;
+    if (!matrix || !item || !matrix->selectedCell())
+        return;
+    postChangeForFill(item->tag(), matrix->selectedTag());
 }
 
 void ZCIFillInspector::postChangeForFill(int type, int variation)
@@ -213,9 +376,21 @@ void ZCIFillInspector::postChangeForFill(int type, int variation)
     for (const pf::Ref<ZCGraphic>& g : inspectedGraphics(true))
         if (!dynamic_cast<ZCLineGraphic*>(g.get()) || type == 0 || type == 4)
             graphics.push_back(g);
-    changeStyles(*this, graphics, [type](ZCGraphic&, ZCGraphicStyle& style) {
+    FillMap entry = fillMaps[type][variation];
+    changeStyles(*this, graphics, [type, entry](ZCGraphic& g, ZCGraphicStyle& style) {
+        if (type == 4) {
+            style.setFilled(false);
+            return;
+        }
+        style.setFilled(true);
+        if (dynamic_cast<ZCLineGraphic*>(&g))
+            return;
         // A style without graded fill operations takes a graded type as a plain fill.
-        style.setFilled(type != 4);
+        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style)) {
+            graded->setNewFillType(entry.fillType);
+            if (entry.fillCenter != AnyCenter)
+                graded->setFillCenter(entry.fillCenter);
+        }
     });
 }
 
@@ -420,8 +595,7 @@ void ZCIStrokeInspector::slidingDidEnd(pf::Object*)
         m_thicknessSlider->setFloatValue(0);
     if (m_thicknessCell) {
         m_thicknessCell->setDisplayLeadingSign(false);
-        if (!m_multipleValues)
-            showWidth(m_thicknessCell->floatValue());
+        showWidth(m_thicknessCell->floatValue());
     }
     if (!m_buttonMultipleChange)
         return;
@@ -538,6 +712,12 @@ pf::Class& ZCILineInspector::classObject()
         c.addMethod("setSplineMatrix:", &ZCILineInspector::setSplineMatrix);
         c.addMethod("setHeadMatrix:", &ZCILineInspector::setHeadMatrix);
         c.addMethod("setTailMatrix:", &ZCILineInspector::setTailMatrix);
+        c.addMethod("setLabelSwitch:", &ZCILineInspector::setLabelSwitch);
+        c.addMethod("setLinePositionSlider:", &ZCILineInspector::setLinePositionSlider);
+        c.addMethod("setLineOffsetSlider:", &ZCILineInspector::setLineOffsetSlider);
+        c.addMethod("changeLabeled:", &ZCILineInspector::changeLabeled);
+        c.addMethod("changeLabelPosition:", &ZCILineInspector::changeLabelPosition);
+        c.addMethod("changeLabelOffset:", &ZCILineInspector::changeLabelOffset);
         c.addMethod("awakeFromNib", &ZCILineInspector::awakeFromNib);
         c.addMethod("changeSpline:", &ZCILineInspector::changeSpline);
         c.addMethod("changeHeadType:", &ZCILineInspector::changeHeadType);
@@ -555,6 +735,9 @@ const pf::Class& ZCILineInspector::objectClass() const
 ZCI_OUTLET(ZCILineInspector, setSplineMatrix, m_splineMatrix, ZITriRadio)
 ZCI_OUTLET(ZCILineInspector, setHeadMatrix, m_headMatrix, pf::Matrix)
 ZCI_OUTLET(ZCILineInspector, setTailMatrix, m_tailMatrix, pf::Matrix)
+ZCI_OUTLET(ZCILineInspector, setLabelSwitch, m_labelSwitch, pf::Button)
+ZCI_OUTLET(ZCILineInspector, setLinePositionSlider, m_linePositionSlider, pf::Slider)
+ZCI_OUTLET(ZCILineInspector, setLineOffsetSlider, m_lineOffsetSlider, pf::Slider)
 
 void ZCILineInspector::awakeFromNib()
 {
@@ -582,6 +765,10 @@ void ZCILineInspector::inspectObject(pf::Object& object)
         m_headMatrix->selectCellWithTag(line->headType());
     if (m_tailMatrix)
         m_tailMatrix->selectCellWithTag(line->tailType());
+    if (auto* labeled = dynamic_cast<ZCLabeledLineGraphic*>(line); labeled && m_labelSwitch) {
+        m_labelSwitch->setEnabled(enabled);
+        m_labelSwitch->setState(labeled->labeled() ? 1 : 0);
+    }
 }
 
 namespace {
@@ -633,6 +820,58 @@ void ZCILineInspector::changeTailType(pf::Object* sender)
     if (auto tag = selectedTag(sender))
         changeLines(*this, *tag, [](ZCLineGraphic& l) { return l.tailType(); },
             [](ZCLineGraphic& l, int v) { l.setTailType(v); });
+}
+
+namespace {
+// One object change on each of the unlocked labelled lines that pass the filter; nothing when none does.
+template <class Want, class Set> void changeLabels(ZCICanvasInspector& inspector, Want want, Set set)
+{
+    if (!inspector.canChange())
+        return;
+    std::vector<pf::Ref<ZCGraphic>> lines;
+    for (const pf::Ref<ZCGraphic>& g : inspector.inspectedGraphics(true))
+        if (auto* line = dynamic_cast<ZCLabeledLineGraphic*>(g.get()); line && want(*line))
+            lines.push_back(g);
+    if (lines.empty())
+        return;
+    pf::Ref<ZCCMGraphicMultipleChange> change = inspector.startChangeForObjects(lines);
+    for (const pf::Ref<ZCGraphic>& g : lines) {
+        pf::Ref<CMObjectChange> part = inspector.startChangeFor(*g);
+        set(static_cast<ZCLabeledLineGraphic&>(*g));
+        part->endChange();
+    }
+    change->endChange();
+}
+} // namespace
+
+void ZCILineInspector::changeLabeled(pf::Object* sender)
+{
+    auto* button = dynamic_cast<pf::Button*>(sender);
+    if (!button)
+        return;
+    bool labeled = button->state() == 1;
+    changeLabels(*this, [labeled](ZCLabeledLineGraphic& l) { return l.labeled() != labeled; },
+        [labeled](ZCLabeledLineGraphic& l) { l.setLabeled(labeled); });
+}
+
+void ZCILineInspector::changeLabelPosition(pf::Object* sender)
+{
+    auto* slider = dynamic_cast<pf::Control*>(sender);
+    if (!slider)
+        return;
+    float position = slider->floatValue();
+    changeLabels(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
+        [position](ZCLabeledLineGraphic& l) { l.setLabelPosition(position); });
+}
+
+void ZCILineInspector::changeLabelOffset(pf::Object* sender)
+{
+    auto* slider = dynamic_cast<pf::Control*>(sender);
+    if (!slider)
+        return;
+    float offset = slider->floatValue();
+    changeLabels(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
+        [offset](ZCLabeledLineGraphic& l) { l.setLabelOffset(offset); });
 }
 
 // ZCIPositionInspector
@@ -775,4 +1014,126 @@ void ZCIPositionInspector::controlTextDidEndEditing(pf::Notification& notificati
     auto* field = dynamic_cast<pf::Control*>(notification.object());
     if (m_fieldDidChange && field && field->action())
         field->sendAction(field->action(), this);
+}
+
+// ZCIShapeInspector
+
+pf::Class& ZCIShapeInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCIShapeInspector", &ZCICanvasInspector::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIShapeInspector>()); });
+        c.addMethod("setShapeMatrix:", &ZCIShapeInspector::setShapeMatrix);
+        c.addMethod("awakeFromNib", &ZCIShapeInspector::awakeFromNib);
+        c.addMethod("changeShape:", &ZCIShapeInspector::changeShape);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCIShapeInspector::objectClass() const
+{
+    return classObject();
+}
+
+ZCI_OUTLET(ZCIShapeInspector, setShapeMatrix, m_shapeMatrix, ZITriRadio)
+
+std::string ZCIShapeInspector::shapeNameForCell(const pf::Cell* cell)
+{
+    pf::Image* image = cell ? cell->image() : nullptr;
+    if (!image)
+        return {};
+    std::string name = image->name();
+    std::size_t first = name.find('_');
+    if (first != std::string::npos) {
+        std::size_t second = name.find('_', first + 1);
+        if (second != std::string::npos)
+            name.resize(second);
+        name[first] = ' ';
+    }
+    return name;
+}
+
+void ZCIShapeInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    addTriControl(m_shapeMatrix.get());
+    if (!m_shapeMatrix)
+        return;
+    // Cells without a picture of their own show the library's shapes in order.
+    SHShapeManager& manager = SHShapeManager::instance();
+    manager.instantiateAllKnownShapes();
+    std::vector<SHShape*> shapes = manager.shapeList();
+    int columns = std::max(1, m_shapeMatrix->numberOfColumns());
+    for (int i = 0; i < CellCount && i < static_cast<int>(shapes.size()); ++i) {
+        pf::Cell* cell = m_shapeMatrix->cellAtRow(i / columns, i % columns);
+        if (!cell || cell->image())
+            continue;
+        std::string name = shapes[i]->shapeName();
+        std::replace(name.begin(), name.end(), ' ', '_');
+        pf::Ref<pf::Image> image = pf::Image::named(name);
+        if (!image) {
+            image = pf::make<pf::Image>(pf::Size{24, 24});
+            shapes[i]->drawIcon(*image);
+            image->setName(name);
+        }
+        cell->setImage(image.get());
+    }
+}
+
+pf::Object* ZCIShapeInspector::inspectableObject(pf::Object& object)
+{
+    return dynamic_cast<ZCTextGraphic*>(&object) && !dynamic_cast<ZCLineGraphic*>(&object)
+            && !dynamic_cast<ZCVertex*>(&object)
+        ? &object
+        : nullptr;
+}
+
+void ZCIShapeInspector::inspectObject(pf::Object& object)
+{
+    auto* symbol = dynamic_cast<ZCSymbolGraphic*>(&object);
+    if (!symbol || symbol->isLocked() || !m_shapeMatrix)
+        return;
+    m_shapeMatrix->setEnabled(true);
+    int columns = std::max(1, m_shapeMatrix->numberOfColumns());
+    for (int i = 0; i < CellCount; ++i) {
+        int row = i / columns, column = i % columns;
+        if (shapeNameForCell(m_shapeMatrix->cellAtRow(row, column)) == symbol->shape().shapeName())
+            m_shapeMatrix->selectCellAtRow(row, column);
+    }
+}
+
+void ZCIShapeInspector::changeShape(pf::Object* sender)
+{
+    auto* matrix = dynamic_cast<pf::Matrix*>(sender);
+    ZCCanvasView* view = canvasView();
+    if (!matrix || !matrix->selectedCell() || !canChange())
+        return;
+    std::string name = shapeNameForCell(matrix->selectedCell());
+    // The manager answers its rectangle for a name it does not know: such a cell changes nothing.
+    SHShape& shape = SHShapeManager::instance().findShapeNamed(name);
+    if (name.empty() || shape.shapeName() != name)
+        return;
+    focusCanvasView();
+    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(false);
+    ZCGraphic* defaultSymbol = view ? &view->canvasViewData().defaultSymbol() : nullptr;
+    pf::Ref<ZCCMGraphicMultipleChange> change;
+    if (view && std::any_of(graphics.begin(), graphics.end(), [&](const pf::Ref<ZCGraphic>& g) { return g.get() == defaultSymbol; })) {
+        change = ZCDefaultShapeMultipleChange::graphicMultipleChangeWithGraphics(graphics, *view);
+        change->startChange();
+    } else {
+        change = startChangeForObjects(graphics);
+    }
+    for (const pf::Ref<ZCGraphic>& g : graphics) {
+        auto* symbol = dynamic_cast<ZCSymbolGraphic*>(g.get());
+        if (!symbol)
+            continue;
+        pf::Ref<CMObjectChange> part = startChangeFor(*symbol);
+        symbol->setShape(shape);
+        symbol->invalidateExtendedBounds();
+        part->endChange();
+    }
+    change->endChange();
+    if (view)
+        view->notifyDelegateDefaultShapeDidChange();
 }

@@ -54,9 +54,30 @@ public:
     const pf::Class& objectClass() const override;
 
     void setFillWell(pf::Object*);
+    void setFillFromColorWell(pf::Object*);
+    void setFillToColorWell(pf::Object*);
+    void setFillSwapButton(pf::Object*);
     void setFillTypePopup(pf::Object*);
+    void setConcentricMatrix(pf::Object*);
+    void setLinearMatrix(pf::Object*);
+    void setRadialMatrix(pf::Object*);
+    void setCurrentFillSwapView(pf::Object*);
+    void setOneFillSwapView(pf::Object*);
+    void setTwoFillSwapView(pf::Object*);
+    void setCurrentGradiantSwapView(pf::Object*);
+    void setGradiantSwapView1(pf::Object*);
+    void setGradiantSwapView2(pf::Object*);
+    void setGradiantSwapView3(pf::Object*);
     ZITriColorWell* fillWell() const { return m_fillWell.get(); }
+    ZITriColorWell* fillFromColorWell() const { return m_fillFromColorWell.get(); }
+    ZITriColorWell* fillToColorWell() const { return m_fillToColorWell.get(); }
     ZITriPopUpList* fillTypePopup() const { return m_fillTypePopup.get(); }
+    // The variation matrix of a graded type (1 radial, 2 concentric, 3 linear), else null.
+    ZITriRadio* matrixForType(int type) const;
+    pf::View* currentFillSwapView() const { return m_currentFillSwapView.get(); }
+    pf::View* oneFillSwapView() const { return m_oneFillSwapView.get(); }
+    pf::View* twoFillSwapView() const { return m_twoFillSwapView.get(); }
+    pf::View* currentGradiantSwapView() const { return m_currentGradiantSwapView.get(); }
 
     void awakeFromNib();
     pf::Object* inspectableObject(pf::Object&) override;
@@ -66,7 +87,12 @@ public:
     void endEditingFor(pf::Object* sender) override;
 
     void setFillFromColor(pf::Object* sender);
+    void setFillToColor(pf::Object* sender);
+    void swapFillColors(pf::Object* sender);
     void setFillType(pf::Object* sender);
+    void setFillVariation(pf::Object* sender);
+    // Shows the colour group and variation view of a pop-up type.
+    void updateGradiantMatrix(int type);
     // Applies a pop-up type and variation to the unlocked inspected graphics (lines only for 0 and 4).
     void postChangeForFill(int type, int variation);
 
@@ -76,8 +102,13 @@ protected:
 private:
     template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
 
-    pf::Ref<ZITriColorWell> m_fillWell;
+    pf::Ref<ZITriColorWell> m_fillWell, m_fillFromColorWell, m_fillToColorWell;
+    pf::Ref<pf::Button> m_fillSwapButton;
     pf::Ref<ZITriPopUpList> m_fillTypePopup;
+    pf::Ref<ZITriRadio> m_concentricMatrix, m_linearMatrix, m_radialMatrix;
+    pf::Ref<pf::View> m_currentFillSwapView, m_oneFillSwapView, m_twoFillSwapView;
+    pf::Ref<pf::View> m_currentGradiantSwapView;
+    std::array<pf::Ref<pf::View>, 3> m_gradiantSwapViews;
 };
 
 // The outline: framed or not, colour, line type and width, with a slider that changes the width live.
@@ -172,7 +203,7 @@ private:
     pf::Ref<ZITriTextField> m_shadowH, m_shadowV;
 };
 
-// What belongs to lines only: shape and end types.
+// What belongs to lines only: shape, end types and label.
 class ZCILineInspector : public ZCICanvasInspector {
 public:
     static pf::Class& classObject();
@@ -184,6 +215,11 @@ public:
     ZITriRadio* splineMatrix() const { return m_splineMatrix.get(); }
     pf::Matrix* headMatrix() const { return m_headMatrix.get(); }
     pf::Matrix* tailMatrix() const { return m_tailMatrix.get(); }
+    void setLabelSwitch(pf::Object*);
+    void setLinePositionSlider(pf::Object*);
+    void setLineOffsetSlider(pf::Object*);
+    pf::Button* labelSwitch() const { return m_labelSwitch.get(); }
+    pf::Slider* linePositionSlider() const { return m_linePositionSlider.get(); }
 
     void awakeFromNib();
     pf::Object* inspectableObject(pf::Object&) override;
@@ -192,6 +228,9 @@ public:
     void changeSpline(pf::Object* sender);
     void changeHeadType(pf::Object* sender);
     void changeTailType(pf::Object* sender);
+    void changeLabeled(pf::Object* sender);
+    void changeLabelPosition(pf::Object* sender);
+    void changeLabelOffset(pf::Object* sender);
 
 protected:
     ZCILineInspector() = default;
@@ -201,6 +240,8 @@ private:
 
     pf::Ref<ZITriRadio> m_splineMatrix;
     pf::Ref<pf::Matrix> m_headMatrix, m_tailMatrix;
+    pf::Ref<pf::Button> m_labelSwitch;
+    pf::Ref<pf::Slider> m_linePositionSlider, m_lineOffsetSlider;
 };
 
 // The bounds of the inspected graphics; a typed value is applied once, when its edit ends.
@@ -251,4 +292,34 @@ private:
     pf::Ref<ZITriTextField> m_widthField, m_heightField, m_xField, m_yField;
     pf::Weak<pf::Object> m_activeTextField;
     bool m_fieldDidChange{false};
+};
+
+// Chooses the outline shape of the inspected symbols from the shape library. Each of the twelve cells
+// shows an image named after its shape (an underscore for a blank). With the default symbol of a
+// creation mode inspected, the change also tells the canvas view that the default shape changed.
+class ZCIShapeInspector : public ZCICanvasInspector {
+public:
+    static constexpr int CellCount = 12;
+
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    // The shape a cell names: its image's name up to a second underscore, underscores read as blanks.
+    static std::string shapeNameForCell(const pf::Cell*);
+
+    void setShapeMatrix(pf::Object*);
+    ZITriRadio* shapeMatrix() const { return m_shapeMatrix.get(); }
+
+    void awakeFromNib();
+    pf::Object* inspectableObject(pf::Object&) override;
+    void inspectObject(pf::Object&) override;
+    void changeShape(pf::Object* sender);
+
+protected:
+    ZCIShapeInspector() = default;
+
+private:
+    template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
+
+    pf::Ref<ZITriRadio> m_shapeMatrix;
 };
