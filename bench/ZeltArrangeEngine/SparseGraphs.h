@@ -178,7 +178,10 @@ inline bool longRuns()
 
 inline std::string timed(const char* program)
 {
-    return std::string("timeout ") + (longRuns() ? "1800 " : "60 ") + program;
+    std::string command = "timeout ";
+    command += longRuns() ? "1800 " : "60 ";
+    command += program;
+    return command;
 }
 
 // The sizes a peer is compared on: 100 and 1,000 nodes, and 5,000 only with

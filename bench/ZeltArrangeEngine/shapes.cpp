@@ -54,6 +54,8 @@ void shapes(benchmark::State& state)
     const long width = shape == HugeCycle ? 100000000L : 40L;
     const long height = shape == HugeCycle ? 100000000L : 30L;
     int answer = 0;
+    double spread = 0.0;
+    long crossings = -1;
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, style);
@@ -68,10 +70,20 @@ void shapes(benchmark::State& state)
         state.ResumeTiming();
         answer = digraph->layout();
         state.PauseTiming();
+        // The drawing with straight edges between centres; crossings only at
+        // the default sizes, as counting them grows faster than the layouts.
+        std::vector<sparse::P> at;
+        for (GRNode* node : made)
+            at.push_back({double(node->x()), double(node->y())});
+        spread = sparse::lengthSpread(at, arcs);
+        if (!sparse::longRuns())
+            crossings = sparse::straightCrossings(at, arcs);
         digraph.reset();
         state.ResumeTiming();
     }
     state.counters["answer"] = answer;
+    state.counters["edgeLengthSpread"] = spread;
+    state.counters["straightCrossings"] = double(crossings);
 }
 
 void cases(benchmark::internal::Benchmark* benchmark)

@@ -178,6 +178,35 @@ GRCluster* GRCGraph::addCluster(GRNode* node)
     return cluster;
 }
 
+namespace {
+
+// The cell holding the object, searched from both ends at once: clusters
+// leave mostly near one end of their lists, as merging walks along chains.
+GRDListOb* searchFromBothEnds(GRDList* list, GRObject* object)
+{
+    GRDListOb* front = list->pFirstDListOb();
+    GRDListOb* back = list->pLastDListOb();
+    while (front && back) {
+        if (front->pObject() == object)
+            return front;
+        if (back->pObject() == object)
+            return back;
+        if (front == back || front->pNextDListOb() == back)
+            break;
+        front = front->pNextDListOb();
+        back = back->pPrevDListOb();
+    }
+    return nullptr;
+}
+
+void removeFromList(GRDList* list, GRObject* object)
+{
+    if (GRDListOb* cell = searchFromBothEnds(list, object))
+        delete list->removeFromDList(cell);
+}
+
+} // namespace
+
 void GRCGraph::removeCluster(GRCluster* cluster)
 {
     if (!cluster)
@@ -185,8 +214,8 @@ void GRCGraph::removeCluster(GRCluster* cluster)
     if (GRNode* standIn = searchClusterGraphForClusterNode(cluster))
         clusterGraph_->discardNode(standIn);
     GRDList* sites = cluster->isMainSite() ? &mainSiteDList_ : &subSiteDList_;
-    delete sites->searchAndRemoveFromDList(cluster);
-    delete clusterDList_.searchAndRemoveFromDList(cluster);
+    removeFromList(sites, cluster);
+    removeFromList(&clusterDList_, cluster);
 }
 
 void GRCGraph::discardClusters()

@@ -111,6 +111,16 @@ void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
     frame_ = other.frame_;
     *constraint_ = *other.constraint_;
     digraph_ = other.digraph_;
+    offset_ = other.offset_;
+}
+
+GRHDigraph* GRHLevel::pHDigraph(GRHDigraph* digraph)
+{
+    const int value = number();
+    digraph_ = digraph;
+    offset_ = digraph ? digraph->pLevelNumberOffset() : nullptr;
+    number(value);
+    return digraph_;
 }
 
 GRDListOb* GRHLevel::pHLevelDListOb() const

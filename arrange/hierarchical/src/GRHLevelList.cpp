@@ -23,9 +23,19 @@ GRHLevel* GRHDigraph::insertHLevel(GRHLevel* after, GRHLevel* level)
     GRDListOb* afterCell = cellOf(this, after);
     GRDListOb* cell = pHLevelDList()->addIntoDList(afterCell, level);
     level->pHLevelDListOb(cell);
-    int number = after ? after->number() + 1 : 0;
-    for (; cell; cell = cell->pNextDListOb())
-        levelIn(cell)->number(number++);
+    // The levels after the new one move down one number, or the offset does
+    // and the levels before move back: whichever side is shorter.
+    const int number = afterCell ? after->number() + 1 : 0;
+    const long later = pHLevelDList()->itemsInDList() - 1 - number;
+    if (later <= number) {
+        for (GRDListOb* next = cell->pNextDListOb(); next; next = next->pNextDListOb())
+            levelIn(next)->shiftNumber(1);
+    } else {
+        for (GRDListOb* previous = cell->pPrevDListOb(); previous; previous = previous->pPrevDListOb())
+            levelIn(previous)->shiftNumber(-1);
+        ++levelNumberOffset_;
+    }
+    level->number(number);
     return level;
 }
 
@@ -47,8 +57,16 @@ void GRHDigraph::removeHLevel(GRHLevel* level)
     GRDListOb* cell = cellOf(this, level);
     if (!cell)
         return;
-    for (GRDListOb* later = cell->pNextDListOb(); later; later = later->pNextDListOb())
-        levelIn(later)->number(levelIn(later)->number() - 1);
+    const int number = level->number();
+    const long later = pHLevelDList()->itemsInDList() - 1 - number;
+    if (later <= number) {
+        for (GRDListOb* next = cell->pNextDListOb(); next; next = next->pNextDListOb())
+            levelIn(next)->shiftNumber(-1);
+    } else {
+        for (GRDListOb* previous = cell->pPrevDListOb(); previous; previous = previous->pPrevDListOb())
+            levelIn(previous)->shiftNumber(1);
+        --levelNumberOffset_;
+    }
     level->pHLevelDListOb(nullptr);
     delete pHLevelDList()->removeFromDList(cell);
 }

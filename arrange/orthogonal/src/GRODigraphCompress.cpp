@@ -242,8 +242,15 @@ void GRGrid::computeColumnConflictDigraph(GRDigraph* conflicts)
     computeConflictDigraph(conflicts, &columns_, &rows_);
 }
 
+GREdge* GRGrid::pConflictEdge(GRNode* from, GRNode* to) const
+{
+    const auto found = conflictEdges_.find({from, to});
+    return found == conflictEdges_.end() ? nullptr : found->second;
+}
+
 void GRGrid::computeConflictDigraph(GRDigraph* conflicts, GRBinTree* lines, GRBinTree* crossingLines)
 {
+    conflictEdges_.clear();
     clearCurrentSegments(crossingLines);
     findConflicts(conflicts, lines);
     clearCurrentSegments(crossingLines);
@@ -294,8 +301,8 @@ void GRGrid::findConflicts(GRGridSegment* probe, GRDigraph* conflicts)
         GRGridSegment* current = line->pCurrentSegment();
         if (current && current != probe) {
             GRNode* earlier = conflictNodeOf(current);
-            if (earlier && earlier != node && !conflicts->pExistingEdge(earlier, node))
-                conflicts->addEdge(earlier, node);
+            if (earlier && earlier != node && !pConflictEdge(earlier, node))
+                conflictEdges_[{earlier, node}] = conflicts->addEdge(earlier, node);
             // The earlier run's stretch of lines passes to this run.
             while (line && line->pCurrentSegment() == current) {
                 line->pCurrentSegment(probe);
@@ -320,7 +327,8 @@ void GRONode::markStrongEdges(GRDigraph* conflicts, GRDList* segments)
         GRNode* upper = conflictNodeOf(static_cast<GRGridSegment*>(cell->pNextDListOb()->pObject()));
         if (!lower || !upper || lower == upper)
             continue;
-        if (GREdge* edge = conflicts->pExistingEdge(lower, upper)) {
+        GRGrid* grid = pMiddleColumn() ? pMiddleColumn()->pGrid() : nullptr;
+        if (GREdge* edge = grid ? grid->pConflictEdge(lower, upper) : conflicts->pExistingEdge(lower, upper)) {
             if (auto* view = static_cast<GRHEdge*>(edge->pHEdge()))
                 view->strength(2);
         }
@@ -463,6 +471,7 @@ void shrink(GRGrid* grid, long lineCount, bool pullUp, Collect collect, Conflict
         convert(conflicts, &segments);
     }
     grid->nullSegmentsGenPointers(&segments);
+    grid->forgetConflictEdges();
     delete conflicts;
 }
 

@@ -2,6 +2,7 @@
 #include <ZeltDraw/Registration.h>
 #include <ZeltDraw/ZCCanvasMode.h>
 #include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCCanvasViewWithTools.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCDisplayView.h>
 #include <ZeltDraw/ZCLoopHandler.h>
@@ -14,6 +15,8 @@ void registerZeltDrawEditorClasses()
         ZCDisplayView::classObject();
         ZCFlippedView::classObject();
         registerZCCanvasViewCommands(ZCCanvasView::classObject());
+        ZCCanvasViewWithTools::classObject();
+        ZCCanvasToolsMatrix::classObject();
         ZCToDoList::classObject();
         ZCCanvasToDo::classObject();
         ZCPaletteToDo::classObject();

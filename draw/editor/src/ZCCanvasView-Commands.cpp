@@ -11,6 +11,7 @@
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCPrintView.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMExistenceChange.h>
@@ -405,8 +406,15 @@ pf::Ref<pf::MutableDictionary> ZCCanvasView::draggedGraphicDictionary() const
     return g ? g->archiveDictionary() : nullptr;
 }
 
+void ZCCanvasView::print(pf::Object*)
+{
+    ZCPrintView::instance().printView(*this);
+}
+
 void registerZCCanvasViewCommands(pf::Class& c)
 {
+    c.addMethod("print:", &ZCCanvasView::print);
+    c.addMethod("toDo_Connect:", &ZCCanvasView::toDo_Connect);
     c.addMethod("delete:", &ZCCanvasView::deleteSelection);
     c.addMethod("group:", &ZCCanvasView::group);
     c.addMethod("ungroup:", &ZCCanvasView::ungroup);
@@ -434,4 +442,15 @@ void registerZCCanvasViewCommands(pf::Class& c)
     c.addMethod("copy:", &ZCCanvasView::copy);
     c.addMethod("cut:", &ZCCanvasView::cut);
     c.addMethod("paste:", &ZCCanvasView::paste);
+    c.addMethod("copySymbolStyle:", &ZCCanvasView::copySymbolStyle);
+    c.addMethod("pasteSymbolStyle:", &ZCCanvasView::pasteSymbolStyle);
+    c.addMethod("copyLineStyle:", &ZCCanvasView::copyLineStyle);
+    c.addMethod("pasteLineStyle:", &ZCCanvasView::pasteLineStyle);
+    c.addMethod("copyStyle:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::copyStyle));
+    c.addMethod("pasteStyle:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::pasteStyle));
+    c.addMethod("alignRow:", &ZCCanvasView::alignRow);
+    c.addMethod("alignHorizontal:", &ZCCanvasView::alignHorizontal);
+    c.addMethod("alignVertical:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::alignVertical));
+    c.addMethod("alignColumn:", &ZCCanvasView::alignColumn);
+    c.addMethod("alignToGrid:", &ZCCanvasView::alignToGrid);
 }

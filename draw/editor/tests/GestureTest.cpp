@@ -4,7 +4,9 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <cmath>
 #include <pf/Exception.h>
+#include <pf/Font.h>
 #include <pf/Log.h>
 
 using GestureTest = EditorTest;
@@ -161,11 +163,12 @@ public:
     const pf::Class& objectClass() const override { return classObject(); }
     void setBounds(const pf::Rect& r) override
     {
-        if (fail && isMoving())
+        if ((fail && isMoving()) || (failResizing && isResizing()))
             pf::raise("Boom", "moving failed");
         ZCSymbolGraphic::setBounds(r);
     }
     bool fail{false};
+    static inline bool failResizing{false};
 };
 
 TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
@@ -192,6 +195,26 @@ TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
     EXPECT_EQ(g.bounds().origin, (pf::Point{36, 18}));
 }
 
+TEST_F(GestureTest, AfterAFailedCreationChangesAreRecordedAgain)
+{
+    view->canvasViewData().defaultsTable().setDefaultValue(FailingSymbol::classObject(), "1");
+    pf::LogCapture log;
+    FailingSymbol::failResizing = true;
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}});
+    FailingSymbol::failResizing = false;
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(ledger->areChangesDisabled());
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    EXPECT_FALSE(ledger->canUndo());
+
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}});
+    EXPECT_EQ(canvas->graphicsList().count(), 1u);
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+}
+
 TEST_F(GestureTest, ADragLoopInsideAnotherFailsTheAssertion)
 {
     app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {20, 20}, window->windowNumber(), now() + 0.01));
@@ -206,4 +229,34 @@ TEST_F(GestureTest, ADragLoopInsideAnotherFailsTheAssertion)
             ZCLoopHandler::instance().nextEventLocation(p);
         },
         pf::Exception);
+}
+
+TEST_F(GestureTest, ArrowMovesAreOneStepEachAndNothingWithoutAnActiveSet)
+{
+    view->arrowMove({9, 0});
+    EXPECT_FALSE(ledger->canUndo());
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    view->activateGraphic(&g);
+    g.startMove();
+    view->arrowMove({1, 2});
+    EXPECT_EQ(g.bounds().origin, (pf::Point{19, 20}));
+    EXPECT_FALSE(g.isMoving());
+    ledger->undo(nullptr);
+    EXPECT_EQ(g.bounds().origin, (pf::Point{18, 18}));
+}
+
+TEST_F(GestureTest, APressOnEmptyCanvasInTheTextModeMakesATextSymbolWhereTheMouseGoesUp)
+{
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    view->setGraphicsMode(ZCMode::Text);
+    drag({{40, 40}, {100, 61}});
+    ASSERT_EQ(canvas->graphicsList().count(), 1u);
+    ZCGraphic& made = canvas->graphicsList().objectAtIndex(0);
+    EXPECT_EQ(made.bounds().origin, (pf::Point{99, 63}));
+    EXPECT_EQ(std::fmod(made.bounds().size.width, 9.0f), 0);
+    EXPECT_GE(made.bounds().size.height, pf::Font::named("Helvetica", 12)->lineHeight());
+    EXPECT_EQ(view->canvasMode(), ZCMode::Arrow);
+    EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&made});
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
 }

@@ -11,6 +11,7 @@
 #include <pf/Dictionary.h>
 #include <pf/ImageRep.h>
 #include <pf/PS.h>
+#include <pf/Pasteboard.h>
 #include <utility>
 
 namespace {
@@ -124,10 +125,22 @@ pf::Ref<ZCImage> ZCImage::imageWithContentsOfFile(const std::string& path)
     return made;
 }
 
+pf::Ref<ZCImage> ZCImage::imageWithPasteboard(pf::Pasteboard& pasteboard)
+{
+    pf::Ref<pf::Image> image = pf::imageFromPasteboard(pasteboard);
+    if (!image)
+        return nullptr;
+    pf::Ref<ZCImage> made = imageWithImage(image.get());
+    if (made)
+        image->setDelegate(made.get());
+    return made;
+}
+
 void ZCImage::initWithDictionary(const pf::Dictionary& d)
 {
     m_useDelegateAsSource = false;
-    m_originalSize = {static_cast<float>(intForKey(d, "width", 0)), static_cast<float>(intForKey(d, "height", 0))};
+    m_originalSize
+        = {static_cast<float>(intForKey(d, "width", 0)), static_cast<float>(intForKey(d, "height", 0))};
 }
 
 pf::Ref<pf::MutableDictionary> ZCImage::archiveDictionary() const
@@ -163,9 +176,11 @@ bool ZCImage::reinitFromImage(pf::Image* image, ZCCanvasDisplayer& view)
     if (!image || isEmptySize(image->size()) || isEmptySize(m_originalSize) || zoom == 0)
         return false;
     m_transformCacheDirty = true;
-    pf::Size shown = m_cache ? pf::Size{m_cache->size().width / zoom, m_cache->size().height / zoom} : pf::Size{1, 1};
+    pf::Size shown
+        = m_cache ? pf::Size{m_cache->size().width / zoom, m_cache->size().height / zoom} : pf::Size{1, 1};
     pf::Size now = image->size();
-    pf::Size display{shown.width / m_originalSize.width * now.width, shown.height / m_originalSize.height * now.height};
+    pf::Size display{
+        shown.width / m_originalSize.width * now.width, shown.height / m_originalSize.height * now.height};
     takeSource(*image);
     image->setSize(display);
     m_smallCache = image->copy();
@@ -182,6 +197,15 @@ bool ZCImage::reinitFromFile(const std::string& path, ZCCanvasDisplayer& view)
         return false;
     image->setSize(image->bestRepresentation()->size());
     if (!reinitFromImage(image.get(), view))
+        return false;
+    image->setDelegate(this);
+    return true;
+}
+
+bool ZCImage::reinitFromPasteboard(pf::Pasteboard& pasteboard, ZCCanvasDisplayer& view)
+{
+    pf::Ref<pf::Image> image = pf::imageFromPasteboard(pasteboard);
+    if (!image || !reinitFromImage(image.get(), view))
         return false;
     image->setDelegate(this);
     return true;
@@ -315,14 +339,15 @@ void ZCImage::drawForGraphic(ZCGraphic& g)
             pf::CairoContext& rendering = prepareTransformCacheForGraphic(g);
             pf::Rect fb = g.frameBounds();
             pf::Size size = rendering.bitmap()->size();
-            pf::ps::composite({{0, 0}, size}, rendering, {fb.minX(), fb.maxY()}, pf::CompositingOperation::SourceOver);
+            pf::ps::composite(
+                {{0, 0}, size}, rendering, {fb.minX(), fb.maxY()}, pf::CompositingOperation::SourceOver);
         } else {
             m_transformCache = {};
             m_smallTransformCache = {};
             // Held: an image that fails to draw drops itself as the large image.
             pf::Ref<pf::Image> image(&prepareCacheForBounds(b));
-            image->compositeToPoint(
-                {std::floor(b.minX() + 0.5f), std::floor(b.maxY() + 0.5f)}, pf::CompositingOperation::SourceOver);
+            image->compositeToPoint({std::floor(b.minX() + 0.5f), std::floor(b.maxY() + 0.5f)},
+                pf::CompositingOperation::SourceOver);
         }
     } else {
         pf::Rect r{{std::floor(b.minX() + 0.5f), -std::floor(b.maxY() + 0.5f)}, b.size};

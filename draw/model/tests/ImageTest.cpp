@@ -6,6 +6,7 @@
 #include <pf/Data.h>
 #include <pf/Log.h>
 #include <pf/PS.h>
+#include <pf/Pasteboard.h>
 #include <pf/RecordingContext.h>
 #include <testsupport/DrawingFixture.h>
 
@@ -79,6 +80,21 @@ TEST_F(ImageTest, AnImageIsMadeFromAUsablePictureOrDrawnByItsDelegate)
     EXPECT_TRUE(own->needSaved());
 }
 
+TEST_F(ImageTest, PicturesArePastedAndReplacedFromThePasteboard)
+{
+    pf::Ref<pf::Pasteboard> empty = pf::Pasteboard::withUniqueName();
+    EXPECT_FALSE(ZCImage::imageWithPasteboard(*empty));
+
+    pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::withUniqueName();
+    pasteboard->declareTypes({std::string(pf::TIFFPboardType)}, nullptr);
+    ASSERT_TRUE(pasteboard->setData(*solid({20, 10}, 0, 0, 1)->TIFFRepresentation(), pf::TIFFPboardType));
+    pf::Ref<ZCImage> image = ZCImage::imageWithPasteboard(*pasteboard);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->originalSize(), (pf::Size{20, 10}));
+    EXPECT_FALSE(image->reinitFromPasteboard(*empty, *view));
+    EXPECT_TRUE(image->reinitFromPasteboard(*pasteboard, *view));
+}
+
 TEST_F(ImageTest, TheDelegatesDrawingIsCachedPerDisplaySize)
 {
     pf::Ref<Painter> g = graphic<Painter>(pf::makeRect(0, 0, 40, 40));
@@ -89,11 +105,9 @@ TEST_F(ImageTest, TheDelegatesDrawingIsCachedPerDisplaySize)
         int drawings;
         pf::Size large;
     } steps[] = {
-        {1, 1, {40, 40}},
-        {0.2f, 2, {40, 40}}, // the small image, 8 pixels wide
-        {1, 2, {40, 40}},    // the large one again, as it was
-        {0.2f, 2, {40, 40}},
-        {5, 3, {200, 200}},  // far in: the images trade places
+        {1, 1, {40, 40}}, {0.2f, 2, {40, 40}}, // the small image, 8 pixels wide
+        {1, 2, {40, 40}}, // the large one again, as it was
+        {0.2f, 2, {40, 40}}, {5, 3, {200, 200}}, // far in: the images trade places
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.zoom);

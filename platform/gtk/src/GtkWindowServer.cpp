@@ -9,7 +9,9 @@
 #include <pf/CairoContext.h>
 #include <pf/Color.h>
 #include <pf/Dragging.h>
+#include <pf/Data.h>
 #include <pf/Event.h>
+#include <pf/Image.h>
 #include <pf/ImageRep.h>
 #include <pf/Pasteboard.h>
 #include <pf/RunLoop.h>
@@ -271,7 +273,7 @@ public:
             gtk_widget_set_visible(surface.window, true);
             place(surface, window.frame());
         }
-        restack(surface, mode);
+        restack(surface, mode, relativeTo);
         gtk_widget_queue_draw(surface.area);
     }
 
@@ -321,6 +323,7 @@ public:
         g_object_unref(content);
         if (!drag)
             return false;
+        setDragIcon(drag, session);
         m_outbound = {Ref<DraggingSession>(session), drag, m_press.number};
         g_signal_connect(drag, "dnd-finished", G_CALLBACK(onDragEnded), this);
         g_signal_connect(drag, "cancel", G_CALLBACK(onDragCancelled), this);
@@ -472,20 +475,38 @@ private:
 #endif
     }
 
-    void restack(Surface& surface, WindowOrderingMode mode)
+    // In front of or behind the other window, or of all windows when there is none on the screen.
+    void restack(Surface& surface, WindowOrderingMode mode, int relativeTo)
     {
 #ifdef GDK_WINDOWING_X11
         GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface.window));
-        if (native && GDK_IS_X11_SURFACE(native)) {
-            Display* display = gdk_x11_display_get_xdisplay(m_display);
-            if (mode == WindowOrderingMode::Above)
-                XRaiseWindow(display, gdk_x11_surface_get_xid(native));
+        if (!native || !GDK_IS_X11_SURFACE(native))
+            return;
+        Display* display = gdk_x11_display_get_xdisplay(m_display);
+        ::Window window = gdk_x11_surface_get_xid(native);
+        Surface* other = relativeTo ? find(relativeTo) : nullptr;
+        GdkSurface* sibling = other && gtk_widget_get_mapped(other->window)
+            ? gtk_native_get_surface(GTK_NATIVE(other->window))
+            : nullptr;
+        if (!sibling) {
+            if (mode == WindowOrderingMode::Below)
+                XLowerWindow(display, window);
             else
-                XLowerWindow(display, gdk_x11_surface_get_xid(native));
+                XRaiseWindow(display, window);
+            return;
         }
+        XWindowChanges changes{};
+        changes.sibling = gdk_x11_surface_get_xid(sibling);
+        // Xlib's Above and Below, whose names pf's ordering modes took.
+        changes.stack_mode = mode == WindowOrderingMode::Below ? 1 : 0;
+        // A window manager that reparents windows makes them no siblings: then nothing changes.
+        gdk_x11_display_error_trap_push(m_display);
+        XConfigureWindow(display, window, CWSibling | CWStackMode, &changes);
+        gdk_x11_display_error_trap_pop_ignored(m_display);
 #else
         (void)surface;
         (void)mode;
+        (void)relativeTo;
 #endif
     }
 
@@ -586,6 +607,26 @@ private:
 #endif
 
     // Drags
+
+    // The dragged image follows the pointer as it did in the application's windows.
+    static void setDragIcon(GdkDrag* drag, DraggingSession& session)
+    {
+        Image* image = session.draggedImage();
+        Ref<Data> picture = image ? image->TIFFRepresentation() : nullptr;
+        if (!picture)
+            return;
+        GBytes* bytes = g_bytes_new(picture->view().data(), picture->view().size());
+        GdkTexture* texture = gdk_texture_new_from_bytes(bytes, nullptr);
+        g_bytes_unref(bytes);
+        if (!texture)
+            return;
+        // The pointer's place in the picture, from its top left corner; both are in screen points.
+        Point pointer = session.draggingLocation();
+        Point corner = session.draggedImageLocation();
+        gtk_drag_icon_set_from_paintable(drag, GDK_PAINTABLE(texture), static_cast<int>(pointer.x - corner.x),
+            static_cast<int>(image->size().height - (pointer.y - corner.y)));
+        g_object_unref(texture);
+    }
 
     // The session a drop over the application's windows belongs to: the application's own drag that
     // the display took over, or a drag from another application, whose data the drag pasteboard

@@ -18,6 +18,7 @@
 #include <pf/Data.h>
 #include <pf/Dragging.h>
 #include <pf/GraphicsContext.h>
+#include <pf/Image.h>
 #include <pf/Pasteboard.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
@@ -38,6 +39,9 @@
 // Last: Xlib's macros must not reach the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// Names of pf's ordering modes.
+#undef Above
+#undef Below
 
 namespace {
 
@@ -502,7 +506,15 @@ public:
         pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::named(pf::DragPboard);
         pasteboard->declareTypes({std::string(pf::StringPboardType)}, nullptr);
         pasteboard->setString("Dragged from pf", pf::StringPboardType);
-        session = pf::dragImage(*this, nullptr, pf::ZeroPoint, pf::Size{}, down, *pasteboard, this, false);
+        // A small blue square follows the pointer, out of the window too.
+        pf::Ref<pf::Image> image = pf::Image::make({24, 24});
+        image->lockFocus();
+        pf::GraphicsContext::currentOrRaise().setrgbcolor(0, 0, 0.8f);
+        pf::GraphicsContext::currentOrRaise().rectfill(pf::makeRect(0, 0, 24, 24));
+        image->unlockFocus();
+        pf::Point corner = convertPoint(down.locationInWindow(), nullptr);
+        session = pf::dragImage(
+            *this, image.get(), {corner.x - 12, corner.y - 12}, pf::Size{}, down, *pasteboard, this, false);
     }
 
     pf::Ref<pf::DraggingSession> session;
@@ -633,7 +645,7 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
     {
         // No printer is chosen at first: the person picks the only one, at the top of the list, and
-        // presses Print at the bottom right.
+        // presses Print at the bottom right of the dialog (at the screen's top left corner).
         Later person("Print", "xdotool mousemove 80 90 click 1; sleep 0.5; xdotool mousemove 589 484 click 1; "
                               "sleep 2; xdotool key Escape");
         EXPECT_TRUE(job->runOperation());
@@ -643,6 +655,49 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     std::string printed((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
     EXPECT_EQ(printed, job->data() ? std::string(job->data()->view()) : std::string("no document"));
     std::filesystem::current_path(previous);
+}
+
+// Fills itself with one grey.
+class Plain final : public pf::View {
+public:
+    Plain(const pf::Rect& frame, float gray)
+        : pf::View(frame)
+        , m_gray(gray)
+    {
+    }
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(m_gray);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+
+private:
+    float m_gray;
+};
+
+TEST_F(GtkDisplayTest, WindowsStackAsPfOrdersThem)
+{
+    // Two windows overlapping around (200, 200) on the screen: a black one and a white one.
+    auto black = pf::make<Plain>(pf::makeRect(0, 0, 200, 200), 0);
+    auto white = pf::make<Plain>(pf::makeRect(0, 0, 200, 200), 1);
+    pf::Ref<pf::Window> first = pf::Window::make(pf::makeRect(50, 350, 200, 200));
+    pf::Ref<pf::Window> second = pf::Window::make(pf::makeRect(150, 250, 200, 200));
+    first->setContentView(black.get());
+    second->setContentView(white.get());
+    first->orderFront(nullptr);
+    second->orderFront(nullptr);
+
+    auto overlapShows = [&](int gray) {
+        return runUntil([&] { return Screenshot().at(200, 200) == std::array<int, 3>{gray, gray, gray}; });
+    };
+    EXPECT_TRUE(overlapShows(255));
+    first->orderWindow(pf::WindowOrderingMode::Above, second->windowNumber());
+    EXPECT_TRUE(overlapShows(0));
+    first->orderWindow(pf::WindowOrderingMode::Below, second->windowNumber());
+    EXPECT_TRUE(overlapShows(255));
+    second->orderBack(nullptr);
+    EXPECT_TRUE(overlapShows(0));
 }
 
 } // namespace

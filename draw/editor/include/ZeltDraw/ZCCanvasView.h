@@ -5,6 +5,7 @@
 #include <ZeltDraw/ZCDisplayView.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCMarker.h>
+#include <ZeltShell/ZAFindProtocol.h>
 #include <optional>
 #include <pf/Dragging.h>
 #include <pf/Selector.h>
@@ -18,6 +19,7 @@
 class ZCCanvasViewData;
 class ZCGraphic;
 class ZCGraphicsList;
+class ZCLineGraphic;
 class ZCGrid;
 class ZCMarker;
 class ZCToDoList;
@@ -63,7 +65,9 @@ class ZCCanvasView : public ZCDisplayView,
                      public ZCRulerRectHooks,
                      public ZCCursorHooks,
                      public pf::DraggingDestination,
-                     public pf::ServicesRequestor {
+                     public pf::ServicesRequestor,
+                     public ZAFindProtocol,
+                     public ZAReplaceAllProtocol {
 public:
     template <class T = ZCCanvasView> static pf::Ref<T> make(const pf::Rect& frame, ZCCanvas* canvas)
     {
@@ -306,12 +310,25 @@ public:
     void alignVerticalAndSetSpacing(bool spacing);
     void alignToGrid(pf::Object* sender);
 
+    // Connecting lines (ZCCanvasView-Connect.cpp).
+    void toDo_Connect(pf::Object* event);
+    bool connect(pf::Event&);
+    bool pulledLineFromGraphic(ZCGraphic&);
+    void lookLikeDefault(ZCLineGraphic&);
+    ZCGraphic* getHitGraphic(pf::Event&);
+    ZCGraphic* checkEndingForLine(ZCLineGraphic&);
+    void connectLine(ZCLineGraphic&, ZCGraphic* target);
+
+    // Prints the view through the shared print view.
+    void print(pf::Object* sender);
+
     // The archive of the graphic a palette drag carries (the graphic under the mouse).
     pf::Ref<pf::MutableDictionary> draggedGraphicDictionary() const;
 
     bool checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool regex, int flags);
+    bool checkSpelling(bool spell, std::string_view text, bool ignoreCase, bool regex, std::int32_t flags) override;
     bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex,
-        bool onlySearchSelected);
+        bool onlySearchSelected) override;
 
 protected:
     ZCCanvasView() = default;

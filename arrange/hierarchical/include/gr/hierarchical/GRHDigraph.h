@@ -71,6 +71,8 @@ public:
     GRHBFS* pHBFS() const { return hbfs_; }
     GRHBFS* pHBFS(GRHBFS* search) { return hbfs_ = search; }
     GRDList* pHLevelDList() { return &levels_; }
+    // Added to every level's own number; see GRHLevel::number.
+    const int* pLevelNumberOffset() const { return &levelNumberOffset_; }
     GRDList* pLongSpanEdgeDList() { return &longSpanEdges_; }
     GRDList* pSaveReversedEdgeDList() { return &saveReversedEdges_; }
 
@@ -236,6 +238,7 @@ private:
     int reoriented_ = 0;
     int reducePass_ = 0;
     GRDList levels_;
+    int levelNumberOffset_ = 0;
     GRDList longSpanEdges_;
     GRDList saveReversedEdges_;
     GRHBFS* hbfs_ = nullptr;

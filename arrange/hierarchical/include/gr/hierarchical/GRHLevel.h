@@ -32,8 +32,16 @@ public:
     void vCopy(GRObject* other) override;
     void GRHLevelmemberCopy(const GRHLevel& other);
 
-    int number() const { return number_; }
-    int number(int value) { return number_ = value; }
+    // Numbers count from 0 down the owning digraph's list. They are kept
+    // against the digraph's offset, so that a level added at either end
+    // renumbers the shorter side of the list, not every level after it.
+    int number() const { return number_ + (offset_ ? *offset_ : 0); }
+    int number(int value)
+    {
+        number_ = value - (offset_ ? *offset_ : 0);
+        return value;
+    }
+    void shiftNumber(int by) { number_ += by; }
     long lookAheadCost() const { return lookAheadCost_; }
     long lookAheadCost(long value) { return lookAheadCost_ = value; }
     int parallelToFlowConstrainedNodes() const { return parallelConstrained_; }
@@ -53,7 +61,8 @@ public:
     GRRect* pFrameRect() { return &frame_; }
     GRHConstraint* pHConstraint() { return constraint_; }
     GRHDigraph* pHDigraph() const { return digraph_; }
-    GRHDigraph* pHDigraph(GRHDigraph* digraph) { return digraph_ = digraph; }
+    // Keeps the level's number.
+    GRHDigraph* pHDigraph(GRHDigraph* digraph);
     // The cell of the owning digraph's level list that holds this level. The
     // digraph keeps it as it links and unlinks the level; a copy has none.
     GRDListOb* pHLevelDListOb() const;
@@ -171,5 +180,6 @@ private:
     GRRect frame_;
     GRHConstraint* constraint_ = nullptr;
     GRDListOb* levelCell_ = nullptr;
+    const int* offset_ = nullptr;
     GRHDigraph* digraph_ = nullptr;
 };

@@ -3,11 +3,16 @@
 #include "gr/GRBinTree.h"
 #include "gr/GRDList.h"
 
+#include <unordered_map>
+#include <utility>
+
 class GRColumn;
 class GRDigraph;
 class GRDividerRow;
+class GREdge;
 class GRGridLine;
 class GRGridSegment;
+class GRNode;
 class GRRow;
 
 // The orthogonal style's grid for one digraph: ordered columns (left to
@@ -76,6 +81,11 @@ public:
     void setConflictDigraphAttributes(GRDigraph* conflicts);
     void findConflicts(GRDigraph* conflicts, GRBinTree* lines);
     void findConflicts(GRGridSegment* probe, GRDigraph* conflicts);
+    // The edge of the conflict digraph being built from one node to another;
+    // null when there is none. Kept in a table, as a run may conflict with
+    // a great many others.
+    GREdge* pConflictEdge(GRNode* from, GRNode* to) const;
+    void forgetConflictEdges() { conflictEdges_.clear(); }
     void removeHorizontalSegmentsFromGrid();
     void removeVerticalSegmentsFromGrid();
     void convertLevelsToRows(GRDigraph* conflicts, GRDList* segments);
@@ -98,4 +108,11 @@ private:
     GRBinTree rows_;
     GRDigraph* digraph_ = nullptr;
     GRDList dividers_;
+    struct NodePairHash {
+        std::size_t operator()(const std::pair<GRNode*, GRNode*>& pair) const
+        {
+            return std::hash<GRNode*>()(pair.first) * 31 + std::hash<GRNode*>()(pair.second);
+        }
+    };
+    std::unordered_map<std::pair<GRNode*, GRNode*>, GREdge*, NodePairHash> conflictEdges_;
 };

@@ -1,0 +1,131 @@
+#include "EditorFixture.h"
+
+#include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCVertex.h>
+
+namespace {
+
+class ConnectTest : public EditorTest {
+protected:
+    ConnectTest() { view->setGraphicsMode(ZCMode::Connect); }
+
+    // Presses at the first point, then posts the rest of the gesture as given.
+    void gesture(pf::Point press, const std::vector<pf::Ref<pf::Event>>& then)
+    {
+        for (const pf::Ref<pf::Event>& e : then)
+            app().postEvent(*e);
+        view->mouseDown(*mouse(pf::EventType::LeftMouseDown, base(*view, press), window->windowNumber(), now()));
+        while (app().nextEvent(pf::AnyEventMask, now() + 10, pf::RunLoopMode::Default, true)) {
+        }
+    }
+    pf::Ref<pf::Event> at(pf::EventType type, pf::Point p, double t, int clicks = 1)
+    {
+        return mouse(type, base(*view, p), window->windowNumber(), now() + t, 0, clicks);
+    }
+    pf::Ref<pf::Event> typed(const char* k, double t) { return key(k, window->windowNumber(), now() + t); }
+    ZCLineGraphic* selectedLine() const
+    {
+        return view->selectedGraphics().size() == 1 ? dynamic_cast<ZCLineGraphic*>(view->selectedGraphics()[0].get())
+                                                    : nullptr;
+    }
+    // Nothing the abandoned gesture made is still registered.
+    void expectNothingRegisteredAfter(std::int32_t highest)
+    {
+        ZGObjectIdentifier& ids = canvas->objectIdentifier();
+        for (std::int32_t id = highest + 1; id <= ids.maximumIdentifier(); ++id)
+            EXPECT_EQ(ids.objectForIdentifier(id), nullptr) << id;
+    }
+    pf::Ref<ZCLineGraphic> freeLine(pf::Point from, pf::Point to)
+    {
+        pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+        for (pf::Point p : {from, to}) {
+            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+            v->setPoint(p);
+            line->addCorner(*v);
+            canvas->addGraphic(*v);
+        }
+        canvas->addGraphic(*line);
+        line->update();
+        return line;
+    }
+};
+
+} // namespace
+
+TEST_F(ConnectTest, ADragFromOneGraphicToAnotherConnectsThemInOneStep)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCSymbolGraphic& b = symbol({{180, 18}, {36, 36}});
+    std::size_t before = canvas->graphicsList().count();
+    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {120, 36}, 0.05),
+                          at(pf::EventType::LeftMouseDragged, {198, 36}, 0.1), at(pf::EventType::LeftMouseUp, {198, 36}, 0.15)});
+    ZCLineGraphic* line = selectedLine();
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->cornerCount(), 2u);
+    EXPECT_EQ(line->tailGraphic(), &a);
+    EXPECT_EQ(line->headGraphic(), &b);
+    EXPECT_EQ(canvas->graphicsList().count(), before + 3);
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo New Line");
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), before);
+    EXPECT_TRUE(a.connections().empty());
+}
+
+TEST_F(ConnectTest, ClicksPlaceCornersAndADoubleClickEndsFree)
+{
+    gesture({36, 36}, {at(pf::EventType::LeftMouseUp, {36, 36}, 0.05),
+                          at(pf::EventType::LeftMouseDragged, {90, 36}, 0.1),
+                          at(pf::EventType::LeftMouseDown, {90, 36}, 0.15), at(pf::EventType::LeftMouseUp, {90, 36}, 0.2),
+                          at(pf::EventType::LeftMouseDragged, {90, 90}, 0.25),
+                          at(pf::EventType::LeftMouseDown, {90, 90}, 0.3), at(pf::EventType::LeftMouseUp, {90, 90}, 0.35),
+                          at(pf::EventType::LeftMouseDown, {90, 90}, 0.4, 2)});
+    ZCLineGraphic* line = selectedLine();
+    ASSERT_TRUE(line);
+    // The corner the double click's first press placed is gone.
+    ASSERT_EQ(line->cornerCount(), 3u);
+    EXPECT_EQ(line->cornerAtIndex(1).point(), (pf::Point{90, 36}));
+    EXPECT_EQ(line->headVertex()->point(), (pf::Point{90, 90}));
+    EXPECT_EQ(line->headGraphic(), nullptr);
+}
+
+TEST_F(ConnectTest, EscapeTakesBackACornerAndDeleteAbandonsEverything)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
+    std::size_t before = canvas->graphicsList().count();
+    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {90, 36}, 0.05), at(pf::EventType::LeftMouseUp, {90, 36}, 0.1),
+                          at(pf::EventType::LeftMouseDown, {90, 36}, 0.15), at(pf::EventType::LeftMouseUp, {90, 36}, 0.2),
+                          typed("\x1b", 0.25), typed("\x7f", 0.3)});
+    EXPECT_EQ(canvas->graphicsList().count(), before);
+    EXPECT_TRUE(a.connections().empty());
+    EXPECT_FALSE(ledger->canUndo());
+    expectNothingRegisteredAfter(highest);
+}
+
+TEST_F(ConnectTest, AnAbandonedLineFromAFreeEndLeavesThatLineAsItWas)
+{
+    pf::Ref<ZCLineGraphic> other = freeLine({36, 36}, {36, 150});
+    ZCVertex& end = *other->tailVertex();
+    std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
+    std::size_t before = canvas->graphicsList().count();
+    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {120, 36}, 0.05), typed("\x7f", 0.1)});
+    EXPECT_EQ(end.graphic(), nullptr);
+    EXPECT_EQ(end.point(), (pf::Point{36, 36}));
+    EXPECT_EQ(canvas->graphicsList().count(), before);
+    expectNothingRegisteredAfter(highest);
+}
+
+TEST_F(ConnectTest, EndingOnAnotherLinesFreeEndMakesAJunctionInFront)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    pf::Ref<ZCLineGraphic> other = freeLine({180, 36}, {180, 150});
+    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {180, 36}, 0.05), at(pf::EventType::LeftMouseUp, {180, 36}, 0.1)});
+    ZCLineGraphic* line = selectedLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tailGraphic(), &a);
+    auto* junction = dynamic_cast<ZCVertex*>(line->headGraphic());
+    ASSERT_TRUE(junction);
+    EXPECT_EQ(other->tailVertex()->graphic(), junction);
+    EXPECT_EQ(&canvas->graphicsList().objectAtIndex(0), junction);
+}

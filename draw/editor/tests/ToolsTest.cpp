@@ -1,0 +1,159 @@
+#include "EditorFixture.h"
+
+#include <ZeltDraw/SHShape.h>
+#include <ZeltDraw/ZCCanvasViewWithTools.h>
+#include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <pf/Button.h>
+#include <pf/Image.h>
+#include <pf/Menu.h>
+#include <testsupport/ScratchDirectory.h>
+
+namespace {
+
+class ToolsTest : public EditorTest {
+protected:
+    ToolsTest()
+    {
+        ZCCanvasViewWithTools::initializeDefaults();
+        tools = ZCCanvasView::make<ZCCanvasViewWithTools>(pf::Rect{{0, 0}, {600, 400}}, canvas.get());
+        canvas->addDisplayData(*tools->viewData());
+        scroll->setDocumentView(tools.get());
+        window->makeFirstResponder(tools.get());
+    }
+    bool enabled(const char* action, std::string* title = nullptr)
+    {
+        pf::Ref<pf::MenuItem> item = pf::MenuItem::make("Item", pf::Selector(action));
+        bool answer = tools->validateMenuItem(item.get());
+        if (title)
+            *title = item->title();
+        return answer;
+    }
+    pf::Ref<pf::Matrix> plainMatrix()
+    {
+        pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("");
+        pf::Ref<pf::Matrix> m = pf::Matrix::make({{0, 0}, {120, 24}}, pf::MatrixMode::Radio, *prototype, 1, 5);
+        m->setCellSize({24, 24});
+        for (int tag = 0; tag < 5; ++tag) {
+            pf::Cell& cell = *m->cellAtRow(0, tag);
+            cell.setTag(tag);
+            pf::Ref<pf::Image> icon = pf::Image::make({24, 24});
+            cell.setImage(icon.get());
+        }
+        return m;
+    }
+    ScratchDefaults defaults;
+    pf::Ref<ZCCanvasViewWithTools> tools;
+};
+
+} // namespace
+
+TEST_F(ToolsTest, ZoomIsClampedToTheLimitsOfTheDefaults)
+{
+    EXPECT_EQ(ZCCanvasViewWithTools::zoomMin(), 0.25f);
+    EXPECT_EQ(ZCCanvasViewWithTools::zoomMax(), 4.0f);
+    EXPECT_EQ(tools->cvWillZoomTo(*tools, 10), 4.0f);
+    EXPECT_EQ(tools->cvWillZoomTo(*tools, 0.1f), 0.25f);
+    ZCCanvasViewWithTools::setZoomMin(-1);
+    EXPECT_EQ(ZCCanvasViewWithTools::zoomMin(), 0.25f);
+    ZCCanvasViewWithTools::setZoomMax(8);
+    EXPECT_EQ(tools->cvWillZoomTo(*tools, 10), 8.0f);
+    ZCCanvasViewWithTools::setZoomMax(4);
+}
+
+TEST_F(ToolsTest, MenuItemsAreEnabledByWhatTheSelectionAllows)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{40, 0}, {20, 20}});
+    struct Case {
+        const char* action;
+        bool nothingSelected;
+        bool lockedSelected;
+        bool twoSelected;
+    };
+    const Case cases[] = {
+        {"cut:", false, false, true},
+        {"copy:", false, true, true},
+        {"lock:", false, false, true},
+        {"unlock:", false, true, false},
+        {"group:", false, false, true},
+        {"alignRow:", false, false, true},
+        {"pasteSymbolStyle:", false, false, true},
+        {"print:", true, true, true},
+        {"someActionNobodyKnows:", true, true, true},
+        {"selectAll:", true, true, false},
+        {"centerText:", false, false, true},
+    };
+    for (const Case& c : cases) {
+        tools->clearSelection();
+        a.unlock();
+        EXPECT_EQ(enabled(c.action), c.nothingSelected) << c.action;
+        a.lock();
+        tools->addGraphicToSelection(a);
+        EXPECT_EQ(enabled(c.action), c.lockedSelected) << c.action;
+        a.unlock();
+        tools->addGraphicToSelection(b);
+        EXPECT_EQ(enabled(c.action), c.twoSelected) << c.action;
+    }
+    // b is in front: bringing the selection forward is possible only while its last graphic is not.
+    tools->clearSelection();
+    tools->addGraphicToSelection(b);
+    EXPECT_FALSE(tools->canBringToFront());
+    EXPECT_TRUE(tools->canSendToBack());
+}
+
+TEST_F(ToolsTest, GridItemsTellWhatTheyWillDo)
+{
+    std::string title;
+    tools->canvasViewData().setGridVisible(true);
+    enabled("toggleShowGrid:", &title);
+    EXPECT_EQ(title, "Hide Grid");
+    tools->toggleShowGrid(nullptr);
+    enabled("toggleShowGrid:", &title);
+    EXPECT_EQ(title, "Show Grid");
+    tools->grid().setGridEnabled(true);
+    enabled("toggleSnapToGrid:", &title);
+    EXPECT_EQ(title, "Turn Grid Snap Off");
+    tools->toggleSnapToGrid(nullptr);
+    enabled("toggleSnapToGrid:", &title);
+    EXPECT_EQ(title, "Turn Grid Snap On");
+}
+
+TEST_F(ToolsTest, APlainMatrixBecomesAToolsMatrixThatFollowsTheMode)
+{
+    pf::Ref<pf::Matrix> plain = plainMatrix();
+    window->contentView()->addSubview(*plain);
+    tools->setTools(plain.get());
+    auto* matrix = dynamic_cast<ZCCanvasToolsMatrix*>(tools->tools());
+    ASSERT_TRUE(matrix);
+    EXPECT_EQ(matrix->superview(), window->contentView());
+    EXPECT_EQ(plain->superview(), nullptr);
+    EXPECT_EQ(matrix->numberOfColumns(), 5);
+    EXPECT_EQ(matrix->target(), tools.get());
+    auto* cell = dynamic_cast<pf::ButtonCell*>(matrix->cellWithTag(ZCMode::Connect));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->alternateImage());
+
+    tools->setGraphicsMode(ZCMode::Connect);
+    EXPECT_EQ(matrix->selectedTag(), ZCMode::Connect);
+    EXPECT_FALSE(matrix->isSticky());
+    // The same tool chosen again through the matrix is sticky; another one clears it.
+    matrix->selectCellWithTag(ZCMode::Connect);
+    EXPECT_TRUE(matrix->isSticky());
+    matrix->selectCellWithTag(ZCMode::Text);
+    EXPECT_FALSE(matrix->isSticky());
+}
+
+TEST_F(ToolsTest, TheShapeToolShowsTheDefaultShape)
+{
+    EXPECT_EQ(ZCCanvasToolsMatrix::shapeIconName("Hexagon"), "zcct_sticky_Hex");
+    EXPECT_EQ(ZCCanvasToolsMatrix::shapeIconName("Star of Nowhere"), "zcct_sticky_Square");
+    pf::Ref<pf::Matrix> plain = plainMatrix();
+    window->contentView()->addSubview(*plain);
+    tools->setTools(plain.get());
+    auto* matrix = static_cast<ZCCanvasToolsMatrix*>(tools->tools());
+    EXPECT_EQ(matrix->currentShapeName(), "Rectangle");
+    ASSERT_TRUE(matrix->shapeImage());
+    EXPECT_EQ(matrix->cellWithTag(ZCMode::Create)->image(), matrix->shapeImage());
+}

@@ -1,0 +1,44 @@
+#include "ExtrasSupport.h"
+
+#include <ZeltFolio/ZDFileLink.h>
+#include <ZeltFolio/ZDFileResident.h>
+#include <pf/Bundle.h>
+#include <pf/Class.h>
+#include <pf/Exception.h>
+#include <pf/Log.h>
+
+namespace extras {
+
+std::string localized(std::string_view english)
+{
+    return pf::Bundle::main().localizedStringForKey(english);
+}
+
+int attachmentTypeOf(const ZDAttachment& attachment)
+{
+    if (dynamic_cast<const ZDFileResident*>(&attachment))
+        return ZDFileResident::attachmentType();
+    if (dynamic_cast<const ZDFileLink*>(&attachment))
+        return ZDFileLink::attachmentType();
+    return ZDAttachment::attachmentType();
+}
+
+pf::Ref<ZDAttachment> makeAttachment(
+    const pf::Class& kind, const std::string& path, int type, ZDAttachmentManager& manager)
+{
+    pf::Ref<ZDAttachment> made = kind.canInstantiate() ? pf::dynamicCast<ZDAttachment>(kind.instantiate()) : nullptr;
+    if (!made) {
+        pf::log("No attachment of class %s can be made", kind.name().c_str());
+        return nullptr;
+    }
+    // The kinds check their arguments before they list anything, so a refusal leaves no trace.
+    try {
+        made->initWithPath(path, type, manager);
+    } catch (const pf::Exception& exception) {
+        pf::log("No attachment for %s: %s", path.c_str(), exception.reason().c_str());
+        return nullptr;
+    }
+    return made;
+}
+
+} // namespace extras

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ZeltFolio/ZDAttachment.h>
+#include <string>
+#include <string_view>
+
+namespace extras {
+
+// A user-visible text, looked up in the application's main bundle with the English text as its key.
+std::string localized(std::string_view english);
+
+// The attachment type the attachment's class reports: resident copies 1, links 2, others 0.
+int attachmentTypeOf(const ZDAttachment&);
+
+// A new attachment of the class for the path, listed in the manager; null, after a log line, when the
+// class refuses the path.
+pf::Ref<ZDAttachment> makeAttachment(const pf::Class&, const std::string& path, int type, ZDAttachmentManager&);
+
+} // namespace extras

@@ -1,0 +1,125 @@
+#include "ExtrasSupport.h"
+
+#include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCCanvasDisplayer.h>
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDrawExtras/ZCPAttachmentDocument.h>
+#include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
+#include <ZeltDrawExtras/ZCPCanvas.h>
+#include <editledger/CMChangeScope.h>
+#include <editledger/CMObjectChange.h>
+#include <pf/Class.h>
+
+pf::Class& ZCPCanvas::classObject()
+{
+    static pf::Class& defined = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<ZCPCanvas>("ZCPCanvas", ZCCanvas::classObject());
+        c.addMethod("makeAllAttachmentGraphicsResident:", &ZCPCanvas::makeAllAttachmentGraphicsResident);
+        // Archived attachment graphics read back as such once this class is known.
+        ZCGraphic::registerClass(ZCPAttachmentGraphic::classObject(), std::string(ZCPAttachmentGraphic::TypeName));
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCPCanvas::objectClass() const
+{
+    return classObject();
+}
+
+pf::Ref<ZCPCanvas> ZCPCanvas::canvasWithAttachmentManager(ZDAttachmentManager* manager)
+{
+    pf::Ref<ZCPCanvas> canvas = pf::make<ZCPCanvas>();
+    canvas->initWithAttachmentManager(manager);
+    return canvas;
+}
+
+pf::Ref<ZCPCanvas> ZCPCanvas::canvasWithDictionary(const pf::Dictionary& dictionary, ZDAttachmentManager* manager)
+{
+    pf::Ref<ZCPCanvas> canvas = pf::make<ZCPCanvas>();
+    canvas->initWithDictionary(dictionary, manager);
+    return canvas;
+}
+
+void ZCPCanvas::initWithAttachmentManager(ZDAttachmentManager* manager)
+{
+    initWithDictionary(nilDictionary(), manager);
+}
+
+void ZCPCanvas::initWithDictionary(const pf::Dictionary& dictionary, ZDAttachmentManager* manager)
+{
+    setAttachmentManager(manager);
+    ZCCanvas::initWithDictionary(dictionary);
+}
+
+void ZCPCanvas::initWithObjectIdentifier(ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZDAttachmentManager* manager)
+{
+    setAttachmentManager(manager);
+    ZCCanvas::initWithObjectIdentifier(map, dictionary);
+}
+
+void ZCPCanvas::initWithObjectIdentifier(
+    ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZDAttachmentManager* manager, ZGObjectIdentifier* context)
+{
+    setAttachmentManager(manager);
+    initWithObjectIdentifier(map, dictionary, context);
+}
+
+void ZCPCanvas::initWithObjectIdentifier(ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZGObjectIdentifier* context)
+{
+    ZCCanvas::initWithObjectIdentifier(map, dictionary, context);
+    for (const pf::Ref<ZCGraphic>& graphic : std::vector(graphicsList().array()))
+        if (auto* attached = dynamic_cast<ZCPAttachmentGraphic*>(graphic.get()); attached && !attached->refersToAttachment()) {
+            removeGraphic(*attached);
+            objectIdentifier().removeObject(*attached);
+        }
+}
+
+void ZCPCanvas::setAttachmentManager(ZDAttachmentManager* manager)
+{
+    m_attachmentManager = manager;
+}
+
+void ZCPCanvas::makeAllAttachmentGraphicsResident(pf::Object*)
+{
+    std::vector<pf::Ref<ZCGraphic>> links;
+    for (const pf::Ref<ZCGraphic>& graphic : graphicsList().array())
+        if (auto* attached = dynamic_cast<ZCPAttachmentGraphic*>(graphic.get()))
+            if (attached->attachment() && extras::attachmentTypeOf(*attached->attachment()) == ZDAttachmentLinkType)
+                links.push_back(graphic);
+    if (links.empty())
+        return;
+    ZCCanvasDisplayer* shownIn = currentDisplayView();
+    pf::Object* view = shownIn ? &shownIn->displayerObject() : nullptr;
+    pf::Ref change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(links);
+    CMChangeScope all(*change, view);
+    for (const pf::Ref<ZCGraphic>& graphic : links) {
+        CMChangeScope one(*CMObjectChange::objectChangeWithObject(*graphic), view);
+        static_cast<ZCPAttachmentGraphic&>(*graphic).makeAttachmentResident();
+        one.end();
+    }
+    all.end();
+}
+
+// The document.
+
+pf::Class& ZCPAttachmentDocument::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<ZCPAttachmentDocument>("ZCPAttachmentDocument", ZDDocument::classObject());
+    return defined;
+}
+
+const pf::Class& ZCPAttachmentDocument::objectClass() const
+{
+    return classObject();
+}
+
+ZCPAttachmentDocument::~ZCPAttachmentDocument() = default;
+
+void ZCPAttachmentDocument::initWithDictionary(const pf::Dictionary& dictionary)
+{
+    ZDDocument::initWithDictionary(dictionary);
+    m_attachmentManager = ZDAttachmentManager::attachmentManagerForDocument(*this);
+}

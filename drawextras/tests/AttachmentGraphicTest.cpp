@@ -1,0 +1,225 @@
+#include "ExtrasFixture.h"
+
+#include <ZeltDraw/ZCImage.h>
+#include <editledger/CMObjectChange.h>
+#include <ZeltBase/ZGObjectIdentifier.h>
+#include <pf/Array.h>
+#include <pf/Number.h>
+#include <pf/RecordingContext.h>
+#include <pf/String.h>
+#include <pf/UserDefaults.h>
+
+namespace {
+
+std::string styleKey(const ZCGraphic& graphic)
+{
+    pf::Ref<pf::MutableDictionary> archive = graphic.archiveDictionary();
+    auto* style = archive->objectForKeyAs<pf::String>("style");
+    return style ? style->str() : "(none)";
+}
+
+ZCPAttachmentGraphic& only(const ZCCanvas& canvas)
+{
+    return dynamic_cast<ZCPAttachmentGraphic&>(*canvas.graphicsList().array().at(0));
+}
+
+} // namespace
+
+TEST_F(ExtrasTest, NewGraphicsShowTheFirstPictureTheFileHasAndArchiveTheStyleShown)
+{
+    struct Case {
+        std::string file;
+        const char* plainDefault;
+        int style;
+        std::string archived;
+    };
+    const std::vector<Case> cases{
+        {photo, nullptr, ZCPDisplayStyle::Image, "(none)"},
+        {notes, nullptr, ZCPDisplayStyle::Icon, "Icon"},
+        {notes, "2", ZCPDisplayStyle::Button, "Button"},
+        // Out of range, as an old default may hold it: the button, and saving does not raise.
+        {notes, "7", ZCPDisplayStyle::Button, "Button"},
+        {notes, "-1", ZCPDisplayStyle::Button, "Button"},
+    };
+    for (const Case& each : cases) {
+        if (each.plainDefault)
+            defaults->setObject(pf::String::make(each.plainDefault), ZCPPlainFileDisplayStyleDefaultName);
+        else
+            defaults->removeObjectForKey(ZCPPlainFileDisplayStyleDefaultName);
+        ZCPAttachmentGraphic& graphic = add(each.file, ZDAttachmentLinkType);
+        EXPECT_EQ(graphic.displayStyle(), each.style) << each.file << " " << (each.plainDefault ? each.plainDefault : "");
+        EXPECT_EQ(styleKey(graphic), each.archived);
+        EXPECT_EQ(graphic.bounds().size, graphic.currentImage()->size());
+    }
+    EXPECT_EQ(dynamic_cast<ZCPAttachmentGraphic&>(*canvas().graphicsList().array().back()).bounds().size,
+        (pf::Size{40, 80}));
+
+    ZCPAttachmentGraphic& photoGraphic = add(photo, ZDAttachmentLinkType);
+    photoGraphic.setDisplayStyle(9);
+    EXPECT_EQ(photoGraphic.displayStyle(), ZCPDisplayStyle::Button);
+    pf::Ref<pf::MutableDictionary> numeric = photoGraphic.archiveDictionary();
+    numeric->setObject(pf::String::make("5"), "style");
+    EXPECT_EQ(styleKey(*ZCGraphic::graphicOfClass(ZCPAttachmentGraphic::classObject(), &canvas(), true, *numeric)),
+        "Button");
+}
+
+TEST_F(ExtrasTest, ArchivedGraphicsShareMatchingAttachmentsAndNeedOne)
+{
+    ZCPAttachmentGraphic& first = add(photo, ZDAttachmentLinkType, {{0, 0}, {40, 80}});
+    ZCPAttachmentGraphic& second = add(notes, ZDAttachmentLinkType);
+    second.setAttachment(first.attachment());
+    pf::Ref<pf::MutableDictionary> archive = canvas().archiveDictionary();
+    // A graphic whose archive names no attachment is dropped.
+    pf::Ref<pf::MutableDictionary> orphan = first.archiveDictionary();
+    orphan->removeObjectForKey("attachment");
+    orphan->setObject(pf::String::make("99"), "id");
+    auto* graphics = archive->objectForKeyAs<pf::Array>("graphics");
+    pf::Ref<pf::MutableArray> withOrphan = pf::MutableArray::withCapacity(3);
+    for (std::size_t i = 0; i < graphics->count(); ++i)
+        withOrphan->addObject(graphics->objectAtIndex(i));
+    withOrphan->addObject(orphan);
+    archive->setObject(withOrphan, "graphics");
+
+    pf::Ref<ZCPCanvas> read = ZCPCanvas::canvasWithDictionary(*archive, &manager());
+    ASSERT_EQ(read->graphicsList().count(), 2u);
+    auto& a = dynamic_cast<ZCPAttachmentGraphic&>(*read->graphicsList().array()[0]);
+    auto& b = dynamic_cast<ZCPAttachmentGraphic&>(*read->graphicsList().array()[1]);
+    EXPECT_EQ(a.attachment(), b.attachment());
+    EXPECT_EQ(read->objectIdentifier().objectForIdentifier(99), nullptr);
+
+    // Read without a canvas, the attachment waits in its archive until the graphic has one.
+    pf::Ref<ZCGraphic> loose = ZCGraphic::graphicOfClass(ZCPAttachmentGraphic::classObject(), nullptr, true, *first.archiveDictionary());
+    auto& pending = dynamic_cast<ZCPAttachmentGraphic&>(*loose);
+    EXPECT_EQ(pending.attachment(), nullptr);
+    EXPECT_TRUE(pending.isValid());
+    pending.setCanvas(&canvas());
+    ASSERT_NE(pending.attachment(), nullptr);
+    EXPECT_NE(pending.attachment(), first.attachment());
+    EXPECT_EQ(pending.attachment()->attachmentPath(), photo);
+}
+
+TEST_F(ExtrasTest, GraphicsOnTheCanvasHoldOneClientReferenceAndSavedResidentsSurviveReopening)
+{
+    ZCPAttachmentGraphic& graphic = add(photo, ZDAttachmentResidentType);
+    pf::Ref<ZDAttachment> held(graphic.attachment());
+    ZDAttachment& resident = *held;
+    EXPECT_EQ(resident.clientCount(), 1);
+    const std::string path = scratch / "saved.drawing";
+    saveAs(*document, path);
+    const std::string residentFile = path + "/Residents/photo.tiff";
+    ASSERT_TRUE(pf::FileManager::fileExists(residentFile));
+
+    // Replacing the attachment moves the reference.
+    pf::Ref<ZDAttachment> link = attach(notes, ZDAttachmentLinkType);
+    graphic.setAttachment(link.get());
+    EXPECT_EQ(resident.clientCount(), 0);
+    EXPECT_EQ(link->clientCount(), 1);
+    graphic.setAttachment(&resident);
+    EXPECT_EQ(link->clientCount(), 0);
+    EXPECT_FALSE(manager().containsAttachment(*link));
+
+    closeQuietly(*document);
+    view = nullptr;
+    document = nullptr;
+    held = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        pf::Ref<DrawingDocument> opened = reopen(path);
+        ASSERT_TRUE(opened);
+        ZCPAttachmentGraphic& restored = only(*opened->canvas);
+        ASSERT_NE(restored.attachment(), nullptr);
+        EXPECT_EQ(restored.attachment()->clientCount(), 1);
+        EXPECT_TRUE(restored.holdsAttachmentReference());
+        closeQuietly(*opened);
+        opened = nullptr;
+        EXPECT_TRUE(pf::FileManager::fileExists(residentFile)) << "round " << round;
+    }
+
+    // Removal gives the reference back; undo takes it again.
+    document = reopen(path);
+    view = StandInView::showing(canvas());
+    locator.anyView = document.get();
+    ZCPAttachmentGraphic& restored = only(canvas());
+    pf::Ref<ZDAttachment> kept(restored.attachment());
+    pf::Ref change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(&restored)});
+    CMChangeScope scope(*change, view.get());
+    CMChangeScope(*CMExistenceChange::existenceChangeToRemoveObject(restored), view.get()).end();
+    scope.end();
+    EXPECT_EQ(kept->clientCount(), 0);
+    document->undo(nullptr);
+    EXPECT_EQ(kept->clientCount(), 1);
+    EXPECT_EQ(canvas().graphicsList().count(), 1u);
+}
+
+TEST_F(ExtrasTest, OnlyPicturesResizeAndNaturalRatiosComeFromThePicture)
+{
+    struct Case {
+        int style;
+        pf::Size natural;
+        bool resizes;
+    };
+    for (const Case& each : std::vector<Case>{{ZCPDisplayStyle::Image, {25, 50}, true},
+             {ZCPDisplayStyle::Icon, {50, 50}, false}, {ZCPDisplayStyle::Button, {50, 50}, false}}) {
+        ZCPAttachmentGraphic& graphic = add(photo, ZDAttachmentLinkType);
+        graphic.setDisplayStyle(each.style);
+        graphic.setBounds({{10, 10}, {100, 50}});
+        EXPECT_EQ(graphic.willGraphicResize(), each.resizes);
+        EXPECT_EQ(graphic.knobHit({110, 60}, true) > 0, each.resizes) << each.style;
+        graphic.sizeToNaturalAspectRatio();
+        EXPECT_EQ(graphic.bounds().size, each.natural) << each.style;
+        graphic.sizeToOriginalSize();
+        EXPECT_EQ(graphic.bounds().size, graphic.attachmentImage()->originalSize());
+    }
+}
+
+TEST_F(ExtrasTest, DrawingFramesWhileResizingAndGraphicsThatCannotResizeShowAPaleFrame)
+{
+    ZCPAttachmentGraphic& graphic = add(notes, ZDAttachmentLinkType, {{10, 10}, {48, 48}});
+    pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make();
+    pf::GraphicsContext::Focus focus(*context);
+    graphic.drawKnobs({{0, 0}, {200, 200}});
+    EXPECT_EQ(context->operatorNames(), (std::vector<std::string>{"setgray", "setlinewidth", "rectstroke"}));
+    EXPECT_EQ(context->operations()[0].operands, (std::vector<double>{pf::gray::LightGray}));
+    context->clear();
+    graphic.startResize();
+    graphic.drawGraphic();
+    graphic.drawKnobs({{0, 0}, {200, 200}});
+    EXPECT_EQ(context->operatorNames(), (std::vector<std::string>{"setgray", "setlinewidth", "rectstroke"}));
+    EXPECT_FLOAT_EQ(context->operations()[1].operands.at(0), 0.15);
+    graphic.finishResize();
+}
+
+TEST_F(ExtrasTest, DoubleClickOpensTheFile)
+{
+    add(notes, ZDAttachmentLinkType).doubleClick(nullptr);
+    EXPECT_EQ(pf::Workspace::shared().openedFiles(), (std::vector<std::string>{notes}));
+}
+
+TEST_F(ExtrasTest, StyleAndAttachmentChangesTitleThemselvesAndUndo)
+{
+    ZCPAttachmentGraphic& graphic = add(photo, ZDAttachmentLinkType);
+    ZDAttachment* before = graphic.attachment();
+    {
+        CMChangeScope change(*CMObjectChange::objectChangeWithObject(graphic), view.get());
+        graphic.setDisplayStyle(ZCPDisplayStyle::Button);
+        change.end();
+    }
+    EXPECT_EQ(document->undoMenuTitle(), "Undo Apperance Change");
+    {
+        CMChangeScope change(*CMObjectChange::objectChangeWithObject(graphic), view.get());
+        EXPECT_TRUE(graphic.makeAttachmentResident());
+        EXPECT_FALSE(graphic.makeAttachmentResident());
+        change.end();
+    }
+    EXPECT_EQ(document->undoMenuTitle(), "Undo filename change");
+    EXPECT_EQ(document->redoMenuTitle(), "Redo");
+    document->undo(nullptr);
+    EXPECT_EQ(graphic.attachment(), before);
+    EXPECT_EQ(before->clientCount(), 1);
+    document->undo(nullptr);
+    EXPECT_EQ(graphic.displayStyle(), ZCPDisplayStyle::Image);
+
+    // The attachment shown already: nothing to redraw.
+    view->damage.clear();
+    graphic.setAttachment(before);
+    EXPECT_TRUE(view->damage.empty());
+}
