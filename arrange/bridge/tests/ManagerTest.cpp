@@ -116,6 +116,11 @@ TEST_F(ManagerTest, TheLaidOutDrawingHangsFromTheTopOfTheCanvasAndStartsNoFurthe
         na->moveTo(-50, 30);
         nc->resize(40, 20);
         nc->moveTo(50, -30);
+        // Nodes the manager did not make for a graphic move nothing.
+        digraph.addNode()->moveTo(90, 40);
+        GRNode* foreign = digraph.addNode();
+        foreign->moveTo(-90, -40);
+        foreign->pUserField(&b);
         *digraph.pFrameBoundingRect() = GRRect(GRPoint(0, 0), k.frameWidth, 90);
         // World coordinates map to the view's by the shift from the frame's centre to the view's.
         GRTransform& t = *digraph.pTransform();
@@ -126,6 +131,7 @@ TEST_F(ManagerTest, TheLaidOutDrawingHangsFromTheTopOfTheCanvasAndStartsNoFurthe
         EXPECT_EQ(a.bounds().origin, k.a) << k.frameWidth;
         EXPECT_EQ(c.bounds().origin, k.b) << k.frameWidth;
         EXPECT_EQ(canvas->horizontalPages(), k.pagesAcross) << k.frameWidth;
+        EXPECT_EQ(b.bounds().origin, (pf::Point{100, 0})) << k.frameWidth;
     }
 }
 
