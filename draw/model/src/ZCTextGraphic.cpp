@@ -312,7 +312,8 @@ void ZCFlexTextGraphic::setTextBounds()
 void ZCFlexTextGraphic::update()
 {
     ZCTextGraphic::update();
-    if (!m_isFlexText)
+    // Change snapshots have no text of their own to fit.
+    if (!m_isFlexText || !isTextReady())
         return;
     invalidateExtendedBounds();
     text().sizeToFitVertically();

@@ -724,6 +724,9 @@ void ZCTextThing::prepareFieldEditor()
         sendChangeAction("enableChanges:");
         return;
     }
+    // The model's first colour: the field editor still holds whatever it edited last.
+    pf::Ref<pf::Color> white = firstColor().usingColorSpace(pf::ColorSpace::CalibratedWhite);
+    bool pale = white && white->whiteAlpha().white > 0.8f;
     m_fieldEditor = editor;
     m_editingViewObject = &view->displayerObject();
     m_editingView = view;
@@ -733,8 +736,6 @@ void ZCTextThing::prepareFieldEditor()
     std::optional<bool> rich = owner ? owner->isRichText() : std::nullopt;
     editor->setRichText(rich.value_or(true));
     editor->setDrawsBackground(true);
-    pf::Ref<pf::Color> white = firstColor().usingColorSpace(pf::ColorSpace::CalibratedWhite);
-    bool pale = white && white->whiteAlpha().white > 0.8f;
     editor->setBackgroundColor(pale ? *pf::Color::calibratedWhite(2.0f / 3.0f, 1) : pf::Color::white());
     platform->addSubview(*editor);
     loadTextObject(*editor);

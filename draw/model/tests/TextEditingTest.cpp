@@ -144,6 +144,40 @@ TEST_F(TextEditingTest, TheFieldEditorEditsTheTextInPlaceAndEndsWithItsMovement)
     EXPECT_FALSE(text.isEditing());
 }
 
+TEST_F(TextEditingTest, ADoubleClickEditsAnUnlockedTextOnly)
+{
+    for (bool locked : {true, false}) {
+        pf::Ref<ZCFlexTextGraphic> g = freeText({20, 20, 150, 40}, "words");
+        g->setLocked(locked);
+        // The window's y grows upward; the view is flipped over all of it.
+        pf::Ref<pf::Event> up = mouse(pf::EventType::LeftMouseUp, {60, 200 - 30}, window->windowNumber(), now(), 0, 2);
+        if (!locked)
+            app().postEvent(*up);
+        g->doubleClick(mouse(pf::EventType::LeftMouseDown, {60, 200 - 30}, window->windowNumber(), now(), 0, 2).get());
+        EXPECT_EQ(g->text().isEditing(), !locked) << locked;
+        if (g->text().isEditing())
+            g->text().resignFieldEditor();
+    }
+}
+
+TEST_F(TextEditingTest, PaleTextIsEditedOnAPaleGrayBackground)
+{
+    struct Case {
+        float white;
+        float background;
+    };
+    for (const Case& c : {Case{1.0f, 2.0f / 3.0f}, Case{0.0f, 1.0f}}) {
+        pf::Ref<ZCFlexTextGraphic> g = freeText({20, 20, 150, 40}, "words");
+        g->text().changeFontColor(*pf::Color::calibratedWhite(c.white, 1));
+        g->editText(nullptr);
+        ASSERT_NE(g->text().fieldEditor(), nullptr);
+        pf::Ref<pf::Color> background
+            = g->text().fieldEditor()->backgroundColor().usingColorSpace(pf::ColorSpace::CalibratedWhite);
+        EXPECT_FLOAT_EQ(background->whiteAlpha().white, c.background) << c.white;
+        g->text().resignFieldEditor();
+    }
+}
+
 TEST_F(TextEditingTest, EditingBegunByAKeyTypesItAtTheStart)
 {
     pf::Ref<ZCFlexTextGraphic> g = freeText({20, 20, 150, 40}, "bc");

@@ -12,6 +12,7 @@
 #include <pf/Data.h>
 #include <pf/Archiver.h>
 #include <pf/PropertyList.h>
+#include <pf/RecordingContext.h>
 #include <pf/Font.h>
 #include <pf/SpellChecker.h>
 #include <pf/String.h>
@@ -327,6 +328,30 @@ TEST_F(TextGraphicTest, TheTextBoxIsTheShapesInscribedRectangleMirroredWithTheFl
     EXPECT_NEAR(mirrored.origin.x, 200 - triangle.origin.x - triangle.size.width, 1);
     EXPECT_EQ(mirrored.size, triangle.size);
     (void)plain;
+}
+
+TEST_F(TextGraphicTest, AnUnfilledShadowedTextCastsAShadow)
+{
+    struct Case {
+        bool filled;
+        bool shadowed;
+        std::size_t shows;
+    };
+    for (const Case& c : {Case{false, true, 2}, Case{true, true, 1}, Case{false, false, 1}}) {
+        pf::Ref<ZCTextGraphic> g = read("{type = graphic; bounds = {x = 0; y = 0; w = 200; h = 40;};}");
+        g->setString("shade");
+        g->graphicStyle().setFilled(c.filled);
+        g->graphicStyle().setShadowed(c.shadowed);
+        pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make();
+        {
+            pf::GraphicsContext::Focus focus(*context);
+            g->drawGraphic();
+        }
+        std::size_t shows = 0;
+        for (const pf::RecordedOperation& op : context->operations())
+            shows += op.name == "show";
+        EXPECT_EQ(shows, c.shows) << c.filled << c.shadowed;
+    }
 }
 
 TEST_F(TextGraphicTest, FreeTextIsTheDefaultAndIsNotWritten)
