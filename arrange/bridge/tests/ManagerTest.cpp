@@ -3,10 +3,15 @@
 #include "BridgeFixture.h"
 
 #include <ZeltArrange/ZCLManager.h>
+#include <ZeltArrange/ZCLayoutProtocol.h>
 #include <gr/GRDigraph.h>
 #include <gr/GREdge.h>
 #include <gr/GRNode.h>
 #include <gr/GRTransform.h>
+#include <gr/hierarchical/GRHDigraph.h>
+#include <gr/hierarchical/GRHNode.h>
+#include <gr/hierarchical/GRHTailor.h>
+#include <gr/hierarchical/plain/GRHierarchical.h>
 #include <map>
 
 namespace {
@@ -167,5 +172,29 @@ TEST_F(ManagerTest, NoStyleWritesIntoTheUserFieldsTheGraphicsAreKeptIn)
             for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
                 after[static_cast<GRView*>(cell->pObject())] = static_cast<GRView*>(cell->pObject())->pUserField();
         EXPECT_EQ(after, before) << style;
+    }
+}
+
+// A graphic that may be drawn upside down.
+class Valve final : public ZCSymbolGraphic, public ZCLGraphicProtocol {
+public:
+    bool isInvertible() const override { return true; }
+};
+
+TEST_F(ManagerTest, TheHierarchicalStyleTakesTheInvertibleNodesAndTheOrientationAskedFor)
+{
+    pf::Ref<Valve> valve = pf::make<Valve>();
+    valve->setBounds({{0, 0}, {10, 10}});
+    for (bool horizontal : {false, true}) {
+        manager.setLayoutStyle(ZCLManager::Hierarchical);
+        manager.setHorizontal(horizontal);
+        manager.expandedNodelistForGraphics({pf::Ref<ZCGraphic>(&a), valve});
+        GRDigraph digraph(nullptr, 0);
+        mapOneToOne(digraph, manager.graphBounds());
+        manager.createNodes(digraph);
+        EXPECT_FALSE(pIHNode(manager.nodeForGraphic(&a, digraph))->invertible());
+        EXPECT_TRUE(pIHNode(manager.nodeForGraphic(valve.get(), digraph))->invertible());
+        manager.layout(digraph);
+        EXPECT_EQ(pIHDigraph(&digraph)->pHTailor()->hlevelOrientation(), horizontal ? GR_LEFT_TO_RIGHT : GR_TOP_TO_BOTTOM);
     }
 }
