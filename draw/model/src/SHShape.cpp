@@ -49,7 +49,6 @@ void SHShape::draw(const pf::Rect& r, const ZCGraphic* graphic, int mode)
     path.perform(box, mode, shapeClassName(), __LINE__);
 }
 
-
 bool SHShape::hit(pf::Point p, const pf::Rect& bounds, const ZCGraphic*) const
 {
     return pf::mouseInRect(p, bounds, false);

@@ -52,7 +52,10 @@ struct Frame {
     }
     double x, y, w, h, cx, cy;
     bool degenerate() const { return w == 0 || h == 0; }
-    pf::Point at(double U, double V) const { return {static_cast<float>(cx + U), static_cast<float>(cy + V)}; }
+    pf::Point at(double U, double V) const
+    {
+        return {static_cast<float>(cx + U), static_cast<float>(cy + V)};
+    }
 };
 
 // Whether (u, v), taken from an ellipse's centre, lies in the ellipse of width w and height h.
@@ -88,17 +91,23 @@ pf::Rect circleText(const pf::Rect& b)
 
 } // namespace
 
-#define SH_SHAPE_CLASS(Name, shapeName)                                                                         \
-    Name& Name::instance() { return sharedShape<Name>(); }                                                     \
-    pf::Class& Name::classObject()                                                                             \
-    {                                                                                                          \
-        static pf::Class& defined = pf::Class::define(#Name, &SHShape::classObject());                          \
-        return defined;                                                                                        \
-    }                                                                                                          \
-    const pf::Class& Name::objectClass() const { return classObject(); }                                       \
-    Name::Name()                                                                                               \
-        : SHShape(shapeName)                                                                                   \
-    {                                                                                                          \
+#define SH_SHAPE_CLASS(Name, shapeName)                                                                      \
+    Name& Name::instance()                                                                                   \
+    {                                                                                                        \
+        return sharedShape<Name>();                                                                          \
+    }                                                                                                        \
+    pf::Class& Name::classObject()                                                                           \
+    {                                                                                                        \
+        static pf::Class& defined = pf::Class::define(#Name, &SHShape::classObject());                       \
+        return defined;                                                                                      \
+    }                                                                                                        \
+    const pf::Class& Name::objectClass() const                                                               \
+    {                                                                                                        \
+        return classObject();                                                                                \
+    }                                                                                                        \
+    Name::Name()                                                                                             \
+        : SHShape(shapeName)                                                                                 \
+    {                                                                                                        \
     }
 
 SH_SHAPE_CLASS(SHRectangle, "Rectangle")
@@ -187,7 +196,8 @@ pf::Rect SHRoundedRectangle::buildOutline(const pf::Rect& given, const ZCGraphic
         return {};
     float rho = 0.2f * std::min(given.width(), given.height());
     if (isInside())
-        if (auto* symbol = dynamic_cast<const ZCSymbolGraphic*>(graphic); symbol && symbol->graphicStyle().isFramed()) {
+        if (auto* symbol = dynamic_cast<const ZCSymbolGraphic*>(graphic);
+            symbol && symbol->graphicStyle().isFramed()) {
             float l = symbol->graphicStyle().lineWidth();
             if (0.5f * l <= rho)
                 rho -= 0.5f * l;
@@ -848,5 +858,6 @@ pf::Point SHCylinder::findCrossing(pf::Point direction, float slope, const pf::R
 
 pf::Rect SHCylinder::inscribedRect(const pf::Rect& b, float l) const
 {
-    return insetBy({{b.minX(), b.minY() + 0.2f * b.height()}, {b.width(), b.height() - 0.4f * b.height()}}, l);
+    return insetBy(
+        {{b.minX(), b.minY() + 0.2f * b.height()}, {b.width(), b.height() - 0.4f * b.height()}}, l);
 }

@@ -38,16 +38,26 @@ std::vector<RegisteredFill>& registry()
 std::optional<pf::Point> centerForCode(const pf::Rect& r, int code)
 {
     switch (code) {
-    case 16: return pf::Point{r.minX(), r.maxY()};
-    case 4: return pf::Point{r.midX(), r.maxY()};
-    case 12: return pf::Point{r.maxX(), r.maxY()};
-    case 1: return pf::Point{r.minX(), r.midY()};
-    case 5: return pf::Point{r.midX(), r.midY()};
-    case 13: return pf::Point{r.maxX(), r.midY()};
-    case 3: return pf::Point{r.minX(), r.minY()};
-    case 7: return pf::Point{r.midX(), r.minY()};
-    case 15: return pf::Point{r.maxX(), r.minY()};
-    default: return std::nullopt;
+    case 16:
+        return pf::Point{r.minX(), r.maxY()};
+    case 4:
+        return pf::Point{r.midX(), r.maxY()};
+    case 12:
+        return pf::Point{r.maxX(), r.maxY()};
+    case 1:
+        return pf::Point{r.minX(), r.midY()};
+    case 5:
+        return pf::Point{r.midX(), r.midY()};
+    case 13:
+        return pf::Point{r.maxX(), r.midY()};
+    case 3:
+        return pf::Point{r.minX(), r.minY()};
+    case 7:
+        return pf::Point{r.midX(), r.minY()};
+    case 15:
+        return pf::Point{r.maxX(), r.minY()};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -75,7 +85,8 @@ void ZCGradedFill::registerGradedFill(const pf::Class& fillClass, std::string_vi
     registry().push_back({std::string(name), &fillClass});
 }
 
-const pf::Class& ZCGradedFill::gradedFillClassForDictionary(const pf::Dictionary& d, const pf::Class& receiver)
+const pf::Class& ZCGradedFill::gradedFillClassForDictionary(
+    const pf::Dictionary& d, const pf::Class& receiver)
 {
     auto* name = dynamic_cast<pf::String*>(objectForKey(d, "gradedStyle", nullptr));
     if (!name)
@@ -142,14 +153,16 @@ ZCGradedFill::RGB ZCGradedFill::endRGB() const
 
 ZCGradedFill::RGB ZCGradedFill::mix(RGB from, RGB to, float t)
 {
-    return {(1 - t) * from.red + t * to.red, (1 - t) * from.green + t * to.green, (1 - t) * from.blue + t * to.blue};
+    return {(1 - t) * from.red + t * to.red, (1 - t) * from.green + t * to.green,
+        (1 - t) * from.blue + t * to.blue};
 }
 
 // Rectangle fill ---------------------------------------------------------------------------------------
 
 pf::Class& ZCGFRectangle::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZCGFRectangle>("ZCGFRectangle", ZCGradedFill::classObject());
+    static pf::Class& defined
+        = pf::Class::define<ZCGFRectangle>("ZCGFRectangle", ZCGradedFill::classObject());
     return defined;
 }
 
@@ -161,15 +174,24 @@ const pf::Class& ZCGFRectangle::objectClass() const
 int ZCGFRectangle::fillType() const
 {
     switch (fillCenter()) {
-    case 7: return 2;
-    case 1: return 3;
-    case 13: return 4;
-    case 4: return 5;
-    case 12: return 6;
-    case 15: return 7;
-    case 16: return 8;
-    case 3: return 9;
-    default: return 1;
+    case 7:
+        return 2;
+    case 1:
+        return 3;
+    case 13:
+        return 4;
+    case 4:
+        return 5;
+    case 12:
+        return 6;
+    case 15:
+        return 7;
+    case 16:
+        return 8;
+    case 3:
+        return 9;
+    default:
+        return 1;
     }
 }
 
@@ -182,9 +204,11 @@ void ZCGFRectangle::basicFill(const pf::Rect& r, int n, bool vertical, bool reve
         RGB c = mix(a, b, t);
         ZCGF_PSWsetrgbcolor(c.red, c.green, c.blue);
         if (vertical)
-            pf::ps::rectfill(r.minX() + r.width() * t, r.minY(), r.width() / static_cast<float>(n), r.height());
+            pf::ps::rectfill(
+                r.minX() + r.width() * t, r.minY(), r.width() / static_cast<float>(n), r.height());
         else
-            pf::ps::rectfill(r.minX(), r.minY() + r.height() * t, r.width(), r.height() / static_cast<float>(n));
+            pf::ps::rectfill(
+                r.minX(), r.minY() + r.height() * t, r.width(), r.height() / static_cast<float>(n));
     }
 }
 
@@ -197,7 +221,8 @@ void ZCGFRectangle::doFill(const pf::Rect& r, int n)
         pf::ps::translate(r.midX(), r.midY());
         pf::ps::rotate(static_cast<float>(sign * theta));
         pf::ps::translate(-r.midX(), -r.midY());
-        auto dx = static_cast<float>(-(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h) - w) * 0.5);
+        auto dx = static_cast<float>(
+            -(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h) - w) * 0.5);
         auto dy = static_cast<float>(h * 0.5 - std::cos(theta * 0.017453292519943295) * h);
         pf::Rect cover = pf::insetRect(r, dx, dy);
         if (halves) {
@@ -218,12 +243,24 @@ void ZCGFRectangle::doFill(const pf::Rect& r, int n)
         basicFill({r.origin, {w, h / 2}}, n, false, false);
         basicFill({{r.minX(), r.midY()}, {w, r.maxY() - r.midY()}}, n, false, true);
         break;
-    case 13: basicFill(r, n, false, false); break;
-    case 16: diagonal(1, false); break;
-    case 12: diagonal(-1, false); break;
-    case 3: diagonal(1, true); break;
-    case 15: diagonal(-1, true); break;
-    default: basicFill(r, n, true, false); break;
+    case 13:
+        basicFill(r, n, false, false);
+        break;
+    case 16:
+        diagonal(1, false);
+        break;
+    case 12:
+        diagonal(-1, false);
+        break;
+    case 3:
+        diagonal(1, true);
+        break;
+    case 15:
+        diagonal(-1, true);
+        break;
+    default:
+        basicFill(r, n, true, false);
+        break;
     }
 }
 
@@ -243,16 +280,26 @@ const pf::Class& ZCGFArc::objectClass() const
 int ZCGFArc::fillType() const
 {
     switch (fillCenter()) {
-    case 16: return 10;
-    case 1: return 11;
-    case 3: return 12;
-    case 7: return 13;
-    case 15: return 14;
-    case 13: return 15;
-    case 12: return 16;
-    case 4: return 17;
-    case 5: return 18;
-    default: return 1;
+    case 16:
+        return 10;
+    case 1:
+        return 11;
+    case 3:
+        return 12;
+    case 7:
+        return 13;
+    case 15:
+        return 14;
+    case 13:
+        return 15;
+    case 12:
+        return 16;
+    case 4:
+        return 17;
+    case 5:
+        return 18;
+    default:
+        return 1;
     }
 }
 
@@ -285,15 +332,40 @@ void ZCGFArc::doFill(const pf::Rect& r, int n)
     RGB from = startRGB(), to = endRGB();
     auto fan = [&](float a, float b) { basicFill(r, *center, n, from, to, a, b); };
     switch (fillCenter()) {
-    case 16: fan(0, pi / 2); break;
-    case 3: fan(0, -pi / 2); break;
-    case 15: fan(-pi, -pi / 2); break;
-    case 12: fan(pi, pi / 2); break;
-    case 1: fan(0, -pi / 2); fan(0, pi / 2); break;
-    case 13: fan(-pi, -pi / 2); fan(pi, pi / 2); break;
-    case 7: fan(-pi, -pi / 2); fan(0, -pi / 2); break;
-    case 4: fan(pi, pi / 2); fan(0, pi / 2); break;
-    case 5: fan(pi, pi / 2); fan(0, pi / 2); fan(0, -pi / 2); fan(-pi, -pi / 2); break;
+    case 16:
+        fan(0, pi / 2);
+        break;
+    case 3:
+        fan(0, -pi / 2);
+        break;
+    case 15:
+        fan(-pi, -pi / 2);
+        break;
+    case 12:
+        fan(pi, pi / 2);
+        break;
+    case 1:
+        fan(0, -pi / 2);
+        fan(0, pi / 2);
+        break;
+    case 13:
+        fan(-pi, -pi / 2);
+        fan(pi, pi / 2);
+        break;
+    case 7:
+        fan(-pi, -pi / 2);
+        fan(0, -pi / 2);
+        break;
+    case 4:
+        fan(pi, pi / 2);
+        fan(0, pi / 2);
+        break;
+    case 5:
+        fan(pi, pi / 2);
+        fan(0, pi / 2);
+        fan(0, -pi / 2);
+        fan(-pi, -pi / 2);
+        break;
     }
 }
 
@@ -342,15 +414,33 @@ void ZCGFConcentric::doFill(const pf::Rect& r, int n)
     float side = std::sqrt(w * w + (h / 2) * (h / 2));
     float end = std::sqrt((w / 2) * (w / 2) + h * h);
     switch (fillCenter()) {
-    case 1: basicFill(*center, side, n, 270, 90); break;
-    case 3: basicFill(*center, corner, n, 0, 90); break;
-    case 4: basicFill(*center, end, n, 180, 0); break;
-    case 5: basicFill(*center, corner / 2, n, 0, 361); break;
-    case 7: basicFill(*center, end, n, 0, 180); break;
-    case 12: basicFill(*center, corner, n, 180, 270); break;
-    case 13: basicFill(*center, side, n, 90, 270); break;
-    case 15: basicFill(*center, corner, n, 90, 180); break;
-    case 16: basicFill(*center, corner, n, 270, 0); break;
+    case 1:
+        basicFill(*center, side, n, 270, 90);
+        break;
+    case 3:
+        basicFill(*center, corner, n, 0, 90);
+        break;
+    case 4:
+        basicFill(*center, end, n, 180, 0);
+        break;
+    case 5:
+        basicFill(*center, corner / 2, n, 0, 361);
+        break;
+    case 7:
+        basicFill(*center, end, n, 0, 180);
+        break;
+    case 12:
+        basicFill(*center, corner, n, 180, 270);
+        break;
+    case 13:
+        basicFill(*center, side, n, 90, 270);
+        break;
+    case 15:
+        basicFill(*center, corner, n, 90, 180);
+        break;
+    case 16:
+        basicFill(*center, corner, n, 270, 0);
+        break;
     }
 }
 
@@ -366,14 +456,18 @@ float deltaY(float angle, float length)
     return length * std::sin(angle);
 }
 
-void ZCGF_PSWInit() { }
+void ZCGF_PSWInit()
+{
+}
 
-void ZCGF_PSWtriangle(float x1, float y1, float x2, float y2, float x3, float y3, float red, float green, float blue)
+void ZCGF_PSWtriangle(
+    float x1, float y1, float x2, float y2, float x3, float y3, float red, float green, float blue)
 {
     pf::ps::gradedTriangle(x1, y1, x2, y2, x3, y3, red, green, blue);
 }
 
-void ZCGF_PSWarcstroke(float x, float y, float radius, float angle1, float angle2, float red, float green, float blue)
+void ZCGF_PSWarcstroke(
+    float x, float y, float radius, float angle1, float angle2, float red, float green, float blue)
 {
     pf::ps::gradedArcStroke(x, y, radius, angle1, angle2, red, green, blue);
 }

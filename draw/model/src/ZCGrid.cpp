@@ -1,10 +1,11 @@
 #include "Localized.h"
+
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <algorithm>
 #include <cmath>
-#include <pf/Class.h>
 #include <pf/Archiver.h>
+#include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Log.h>
@@ -38,7 +39,8 @@ IndexRange lineIndexes(double low, double high, double s)
 
 std::int16_t coordinate(double s, long index)
 {
-    return static_cast<std::int16_t>(std::clamp(std::trunc(s * static_cast<double>(index)), -32768.0, 32767.0));
+    return static_cast<std::int16_t>(
+        std::clamp(std::trunc(s * static_cast<double>(index)), -32768.0, 32767.0));
 }
 
 float snap(float v, float unit)
@@ -235,7 +237,8 @@ void ZCGrid::drawLines(const pf::Rect& r, bool horizontal)
     const float verticalBox[4] = {first, low, last, high};
     pf::ps::gsave();
     pf::ps::rectclip(r);
-    pf::ps::douserpath(m_pathCoords, m_pathOps, horizontal ? horizontalBox : verticalBox, pf::UserPathAction::Stroke);
+    pf::ps::douserpath(
+        m_pathCoords, m_pathOps, horizontal ? horizontalBox : verticalBox, pf::UserPathAction::Stroke);
     pf::ps::grestore();
 }
 

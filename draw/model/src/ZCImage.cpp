@@ -127,7 +127,8 @@ pf::Ref<ZCImage> ZCImage::imageWithContentsOfFile(const std::string& path)
 void ZCImage::initWithDictionary(const pf::Dictionary& d)
 {
     m_useDelegateAsSource = false;
-    m_originalSize = {static_cast<float>(intForKey(d, "width", 0)), static_cast<float>(intForKey(d, "height", 0))};
+    m_originalSize
+        = {static_cast<float>(intForKey(d, "width", 0)), static_cast<float>(intForKey(d, "height", 0))};
 }
 
 pf::Ref<pf::MutableDictionary> ZCImage::archiveDictionary() const
@@ -163,9 +164,11 @@ bool ZCImage::reinitFromImage(pf::Image* image, ZCCanvasDisplayer& view)
     if (!image || isEmptySize(image->size()) || isEmptySize(m_originalSize) || zoom == 0)
         return false;
     m_transformCacheDirty = true;
-    pf::Size shown = m_cache ? pf::Size{m_cache->size().width / zoom, m_cache->size().height / zoom} : pf::Size{1, 1};
+    pf::Size shown
+        = m_cache ? pf::Size{m_cache->size().width / zoom, m_cache->size().height / zoom} : pf::Size{1, 1};
     pf::Size now = image->size();
-    pf::Size display{shown.width / m_originalSize.width * now.width, shown.height / m_originalSize.height * now.height};
+    pf::Size display{
+        shown.width / m_originalSize.width * now.width, shown.height / m_originalSize.height * now.height};
     takeSource(*image);
     image->setSize(display);
     m_smallCache = image->copy();
@@ -315,14 +318,15 @@ void ZCImage::drawForGraphic(ZCGraphic& g)
             pf::CairoContext& rendering = prepareTransformCacheForGraphic(g);
             pf::Rect fb = g.frameBounds();
             pf::Size size = rendering.bitmap()->size();
-            pf::ps::composite({{0, 0}, size}, rendering, {fb.minX(), fb.maxY()}, pf::CompositingOperation::SourceOver);
+            pf::ps::composite(
+                {{0, 0}, size}, rendering, {fb.minX(), fb.maxY()}, pf::CompositingOperation::SourceOver);
         } else {
             m_transformCache = {};
             m_smallTransformCache = {};
             // Held: an image that fails to draw drops itself as the large image.
             pf::Ref<pf::Image> image(&prepareCacheForBounds(b));
-            image->compositeToPoint(
-                {std::floor(b.minX() + 0.5f), std::floor(b.maxY() + 0.5f)}, pf::CompositingOperation::SourceOver);
+            image->compositeToPoint({std::floor(b.minX() + 0.5f), std::floor(b.maxY() + 0.5f)},
+                pf::CompositingOperation::SourceOver);
         }
     } else {
         pf::Rect r{{std::floor(b.minX() + 0.5f), -std::floor(b.maxY() + 0.5f)}, b.size};

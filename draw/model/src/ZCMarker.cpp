@@ -33,7 +33,8 @@ bool ZCMarker::validState(int state) const
 {
     if (state >= 0 && state <= 2)
         return true;
-    pf::handleAssertionFailure({"setImage:forState:", "ZCMarker", __LINE__, "Attempt to set image for invalid state"});
+    pf::handleAssertionFailure(
+        {"setImage:forState:", "ZCMarker", __LINE__, "Attempt to set image for invalid state"});
     return false;
 }
 
@@ -86,7 +87,8 @@ void ZCMarker::drawState(int state, bool pressed)
 {
     pf::Image* picture = pressed ? altImage(state) : image(state);
     if (picture)
-        picture->compositeToPoint({m_origin.x, m_origin.y + m_size.height}, pf::CompositingOperation::SourceOver);
+        picture->compositeToPoint(
+            {m_origin.x, m_origin.y + m_size.height}, pf::CompositingOperation::SourceOver);
 }
 
 void ZCMarker::trackEvent(pf::Event&)

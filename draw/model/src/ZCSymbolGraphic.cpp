@@ -1,4 +1,5 @@
 #include "Localized.h"
+
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
@@ -39,7 +40,8 @@ pf::Rect moved(const pf::Rect& r, pf::Point by)
 
 pf::Class& ZCSymbolStyle::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZCSymbolStyle>("ZCSymbolStyle", ZCGraphicStyle::classObject());
+    static pf::Class& defined
+        = pf::Class::define<ZCSymbolStyle>("ZCSymbolStyle", ZCGraphicStyle::classObject());
     return defined;
 }
 
@@ -84,7 +86,8 @@ void ZCSymbolStyle::copyValuesFrom(const pf::Object& source)
 
 pf::Class& ZCSymbolGraphic::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZCSymbolGraphic>("ZCSymbolGraphic", ZCGraphic::classObject());
+    static pf::Class& defined
+        = pf::Class::define<ZCSymbolGraphic>("ZCSymbolGraphic", ZCGraphic::classObject());
     return defined;
 }
 
@@ -119,8 +122,8 @@ void ZCSymbolGraphic::initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, cons
     initWithCanvas(canvas, nullptr, nullptr, assignUniqueID, dictionary);
 }
 
-void ZCSymbolGraphic::initWithCanvas(
-    ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, bool assignUniqueID, const pf::Dictionary& dictionary)
+void ZCSymbolGraphic::initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style,
+    bool assignUniqueID, const pf::Dictionary& dictionary)
 {
     ZCGraphic::initWithCanvas(canvas, assignUniqueID, dictionary);
     m_graphicStyle = style ? pf::Ref<ZCSymbolStyle>(style) : createStyleFromDictionary(dictionary);
@@ -128,7 +131,8 @@ void ZCSymbolGraphic::initWithCanvas(
         setShape(*shape);
     } else {
         auto* name = dynamic_cast<pf::String*>(objectForKey(dictionary, "shape", nullptr));
-        m_shape = &SHShapeManager::instance().findShapeNamed(name ? name->view() : std::string_view("Rectangle"));
+        m_shape
+            = &SHShapeManager::instance().findShapeNamed(name ? name->view() : std::string_view("Rectangle"));
     }
 }
 
@@ -189,7 +193,8 @@ pf::Point ZCSymbolGraphic::findCrossing(float slope, pf::Point direction) const
 {
     pf::Point c = centerPoint();
     if (isRotated()) {
-        slope = std::tan(std::atan(slope) + std::numbers::pi_v<float> * static_cast<float>(rotationAngle()) / 180);
+        slope = std::tan(
+            std::atan(slope) + std::numbers::pi_v<float> * static_cast<float>(rotationAngle()) / 180);
         direction = convertPointFromGraphic(direction);
     }
     if (isFlippedHorizontal()) {
@@ -260,6 +265,13 @@ void ZCSymbolGraphic::setVerticalFlip(bool flag)
         return;
     ZCGraphic::setVerticalFlip(flag);
     sendConnections("update");
+}
+
+void ZCSymbolGraphic::sizeToNaturalAspectRatio()
+{
+    invalidateExtendedBounds();
+    constrainCorner(ZCKnob::MaxXMaxY, naturalAspectRatio());
+    invalidateExtendedBounds();
 }
 
 void ZCSymbolGraphic::dropColor(pf::Color& color)
@@ -398,7 +410,8 @@ void ZCSymbolGraphic::copyValuesFrom(const pf::Object& source)
         setShape(symbol->shape());
 }
 
-std::string ZCSymbolGraphic::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCSymbolGraphic::undoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     auto* b = dynamic_cast<const ZCSymbolGraphic*>(&before);
     auto* a = dynamic_cast<const ZCSymbolGraphic*>(&after);
@@ -407,7 +420,8 @@ std::string ZCSymbolGraphic::undoChangeNameForChangeFrom(const pf::Object& befor
     return ZCGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
-std::string ZCSymbolGraphic::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCSymbolGraphic::redoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     auto* b = dynamic_cast<const ZCSymbolGraphic*>(&before);
     auto* a = dynamic_cast<const ZCSymbolGraphic*>(&after);

@@ -37,7 +37,8 @@ private:
 
 const TwoColors redToBlue{pf::Color::calibratedRGB(1, 0, 0, 1), pf::Color::calibratedRGB(0, 0, 1, 1)};
 
-template <class Fill> pf::Ref<ZCGradedFill> fillWithCode(int code, const ZCGradedFillColors& colors = redToBlue)
+template <class Fill>
+pf::Ref<ZCGradedFill> fillWithCode(int code, const ZCGradedFillColors& colors = redToBlue)
 {
     pf::Ref<ZCGradedFill> fill = pf::make<Fill>();
     fill->setFillCenter(code);
@@ -45,8 +46,8 @@ template <class Fill> pf::Ref<ZCGradedFill> fillWithCode(int code, const ZCGrade
     return fill;
 }
 
-std::vector<pf::RecordedOperation> record(ZCGradedFill& fill, const pf::Rect& r, int steps,
-    const std::function<void()>& prepare = [] { })
+std::vector<pf::RecordedOperation> record(
+    ZCGradedFill& fill, const pf::Rect& r, int steps, const std::function<void()>& prepare = [] {})
 {
     pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make();
     pf::GraphicsContext::Focus focus(*context);
@@ -56,7 +57,8 @@ std::vector<pf::RecordedOperation> record(ZCGradedFill& fill, const pf::Rect& r,
     return context->operations();
 }
 
-std::vector<const pf::RecordedOperation*> named(const std::vector<pf::RecordedOperation>& ops, std::string_view name)
+std::vector<const pf::RecordedOperation*> named(
+    const std::vector<pf::RecordedOperation>& ops, std::string_view name)
 {
     std::vector<const pf::RecordedOperation*> found;
     for (const auto& op : ops)
@@ -100,7 +102,8 @@ TEST_F(GradedFillTest, MirroredAndDiagonalCodesSplitOrTurnTheStrips)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        std::vector<pf::RecordedOperation> ops = record(*fillWithCode<ZCGFRectangle>(c.code), {{0, 0}, {100, 50}}, 2);
+        std::vector<pf::RecordedOperation> ops
+            = record(*fillWithCode<ZCGFRectangle>(c.code), {{0, 0}, {100, 50}}, 2);
         auto colors = named(ops, "setrgbcolor");
         auto strips = named(ops, "rectfill");
         ASSERT_GE(strips.size(), 2u);
@@ -148,13 +151,14 @@ TEST_F(GradedFillTest, TheConcentricFillPaintsRingsThatOverlapByOneAndAHalfPixel
         std::function<void()> prepare;
         double overlap;
     } cases[] = {
-        {"identity", [] { }, 1.5},
+        {"identity", [] {}, 1.5},
         {"moved", [] { pf::ps::translate(100, 40); }, 1.5},
         {"zoomed", [] { pf::ps::scale(2, 2); }, 0.75},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.matrix);
-        std::vector<pf::RecordedOperation> ops = record(*fillWithCode<ZCGFConcentric>(5), {{0, 0}, {30, 40}}, n, c.prepare);
+        std::vector<pf::RecordedOperation> ops
+            = record(*fillWithCode<ZCGFConcentric>(5), {{0, 0}, {30, 40}}, n, c.prepare);
         auto width = named(ops, "setlinewidth");
         ASSERT_EQ(width.size(), 1u);
         EXPECT_NEAR(width[0]->operands[0], 25.0 / n + c.overlap, 1e-5);
@@ -264,8 +268,8 @@ void drawBothFills(const ZCGradedFillColors& colors)
 
 // Columns: the first tenth has the end colour, the last has nine tenths of the start colour. Rings:
 // the centre disc has nine tenths of the start colour, the far corner the end colour.
-void expectBothFills(const std::function<pf::BitmapImageRep::Pixel(int, int)>& at, const ZCGradedFillColors& colors,
-    const std::string& model)
+void expectBothFills(const std::function<pf::BitmapImageRep::Pixel(int, int)>& at,
+    const ZCGradedFillColors& colors, const std::string& model)
 {
     expectNear(at(5, 25), expected(colors, 0), model + " first column");
     expectNear(at(55, 25), expected(colors, 0.5f), model + " middle column");
@@ -290,7 +294,8 @@ TEST_F(GradedFillTest, FillsPrintAsPostScriptThatGhostscriptRenders)
     ScratchDirectory scratch;
     for (const ColourModel& model : colourModels) {
         SCOPED_TRACE(model.name);
-        pf::Ref<pf::CairoContext> document = pf::CairoContext::forDocument(pf::DocumentFormat::PostScript, {200, 50});
+        pf::Ref<pf::CairoContext> document
+            = pf::CairoContext::forDocument(pf::DocumentFormat::PostScript, {200, 50});
         {
             pf::GraphicsContext::Focus focus(*document);
             drawBothFills(model.colors);
@@ -306,12 +311,14 @@ TEST_F(GradedFillTest, FillsPrintAsPostScriptThatGhostscriptRenders)
             + png + " " + ps;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream in(png, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes(
+            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<pf::Ref<pf::BitmapImageRep>> pages = pf::BitmapImageRep::fromData(*pf::Data::make(bytes));
         ASSERT_EQ(pages.size(), 1u);
         pf::BitmapImageRep& page = *pages[0];
         ASSERT_EQ(page.pixelsWide(), 200);
-        expectBothFills([&](int x, int y) { return page.pixelAt(x, page.pixelsHigh() - 1 - y); }, model.colors, model.name);
+        expectBothFills([&](int x, int y) { return page.pixelAt(x, page.pixelsHigh() - 1 - y); },
+            model.colors, model.name);
         if (HasFailure())
             page.writePNG(std::string(testing::TempDir()) + "fills-" + model.name + ".png");
     }

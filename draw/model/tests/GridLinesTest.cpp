@@ -11,10 +11,12 @@ namespace {
 
 pf::Ref<ZCGrid> gridFrom(const char* archive)
 {
-    return ZGObject::fromDictionary<ZCGrid>(*pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(archive)));
+    return ZGObject::fromDictionary<ZCGrid>(
+        *pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(archive)));
 }
 
-std::vector<pf::RecordedOperation> drawn(ZCGrid& grid, const pf::Rect& r, pf::Destination to = pf::Destination::Screen)
+std::vector<pf::RecordedOperation> drawn(
+    ZCGrid& grid, const pf::Rect& r, pf::Destination to = pf::Destination::Screen)
 {
     pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make(to);
     pf::GraphicsContext::Focus focus(*context);
@@ -22,7 +24,8 @@ std::vector<pf::RecordedOperation> drawn(ZCGrid& grid, const pf::Rect& r, pf::De
     return context->operations();
 }
 
-const pf::RecordedOperation* find(const std::vector<pf::RecordedOperation>& ops, std::string_view name, int nth = 0)
+const pf::RecordedOperation* find(
+    const std::vector<pf::RecordedOperation>& ops, std::string_view name, int nth = 0)
 {
     for (const auto& op : ops)
         if (op.name == name && nth-- == 0)
@@ -84,7 +87,8 @@ TEST(GridLines, EachDirectionIsOneUserPathOfWholePointsClippedToTheRectangle)
 
 TEST(GridLines, ASpacingReadThatIsNotAPositiveNumberIsTheDefault)
 {
-    for (const char* archive : {"{width = 0;}", "{width = -3;}", "{width = nan;}", "{width = inf;}", "{width = 1e40;}"}) {
+    for (const char* archive :
+        {"{width = 0;}", "{width = -3;}", "{width = nan;}", "{width = inf;}", "{width = 1e40;}"}) {
         pf::Ref<ZCGrid> grid = gridFrom(archive);
         EXPECT_EQ(grid->gridSpacing(), 9) << archive;
         EXPECT_EQ(grid->gridPoint({13, 5}), (pf::Point{9, 9})) << archive;
@@ -93,7 +97,8 @@ TEST(GridLines, ASpacingReadThatIsNotAPositiveNumberIsTheDefault)
 
 TEST(GridLines, ExtremeSpacingsDrawBoundedPathsWithinSixteenBits)
 {
-    std::vector<pf::RecordedOperation> tiny = drawn(*gridFrom("{width = 0.0001;}"), pf::makeRect(0, 0, 100, 50));
+    std::vector<pf::RecordedOperation> tiny
+        = drawn(*gridFrom("{width = 0.0001;}"), pf::makeRect(0, 0, 100, 50));
     for (int direction : {0, 1}) {
         const pf::RecordedOperation* path = find(tiny, "ustroke", direction);
         ASSERT_NE(path, nullptr);
@@ -101,7 +106,8 @@ TEST(GridLines, ExtremeSpacingsDrawBoundedPathsWithinSixteenBits)
         for (double v : path->operands)
             EXPECT_TRUE(v >= -32768 && v <= 32767);
     }
-    std::vector<pf::RecordedOperation> huge = drawn(*gridFrom("{width = 1e30;}"), pf::makeRect(0, 0, 100, 50));
+    std::vector<pf::RecordedOperation> huge
+        = drawn(*gridFrom("{width = 1e30;}"), pf::makeRect(0, 0, 100, 50));
     EXPECT_EQ(find(huge, "ustroke"), nullptr);
     std::vector<pf::RecordedOperation> far = drawn(*pf::make<ZCGrid>(), pf::makeRect(40000, 40000, 100, 50));
     for (const auto& op : far)
@@ -139,10 +145,11 @@ TEST(GridLines, OldVisibilityCallsSayWhereVisibilityLivesNow)
     EXPECT_TRUE(grid->isGridVisible());
     EXPECT_FALSE(grid->isGridVVisible());
     grid->setGridBounds(pf::makeRect(0, 0, 1, 1));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"setGridHVisible is obsolete in ZCGrid. It is now in ZCDisplayData.",
-                               "isGridVisible is obsolete in ZCGrid. It is now in ZCDisplayData.",
-                               "isGridVVisible is obsolete in ZCGrid. It is now in ZCDisplayData.",
-                               "setGridBounds is obsolete - You can probably just delete the call from your code."}));
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string>{"setGridHVisible is obsolete in ZCGrid. It is now in ZCDisplayData.",
+            "isGridVisible is obsolete in ZCGrid. It is now in ZCDisplayData.",
+            "isGridVVisible is obsolete in ZCGrid. It is now in ZCDisplayData.",
+            "setGridBounds is obsolete - You can probably just delete the call from your code."}));
 }
 
 TEST(GridLines, TheCoderCarriesEverySetting)

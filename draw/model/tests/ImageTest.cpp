@@ -89,11 +89,9 @@ TEST_F(ImageTest, TheDelegatesDrawingIsCachedPerDisplaySize)
         int drawings;
         pf::Size large;
     } steps[] = {
-        {1, 1, {40, 40}},
-        {0.2f, 2, {40, 40}}, // the small image, 8 pixels wide
-        {1, 2, {40, 40}},    // the large one again, as it was
-        {0.2f, 2, {40, 40}},
-        {5, 3, {200, 200}},  // far in: the images trade places
+        {1, 1, {40, 40}}, {0.2f, 2, {40, 40}}, // the small image, 8 pixels wide
+        {1, 2, {40, 40}}, // the large one again, as it was
+        {0.2f, 2, {40, 40}}, {5, 3, {200, 200}}, // far in: the images trade places
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.zoom);

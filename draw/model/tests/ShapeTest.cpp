@@ -12,8 +12,8 @@
 namespace {
 
 constexpr const char* builtInNames[] = {"Rectangle", "Rounded Rectangle", "Circle", "Semicircle", "Hexagon",
-    "Horizontal Triangle", "Vertical Triangle", "Horizontal Arrow", "Vertical Arrow", "Diamond", "Parallelogram",
-    "Parallel Lines", "Cylinder"};
+    "Horizontal Triangle", "Vertical Triangle", "Horizontal Arrow", "Vertical Arrow", "Diamond",
+    "Parallelogram", "Parallel Lines", "Cylinder"};
 
 SHShape& shapeNamed(std::string_view name)
 {
@@ -263,11 +263,13 @@ TEST_F(ShapeTest, ModesFillStrokeClipOrOutlineTheStroke)
     }
     std::vector<pf::RecordedOperation> filled = recordDrawing(hexagon, r, SHMode::Fill, 5);
     ASSERT_EQ(filled.size(), 1u);
-    EXPECT_EQ(filled[0].operands, (std::vector<double>{5, 5, 95, 45, 27.5, 5, 45, 0, 22.5, 20, -22.5, 20, -45, 0, -22.5, -20}));
+    EXPECT_EQ(filled[0].operands,
+        (std::vector<double>{5, 5, 95, 45, 27.5, 5, 45, 0, 22.5, 20, -22.5, 20, -45, 0, -22.5, -20}));
     EXPECT_TRUE(recordDrawing(SHCircle::instance(), {{0, 0}, {50, 50}}, SHMode::Fill, 30).empty());
 
     pf::AssertionFailure failure;
-    pf::AssertionHandler previous = pf::setAssertionHandler([&](const pf::AssertionFailure& f, bool) { failure = f; });
+    pf::AssertionHandler previous
+        = pf::setAssertionHandler([&](const pf::AssertionFailure& f, bool) { failure = f; });
     recordDrawing(hexagon, r, 9);
     pf::setAssertionHandler(previous);
     EXPECT_EQ(failure.file, "SHHexagon");
@@ -282,22 +284,28 @@ TEST_F(ShapeTest, TheRectangleAndParallelLinesPaintWithRectangleOperators)
             out.push_back(op.name);
         return out;
     };
-    EXPECT_EQ(names(recordDrawing(SHRectangle::instance(), r, SHMode::Stroke, 2)), (std::vector<std::string>{"rectstroke"}));
-    EXPECT_EQ(recordDrawing(SHRectangle::instance(), r, SHMode::Stroke, 2)[0].operands, (std::vector<double>{2, 2, 96, 46}));
-    EXPECT_EQ(names(recordDrawing(SHParallelLines::instance(), r, SHMode::Fill)), (std::vector<std::string>{"rectfill"}));
+    EXPECT_EQ(names(recordDrawing(SHRectangle::instance(), r, SHMode::Stroke, 2)),
+        (std::vector<std::string>{"rectstroke"}));
+    EXPECT_EQ(recordDrawing(SHRectangle::instance(), r, SHMode::Stroke, 2)[0].operands,
+        (std::vector<double>{2, 2, 96, 46}));
+    EXPECT_EQ(names(recordDrawing(SHParallelLines::instance(), r, SHMode::Fill)),
+        (std::vector<std::string>{"rectfill"}));
     std::vector<pf::RecordedOperation> lines = recordDrawing(SHParallelLines::instance(), r, SHMode::Stroke);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].pathOperators, (std::vector<pf::UserPathOp>{pf::UserPathOp::MoveTo, pf::UserPathOp::RLineTo,
-                                          pf::UserPathOp::MoveTo, pf::UserPathOp::RLineTo}));
+    EXPECT_EQ(lines[0].pathOperators,
+        (std::vector<pf::UserPathOp>{pf::UserPathOp::MoveTo, pf::UserPathOp::RLineTo, pf::UserPathOp::MoveTo,
+            pf::UserPathOp::RLineTo}));
 }
 
 TEST_F(ShapeTest, TheCylinderStrokesTheNearHalfOfItsTopCapToo)
 {
-    std::vector<pf::RecordedOperation> ops = recordDrawing(SHCylinder::instance(), {{0, 0}, {100, 50}}, SHMode::Stroke);
+    std::vector<pf::RecordedOperation> ops
+        = recordDrawing(SHCylinder::instance(), {{0, 0}, {100, 50}}, SHMode::Stroke);
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_EQ(ops[0].pathOperators.back(), pf::UserPathOp::ClosePath);
     EXPECT_EQ(ops[1].pathOperators,
-        (std::vector<pf::UserPathOp>{pf::UserPathOp::MoveTo, pf::UserPathOp::CurveTo, pf::UserPathOp::CurveTo}));
+        (std::vector<pf::UserPathOp>{
+            pf::UserPathOp::MoveTo, pf::UserPathOp::CurveTo, pf::UserPathOp::CurveTo}));
     // From (100, 5) through (50, 10) to (0, 5).
     EXPECT_EQ(ops[1].operands[4], 100);
     EXPECT_EQ(ops[1].operands[5], 5);
@@ -330,17 +338,19 @@ TEST_F(ShapeTest, ARoundedRectangleFilledInsideAFrameFollowsTheFramesInnerEdge)
         pf::Ref<ZCSymbolStyle> style = pf::make<ZCSymbolStyle>();
         style->setFramed(true);
         style->setLineWidth(c.lineWidth);
-        pf::Ref<ZCSymbolGraphic> symbol
-            = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get(), &SHRoundedRectangle::instance(), style.get());
+        pf::Ref<ZCSymbolGraphic> symbol = ZCSymbolGraphic::symbolGraphicWithCanvas(
+            canvas.get(), &SHRoundedRectangle::instance(), style.get());
         SHShape& shape = SHRoundedRectangle::instance();
         shape.setInside(true);
-        std::vector<pf::RecordedOperation> ops = recordDrawing(shape, {{0, 0}, {100, 50}}, SHMode::Fill, 0, symbol.get());
+        std::vector<pf::RecordedOperation> ops
+            = recordDrawing(shape, {{0, 0}, {100, 50}}, SHMode::Fill, 0, symbol.get());
         shape.setInside(false);
         ASSERT_EQ(ops.size(), 1u);
         // Box, moveto, then the first arc's centre and radius.
         EXPECT_EQ(ops[0].operands[8], c.radius) << c.lineWidth;
     }
-    std::vector<pf::RecordedOperation> plain = recordDrawing(SHRoundedRectangle::instance(), {{0, 0}, {100, 50}}, SHMode::Fill);
+    std::vector<pf::RecordedOperation> plain
+        = recordDrawing(SHRoundedRectangle::instance(), {{0, 0}, {100, 50}}, SHMode::Fill);
     EXPECT_EQ(plain[0].operands[8], 10);
 }
 

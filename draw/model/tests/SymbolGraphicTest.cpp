@@ -2,17 +2,17 @@
 
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <cmath>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMEditLedger.h>
 #include <editledger/CMObjectChange.h>
-#include <cmath>
 #include <functional>
-#include <pf/PS.h>
-#include <pf/String.h>
 #include <pf/Assertion.h>
 #include <pf/Exception.h>
+#include <pf/PS.h>
 #include <pf/PropertyList.h>
 #include <pf/RecordingContext.h>
+#include <pf/String.h>
 #include <testsupport/LedgerFixture.h>
 
 namespace {
@@ -44,12 +44,14 @@ class SymbolTest : public ModelTest {
 protected:
     SymbolTest() { SHShapeManager::instance().instantiateAllKnownShapes(); }
 
-    pf::Ref<ZCSymbolGraphic> symbol(const pf::Rect& frame, SHShape& shape = SHRectangle::instance(),
-        const std::function<void(ZCSymbolStyle&)>& styled = [](ZCSymbolStyle&) { })
+    pf::Ref<ZCSymbolGraphic> symbol(
+        const pf::Rect& frame, SHShape& shape = SHRectangle::instance(),
+        const std::function<void(ZCSymbolStyle&)>& styled = [](ZCSymbolStyle&) {})
     {
         pf::Ref<ZCSymbolStyle> style = pf::make<ZCSymbolStyle>();
         styled(*style);
-        pf::Ref<ZCSymbolGraphic> g = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get(), &shape, style.get());
+        pf::Ref<ZCSymbolGraphic> g
+            = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get(), &shape, style.get());
         g->setBounds(frame);
         return g;
     }
@@ -62,7 +64,8 @@ protected:
         return context->operations();
     }
 
-    static std::vector<std::vector<double>> operandsOf(const std::vector<pf::RecordedOperation>& ops, std::string_view name)
+    static std::vector<std::vector<double>> operandsOf(
+        const std::vector<pf::RecordedOperation>& ops, std::string_view name)
     {
         std::vector<std::vector<double>> found;
         for (const auto& op : ops)
@@ -95,12 +98,13 @@ TEST_F(SymbolTest, ArchivesKeepTheStyleBesideTheGraphicKeysAndTheShapeByName)
     EXPECT_EQ(archive->objectForKey("shape"), nullptr);
     EXPECT_EQ(archive->objectForKey("framed"), nullptr);
 
-    pf::Ref<ZCSymbolGraphic> styled = symbol(pf::makeRect(5, 5, 40, 20), SHHexagon::instance(), [](ZCSymbolStyle& s) {
-        s.setFramed(true);
-        s.setFilled(true);
-        s.setShadowed(true);
-        s.setLineWidth(3);
-    });
+    pf::Ref<ZCSymbolGraphic> styled
+        = symbol(pf::makeRect(5, 5, 40, 20), SHHexagon::instance(), [](ZCSymbolStyle& s) {
+              s.setFramed(true);
+              s.setFilled(true);
+              s.setShadowed(true);
+              s.setLineWidth(3);
+          });
     archive = styled->archiveDictionary();
     EXPECT_EQ(pf::dynamicCast<pf::String>(archive->objectForKey("shape"))->view(), "Hexagon");
     for (const char* key : {"framed", "filled", "shadowed", "width", "type", "bounds"})
@@ -108,7 +112,8 @@ TEST_F(SymbolTest, ArchivesKeepTheStyleBesideTheGraphicKeysAndTheShapeByName)
 
     const pf::Class* symbolClass = ZCGraphic::classForDictionary(*archive);
     ASSERT_EQ(symbolClass, &ZCSymbolGraphic::classObject());
-    auto read = pf::dynamicCast<ZCSymbolGraphic>(ZCGraphic::graphicOfClass(*symbolClass, canvas.get(), false, *archive));
+    auto read = pf::dynamicCast<ZCSymbolGraphic>(
+        ZCGraphic::graphicOfClass(*symbolClass, canvas.get(), false, *archive));
     EXPECT_TRUE(read->archiveDictionary()->isEqual(*archive));
     EXPECT_EQ(&read->shape(), &SHHexagon::instance());
     EXPECT_TRUE(read->graphicStyle().isFramed());
@@ -122,8 +127,8 @@ TEST_F(SymbolTest, ArchivesKeepTheStyleBesideTheGraphicKeysAndTheShapeByName)
         {"{type = symbol; shape = Blob;}", &SHRectangle::instance()},
     };
     for (const Case& c : cases) {
-        auto g = pf::dynamicCast<ZCSymbolGraphic>(
-            ZCGraphic::graphicOfClass(ZCSymbolGraphic::classObject(), canvas.get(), false, *plist(c.archive)));
+        auto g = pf::dynamicCast<ZCSymbolGraphic>(ZCGraphic::graphicOfClass(
+            ZCSymbolGraphic::classObject(), canvas.get(), false, *plist(c.archive)));
         EXPECT_EQ(&g->shape(), c.shape) << c.archive;
     }
 }
@@ -172,7 +177,8 @@ TEST_F(SymbolTest, TheFrameLiesInsideTheOutlineAndTheFillInsideTheFrame)
         std::vector<pf::RecordedOperation> ops = drawn([&] { g->drawGraphic(); });
         EXPECT_EQ(operandsOf(ops, "rectstroke"), c.strokes);
         EXPECT_EQ(operandsOf(ops, "rectfill"), c.fills);
-        EXPECT_EQ(operandsOf(ops, "rectclip"), (std::vector<std::vector<double>>{{0, 0, c.frame.width(), c.frame.height()}}));
+        EXPECT_EQ(operandsOf(ops, "rectclip"),
+            (std::vector<std::vector<double>>{{0, 0, c.frame.width(), c.frame.height()}}));
         EXPECT_EQ(SHRectangle::instance().inset(), 0);
         EXPECT_FALSE(SHRectangle::instance().isInside());
     }
@@ -205,11 +211,12 @@ TEST_F(SymbolTest, TheShadowKeepsItsPageOffsetWhateverTheRotationAndFlips)
 {
     // Where the centre of the shadow's fill lands on the page.
     auto filledShadowCentre = [&](int angle, bool flipped) {
-        pf::Ref<ZCSymbolGraphic> g = symbol(pf::makeRect(0, 0, 60, 60), SHRectangle::instance(), [](ZCSymbolStyle& s) {
-            s.setShadowed(true);
-            s.setFilled(true);
-            s.setShadowVector({10, 4});
-        });
+        pf::Ref<ZCSymbolGraphic> g
+            = symbol(pf::makeRect(0, 0, 60, 60), SHRectangle::instance(), [](ZCSymbolStyle& s) {
+                  s.setShadowed(true);
+                  s.setFilled(true);
+                  s.setShadowVector({10, 4});
+              });
         g->setRotationAngle(angle);
         g->setHorizontalFlip(flipped);
         std::vector<pf::RecordedOperation> ops = drawn([&] {
@@ -300,8 +307,8 @@ TEST_F(SymbolTest, ADroppedColourFillsTheStyleUndoably)
 
 TEST_F(SymbolTest, TheStyleAGraphicHoldsStaysAliveWhenSetAgainAndMustBeASymbolStyle)
 {
-    pf::Ref<ZCSymbolGraphic> g = symbol(pf::makeRect(0, 0, 100, 50), SHRectangle::instance(),
-        [](ZCSymbolStyle& s) { s.setLineWidth(5); });
+    pf::Ref<ZCSymbolGraphic> g = symbol(
+        pf::makeRect(0, 0, 100, 50), SHRectangle::instance(), [](ZCSymbolStyle& s) { s.setLineWidth(5); });
     g->setGraphicStyle(g->graphicStyle());
     EXPECT_EQ(g->graphicStyle().lineWidth(), 5);
 
@@ -310,12 +317,20 @@ TEST_F(SymbolTest, TheStyleAGraphicHoldsStaysAliveWhenSetAgainAndMustBeASymbolSt
     EXPECT_EQ(g->graphicStyle().lineWidth(), 5);
 }
 
+TEST_F(SymbolTest, SizingToTheNaturalAspectRatioMakesASquare)
+{
+    pf::Ref<ZCSymbolGraphic> g = symbol(pf::makeRect(0, 0, 20, 10));
+    g->sizeToNaturalAspectRatio();
+    EXPECT_EQ(g->bounds().width(), g->bounds().height());
+}
+
 TEST_F(SymbolTest, AShadowWidensTheExtendedBounds)
 {
-    pf::Ref<ZCSymbolGraphic> g = symbol(pf::makeRect(10, 10, 100, 50), SHRectangle::instance(), [](ZCSymbolStyle& s) {
-        s.setShadowed(true);
-        s.setShadowVector({10, -6});
-    });
+    pf::Ref<ZCSymbolGraphic> g
+        = symbol(pf::makeRect(10, 10, 100, 50), SHRectangle::instance(), [](ZCSymbolStyle& s) {
+              s.setShadowed(true);
+              s.setShadowVector({10, -6});
+          });
     pf::Rect base = g->ZCGraphic::computeExtendedBounds();
     pf::Rect extended = g->computeExtendedBounds();
     EXPECT_EQ(extended.origin, (pf::Point{base.minX(), base.minY() - 3}));

@@ -55,7 +55,11 @@ public:
     virtual pf::Rect inscribedRect(const pf::Rect& bounds, float lineWidth) const;
     pf::Rect inscribedRectForSymbol(const ZCSymbolGraphic&) const;
     // The rectangle the outline is drawn in for an inset.
-    virtual pf::Rect insetBy(const pf::Rect& r, float amount) const { (void)amount; return r; }
+    virtual pf::Rect insetBy(const pf::Rect& r, float amount) const
+    {
+        (void)amount;
+        return r;
+    }
     // The shape as an icon in the image, on gray.
     void drawIcon(pf::Image&);
 

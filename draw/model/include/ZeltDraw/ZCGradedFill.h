@@ -103,8 +103,8 @@ public:
     void doFill(const pf::Rect&, int steps) override;
 
 private:
-    void basicFill(const pf::Rect&, pf::Point center, int steps, RGB from, RGB to, float fromAngle,
-        float toAngle) const;
+    void basicFill(
+        const pf::Rect&, pf::Point center, int steps, RGB from, RGB to, float fromAngle, float toAngle) const;
 };
 
 // Rings about the centre: the colour changes with the distance.
@@ -127,8 +127,10 @@ float deltaX(float angle, float length);
 float deltaY(float angle, float length);
 // The painting procedures of the fills, sent to the current context. Nothing needs defining first.
 void ZCGF_PSWInit();
-void ZCGF_PSWtriangle(float x1, float y1, float x2, float y2, float x3, float y3, float red, float green, float blue);
-void ZCGF_PSWarcstroke(float x, float y, float radius, float angle1, float angle2, float red, float green, float blue);
+void ZCGF_PSWtriangle(
+    float x1, float y1, float x2, float y2, float x3, float y3, float red, float green, float blue);
+void ZCGF_PSWarcstroke(
+    float x, float y, float radius, float angle1, float angle2, float red, float green, float blue);
 void ZCGF_PSWcirclefill(float x, float y, float radius);
 void ZCGF_PSWsetrgbcolor(float red, float green, float blue);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <ZeltBase/ZGObject.h>
+#include <cstdint>
 #include <editledger/CMObjectChangeProtocol.h>
 #include <pf/Color.h>
 #include <pf/Geometry.h>
 #include <pf/GraphicsTypes.h>
 #include <pf/Weak.h>
-#include <cstdint>
 #include <vector>
 
 // Told when an undo or redo restored the grid (the canvas, or the view data owning the grid).

@@ -36,7 +36,8 @@ public:
     const pf::Class& objectClass() const override;
 
     static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(ZCCanvas* canvas);
-    static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style);
+    static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(
+        ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style);
 
     using ZCGraphic::initWithCanvas;
     // A null style is read from the dictionary; a null shape is looked up by the name under "shape".
@@ -66,6 +67,7 @@ public:
     pf::Rect drawBounds() const override;
     void setHorizontalFlip(bool) override;
     void setVerticalFlip(bool) override;
+    void sizeToNaturalAspectRatio() override;
     // The colour fills the style, as one undoable change of the style.
     void dropColor(pf::Color&) override;
     void drawKnobs(const pf::Rect& damaged) override;

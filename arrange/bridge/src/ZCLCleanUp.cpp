@@ -1,0 +1,176 @@
+#include <ZeltArrange/ZCLCleanUp.h>
+#include <ZeltArrange/ZCLManager.h>
+#include <ZeltDraw/EditorRegistration.h>
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCCanvasSimilarObject.h>
+#include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <editledger/CMChangeScope.h>
+#include <editledger/CMObjectChange.h>
+#include <memory>
+#include <pf/Bundle.h>
+#include <pf/Class.h>
+#include <pf/Number.h>
+#include <pf/String.h>
+#include <pf/UserDefaults.h>
+
+namespace {
+
+using Graphics = std::vector<pf::Ref<ZCGraphic>>;
+
+std::string localized(std::string_view english)
+{
+    return pf::Bundle::main().localizedStringForKey(english);
+}
+
+// Sends the messages of the alignment's start now and those of its end however the scope is left.
+class AlignScope {
+public:
+    explicit AlignScope(const Graphics& graphics)
+        : m_graphics(graphics)
+    {
+        for (const pf::Ref<ZCGraphic>& g : m_graphics)
+            g->startAlign();
+    }
+    ~AlignScope()
+    {
+        for (const pf::Ref<ZCGraphic>& g : m_graphics)
+            g->finishAlign();
+    }
+    AlignScope(const AlignScope&) = delete;
+    AlignScope& operator=(const AlignScope&) = delete;
+
+private:
+    Graphics m_graphics;
+};
+
+} // namespace
+
+namespace ZCLCleanUp {
+
+int defaultStyle()
+{
+    pf::Ref<pf::Object> value = pf::UserDefaults::standard().objectForKey("ZWDefaultCleanUpStyle");
+    if (!value)
+        return Hierarchical;
+    static const char* const names[] = {"ZCLHierarchical", "ZCLCircular", "ZCLOrthogonal", "ZCLSymmetrical"};
+    for (int style = 0; style < 4; ++style)
+        if (value->isEqual(*pf::String::make(names[style])))
+            return style;
+    if (const auto* text = dynamic_cast<const pf::String*>(value.get()))
+        return text->intValue();
+    if (const auto* number = dynamic_cast<const pf::Number*>(value.get()))
+        return number->intValue();
+    return Hierarchical;
+}
+
+void cleanUp(ZCCanvasView& view, pf::Object*)
+{
+    cleanUpWithStyle(view, defaultStyle());
+}
+
+void cleanUpHierarchical(ZCCanvasView& view, pf::Object*)
+{
+    cleanUpWithStyle(view, Hierarchical);
+}
+
+void cleanUpCircular(ZCCanvasView& view, pf::Object*)
+{
+    cleanUpWithStyle(view, Circular);
+}
+
+void cleanUpOrthogonal(ZCCanvasView& view, pf::Object*)
+{
+    cleanUpWithStyle(view, Orthogonal);
+}
+
+void cleanUpSymmetrical(ZCCanvasView& view, pf::Object*)
+{
+    cleanUpWithStyle(view, Symmetrical);
+}
+
+void createActiveSetEnhancedBy(ZCCanvasView& view, ZCLManager& manager)
+{
+    Graphics kept;
+    for (const pf::Ref<ZCGraphic>& g : view.selectedGraphics())
+        if (!g->isLocked() && (g->willAlign() || dynamic_cast<ZCLineGraphic*>(g.get())))
+            kept.push_back(g);
+    Graphics expanded = manager.expandedNodelistForGraphics(kept);
+    view.emptyActionLists();
+    for (const pf::Ref<ZCGraphic>& g : expanded)
+        view.activateGraphic(g.get());
+}
+
+void cleanUpWithStyle(ZCCanvasView& view, int style)
+{
+    ZCCanvas* canvas = view.canvas();
+    if (!canvas)
+        return;
+    auto manager = std::make_unique<ZCLManager>(canvas, view.bounds(), true);
+    createActiveSetEnhancedBy(view, *manager);
+    const Graphics active = view.activeSet();
+    AlignScope align(active);
+
+    Graphics all = active;
+    for (pf::Ref<ZCGraphic>& dependent : canvas->dependents())
+        all.push_back(std::move(dependent));
+    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
+        all, localized("Undo Layout"), localized("Redo Layout"));
+    CMChangeScope scope(*change, &view);
+    std::vector<std::unique_ptr<CMChangeScope>> parts;
+    parts.reserve(all.size() + 1);
+    for (const pf::Ref<ZCGraphic>& g : all) {
+        parts.push_back(std::make_unique<CMChangeScope>(*CMObjectChange::objectChangeWithObject(*g), &view));
+        g->invalidateExtendedBounds();
+    }
+    // Two fresh snapshots, so that undo gives the canvas back its page size and counts.
+    parts.push_back(std::make_unique<CMChangeScope>(*CMObjectChange::objectChangeWithObject(*canvas,
+                                                        *ZCCanvasSimilarObject::canvasSimilarObject(),
+                                                        *ZCCanvasSimilarObject::canvasSimilarObject()),
+        &view));
+
+    switch (style) {
+    case Hierarchical:
+        manager->layoutHierarchical(active, false);
+        break;
+    case Circular:
+        manager->layoutCircular(active);
+        break;
+    case Orthogonal:
+        manager->layoutOrthoganal(active);
+        break;
+    case Symmetrical:
+        manager->layoutSymmetric(active);
+        break;
+    default:
+        break;
+    }
+    manager.reset();
+    for (std::unique_ptr<CMChangeScope>& part : parts)
+        part->end();
+    scope.end();
+}
+
+} // namespace ZCLCleanUp
+
+void registerZeltArrangeClasses()
+{
+    static const bool registered = [] {
+        registerZeltDrawEditorClasses();
+        pf::Class& view = ZCCanvasView::classObject();
+        auto command = [](void (*function)(ZCCanvasView&, pf::Object*)) {
+            return [function](pf::Object& receiver, pf::Object* sender, pf::Object*) -> pf::Ref<pf::Object> {
+                function(static_cast<ZCCanvasView&>(receiver), sender);
+                return nullptr;
+            };
+        };
+        view.addMethod("cleanUp:", command(&ZCLCleanUp::cleanUp));
+        view.addMethod("cleanUpHierarchical:", command(&ZCLCleanUp::cleanUpHierarchical));
+        view.addMethod("cleanUpCircular:", command(&ZCLCleanUp::cleanUpCircular));
+        view.addMethod("cleanUpOrthogonal:", command(&ZCLCleanUp::cleanUpOrthogonal));
+        view.addMethod("cleanUpSymmetrical:", command(&ZCLCleanUp::cleanUpSymmetrical));
+        return true;
+    }();
+    (void)registered;
+}

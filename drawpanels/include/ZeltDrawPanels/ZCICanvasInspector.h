@@ -1,0 +1,128 @@
+#pragma once
+
+#include <ZeltPanels/ZIPanelOwner.h>
+#include <ZeltPanels/ZIViewOwner.h>
+#include <pf/Weak.h>
+#include <vector>
+
+class CMObjectChange;
+class ZCCanvasView;
+class ZCCMGraphicMultipleChange;
+class ZCGraphic;
+namespace pf {
+class Array;
+class View;
+} // namespace pf
+
+// The base of the graphic inspectors. Each check (canInspect) asks the application for the target of
+// "inspectableObjects:" along the responder chain, keeps it as the canvas view when it is one, and
+// screens the objects it offers into the inspected objects; between checks the inspector acts on
+// what it last showed. The view is held weakly: once it is gone the commands change nothing.
+class ZCICanvasInspector : public ZIViewOwner {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    bool canInspect() override;
+    // Adds the screened objects; answers whether anything is under inspection.
+    virtual bool screenFromEnumerator(const std::vector<pf::Ref<pf::Object>>& objects,
+        std::vector<pf::Ref<pf::Object>>& into);
+    void inspect() override;
+    // Groups give way to their components unless a subclass answers NO.
+    virtual bool inspectsIntoGroups() const { return true; }
+    // What to inspect in the object's place, or null to skip it.
+    virtual pf::Object* inspectableObject(pf::Object& object) { return &object; }
+    virtual void inspectObject(pf::Object& object);
+
+    // A started multiple change over the graphics, without titles, in the canvas view.
+    pf::Ref<ZCCMGraphicMultipleChange> startChangeForObjects(const std::vector<pf::Ref<ZCGraphic>>& graphics);
+    // A started object change of the object, in the canvas view.
+    pf::Ref<CMObjectChange> startChangeFor(pf::Object& object);
+
+    ZCCanvasView* canvasView() const { return m_canvasView.get(); }
+    const std::vector<pf::Ref<pf::Object>>& inspectedObjects() const { return m_inspectedObjects; }
+    // The inspected graphics, optionally without the locked ones.
+    std::vector<pf::Ref<ZCGraphic>> inspectedGraphics(bool unlockedOnly) const;
+    // The view was found, or a target that is not a canvas view offered the objects.
+    bool hasTarget() const { return m_hasTarget; }
+    // NO once the canvas view found at the last check is gone: commands then change nothing.
+    bool canChange() const { return !m_viewWasCanvas || m_canvasView.get(); }
+    // Makes the canvas view its window's first responder, ending text editing on the canvas.
+    void focusCanvasView() const;
+
+protected:
+    ZCICanvasInspector() = default;
+    template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
+
+private:
+    pf::Weak<ZCCanvasView> m_canvasView;
+    pf::Weak<pf::Object> m_target;
+    bool m_hasTarget{false};
+    bool m_viewWasCanvas{false};
+    std::vector<pf::Ref<pf::Object>> m_inspectedObjects;
+};
+
+// The owner of the inspector panel. Shown for the first time, it swaps in the first inspector that can
+// inspect and fills the controls before the panel comes on screen.
+class ZCIInspectorPanelOwner : public ZIPanelOwner {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    ZIViewSwapper* swapper() const { return m_swapper.get(); }
+    void setSwapper(pf::Object*);
+
+    void showPanel(pf::Object* sender);
+    bool isVisible() override;
+    pf::View* windowWillReturnFieldEditor(pf::Window&, pf::Object* client) override;
+
+protected:
+    ZCIInspectorPanelOwner() = default;
+
+private:
+    template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
+
+    pf::Ref<ZIViewSwapper> m_swapper;
+    bool m_isLoadingFirstTime{false};
+};
+
+// Shows the view of the one sub-inspector that applies, its multiple view when several do and its
+// none view when none does.
+class ZCIViewChooser : public ZIViewOwner {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    void setMultipleView(pf::Object*);
+    void setNoneView(pf::Object*);
+    pf::View* multipleView() const { return m_multipleView.get(); }
+    pf::View* noneView() const { return m_noneView.get(); }
+
+    void beginInspection() override;
+
+protected:
+    ZCIViewChooser() = default;
+
+private:
+    template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
+
+    pf::Ref<pf::View> m_multipleView;
+    pf::Ref<pf::View> m_noneView;
+};
+
+// Pages without behaviour of their own: each loads the interface file named after its class.
+class ZCIPlaceViewOwner : public ZIViewOwner {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+};
+class ZCIShapeViewOwner : public ZIViewOwner {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+};
+class ZCIStyleViewOwner : public ZIViewOwner {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+};

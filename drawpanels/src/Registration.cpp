@@ -1,0 +1,52 @@
+#include <ZeltDraw/EditorRegistration.h>
+#include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCGrid.h>
+#include <ZeltDrawExtras/Registration.h>
+#include <ZeltDrawPanels/Registration.h>
+#include <ZeltDrawPanels/ZCIAttachmentInspector.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
+#include <ZeltDrawPanels/ZCICanvasPages.h>
+#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCIRotationInspector.h>
+#include <ZeltPanels/Registration.h>
+#include <pf/Class.h>
+#include <pf/Array.h>
+#include <pf/Class.h>
+#include <pf/Number.h>
+
+void registerZeltDrawPanelsClasses()
+{
+    static const bool registered = [] {
+        registerZeltPanelsClasses();
+        registerZeltDrawEditorClasses();
+        registerZeltDrawExtrasClasses();
+        // What the inspectors find the canvas view by along the responder chain.
+        pf::Class& view = ZCCanvasView::classObject();
+        view.addMethod("inspectableObjects:", [](pf::Object& receiver, pf::Object*, pf::Object*) {
+            std::vector<pf::Ref<pf::Object>> objects;
+            for (const pf::Ref<ZCGraphic>& g : static_cast<ZCCanvasView&>(receiver).inspectableObjects())
+                objects.emplace_back(g.get());
+            return pf::Ref<pf::Object>(pf::Array::make(std::move(objects)));
+        });
+        view.addMethod("setAlignmentPoint:", [](pf::Object& receiver, pf::Object* point, pf::Object*) {
+            if (auto* number = dynamic_cast<pf::Number*>(point))
+                static_cast<ZCCanvasView&>(receiver).setAlignmentPoint(number->intValue());
+            return pf::Ref<pf::Object>();
+        });
+        view.addMethod("grid", [](pf::Object& receiver, pf::Object*, pf::Object*) {
+            return pf::Ref<pf::Object>(&static_cast<ZCCanvasView&>(receiver).grid());
+        });
+        for (const pf::Class* c : {&ZCICanvasInspector::classObject(), &ZCIInspectorPanelOwner::classObject(),
+                 &ZCIViewChooser::classObject(), &ZCIPlaceViewOwner::classObject(), &ZCIShapeViewOwner::classObject(),
+                 &ZCIStyleViewOwner::classObject(), &ZCICanvasSizeView::classObject(),
+                 &ZCICanvasSizeInspector::classObject(), &ZCIAlignmentInspector::classObject(),
+                 &ZCIGridInspector::classObject(), &ZCIStrokeInspector::classObject(),
+                 &ZCIShadowInspector::classObject(), &ZCILineInspector::classObject(),
+                 &ZCIPositionInspector::classObject(), &ZCIShapeInspector::classObject(), &ZCIFillInspector::classObject(),
+                 &ZCIRotationView::classObject(), &ZCIRotationInspector::classObject(),
+                 &ZCIAttachmentInspector::classObject()})
+            (void)c;
+        return true;
+    }();
+    (void)registered;
+}

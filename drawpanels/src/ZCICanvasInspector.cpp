@@ -1,0 +1,244 @@
+#include <ZeltBase/ViewAdditions.h>
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCGroup.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
+#include <editledger/CMObjectChange.h>
+#include <pf/Class.h>
+#include <pf/Application.h>
+#include <pf/Array.h>
+#include <pf/Cell.h>
+#include <pf/Log.h>
+#include <pf/Matrix.h>
+#include <pf/Window.h>
+#include <pf/Window.h>
+
+// ZCICanvasInspector
+
+pf::Class& ZCICanvasInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCICanvasInspector", &ZIViewOwner::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCICanvasInspector>()); });
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCICanvasInspector::objectClass() const
+{
+    return classObject();
+}
+
+bool ZCICanvasInspector::canInspect()
+{
+    pf::Object* target = pf::Application::shared().targetForAction("inspectableObjects:");
+    m_target = target;
+    m_canvasView = dynamic_cast<ZCCanvasView*>(target);
+    m_hasTarget = target != nullptr;
+    m_viewWasCanvas = m_canvasView.get() != nullptr;
+    std::vector<pf::Ref<pf::Object>> objects;
+    if (auto* view = m_canvasView.get()) {
+        for (const pf::Ref<ZCGraphic>& g : view->inspectableObjects())
+            objects.emplace_back(g.get());
+    } else if (target) {
+        if (auto* array = dynamic_cast<pf::Array*>(target->perform("inspectableObjects:", this).get()))
+            for (std::size_t i = 0; i < array->count(); ++i)
+                objects.emplace_back(array->objectAtIndex(i));
+    }
+    m_inspectedObjects.clear();
+    return screenFromEnumerator(objects, m_inspectedObjects);
+}
+
+bool ZCICanvasInspector::screenFromEnumerator(
+    const std::vector<pf::Ref<pf::Object>>& objects, std::vector<pf::Ref<pf::Object>>& into)
+{
+    for (const pf::Ref<pf::Object>& object : objects) {
+        auto* group = dynamic_cast<ZCGroup*>(object.get());
+        if (group && inspectsIntoGroups()) {
+            std::vector<pf::Ref<pf::Object>> components(group->list().begin(), group->list().end());
+            screenFromEnumerator(components, into);
+        } else if (pf::Object* inspected = inspectableObject(*object)) {
+            into.emplace_back(inspected);
+        }
+    }
+    return !m_inspectedObjects.empty();
+}
+
+void ZCICanvasInspector::inspect()
+{
+    for (const pf::Ref<pf::Object>& object : std::vector(m_inspectedObjects))
+        inspectObject(*object);
+}
+
+void ZCICanvasInspector::inspectObject(pf::Object&)
+{
+    pf::log("Need to implement inspectObject: in %s.", className().c_str());
+}
+
+std::vector<pf::Ref<ZCGraphic>> ZCICanvasInspector::inspectedGraphics(bool unlockedOnly) const
+{
+    std::vector<pf::Ref<ZCGraphic>> graphics;
+    for (const pf::Ref<pf::Object>& object : m_inspectedObjects)
+        if (auto* g = dynamic_cast<ZCGraphic*>(object.get()); g && !(unlockedOnly && g->isLocked()))
+            graphics.emplace_back(g);
+    return graphics;
+}
+
+pf::Ref<ZCCMGraphicMultipleChange> ZCICanvasInspector::startChangeForObjects(
+    const std::vector<pf::Ref<ZCGraphic>>& graphics)
+{
+    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics);
+    change->startChangeInView(m_canvasView.get());
+    return change;
+}
+
+pf::Ref<CMObjectChange> ZCICanvasInspector::startChangeFor(pf::Object& object)
+{
+    pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(object);
+    change->startChangeInView(m_canvasView.get());
+    return change;
+}
+
+void ZCICanvasInspector::focusCanvasView() const
+{
+    if (ZCCanvasView* view = m_canvasView.get())
+        if (pf::Window* window = view->window())
+            window->makeFirstResponder(view);
+}
+
+// ZCIInspectorPanelOwner
+
+pf::Class& ZCIInspectorPanelOwner::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCIInspectorPanelOwner", &ZIPanelOwner::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIInspectorPanelOwner>()); });
+        c.addMethod("setSwapper:", &ZCIInspectorPanelOwner::setSwapper);
+        c.addMethod("showPanel:", &ZCIInspectorPanelOwner::showPanel);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCIInspectorPanelOwner::objectClass() const
+{
+    return classObject();
+}
+
+void ZCIInspectorPanelOwner::setSwapper(pf::Object* swapper)
+{
+    m_swapper = dynamic_cast<ZIViewSwapper*>(swapper);
+}
+
+void ZCIInspectorPanelOwner::showPanel(pf::Object* sender)
+{
+    if (!isPanelLoaded()) {
+        m_isLoadingFirstTime = true;
+        panel();
+        if (m_swapper) {
+            m_swapper->inspect();
+            if (pf::Matrix* matrix = m_swapper->selectionMatrix()) {
+                for (int row = 0; row < matrix->numberOfRows(); ++row)
+                    for (int column = 0; column < matrix->numberOfColumns(); ++column) {
+                        pf::Cell* cell = matrix->cellAtRow(row, column);
+                        if (!cell || !cell->isEnabled())
+                            continue;
+                        matrix->selectCellAtRow(row, column);
+                        if (cell->action())
+                            pf::Application::shared().sendAction(*cell->action(), cell->target(), matrix);
+                        goto chosen;
+                    }
+            }
+        chosen:;
+        }
+    }
+    updateNow(nullptr);
+    ZIPanelOwner::showPanel(sender);
+    m_isLoadingFirstTime = false;
+    updateNow(nullptr);
+}
+
+bool ZCIInspectorPanelOwner::isVisible()
+{
+    return m_isLoadingFirstTime || ZIPanelOwner::isVisible();
+}
+
+pf::View* ZCIInspectorPanelOwner::windowWillReturnFieldEditor(pf::Window& window, pf::Object* client)
+{
+    if (m_swapper)
+        if (auto* current = dynamic_cast<pf::WindowDelegate*>(m_swapper->currentView()))
+            if (pf::View* editor = current->windowWillReturnFieldEditor(window, client))
+                return editor;
+    return window.fieldEditor(true, this);
+}
+
+// ZCIViewChooser
+
+pf::Class& ZCIViewChooser::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCIViewChooser", &ZIViewOwner::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIViewChooser>()); });
+        c.addMethod("setMultipleView:", &ZCIViewChooser::setMultipleView);
+        c.addMethod("setNoneView:", &ZCIViewChooser::setNoneView);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCIViewChooser::objectClass() const
+{
+    return classObject();
+}
+
+void ZCIViewChooser::setMultipleView(pf::Object* view)
+{
+    m_multipleView = dynamic_cast<pf::View*>(view);
+}
+
+void ZCIViewChooser::setNoneView(pf::Object* view)
+{
+    m_noneView = dynamic_cast<pf::View*>(view);
+}
+
+void ZCIViewChooser::beginInspection()
+{
+    ZIInspector* chosen = nullptr;
+    int applicable = 0;
+    for (const pf::Ref<ZIInspector>& sub : subinspectorEnumerator()) {
+        if (!sub->canInspect())
+            continue;
+        chosen = sub.get();
+        if (++applicable == 2)
+            break;
+    }
+    pf::View* show = applicable == 2 ? m_multipleView.get() : applicable == 0 ? m_noneView.get() : nullptr;
+    if (applicable == 1)
+        if (auto* owner = dynamic_cast<ZIViewOwner*>(chosen))
+            show = owner->view();
+    pf::View* current = view();
+    if (!show || show == current)
+        return;
+    if (current)
+        swapInView(*current, *show);
+    setView(show);
+}
+
+// The plain pages.
+
+#define ZCI_PLAIN_VIEW_OWNER(Name)                                                                               \
+    pf::Class& Name::classObject()                                                                               \
+    {                                                                                                            \
+        static pf::Class& defined = pf::Class::define(#Name, &ZIViewOwner::classObject(), [] {                   \
+            struct Made : Name { };                                                                              \
+            return pf::Ref<pf::Object>(pf::make<Made>());                                                        \
+        });                                                                                                      \
+        return defined;                                                                                          \
+    }                                                                                                            \
+    const pf::Class& Name::objectClass() const { return classObject(); }
+
+ZCI_PLAIN_VIEW_OWNER(ZCIPlaceViewOwner)
+ZCI_PLAIN_VIEW_OWNER(ZCIShapeViewOwner)
+ZCI_PLAIN_VIEW_OWNER(ZCIStyleViewOwner)

@@ -1,0 +1,491 @@
+#include <ZeltDraw/ZCCanvas.h>
+#include <ZeltDraw/ZCCanvasSimilarObject.h>
+#include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCLoopHandler.h>
+#include <ZeltDrawPanels/ZCICanvasPages.h>
+#include <ZeltPanels/ZITriButton.h>
+#include <ZeltPanels/ZITriRadio.h>
+#include <ZeltPanels/ZITriTextField.h>
+#include <algorithm>
+#include <cmath>
+#include <editledger/CMObjectChange.h>
+#include <pf/Class.h>
+#include <pf/Application.h>
+#include <pf/Assertion.h>
+#include <pf/Button.h>
+#include <pf/Cell.h>
+#include <pf/Color.h>
+#include <pf/Event.h>
+#include <pf/Exception.h>
+#include <pf/Image.h>
+#include <pf/PS.h>
+#include <pf/Slider.h>
+#include <pf/Window.h>
+
+namespace {
+constexpr float PaleGray = 2.0f / 3.0f;
+
+template <class T> pf::Ref<T> outlet(pf::Object* object)
+{
+    return pf::Ref<T>(dynamic_cast<T*>(object));
+}
+
+// Floors a quotient of a length by a page length, 0 when the page has no length.
+float pageScale(float pageLength)
+{
+    return pageLength > 0 ? ZCICanvasSizeView::CellSize / pageLength : 0;
+}
+} // namespace
+
+// ZCICanvasSizeView
+
+ZCICanvasSizeView::ZCICanvasSizeView()
+    : m_grid(pf::make<ZCGrid>())
+{
+    m_grid->setGridColor(*pf::Color::calibratedWhite(PaleGray, 1));
+    m_grid->setGridSpacing(CellSize);
+}
+
+pf::Class& ZCICanvasSizeView::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCICanvasSizeView", &pf::View::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCICanvasSizeView>()); });
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCICanvasSizeView::objectClass() const
+{
+    return classObject();
+}
+
+void ZCICanvasSizeView::setHorizontalPages(int pages)
+{
+    if (pages != m_horizontalPages) {
+        m_horizontalPages = pages;
+        setNeedsDisplay(true);
+    }
+}
+
+void ZCICanvasSizeView::setVerticalPages(int pages)
+{
+    if (pages != m_verticalPages) {
+        m_verticalPages = pages;
+        setNeedsDisplay(true);
+    }
+}
+
+int ZCICanvasSizeView::maxHorizontalPages() const
+{
+    return static_cast<int>(std::floor(bounds().size.width / CellSize));
+}
+
+int ZCICanvasSizeView::maxVerticalPages() const
+{
+    return static_cast<int>(std::floor(bounds().size.height / CellSize));
+}
+
+void ZCICanvasSizeView::updateForCanvasView(ZCCanvasView* view)
+{
+    if (!view || !view->canvas())
+        return;
+    m_graphicsBounds = ZCCanvasView::computeBoundOfList(view->graphicsList().array());
+    m_pageSize = view->canvas()->pageSize();
+    setNeedsDisplay(true);
+}
+
+void ZCICanvasSizeView::computePages(pf::Point windowPoint)
+{
+    pf::Point p = convertPoint(windowPoint, nullptr);
+    int vertical = std::max(1, static_cast<int>(std::floor(p.y / CellSize)) + 1);
+    int horizontal = std::max(1, static_cast<int>(std::floor(p.x / CellSize)) + 1);
+    if (vertical == m_verticalPages && horizontal == m_horizontalPages)
+        return;
+    m_verticalPages = vertical;
+    m_horizontalPages = horizontal;
+    setNeedsDisplay(true);
+    if (m_action)
+        pf::Application::shared().sendAction(*m_action, m_target.get(), this);
+}
+
+void ZCICanvasSizeView::mouseDown(pf::Event& event)
+{
+    if (!m_enabled)
+        return;
+    computePages(event.locationInWindow());
+    ZCLoopHandler& loop = ZCLoopHandler::instance();
+    pf::Window* window = this->window();
+    if (!window || !loop.beginDragLoopForWindow(*window))
+        return;
+    try {
+        pf::Point location;
+        while (loop.nextEventLocation(location))
+            computePages(location);
+    } catch (const pf::Exception& exception) {
+        pf::Application::shared().reportException(exception);
+    }
+    loop.endDragLoop();
+}
+
+void ZCICanvasSizeView::drawRect(const pf::Rect& rect)
+{
+    pf::Rect b = bounds();
+    b.size.width -= std::fmod(b.size.width, CellSize);
+    b.size.height -= std::fmod(b.size.height, CellSize);
+    pf::ps::gsave();
+    pf::ps::rectclip(b);
+    pf::ps::setgray(1.0f / 3.0f);
+    pf::ps::rectfill(rect);
+    pf::ps::setgray(1);
+    pf::ps::rectfill(0, 0, CellSize * m_horizontalPages + 1, CellSize * m_verticalPages);
+    m_grid->drawGrid(bounds());
+    pf::ps::setgray(0);
+    pf::ps::setlinewidth(0);
+    float sx = pageScale(m_pageSize.width);
+    float sy = pageScale(m_pageSize.height);
+    pf::ps::rectstroke(m_graphicsBounds.origin.x * sx, m_graphicsBounds.origin.y * sy, m_graphicsBounds.size.width * sx,
+        m_graphicsBounds.size.height * sy);
+    pf::ps::grestore();
+}
+
+// ZCICanvasSizeInspector
+
+pf::Class& ZCICanvasSizeInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCICanvasSizeInspector", &ZCICanvasInspector::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCICanvasSizeInspector>()); });
+        c.addMethod("setCanvasSizeView:", &ZCICanvasSizeInspector::setCanvasSizeView);
+        c.addMethod("setHorizontalPagesField:", &ZCICanvasSizeInspector::setHorizontalPagesField);
+        c.addMethod("setVerticalPagesField:", &ZCICanvasSizeInspector::setVerticalPagesField);
+        c.addMethod("setRightArrowButton:", &ZCICanvasSizeInspector::setRightArrowButton);
+        c.addMethod("setBottomArrowButton:", &ZCICanvasSizeInspector::setBottomArrowButton);
+        c.addMethod("awakeFromNib", &ZCICanvasSizeInspector::awakeFromNib);
+        c.addMethod("pickedCanvasSize:", &ZCICanvasSizeInspector::pickedCanvasSize);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCICanvasSizeInspector::objectClass() const
+{
+    return classObject();
+}
+
+void ZCICanvasSizeInspector::setCanvasSizeView(pf::Object* o) { m_canvasSizeView = outlet<ZCICanvasSizeView>(o); }
+void ZCICanvasSizeInspector::setHorizontalPagesField(pf::Object* o) { m_horizontalPagesField = outlet<ZITriTextField>(o); }
+void ZCICanvasSizeInspector::setVerticalPagesField(pf::Object* o) { m_verticalPagesField = outlet<ZITriTextField>(o); }
+void ZCICanvasSizeInspector::setRightArrowButton(pf::Object* o) { m_rightArrowButton = outlet<pf::Button>(o); }
+void ZCICanvasSizeInspector::setBottomArrowButton(pf::Object* o) { m_bottomArrowButton = outlet<pf::Button>(o); }
+
+namespace {
+// The arrow (a white triangle on pale gray) and the plain pale gray face of an arrow button.
+void makeArrowImages(pf::Button& button, bool right)
+{
+    pf::Size size = button.frame().size;
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    auto arrow = pf::make<pf::Image>(size);
+    arrow->lockFocus();
+    pf::ps::setgray(PaleGray);
+    pf::ps::rectfill(0, 0, size.width, size.height);
+    pf::ps::setgray(1);
+    pf::ps::newpath();
+    if (right) {
+        pf::ps::moveto(0, 0);
+        pf::ps::lineto(size.width, size.height / 2);
+        pf::ps::lineto(0, size.height);
+    } else {
+        pf::ps::moveto(0, size.height);
+        pf::ps::lineto(size.width / 2, 0);
+        pf::ps::lineto(size.width, size.height);
+    }
+    pf::ps::closepath();
+    pf::ps::fill();
+    arrow->unlockFocus();
+    auto plain = pf::make<pf::Image>(size);
+    plain->lockFocus();
+    pf::ps::setgray(PaleGray);
+    pf::ps::rectfill(0, 0, size.width, size.height);
+    plain->unlockFocus();
+    button.setImage(arrow.get());
+    button.setAlternateImage(plain.get());
+}
+} // namespace
+
+void ZCICanvasSizeInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    for (ZITriTextField* field : {m_horizontalPagesField.get(), m_verticalPagesField.get()}) {
+        if (!field)
+            continue;
+        field->setTarget(this);
+        field->setAction(pf::Selector("pickedCanvasSize:"));
+        field->cell()->setEntryType(pf::EntryType::PositiveInt);
+        addTriControl(field);
+    }
+    if (m_rightArrowButton)
+        makeArrowImages(*m_rightArrowButton, true);
+    if (m_bottomArrowButton)
+        makeArrowImages(*m_bottomArrowButton, false);
+    if (m_canvasSizeView) {
+        m_canvasSizeView->setTarget(this);
+        m_canvasSizeView->setAction(pf::Selector("pickedCanvasSize:"));
+    }
+}
+
+bool ZCICanvasSizeInspector::screenFromEnumerator(const std::vector<pf::Ref<pf::Object>>&, std::vector<pf::Ref<pf::Object>>&)
+{
+    return canvasView() != nullptr;
+}
+
+void ZCICanvasSizeInspector::inspect()
+{
+    ZCCanvasView* view = canvasView();
+    ZCCanvas* canvas = view ? view->canvas() : nullptr;
+    if (!canvas)
+        return;
+    int across = canvas->horizontalPages(), down = canvas->verticalPages();
+    if (m_horizontalPagesField) {
+        m_horizontalPagesField->setEnabled(true);
+        m_horizontalPagesField->setIntValue(across);
+    }
+    if (m_verticalPagesField) {
+        m_verticalPagesField->setEnabled(true);
+        m_verticalPagesField->setIntValue(down);
+    }
+    if (m_canvasSizeView) {
+        m_canvasSizeView->setHorizontalPages(across);
+        m_canvasSizeView->setVerticalPages(down);
+        m_canvasSizeView->updateForCanvasView(view);
+        if (m_rightArrowButton)
+            m_rightArrowButton->setState(across <= m_canvasSizeView->maxHorizontalPages() ? 1 : 0);
+        if (m_bottomArrowButton)
+            m_bottomArrowButton->setState(down <= m_canvasSizeView->maxVerticalPages() ? 1 : 0);
+    }
+}
+
+void ZCICanvasSizeInspector::endInspection()
+{
+    ZCICanvasInspector::endInspection();
+    if (m_canvasSizeView && m_horizontalPagesField)
+        m_canvasSizeView->setEnabled(m_horizontalPagesField->isEnabled());
+}
+
+void ZCICanvasSizeInspector::pickedCanvasSize(pf::Object* sender)
+{
+    if (!m_horizontalPagesField || !m_verticalPagesField)
+        return;
+    if (sender && sender == m_canvasSizeView.get()) {
+        m_horizontalPagesField->setIntValue(m_canvasSizeView->horizontalPages());
+        m_verticalPagesField->setIntValue(m_canvasSizeView->verticalPages());
+    } else if (m_canvasSizeView) {
+        m_canvasSizeView->setHorizontalPages(m_horizontalPagesField->intValue());
+        m_canvasSizeView->setVerticalPages(m_verticalPagesField->intValue());
+        m_canvasSizeView->display();
+    }
+    ZCCanvasView* view = canvasView();
+    ZCCanvas* canvas = view ? view->canvas() : nullptr;
+    if (!canvas)
+        return;
+    pf::Ref<ZCCanvasSimilarObject> before = ZCCanvasSimilarObject::canvasSimilarObject();
+    pf::Ref<ZCCanvasSimilarObject> after = ZCCanvasSimilarObject::canvasSimilarObject();
+    pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(*canvas, *before, *after);
+    change->startChangeInView(view);
+    canvas->setHorizontalPages(m_horizontalPagesField->intValue());
+    canvas->setVerticalPages(m_verticalPagesField->intValue());
+    change->endChange();
+}
+
+// ZCIAlignmentInspector
+
+pf::Class& ZCIAlignmentInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCIAlignmentInspector", &ZIViewOwner::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIAlignmentInspector>()); });
+        c.addMethod("setPointOfAlignmentMatrix:", &ZCIAlignmentInspector::setPointOfAlignmentMatrix);
+        c.addMethod("setAlignHButton:", &ZCIAlignmentInspector::setAlignHButton);
+        c.addMethod("setAlignVButton:", &ZCIAlignmentInspector::setAlignVButton);
+        c.addMethod("setMakeRowButton:", &ZCIAlignmentInspector::setMakeRowButton);
+        c.addMethod("setMakeColButton:", &ZCIAlignmentInspector::setMakeColButton);
+        c.addMethod("awakeFromNib", &ZCIAlignmentInspector::awakeFromNib);
+        c.addMethod("takeAlignmentPointFromTagOf:", &ZCIAlignmentInspector::takeAlignmentPointFromTagOf);
+        c.addMethod("alignThingsFromTagOf:", &ZCIAlignmentInspector::alignThingsFromTagOf);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCIAlignmentInspector::objectClass() const
+{
+    return classObject();
+}
+
+int ZCIAlignmentInspector::tagFromAlignment(int alignment)
+{
+    pf::assertion(alignment >= 0 && alignment <= 8, "ZCIAlignmentInspector: alignment point out of range");
+    return alignment;
+}
+
+int ZCIAlignmentInspector::alignmentFromTag(int tag)
+{
+    pf::assertion(tag >= 0 && tag <= 8, "ZCIAlignmentInspector: alignment tag out of range");
+    return tag;
+}
+
+void ZCIAlignmentInspector::setPointOfAlignmentMatrix(pf::Object* o) { m_matrix = outlet<ZITriRadio>(o); }
+void ZCIAlignmentInspector::setAlignHButton(pf::Object* o) { m_alignH = outlet<pf::Button>(o); }
+void ZCIAlignmentInspector::setAlignVButton(pf::Object* o) { m_alignV = outlet<pf::Button>(o); }
+void ZCIAlignmentInspector::setMakeRowButton(pf::Object* o) { m_makeRow = outlet<pf::Button>(o); }
+void ZCIAlignmentInspector::setMakeColButton(pf::Object* o) { m_makeCol = outlet<pf::Button>(o); }
+
+void ZCIAlignmentInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    addTriControl(m_matrix.get());
+}
+
+bool ZCIAlignmentInspector::canInspect()
+{
+    return pf::Application::shared().targetForAction("setAlignmentPoint:") != nullptr;
+}
+
+void ZCIAlignmentInspector::inspect()
+{
+    auto* target = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
+    if (target && m_matrix) {
+        m_matrix->setEnabled(true);
+        m_matrix->selectCellWithTag(tagFromAlignment(target->alignmentPoint()));
+    }
+    bool has = target != nullptr;
+    if (m_alignH && m_alignH->isEnabled() != has) {
+        for (pf::Button* button : {m_alignH.get(), m_alignV.get(), m_makeRow.get(), m_makeCol.get()})
+            if (button)
+                button->setEnabled(has);
+        if (m_matrix)
+            m_matrix->setEnabled(has);
+    }
+}
+
+void ZCIAlignmentInspector::takeAlignmentPointFromTagOf(pf::Object* sender)
+{
+    auto* matrix = dynamic_cast<pf::Matrix*>(sender);
+    auto* target = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
+    if (matrix && target)
+        target->setAlignmentPoint(alignmentFromTag(matrix->selectedTag()));
+}
+
+void ZCIAlignmentInspector::alignThingsFromTagOf(pf::Object* sender)
+{
+    auto* control = dynamic_cast<pf::Control*>(sender);
+    if (!control)
+        return;
+    static const char* const commands[] = {"alignHorizontal:", "alignVertical:", "alignRow:", "alignColumn:"};
+    int tag = control->tag();
+    if (tag < 0 || tag > 3)
+        return;
+    pf::Selector action(commands[tag]);
+    if (pf::Object* target = pf::Application::shared().targetForAction(action))
+        target->perform(action, sender);
+}
+
+// ZCIGridInspector
+
+pf::Class& ZCIGridInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCIGridInspector", &ZIViewOwner::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIGridInspector>()); });
+        c.addMethod("setSpacingField:", &ZCIGridInspector::setSpacingField);
+        c.addMethod("setSpacingSlider:", &ZCIGridInspector::setSpacingSlider);
+        c.addMethod("setOnCheckBox:", &ZCIGridInspector::setOnCheckBox);
+        c.addMethod("setShowCheckBox:", &ZCIGridInspector::setShowCheckBox);
+        c.addMethod("awakeFromNib", &ZCIGridInspector::awakeFromNib);
+        c.addMethod("show:", &ZCIGridInspector::show);
+        c.addMethod("off:", &ZCIGridInspector::off);
+        c.addMethod("changeSpacing:", &ZCIGridInspector::changeSpacing);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCIGridInspector::objectClass() const
+{
+    return classObject();
+}
+
+void ZCIGridInspector::setSpacingField(pf::Object* o) { m_spacingField = outlet<ZITriTextField>(o); }
+void ZCIGridInspector::setSpacingSlider(pf::Object* o) { m_spacingSlider = outlet<pf::Slider>(o); }
+void ZCIGridInspector::setOnCheckBox(pf::Object* o) { m_onCheckBox = outlet<ZITriButton>(o); }
+void ZCIGridInspector::setShowCheckBox(pf::Object* o) { m_showCheckBox = outlet<ZITriButton>(o); }
+
+void ZCIGridInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    addTriControl(m_spacingField.get());
+    addTriControl(m_onCheckBox.get());
+    addTriControl(m_showCheckBox.get());
+}
+
+bool ZCIGridInspector::canInspect()
+{
+    m_graphicView = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("grid"));
+    return m_graphicView.get() != nullptr;
+}
+
+void ZCIGridInspector::inspect()
+{
+    ZCCanvasView* view = m_graphicView.get();
+    if (!view)
+        return;
+    if (m_onCheckBox)
+        m_onCheckBox->setEnabled(true, view->grid().isGridEnabled() ? 1 : 0);
+    if (m_showCheckBox)
+        m_showCheckBox->setEnabled(true, view->viewData()->isGridVisible() ? 1 : 0);
+    float spacing = view->grid().gridSpacing();
+    if (spacing < MinimumSpacing)
+        spacing = 9;
+    if (m_spacingField) {
+        m_spacingField->setEnabled(true);
+        m_spacingField->setFloatValue(spacing);
+    }
+    if (m_spacingSlider) {
+        m_spacingSlider->setEnabled(true);
+        if (m_spacingSlider->floatValue() != spacing)
+            m_spacingSlider->setIntValue(static_cast<int>(spacing));
+    }
+}
+
+void ZCIGridInspector::show(pf::Object* sender)
+{
+    if (ZCCanvasView* view = m_graphicView.get())
+        view->toggleShowGrid(sender);
+}
+
+void ZCIGridInspector::off(pf::Object* sender)
+{
+    if (ZCCanvasView* view = m_graphicView.get())
+        view->toggleSnapToGrid(sender);
+}
+
+void ZCIGridInspector::changeSpacing(pf::Object* sender)
+{
+    ZCCanvasView* view = m_graphicView.get();
+    auto* control = dynamic_cast<pf::Control*>(sender);
+    if (!view || !control)
+        return;
+    float spacing = std::clamp(control->floatValue(), MinimumSpacing, MaximumSpacing);
+    pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(view->grid());
+    change->startChange();
+    view->grid().setGridSpacing(spacing);
+    change->endChange();
+    view->invalidateRect(view->visibleRect());
+    view->drawInvalid();
+    view->sendGridInspectorUpdate();
+}

@@ -1,0 +1,173 @@
+#include "PanelsFixture.h"
+
+#include <ZeltDraw/ZCGroup.h>
+#include <ZeltDrawPanels/ZCICanvasPages.h>
+#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCIInspectee.h>
+#include <ZeltDrawPanels/ZCIRotationInspector.h>
+#include <ZeltPanels/ZITriTextField.h>
+#include <editledger/CMObjectChange.h>
+#include <gtest/gtest.h>
+#include <pf/Log.h>
+#include <pf/Matrix.h>
+#include <pf/Window.h>
+
+namespace {
+
+// A canvas inspector that records what it was shown.
+class RecordingInspector : public ZCICanvasInspector {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define("PanelsTestRecordingInspector", &ZCICanvasInspector::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    std::string interfaceFileName() const override { return {}; }
+    bool inspectsIntoGroups() const override { return intoGroups; }
+    bool intoGroups{true};
+};
+
+} // namespace
+
+TEST_F(PanelsTest, AGroupIsInspectedAsItsComponentsUnlessTheInspectorTakesItWhole)
+{
+    for (int i = 0; i < 3; ++i)
+        symbol({{10.0f + 40 * i, 10}, {30, 30}});
+    view->group(nullptr);
+    ASSERT_EQ(view->selectedGraphics().size(), 1u);
+    ZCGraphic* group = view->selectedGraphics().front().get();
+    ASSERT_TRUE(dynamic_cast<ZCGroup*>(group));
+    auto inspector = pf::make<RecordingInspector>();
+    EXPECT_TRUE(inspector->canInspect());
+    EXPECT_EQ(inspector->inspectedObjects().size(), 3u);
+    inspector->intoGroups = false;
+    EXPECT_TRUE(inspector->canInspect());
+    ASSERT_EQ(inspector->inspectedObjects().size(), 1u);
+    EXPECT_EQ(inspector->inspectedObjects()[0].get(), group);
+    EXPECT_EQ(inspector->canvasView(), view.get());
+}
+
+TEST_F(PanelsTest, NothingSelectedLeavesNothingToInspectAndTheBaseLogsForAMissingShow)
+{
+    auto inspector = pf::make<RecordingInspector>();
+    inspector->setView(pf::make<pf::View>(pf::Rect{{0, 0}, {10, 10}}).get());
+    EXPECT_FALSE(inspector->canInspect());
+    symbol({{10, 10}, {30, 30}});
+    pf::LogCapture log;
+    EXPECT_TRUE(show(*inspector));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "Need to implement inspectObject: in PanelsTestRecordingInspector.");
+}
+
+TEST_F(PanelsTest, InspectorsHoldTheCanvasViewWeaklyAndChangeNothingOnceItIsGone)
+{
+    ZCSymbolGraphic& g = symbol({{10, 10}, {30, 30}});
+    auto stroke = inspector<ZCIStrokeInspector>();
+    ASSERT_TRUE(show(*stroke));
+    window->setContentView(nullptr);
+    view->removeFromSuperview();
+    view = nullptr;
+    EXPECT_EQ(stroke->canvasView(), nullptr);
+    // The change has no view to find a document by, so nothing is recorded.
+    stroke->thicknessCell()->setFloatValue(7);
+    stroke->changeThickness(stroke->thicknessCell());
+    EXPECT_FALSE(ledger->canUndo());
+    EXPECT_FLOAT_EQ(g.graphicStyle().lineWidth(), 1);
+}
+
+TEST_F(PanelsTest, TheViewChooserShowsTheOneApplicableViewOrItsMultipleOrNoneView)
+{
+    auto chooser = inspector<ZCIViewChooser>();
+    auto stroke = inspector<ZCIStrokeInspector>();
+    auto lines = inspector<ZCILineInspector>();
+    chooser->addSubinspector(*stroke);
+    chooser->addSubinspector(*lines);
+    pf::View* original = chooser->view();
+    ASSERT_TRUE(original && chooser->multipleView() && chooser->noneView());
+    pf::View* host = original->superview();
+
+    chooser->beginInspection();
+    EXPECT_EQ(chooser->view(), chooser->noneView());
+    symbol({{10, 10}, {30, 30}});
+    chooser->beginInspection();
+    EXPECT_EQ(chooser->view(), stroke->view());
+    line({{0, 0}, {50, 50}});
+    chooser->beginInspection();
+    EXPECT_EQ(chooser->view(), chooser->multipleView());
+    EXPECT_EQ(chooser->view()->superview(), host) << "each view takes the place of the one before";
+}
+
+TEST_F(PanelsTest, ThePanelShowsTheFirstInspectorThatCanInspectOnItsFirstShow)
+{
+    // With nothing selected the graphic inspectors cannot inspect; the canvas size inspector can.
+    auto owner = pf::make<ZCIInspectorPanelOwner>();
+    owner->showPanel(nullptr);
+    ZIViewSwapper* swapper = owner->swapper();
+    ASSERT_TRUE(swapper);
+    pf::Matrix* cells = swapper->selectionMatrix();
+    EXPECT_FALSE(cells->cellAtRow(0, 0)->isEnabled()) << "fill";
+    ASSERT_TRUE(swapper->currentOwner());
+    EXPECT_EQ(swapper->currentOwner()->className(), "ZCICanvasSizeInspector");
+    EXPECT_EQ(cells->selectedCell(), cells->cellAtRow(0, 6));
+    EXPECT_TRUE(owner->panel()->isVisible());
+}
+
+// The inspection methods of graphics.
+
+TEST_F(PanelsTest, AGraphicTurnsByItsAngleAndALockedOneCannotTurn)
+{
+    ZCSymbolGraphic& g = symbol({{10, 10}, {30, 30}});
+    EXPECT_EQ(ZCIRotationInspectee::theta(g), 0);
+    ZCIRotationInspectee::rotateTo(g, 30);
+    EXPECT_EQ(ZCIRotationInspectee::theta(g), 30);
+    EXPECT_FALSE(ZCIRotationInspectee::canAutoRotate(g));
+    EXPECT_TRUE(ZCIRotationInspectee::canRotate(g));
+    g.lock();
+    EXPECT_FALSE(ZCIRotationInspectee::canRotate(g));
+}
+
+TEST_F(PanelsTest, ALineEndTurnsAroundItsOutlineAndEveryWholeAngleRoundTrips)
+{
+    ZCLineGraphic& l = line({{0, 0}, {100, 0}});
+    ZCVertex& end = *l.headVertex();
+    ZCSymbolGraphic& target = symbol({{100, -20}, {40, 40}}, false);
+    end.attachToGraphic(target);
+    end.setPosition(0.5f);
+    EXPECT_EQ(ZCIRotationInspectee::theta(end), 180);
+    ZCIRotationInspectee::rotateTo(end, 90);
+    EXPECT_FLOAT_EQ(end.position(), 0.25f);
+    // A float holding angle / 360 times 360 falls just short for some angles (113 among them).
+    for (int angle = 0; angle < 360; ++angle) {
+        ZCIRotationInspectee::rotateTo(end, angle);
+        ASSERT_EQ(ZCIRotationInspectee::theta(end), angle);
+    }
+    end.setPosition(0.999f);
+    EXPECT_EQ(ZCIRotationInspectee::theta(end), 359);
+
+    EXPECT_TRUE(ZCIRotationInspectee::canAutoRotate(end));
+    ZCIRotationInspectee::autoRotate(end);
+    EXPECT_TRUE(ZCIRotationInspectee::isAutoRotating(end));
+    EXPECT_EQ(ZCIRotationInspectee::theta(end), 0);
+    ZCIRotationInspectee::rotateTo(end, 90);
+    EXPECT_TRUE(end.isConnectionToCenter()) << "a centred end ignores an angle";
+
+    pf::Ref<ZCVertex> free = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+    EXPECT_FALSE(ZCIRotationInspectee::canRotate(*free));
+}
+
+TEST_F(PanelsTest, TurningALineEndIsTitledRotate)
+{
+    ZCLineGraphic& l = line({{0, 0}, {100, 0}});
+    ZCVertex& end = *l.headVertex();
+    end.attachToGraphic(symbol({{100, -20}, {40, 40}}, false));
+    end.setPosition(0);
+    pf::Ref<CMObjectChange> change = ZCIRotationInspectee::startRotationChange(end);
+    ZCIRotationInspectee::rotateTo(end, 45);
+    change->endChange();
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Rotate");
+    EXPECT_EQ(ledger->redoMenuTitle(), "Redo");
+    ledger->undo(nullptr);
+    EXPECT_EQ(ledger->redoMenuTitle(), "Redo Rotate");
+    EXPECT_FLOAT_EQ(end.position(), 0);
+}

@@ -1,0 +1,363 @@
+#include "PanelsFixture.h"
+
+#include <ZeltDraw/SHShape.h>
+#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <pf/Cell.h>
+#include <pf/Color.h>
+#include <pf/Image.h>
+#include <pf/Dictionary.h>
+#include <pf/Menu.h>
+#include <pf/NotificationCenter.h>
+
+// Fill.
+
+TEST_F(PanelsTest, AModelFillIsShownByTheFirstMatchingTypeAndVariation)
+{
+    struct Case {
+        int fillType, center;
+        std::optional<std::pair<int, int>> shown;
+    };
+    for (const Case& c : std::initializer_list<Case>{{19, 5, std::pair{2, 4}}, {2, 0, std::pair{3, 1}},
+             {8, 3, std::pair{3, 3}}, {16, 9, std::pair{1, 8}}, {19, 2, std::nullopt}, {42, 0, std::nullopt}})
+        EXPECT_EQ(ZCIFillInspector::typeAndVariationFor(c.fillType, c.center), c.shown) << c.fillType << "/" << c.center;
+}
+
+TEST_F(PanelsTest, NoFillAndColourFillChangeLinesAndSymbolsButNotTheLockedOnes)
+{
+    ZCSymbolGraphic& s = symbol({{10, 10}, {30, 30}});
+    ZCLineGraphic& l = line({{0, 0}, {50, 50}});
+    ZCSymbolGraphic& locked = symbol({{60, 10}, {30, 30}});
+    s.graphicStyle().setFilled(true);
+    l.graphicStyle().setFilled(true);
+    locked.graphicStyle().setFilled(true);
+    locked.lock();
+    auto fill = inspector<ZCIFillInspector>();
+    ASSERT_TRUE(show(*fill));
+    fill->fillTypePopup()->selectItemWithTag(4);
+    fill->fillTypePopup()->sendAction();
+    EXPECT_FALSE(s.graphicStyle().isFilled());
+    EXPECT_FALSE(l.graphicStyle().isFilled());
+    EXPECT_TRUE(locked.graphicStyle().isFilled());
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Style Change");
+    EXPECT_TRUE(undoOnce());
+    EXPECT_TRUE(s.graphicStyle().isFilled() && l.graphicStyle().isFilled());
+}
+
+TEST_F(PanelsTest, TheMultipleItemAndTypesOutsideTheTableChangeNothing)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    symbol({{50, 10}, {30, 30}}).graphicStyle().setFilled(true);
+    auto fill = inspector<ZCIFillInspector>();
+    ASSERT_TRUE(show(*fill));
+    fill->fillTypePopup()->selectItemWithTag(-2);
+    fill->setFillType(fill->fillTypePopup());
+    for (auto [type, variation] : {std::pair{-2, 0}, {5, 0}, {1, -1}, {1, 9}})
+        fill->postChangeForFill(type, variation);
+    EXPECT_FALSE(ledger->canUndo());
+    EXPECT_FALSE(a.graphicStyle().isFilled());
+}
+
+TEST_F(PanelsTest, OnlyLinesInspectedDisableTheGradedTypes)
+{
+    line({{0, 0}, {50, 50}});
+    auto fill = inspector<ZCIFillInspector>();
+    ASSERT_TRUE(show(*fill));
+    for (const pf::Ref<pf::MenuItem>& item : fill->fillTypePopup()->itemArray())
+        EXPECT_EQ(item->isEnabled(), item->tag() == 0 || item->tag() == 4) << item->tag();
+}
+
+// Stroke.
+
+TEST_F(PanelsTest, AWidthIsShownAsHairOrCappedAndReadsBackInPoints)
+{
+    ZCSymbolGraphic& g = symbol({{10, 10}, {30, 30}});
+    auto stroke = inspector<ZCIStrokeInspector>();
+    for (auto [width, shown, readBack] : {std::tuple{0.0f, "Hair", 0.0f}, {250.0f, "", 100.0f}, {3.0f, "", 3.0f}}) {
+        g.graphicStyle().setLineWidth(width);
+        ASSERT_TRUE(show(*stroke));
+        if (*shown) {
+            EXPECT_EQ(stroke->thicknessCell()->stringValue(), shown);
+        }
+        EXPECT_NEAR(stroke->widthFromField(), readBack, 0.05) << width;
+    }
+    stroke->thicknessCell()->setStringValue("-4");
+    EXPECT_EQ(stroke->widthFromField(), 0);
+}
+
+TEST_F(PanelsTest, TheFrameSwitchShowsSymbolsFramingAndLinesAloneAsOnAndDisabled)
+{
+    struct Case {
+        bool symbol, line, locked;
+        int state;
+        bool enabled;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {true, false, false, 0, true}, {true, true, false, 0, true}, {false, true, false, 1, false},
+             {true, false, true, 2, false}}) {
+        view->clearSelection();
+        if (c.symbol) {
+            ZCSymbolGraphic& s = symbol({{10, 10}, {30, 30}});
+            s.graphicStyle().setFramed(false);
+            if (c.locked)
+                s.lock();
+        }
+        if (c.line)
+            line({{0, 0}, {50, 50}});
+        auto stroke = inspector<ZCIStrokeInspector>();
+        ASSERT_TRUE(show(*stroke));
+        EXPECT_EQ(stroke->frameSwitch()->state(), c.state) << c.symbol << c.line << c.locked;
+        EXPECT_EQ(stroke->frameSwitch()->isEnabled(), c.enabled) << c.symbol << c.line << c.locked;
+    }
+}
+
+TEST_F(PanelsTest, TheLiveWidthSliderIsOneUndoStepAndKeepsWidthsAtLeastZero)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& b = symbol({{50, 10}, {30, 30}});
+    a.graphicStyle().setLineWidth(1);
+    b.graphicStyle().setLineWidth(2);
+    auto stroke = inspector<ZCIStrokeInspector>();
+    ASSERT_TRUE(show(*stroke));
+    ZIChattySlider& slider = *stroke->thicknessSlider();
+    stroke->slidingWillStart(&slider);
+    for (float value : {1.0f, 2.0f, 3.0f}) {
+        slider.setFloatValue(value);
+        stroke->changeThicknessDelta(&slider);
+    }
+    EXPECT_EQ(stroke->thicknessCell()->stringValue().front(), '+') << "mixed widths show the change";
+    EXPECT_NEAR(stroke->thicknessCell()->floatValue(), 3, 0.05);
+    stroke->slidingDidEnd(&slider);
+    EXPECT_FLOAT_EQ(a.graphicStyle().lineWidth(), 4);
+    EXPECT_FLOAT_EQ(b.graphicStyle().lineWidth(), 5);
+    EXPECT_EQ(slider.floatValue(), 0);
+    EXPECT_TRUE(undoOnce());
+    EXPECT_FLOAT_EQ(a.graphicStyle().lineWidth(), 1);
+    EXPECT_FLOAT_EQ(b.graphicStyle().lineWidth(), 2);
+
+    ASSERT_TRUE(show(*stroke));
+    stroke->slidingWillStart(&slider);
+    slider.setFloatValue(-9);
+    stroke->changeThicknessDelta(&slider);
+    stroke->slidingDidEnd(&slider);
+    EXPECT_EQ(a.graphicStyle().lineWidth(), 0);
+}
+
+TEST_F(PanelsTest, TheLiveWidthSliderWithNothingSelectedDoesNothing)
+{
+    auto stroke = inspector<ZCIStrokeInspector>();
+    EXPECT_FALSE(show(*stroke));
+    ZIChattySlider& slider = *stroke->thicknessSlider();
+    stroke->slidingWillStart(&slider);
+    slider.setFloatValue(2);
+    stroke->changeThicknessDelta(&slider);
+    stroke->slidingDidEnd(&slider);
+    EXPECT_FALSE(ledger->canUndo());
+}
+
+TEST_F(PanelsTest, StrokeCommandsChangeTheUnlockedGraphicsStyles)
+{
+    ZCSymbolGraphic& s = symbol({{10, 10}, {30, 30}});
+    ZCLineGraphic& l = line({{0, 0}, {50, 50}});
+    ZCSymbolGraphic& locked = symbol({{60, 10}, {30, 30}});
+    locked.lock();
+    auto stroke = inspector<ZCIStrokeInspector>();
+    ASSERT_TRUE(show(*stroke));
+    stroke->strokeMatrix()->selectCellWithTag(2);
+    stroke->strokeMatrix()->sendAction();
+    EXPECT_EQ(s.graphicStyle().lineType(), 2);
+    EXPECT_EQ(l.graphicStyle().lineType(), 2);
+    EXPECT_NE(locked.graphicStyle().lineType(), 2);
+    stroke->thicknessCell()->setFloatValue(6);
+    stroke->thicknessCell()->sendAction();
+    EXPECT_FLOAT_EQ(s.graphicStyle().lineWidth(), 6);
+    stroke->frameSwitch()->setState(1);
+    stroke->changeFramed(stroke->frameSwitch());
+    EXPECT_TRUE(s.graphicStyle().isFramed());
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Style Change");
+    ledger->undo(nullptr);
+    ledger->undo(nullptr);
+    EXPECT_TRUE(undoOnce());
+    EXPECT_NE(s.graphicStyle().lineType(), 2);
+}
+
+// Shadow and line.
+
+TEST_F(PanelsTest, ShadowOnChangesOnlyTheStylesThatDifferAndTheOffsetComesFromBothFields)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& b = symbol({{50, 10}, {30, 30}});
+    b.graphicStyle().setShadowed(true);
+    auto shadow = inspector<ZCIShadowInspector>();
+    ASSERT_TRUE(show(*shadow));
+    EXPECT_EQ(shadow->shadowSwitch()->state(), 2);
+    shadow->shadowSwitch()->setState(1);
+    shadow->shadowSwitch()->sendAction();
+    EXPECT_TRUE(a.graphicStyle().isShadowed() && b.graphicStyle().isShadowed());
+    shadow->shadowHTextField()->setFloatValue(4);
+    shadow->shadowVTextField()->setFloatValue(-3);
+    shadow->shadowVTextField()->sendAction();
+    EXPECT_EQ(b.graphicStyle().shadowVector(), (pf::Point{4, -3}));
+    ledger->undo(nullptr);
+    EXPECT_TRUE(undoOnce());
+    EXPECT_FALSE(a.graphicStyle().isShadowed());
+    EXPECT_TRUE(b.graphicStyle().isShadowed());
+}
+
+TEST_F(PanelsTest, AnEndTypeEveryLineAlreadyHasRecordsNothing)
+{
+    ZCLineGraphic& a = line({{0, 0}, {50, 50}});
+    ZCLineGraphic& b = line({{0, 60}, {50, 90}});
+    symbol({{100, 10}, {30, 30}});
+    a.setHeadType(1);
+    auto lines = inspector<ZCILineInspector>();
+    ASSERT_TRUE(show(*lines));
+    EXPECT_EQ(lines->inspectedObjects().size(), 2u);
+    lines->headMatrix()->selectCellWithTag(1);
+    lines->headMatrix()->sendAction();
+    EXPECT_EQ(b.headType(), 1);
+    EXPECT_TRUE(undoOnce());
+    EXPECT_EQ(b.headType(), 0);
+    EXPECT_EQ(a.headType(), 1);
+    a.setTailType(2);
+    b.setTailType(2);
+    lines->tailMatrix()->selectCellWithTag(2);
+    lines->tailMatrix()->sendAction();
+    EXPECT_FALSE(ledger->canUndo());
+}
+
+// Position and size.
+
+class PositionTest : public PanelsTest {
+protected:
+    // Edits the field's text as the user does and ends the editing.
+    void type(ZITriTextField& field, const char* text)
+    {
+        field.setStringValue(text);
+        position->controlTextDidBeginEditing(*pf::Notification::make("NSControlTextDidBeginEditingNotification", &field));
+        position->controlTextDidEndEditing(*pf::Notification::make("NSControlTextDidEndEditingNotification", &field));
+    }
+
+    pf::Ref<ZCIPositionInspector> position = inspector<ZCIPositionInspector>();
+};
+
+TEST_F(PositionTest, ATypedValueIsAppliedOnceAndOnlyWhenEdited)
+{
+    ZCSymbolGraphic& s = symbol({{10, 10}, {30, 30}});
+    line({{0, 0}, {50, 50}});
+    ZCSymbolGraphic& locked = symbol({{60, 10}, {30, 30}});
+    locked.lock();
+    ASSERT_TRUE(show(*position));
+    EXPECT_TRUE(position->widthField()->isEnabled()) << "the symbol enables the size";
+    type(*position->xField(), "-40");
+    EXPECT_FLOAT_EQ(s.bounds().origin.x, 40);
+    EXPECT_FLOAT_EQ(locked.bounds().origin.x, 60);
+    EXPECT_TRUE(undoOnce()) << "one change for the edit";
+    position->xField()->sendAction();
+    EXPECT_FALSE(ledger->canUndo()) << "Return without an edit applies nothing";
+    type(*position->widthField(), "250000");
+    EXPECT_EQ(position->widthField()->floatValue(), 100000);
+    EXPECT_FLOAT_EQ(s.bounds().size.width, 100000);
+}
+
+TEST_F(PositionTest, OnlyLinesShowTheSizeDisabled)
+{
+    line({{0, 0}, {50, 50}});
+    ASSERT_TRUE(show(*position));
+    EXPECT_FALSE(position->widthField()->isEnabled());
+    EXPECT_TRUE(position->xField()->isEnabled());
+    EXPECT_FALSE(position->originalButton()->isEnabled());
+}
+
+TEST_F(PanelsTest, EachFillTypeShowsItsColourGroupAndVariations)
+{
+    symbol({{10, 10}, {30, 30}}).graphicStyle().setFilled(true);
+    auto fill = inspector<ZCIFillInspector>();
+    ASSERT_TRUE(show(*fill));
+    EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
+    fill->updateGradiantMatrix(3);
+    EXPECT_EQ(fill->currentFillSwapView(), fill->twoFillSwapView());
+    EXPECT_EQ(fill->currentGradiantSwapView(), fill->matrixForType(3)->superview());
+    EXPECT_EQ(fill->twoFillSwapView()->superview(), fill->view());
+    fill->updateGradiantMatrix(4);
+    EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
+    EXPECT_EQ(fill->oneFillSwapView()->superview(), fill->view());
+}
+
+// Shape.
+
+TEST_F(PanelsTest, ASymbolsShapeSelectsItsCellAndACellChangesEveryInspectedSymbol)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& locked = symbol({{50, 10}, {30, 30}});
+    locked.lock();
+    auto shapes = inspector<ZCIShapeInspector>();
+    ASSERT_TRUE(show(*shapes));
+    pf::Cell* selected = shapes->shapeMatrix()->selectedCell();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(ZCIShapeInspector::shapeNameForCell(selected), a.shape().shapeName());
+
+    pf::Cell* rounded = nullptr;
+    for (const pf::Ref<pf::Cell>& cell : shapes->shapeMatrix()->cells())
+        if (ZCIShapeInspector::shapeNameForCell(cell.get()) == "Rounded Rectangle")
+            rounded = cell.get();
+    ASSERT_TRUE(rounded) << "an underscore in the image name reads as a blank";
+    EXPECT_EQ(rounded->image()->name(), "Rounded_Rectangle");
+    shapes->shapeMatrix()->selectCell(rounded);
+    shapes->shapeMatrix()->sendAction();
+    EXPECT_EQ(a.shape().shapeName(), "Rounded Rectangle");
+    EXPECT_EQ(locked.shape().shapeName(), "Rounded Rectangle") << "the shape command changes locked symbols";
+    EXPECT_TRUE(undoOnce());
+    EXPECT_NE(a.shape().shapeName(), "Rounded Rectangle");
+}
+
+TEST_F(PanelsTest, ACellNamingNoShapeChangesNothing)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    std::string before = a.shape().shapeName();
+    auto shapes = inspector<ZCIShapeInspector>();
+    ASSERT_TRUE(show(*shapes));
+    auto unknown = pf::make<pf::Image>(pf::Size{4, 4});
+    unknown->setName("No_Such_Shape");
+    pf::Cell* cell = shapes->shapeMatrix()->cellAtRow(2, 3);
+    cell->setImage(unknown.get());
+    EXPECT_EQ(ZCIShapeInspector::shapeNameForCell(cell), "No Such");
+    shapes->shapeMatrix()->selectCell(cell);
+    shapes->shapeMatrix()->sendAction();
+    EXPECT_EQ(a.shape().shapeName(), before);
+    EXPECT_FALSE(ledger->canUndo());
+}
+
+namespace {
+class ShapeWatcher : public pf::Object, public ZCCanvasViewDelegate {
+public:
+    void cvDefaultShapeDidChange(pf::Object&, pf::Object*) override { ++told; }
+    int told{0};
+};
+} // namespace
+
+TEST_F(PanelsTest, InTheCreationModeTheShapeCellChangesTheDefaultSymbolAndUndoTellsTheDelegate)
+{
+    auto watcher = pf::make<ShapeWatcher>();
+    view->setDelegate(watcher.get());
+    view->setGraphicsMode(ZCMode::Create);
+    auto shapes = inspector<ZCIShapeInspector>();
+    ASSERT_TRUE(show(*shapes));
+    auto& defaultSymbol = dynamic_cast<ZCSymbolGraphic&>(view->canvasViewData().defaultSymbol());
+    ASSERT_EQ(shapes->inspectedObjects().at(0).get(), &defaultSymbol);
+    pf::Cell* circle = nullptr;
+    for (const pf::Ref<pf::Cell>& cell : shapes->shapeMatrix()->cells())
+        if (ZCIShapeInspector::shapeNameForCell(cell.get()) == "Circle")
+            circle = cell.get();
+    ASSERT_TRUE(circle);
+    shapes->shapeMatrix()->selectCell(circle);
+    shapes->shapeMatrix()->sendAction();
+    EXPECT_EQ(defaultSymbol.shape().shapeName(), "Circle");
+    int told = watcher->told;
+    EXPECT_GE(told, 1);
+    ledger->undo(nullptr);
+    EXPECT_NE(defaultSymbol.shape().shapeName(), "Circle");
+    EXPECT_GT(watcher->told, told);
+    view->setDelegate(nullptr);
+}
