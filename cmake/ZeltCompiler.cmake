@@ -1,6 +1,10 @@
 # Warnings, sanitizers and the compiler cache for every target.
 
 add_compile_options(-Wall -Wextra -Wpedantic)
+# Plain functions with C names answer the platform's value types to C++ callers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-Wno-return-type-c-linkage)
+endif()
 if(ZELT_WERROR)
     add_compile_options(-Werror)
 endif()

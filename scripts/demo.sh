@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The example host, on what `make release` built: lists the linked libraries,
-# then lays out every sample model in all four styles, turns each PostScript
-# result into a PNG with Ghostscript and prints a table of the outcomes.
+# The example host, on what `make release` built: lists the linked libraries and
+# runs its main job (a diagram drawn, saved, reopened and printed, pictured
+# after each step in build/release/zelt-demo); then the layout engine's demo lays
+# out every sample model in all four styles, turns each PostScript result into
+# a PNG with Ghostscript and prints a table of the outcomes.
 # Exits non-zero when a run or a conversion fails; a style that does not lay
 # out is an outcome, not a failure.
 set -euo pipefail
@@ -12,7 +14,8 @@ program=$build/examples/arrange-demo
 out=$build/demo
 styles=(hierarchical circular symmetric orthogonal)
 
-"$build/examples/zelt-demo"
+rm -rf "$build/zelt-demo"
+"$build/examples/zelt-demo" --output "$build/zelt-demo"
 echo
 
 rm -rf "$out"

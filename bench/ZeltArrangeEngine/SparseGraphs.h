@@ -169,7 +169,7 @@ private:
 };
 
 // Peer programs run under a time limit, so that `make bench` stays short:
-// 60 seconds, or 30 minutes with ZELT_BENCH_LONG set, when the largest
+// 20 seconds, or 30 minutes with ZELT_BENCH_LONG set, when the largest
 // graph is compared too.
 inline bool longRuns()
 {
@@ -179,7 +179,7 @@ inline bool longRuns()
 inline std::string timed(const char* program)
 {
     std::string command = "timeout ";
-    command += longRuns() ? "1800 " : "60 ";
+    command += longRuns() ? "1800 " : "20 ";
     command += program;
     return command;
 }

@@ -100,8 +100,13 @@ void dot(benchmark::State& state)
 
 } // namespace
 
+// 5,000 nodes take minutes in high quality: only with the long runs.
 BENCHMARK(layered)
-    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->Apply([](benchmark::internal::Benchmark* benchmark) {
+        benchmark->ArgsProduct({{100, 1000}, {0, 1}});
+        if (sparse::longRuns())
+            benchmark->ArgsProduct({{5000}, {0, 1}});
+    })
     ->ArgNames({"nodes", "highQuality"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(dot)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -94,7 +94,7 @@ void cases(benchmark::internal::Benchmark* benchmark)
         int nodes;
         int longNodes;
     };
-    for (const Case c : {Case{Path, 2000, 100000}, Case{Path, 500, 20000}, Case{Star, 2000, 20000},
+    for (const Case c : {Case{Path, 2000, 100000}, Case{Path, 500, 20000}, Case{Star, 1000, 20000},
              Case{Tree, 1000, 10000}, Case{Cycle, 500, 5000}, Case{Random, 500, 5000},
              Case{HugeCycle, 3, 200}})
         for (int style = 0; style < 4; ++style)

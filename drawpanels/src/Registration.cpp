@@ -8,6 +8,7 @@
 #include <ZeltDrawPanels/ZCICanvasPages.h>
 #include <ZeltDrawPanels/ZCIGraphicInspectors.h>
 #include <ZeltDrawPanels/ZCIRotationInspector.h>
+#include <ZeltDrawPanels/ZCITextPlacementInspector.h>
 #include <ZeltPanels/Registration.h>
 #include <pf/Class.h>
 #include <pf/Array.h>
@@ -42,7 +43,7 @@ void registerZeltDrawPanelsClasses()
                  &ZCICanvasSizeInspector::classObject(), &ZCIAlignmentInspector::classObject(),
                  &ZCIGridInspector::classObject(), &ZCIStrokeInspector::classObject(),
                  &ZCIShadowInspector::classObject(), &ZCILineInspector::classObject(),
-                 &ZCIPositionInspector::classObject(), &ZCIShapeInspector::classObject(), &ZCIFillInspector::classObject(),
+                 &ZCIPositionInspector::classObject(), &ZCIShapeInspector::classObject(), &ZCITextPlacementInspector::classObject(), &ZCIFillInspector::classObject(),
                  &ZCIRotationView::classObject(), &ZCIRotationInspector::classObject(),
                  &ZCIAttachmentInspector::classObject()})
             (void)c;

@@ -4,6 +4,9 @@
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGradedFill.h>
+#include <ZeltDraw/ZCGradedSymbolGraphic.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
@@ -71,19 +74,6 @@ pf::Color* wellColor(pf::Object* sender)
 namespace {
 constexpr int Any = ZCIFillInspector::AnyCenter;
 
-// What the inspector needs of a style with a graded fill.
-class ZCGradedFillEditing {
-public:
-    virtual ZCGradedFill* fill() const = 0;
-    virtual pf::Color& endFillColor() const = 0;
-    virtual void setEndFillColor(pf::Color&) = 0;
-    virtual void swapFillColors() = 0;
-    virtual void setNewFillType(int) = 0;
-    virtual void setFillCenter(int) = 0;
-
-protected:
-    ~ZCGradedFillEditing() = default;
-};
 } // namespace
 
 const std::array<std::array<ZCIFillInspector::FillMap, 9>, 5> ZCIFillInspector::fillMaps{{
@@ -241,7 +231,7 @@ void ZCIFillInspector::inspectObject(pf::Object& object)
             m_fillTypePopup->setEnabled(enabled, 4);
         return;
     }
-    auto* graded = dynamic_cast<ZCGradedFillEditing*>(style);
+    auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(style);
     if (ZCGradedFill* fill = graded ? graded->fill() : nullptr) {
         if (m_fillFromColorWell) {
             m_fillFromColorWell->setEnabled(enabled);
@@ -324,7 +314,7 @@ void ZCIFillInspector::setFillToColor(pf::Object* sender)
     if (!color || inspectedObjects().empty())
         return;
     changeStyles(*this, inspectedGraphics(true), [color](ZCGraphic&, ZCGraphicStyle& style) {
-        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style))
+        if (auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(&style))
             graded->setEndFillColor(*color);
     });
 }
@@ -334,7 +324,7 @@ void ZCIFillInspector::swapFillColors(pf::Object*)
     if (inspectedObjects().empty())
         return;
     changeStyles(*this, inspectedGraphics(true), [](ZCGraphic&, ZCGraphicStyle& style) {
-        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style))
+        if (auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(&style))
             graded->swapFillColors();
     });
 }
@@ -395,7 +385,7 @@ void ZCIFillInspector::postChangeForFill(int type, int variation)
         if (dynamic_cast<ZCLineGraphic*>(&g))
             return;
         // A style without graded fill operations takes a graded type as a plain fill.
-        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style)) {
+        if (auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(&style)) {
             graded->setNewFillType(entry.fillType);
             if (entry.fillCenter != AnyCenter)
                 graded->setFillCenter(entry.fillCenter);
@@ -604,8 +594,7 @@ void ZCIStrokeInspector::slidingDidEnd(pf::Object*)
         m_thicknessSlider->setFloatValue(0);
     if (m_thicknessCell) {
         m_thicknessCell->setDisplayLeadingSign(false);
-        if (!m_multipleValues)
-            showWidth(m_thicknessCell->floatValue());
+        showWidth(m_thicknessCell->floatValue());
     }
     if (!m_buttonMultipleChange)
         return;
@@ -722,6 +711,12 @@ pf::Class& ZCILineInspector::classObject()
         c.addMethod("setSplineMatrix:", &ZCILineInspector::setSplineMatrix);
         c.addMethod("setHeadMatrix:", &ZCILineInspector::setHeadMatrix);
         c.addMethod("setTailMatrix:", &ZCILineInspector::setTailMatrix);
+        c.addMethod("setLabelSwitch:", &ZCILineInspector::setLabelSwitch);
+        c.addMethod("setLinePositionSlider:", &ZCILineInspector::setLinePositionSlider);
+        c.addMethod("setLineOffsetSlider:", &ZCILineInspector::setLineOffsetSlider);
+        c.addMethod("changeLabeled:", &ZCILineInspector::changeLabeled);
+        c.addMethod("changeLabelPosition:", &ZCILineInspector::changeLabelPosition);
+        c.addMethod("changeLabelOffset:", &ZCILineInspector::changeLabelOffset);
         c.addMethod("awakeFromNib", &ZCILineInspector::awakeFromNib);
         c.addMethod("changeSpline:", &ZCILineInspector::changeSpline);
         c.addMethod("changeHeadType:", &ZCILineInspector::changeHeadType);
@@ -739,6 +734,9 @@ const pf::Class& ZCILineInspector::objectClass() const
 ZCI_OUTLET(ZCILineInspector, setSplineMatrix, m_splineMatrix, ZITriRadio)
 ZCI_OUTLET(ZCILineInspector, setHeadMatrix, m_headMatrix, pf::Matrix)
 ZCI_OUTLET(ZCILineInspector, setTailMatrix, m_tailMatrix, pf::Matrix)
+ZCI_OUTLET(ZCILineInspector, setLabelSwitch, m_labelSwitch, pf::Button)
+ZCI_OUTLET(ZCILineInspector, setLinePositionSlider, m_linePositionSlider, pf::Slider)
+ZCI_OUTLET(ZCILineInspector, setLineOffsetSlider, m_lineOffsetSlider, pf::Slider)
 
 void ZCILineInspector::awakeFromNib()
 {
@@ -766,6 +764,10 @@ void ZCILineInspector::inspectObject(pf::Object& object)
         m_headMatrix->selectCellWithTag(line->headType());
     if (m_tailMatrix)
         m_tailMatrix->selectCellWithTag(line->tailType());
+    if (auto* labeled = dynamic_cast<ZCLabeledLineGraphic*>(line); labeled && m_labelSwitch) {
+        m_labelSwitch->setEnabled(enabled);
+        m_labelSwitch->setState(labeled->labeled() ? 1 : 0);
+    }
 }
 
 namespace {
@@ -817,6 +819,58 @@ void ZCILineInspector::changeTailType(pf::Object* sender)
     if (auto tag = selectedTag(sender))
         changeLines(*this, *tag, [](ZCLineGraphic& l) { return l.tailType(); },
             [](ZCLineGraphic& l, int v) { l.setTailType(v); });
+}
+
+namespace {
+// One object change on each of the unlocked labelled lines that pass the filter; nothing when none does.
+template <class Want, class Set> void changeLabels(ZCICanvasInspector& inspector, Want want, Set set)
+{
+    if (!inspector.canChange())
+        return;
+    std::vector<pf::Ref<ZCGraphic>> lines;
+    for (const pf::Ref<ZCGraphic>& g : inspector.inspectedGraphics(true))
+        if (auto* line = dynamic_cast<ZCLabeledLineGraphic*>(g.get()); line && want(*line))
+            lines.push_back(g);
+    if (lines.empty())
+        return;
+    pf::Ref<ZCCMGraphicMultipleChange> change = inspector.startChangeForObjects(lines);
+    for (const pf::Ref<ZCGraphic>& g : lines) {
+        pf::Ref<CMObjectChange> part = inspector.startChangeFor(*g);
+        set(static_cast<ZCLabeledLineGraphic&>(*g));
+        part->endChange();
+    }
+    change->endChange();
+}
+} // namespace
+
+void ZCILineInspector::changeLabeled(pf::Object* sender)
+{
+    auto* button = dynamic_cast<pf::Button*>(sender);
+    if (!button)
+        return;
+    bool labeled = button->state() == 1;
+    changeLabels(*this, [labeled](ZCLabeledLineGraphic& l) { return l.labeled() != labeled; },
+        [labeled](ZCLabeledLineGraphic& l) { l.setLabeled(labeled); });
+}
+
+void ZCILineInspector::changeLabelPosition(pf::Object* sender)
+{
+    auto* slider = dynamic_cast<pf::Control*>(sender);
+    if (!slider)
+        return;
+    float position = slider->floatValue();
+    changeLabels(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
+        [position](ZCLabeledLineGraphic& l) { l.setLabelPosition(position); });
+}
+
+void ZCILineInspector::changeLabelOffset(pf::Object* sender)
+{
+    auto* slider = dynamic_cast<pf::Control*>(sender);
+    if (!slider)
+        return;
+    float offset = slider->floatValue();
+    changeLabels(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
+        [offset](ZCLabeledLineGraphic& l) { l.setLabelOffset(offset); });
 }
 
 // ZCIPositionInspector
@@ -1028,7 +1082,10 @@ void ZCIShapeInspector::awakeFromNib()
 
 pf::Object* ZCIShapeInspector::inspectableObject(pf::Object& object)
 {
-    return dynamic_cast<ZCSymbolGraphic*>(&object) ? &object : nullptr;
+    return dynamic_cast<ZCTextGraphic*>(&object) && !dynamic_cast<ZCLineGraphic*>(&object)
+            && !dynamic_cast<ZCVertex*>(&object)
+        ? &object
+        : nullptr;
 }
 
 void ZCIShapeInspector::inspectObject(pf::Object& object)

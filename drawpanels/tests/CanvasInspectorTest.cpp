@@ -109,7 +109,7 @@ TEST_F(PanelsTest, ThePanelShowsTheFirstInspectorThatCanInspectOnItsFirstShow)
     EXPECT_FALSE(cells->cellAtRow(0, 0)->isEnabled()) << "fill";
     ASSERT_TRUE(swapper->currentOwner());
     EXPECT_EQ(swapper->currentOwner()->className(), "ZCICanvasSizeInspector");
-    EXPECT_EQ(cells->selectedCell(), cells->cellAtRow(0, 6));
+    EXPECT_EQ(cells->selectedCell(), cells->cellAtRow(0, 8));
     EXPECT_TRUE(owner->panel()->isVisible());
 }
 

@@ -1,7 +1,9 @@
 #include "PanelsFixture.h"
 
 #include <ZeltDraw/SHShape.h>
+#include <ZeltDraw/ZCTextThing.h>
 #include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCITextPlacementInspector.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <pf/Cell.h>
@@ -289,8 +291,8 @@ TEST_F(PanelsTest, EachFillTypeShowsItsColourGroupAndVariations)
 
 TEST_F(PanelsTest, ASymbolsShapeSelectsItsCellAndACellChangesEveryInspectedSymbol)
 {
-    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
-    ZCSymbolGraphic& locked = symbol({{50, 10}, {30, 30}});
+    ZCGradedSymbolGraphic& a = textSymbol({{10, 10}, {30, 30}});
+    ZCGradedSymbolGraphic& locked = textSymbol({{50, 10}, {30, 30}});
     locked.lock();
     auto shapes = inspector<ZCIShapeInspector>();
     ASSERT_TRUE(show(*shapes));
@@ -314,7 +316,7 @@ TEST_F(PanelsTest, ASymbolsShapeSelectsItsCellAndACellChangesEveryInspectedSymbo
 
 TEST_F(PanelsTest, ACellNamingNoShapeChangesNothing)
 {
-    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCGradedSymbolGraphic& a = textSymbol({{10, 10}, {30, 30}});
     std::string before = a.shape().shapeName();
     auto shapes = inspector<ZCIShapeInspector>();
     ASSERT_TRUE(show(*shapes));
@@ -360,4 +362,147 @@ TEST_F(PanelsTest, InTheCreationModeTheShapeCellChangesTheDefaultSymbolAndUndoTe
     EXPECT_NE(defaultSymbol.shape().shapeName(), "Circle");
     EXPECT_GT(watcher->told, told);
     view->setDelegate(nullptr);
+}
+
+TEST_F(PanelsTest, PlainSymbolsTakeNoShapeFromTheShapeInspector)
+{
+    symbol({{10, 10}, {30, 30}});
+    EXPECT_FALSE(inspector<ZCIShapeInspector>()->canInspect());
+}
+
+// Graded fills.
+
+TEST_F(PanelsTest, AGradedFillShowsItsTypeAndVariation)
+{
+    ZCGradedSymbolGraphic& g = textSymbol({{10, 10}, {30, 30}});
+    ZCGradedSymbolStyle& style = gradedStyle(g);
+    style.setFilled(true);
+    auto fill = inspector<ZCIFillInspector>();
+    for (auto [code, center, type, variation] : {std::tuple{19, 5, 2, 4}, {2, -1, 3, 1}, {16, -1, 1, 8}}) {
+        style.setNewFillType(code);
+        if (center >= 0)
+            style.setFillCenter(center);
+        ASSERT_TRUE(show(*fill));
+        EXPECT_EQ(fill->fillTypePopup()->selectedItem()->tag(), type) << code;
+        EXPECT_EQ(fill->matrixForType(type)->selectedTag(), variation) << code;
+        EXPECT_EQ(fill->currentFillSwapView(), fill->twoFillSwapView());
+    }
+}
+
+TEST_F(PanelsTest, SwitchingToLinearKeepsTheVariationOnlyWhereTheLinearMatrixHasIt)
+{
+    ZCGradedSymbolGraphic& g = textSymbol({{10, 10}, {30, 30}});
+    ZCLineGraphic& l = line({{0, 0}, {50, 50}});
+    ZCGradedSymbolStyle& style = gradedStyle(g);
+    style.setFilled(true);
+    auto fill = inspector<ZCIFillInspector>();
+    struct Case {
+        int radialCode, linearCode;
+    };
+    // Radial variation 8 (code 16) has no linear twin: the linear matrix's first cell (code 4).
+    for (const Case& c : std::initializer_list<Case>{{16, 4}, {11, 8}}) {
+        style.setNewFillType(c.radialCode);
+        view->clearSelection();
+        view->addGraphicToSelection(g);
+        ASSERT_TRUE(show(*fill));
+        view->addGraphicToSelection(l);
+        fill->canInspect();
+        fill->fillTypePopup()->selectItemWithTag(3);
+        fill->fillTypePopup()->sendAction();
+        ASSERT_TRUE(style.fill());
+        EXPECT_EQ(style.fill()->fillType(), c.linearCode) << c.radialCode;
+        EXPECT_FALSE(l.graphicStyle().isFilled()) << "lines take no graded fill";
+    }
+}
+
+TEST_F(PanelsTest, TheEndColourAndTheSwapChangeGradedStyles)
+{
+    ZCGradedSymbolGraphic& g = textSymbol({{10, 10}, {30, 30}});
+    ZCGradedSymbolStyle& style = gradedStyle(g);
+    style.setFilled(true);
+    style.setNewFillType(19);
+    auto fill = inspector<ZCIFillInspector>();
+    ASSERT_TRUE(show(*fill));
+    fill->fillToColorWell()->setColor(*pf::Color::calibratedRGB(1, 0, 0, 1));
+    fill->fillToColorWell()->sendAction();
+    EXPECT_TRUE(style.endFillColor().isEqual(*pf::Color::calibratedRGB(1, 0, 0, 1)));
+    fill->swapFillColors(nullptr);
+    EXPECT_TRUE(style.fillColor().isEqual(*pf::Color::calibratedRGB(1, 0, 0, 1)));
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Style Change");
+}
+
+// Labels.
+
+TEST_F(PanelsTest, TheLabelPositionGoesToEveryUnlockedLabelledLine)
+{
+    auto& a = line<ZCLabeledLineGraphic>({{0, 0}, {50, 50}});
+    auto& b = line<ZCLabeledLineGraphic>({{0, 60}, {50, 90}});
+    auto& locked = line<ZCLabeledLineGraphic>({{0, 100}, {50, 150}});
+    for (ZCLabeledLineGraphic* l : {&a, &b, &locked})
+        l->setLabeled(true);
+    locked.lock();
+    auto lines = inspector<ZCILineInspector>();
+    ASSERT_TRUE(show(*lines));
+    EXPECT_EQ(lines->labelSwitch()->state(), 1);
+    lines->linePositionSlider()->setFloatValue(0.5f);
+    lines->linePositionSlider()->sendAction();
+    EXPECT_FLOAT_EQ(a.labelPosition(), 0.5f) << "also a line already at that position";
+    lines->linePositionSlider()->setFloatValue(0.25f);
+    lines->linePositionSlider()->sendAction();
+    EXPECT_FLOAT_EQ(b.labelPosition(), 0.25f);
+    EXPECT_FLOAT_EQ(locked.labelPosition(), 0.5f);
+    lines->labelSwitch()->setState(0);
+    lines->labelSwitch()->sendAction();
+    EXPECT_FALSE(a.labeled());
+    EXPECT_TRUE(locked.labeled());
+    ledger->undo(nullptr);
+    EXPECT_TRUE(a.labeled());
+}
+
+// Text placement.
+
+TEST_F(PanelsTest, APlacementTurnsFreeTextOffFirstAndTheCurrentPlacementChangesNothing)
+{
+    ZCGradedSymbolGraphic& free = textSymbol({{10, 10}, {60, 30}});
+    ZCGradedSymbolGraphic& placed = textSymbol({{80, 10}, {60, 30}});
+    free.setFlexText(true);
+    placed.text().setTextPlacement(ZCTextThing::Bottom);
+    auto placement = inspector<ZCITextPlacementInspector>();
+    ASSERT_TRUE(show(*placement));
+    ZITriRadio& matrix = *placement->textPlacementMatrix();
+    EXPECT_FALSE(matrix.selectedCell()) << "free text and bottom differ";
+
+    matrix.selectCellWithTag(ZCITextPlacementInspector::FreeText);
+    matrix.sendAction();
+    EXPECT_TRUE(free.isFlexText());
+    EXPECT_TRUE(placed.isFlexText());
+    ledger->undo(nullptr);
+    EXPECT_EQ(placed.text().textPlacement(), ZCTextThing::Bottom) << "undo gives the placement back";
+
+    matrix.selectCellWithTag(ZCTextThing::Bottom);
+    matrix.sendAction();
+    EXPECT_FALSE(free.isFlexText());
+    EXPECT_EQ(free.text().textPlacement(), ZCTextThing::Bottom);
+    EXPECT_TRUE(undoOnce()) << "one step";
+    EXPECT_TRUE(free.isFlexText());
+
+    view->clearSelection();
+    view->addGraphicToSelection(placed);
+    ASSERT_TRUE(show(*placement));
+    EXPECT_EQ(matrix.selectedTag(), ZCTextThing::Bottom);
+    matrix.sendAction();
+    EXPECT_FALSE(ledger->canUndo()) << "the placement it has already";
+}
+
+TEST_F(PanelsTest, LockedTextGraphicsShowThePlacementDisabledYetChange)
+{
+    ZCGradedSymbolGraphic& g = textSymbol({{10, 10}, {60, 30}});
+    g.lock();
+    auto placement = inspector<ZCITextPlacementInspector>();
+    ASSERT_TRUE(show(*placement));
+    EXPECT_FALSE(placement->textPlacementMatrix()->isEnabled());
+    placement->textPlacementMatrix()->selectCellWithTag(ZCTextThing::Bottom);
+    placement->changeTextPlacement(placement->textPlacementMatrix());
+    EXPECT_EQ(g.text().textPlacement(), ZCTextThing::Bottom);
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Text Placement Change");
 }

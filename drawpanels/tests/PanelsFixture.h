@@ -6,7 +6,9 @@
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGradedSymbolGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
@@ -43,9 +45,21 @@ protected:
         return *g;
     }
 
-    ZCLineGraphic& line(std::initializer_list<pf::Point> points, bool select = true)
+    // A symbol that carries text and takes graded fills, as the editor makes them.
+    ZCGradedSymbolGraphic& textSymbol(pf::Rect frame, bool select = true)
     {
-        pf::Ref<ZCLineGraphic> l = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+        pf::Ref<ZCGradedSymbolGraphic> g = ZCGraphic::graphicWithCanvas<ZCGradedSymbolGraphic>(canvas.get());
+        g->setBounds(frame);
+        canvas->addGraphic(*g);
+        if (select)
+            view->addGraphicToSelection(*g);
+        return *g;
+    }
+    ZCGradedSymbolStyle& gradedStyle(ZCGradedSymbolGraphic& g) { return dynamic_cast<ZCGradedSymbolStyle&>(g.graphicStyle()); }
+
+    template <class Line = ZCLineGraphic> Line& line(std::initializer_list<pf::Point> points, bool select = true)
+    {
+        pf::Ref<Line> l = ZCGraphic::graphicWithCanvas<Line>(canvas.get());
         for (pf::Point p : points) {
             pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
             v->setPoint(p);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <pf/Exception.h>
 #include <pf/Format.h>
 #include <string>
 #include <string_view>

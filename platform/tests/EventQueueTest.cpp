@@ -19,7 +19,6 @@ public:
         EventType type;
         pf::Point location;
         double time;
-        friend bool operator==(const Step&, const Step&) = default;
     };
 
     using pf::View::View;

@@ -103,8 +103,9 @@ pf::Class& ZASuggestionPanelOwner::classObject()
             {"setCompanyField:", Company}, {"setAddress1Field:", Address1}, {"setAddress2Field:", Address2},
             {"setCityField:", City}, {"setStateField:", State}, {"setZipField:", PostalCode},
             {"setCountryField:", Country}, {"setTelephoneField:", Telephone}, {"setEmailField:", Email}};
-        for (auto [selector, field] : fields) {
-            c.addMethod(selector, [field](pf::Object& receiver, pf::Object* value, pf::Object*) {
+        for (const auto& entry : fields) {
+            const Field field = entry.second;
+            c.addMethod(entry.first, [field](pf::Object& receiver, pf::Object* value, pf::Object*) {
                 dynamic_cast<Self&>(receiver).setField(field, value);
                 return pf::Ref<pf::Object>();
             });

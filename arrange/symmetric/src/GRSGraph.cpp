@@ -29,7 +29,7 @@ constexpr long coordinateLimit = 1L << 30;
 // The most the hop and length tables may take: a digraph that would need
 // more is started by pivots and only has its overlaps parted, as its spring
 // passes would take far too long anyway.
-constexpr double tableBudget = 1024.0 * 1024.0 * 1024.0;
+constexpr double tableBudget = 512.0 * 1024.0 * 1024.0;
 
 GRSNode* symmetricView(GRNode* node)
 {

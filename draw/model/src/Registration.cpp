@@ -4,6 +4,7 @@
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCGradedFill.h>
+#include <ZeltDraw/ZCGradedSymbolGraphic.h>
 #include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
@@ -13,12 +14,16 @@
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCConnection.h>
 #include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLinePath.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <ZeltDraw/ZCText.h>
+#include <ZeltDraw/ZCTextGraphic.h>
+#include <ZeltDraw/ZCTextThing.h>
 
 void registerZeltDrawModelClasses()
 {
@@ -49,17 +54,24 @@ void registerZeltDrawModelClasses()
         SHShapeManager::classObject();
         ZCSymbolStyle::classObject();
         ZCSymbolGraphic::classObject();
+        ZCGradedSymbolStyle::classObject();
         ZCImage::classObject();
         ZCGradedFill::classObject();
         ZCGFArc::classObject();
         ZCGFConcentric::classObject();
         ZCGFRectangle::classObject();
+        ZCTextThing::classObject();
+        ZCText::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.
         ZCGraphic::registerClass(ZCLineGraphic::classObject(), "primitive line");
+        ZCGraphic::registerClass(ZCLabeledLineGraphic::classObject(), "line");
+        ZCGraphic::registerClass(ZCTextGraphic::classObject(), "graphic");
         ZCGraphic::registerClass(ZCVertex::classObject(), "vertex");
         ZCGraphic::registerClass(ZCSymbolGraphic::classObject(), "symbol");
         ZCGraphic::registerClass(ZCGroup::classObject(), "group");
+        ZCGraphic::registerClass(ZCFlexTextGraphic::classObject(), "free text");
+        ZCGraphic::registerClass(ZCGradedSymbolGraphic::classObject(), "graded symbol");
         return true;
     }();
     (void)registered;

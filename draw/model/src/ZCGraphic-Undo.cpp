@@ -7,7 +7,6 @@
 #include <pf/Array.h>
 #include <pf/Log.h>
 #include <pf/Number.h>
-#include <source_location>
 
 namespace {
 
@@ -59,12 +58,12 @@ std::string ZCGraphic::changeName(const ZCGraphic& b, const ZCGraphic& a, bool u
 
 std::string ZCGraphic::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
 {
-    return changeName(asGraphic(before), asGraphic(after), true, std::source_location::current().line());
+    return changeName(asGraphic(before), asGraphic(after), true, __builtin_LINE());
 }
 
 std::string ZCGraphic::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
 {
-    return changeName(asGraphic(before), asGraphic(after), false, std::source_location::current().line());
+    return changeName(asGraphic(before), asGraphic(after), false, __builtin_LINE());
 }
 
 void ZCGraphic::removeInChange(CMExistenceChange& change)

@@ -11,6 +11,7 @@
 #include <pf/Dictionary.h>
 #include <pf/ImageRep.h>
 #include <pf/PS.h>
+#include <pf/Pasteboard.h>
 #include <utility>
 
 namespace {
@@ -124,6 +125,17 @@ pf::Ref<ZCImage> ZCImage::imageWithContentsOfFile(const std::string& path)
     return made;
 }
 
+pf::Ref<ZCImage> ZCImage::imageWithPasteboard(pf::Pasteboard& pasteboard)
+{
+    pf::Ref<pf::Image> image = pf::imageFromPasteboard(pasteboard);
+    if (!image)
+        return nullptr;
+    pf::Ref<ZCImage> made = imageWithImage(image.get());
+    if (made)
+        image->setDelegate(made.get());
+    return made;
+}
+
 void ZCImage::initWithDictionary(const pf::Dictionary& d)
 {
     m_useDelegateAsSource = false;
@@ -185,6 +197,15 @@ bool ZCImage::reinitFromFile(const std::string& path, ZCCanvasDisplayer& view)
         return false;
     image->setSize(image->bestRepresentation()->size());
     if (!reinitFromImage(image.get(), view))
+        return false;
+    image->setDelegate(this);
+    return true;
+}
+
+bool ZCImage::reinitFromPasteboard(pf::Pasteboard& pasteboard, ZCCanvasDisplayer& view)
+{
+    pf::Ref<pf::Image> image = pf::imageFromPasteboard(pasteboard);
+    if (!image || !reinitFromImage(image.get(), view))
         return false;
     image->setDelegate(this);
     return true;

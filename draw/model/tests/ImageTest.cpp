@@ -6,6 +6,7 @@
 #include <pf/Data.h>
 #include <pf/Log.h>
 #include <pf/PS.h>
+#include <pf/Pasteboard.h>
 #include <pf/RecordingContext.h>
 #include <testsupport/DrawingFixture.h>
 
@@ -77,6 +78,21 @@ TEST_F(ImageTest, AnImageIsMadeFromAUsablePictureOrDrawnByItsDelegate)
     EXPECT_EQ(own->cache(), source.get());
     EXPECT_TRUE(own->smallCache() && own->smallCache() != source.get());
     EXPECT_TRUE(own->needSaved());
+}
+
+TEST_F(ImageTest, PicturesArePastedAndReplacedFromThePasteboard)
+{
+    pf::Ref<pf::Pasteboard> empty = pf::Pasteboard::withUniqueName();
+    EXPECT_FALSE(ZCImage::imageWithPasteboard(*empty));
+
+    pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::withUniqueName();
+    pasteboard->declareTypes({std::string(pf::TIFFPboardType)}, nullptr);
+    ASSERT_TRUE(pasteboard->setData(*solid({20, 10}, 0, 0, 1)->TIFFRepresentation(), pf::TIFFPboardType));
+    pf::Ref<ZCImage> image = ZCImage::imageWithPasteboard(*pasteboard);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->originalSize(), (pf::Size{20, 10}));
+    EXPECT_FALSE(image->reinitFromPasteboard(*empty, *view));
+    EXPECT_TRUE(image->reinitFromPasteboard(*pasteboard, *view));
 }
 
 TEST_F(ImageTest, TheDelegatesDrawingIsCachedPerDisplaySize)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <pf/Assertion.h>
+#include <pf/Image.h>
 #include <pf/RecordingContext.h>
 #include <string>
 #include <testsupport/DrawingFixture.h>
@@ -273,6 +274,18 @@ TEST_F(ShapeTest, ModesFillStrokeClipOrOutlineTheStroke)
     recordDrawing(hexagon, r, 9);
     pf::setAssertionHandler(previous);
     EXPECT_EQ(failure.file, "SHHexagon");
+}
+
+TEST_F(ShapeTest, AnIconIsTheShapeInWhiteWithABlackOutlineOnGray)
+{
+    pf::Ref<pf::Image> icon = pf::Image::make({24, 24});
+    SHDiamond::instance().drawIcon(*icon);
+    BitmapScene scene(24, 24);
+    icon->compositeToPoint({0, 0}, pf::CompositingOperation::SourceOver);
+    EXPECT_EQ(scene.grayAt(4, 4), 170);
+    EXPECT_EQ(scene.grayAt(12, 12), 255);
+    EXPECT_EQ(scene.grayAt(1, 1), 255);
+    EXPECT_LT(scene.grayAt(12, 2), 128);
 }
 
 TEST_F(ShapeTest, TheRectangleAndParallelLinesPaintWithRectangleOperators)

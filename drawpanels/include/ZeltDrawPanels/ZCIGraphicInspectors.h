@@ -203,7 +203,7 @@ private:
     pf::Ref<ZITriTextField> m_shadowH, m_shadowV;
 };
 
-// What belongs to lines only: shape and end types.
+// What belongs to lines only: shape, end types and label.
 class ZCILineInspector : public ZCICanvasInspector {
 public:
     static pf::Class& classObject();
@@ -215,6 +215,11 @@ public:
     ZITriRadio* splineMatrix() const { return m_splineMatrix.get(); }
     pf::Matrix* headMatrix() const { return m_headMatrix.get(); }
     pf::Matrix* tailMatrix() const { return m_tailMatrix.get(); }
+    void setLabelSwitch(pf::Object*);
+    void setLinePositionSlider(pf::Object*);
+    void setLineOffsetSlider(pf::Object*);
+    pf::Button* labelSwitch() const { return m_labelSwitch.get(); }
+    pf::Slider* linePositionSlider() const { return m_linePositionSlider.get(); }
 
     void awakeFromNib();
     pf::Object* inspectableObject(pf::Object&) override;
@@ -223,6 +228,9 @@ public:
     void changeSpline(pf::Object* sender);
     void changeHeadType(pf::Object* sender);
     void changeTailType(pf::Object* sender);
+    void changeLabeled(pf::Object* sender);
+    void changeLabelPosition(pf::Object* sender);
+    void changeLabelOffset(pf::Object* sender);
 
 protected:
     ZCILineInspector() = default;
@@ -232,6 +240,8 @@ private:
 
     pf::Ref<ZITriRadio> m_splineMatrix;
     pf::Ref<pf::Matrix> m_headMatrix, m_tailMatrix;
+    pf::Ref<pf::Button> m_labelSwitch;
+    pf::Ref<pf::Slider> m_linePositionSlider, m_lineOffsetSlider;
 };
 
 // The bounds of the inspected graphics; a typed value is applied once, when its edit ends.

@@ -310,9 +310,9 @@ public:
     // Resizing by knobs, group components and the grid.
     // Moves the knob to the point; answers the knob now under the mouse (its mirror when the drag
     // crossed the opposite edge), or the knob unchanged when the frame was refused.
-    int moveCorner(int knob, pf::Point, bool constrain);
+    virtual int moveCorner(int knob, pf::Point, bool constrain);
     // Reshapes the frame to width / height = ratio, keeping what lies opposite the knob.
-    void constrainCorner(int knob, float ratio);
+    virtual void constrainCorner(int knob, float ratio);
     // Sets the frame and toggles the flips asked for; NO refuses the frame.
     virtual bool setResizeBounds(const pf::Rect&, bool hFlip, bool vFlip);
     // The box the graphic occupies in its group's unrotated frame.

@@ -10,6 +10,7 @@ class ZCCanvasDisplayer;
 class ZCGraphic;
 namespace pf {
 class BitmapImageRep;
+class Pasteboard;
 class CairoContext;
 class Data;
 } // namespace pf
@@ -40,6 +41,7 @@ public:
     static pf::Ref<ZCImage> imageWithImage(pf::Image*);
     static pf::Ref<ZCImage> imageWithData(const pf::Data&);
     static pf::Ref<ZCImage> imageWithContentsOfFile(const std::string& path);
+    static pf::Ref<ZCImage> imageWithPasteboard(pf::Pasteboard&);
 
     // Only the original size, as "width" and "height" in whole points.
     void initWithDictionary(const pf::Dictionary&) override;
@@ -53,6 +55,7 @@ public:
     // original size or a view at zoom 0.
     bool reinitFromImage(pf::Image*, ZCCanvasDisplayer& view);
     bool reinitFromFile(const std::string& path, ZCCanvasDisplayer& view);
+    bool reinitFromPasteboard(pf::Pasteboard&, ZCCanvasDisplayer& view);
 
     // Not retained: the graphic that owns the image.
     void setDelegate(ZCGraphic* delegate) { m_delegate = delegate; }

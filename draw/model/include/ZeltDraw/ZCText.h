@@ -1,0 +1,34 @@
+#pragma once
+
+#include <proseedit/TCUndoText.h>
+
+// The field editor graphic texts are edited with: an undoable text that hands Tab and back-tab to
+// the canvas view it edits in (which moves editing to the next or previous text graphic), and
+// passes the spelling command and the save request on. A host's windows hand it out as their field
+// editor:
+//
+//     pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
+class ZCText : public TCUndoText {
+public:
+    static pf::Ref<ZCText> make(const pf::Rect& frame);
+    // A field editor of this class.
+    static pf::Ref<ZCText> makeFieldEditor();
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+
+    // Tab and back-tab without Control, Alternate or Command go to the superview's keyDown.
+    bool specialKeyDown(pf::Event&) override;
+    // Brings the selection into view, or the whole text with a margin of 20 when the selection is
+    // outside the visible area.
+    void scrollSelToVisible() override;
+    // "checkSpelling:" to the superview.
+    void checkSpelling(pf::Object* sender);
+    // "saveEditingChanges" to the delegate.
+    void saveEditingChanges();
+
+protected:
+    explicit ZCText(const pf::Rect& frame);
+
+private:
+    template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
+};

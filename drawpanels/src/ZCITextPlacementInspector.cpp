@@ -1,0 +1,105 @@
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
+#include <ZeltDraw/ZCTextThing.h>
+#include <ZeltDraw/ZCVertex.h>
+#include <ZeltDrawPanels/ZCITextPlacementInspector.h>
+#include <editledger/CMObjectChange.h>
+#include <pf/Class.h>
+#include <pf/Matrix.h>
+
+pf::Class& ZCITextPlacementInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCITextPlacementInspector", &ZCICanvasInspector::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCITextPlacementInspector>()); });
+        c.addMethod("setTextPlacementMatrix:", &ZCITextPlacementInspector::setTextPlacementMatrix);
+        c.addMethod("awakeFromNib", &ZCITextPlacementInspector::awakeFromNib);
+        c.addMethod("changeTextPlacement:", &ZCITextPlacementInspector::changeTextPlacement);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCITextPlacementInspector::objectClass() const
+{
+    return classObject();
+}
+
+void ZCITextPlacementInspector::setTextPlacementMatrix(pf::Object* o)
+{
+    m_matrix = pf::Ref<ZITriRadio>(dynamic_cast<ZITriRadio*>(o));
+}
+
+void ZCITextPlacementInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    addTriControl(m_matrix.get());
+}
+
+pf::Object* ZCITextPlacementInspector::inspectableObject(pf::Object& object)
+{
+    return dynamic_cast<ZCTextGraphic*>(&object) && !dynamic_cast<ZCLineGraphic*>(&object)
+            && !dynamic_cast<ZCVertex*>(&object)
+        ? &object
+        : nullptr;
+}
+
+namespace {
+bool isFlexText(const ZCTextGraphic& g)
+{
+    auto* flex = dynamic_cast<const ZCFlexTextGraphic*>(&g);
+    return flex && flex->isFlexText();
+}
+} // namespace
+
+void ZCITextPlacementInspector::inspectObject(pf::Object& object)
+{
+    auto* g = dynamic_cast<ZCTextGraphic*>(&object);
+    if (!g || !m_matrix)
+        return;
+    if (!g->isLocked())
+        m_matrix->setEnabled(true);
+    m_matrix->selectCellWithTag(isFlexText(*g) ? FreeText : static_cast<int>(g->text().textPlacement()));
+}
+
+void ZCITextPlacementInspector::changeTextPlacement(pf::Object* sender)
+{
+    auto* matrix = dynamic_cast<pf::Matrix*>(sender);
+    if (!matrix || !matrix->selectedCell() || !canChange())
+        return;
+    int placement = matrix->selectedTag();
+    focusCanvasView();
+    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(false);
+    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
+    for (const pf::Ref<ZCGraphic>& graphic : graphics) {
+        auto* g = dynamic_cast<ZCTextGraphic*>(graphic.get());
+        if (!g)
+            continue;
+        auto* flex = dynamic_cast<ZCFlexTextGraphic*>(g);
+        if (placement == FreeText) {
+            if (flex && !flex->isFlexText()) {
+                // Free text takes the text's placement over; the text's own change keeps it for undo.
+                pf::Ref<CMObjectChange> part = startChangeFor(*flex);
+                pf::Ref<CMObjectChange> text = startChangeFor(flex->text());
+                flex->setFlexText(true);
+                text->endChange();
+                part->endChange();
+            }
+        } else {
+            if (flex && flex->isFlexText()) {
+                pf::Ref<CMObjectChange> part = startChangeFor(*flex);
+                flex->setFlexText(false);
+                part->endChange();
+            }
+            if (static_cast<int>(g->text().textPlacement()) != placement) {
+                pf::Ref<CMObjectChange> part = startChangeFor(g->text());
+                g->text().setTextPlacement(placement);
+                part->endChange();
+            }
+        }
+        g->invalidateExtendedBounds();
+    }
+    change->endChange();
+}

@@ -1,0 +1,106 @@
+#include "DiagramDocument.h"
+
+#include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDrawExtras/ZCPAttachmentImport.h>
+#include <ZeltDrawPanels/Registration.h>
+#include <ZeltFolio/Registration.h>
+#include <ZeltShell/Registration.h>
+#include <pf/Class.h>
+#include <cstdio>
+#include <pf/Dictionary.h>
+#include <pf/String.h>
+
+namespace {
+constexpr std::string_view CanvasKey = "Canvas";
+// The canvas leaves its page size to its document: "{width, height}".
+constexpr std::string_view PageSizeKey = "PageSize";
+} // namespace
+
+void registerHostClasses()
+{
+    static const bool registered = [] {
+        registerZeltShellClasses();
+        registerZeltFolioClasses();
+        registerZeltDrawPanelsClasses();
+        ZDDocument::registerDocumentClass<DiagramDocument>();
+        return true;
+    }();
+    (void)registered;
+}
+
+pf::Class& DiagramDocument::classObject()
+{
+    static pf::Class& defined = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
+    return defined;
+}
+
+const pf::Class& DiagramDocument::objectClass() const
+{
+    return classObject();
+}
+
+DiagramDocument::~DiagramDocument()
+{
+    if (m_window)
+        m_window->setDelegate(nullptr);
+}
+
+void DiagramDocument::initWithDictionary(const pf::Dictionary& dictionary)
+{
+    ZCPAttachmentDocument::initWithDictionary(dictionary);
+    if (auto* archived = dynamic_cast<pf::Dictionary*>(dictionary.objectForKey(std::string(CanvasKey)))) {
+        m_canvas = ZCPCanvas::canvasWithDictionary(*archived, attachmentManager());
+        pf::Size size = PageSize;
+        if (auto* text = dynamic_cast<pf::String*>(dictionary.objectForKey(std::string(PageSizeKey))))
+            std::sscanf(text->str().c_str(), "{%f, %f}", &size.width, &size.height);
+        m_canvas->setPageSize(size.width > 0 && size.height > 0 ? size : PageSize);
+    } else {
+        m_canvas = ZCPCanvas::canvasWithAttachmentManager(attachmentManager());
+        m_canvas->setPageSize(PageSize);
+    }
+}
+
+pf::Ref<pf::MutableDictionary> DiagramDocument::archiveDictionary() const
+{
+    pf::Ref<pf::MutableDictionary> dictionary = ZCPAttachmentDocument::archiveDictionary();
+    dictionary->setObject(m_canvas->archiveDictionary(), std::string(CanvasKey));
+    pf::Size size = m_canvas->pageSize();
+    char text[64];
+    std::snprintf(text, sizeof text, "{%g, %g}", size.width, size.height);
+    dictionary->setObject(pf::String::make(text), std::string(PageSizeKey));
+    return dictionary;
+}
+
+void DiagramDocument::makeWindow()
+{
+    pf::Rect frame{{0, 0}, m_canvas->bounds().size};
+    m_window = pf::Window::make(frame);
+    m_view = ZCCanvasView::make<ZCCanvasViewWithTools>(frame, m_canvas.get());
+    m_canvas->addDisplayData(*m_view->viewData());
+    m_canvas->setCurrentDisplayView(m_view.get());
+    ZCPAttachmentMethods::initializeAttachmentImport(*m_view);
+    m_window->setContentView(m_view.get());
+    m_window->makeFirstResponder(m_view.get());
+    // The window's changes are recorded by this document, and its commands reach it.
+    m_window->setDelegate(this);
+    updateDocumentName();
+}
+
+void DiagramDocument::orderFront()
+{
+    if (!m_window)
+        makeWindow();
+    m_window->makeKeyAndOrderFront(this);
+    m_window->display();
+}
+
+void DiagramDocument::updateDocumentName()
+{
+    if (m_window)
+        m_window->setTitle(documentName());
+}
+
+void DiagramDocument::updateDocumentEdited()
+{
+    updateDocumentName();
+}

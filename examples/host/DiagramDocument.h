@@ -1,0 +1,42 @@
+#pragma once
+
+#include <ZeltDraw/ZCCanvasViewWithTools.h>
+#include <ZeltDrawExtras/ZCPAttachmentDocument.h>
+#include <ZeltDrawExtras/ZCPCanvas.h>
+#include <pf/Window.h>
+
+// The host's one document class: a drawing on a canvas that holds attachments, shown in a window of
+// its own by a canvas view with tools. The canvas is kept under "Canvas" in the document's
+// dictionary; the window is made the first time the document is ordered front.
+class DiagramDocument : public ZCPAttachmentDocument {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+    static std::vector<std::string> extensionsArray() { return {"zdiagram"}; }
+
+    // The size of a new drawing and of the window's canvas view.
+    static constexpr pf::Size PageSize{640, 480};
+
+    void initWithDictionary(const pf::Dictionary&) override;
+    pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
+    void orderFront() override;
+    void updateDocumentName() override;
+    void updateDocumentEdited() override;
+
+    ZCPCanvas& canvas() const { return *m_canvas; }
+    // Null until the document is first ordered front.
+    pf::Window* window() const { return m_window.get(); }
+    ZCCanvasViewWithTools* view() const { return m_view.get(); }
+
+    ~DiagramDocument() override;
+
+private:
+    void makeWindow();
+
+    pf::Ref<ZCPCanvas> m_canvas;
+    pf::Ref<pf::Window> m_window;
+    pf::Ref<ZCCanvasViewWithTools> m_view;
+};
+
+// Registers the libraries' classes and the host's document class once.
+void registerHostClasses();

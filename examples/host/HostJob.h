@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The headless main job of the example host: a user's session with one diagram, played through the
+// commands the user's gestures and menus reach. It writes into the output directory a PNG of the
+// window after each step, the saved document, and the printed PDF and PostScript, and reports one
+// line per step (what was done, how long it took, its picture).
+struct HostJobRecord {
+    // One line per graphic: class, identifier, bounds and what it shows.
+    using Diagram = std::vector<std::string>;
+
+    std::string outputDirectory;
+    std::vector<std::string> pictures;
+    std::string documentPath;
+    std::string pdfPath;
+    std::string postScriptPath;
+    std::string imagePath; // the picture the diagram attaches
+    Diagram saved;
+    Diagram reopened;
+    // The positions before a clean-up and after its undo; empty when no clean-up ran.
+    Diagram beforeCleanUp;
+    Diagram afterUndo;
+};
+
+// Raises (pf::Exception) when a step fails.
+HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report);
+
+// The description of every graphic of a canvas, front first, as the record keeps it.
+class ZCCanvas;
+HostJobRecord::Diagram describeDiagram(const ZCCanvas&);

@@ -1,0 +1,115 @@
+#include "host/DiagramDocument.h"
+#include "host/HostJob.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <pf/Application.h>
+#include <pf/Data.h>
+#include <pf/FileManager.h>
+#include <pf/ImageRep.h>
+#include <pf/WindowServer.h>
+#include <testsupport/ScratchDirectory.h>
+
+namespace {
+
+// The host's main job runs once for the whole suite, on a fresh application, into a scratch
+// directory; each test checks one of its outputs.
+class HostJobTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pf::Application::setShared(nullptr);
+        pf::WindowServer::setShared(nullptr);
+        defaults = new ScratchDefaults;
+        scratch = new ScratchDirectory;
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* lines = open_memstream(&text, &size);
+        record = new HostJobRecord(runHostJob(*scratch / "output", lines));
+        std::fclose(lines);
+        report = new std::string(text, size);
+        std::free(text);
+    }
+    static void TearDownTestSuite()
+    {
+        delete report;
+        delete record;
+        delete scratch;
+        delete defaults;
+        pf::Application::setShared(nullptr);
+        pf::WindowServer::setShared(nullptr);
+    }
+
+    static bool ghostscriptAccepts(const std::string& path)
+    {
+        std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + path + "' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    static long count(const HostJobRecord::Diagram& diagram, const std::string& part)
+    {
+        return std::count_if(diagram.begin(), diagram.end(),
+            [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+
+    static inline ScratchDefaults* defaults;
+    static inline ScratchDirectory* scratch;
+    static inline HostJobRecord* record;
+    static inline std::string* report;
+};
+
+TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
+{
+    EXPECT_EQ(report->rfind("output: " + record->outputDirectory + "\n", 0), 0u) << *report;
+    ASSERT_FALSE(record->pictures.empty());
+    for (const std::string& path : record->pictures) {
+        std::string name = path.substr(path.rfind('/') + 1);
+        EXPECT_NE(report->find(" s  " + name + "\n"), std::string::npos) << name;
+        std::optional<std::string> png = pf::FileManager::contentsOfFile(path);
+        ASSERT_TRUE(png) << name;
+        std::vector<pf::Ref<pf::BitmapImageRep>> pictures = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
+        ASSERT_EQ(pictures.size(), 1u) << name;
+        pf::BitmapImageRep& shot = *pictures[0];
+        EXPECT_EQ(shot.pixelsWide(), DiagramDocument::PageSize.width) << name;
+        // Past the first (an empty drawing), a picture shows ink.
+        int ink = 0;
+        for (int y = 0; y < shot.pixelsHigh(); y += 2)
+            for (int x = 0; x < shot.pixelsWide(); x += 2)
+                ink += shot.pixelAt(x, y).red < 128;
+        EXPECT_EQ(ink > 100, path != record->pictures.front()) << name << " " << ink;
+    }
+}
+
+TEST_F(HostJobTest, GhostscriptAcceptsThePrintedDocuments)
+{
+    for (const std::string& path : {record->pdfPath, record->postScriptPath}) {
+        ASSERT_TRUE(pf::FileManager::fileExists(path)) << path;
+        EXPECT_TRUE(ghostscriptAccepts(path)) << path;
+    }
+}
+
+TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
+{
+    const HostJobRecord::Diagram& saved = record->saved;
+    EXPECT_EQ(count(saved, " shape "), 5);
+    EXPECT_EQ(count(saved, "head 1"), 5);
+    EXPECT_EQ(count(saved, "ZCGroup"), 1);
+    EXPECT_EQ(count(saved, "attaches picture.png"), 1);
+    EXPECT_EQ(record->reopened, saved);
+
+    // Read once more, apart from the job's controller.
+    pf::Ref<DiagramDocument> read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record->documentPath);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(describeDiagram(read->canvas()), saved);
+    EXPECT_EQ(read->canvas().pageSize(), DiagramDocument::PageSize);
+    read->closeDocument(nullptr);
+}
+
+TEST_F(HostJobTest, UndoingACleanUpPutsEveryGraphicBack)
+{
+    if (record->beforeCleanUp.empty())
+        GTEST_SKIP() << "the job ran no clean-up";
+    EXPECT_EQ(record->afterUndo, record->beforeCleanUp);
+}
+
+} // namespace
