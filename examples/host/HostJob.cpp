@@ -5,7 +5,9 @@
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltFolio/ZDController.h>
@@ -51,6 +53,20 @@ public:
         }
     }
     void click(pf::Point p, unsigned flags = 0) { drag({p}, flags); }
+    void doubleClick(pf::Point p)
+    {
+        drag({p});
+        drag({p}, 0, 2);
+    }
+    // Types the characters into the key window.
+    void type(const std::string& characters)
+    {
+        pf::Event::KeyFields fields;
+        fields.characters = characters;
+        fields.windowNumber = m_view.window()->windowNumber();
+        fields.timestamp = now();
+        pf::Application::shared().sendEvent(*pf::Event::keyEvent(fields));
+    }
 
 private:
     static double now() { return pf::RunLoop::current().now(); }
@@ -120,8 +136,12 @@ void describe(const ZCGraphic& g, const std::string& indent, HostJobRecord::Diag
     std::string line = indent + g.objectClass().name() + " " + std::to_string(g.uniqueID()) + " " + format(g.bounds());
     if (auto* symbol = dynamic_cast<const ZCSymbolGraphic*>(&g))
         line += " shape " + symbol->shape().shapeName();
+    if (auto* text = dynamic_cast<const ZCTextGraphic*>(&g))
+        line += " text \"" + text->text().stringValue() + "\"";
     if (auto* lineGraphic = dynamic_cast<const ZCLineGraphic*>(&g))
         line += " head " + std::to_string(lineGraphic->headType());
+    if (auto* labelled = dynamic_cast<const ZCLabeledLineGraphic*>(&g); labelled && labelled->text())
+        line += " label \"" + labelled->text()->stringValue() + "\"";
     if (auto* attached = dynamic_cast<const ZCPAttachmentGraphic*>(&g))
         line += " attaches "
             + (attached->attachment() ? std::filesystem::path(attached->attachment()->attachmentPath()).filename().string()
@@ -188,19 +208,21 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
     struct Symbol {
         SHShape& shape;
         pf::Rect frame;
+        const char* text;
     };
     const std::vector<Symbol> symbols{
-        {SHCircle::instance(), {{50, 50}, {100, 80}}},
-        {SHRectangle::instance(), {{260, 50}, {120, 80}}},
-        {SHDiamond::instance(), {{480, 40}, {110, 100}}},
-        {SHHexagon::instance(), {{260, 230}, {120, 80}}},
-        {SHCylinder::instance(), {{480, 220}, {110, 100}}},
+        {SHCircle::instance(), {{50, 50}, {100, 80}}, "Start"},
+        {SHRectangle::instance(), {{260, 50}, {120, 80}}, "Read order"},
+        {SHDiamond::instance(), {{480, 40}, {110, 100}}, "In stock?"},
+        {SHHexagon::instance(), {{260, 230}, {120, 80}}, "Back order"},
+        {SHCylinder::instance(), {{480, 220}, {110, 100}}, "Ship"},
     };
+    const pf::Point emptySpot{620, 460};
     std::vector<ZCGraphic*> drawn;
-    step("draw five symbols with the shape tool", "symbols", [&] {
+    step("draw five symbols with text", "symbols", [&] {
         Hand hand(view());
+        auto& prototype = dynamic_cast<ZCSymbolGraphic&>(view().canvasViewData().defaultSymbol());
         for (const Symbol& symbol : symbols) {
-            auto& prototype = dynamic_cast<ZCSymbolGraphic&>(view().canvasViewData().defaultSymbol());
             prototype.setShape(symbol.shape);
             view().notifyDelegateDefaultShapeDidChange();
             view().setGraphicsMode(ZCMode::Create);
@@ -210,27 +232,38 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
             if (view().selectedGraphics().size() != 1)
                 pf::raise("NSInternalInconsistencyException", "the shape tool drew no symbol");
             drawn.push_back(view().selectedGraphics()[0].get());
+            // A double click edits the symbol's text in place; a click elsewhere ends the editing.
+            hand.doubleClick(centre(symbol.frame));
+            hand.type(symbol.text);
+            hand.click(emptySpot);
         }
     });
 
-    step("connect them with arrows", "lines", [&] {
+    step("connect them with arrows, two of them labelled", "lines", [&] {
         Hand hand(view());
         dynamic_cast<ZCLineGraphic&>(view().canvasViewData().defaultLine()).setHeadType(1);
-        for (auto [from, to] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {1, 3}, {2, 4}, {3, 4}}) {
+        struct Line {
+            int from, to;
+            const char* label;
+        };
+        for (Line line : std::vector<Line>{{0, 1, nullptr}, {1, 2, nullptr}, {1, 3, nullptr}, {2, 4, "yes"}, {3, 4, "later"}}) {
+            pf::Point a = centre(drawn[line.from]->bounds());
+            pf::Point b = centre(drawn[line.to]->bounds());
             view().setGraphicsMode(ZCMode::Connect);
-            hand.drag({centre(drawn[from]->bounds()), centre(drawn[to]->bounds())});
+            hand.drag({a, b});
+            if (line.label) {
+                // The text tool opens a line's label.
+                view().setGraphicsMode(ZCMode::Text);
+                hand.click({(a.x + b.x) / 2, (a.y + b.y) / 2});
+                hand.type(line.label);
+                hand.click(emptySpot);
+            }
         }
         view().setGraphicsMode(ZCMode::Arrow);
     });
 
-    step("group the hexagon and the cylinder", "group", [&] {
-        Hand hand(view());
-        hand.click(centre(drawn[3]->bounds()));
-        hand.click(centre(drawn[4]->bounds()), pf::modifier::Shift);
-        command("group:");
-    });
-
     record.imagePath = (out / "picture.png").string();
+    ZCGraphic* picture = nullptr;
     step("attach a picture", "attachment", [&] {
         writePicture(record.imagePath);
         pf::OpenPanel::shared().setScript([&](pf::OpenPanel& panel) {
@@ -242,8 +275,56 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         if (view().selectedGraphics().size() != 1)
             pf::raise("NSInternalInconsistencyException", "no attachment graphic was made");
         // Moved below the first symbol, as a user drags it there.
-        pf::Rect b = view().selectedGraphics()[0]->bounds();
-        Hand(view()).drag({centre(b), {110, 380}});
+        picture = view().selectedGraphics()[0].get();
+        pf::Rect b = picture->bounds();
+        Hand(view()).drag({centre(b), {110, 370}});
+    });
+
+    ZCGraphic* caption = nullptr;
+    step("caption the picture and group the two", "group", [&] {
+        Hand hand(view());
+        auto& prototype = dynamic_cast<ZCSymbolGraphic&>(view().canvasViewData().defaultSymbol());
+        prototype.setShape(SHRoundedRectangle::instance());
+        view().setGraphicsMode(ZCMode::Create);
+        hand.drag({{54, 432}, {110, 450}, {180, 468}});
+        caption = view().selectedGraphics()[0].get();
+        hand.doubleClick(centre(caption->bounds()));
+        hand.type("Catalogue");
+        hand.click(emptySpot);
+        hand.click(centre(picture->bounds()));
+        hand.click(centre(caption->bounds()), pf::modifier::Shift);
+        command("group:");
+        picture = view().selectedGraphics()[0].get();
+    });
+
+    // Each clean-up lays out the symbols and their lines; the captioned picture stays where it is.
+    auto selectDiagram = [&] {
+        command("selectAll:");
+        Hand(view()).click(centre(picture->bounds()), pf::modifier::Shift);
+    };
+    struct CleanUp {
+        const char* what;
+        const char* slug;
+        const char* action;
+    };
+    const std::vector<CleanUp> cleanUps{
+        {"clean up in the circular style", "circular", "cleanUpCircular:"},
+        {"clean up in the symmetrical style", "symmetrical", "cleanUpSymmetrical:"},
+        {"clean up in the hierarchical style", "hierarchical", "cleanUpHierarchical:"},
+        {"clean up in the orthogonal style", "orthogonal", "cleanUpOrthogonal:"},
+    };
+    for (const CleanUp& cleanUp : cleanUps)
+        step(cleanUp.what, cleanUp.slug, [&] {
+            selectDiagram();
+            record.beforeCleanUp = describeDiagram(document->canvas());
+            command(cleanUp.action);
+            if (describeDiagram(document->canvas()) == record.beforeCleanUp)
+                pf::raise("NSInternalInconsistencyException", "%s moved nothing", cleanUp.action);
+            Hand(view()).click(emptySpot);
+        });
+    step("undo the last clean-up", "undone", [&] {
+        command("undo:");
+        record.afterUndo = describeDiagram(document->canvas());
     });
 
     record.documentPath = (out / "diagram.zdiagram").string();

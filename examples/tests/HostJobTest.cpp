@@ -91,10 +91,14 @@ TEST_F(HostJobTest, GhostscriptAcceptsThePrintedDocuments)
 TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
 {
     const HostJobRecord::Diagram& saved = record->saved;
-    EXPECT_EQ(count(saved, " shape "), 5);
-    EXPECT_EQ(count(saved, "head 1"), 5);
-    EXPECT_EQ(count(saved, "ZCGroup"), 1);
-    EXPECT_EQ(count(saved, "attaches picture.png"), 1);
+    struct Part {
+        const char* text;
+        long count;
+    };
+    for (Part part : std::vector<Part>{{" shape ", 6}, {"head 1", 5}, {"ZCGroup", 1}, {"  ZCPAttachmentGraphic", 1},
+             {"attaches picture.png", 1}, {"text \"Start\"", 1}, {"text \"Catalogue\"", 1}, {"label \"yes\"", 1},
+             {"label \"later\"", 1}})
+        EXPECT_EQ(count(saved, part.text), part.count) << part.text;
     EXPECT_EQ(record->reopened, saved);
 
     // Read once more, apart from the job's controller.
@@ -107,8 +111,7 @@ TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
 
 TEST_F(HostJobTest, UndoingACleanUpPutsEveryGraphicBack)
 {
-    if (record->beforeCleanUp.empty())
-        GTEST_SKIP() << "the job ran no clean-up";
+    ASSERT_FALSE(record->beforeCleanUp.empty());
     EXPECT_EQ(record->afterUndo, record->beforeCleanUp);
 }
 
