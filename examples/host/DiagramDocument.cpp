@@ -33,7 +33,12 @@ void registerHostClasses()
 
 pf::Class& DiagramDocument::classObject()
 {
-    static pf::Class& defined = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
+    static pf::Class& defined = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
+        c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
+        c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
+        return c;
+    }();
     return defined;
 }
 
@@ -109,4 +114,16 @@ void DiagramDocument::updateDocumentName()
 void DiagramDocument::updateDocumentEdited()
 {
     updateDocumentName();
+}
+
+void DiagramDocument::zoomToFit(pf::Object*)
+{
+    if (m_view)
+        m_view->zoomToFit();
+}
+
+void DiagramDocument::zoomToActualSize(pf::Object*)
+{
+    if (m_view)
+        m_view->zoomTo(1.0f);
 }

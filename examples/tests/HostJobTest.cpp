@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pf/Application.h>
 #include <pf/Data.h>
+#include <pf/Exception.h>
 #include <pf/FileManager.h>
 #include <pf/ImageRep.h>
 #include <pf/WindowServer.h>
@@ -113,6 +114,35 @@ TEST_F(HostJobTest, UndoingACleanUpPutsEveryGraphicBack)
 {
     ASSERT_FALSE(record->beforeCleanUp.empty());
     EXPECT_EQ(record->afterUndo, record->beforeCleanUp);
+}
+
+// The second job, on a model of the engine's demo tests.
+TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSaved)
+{
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
+    ScratchDefaults defaults;
+    ScratchDirectory scratch;
+    std::FILE* lines = std::fopen("/dev/null", "w");
+    const std::string model = std::string(ARRANGE_DEMO_FIXTURES) + "/complete-bipartite.mdl";
+    EXPECT_THROW(runLayoutJob(model, "spiral", scratch / "output", lines), pf::Exception);
+    HostJobRecord record = runLayoutJob(model, "circular", scratch / "output", lines);
+    std::fclose(lines);
+
+    ASSERT_EQ(record.pictures.size(), 4u);
+    EXPECT_NE(record.pictures[2].find("-circular.png"), std::string::npos);
+    pf::Ref<DiagramDocument> read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record.documentPath);
+    ASSERT_TRUE(read);
+    HostJobRecord::Diagram diagram = describeDiagram(read->canvas());
+    EXPECT_EQ(diagram, record.saved);
+    auto count = [&](const char* part) {
+        return std::count_if(diagram.begin(), diagram.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("shape Rectangle text"), 6);
+    EXPECT_EQ(count("head 1"), 9);
+    read->closeDocument(nullptr);
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
 }
 
 } // namespace
