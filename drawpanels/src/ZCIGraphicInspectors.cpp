@@ -74,7 +74,6 @@ pf::Color* wellColor(pf::Object* sender)
 namespace {
 constexpr int Any = ZCIFillInspector::AnyCenter;
 
-using ZCGradedFillEditing = ZCGradedSymbolStyle;
 } // namespace
 
 const std::array<std::array<ZCIFillInspector::FillMap, 9>, 5> ZCIFillInspector::fillMaps{{
@@ -232,7 +231,7 @@ void ZCIFillInspector::inspectObject(pf::Object& object)
             m_fillTypePopup->setEnabled(enabled, 4);
         return;
     }
-    auto* graded = dynamic_cast<ZCGradedFillEditing*>(style);
+    auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(style);
     if (ZCGradedFill* fill = graded ? graded->fill() : nullptr) {
         if (m_fillFromColorWell) {
             m_fillFromColorWell->setEnabled(enabled);
@@ -315,7 +314,7 @@ void ZCIFillInspector::setFillToColor(pf::Object* sender)
     if (!color || inspectedObjects().empty())
         return;
     changeStyles(*this, inspectedGraphics(true), [color](ZCGraphic&, ZCGraphicStyle& style) {
-        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style))
+        if (auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(&style))
             graded->setEndFillColor(*color);
     });
 }
@@ -325,7 +324,7 @@ void ZCIFillInspector::swapFillColors(pf::Object*)
     if (inspectedObjects().empty())
         return;
     changeStyles(*this, inspectedGraphics(true), [](ZCGraphic&, ZCGraphicStyle& style) {
-        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style))
+        if (auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(&style))
             graded->swapFillColors();
     });
 }
@@ -386,7 +385,7 @@ void ZCIFillInspector::postChangeForFill(int type, int variation)
         if (dynamic_cast<ZCLineGraphic*>(&g))
             return;
         // A style without graded fill operations takes a graded type as a plain fill.
-        if (auto* graded = dynamic_cast<ZCGradedFillEditing*>(&style)) {
+        if (auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(&style)) {
             graded->setNewFillType(entry.fillType);
             if (entry.fillCenter != AnyCenter)
                 graded->setFillCenter(entry.fillCenter);

@@ -131,3 +131,20 @@ TEST_F(RotationTest, APressOutsideTheDiskDoesNothing)
     EXPECT_EQ(a.rotationAngle(), 0);
     EXPECT_FALSE(ledger->canUndo());
 }
+
+TEST_F(RotationTest, AutoAimsTheLineEndsAtTheirGraphicsCentresInOneStep)
+{
+    ZCLineGraphic& l = line({{0, 0}, {100, 0}}, false);
+    ZCVertex& end = *l.headVertex();
+    end.attachToGraphic(symbol({{100, -20}, {40, 40}}, false));
+    end.setPosition(0.25f);
+    view->addGraphicToSelection(end);
+    ASSERT_TRUE(show(*rotation));
+    EXPECT_EQ(rotation->rotationField()->intValue(), 90);
+    EXPECT_TRUE(rotation->autoButton()->isEnabled());
+    rotation->autoButton()->sendAction();
+    EXPECT_TRUE(end.isConnectionToCenter());
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Rotate");
+    EXPECT_TRUE(undoOnce());
+    EXPECT_FLOAT_EQ(end.position(), 0.25f);
+}

@@ -18,6 +18,14 @@ std::vector<pf::Ref<CMChange>>& openChanges()
     return open;
 }
 
+// The multiple changes among them, in the same order, so that finding the enclosing one does not
+// walk every open part of a large edit.
+std::vector<CMMultipleChange*>& openGroups()
+{
+    static std::vector<CMMultipleChange*> groups;
+    return groups;
+}
+
 void abandonAfterReportedException()
 {
     if (std::size_t count = CMChange::abandonOpenChanges())
@@ -50,10 +58,10 @@ const pf::Class& CMChange::objectClass() const
 // view goes by time alone, as it cannot tell its document apart.
 CMMultipleChange* CMChange::enclosingGroup(const pf::Object* view)
 {
-    auto& open = openChanges();
-    for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        auto* group = dynamic_cast<CMMultipleChange*>(it->get());
-        if (group && (!view || !group->m_view || group->m_view.get() == view))
+    auto& groups = openGroups();
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+        CMMultipleChange* group = *it;
+        if (!view || !group->m_view || group->m_view.get() == view)
             return group;
     }
     return nullptr;
@@ -89,6 +97,8 @@ void CMChange::startChangeInView(pf::Object* view)
     }
     m_state = State::Open;
     openChanges().emplace_back(this);
+    if (auto* group = dynamic_cast<CMMultipleChange*>(this))
+        openGroups().push_back(group);
 }
 
 void CMChange::endChange()
@@ -155,10 +165,19 @@ bool CMChange::isOpenFor(const CMEditLedger& ledger)
 
 void CMChange::close()
 {
+    // Nested changes close last first; the parts of a large edit close in the order they started.
     auto& open = openChanges();
-    auto it = std::find(open.rbegin(), open.rend(), this);
-    if (it != open.rend())
-        open.erase(std::next(it).base());
+    if (!open.empty() && open.back() == this) {
+        open.pop_back();
+    } else {
+        auto it = std::find(open.begin(), open.end(), this);
+        if (it != open.end())
+            open.erase(it);
+    }
+    auto& groups = openGroups();
+    auto group = std::find(groups.rbegin(), groups.rend(), this);
+    if (group != groups.rend())
+        groups.erase(std::next(group).base());
     m_state = State::Ended;
     m_outer = nullptr;
 }
