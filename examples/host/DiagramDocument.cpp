@@ -1,5 +1,6 @@
 #include "DiagramDocument.h"
 
+#include <ZeltArrange/ZCLCleanUp.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDrawExtras/ZCPAttachmentImport.h>
 #include <ZeltDrawPanels/Registration.h>
@@ -8,6 +9,7 @@
 #include <pf/Class.h>
 #include <cstdio>
 #include <pf/Dictionary.h>
+#include <pf/ScrollView.h>
 #include <pf/String.h>
 
 namespace {
@@ -22,6 +24,7 @@ void registerHostClasses()
         registerZeltShellClasses();
         registerZeltFolioClasses();
         registerZeltDrawPanelsClasses();
+        registerZeltArrangeClasses();
         ZDDocument::registerDocumentClass<DiagramDocument>();
         return true;
     }();
@@ -30,7 +33,12 @@ void registerHostClasses()
 
 pf::Class& DiagramDocument::classObject()
 {
-    static pf::Class& defined = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
+    static pf::Class& defined = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
+        c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
+        c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
+        return c;
+    }();
     return defined;
 }
 
@@ -73,13 +81,16 @@ pf::Ref<pf::MutableDictionary> DiagramDocument::archiveDictionary() const
 
 void DiagramDocument::makeWindow()
 {
-    pf::Rect frame{{0, 0}, m_canvas->bounds().size};
+    // A window of one page; the canvas view scrolls in it when the drawing grows.
+    pf::Rect frame{{0, 0}, PageSize};
     m_window = pf::Window::make(frame);
-    m_view = ZCCanvasView::make<ZCCanvasViewWithTools>(frame, m_canvas.get());
+    pf::Ref<pf::ScrollView> scroll = pf::make<pf::ScrollView>(frame);
+    m_view = ZCCanvasView::make<ZCCanvasViewWithTools>(pf::Rect{{0, 0}, m_canvas->bounds().size}, m_canvas.get());
     m_canvas->addDisplayData(*m_view->viewData());
     m_canvas->setCurrentDisplayView(m_view.get());
     ZCPAttachmentMethods::initializeAttachmentImport(*m_view);
-    m_window->setContentView(m_view.get());
+    scroll->setDocumentView(m_view.get());
+    m_window->setContentView(scroll.get());
     m_window->makeFirstResponder(m_view.get());
     // The window's changes are recorded by this document, and its commands reach it.
     m_window->setDelegate(this);
@@ -103,4 +114,16 @@ void DiagramDocument::updateDocumentName()
 void DiagramDocument::updateDocumentEdited()
 {
     updateDocumentName();
+}
+
+void DiagramDocument::zoomToFit(pf::Object*)
+{
+    if (m_view)
+        m_view->zoomToFit();
+}
+
+void DiagramDocument::zoomToActualSize(pf::Object*)
+{
+    if (m_view)
+        m_view->zoomTo(1.0f);
 }

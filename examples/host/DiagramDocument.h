@@ -21,6 +21,11 @@ public:
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
     void orderFront() override;
     void updateDocumentName() override;
+
+    // The View menu's commands the canvas view leaves to its host: "zoomToFit:" shows the whole
+    // canvas, "zoomToActualSize:" shows it at its size.
+    void zoomToFit(pf::Object* sender);
+    void zoomToActualSize(pf::Object* sender);
     void updateDocumentEdited() override;
 
     ZCPCanvas& canvas() const { return *m_canvas; }

@@ -2,6 +2,7 @@
 #include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
+#include <pf/Color.h>
 #include <pf/Data.h>
 #include <pf/Date.h>
 #include <pf/Dictionary.h>
@@ -159,6 +160,15 @@ TEST(Archiver, ObjectsWithoutCodingRaise)
     class Plain : public pf::Object { };
     auto array = pf::Array::make({pf::make<Plain>()});
     EXPECT_THROW(pf::archivedDataWithRootObject(*array), pf::Exception);
+}
+
+TEST(Archiver, ColoursOfEverySpaceComeBackEqual)
+{
+    auto colors = pf::Array::make({pf::Color::calibratedWhite(0.25f, 0.5f), pf::Color::deviceWhite(1, 1),
+        pf::Color::calibratedRGB(0.1f, 0.2f, 0.3f, 1), pf::Color::deviceRGB(1, 0, 0.5f, 0.75f),
+        pf::Color::deviceCMYK(0.1f, 0.2f, 0.3f, 0.4f, 1)});
+    auto read = pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*colors));
+    EXPECT_TRUE(read->isEqual(*colors)) << read->description();
 }
 
 } // namespace

@@ -262,3 +262,15 @@ TEST_F(PasteboardTest, ADroppedColourRecoloursTheSelectionOrTheGraphicUnderIt)
     EXPECT_TRUE(c.graphicStyle().isFilled());
     EXPECT_FALSE(a.graphicStyle().isFilled());
 }
+
+TEST_F(PasteboardTest, PaletteDropsAreTakenOnlyFromCanvasViewsOfThisProcess)
+{
+    pf::Ref<pf::Pasteboard> drag = pf::Pasteboard::named(pf::DragPboard);
+    drag->declareTypes({std::string(ZCanvasDragPboardType)}, nullptr);
+    TestDrag foreign(*drag, nullptr, ControlTest::base(*view, {30, 30}));
+    EXPECT_EQ(view->draggingEntered(foreign), pf::dragop::None);
+    view->concludeDragOperation(foreign);
+    TestDrag fromItself(*drag, view.get(), ControlTest::base(*view, {30, 30}));
+    EXPECT_EQ(view->draggingEntered(fromItself), pf::dragop::None);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+}

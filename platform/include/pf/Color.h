@@ -75,6 +75,10 @@ public:
     std::size_t hash() const override;
     // The space's name, then the components and the alpha: "NSCalibratedWhiteColorSpace 0.5 1".
     std::string description() const override;
+    // Archived as its space's name and components (a named colour as its catalogue and name), so
+    // model objects can encode colours as objects.
+    void encodeWithCoder(Coder&) const override;
+    void initWithCoder(Coder&) override;
 
     Color(ColorSpace, std::array<float, 5> components);
     Color(std::string catalogName, std::string colorName, Ref<Color> resolved);
@@ -88,6 +92,11 @@ private:
     std::string m_colorName;
     Ref<Color> m_resolved;
 };
+
+// The colour's values written into a coder stream, and read back; a named colour whose catalogue is
+// gone reads as black. Reading raises the invalid-argument exception for an unknown space.
+void encodeColor(Coder&, const Color&);
+Ref<Color> decodeColor(Coder&);
 
 // A named catalogue of colours; catalogues are found by name once registered.
 class ColorList final : public Object {

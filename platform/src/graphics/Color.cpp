@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <pf/Archiver.h>
 #include <pf/Class.h>
 #include <pf/Color.h>
 #include <pf/Exception.h>
@@ -165,9 +166,100 @@ std::optional<ColorSpace> Color::colorSpaceNamed(std::string_view name)
 
 Class& Color::classObject()
 {
-    static Class& defined = Class::define("Color", &Object::classObject());
+    // Colours are immutable; only the unarchiver makes a blank one and fills it in initWithCoder().
+    static Class& defined = Class::define("Color", &Object::classObject(), [] {
+        return Ref<Object>(make<Color>(ColorSpace::CalibratedWhite, std::array<float, 5>{0, 1}));
+    });
     return defined;
 }
+
+void Color::encodeWithCoder(Coder& coder) const
+{
+    encodeColor(coder, *this);
+}
+
+void Color::initWithCoder(Coder& coder)
+{
+    Ref<Color> read = decodeColor(coder);
+    m_space = read->m_space;
+    m_components = read->m_components;
+    m_catalogName = read->m_catalogName;
+    m_colorName = read->m_colorName;
+    m_resolved = read->m_resolved;
+}
+
+void encodeColor(Coder& coder, const Color& color)
+{
+    coder.encodeString(color.colorSpaceName());
+    switch (color.colorSpace()) {
+    case ColorSpace::Named:
+        coder.encodeString(color.catalogName());
+        coder.encodeString(color.colorName());
+        return;
+    case ColorSpace::CalibratedWhite:
+    case ColorSpace::DeviceWhite: {
+        auto [white, alpha] = color.whiteAlpha();
+        for (float value : {white, alpha})
+            coder.encodeFloat(value);
+        return;
+    }
+    case ColorSpace::CalibratedRGB:
+    case ColorSpace::DeviceRGB: {
+        auto [red, green, blue, alpha] = color.rgba();
+        for (float value : {red, green, blue, alpha})
+            coder.encodeFloat(value);
+        return;
+    }
+    case ColorSpace::DeviceCMYK: {
+        auto [cyan, magenta, yellow, black, alpha] = color.cmyka();
+        for (float value : {cyan, magenta, yellow, black, alpha})
+            coder.encodeFloat(value);
+        return;
+    }
+    }
+}
+
+Ref<Color> decodeColor(Coder& coder)
+{
+    std::optional<ColorSpace> space = Color::colorSpaceNamed(coder.decodeString());
+    if (!space)
+        raise(InvalidArgumentException, "The archive holds a colour of an unknown space");
+    auto next = [&] { return coder.decodeFloat(); };
+    switch (*space) {
+    case ColorSpace::Named: {
+        std::string catalog = coder.decodeString();
+        std::string name = coder.decodeString();
+        Ref<Color> color = Color::named(catalog, name);
+        return color ? color : Ref<Color>(Color::black());
+    }
+    case ColorSpace::CalibratedWhite:
+    case ColorSpace::DeviceWhite: {
+        float white = next();
+        float alpha = next();
+        return *space == ColorSpace::CalibratedWhite ? Color::calibratedWhite(white, alpha)
+                                                     : Color::deviceWhite(white, alpha);
+    }
+    case ColorSpace::CalibratedRGB:
+    case ColorSpace::DeviceRGB: {
+        float red = next();
+        float green = next();
+        float blue = next();
+        float alpha = next();
+        return *space == ColorSpace::CalibratedRGB ? Color::calibratedRGB(red, green, blue, alpha)
+                                                   : Color::deviceRGB(red, green, blue, alpha);
+    }
+    case ColorSpace::DeviceCMYK: {
+        float cyan = next();
+        float magenta = next();
+        float yellow = next();
+        float black = next();
+        float alpha = next();
+        return Color::deviceCMYK(cyan, magenta, yellow, black, alpha);
+    }
+    }
+    return Ref<Color>(Color::black());
+}
+
 
 const Class& Color::objectClass() const
 {
