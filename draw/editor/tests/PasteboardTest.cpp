@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCImporters.h>
 #include <ZeltDraw/ZCLineGraphic.h>
@@ -273,4 +274,14 @@ TEST_F(PasteboardTest, PaletteDropsAreTakenOnlyFromCanvasViewsOfThisProcess)
     TestDrag fromItself(*drag, view.get(), ControlTest::base(*view, {30, 30}));
     EXPECT_EQ(view->draggingEntered(fromItself), pf::dragop::None);
     EXPECT_EQ(canvas->graphicsList().count(), 0u);
+}
+
+TEST_F(PasteboardTest, AClickThatCreatesNothingLeavesNothingRegistered)
+{
+    std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
+    view->setGraphicsMode(ZCMode::Create);
+    click({90, 90});
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    for (std::int32_t id = highest + 1; id <= canvas->objectIdentifier().maximumIdentifier(); ++id)
+        EXPECT_EQ(canvas->objectIdentifier().objectForIdentifier(id), nullptr) << id;
 }
