@@ -198,3 +198,14 @@ TEST_F(ManagerTest, TheHierarchicalStyleTakesTheInvertibleNodesAndTheOrientation
         EXPECT_EQ(pIHDigraph(&digraph)->pHTailor()->hlevelOrientation(), horizontal ? GR_LEFT_TO_RIGHT : GR_TOP_TO_BOTTOM);
     }
 }
+
+// A view of no extent still maps the canvas one to one, so the graphics keep apart.
+TEST_F(ManagerTest, AViewWithoutExtentStillLaysTheGraphicsOutApart)
+{
+    ZCLManager flat(canvas.get(), {{0, 0}, {0, 0}}, false);
+    flat.expandedNodelistForGraphics({pf::Ref<ZCGraphic>(&a), pf::Ref<ZCGraphic>(&b), pf::Ref<ZCGraphic>(&c)});
+    flat.layoutCircular({});
+    EXPECT_FALSE(pf::intersectsRect(a.bounds(), b.bounds()));
+    EXPECT_FALSE(pf::intersectsRect(b.bounds(), c.bounds()));
+    EXPECT_FALSE(pf::intersectsRect(a.bounds(), c.bounds()));
+}
