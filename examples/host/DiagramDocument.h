@@ -14,8 +14,9 @@ public:
     const pf::Class& objectClass() const override;
     static std::vector<std::string> extensionsArray() { return {"zdiagram"}; }
 
-    // The size of a new drawing and of the window's canvas view.
+    // The size of a new drawing and of the window's canvas view, and the width of the tools beside it.
     static constexpr pf::Size PageSize{640, 480};
+    static constexpr float ToolsWidth = 56;
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;

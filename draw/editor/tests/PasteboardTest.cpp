@@ -2,6 +2,7 @@
 
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCImporters.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
@@ -284,4 +285,18 @@ TEST_F(PasteboardTest, AClickThatCreatesNothingLeavesNothingRegistered)
     EXPECT_EQ(canvas->graphicsList().count(), 0u);
     for (std::int32_t id = highest + 1; id <= canvas->objectIdentifier().maximumIdentifier(); ++id)
         EXPECT_EQ(canvas->objectIdentifier().objectForIdentifier(id), nullptr) << id;
+}
+
+TEST_F(PasteboardTest, PastedGraphicsBelongToNoGroupAndTheMovingGroupIsGone)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    view->addGraphicToSelection(a);
+    view->copy(nullptr);
+    std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
+    view->paste(nullptr);
+    view->paste(nullptr);
+    ASSERT_EQ(selection().size(), 1u);
+    EXPECT_EQ(selection()[0]->ownerGroup(), nullptr);
+    for (std::int32_t id = highest + 1; id <= canvas->objectIdentifier().maximumIdentifier(); ++id)
+        EXPECT_FALSE(dynamic_cast<ZCGroup*>(canvas->objectIdentifier().objectForIdentifier(id))) << id;
 }
