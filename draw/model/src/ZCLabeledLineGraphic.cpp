@@ -116,7 +116,7 @@ void ZCLabeledLineGraphic::setLabel(std::string_view s)
         adoptText(text);
     }
     pf::Font& measure = font ? *font : m_text->defaultFont();
-    m_text->setBounds({0, 0, 5 + 1.2f * measure.widthOfString(s), measure.lineHeight()});
+    m_text->setBounds({{0, 0}, {5 + 1.2f * measure.widthOfString(s), measure.lineHeight()}});
     m_text->setString(s);
     update();
 }
@@ -158,7 +158,7 @@ void ZCLabeledLineGraphic::setTextBounds()
         x -= m_labelOffset * normal.x;
         y -= m_labelOffset * normal.y;
     }
-    m_text->setBounds({x, y, size.width, size.height});
+    m_text->setBounds({{x, y}, size});
     setCalcExtendedBound(true);
 }
 
@@ -316,7 +316,7 @@ int ZCLabeledLineGraphic::knobHit(pf::Point p, bool selected) const
     float s = 6 / zoom();
     const pf::Rect& box = m_text->bounds();
     float middle = box.origin.y + box.size.height / 2;
-    auto square = [&](float x) { return pf::Rect{x - s / 2, middle - s / 2, s, s}; };
+    auto square = [&](float x) { return pf::Rect{{x - s / 2, middle - s / 2}, {s, s}}; };
     if (pf::pointInRect(q, square(box.origin.x)))
         return ZCKnob::MinXMidY;
     if (pf::pointInRect(q, square(box.origin.x + box.size.width)))

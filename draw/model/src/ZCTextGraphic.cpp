@@ -372,7 +372,7 @@ int ZCFlexTextGraphic::knobHit(pf::Point p, bool selected) const
     float s = 6 / zoom();
     const pf::Rect& b = bounds();
     float middle = b.origin.y + b.size.height / 2;
-    auto square = [&](float x) { return pf::Rect{x - s / 2, middle - s / 2, s, s}; };
+    auto square = [&](float x) { return pf::Rect{{x - s / 2, middle - s / 2}, {s, s}}; };
     if (pf::pointInRect(q, square(b.origin.x)))
         return ZCKnob::MinXMidY;
     if (pf::pointInRect(q, square(b.origin.x + b.size.width)))

@@ -84,7 +84,7 @@ const pf::Class& ZCTextThing::objectClass() const
 pf::Text& ZCTextThing::drawText()
 {
     static pf::Ref<pf::Text> text = [] {
-        pf::Ref<pf::Text> made = pf::Text::make({0, 0, 48, 48});
+        pf::Ref<pf::Text> made = pf::Text::make({{0, 0}, {48, 48}});
         made->setRichText(true);
         made->setSelectable(false);
         made->setHorizontallyResizable(false);
@@ -351,7 +351,8 @@ void ZCTextThing::getTextFromTextObject(pf::Text& t)
 
 void ZCTextThing::setBounds(const pf::Rect& r)
 {
-    pf::Rect whole{std::floor(r.origin.x), std::floor(r.origin.y), std::floor(r.size.width), std::floor(r.size.height)};
+    pf::Rect whole{
+        {std::floor(r.origin.x), std::floor(r.origin.y)}, {std::floor(r.size.width), std::floor(r.size.height)}};
     bool widthChanged = whole.size.width != m_bounds.size.width;
     m_bounds = whole;
     if ((widthChanged && !isEmpty()) || isEditing())

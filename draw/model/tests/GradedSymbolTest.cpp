@@ -89,7 +89,7 @@ TEST_F(GradedSymbolTest, StylesArchiveOnlyWhatDiffers)
 
 TEST_F(GradedSymbolTest, AGradedSymbolIsFixedTextByDefault)
 {
-    pf::Ref<ZCGradedSymbolGraphic> g = graded({0, 0, 80, 40});
+    pf::Ref<ZCGradedSymbolGraphic> g = graded({{0, 0}, {80, 40}});
     EXPECT_FALSE(g->isFlexText());
     pf::Ref<pf::MutableDictionary> archived = g->archiveDictionary();
     EXPECT_EQ(archived->objectForKey("isFlexText"), nullptr);
@@ -101,7 +101,7 @@ TEST_F(GradedSymbolTest, AGradedSymbolIsFixedTextByDefault)
 
 TEST_F(GradedSymbolTest, PrintingPaintsTheGradientInsideTheFrame)
 {
-    pf::Ref<ZCGradedSymbolGraphic> g = graded({0, 0, 80, 40});
+    pf::Ref<ZCGradedSymbolGraphic> g = graded({{0, 0}, {80, 40}});
     g->gradedStyle().setNewFillType(2);
     g->gradedStyle().setFramed(true);
     g->gradedStyle().setLineWidth(3);
@@ -116,7 +116,7 @@ TEST_F(GradedSymbolTest, PrintingPaintsTheGradientInsideTheFrame)
 
 TEST_F(GradedSymbolTest, OnTheScreenTheGradientGoesThroughTheFillImage)
 {
-    pf::Ref<ZCGradedSymbolGraphic> g = graded({0, 0, 80, 40});
+    pf::Ref<ZCGradedSymbolGraphic> g = graded({{0, 0}, {80, 40}});
     g->gradedStyle().setNewFillType(19);
     drawn(*g, pf::Destination::Screen);
     ASSERT_NE(g->fillImage(), nullptr);

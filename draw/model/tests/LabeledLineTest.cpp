@@ -45,8 +45,9 @@ TEST_F(LabeledLineTest, TheLabelSitsAtItsPositionMovedAlongTheNormal)
     };
     pf::Ref<ZCLabeledLineGraphic> line = labeledLine({{0, 0}, {100, 0}});
     label(*line, {40, 14});
-    for (const Case& c : {Case{0.5f, 0, {30, -7, 40, 14}}, Case{0.5f, 10, {30, -17, 40, 14}},
-             Case{0, 0, {-20, -7, 40, 14}}, Case{1, 0, {80, -7, 40, 14}}, Case{1.5f, 0, {80, -7, 40, 14}}}) {
+    for (const Case& c : {Case{0.5f, 0, {{30, -7}, {40, 14}}}, Case{0.5f, 10, {{30, -17}, {40, 14}}},
+             Case{0, 0, {{-20, -7}, {40, 14}}}, Case{1, 0, {{80, -7}, {40, 14}}},
+             Case{1.5f, 0, {{80, -7}, {40, 14}}}}) {
         line->setLabelPosition(c.position);
         line->setLabelOffset(c.offset);
         line->setTextBounds();
@@ -75,7 +76,7 @@ TEST_F(LabeledLineTest, TheLabelIsPartOfTheHitAreaAndTheExtendedBounds)
     label(*line, {40, 14});
     EXPECT_TRUE(line->hit({35, 5}));
     pf::Rect extended = line->extendedBounds();
-    EXPECT_TRUE(pf::containsRect(extended, pf::Rect{26, -11, 48, 22}));
+    EXPECT_TRUE(pf::containsRect(extended, pf::Rect{{26, -11}, {48, 22}}));
     line->setLabeled(false);
     EXPECT_FALSE(line->hit({35, 5}));
     EXPECT_EQ(line->text(), nullptr);

@@ -68,8 +68,8 @@ protected:
         SHShapeManager::instance().instantiateAllKnownShapes();
         m_previousFactory
             = pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
-        window = pf::Window::make({0, 0, 300, 200});
-        view = EditingView::showing(*canvas, {0, 0, 300, 200});
+        window = pf::Window::make({{0, 0}, {300, 200}});
+        view = EditingView::showing(*canvas, {{0, 0}, {300, 200}});
         window->setContentView(view.get());
         window->makeKeyAndOrderFront(nullptr);
         locator.anyView = locator.key = ledger.get();
@@ -102,7 +102,7 @@ private:
 
 TEST_F(TextEditingTest, TheFieldEditorEditsTheTextInPlaceAndEndsWithItsMovement)
 {
-    pf::Ref<ZCFlexTextGraphic> g = freeText({20, 20, 150, 40}, "old");
+    pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {150, 40}}, "old");
     std::vector<double> movements;
     pf::Ref<pf::Object> observer = pf::String::make("observer");
     pf::NotificationCenter::defaultCenter().addObserver(*observer, [&](pf::Notification& n) {
@@ -147,7 +147,7 @@ TEST_F(TextEditingTest, TheFieldEditorEditsTheTextInPlaceAndEndsWithItsMovement)
 TEST_F(TextEditingTest, ADoubleClickEditsAnUnlockedTextOnly)
 {
     for (bool locked : {true, false}) {
-        pf::Ref<ZCFlexTextGraphic> g = freeText({20, 20, 150, 40}, "words");
+        pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {150, 40}}, "words");
         g->setLocked(locked);
         // The window's y grows upward; the view is flipped over all of it.
         pf::Ref<pf::Event> up = mouse(pf::EventType::LeftMouseUp, {60, 200 - 30}, window->windowNumber(), now(), 0, 2);
@@ -167,7 +167,7 @@ TEST_F(TextEditingTest, PaleTextIsEditedOnAPaleGrayBackground)
         float background;
     };
     for (const Case& c : {Case{1.0f, 2.0f / 3.0f}, Case{0.0f, 1.0f}}) {
-        pf::Ref<ZCFlexTextGraphic> g = freeText({20, 20, 150, 40}, "words");
+        pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {150, 40}}, "words");
         g->text().changeFontColor(*pf::Color::calibratedWhite(c.white, 1));
         g->editText(nullptr);
         ASSERT_NE(g->text().fieldEditor(), nullptr);
@@ -180,7 +180,7 @@ TEST_F(TextEditingTest, PaleTextIsEditedOnAPaleGrayBackground)
 
 TEST_F(TextEditingTest, EditingBegunByAKeyTypesItAtTheStart)
 {
-    pf::Ref<ZCFlexTextGraphic> g = freeText({20, 20, 150, 40}, "bc");
+    pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {150, 40}}, "bc");
     g->text().edit(typed("a").get());
     ASSERT_NE(g->text().fieldEditor(), nullptr);
     EXPECT_EQ(g->text().fieldEditor()->string(), "abc");
@@ -193,7 +193,7 @@ TEST_F(TextEditingTest, TabAndBackTabGoToTheCanvasViewUnlessModified)
         unsigned flags;
         bool passed;
     };
-    pf::Ref<ZCFlexTextGraphic> g = freeText({20, 20, 150, 40}, "");
+    pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {150, 40}}, "");
     g->editText(nullptr);
     pf::Text* editor = g->text().fieldEditor();
     ASSERT_NE(editor, nullptr);
@@ -222,8 +222,8 @@ TEST_F(TextEditingTest, TheEditorFilterEndsOnEnterAndTypesAlternateTab)
 
 TEST_F(TextEditingTest, AFindInAGraphicThatIsNotEditedOpensItOnTheMatch)
 {
-    pf::Ref<ZCFlexTextGraphic> a = freeText({20, 20, 150, 40}, "first cat");
-    pf::Ref<ZCFlexTextGraphic> b = freeText({20, 100, 150, 40}, "second cat");
+    pf::Ref<ZCFlexTextGraphic> a = freeText({{20, 20}, {150, 40}}, "first cat");
+    pf::Ref<ZCFlexTextGraphic> b = freeText({{20, 100}, {150, 40}}, "second cat");
     EXPECT_TRUE(b->text().checkSpelling(false, "cat", false, false, 1));
     ASSERT_TRUE(b->text().isEditing());
     EXPECT_EQ(b->text().fieldEditor()->selection(), (std::pair<long, long>{7, 10}));
@@ -260,15 +260,15 @@ TEST_F(TextEditingTest, ACanvasOfTextsDrawsItsTextInsideItsShapes)
 {
     canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
     pf::Ref<ZCTextGraphic> box = ZCGraphic::graphicWithCanvas<ZCTextGraphic>(canvas.get());
-    box->setBounds({10, 10, 120, 50});
+    box->setBounds({{10, 10}, {120, 50}});
     box->graphicStyle().setFramed(true);
     box->setString("A text graphic");
-    pf::Ref<ZCFlexTextGraphic> ellipse = freeText({150, 10, 130, 40}, "Free text in an ellipse grows");
+    pf::Ref<ZCFlexTextGraphic> ellipse = freeText({{150, 10}, {130, 40}}, "Free text in an ellipse grows");
     ellipse->setShape(SHShapeManager::instance().findShapeNamed("Circle"));
     ellipse->graphicStyle().setFramed(true);
     ellipse->update();
     pf::Ref<ZCGradedSymbolGraphic> graded = ZCGraphic::graphicWithCanvas<ZCGradedSymbolGraphic>(canvas.get());
-    graded->setBounds({150, 120, 130, 60});
+    graded->setBounds({{150, 120}, {130, 60}});
     graded->gradedStyle().setFilled(true);
     graded->gradedStyle().setFramed(true);
     graded->gradedStyle().setFillColor(*pf::Color::calibratedRGB(1, 1, 0.6f, 1));
@@ -294,7 +294,7 @@ TEST_F(TextEditingTest, ACanvasOfTextsDrawsItsTextInsideItsShapes)
 
     BitmapScene scene(300, 200, true);
     for (ZCGraphic* g : std::initializer_list<ZCGraphic*>{box.get(), ellipse.get(), graded.get(), line.get()})
-        g->draw({0, 0, 300, 200});
+        g->draw({{0, 0}, {300, 200}});
     std::filesystem::path scratch = std::filesystem::path(testing::TempDir()) / "text-canvas";
     std::filesystem::create_directories(scratch);
     scene.bitmap->writePNG((scratch / "canvas.png").string());

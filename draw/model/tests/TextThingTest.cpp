@@ -107,9 +107,9 @@ TEST_F(TextThingTest, ThePlacementPutsTheTextInItsBox)
         float textHeight;
         pf::Rect expected;
     };
-    for (const Case& c : {Case{"Middle", 20, {0, 40, 100, 20}}, Case{"Bottom", 20, {0, 80, 100, 20}},
-             Case{"Top", 20, {0, 0, 100, 100}}, Case{"Middle", 120, {0, 0, 100, 100}},
-             Case{"Bottom", 120, {0, 0, 100, 100}}}) {
+    for (const Case& c : {Case{"Middle", 20, {{0, 40}, {100, 20}}}, Case{"Bottom", 20, {{0, 80}, {100, 20}}},
+             Case{"Top", 20, {{0, 0}, {100, 100}}}, Case{"Middle", 120, {{0, 0}, {100, 100}}},
+             Case{"Bottom", 120, {{0, 0}, {100, 100}}}}) {
         pf::Ref<ZCTextThing> t = text(std::string("{resizable = N; bounds = {x = 0; y = 0; w = 100; h = 100;}; placement = ")
             + c.placement + ";}");
         // A text of the given height: lines of a font that high.
@@ -143,8 +143,8 @@ TEST_F(TextThingTest, AnEmptyTextTakesTheLineHeightOfItsFont)
 TEST_F(TextThingTest, BoxesAreWholePoints)
 {
     pf::Ref<ZCTextThing> t = text();
-    t->setBounds({10.7f, 20.2f, 100.9f, 50.5f});
-    EXPECT_EQ(t->bounds(), (pf::Rect{10, 20, 100, 50}));
+    t->setBounds({{10.7f, 20.2f}, {100.9f, 50.5f}});
+    EXPECT_EQ(t->bounds(), (pf::Rect{{10, 20}, {100, 50}}));
 }
 
 TEST_F(TextThingTest, SetRunDataKeepsACopyOfItsOwn)
@@ -209,7 +209,7 @@ TEST_F(TextUndoTest, RestoredRunsCoverTheCurrentCharacters)
 
 class TextFindTest : public TextThingTest {
 protected:
-    pf::Ref<pf::Text> t = pf::Text::make({0, 0, 300, 40});
+    pf::Ref<pf::Text> t = pf::Text::make({{0, 0}, {300, 40}});
 };
 
 TEST_F(TextFindTest, TheFlagsNameThePartsAheadAndBehindInTheSearchDirection)
@@ -316,10 +316,10 @@ TEST_F(TextGraphicTest, TheTextBoxIsTheShapesInscribedRectangleMirroredWithTheFl
 {
     pf::Ref<ZCTextGraphic> g = read("{type = graphic; shape = Circle; bounds = {x = 0; y = 0; w = 200; h = 100;};}");
     pf::Rect inscribed = g->shape().inscribedRectForSymbol(*g);
-    EXPECT_EQ(g->text().bounds(), (pf::Rect{std::floor(inscribed.origin.x), std::floor(inscribed.origin.y),
-                                      std::floor(inscribed.size.width), std::floor(inscribed.size.height)}));
+    EXPECT_EQ(g->text().bounds(), (pf::Rect{{std::floor(inscribed.origin.x), std::floor(inscribed.origin.y)},
+                                      {std::floor(inscribed.size.width), std::floor(inscribed.size.height)}}));
     g->setShape(SHShapeManager::instance().findShapeNamed("Rectangle"));
-    g->setBounds({0, 0, 200, 100});
+    g->setBounds({{0, 0}, {200, 100}});
     pf::Rect plain = g->text().bounds();
     g->setShape(SHShapeManager::instance().findShapeNamed("Diamond"));
     pf::Rect triangle = g->text().bounds();
