@@ -1,6 +1,7 @@
 // The example host's command line. With no arguments: lists the libraries it links, then runs the
-// main job (a diagram drawn, cleaned up, saved, reopened and printed) into "zelt-demo-output", or
-// into the directory given with --output.
+// main job (a diagram drawn, cleaned up, saved, reopened and printed). With --layout: opens an engine
+// model file as a diagram and cleans it up in the style given with --style (hierarchical unless
+// told). Either job writes into "zelt-demo-output", or into the directory given with --output.
 #include "host/HostJob.h"
 
 #include <cstdio>
@@ -49,7 +50,9 @@ void listLibraries()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zelt-demo [--output DIRECTORY]\n");
+    std::fprintf(stderr,
+        "usage: zelt-demo [--output DIRECTORY]\n"
+        "       zelt-demo --layout FILE.mdl [--style hierarchical|circular|symmetric|orthogonal] [--output DIRECTORY]\n");
     return 2;
 }
 
@@ -58,15 +61,24 @@ int usage()
 int main(int argc, char** argv)
 {
     std::string output = "zelt-demo-output";
+    std::string model;
+    std::string style = "hierarchical";
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
-            output = argv[++i];
-        else
+        std::string* value = std::strcmp(argv[i], "--output") == 0 ? &output
+            : std::strcmp(argv[i], "--layout") == 0                ? &model
+            : std::strcmp(argv[i], "--style") == 0                 ? &style
+                                                                   : nullptr;
+        if (!value || i + 1 == argc)
             return usage();
+        *value = argv[++i];
     }
-    listLibraries();
-    std::printf("\n");
     try {
+        if (!model.empty()) {
+            runLayoutJob(model, style, output, stdout);
+            return 0;
+        }
+        listLibraries();
+        std::printf("\n");
         runHostJob(output, stdout);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zelt-demo: %s\n", error.what());

@@ -42,8 +42,8 @@ void closing(CMChange& change, const std::function<void()>& edit)
 pf::Class& ZCIAttachmentInspector::classObject()
 {
     static pf::Class& defined = [] () -> pf::Class& {
-        pf::Class& c
-            = pf::Class::define<ZCIAttachmentInspector>("ZCIAttachmentInspector", ZCICanvasInspector::classObject());
+        pf::Class& c = pf::Class::define("ZCIAttachmentInspector", &ZCICanvasInspector::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIAttachmentInspector>()); });
         c.addMethod("setShapeMatrix:", &ZCIAttachmentInspector::setShapeMatrix);
         c.addMethod("setPathField:", &ZCIAttachmentInspector::setPathField);
         c.addMethod("setAttachmentIsResidentButton:", &ZCIAttachmentInspector::setAttachmentIsResidentButton);

@@ -6,6 +6,7 @@
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
 #include <ZeltDrawPanels/Registration.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltDrawPanels/ZCIAttachmentInspector.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
@@ -15,6 +16,7 @@
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMExistenceChange.h>
 #include <pf/Button.h>
+#include <pf/Matrix.h>
 #include <pf/OpenPanel.h>
 #include <testsupport/ControlFixture.h>
 #include <testsupport/LedgerFixture.h>
@@ -221,4 +223,24 @@ TEST_F(AttachmentInspectorTest, OtherGraphicsLeaveNothingToInspect)
 {
     EXPECT_FALSE(inspect());
     EXPECT_FALSE(inspector->promptForNewPathButton()->isEnabled());
+}
+
+TEST_F(AttachmentInspectorTest, TheInspectorPanelMakesTheInspectorByNameAndShowsItsPage)
+{
+    add(ZDAttachmentLinkType, ZCPDisplayStyle::Icon);
+    auto owner = pf::make<ZCIInspectorPanelOwner>();
+    owner->showPanel(nullptr);
+    ZIViewSwapper* swapper = owner->swapper();
+    ASSERT_TRUE(swapper);
+    pf::Matrix* cells = swapper->selectionMatrix();
+    pf::Cell* cell = cells->cellAtRow(0, cells->numberOfColumns() - 1);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isEnabled());
+    cells->selectCell(cell);
+    cells->sendAction();
+    auto* page = dynamic_cast<ZCIAttachmentInspector*>(swapper->currentOwner());
+    ASSERT_TRUE(page);
+    owner->updateNow(nullptr);
+    EXPECT_EQ(page->pathField()->stringValue(), notes);
+    EXPECT_EQ(page->shapeMatrix()->selectedCell()->tag(), ZCPDisplayStyle::Icon);
 }

@@ -14,6 +14,7 @@ struct HostJobRecord {
 
     std::string outputDirectory;
     std::vector<std::string> pictures;
+    std::vector<std::string> panels; // pictures of the panels shown
     std::string documentPath;
     std::string pdfPath;
     std::string postScriptPath;
@@ -27,6 +28,12 @@ struct HostJobRecord {
 
 // Raises (pf::Exception) when a step fails.
 HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report);
+
+// The second job: the nodes and edges of an engine model file drawn as named rectangles and arrows,
+// cleaned up in one style (hierarchical, circular, symmetric or orthogonal, or 0 to 3), pictured
+// and saved as "<model>.zdiagram". Raises for an unknown style or a file that is not a model.
+HostJobRecord runLayoutJob(
+    const std::string& modelPath, const std::string& style, const std::string& outputDirectory, std::FILE* report);
 
 // The description of every graphic of a canvas, front first, as the record keeps it.
 class ZCCanvas;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pf/Application.h>
 #include <pf/Data.h>
+#include <pf/Exception.h>
 #include <pf/FileManager.h>
 #include <pf/ImageRep.h>
 #include <pf/WindowServer.h>
@@ -70,13 +71,23 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
         std::vector<pf::Ref<pf::BitmapImageRep>> pictures = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
         ASSERT_EQ(pictures.size(), 1u) << name;
         pf::BitmapImageRep& shot = *pictures[0];
-        EXPECT_EQ(shot.pixelsWide(), DiagramDocument::PageSize.width) << name;
-        // Past the first (an empty drawing), a picture shows ink.
+        EXPECT_EQ(shot.pixelsWide(), DiagramDocument::ToolsWidth + DiagramDocument::PageSize.width) << name;
+        // Past the first (an empty drawing), the canvas shows ink.
         int ink = 0;
         for (int y = 0; y < shot.pixelsHigh(); y += 2)
-            for (int x = 0; x < shot.pixelsWide(); x += 2)
+            for (int x = int(DiagramDocument::ToolsWidth); x < shot.pixelsWide(); x += 2)
                 ink += shot.pixelAt(x, y).red < 128;
         EXPECT_EQ(ink > 100, path != record->pictures.front()) << name << " " << ink;
+    }
+}
+
+TEST_F(HostJobTest, TheInfoPanelAndTheInspectorsWerePictured)
+{
+    ASSERT_EQ(record->panels.size(), 2u);
+    for (const std::string& path : record->panels) {
+        std::optional<std::string> png = pf::FileManager::contentsOfFile(path);
+        ASSERT_TRUE(png) << path;
+        EXPECT_EQ(pf::BitmapImageRep::fromData(*pf::Data::withString(*png)).size(), 1u) << path;
     }
 }
 
@@ -91,10 +102,14 @@ TEST_F(HostJobTest, GhostscriptAcceptsThePrintedDocuments)
 TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
 {
     const HostJobRecord::Diagram& saved = record->saved;
-    EXPECT_EQ(count(saved, " shape "), 5);
-    EXPECT_EQ(count(saved, "head 1"), 5);
-    EXPECT_EQ(count(saved, "ZCGroup"), 1);
-    EXPECT_EQ(count(saved, "attaches picture.png"), 1);
+    struct Part {
+        const char* text;
+        long count;
+    };
+    for (Part part : std::vector<Part>{{" shape ", 6}, {"head 1", 5}, {"ZCGroup", 1}, {"  ZCPAttachmentGraphic", 1},
+             {"attaches picture.png", 1}, {"text \"Start\"", 1}, {"text \"Catalogue\"", 1}, {"label \"yes\"", 1},
+             {"label \"later\"", 1}})
+        EXPECT_EQ(count(saved, part.text), part.count) << part.text;
     EXPECT_EQ(record->reopened, saved);
 
     // Read once more, apart from the job's controller.
@@ -107,9 +122,37 @@ TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
 
 TEST_F(HostJobTest, UndoingACleanUpPutsEveryGraphicBack)
 {
-    if (record->beforeCleanUp.empty())
-        GTEST_SKIP() << "the job ran no clean-up";
+    ASSERT_FALSE(record->beforeCleanUp.empty());
     EXPECT_EQ(record->afterUndo, record->beforeCleanUp);
+}
+
+// The second job, on a model of the engine's demo tests.
+TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSaved)
+{
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
+    ScratchDefaults defaults;
+    ScratchDirectory scratch;
+    std::FILE* lines = std::fopen("/dev/null", "w");
+    const std::string model = std::string(ARRANGE_DEMO_FIXTURES) + "/complete-bipartite.mdl";
+    EXPECT_THROW(runLayoutJob(model, "spiral", scratch / "output", lines), pf::Exception);
+    HostJobRecord record = runLayoutJob(model, "circular", scratch / "output", lines);
+    std::fclose(lines);
+
+    ASSERT_EQ(record.pictures.size(), 4u);
+    EXPECT_NE(record.pictures[2].find("-circular.png"), std::string::npos);
+    pf::Ref<DiagramDocument> read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record.documentPath);
+    ASSERT_TRUE(read);
+    HostJobRecord::Diagram diagram = describeDiagram(read->canvas());
+    EXPECT_EQ(diagram, record.saved);
+    auto count = [&](const char* part) {
+        return std::count_if(diagram.begin(), diagram.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("shape Rectangle text"), 6);
+    EXPECT_EQ(count("head 1"), 9);
+    read->closeDocument(nullptr);
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
 }
 
 } // namespace

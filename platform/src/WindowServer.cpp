@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <pf/Application.h>
+#include <pf/CairoContext.h>
+#include <pf/ImageRep.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 
@@ -60,6 +63,31 @@ void WindowServer::orderWindow(Window& window, WindowOrderingMode mode, int rela
 bool WindowServer::isOnScreen(int windowNumber) const
 {
     return std::find(m_order.begin(), m_order.end(), windowNumber) != m_order.end();
+}
+
+Ref<BitmapImageRep> WindowServer::imageBelowWindow(int windowNumber, const Rect& r) const
+{
+    int wide = std::max(1, static_cast<int>(std::ceil(r.size.width)));
+    int high = std::max(1, static_cast<int>(std::ceil(r.size.height)));
+    Ref<BitmapImageRep> image = BitmapImageRep::make(wide, high, true);
+    Ref<CairoContext> into = CairoContext::forBitmap(*image);
+    auto below = std::find(m_order.begin(), m_order.end(), windowNumber);
+    if (below == m_order.end())
+        return image;
+    GraphicsContext::Focus focus(*into);
+    for (auto it = m_order.end(); it != below + 1;) {
+        --it;
+        Window* window = Application::shared().windowWithNumber(*it);
+        if (!window || !intersectsRect(window->frame(), r))
+            continue;
+        auto* store = dynamic_cast<CairoContext*>(&window->graphicsContext());
+        BitmapImageRep* pixels = store ? store->bitmap() : nullptr;
+        if (!pixels)
+            continue;
+        const Rect& frame = window->frame();
+        pixels->drawInRect(makeRect(frame.minX() - r.minX(), frame.minY() - r.minY(), frame.width(), frame.height()));
+    }
+    return image;
 }
 
 int WindowServer::windowNumberAt(Point point, int below) const

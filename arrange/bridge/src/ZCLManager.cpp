@@ -219,13 +219,14 @@ void ZCLManager::updateGraphics(GRDigraph& digraph)
         if (!node)
             continue;
         // Only a node the manager made for a graphic moves it.
-        auto found = m_nodeOf.find(static_cast<const ZCGraphic*>(node->pUserField()));
+        auto* g = static_cast<ZCGraphic*>(node->pUserField());
+        auto found = m_nodeOf.find(g);
         if (found == m_nodeOf.end() || found->second != node)
             continue;
         long l = t.xToDevice(node->left());
         long y = top - t.yToDevice(node->top());
         long x = left < 0 ? l - left : l;
-        ZCL::layoutMoveTo(const_cast<ZCGraphic&>(*found->first), {float(x), float(y)});
+        ZCL::layoutMoveTo(*g, {float(x), float(y)});
     }
 }
 

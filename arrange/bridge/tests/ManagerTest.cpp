@@ -3,10 +3,15 @@
 #include "BridgeFixture.h"
 
 #include <ZeltArrange/ZCLManager.h>
+#include <ZeltArrange/ZCLayoutProtocol.h>
 #include <gr/GRDigraph.h>
 #include <gr/GREdge.h>
 #include <gr/GRNode.h>
 #include <gr/GRTransform.h>
+#include <gr/hierarchical/GRHDigraph.h>
+#include <gr/hierarchical/GRHNode.h>
+#include <gr/hierarchical/GRHTailor.h>
+#include <gr/hierarchical/plain/GRHierarchical.h>
 #include <map>
 
 namespace {
@@ -116,6 +121,11 @@ TEST_F(ManagerTest, TheLaidOutDrawingHangsFromTheTopOfTheCanvasAndStartsNoFurthe
         na->moveTo(-50, 30);
         nc->resize(40, 20);
         nc->moveTo(50, -30);
+        // Nodes the manager did not make for a graphic move nothing.
+        digraph.addNode()->moveTo(90, 40);
+        GRNode* foreign = digraph.addNode();
+        foreign->moveTo(-90, -40);
+        foreign->pUserField(&b);
         *digraph.pFrameBoundingRect() = GRRect(GRPoint(0, 0), k.frameWidth, 90);
         // World coordinates map to the view's by the shift from the frame's centre to the view's.
         GRTransform& t = *digraph.pTransform();
@@ -126,6 +136,7 @@ TEST_F(ManagerTest, TheLaidOutDrawingHangsFromTheTopOfTheCanvasAndStartsNoFurthe
         EXPECT_EQ(a.bounds().origin, k.a) << k.frameWidth;
         EXPECT_EQ(c.bounds().origin, k.b) << k.frameWidth;
         EXPECT_EQ(canvas->horizontalPages(), k.pagesAcross) << k.frameWidth;
+        EXPECT_EQ(b.bounds().origin, (pf::Point{100, 0})) << k.frameWidth;
     }
 }
 
@@ -162,4 +173,39 @@ TEST_F(ManagerTest, NoStyleWritesIntoTheUserFieldsTheGraphicsAreKeptIn)
                 after[static_cast<GRView*>(cell->pObject())] = static_cast<GRView*>(cell->pObject())->pUserField();
         EXPECT_EQ(after, before) << style;
     }
+}
+
+// A graphic that may be drawn upside down.
+class Valve final : public ZCSymbolGraphic, public ZCLGraphicProtocol {
+public:
+    bool isInvertible() const override { return true; }
+};
+
+TEST_F(ManagerTest, TheHierarchicalStyleTakesTheInvertibleNodesAndTheOrientationAskedFor)
+{
+    pf::Ref<Valve> valve = pf::make<Valve>();
+    valve->setBounds({{0, 0}, {10, 10}});
+    for (bool horizontal : {false, true}) {
+        manager.setLayoutStyle(ZCLManager::Hierarchical);
+        manager.setHorizontal(horizontal);
+        manager.expandedNodelistForGraphics({pf::Ref<ZCGraphic>(&a), valve});
+        GRDigraph digraph(nullptr, 0);
+        mapOneToOne(digraph, manager.graphBounds());
+        manager.createNodes(digraph);
+        EXPECT_FALSE(pIHNode(manager.nodeForGraphic(&a, digraph))->invertible());
+        EXPECT_TRUE(pIHNode(manager.nodeForGraphic(valve.get(), digraph))->invertible());
+        manager.layout(digraph);
+        EXPECT_EQ(pIHDigraph(&digraph)->pHTailor()->hlevelOrientation(), horizontal ? GR_LEFT_TO_RIGHT : GR_TOP_TO_BOTTOM);
+    }
+}
+
+// A view of no extent still maps the canvas one to one, so the graphics keep apart.
+TEST_F(ManagerTest, AViewWithoutExtentStillLaysTheGraphicsOutApart)
+{
+    ZCLManager flat(canvas.get(), {{0, 0}, {0, 0}}, false);
+    flat.expandedNodelistForGraphics({pf::Ref<ZCGraphic>(&a), pf::Ref<ZCGraphic>(&b), pf::Ref<ZCGraphic>(&c)});
+    flat.layoutCircular({});
+    EXPECT_FALSE(pf::intersectsRect(a.bounds(), b.bounds()));
+    EXPECT_FALSE(pf::intersectsRect(b.bounds(), c.bounds()));
+    EXPECT_FALSE(pf::intersectsRect(a.bounds(), c.bounds()));
 }

@@ -148,7 +148,8 @@ int GRNavigationFile::readFile(const char* name, GRNavigationMgr* manager)
         return GR_FILE_NO_NAME;
     manager_ = manager;
     preProcessFileName(name);
-    if (open(name, 0) != GR_FILE_OK)
+    // Only regular files: a device or a pipe may never end.
+    if (!grfiles::isRegularFile(name) || open(name, 0) != GR_FILE_OK)
         return GR_FILE_CANNOT_OPEN;
 
     Undo undo(manager);
@@ -156,7 +157,9 @@ int GRNavigationFile::readFile(const char* name, GRNavigationMgr* manager)
     failure_ = GR_FILE_OK;
     initBeforeReadNavigationFile();
     std::string line;
-    while (failure_ == GR_FILE_OK && readLine(line)) {
+    bool cut = false;
+    // A long line is one record cut to the limit, never the start of another.
+    while (failure_ == GR_FILE_OK && readRecord(line, cut)) {
         if (line.empty())
             continue;
         if (isDoubleSlashString(line.c_str())) {

@@ -177,6 +177,7 @@ TEST(NavigationFileRead, ReportsMissingArguments)
     EXPECT_EQ(file.writeFile(nullptr, "a", "b", &manager), GR_FILE_NO_NAME);
     EXPECT_EQ(manager.writeNavigationFile(nullptr, "a", "b"), GR_FILE_NO_NAME);
     EXPECT_EQ(manager.readNavigationFile(dir.file("missing.nav").c_str()), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(manager.readNavigationFile("/dev/zero"), GR_FILE_CANNOT_OPEN);
     EXPECT_EQ(GRNavigationFileCastDown(&file), &file);
 }
 

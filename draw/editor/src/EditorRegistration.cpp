@@ -3,6 +3,9 @@
 #include <ZeltDraw/ZCCanvasMode.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCCanvasViewWithTools.h>
+#include <ZeltDraw/ZCImporters.h>
+#include <ZeltDraw/ZCPaletteDrag.h>
+#include <ZeltDraw/ZCPrintView.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCDisplayView.h>
 #include <ZeltDraw/ZCLoopHandler.h>
@@ -17,6 +20,14 @@ void registerZeltDrawEditorClasses()
         registerZCCanvasViewCommands(ZCCanvasView::classObject());
         ZCCanvasViewWithTools::classObject();
         ZCCanvasToolsMatrix::classObject();
+        ZCPaletteDrag::classObject();
+        ZCPBManager::classObject();
+        ZCCopyView::classObject();
+        ZCPrintView::classObject();
+        ZCPrintSubview::classObject();
+        ZCNativeImporter::classObject();
+        ZCTextImporter::classObject();
+        ZCColorImporter::classObject();
         ZCToDoList::classObject();
         ZCCanvasToDo::classObject();
         ZCPaletteToDo::classObject();

@@ -415,6 +415,8 @@ void registerZCCanvasViewCommands(pf::Class& c)
 {
     c.addMethod("print:", &ZCCanvasView::print);
     c.addMethod("toDo_Connect:", &ZCCanvasView::toDo_Connect);
+    c.addMethod("toDo_PaletteMove:", &ZCCanvasView::toDo_PaletteMove);
+    c.addMethod("toDo_paletteNoMove:", &ZCCanvasView::toDo_paletteNoMove);
     c.addMethod("delete:", &ZCCanvasView::deleteSelection);
     c.addMethod("group:", &ZCCanvasView::group);
     c.addMethod("ungroup:", &ZCCanvasView::ungroup);

@@ -1,5 +1,6 @@
 #include "EditorSupport.h"
 #include "Localized.h"
+#include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
@@ -352,6 +353,8 @@ void ZCCanvasView::createGraphic(pf::Event& event)
     pf::Rect b = symbol->bounds();
     takeOut.run();
     if (b.size.width == 0 && b.size.height == 0) {
+        // Nothing was made: the identifier map lets the graphic go too.
+        c->objectIdentifier().removeObject(*symbol);
         m_underFoot = nullptr;
         return;
     }

@@ -132,34 +132,33 @@ void ZCNativeImporter::concludeDragOperation(pf::DraggingInfo& info)
         return;
     ZCCanvasView& view = *canvasView();
     auto& source = static_cast<ZCCanvasView&>(*info.draggingSource());
-    pf::Ref<pf::Dictionary> dragged = source.draggedGraphicDictionary();
-    if (!dragged)
+    ZCGraphic* dragged = source.underFoot();
+    ZCCanvas* canvas = view.canvas();
+    if (!dragged || !canvas)
         return;
-    // A deep copy through the text, read back as any pasted data is.
-    std::optional<std::vector<pf::Ref<pf::Dictionary>>> archives;
-    {
-        pf::Ref<pf::MutableArray> one = pf::MutableArray::make();
-        one->addObject(dragged);
-        pf::Ref<pf::MutableDictionary> d = pf::MutableDictionary::make();
-        d->setObject(one, "selectionArray");
-        archives = ZCReadNativeArchives(pf::stringsFileText(*d));
-    }
-    if (!archives || archives->size() != 1)
+    // The graphic and, for a line, its corners, copied through the text and read back by the paste
+    // reader, so that the copy's references resolve among the new graphics.
+    Graphics originals;
+    dragged->startCopyWithArray(originals);
+    pf::Ref<pf::MutableArray> array = pf::MutableArray::make();
+    for (const pf::Ref<ZCGraphic>& g : originals)
+        array->addObject(g->archiveDictionary());
+    pf::Ref<pf::MutableDictionary> d = pf::MutableDictionary::make();
+    d->setObject(array, "selectionArray");
+    std::optional<std::vector<pf::Ref<pf::Dictionary>>> archives = ZCReadNativeArchives(pf::stringsFileText(*d));
+    if (!archives)
         return;
-    const pf::Class* cls = ZCGraphic::classForDictionary(*archives->front());
-    if (!cls)
+    pf::Ref<pf::MutableArray> copies = pf::MutableArray::make();
+    for (const pf::Ref<pf::Dictionary>& a : *archives)
+        copies->addObject(a);
+    d->setObject(copies, "selectionArray");
+    Graphics read = view.graphicsArrayFromDictionary(*d, *canvas);
+    if (read.size() != originals.size())
         return;
-    pf::Ref<ZCGraphic> graphic;
-    try {
-        graphic = ZCGraphic::graphicOfClass(*cls, nullptr, true, *archives->front());
-    } catch (const pf::Exception&) {
-        return;
-    }
+    // The reader answers them last first: the graphic, then its corners in order.
+    Graphics added(read.rbegin(), read.rend());
+    pf::Ref<ZCGraphic> graphic = added.front();
     reassignIdsForDroppedGraphic(*graphic);
-    Graphics added{graphic};
-    if (auto* line = dynamic_cast<ZCLineGraphic*>(graphic.get()))
-        for (const pf::Ref<ZCVertex>& corner : line->corners())
-            added.emplace_back(corner.get());
 
     pf::Point p = view.convertPoint(info.draggedImageLocation(), nullptr);
     pf::Rect e = graphic->extendedBounds();
@@ -168,7 +167,6 @@ void ZCNativeImporter::concludeDragOperation(pf::DraggingInfo& info)
     graphic->startResize();
     graphic->setBounds(b);
     graphic->finishResize();
-    ZCCanvas* canvas = view.canvas();
     for (const pf::Ref<ZCGraphic>& g : added)
         g->setCanvas(canvas);
 

@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
 
+#include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCImporters.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
@@ -261,4 +263,40 @@ TEST_F(PasteboardTest, ADroppedColourRecoloursTheSelectionOrTheGraphicUnderIt)
     view->concludeDragOperation(onOther);
     EXPECT_TRUE(c.graphicStyle().isFilled());
     EXPECT_FALSE(a.graphicStyle().isFilled());
+}
+
+TEST_F(PasteboardTest, PaletteDropsAreTakenOnlyFromCanvasViewsOfThisProcess)
+{
+    pf::Ref<pf::Pasteboard> drag = pf::Pasteboard::named(pf::DragPboard);
+    drag->declareTypes({std::string(ZCanvasDragPboardType)}, nullptr);
+    TestDrag foreign(*drag, nullptr, ControlTest::base(*view, {30, 30}));
+    EXPECT_EQ(view->draggingEntered(foreign), pf::dragop::None);
+    view->concludeDragOperation(foreign);
+    TestDrag fromItself(*drag, view.get(), ControlTest::base(*view, {30, 30}));
+    EXPECT_EQ(view->draggingEntered(fromItself), pf::dragop::None);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+}
+
+TEST_F(PasteboardTest, AClickThatCreatesNothingLeavesNothingRegistered)
+{
+    std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
+    view->setGraphicsMode(ZCMode::Create);
+    click({90, 90});
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    for (std::int32_t id = highest + 1; id <= canvas->objectIdentifier().maximumIdentifier(); ++id)
+        EXPECT_EQ(canvas->objectIdentifier().objectForIdentifier(id), nullptr) << id;
+}
+
+TEST_F(PasteboardTest, PastedGraphicsBelongToNoGroupAndTheMovingGroupIsGone)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    view->addGraphicToSelection(a);
+    view->copy(nullptr);
+    std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
+    view->paste(nullptr);
+    view->paste(nullptr);
+    ASSERT_EQ(selection().size(), 1u);
+    EXPECT_EQ(selection()[0]->ownerGroup(), nullptr);
+    for (std::int32_t id = highest + 1; id <= canvas->objectIdentifier().maximumIdentifier(); ++id)
+        EXPECT_FALSE(dynamic_cast<ZCGroup*>(canvas->objectIdentifier().objectForIdentifier(id))) << id;
 }

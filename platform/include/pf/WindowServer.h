@@ -8,6 +8,7 @@
 
 namespace pf {
 
+class BitmapImageRep;
 class DraggingSession;
 class GraphicsContext;
 class Window;
@@ -52,6 +53,10 @@ public:
     // The frontmost window on the screen holding the screen point, behind the window `below` when it
     // is given (0: from the front); 0 when none.
     int windowNumberAt(Point, int below = 0) const;
+    // What the screen shows of the rectangle (screen coordinates) below the window: the backing
+    // stores of the windows behind it, composed back to front, one pixel a point; clear where no
+    // window lies. The window itself and those in front of it are left out.
+    Ref<BitmapImageRep> imageBelowWindow(int windowNumber, const Rect&) const;
 
 protected:
     WindowServer() = default;

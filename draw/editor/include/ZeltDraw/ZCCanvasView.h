@@ -27,6 +27,7 @@ namespace pf {
 class Color;
 class Cursor;
 class Event;
+class Image;
 class Pasteboard;
 } // namespace pf
 
@@ -67,7 +68,8 @@ class ZCCanvasView : public ZCDisplayView,
                      public pf::DraggingDestination,
                      public pf::ServicesRequestor,
                      public ZAFindProtocol,
-                     public ZAReplaceAllProtocol {
+                     public ZAReplaceAllProtocol,
+                     public pf::DraggingSource {
 public:
     template <class T = ZCCanvasView> static pf::Ref<T> make(const pf::Rect& frame, ZCCanvas* canvas)
     {
@@ -319,6 +321,16 @@ public:
     ZCGraphic* checkEndingForLine(ZCLineGraphic&);
     void connectLine(ZCLineGraphic&, ZCGraphic* target);
 
+    // Dragging graphics out of a palette (ZCCanvasView-Palette.cpp): method 1 is ZCPaletteDrag, 2 the
+    // platform's drag; the application chooses.
+    void toDo_PaletteMove(pf::Object* event);
+    void toDo_paletteNoMove(pf::Object* event);
+    pf::Image& createDragImage();
+    pf::Pasteboard& prepareDragPasteboard();
+    pf::DragOperation draggingSourceOperationMaskForLocal(bool isLocal) override;
+    void setPaletteMethod(int method) { m_paletteDragMethod = method; }
+    int paletteMethod() const { return m_paletteDragMethod; }
+
     // Prints the view through the shared print view.
     void print(pf::Object* sender);
 
@@ -373,6 +385,7 @@ private:
     int m_lastPastedChangeCount{-1};
     pf::Weak<ZCGraphic> m_originalPaste;
     pf::Weak<ZCGraphic> m_secondPaste;
+    int m_paletteDragMethod{0};
 };
 
 // Adds the named actions of the editing commands, keys, pasteboard, styles, alignment and find.

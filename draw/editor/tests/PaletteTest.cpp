@@ -1,0 +1,107 @@
+#include "EditorFixture.h"
+
+#include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCVertex.h>
+#include <ZeltDraw/ZCPaletteDrag.h>
+#include <pf/Window.h>
+
+namespace {
+
+// A palette of one symbol in a window of its own beside the editing window.
+class PaletteTest : public EditorTest {
+protected:
+    PaletteTest()
+    {
+        palette = ZCCanvas::canvas();
+        palette->setPalette(true);
+        palette->setPageSize({100, 100});
+        paletteWindow = pf::Window::make({{window->frame().maxX() + 20, window->frame().minY()}, {100, 100}}, 0);
+        paletteView = ZCCanvasView::make(pf::Rect{{0, 0}, {100, 100}}, palette.get());
+        palette->addDisplayData(*paletteView->viewData());
+        paletteWindow->setContentView(paletteView.get());
+        paletteWindow->orderFront(nullptr);
+        window->orderFront(nullptr);
+        sample = ZCSymbolGraphic::symbolGraphicWithCanvas(palette.get());
+        sample->setBounds({{20, 20}, {36, 27}});
+        palette->addGraphic(*sample);
+    }
+    // Presses on the sample and drags to the point of the editing view, releasing there.
+    void dragSampleTo(std::optional<pf::Point> target, unsigned releaseFlags = 0)
+    {
+        int number = paletteWindow->windowNumber();
+        pf::Point press = paletteView->convertPointToView({30, 30}, nullptr);
+        pf::Point end = target ? paletteWindow->convertScreenToBase(window->convertBaseToScreen(base(*view, *target)))
+                               : pf::Point{press.x + 3, press.y + 3};
+        double t = now();
+        for (pf::Point p : {pf::Point{press.x + 5, press.y}, pf::Point{(press.x + end.x) / 2, end.y}, end})
+            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, p, number, t += 0.05));
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, end, number, t += 0.05, releaseFlags));
+        paletteView->mouseDown(*mouse(pf::EventType::LeftMouseDown, press, number, now()));
+        while (app().nextEvent(pf::AnyEventMask, t, pf::RunLoopMode::Default, true)) {
+        }
+    }
+    pf::Ref<ZCCanvas> palette;
+    pf::Ref<pf::Window> paletteWindow;
+    pf::Ref<ZCCanvasView> paletteView;
+    pf::Ref<ZCSymbolGraphic> sample;
+};
+
+} // namespace
+
+TEST_F(PaletteTest, ASampleDraggedOntoACanvasLandsOnItsGridAsOneStep)
+{
+    for (int method : {1, 2}) {
+        canvas->graphicsList().removeAllObjects();
+        paletteView->setPaletteMethod(method);
+        dragSampleTo(pf::Point{100, 60});
+        ASSERT_EQ(canvas->graphicsList().count(), 1u) << method;
+        ZCGraphic& dropped = canvas->graphicsList().objectAtIndex(0);
+        EXPECT_NE(&dropped, sample.get());
+        EXPECT_EQ(dropped.bounds().size, sample->bounds().size);
+        EXPECT_EQ(view->gridAll(dropped.bounds().origin), dropped.bounds().origin) << method;
+        EXPECT_NEAR(dropped.bounds().origin.x, 90, 9) << method;
+        EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&dropped});
+        EXPECT_EQ(palette->graphicsList().count(), 1u);
+        ledger->undo(nullptr);
+        EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    }
+}
+
+TEST_F(PaletteTest, ADropOutsideAnyCanvasSlidesBackAndLeavesNothing)
+{
+    paletteView->setPaletteMethod(1);
+    dragSampleTo(std::nullopt);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+    // A palette sample dropped on its own palette is refused by the importer.
+    EXPECT_EQ(paletteView->draggingSourceOperationMaskForLocal(false), pf::dragop::None);
+    EXPECT_EQ(paletteView->draggingSourceOperationMaskForLocal(true), pf::dragop::Copy);
+}
+
+TEST_F(PaletteTest, APaletteLineArrivesWithItsCornersInOneStep)
+{
+    palette->graphicsList().removeAllObjects();
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(palette.get());
+    for (pf::Point p : {pf::Point{10, 30}, pf::Point{50, 30}}) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(palette.get());
+        v->setPoint(p);
+        line->addCorner(*v);
+        palette->addGraphic(*v);
+    }
+    palette->addGraphic(*line);
+    line->update();
+    paletteView->setPaletteMethod(2);
+    dragSampleTo(pf::Point{100, 60});
+    ASSERT_EQ(canvas->graphicsList().count(), 3u);
+    ZCLineGraphic* copy = nullptr;
+    for (const pf::Ref<ZCGraphic>& g : canvas->graphicsList())
+        if (auto* l = dynamic_cast<ZCLineGraphic*>(g.get()))
+            copy = l;
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->cornerCount(), 2u);
+    for (const pf::Ref<ZCVertex>& corner : copy->corners())
+        EXPECT_TRUE(canvas->graphicsList().containsObject(*corner));
+    EXPECT_EQ(selection().size(), 3u);
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+}
