@@ -72,8 +72,9 @@ BENCHMARK(BM_RedrawTenThousandSymbols)->Unit(benchmark::kMillisecond);
 // outlines the rasteriser finds dear.
 void BM_RedrawTenThousandSymbolsOfOneShape(benchmark::State& state)
 {
-    redraw(state, static_cast<int>(state.range(0)));
-    state.SetLabel(SHShapeManager::instance().shapeList()[static_cast<std::size_t>(state.range(0))]->shapeName());
+    auto shape = static_cast<std::size_t>(state.range(0));
+    redraw(state, static_cast<int>(shape));
+    state.SetLabel(SHShapeManager::instance().shapeList()[shape]->shapeName());
 }
 BENCHMARK(BM_RedrawTenThousandSymbolsOfOneShape)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 
