@@ -277,15 +277,18 @@ std::string ZCCanvas::redoChangeNameForChangeFrom(const pf::Object& before, cons
 
 bool ZCCanvas::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool regex, int flags)
 {
-    if (flags & 2)
-        return false;
+    // The part ahead of the selection first, then the part reached by wrapping around.
+    if ((flags & 2) && (flags & 4))
+        return checkSpelling(spell, text, ignoreCase, regex, flags & ~4)
+            || checkSpelling(spell, text, ignoreCase, regex, flags & ~2);
     ZCGraphic* first = m_graphics->firstGraphicWithText();
     if (!first)
         return false;
     ZCGraphic* last = m_graphics->lastGraphicWithText();
     bool forward = flags & 1;
-    ZCGraphic* current = forward ? first : last;
+    ZCGraphic* start = forward ? first : last;
     ZCGraphic* stop = forward ? last : first;
+    ZCGraphic* current = start;
     // Stops after every candidate was asked once, even when the stop graphic is never reached.
     std::unordered_set<const ZCGraphic*> visited;
     while (current && visited.insert(current).second) {
@@ -293,7 +296,9 @@ bool ZCCanvas::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool
         auto* findable = dynamic_cast<ZCFindable*>(current);
         if (current == stop)
             return findable && findable->checkSpelling(spell, text, ignoreCase, regex, flags);
-        if (findable && findable->checkSpelling(spell, text, ignoreCase, regex, flags & 1))
+        // Searching ahead starts at the selection in the first graphic; those between are searched whole.
+        int askFlags = current == start && (flags & 2) ? flags : flags & 1;
+        if (findable && findable->checkSpelling(spell, text, ignoreCase, regex, askFlags))
             return true;
         current = forward ? m_graphics->nextGraphicWithText(current) : m_graphics->previousGraphicWithText(current);
     }

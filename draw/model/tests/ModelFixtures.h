@@ -105,12 +105,13 @@ public:
     bool checkSpelling(bool, pf::Object*, bool, bool, int flags) override
     {
         asked.push_back(flags);
-        return answer;
+        return answer || flags == answersTo;
     }
     bool replaceAll(std::string_view, std::string_view, bool, bool, bool) override { return answer; }
     bool hasFindableText() const override { return hasText; }
     std::vector<int> asked;
     bool answer{false};
+    int answersTo{-1};
     bool hasText{true};
 };
 
