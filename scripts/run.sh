@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Starts a pf window on the desktop, from what `make release` built: until the example host shows
-# its diagrams in a window, a small pf window with a canvas. Without a display it says so.
+# Starts the example host in a window on the desktop, from what `make release` built: a new diagram
+# with its tools and the host's menu commands on their keys. Without a display it says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-program=build/release/examples/sketch-window
+program=build/release/examples/zelt-editor
 if [ ! -x "$program" ]; then
     echo "make run: $program was not built: GTK 4's development files (libgtk-4-dev) are missing." >&2
     exit 1

@@ -1,5 +1,5 @@
-// Copy and paste of a thousand graphics: 250 rectangle symbols in a ring of 250 lines, each with
-// its two vertices, all selected in one canvas view.
+// Copy and paste of a thousand (and four thousand) graphics: rectangle symbols in a ring of lines,
+// each line with its two vertices, all selected in one canvas view.
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/EditorRegistration.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr int Symbols = 250;
 
 struct Scene {
-    Scene()
+    explicit Scene(int symbols)
     {
         registerZeltDrawEditorClasses();
         canvas = ZCCanvas::canvas();
@@ -27,16 +26,16 @@ struct Scene {
         canvas->addDisplayData(*view->viewData());
         window->setContentView(view.get());
         window->makeFirstResponder(view.get());
-        std::vector<pf::Ref<ZCSymbolGraphic>> symbols;
-        for (int i = 0; i < Symbols; ++i) {
+        std::vector<pf::Ref<ZCSymbolGraphic>> made;
+        for (int i = 0; i < symbols; ++i) {
             pf::Ref<ZCSymbolGraphic> s = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get());
             s->setBounds({{float(i % 25) * 100, float(i / 25) * 100}, {40, 30}});
             canvas->addGraphic(*s);
-            symbols.push_back(s);
+            made.push_back(s);
         }
-        for (int i = 0; i < Symbols; ++i) {
+        for (int i = 0; i < symbols; ++i) {
             pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-            for (ZCSymbolGraphic* end : {symbols[i].get(), symbols[(i + 1) % Symbols].get()}) {
+            for (ZCSymbolGraphic* end : {made[i].get(), made[(i + 1) % symbols].get()}) {
                 pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
                 line->addCorner(*v);
                 canvas->addGraphic(*v);
@@ -51,9 +50,10 @@ struct Scene {
     pf::Ref<ZCCanvasView> view;
 };
 
-void BM_CopyAndPaste1000(benchmark::State& state)
+// Four graphics a symbol: a symbol, a line and its two vertices.
+void BM_CopyAndPaste(benchmark::State& state)
 {
-    Scene scene;
+    Scene scene(static_cast<int>(state.range(0)) / 4);
     for (auto _ : state) {
         state.PauseTiming();
         scene.view->selectAll(nullptr);
@@ -72,6 +72,6 @@ void BM_CopyAndPaste1000(benchmark::State& state)
     }
     state.counters["graphics"] = static_cast<double>(scene.canvas->graphicsList().count());
 }
-BENCHMARK(BM_CopyAndPaste1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyAndPaste)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

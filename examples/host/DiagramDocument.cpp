@@ -1,6 +1,7 @@
 #include "DiagramDocument.h"
 
 #include <ZeltArrange/ZCLCleanUp.h>
+#include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDrawExtras/ZCPAttachmentImport.h>
 #include <ZeltDrawPanels/Registration.h>
@@ -9,6 +10,9 @@
 #include <pf/Class.h>
 #include <cstdio>
 #include <pf/Dictionary.h>
+#include <iterator>
+#include <pf/Button.h>
+#include <pf/Matrix.h>
 #include <pf/ScrollView.h>
 #include <pf/String.h>
 
@@ -37,6 +41,7 @@ pf::Class& DiagramDocument::classObject()
         pf::Class& c = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
         c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
         c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
+        c.addMethod("showInspectorPanel:", &DiagramDocument::showInspectorPanel);
         return c;
     }();
     return defined;
@@ -81,16 +86,35 @@ pf::Ref<pf::MutableDictionary> DiagramDocument::archiveDictionary() const
 
 void DiagramDocument::makeWindow()
 {
-    // A window of one page; the canvas view scrolls in it when the drawing grows.
-    pf::Rect frame{{0, 0}, PageSize};
-    m_window = pf::Window::make(frame);
-    pf::Ref<pf::ScrollView> scroll = pf::make<pf::ScrollView>(frame);
+    // A window of one page with the tools at its left; the canvas view scrolls when the drawing grows.
+    pf::Rect frame{{0, 0}, {ToolsWidth + PageSize.width, PageSize.height}};
+    m_window = pf::Window::make(frame, pf::windowstyle::Titled | pf::windowstyle::Closable | pf::windowstyle::Resizable);
+    pf::Ref<pf::View> content = pf::make<pf::View>(frame);
+    m_window->setContentView(content.get());
+    pf::Ref<pf::ScrollView> scroll = pf::make<pf::ScrollView>(pf::Rect{{ToolsWidth, 0}, PageSize});
     m_view = ZCCanvasView::make<ZCCanvasViewWithTools>(pf::Rect{{0, 0}, m_canvas->bounds().size}, m_canvas.get());
     m_canvas->addDisplayData(*m_view->viewData());
     m_canvas->setCurrentDisplayView(m_view.get());
     ZCPAttachmentMethods::initializeAttachmentImport(*m_view);
     scroll->setDocumentView(m_view.get());
-    m_window->setContentView(scroll.get());
+    content->addSubview(*scroll);
+
+    // The tools, one cell a mode of the canvas view (a cell's tag is its mode), at the top left.
+    static constexpr const char* toolNames[] = {"Select", "Line", "Text", "Shape", "Zoom", "Bend"};
+    constexpr int tools = int(std::size(toolNames));
+    pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("");
+    pf::Ref<pf::Matrix> matrix = pf::Matrix::make(
+        pf::Rect{{4, PageSize.height - 4 - 36.0f * tools}, {ToolsWidth - 8, 36.0f * tools}}, pf::MatrixMode::Radio,
+        *prototype, tools, 1);
+    matrix->setCellSize({ToolsWidth - 8, 36});
+    matrix->setIntercellSpacing({0, 0});
+    for (int mode = 0; mode < tools; ++mode) {
+        auto* cell = dynamic_cast<pf::ButtonCell*>(matrix->cellAtRow(mode, 0));
+        cell->setTitle(toolNames[mode]);
+        cell->setTag(mode);
+    }
+    content->addSubview(*matrix);
+    m_view->setTools(matrix.get());
     m_window->makeFirstResponder(m_view.get());
     // The window's changes are recorded by this document, and its commands reach it.
     m_window->setDelegate(this);
@@ -126,4 +150,10 @@ void DiagramDocument::zoomToActualSize(pf::Object*)
 {
     if (m_view)
         m_view->zoomTo(1.0f);
+}
+
+void DiagramDocument::showInspectorPanel(pf::Object* sender)
+{
+    if (pf::Object* inspectors = instanceForClassName("ZCIInspectorPanelOwner"))
+        inspectors->perform("showPanel:", sender);
 }

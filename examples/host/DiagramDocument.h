@@ -14,8 +14,9 @@ public:
     const pf::Class& objectClass() const override;
     static std::vector<std::string> extensionsArray() { return {"zdiagram"}; }
 
-    // The size of a new drawing and of the window's canvas view.
+    // The size of a new drawing and of the window's canvas view, and the width of the tools beside it.
     static constexpr pf::Size PageSize{640, 480};
+    static constexpr float ToolsWidth = 56;
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
@@ -26,6 +27,8 @@ public:
     // canvas, "zoomToActualSize:" shows it at its size.
     void zoomToFit(pf::Object* sender);
     void zoomToActualSize(pf::Object* sender);
+    // The inspectors panel of the libraries, for the window's canvas view: "showInspectorPanel:".
+    void showInspectorPanel(pf::Object* sender);
     void updateDocumentEdited() override;
 
     ZCPCanvas& canvas() const { return *m_canvas; }

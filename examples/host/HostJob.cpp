@@ -1,6 +1,7 @@
 #include "HostJob.h"
 
 #include "DiagramDocument.h"
+#include "HostMenus.h"
 
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCDisplayData.h>
@@ -107,11 +108,10 @@ pf::Point centre(pf::Rect r)
     return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
 }
 
-// A menu command, sent as a menu item sends it: along the key window's responder chain.
+// A command of the main menu, chosen as a user chooses it.
 void command(const char* action)
 {
-    if (!pf::Application::shared().sendAction(pf::Selector(action), nullptr, nullptr))
-        pf::raise("NSInternalInconsistencyException", "nothing in the responder chain answers %s", action);
+    chooseMenuCommand(pf::Selector(action));
 }
 
 // A small landscape picture for the diagram to attach.
@@ -196,6 +196,7 @@ public:
         registerHostClasses();
         controller = ZDController::make();
         pf::Application::shared().setDelegate(controller.get());
+        pf::Application::shared().setMainMenu(makeHostMainMenu().get());
         controller->registerDocumentClass(DiagramDocument::classObject());
         controller->setNewDocumentClass(DiagramDocument::classObject());
     }
@@ -207,6 +208,7 @@ public:
             if (pf::Window* window = document->window())
                 window->close();
         }
+        pf::Application::shared().setMainMenu(nullptr);
         pf::Application::shared().setDelegate(nullptr);
     }
     Session(const Session&) = delete;
@@ -230,12 +232,25 @@ public:
 
     ZCCanvasView& view() const { return *document->view(); }
 
+    // File > New.
     void newDocument()
     {
-        document = pf::Ref<DiagramDocument>(
-            pf::dynamicCast<DiagramDocument>(controller->createNewDocumentAndOrderFront(true).get()));
-        if (!document || !document->window())
-            pf::raise("NSInternalInconsistencyException", "the controller made no diagram window");
+        command("new:");
+        takeNewestDocument();
+    }
+
+    // File > Open, choosing the path in the open panel.
+    void open(const std::string& path)
+    {
+        controller->openPanel().setScript([&](pf::OpenPanel& panel) {
+            panel.chooseFilenames({path});
+            return pf::SavePanel::OKButton;
+        });
+        command("open:");
+        controller->openPanel().setScript(nullptr);
+        takeNewestDocument();
+        if (document->path() != path)
+            pf::raise("NSInternalInconsistencyException", "%s did not open", path.c_str());
     }
 
     // A symbol of the shape drawn with the shape tool, its text typed in place; the symbol drawn.
@@ -304,6 +319,14 @@ public:
     pf::Ref<DiagramDocument> document;
 
 private:
+    void takeNewestDocument()
+    {
+        std::vector<pf::Ref<ZDDocument>> open = controller->documents();
+        document = pf::Ref<DiagramDocument>(open.empty() ? nullptr : pf::dynamicCast<DiagramDocument>(open.back().get()));
+        if (!document || !document->window())
+            pf::raise("NSInternalInconsistencyException", "the controller shows no diagram window");
+    }
+
     pf::ManualClock m_clock;
     std::FILE* m_report;
     HostJobRecord& m_record;
@@ -385,6 +408,23 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         picture = view().selectedGraphics()[0].get();
     });
 
+    step("show the Info panel and the inspectors", "panels", [&] {
+        command("showInfoPanel:");
+        Hand(view()).click(centre(drawn[0]->bounds()));
+        command("showInspectorPanel:");
+        pf::Application& app = pf::Application::shared();
+        for (pf::Window* window : app.windows())
+            if (window != document->window() && window->isVisible()) {
+                std::string name = window->title() == "Info" ? "info-panel.png" : "inspector-panel.png";
+                window->display();
+                window->writePNG((out / name).string());
+                record.panels.push_back((out / name).string());
+            }
+        if (record.panels.size() != 2)
+            pf::raise("NSInternalInconsistencyException", "the Info panel and the inspectors did not both show");
+        document->window()->makeKeyAndOrderFront(nullptr);
+    });
+
     // Each clean-up lays out the symbols and their lines; the captioned picture stays where it is.
     auto selectDiagram = [&] {
         command("selectAll:");
@@ -426,10 +466,7 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         if (!document->closeDocument(nullptr))
             pf::raise("NSInternalInconsistencyException", "the document would not close");
         old->close();
-        document = pf::Ref<DiagramDocument>(pf::dynamicCast<DiagramDocument>(
-            session.controller->openFile(record.documentPath, false, false, true).get()));
-        if (!document || !document->window())
-            pf::raise("NSInternalInconsistencyException", "%s did not open", record.documentPath.c_str());
+        session.open(record.documentPath);
         record.reopened = describeDiagram(document->canvas());
     });
 

@@ -71,13 +71,23 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
         std::vector<pf::Ref<pf::BitmapImageRep>> pictures = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
         ASSERT_EQ(pictures.size(), 1u) << name;
         pf::BitmapImageRep& shot = *pictures[0];
-        EXPECT_EQ(shot.pixelsWide(), DiagramDocument::PageSize.width) << name;
-        // Past the first (an empty drawing), a picture shows ink.
+        EXPECT_EQ(shot.pixelsWide(), DiagramDocument::ToolsWidth + DiagramDocument::PageSize.width) << name;
+        // Past the first (an empty drawing), the canvas shows ink.
         int ink = 0;
         for (int y = 0; y < shot.pixelsHigh(); y += 2)
-            for (int x = 0; x < shot.pixelsWide(); x += 2)
+            for (int x = int(DiagramDocument::ToolsWidth); x < shot.pixelsWide(); x += 2)
                 ink += shot.pixelAt(x, y).red < 128;
         EXPECT_EQ(ink > 100, path != record->pictures.front()) << name << " " << ink;
+    }
+}
+
+TEST_F(HostJobTest, TheInfoPanelAndTheInspectorsWerePictured)
+{
+    ASSERT_EQ(record->panels.size(), 2u);
+    for (const std::string& path : record->panels) {
+        std::optional<std::string> png = pf::FileManager::contentsOfFile(path);
+        ASSERT_TRUE(png) << path;
+        EXPECT_EQ(pf::BitmapImageRep::fromData(*pf::Data::withString(*png)).size(), 1u) << path;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <pf/Number.h>
 #include <pf/String.h>
 #include <pf/UserDefaults.h>
+#include <unordered_set>
 
 namespace {
 
@@ -112,9 +113,14 @@ void cleanUpWithStyle(ZCCanvasView& view, int style)
     const Graphics active = view.activeSet();
     AlignScope align(active);
 
+    // The dependents follow; a line already laid out needs no second change.
     Graphics all = active;
+    std::unordered_set<const ZCGraphic*> inAll;
+    for (const pf::Ref<ZCGraphic>& g : active)
+        inAll.insert(g.get());
     for (pf::Ref<ZCGraphic>& dependent : canvas->dependents())
-        all.push_back(std::move(dependent));
+        if (inAll.insert(dependent.get()).second)
+            all.push_back(std::move(dependent));
     pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
         all, localized("Undo Layout"), localized("Redo Layout"));
     CMChangeScope scope(*change, &view);

@@ -1,0 +1,78 @@
+#include "HostMenus.h"
+
+#include <pf/Application.h>
+#include <pf/Exception.h>
+
+namespace {
+
+struct Item {
+    const char* title;
+    const char* action; // null for a separator's place: none are drawn headless
+    const char* key;
+};
+
+void addSubmenu(pf::Menu& main, const char* title, std::initializer_list<Item> items)
+{
+    pf::Ref<pf::Menu> menu = pf::Menu::make(title);
+    for (const Item& item : items)
+        menu->addItem(item.title, pf::Selector(item.action), item.key);
+    pf::MenuItem& opener = main.addItem(title, std::nullopt);
+    main.setSubmenu(menu.get(), opener);
+}
+
+pf::MenuItem* itemSending(const pf::Menu& menu, pf::Selector action)
+{
+    for (const pf::Ref<pf::MenuItem>& item : menu.items()) {
+        if (item->submenu()) {
+            if (pf::MenuItem* found = itemSending(*item->submenu(), action))
+                return found;
+        } else if (item->action() == action) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+pf::Ref<pf::Menu> makeHostMainMenu()
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Diagrams");
+    addSubmenu(*main, "Info",
+        {{"Info Panel...", "showInfoPanel:", ""}, {"Suggestion...", "showSuggestionPanel:", ""},
+            {"Inspector...", "showInspectorPanel:", "3"}});
+    addSubmenu(*main, "File",
+        {{"New", "new:", "n"}, {"Open...", "open:", "o"}, {"Save", "save:", "s"},
+            {"Save As...", "saveAs:", "S"}, {"Revert to Saved", "revertToSaved:", ""},
+            {"Close", "closeDocument:", "w"}, {"Print...", "print:", "p"}});
+    addSubmenu(*main, "Edit",
+        {{"Undo", "undo:", "z"}, {"Redo", "redo:", "Z"}, {"Cut", "cut:", "x"}, {"Copy", "copy:", "c"},
+            {"Paste", "paste:", "v"}, {"Delete", "delete:", ""}, {"Select All", "selectAll:", "a"},
+            {"Attach File...", "promptUserForAttachmentGraphicCopy:", ""},
+            {"Link File...", "promptUserForAttachmentGraphicLink:", ""}});
+    addSubmenu(*main, "Format",
+        {{"Align Left", "alignLeft:", "{"}, {"Center", "alignCenter:", "|"}, {"Align Right", "alignRight:", "}"},
+            {"Underline", "underline:", ""}, {"Copy Style", "copyStyle:", ""}, {"Paste Style", "pasteStyle:", ""}});
+    addSubmenu(*main, "Arrange",
+        {{"Bring to Front", "bringToFront:", "f"}, {"Send to Back", "sendToBack:", "b"}, {"Group", "group:", "g"},
+            {"Ungroup", "ungroup:", "G"}, {"Lock", "lock:", "l"}, {"Unlock", "unlock:", "L"},
+            {"Clean Up Hierarchical", "cleanUpHierarchical:", "1"}, {"Clean Up Circular", "cleanUpCircular:", "2"},
+            {"Clean Up Symmetrical", "cleanUpSymmetrical:", "3"}, {"Clean Up Orthogonal", "cleanUpOrthogonal:", "4"}});
+    addSubmenu(*main, "View",
+        {{"Zoom to Fit", "zoomToFit:", "="}, {"Actual Size", "zoomToActualSize:", "0"},
+            {"Show Grid", "toggleShowGrid:", ""}, {"Snap to Grid", "toggleSnapToGrid:", ""}});
+    return main;
+}
+
+void chooseMenuCommand(pf::Selector action)
+{
+    pf::Application& app = pf::Application::shared();
+    pf::Menu* menu = app.mainMenu();
+    pf::MenuItem* item = menu ? itemSending(*menu, action) : nullptr;
+    if (!item)
+        pf::raise("NSInternalInconsistencyException", "no menu item sends %s", std::string(action.name()).c_str());
+    if (!pf::Menu::validate(*item))
+        pf::raise("NSInternalInconsistencyException", "%s is disabled", item->title().c_str());
+    if (!app.sendAction(*item->action(), item->target(), item))
+        pf::raise("NSInternalInconsistencyException", "nothing in the responder chain answers %s", item->title().c_str());
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <pf/Menu.h>
+#include <pf/Selector.h>
+
+// The host's main menu: File, Edit, Format, Arrange (with the clean-ups in the four styles) and
+// View. Every item goes along the responder chain (the canvas view, the window's document, the
+// document controller), whose objects enable it through "validateMenuItem:".
+pf::Ref<pf::Menu> makeHostMainMenu();
+
+// Chooses the item of the application's main menu that sends the action, as a user does: the menu
+// is validated first, and a disabled or missing item raises NSInternalInconsistencyException.
+void chooseMenuCommand(pf::Selector action);

@@ -1,0 +1,32 @@
+// The example host in a window on the desktop: the document controller as the application's
+// delegate, the diagram document class, and a new diagram with its tools. The logo key is Command:
+// Command-N makes a new diagram, Command-O opens one, Command-S saves, Command-P prints, Command-Z
+// undoes, Command-1 to Command-4 clean the selection up in the four styles, Command-= zooms to fit.
+// Without a display it says so and ends.
+#include "host/DiagramDocument.h"
+#include "host/HostMenus.h"
+
+#include <ZeltFolio/ZDController.h>
+#include <cstdio>
+#include <pf/Application.h>
+#include <pfgtk/GtkDisplay.h>
+
+int main()
+{
+    if (!pf::gtk::installDisplay()) {
+        std::fprintf(stderr,
+            "zelt-editor: no display to show a window on (set DISPLAY or WAYLAND_DISPLAY, or run it under "
+            "xvfb-run); the example host's headless run is `make demo`.\n");
+        return 1;
+    }
+    registerHostClasses();
+    pf::Application& app = pf::Application::shared();
+    pf::Ref<ZDController> controller = ZDController::make();
+    app.setDelegate(controller.get());
+    controller->registerDocumentClass(DiagramDocument::classObject());
+    controller->setNewDocumentClass(DiagramDocument::classObject());
+    app.setMainMenu(makeHostMainMenu().get());
+    chooseMenuCommand("new:");
+    app.run();
+    return 0;
+}
