@@ -1,6 +1,7 @@
 #include "DiagramDocument.h"
 
 #include <ZeltArrange/ZCLCleanUp.h>
+#include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDrawExtras/ZCPAttachmentImport.h>
 #include <ZeltDrawPanels/Registration.h>
@@ -40,6 +41,7 @@ pf::Class& DiagramDocument::classObject()
         pf::Class& c = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
         c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
         c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
+        c.addMethod("showInspectorPanel:", &DiagramDocument::showInspectorPanel);
         return c;
     }();
     return defined;
@@ -148,4 +150,10 @@ void DiagramDocument::zoomToActualSize(pf::Object*)
 {
     if (m_view)
         m_view->zoomTo(1.0f);
+}
+
+void DiagramDocument::showInspectorPanel(pf::Object* sender)
+{
+    if (pf::Object* inspectors = instanceForClassName("ZCIInspectorPanelOwner"))
+        inspectors->perform("showPanel:", sender);
 }

@@ -27,6 +27,8 @@ public:
     // canvas, "zoomToActualSize:" shows it at its size.
     void zoomToFit(pf::Object* sender);
     void zoomToActualSize(pf::Object* sender);
+    // The inspectors panel of the libraries, for the window's canvas view: "showInspectorPanel:".
+    void showInspectorPanel(pf::Object* sender);
     void updateDocumentEdited() override;
 
     ZCPCanvas& canvas() const { return *m_canvas; }

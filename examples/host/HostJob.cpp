@@ -408,6 +408,23 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         picture = view().selectedGraphics()[0].get();
     });
 
+    step("show the Info panel and the inspectors", "panels", [&] {
+        command("showInfoPanel:");
+        Hand(view()).click(centre(drawn[0]->bounds()));
+        command("showInspectorPanel:");
+        pf::Application& app = pf::Application::shared();
+        for (pf::Window* window : app.windows())
+            if (window != document->window() && window->isVisible()) {
+                std::string name = window->title() == "Info" ? "info-panel.png" : "inspector-panel.png";
+                window->display();
+                window->writePNG((out / name).string());
+                record.panels.push_back((out / name).string());
+            }
+        if (record.panels.size() != 2)
+            pf::raise("NSInternalInconsistencyException", "the Info panel and the inspectors did not both show");
+        document->window()->makeKeyAndOrderFront(nullptr);
+    });
+
     // Each clean-up lays out the symbols and their lines; the captioned picture stays where it is.
     auto selectDiagram = [&] {
         command("selectAll:");

@@ -38,6 +38,9 @@ pf::MenuItem* itemSending(const pf::Menu& menu, pf::Selector action)
 pf::Ref<pf::Menu> makeHostMainMenu()
 {
     pf::Ref<pf::Menu> main = pf::Menu::make("Diagrams");
+    addSubmenu(*main, "Info",
+        {{"Info Panel...", "showInfoPanel:", ""}, {"Suggestion...", "showSuggestionPanel:", ""},
+            {"Inspector...", "showInspectorPanel:", "3"}});
     addSubmenu(*main, "File",
         {{"New", "new:", "n"}, {"Open...", "open:", "o"}, {"Save", "save:", "s"},
             {"Save As...", "saveAs:", "S"}, {"Revert to Saved", "revertToSaved:", ""},
