@@ -42,6 +42,7 @@ pf::Class& DiagramDocument::classObject()
         c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
         c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
         c.addMethod("showInspectorPanel:", &DiagramDocument::showInspectorPanel);
+        c.addMethod("runPageLayout:", &DiagramDocument::runPageLayout);
         return c;
     }();
     return defined;
@@ -156,4 +157,15 @@ void DiagramDocument::showInspectorPanel(pf::Object* sender)
 {
     if (pf::Object* inspectors = instanceForClassName("ZCIInspectorPanelOwner"))
         inspectors->perform("showPanel:", sender);
+}
+
+ZDPageLayout& DiagramDocument::pageLayoutPanel()
+{
+    static pf::Ref<ZDPageLayout> panel = ZDPageLayout::make();
+    return *panel;
+}
+
+void DiagramDocument::runPageLayout(pf::Object*)
+{
+    pageLayoutPanel().runModal();
 }

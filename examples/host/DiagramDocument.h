@@ -3,6 +3,7 @@
 #include <ZeltDraw/ZCCanvasViewWithTools.h>
 #include <ZeltDrawExtras/ZCPAttachmentDocument.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
+#include <ZeltFolio/ZDPageLayout.h>
 #include <pf/Window.h>
 
 // The host's one document class: a drawing on a canvas that holds attachments, shown in a window of
@@ -27,6 +28,10 @@ public:
     // canvas, "zoomToActualSize:" shows it at its size.
     void zoomToFit(pf::Object* sender);
     void zoomToActualSize(pf::Object* sender);
+    // File > Page Layout: the shared page layout panel, with the margins of the host's interface file,
+    // run on the shared print information: "runPageLayout:".
+    void runPageLayout(pf::Object* sender);
+    static ZDPageLayout& pageLayoutPanel();
     // The inspectors panel of the libraries, for the window's canvas view: "showInspectorPanel:".
     void showInspectorPanel(pf::Object* sender);
     void updateDocumentEdited() override;

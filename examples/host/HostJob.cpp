@@ -37,6 +37,7 @@
 #include <pf/PrintOperation.h>
 #include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
+#include <pf/TextField.h>
 #include <pf/Selector.h>
 
 namespace {
@@ -471,12 +472,23 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
     });
 
     // The page layout a user picks for a wide drawing: letter, landscape, half-inch margins.
+    step("choose letter, landscape, half-inch margins", "page-layout", [&] {
+        ZDPageLayout& panel = DiagramDocument::pageLayoutPanel();
+        panel.setScript([&](pf::PageLayout&) {
+            panel.setPaperName("Letter");
+            panel.setOrientation(pf::PaperOrientation::Landscape);
+            panel.pickUnits(pf::MeasurementUnit::Inches);
+            for (const pf::Ref<pf::View>& field : panel.accessory()->subviews())
+                if (auto* margin = dynamic_cast<pf::TextField*>(field.get()); margin && margin->isEditable())
+                    margin->setFloatValue(0.5f);
+            return pf::PageLayout::OKButton;
+        });
+        command("runPageLayout:");
+        panel.setScript(nullptr);
+        if (pf::PrintInfo::shared().leftMargin() != 36)
+            pf::raise("NSInternalInconsistencyException", "the page layout kept its margins");
+    });
     pf::PrintInfo& info = pf::PrintInfo::shared();
-    info.setPaperName("Letter");
-    info.setOrientation(pf::PaperOrientation::Landscape);
-    for (auto set : {&pf::PrintInfo::setLeftMargin, &pf::PrintInfo::setRightMargin, &pf::PrintInfo::setTopMargin,
-             &pf::PrintInfo::setBottomMargin})
-        (info.*set)(36);
 
     record.postScriptPath = (out / "diagram.ps").string();
     step("print to PostScript", "printed", [&] {
