@@ -72,7 +72,19 @@ ZCTextThing::~ZCTextThing() = default;
 
 pf::Class& ZCTextThing::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZCTextThing>("ZCTextThing", ZGObject::classObject());
+    // The canvas view's text commands reach a graphic's text by message.
+    static pf::Class& defined = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<ZCTextThing>("ZCTextThing", ZGObject::classObject());
+        c.addMethod("changeFont:", &ZCTextThing::changeFont);
+        c.addMethod("alignLeft:", &ZCTextThing::alignLeft);
+        c.addMethod("alignCenter:", &ZCTextThing::alignCenter);
+        c.addMethod("alignRight:", &ZCTextThing::alignRight);
+        c.addMethod("superscript:", &ZCTextThing::superscript);
+        c.addMethod("subscript:", &ZCTextThing::subscript);
+        c.addMethod("unscript:", &ZCTextThing::unscript);
+        c.addMethod("underline:", &ZCTextThing::underline);
+        return c;
+    }();
     return defined;
 }
 
