@@ -37,17 +37,18 @@
 #include <pf/PrintOperation.h>
 #include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
+#include <pf/Matrix.h>
 #include <pf/TextField.h>
 #include <pf/Selector.h>
 
 namespace {
 
-// The user's hand on one window: whole mouse gestures in the canvas view, in its (flipped)
-// coordinates, through the application's event queue. The job runs on a manual clock, so a gesture
+// The user's hand on one window: whole mouse gestures in a view (the canvas view or the tools), in
+// its coordinates, through the application's event queue. The job runs on a manual clock, so a gesture
 // takes no time of its own.
 class Hand {
 public:
-    explicit Hand(ZCCanvasView& view)
+    explicit Hand(pf::View& view)
         : m_view(view)
     {
     }
@@ -101,7 +102,7 @@ private:
         return pf::Event::mouseEvent(fields);
     }
 
-    ZCCanvasView& m_view;
+    pf::View& m_view;
 };
 
 pf::Point centre(pf::Rect r)
@@ -231,7 +232,7 @@ public:
         std::fflush(m_report);
     }
 
-    ZCCanvasView& view() const { return *document->view(); }
+    ZCCanvasViewWithTools& view() const { return *document->view(); }
 
     // File > New.
     void newDocument()
@@ -261,7 +262,7 @@ public:
         auto& prototype = dynamic_cast<ZCSymbolGraphic&>(view().canvasViewData().defaultSymbol());
         prototype.setShape(shape);
         view().notifyDelegateDefaultShapeDidChange();
-        view().setGraphicsMode(ZCMode::Create);
+        chooseTool(ZCMode::Create);
         pf::Point a = frame.origin;
         pf::Point b{a.x + frame.size.width, a.y + frame.size.height};
         hand.drag({a, {(a.x + b.x) / 2, (a.y + b.y) / 2}, b});
@@ -284,15 +285,25 @@ public:
         Hand hand(view());
         pf::Point a = centre(from.bounds());
         pf::Point b = centre(to.bounds());
-        view().setGraphicsMode(ZCMode::Connect);
+        chooseTool(ZCMode::Connect);
         hand.drag({a, b});
         if (label) {
-            view().setGraphicsMode(ZCMode::Text);
+            chooseTool(ZCMode::Text);
             hand.click({(a.x + b.x) / 2, (a.y + b.y) / 2});
             hand.type(label);
             hand.click(emptySpot());
         }
-        view().setGraphicsMode(ZCMode::Arrow);
+    }
+
+    // A click on the tool of the mode in the tools matrix.
+    void chooseTool(int mode)
+    {
+        auto* tools = dynamic_cast<pf::Matrix*>(view().tools());
+        if (!tools)
+            pf::raise("NSInternalInconsistencyException", "the canvas view has no tools");
+        Hand(*tools).click(centre(tools->cellFrameAt(mode, 0)));
+        if (view().canvasMode() != mode)
+            pf::raise("NSInternalInconsistencyException", "the tool of mode %d was not chosen", mode);
     }
 
     // File > Save As, choosing the path in the save panel.
