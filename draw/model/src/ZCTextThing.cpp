@@ -83,6 +83,16 @@ pf::Class& ZCTextThing::classObject()
         c.addMethod("subscript:", &ZCTextThing::subscript);
         c.addMethod("unscript:", &ZCTextThing::unscript);
         c.addMethod("underline:", &ZCTextThing::underline);
+        // The font manager sends itself; its "color" is the colour to take.
+        c.addMethod("changeFontColor:", [](pf::Object& receiver, pf::Object* sender, pf::Object*) {
+            static const pf::Selector color("color");
+            if (sender && sender->respondsTo(color)) {
+                pf::Ref<pf::Object> answer = sender->perform(color);
+                if (auto* value = dynamic_cast<pf::Color*>(answer.get()))
+                    static_cast<ZCTextThing&>(receiver).changeFontColor(*value);
+            }
+            return pf::Ref<pf::Object>();
+        });
         return c;
     }();
     return defined;
