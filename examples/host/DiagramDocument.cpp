@@ -1,6 +1,7 @@
 #include "DiagramDocument.h"
 
 #include <ZeltArrange/ZCLCleanUp.h>
+#include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDrawExtras/ZCPAttachmentImport.h>
 #include <ZeltDrawPanels/Registration.h>
@@ -29,6 +30,7 @@ void registerHostClasses()
         registerZeltDrawPanelsClasses();
         registerZeltArrangeClasses();
         ZDDocument::registerDocumentClass<DiagramDocument>();
+        HostController::classObject();
         return true;
     }();
     (void)registered;
@@ -40,6 +42,8 @@ pf::Class& DiagramDocument::classObject()
         pf::Class& c = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
         c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
         c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
+        c.addMethod("showInspectorPanel:", &DiagramDocument::showInspectorPanel);
+        c.addMethod("runPageLayout:", &DiagramDocument::runPageLayout);
         return c;
     }();
     return defined;
@@ -148,4 +152,44 @@ void DiagramDocument::zoomToActualSize(pf::Object*)
 {
     if (m_view)
         m_view->zoomTo(1.0f);
+}
+
+void DiagramDocument::showInspectorPanel(pf::Object* sender)
+{
+    if (pf::Object* inspectors = instanceForClassName("ZCIInspectorPanelOwner"))
+        inspectors->perform("showPanel:", sender);
+}
+
+ZDPageLayout& DiagramDocument::pageLayoutPanel()
+{
+    static pf::Ref<ZDPageLayout> panel = ZDPageLayout::make();
+    return *panel;
+}
+
+void DiagramDocument::runPageLayout(pf::Object*)
+{
+    pageLayoutPanel().runModal();
+}
+
+pf::Class& HostController::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define(
+            "HostController", &ZDController::classObject(), [] { return pf::Ref<pf::Object>(make()); });
+        c.addMethod("showPreferencesPanel:", &HostController::showPreferencesPanel);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& HostController::objectClass() const
+{
+    return classObject();
+}
+
+void HostController::showPreferencesPanel(pf::Object* sender)
+{
+    if (!m_preferences)
+        m_preferences = ZDPreferencePanel::make();
+    m_preferences->showPanel(sender);
 }

@@ -14,6 +14,7 @@ struct HostJobRecord {
 
     std::string outputDirectory;
     std::vector<std::string> pictures;
+    std::vector<std::string> panels; // pictures of the panels shown
     std::string documentPath;
     std::string pdfPath;
     std::string postScriptPath;

@@ -81,6 +81,16 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
     }
 }
 
+TEST_F(HostJobTest, TheInfoPanelThePreferencesAndTheInspectorsWerePictured)
+{
+    ASSERT_EQ(record->panels.size(), 3u);
+    for (const std::string& path : record->panels) {
+        std::optional<std::string> png = pf::FileManager::contentsOfFile(path);
+        ASSERT_TRUE(png) << path;
+        EXPECT_EQ(pf::BitmapImageRep::fromData(*pf::Data::withString(*png)).size(), 1u) << path;
+    }
+}
+
 TEST_F(HostJobTest, GhostscriptAcceptsThePrintedDocuments)
 {
     for (const std::string& path : {record->pdfPath, record->postScriptPath}) {
