@@ -30,6 +30,7 @@ void registerHostClasses()
         registerZeltDrawPanelsClasses();
         registerZeltArrangeClasses();
         ZDDocument::registerDocumentClass<DiagramDocument>();
+        HostController::classObject();
         return true;
     }();
     (void)registered;
@@ -168,4 +169,27 @@ ZDPageLayout& DiagramDocument::pageLayoutPanel()
 void DiagramDocument::runPageLayout(pf::Object*)
 {
     pageLayoutPanel().runModal();
+}
+
+pf::Class& HostController::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define(
+            "HostController", &ZDController::classObject(), [] { return pf::Ref<pf::Object>(make()); });
+        c.addMethod("showPreferencesPanel:", &HostController::showPreferencesPanel);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& HostController::objectClass() const
+{
+    return classObject();
+}
+
+void HostController::showPreferencesPanel(pf::Object* sender)
+{
+    if (!m_preferences)
+        m_preferences = ZDPreferencePanel::make();
+    m_preferences->showPanel(sender);
 }

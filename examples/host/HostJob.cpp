@@ -196,7 +196,7 @@ public:
         out = record.outputDirectory;
         std::fprintf(report, "output: %s\n", record.outputDirectory.c_str());
         registerHostClasses();
-        controller = ZDController::make();
+        controller = HostController::make();
         pf::Application::shared().setDelegate(controller.get());
         pf::Application::shared().setMainMenu(makeHostMainMenu().get());
         controller->registerDocumentClass(DiagramDocument::classObject());
@@ -420,20 +420,28 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         picture = view().selectedGraphics()[0].get();
     });
 
-    step("show the Info panel and the inspectors", "panels", [&] {
+    step("show the Info, preferences and inspector panels", "panels", [&] {
+        pf::Application& app = pf::Application::shared();
+        auto picture = [&](pf::Window* window, const char* name) {
+            if (!window || window == document->window())
+                pf::raise("NSInternalInconsistencyException", "no panel showed for %s", name);
+            window->display();
+            window->writePNG((out / name).string());
+            record.panels.push_back((out / name).string());
+        };
         command("showInfoPanel:");
+        pf::Window* info = app.keyWindow();
+        picture(info, "info-panel.png");
+        command("showPreferencesPanel:");
+        pf::Window* preferences = app.keyWindow();
+        picture(preferences, "preferences-panel.png");
         Hand(view()).click(centre(drawn[0]->bounds()));
         command("showInspectorPanel:");
-        pf::Application& app = pf::Application::shared();
+        pf::Window* inspectors = nullptr;
         for (pf::Window* window : app.windows())
-            if (window != document->window() && window->isVisible()) {
-                std::string name = window->title() == "Info" ? "info-panel.png" : "inspector-panel.png";
-                window->display();
-                window->writePNG((out / name).string());
-                record.panels.push_back((out / name).string());
-            }
-        if (record.panels.size() != 2)
-            pf::raise("NSInternalInconsistencyException", "the Info panel and the inspectors did not both show");
+            if (window->isVisible() && window != document->window() && window != info && window != preferences)
+                inspectors = window;
+        picture(inspectors, "inspector-panel.png");
         document->window()->makeKeyAndOrderFront(nullptr);
     });
 

@@ -39,7 +39,8 @@ pf::Ref<pf::Menu> makeHostMainMenu()
 {
     pf::Ref<pf::Menu> main = pf::Menu::make("Diagrams");
     addSubmenu(*main, "Info",
-        {{"Info Panel...", "showInfoPanel:", ""}, {"Suggestion...", "showSuggestionPanel:", ""},
+        {{"Info Panel...", "showInfoPanel:", ""}, {"Preferences...", "showPreferencesPanel:", ","},
+            {"Suggestion...", "showSuggestionPanel:", ""},
             {"Inspector...", "showInspectorPanel:", "3"}});
     addSubmenu(*main, "File",
         {{"New", "new:", "n"}, {"Open...", "open:", "o"}, {"Save", "save:", "s"},
