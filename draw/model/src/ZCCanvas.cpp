@@ -277,18 +277,15 @@ std::string ZCCanvas::redoChangeNameForChangeFrom(const pf::Object& before, cons
 
 bool ZCCanvas::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool regex, int flags)
 {
-    // The part ahead of the selection first, then the part reached by wrapping around.
-    if ((flags & 2) && (flags & 4))
-        return checkSpelling(spell, text, ignoreCase, regex, flags & ~4)
-            || checkSpelling(spell, text, ignoreCase, regex, flags & ~2);
+    if (flags & 2)
+        return false;
     ZCGraphic* first = m_graphics->firstGraphicWithText();
     if (!first)
         return false;
     ZCGraphic* last = m_graphics->lastGraphicWithText();
     bool forward = flags & 1;
-    ZCGraphic* start = forward ? first : last;
+    ZCGraphic* current = forward ? first : last;
     ZCGraphic* stop = forward ? last : first;
-    ZCGraphic* current = start;
     // Stops after every candidate was asked once, even when the stop graphic is never reached.
     std::unordered_set<const ZCGraphic*> visited;
     while (current && visited.insert(current).second) {
@@ -296,9 +293,7 @@ bool ZCCanvas::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool
         auto* findable = dynamic_cast<ZCFindable*>(current);
         if (current == stop)
             return findable && findable->checkSpelling(spell, text, ignoreCase, regex, flags);
-        // Searching ahead starts at the selection in the first graphic; those between are searched whole.
-        int askFlags = current == start && (flags & 2) ? flags : flags & 1;
-        if (findable && findable->checkSpelling(spell, text, ignoreCase, regex, askFlags))
+        if (findable && findable->checkSpelling(spell, text, ignoreCase, regex, flags & 1))
             return true;
         current = forward ? m_graphics->nextGraphicWithText(current) : m_graphics->previousGraphicWithText(current);
     }

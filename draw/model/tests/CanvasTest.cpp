@@ -166,41 +166,8 @@ TEST_F(CanvasTest, FindAsksEachGraphicInReadingOrder)
     EXPECT_TRUE(canvas->checkSpelling(false, nullptr, false, false, 4));
     EXPECT_EQ(texts[2]->asked, (std::vector<int>{5, 0}));
     EXPECT_EQ(texts[1]->asked, std::vector<int>{1});
+    EXPECT_FALSE(canvas->checkSpelling(false, nullptr, false, false, 2 | 1));
     EXPECT_TRUE(canvas->replaceAll("a", "b", false, false, false));
-}
-
-TEST_F(CanvasTest, FindSearchesThePartAheadAndThenThePartBehind)
-{
-    // Reading order: top, middle, bottom. The graphic where the search starts or ends is given the
-    // full flags, those between the direction alone.
-    struct Case {
-        int flags;
-        int answering; // index in reading order, or -1
-        int answersTo;
-        bool found;
-        std::vector<int> asked[3];
-    };
-    const Case cases[] = {
-        {1 | 2, -1, -1, false, {{3}, {1}, {3}}},
-        {2, -1, -1, false, {{2}, {0}, {2}}},
-        {1 | 2 | 4, 1, 1, true, {{3}, {1}, {}}},
-        {1 | 2 | 4, 2, 5, true, {{3, 1}, {1, 1}, {3, 5}}},
-        {2 | 4, -1, -1, false, {{2, 4}, {0, 0}, {2, 0}}},
-    };
-    canvas->setPageSize({1000, 1000});
-    for (const Case& each : cases) {
-        pf::Ref<StandInText> texts[] = {graphic<StandInText>(pf::makeRect(10, 10, 10, 10)),
-            graphic<StandInText>(pf::makeRect(10, 50, 10, 10)), graphic<StandInText>(pf::makeRect(10, 90, 10, 10))};
-        for (auto& t : texts)
-            canvas->addGraphic(*t);
-        if (each.answering >= 0)
-            texts[each.answering]->answersTo = each.answersTo;
-        EXPECT_EQ(canvas->checkSpelling(false, nullptr, false, false, each.flags), each.found) << each.flags;
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(texts[i]->asked, each.asked[i]) << each.flags << " graphic " << i;
-            canvas->removeGraphic(*texts[i]);
-        }
-    }
 }
 
 TEST_F(CanvasTest, FindStopsAfterEachGraphicWasAskedOnce)

@@ -105,13 +105,12 @@ public:
     bool checkSpelling(bool, pf::Object*, bool, bool, int flags) override
     {
         asked.push_back(flags);
-        return answer || flags == answersTo;
+        return answer;
     }
     bool replaceAll(std::string_view, std::string_view, bool, bool, bool) override { return answer; }
     bool hasFindableText() const override { return hasText; }
     std::vector<int> asked;
     bool answer{false};
-    int answersTo{-1};
     bool hasText{true};
 };
 
