@@ -117,7 +117,7 @@ TEST_F(CModelFileTest, SettingsNodesAndNetworksRoundTrip)
 {
     const std::string path = newPath();
     GRDigraph written(nullptr, 1);
-    ASSERT_EQ(written.layoutStyle(), 1);
+    ASSERT_EQ(written.layoutStyle(), GR_STYLE_CIRCULAR);
     GRNode* a = written.addNode();
     GRNode* b = written.addNode();
     written.addNode();
@@ -155,7 +155,7 @@ TEST_F(CModelFileTest, SettingsNodesAndNetworksRoundTrip)
 
     GRDigraph read(nullptr, 0);
     ASSERT_EQ(read.readModelFile(path.c_str()), 0);
-    EXPECT_EQ(read.layoutStyle(), 1);
+    EXPECT_EQ(read.layoutStyle(), GR_STYLE_CIRCULAR);
     GRCGraph* readGraph = pICGraph(&read);
     GRCTailor* r = readGraph->pCTailor();
     EXPECT_DOUBLE_EQ(r->nodeSpacingMultiplier(), 2.25);
@@ -214,7 +214,7 @@ TEST_F(CModelFileTest, SubsiteSettingsComeFromTheirOwnFileAndNeverFromItself)
     written.addNode();
     GRDigraph* subsite = pSubsiteDigraph(pICGraph(&written));
     ASSERT_NE(subsite, nullptr);
-    EXPECT_EQ(subsite->layoutStyle(), 0);
+    EXPECT_EQ(subsite->layoutStyle(), GR_STYLE_HIERARCHICAL);
     EXPECT_EQ(subsite->pTailor()->undirected(), 0);
     subsite->pTailor()->randomize(1);
     subsite->addNode();

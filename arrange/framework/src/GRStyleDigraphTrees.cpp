@@ -261,7 +261,7 @@ void GRStyleDigraph::groupReducedDigraphs(GRNode* node)
     }
     if (!home) {
         GRDigraph* tree = digraph->newDigraph();
-        tree->layoutStyle(0);
+        tree->layoutStyle(GR_STYLE_HIERARCHICAL);
         reduced->addIntoDList(reduced->pLastDListOb(), tree);
         if (GRStyleDigraph* view = styleDigraphOf(tree))
             view->setReducedGraphTailoringParameters();

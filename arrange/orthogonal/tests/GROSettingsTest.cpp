@@ -65,7 +65,7 @@ struct OrthogonalDigraph {
     OrthogonalDigraph()
     {
         digraph.lastLayoutStyle(3);
-        digraph.layoutStyle(3);
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
     }
     GRODigraph* view() { return pIODigraph(&digraph); }
     GROTailor* tailor() { return pOTailor(view()); }

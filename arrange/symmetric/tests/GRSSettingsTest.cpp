@@ -31,7 +31,7 @@ protected:
             close(fd);
         path = name;
         digraph.lastLayoutStyle(2);
-        digraph.layoutStyle(2);
+        digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     }
     ~SymmetricSectionTest() override { std::remove(path.c_str()); }
 
@@ -86,7 +86,7 @@ TEST(GRSTailorTest, NewTailorIsUndirectedAndKeepsCoordinatesWithoutMarking)
 {
     GRDigraph digraph(nullptr, 0);
     digraph.lastLayoutStyle(2);
-    digraph.layoutStyle(2);
+    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     GRSTailor* tailor = pSTailor(pISGraph(&digraph));
     ASSERT_NE(tailor, nullptr);
     digraph.needsRecalculation(0);
