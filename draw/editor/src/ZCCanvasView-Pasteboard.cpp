@@ -13,7 +13,6 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <cmath>
 #include <cstdio>
-#include <ranges>
 #include <unordered_map>
 #include <editledger/CMExistenceChange.h>
 #include <pf/Array.h>
@@ -314,9 +313,9 @@ void ZCCanvasView::importGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>& gr
         std::vector<pf::Ref<ZCGraphic>> entering;
         entering.reserve(graphics.size());
         std::unordered_set<const ZCGraphic*> seen;
-        for (const pf::Ref<ZCGraphic>& g : std::views::reverse(graphics))
-            if (g->canvas() == c && !list.containsObject(*g) && seen.insert(g.get()).second)
-                entering.push_back(g);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if ((*g)->canvas() == c && !list.containsObject(**g) && seen.insert(g->get()).second)
+                entering.push_back(*g);
         list.insertObjects(entering, 0);
         for (const pf::Ref<ZCGraphic>& g : graphics)
             CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*g), this).end();
@@ -326,8 +325,8 @@ void ZCCanvasView::importGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>& gr
             layers.emplace(list.array()[i].get(), i);
         m_layers = &layers;
         ZCScopeExit forget([&] { m_layers = nullptr; });
-        for (const pf::Ref<ZCGraphic>& g : std::views::reverse(graphics))
-            addGraphicToSelection(*g);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            addGraphicToSelection(**g);
         forget.run();
         scope.end();
         setGraphicsMode(ZCMode::Arrow);
