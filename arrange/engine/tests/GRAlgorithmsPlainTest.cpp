@@ -1,4 +1,4 @@
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "gr/GRExpert.h"
 #include "gr/plain/GRAlgorithms.h"
 #include "gr/plain/GRDigraph.h"

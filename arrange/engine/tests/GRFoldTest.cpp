@@ -1,6 +1,6 @@
 // Folding what hangs below or above a node into the fold digraph and bringing
 // it back.
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "GraphTestSupport.h"
 #include "gr/GRTailor.h"
 

@@ -1,7 +1,7 @@
 // Laid-out digraphs through the model file in every style: what is written
 // reads back whole, writes the same bytes and lays out again.
 #include "DigraphText.h"
-#include "TempDir.h"
+#include "GRTestFiles.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNavigationMgr.h"
