@@ -64,11 +64,12 @@ void perKey(benchmark::State& state)
         Keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TypePlainText(benchmark::State& state)
+// Times typing every key into a fresh text of class T, outside the making and freeing of it.
+template <class T> void typeInto(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        pf::Ref text = pf::Text::make({{0, 0}, {500, 400}});
+        pf::Ref text = T::make({{0, 0}, {500, 400}});
         prepare(*text);
         state.ResumeTiming();
         typeAll(*text);
@@ -78,23 +79,12 @@ void BM_TypePlainText(benchmark::State& state)
     }
     perKey(state);
 }
+
+void BM_TypePlainText(benchmark::State& state) { typeInto<pf::Text>(state); }
 BENCHMARK(BM_TypePlainText)->Unit(benchmark::kMillisecond);
 
 // The undoable text's superclass: the same keys without recording.
-void BM_TypeEmacsText(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        pf::Ref text = ZGEmacsText::make({{0, 0}, {500, 400}});
-        prepare(*text);
-        state.ResumeTiming();
-        typeAll(*text);
-        state.PauseTiming();
-        text = nullptr;
-        state.ResumeTiming();
-    }
-    perKey(state);
-}
+void BM_TypeEmacsText(benchmark::State& state) { typeInto<ZGEmacsText>(state); }
 BENCHMARK(BM_TypeEmacsText)->Unit(benchmark::kMillisecond);
 
 void BM_TypeRecorded(benchmark::State& state)
