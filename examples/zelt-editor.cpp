@@ -21,7 +21,7 @@ int main()
     }
     registerHostClasses();
     pf::Application& app = pf::Application::shared();
-    pf::Ref<ZDController> controller = ZDController::make();
+    pf::Ref<ZDController> controller = HostController::make();
     app.setDelegate(controller.get());
     controller->registerDocumentClass(DiagramDocument::classObject());
     controller->setNewDocumentClass(DiagramDocument::classObject());

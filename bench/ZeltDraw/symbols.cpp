@@ -14,8 +14,9 @@ namespace {
 constexpr int Count = 10'000;
 constexpr float Side = 2000;
 
-// Symbols of every shape scattered over the page, framed, filled or both, a few with shadows.
-std::vector<pf::Ref<ZCSymbolGraphic>> scatteredSymbols(ZCCanvas& canvas)
+// Symbols of every shape (or only of the shape at index `only`) scattered over the page, framed,
+// filled or both, a few with shadows.
+std::vector<pf::Ref<ZCSymbolGraphic>> scatteredSymbols(ZCCanvas& canvas, int only = -1)
 {
     registerZeltDrawModelClasses();
     SHShapeManager::instance().instantiateAllKnownShapes();
@@ -32,8 +33,9 @@ std::vector<pf::Ref<ZCSymbolGraphic>> scatteredSymbols(ZCCanvas& canvas)
         style->setLineWidth(static_cast<float>(i % 4));
         style->setFillColor(
             *pf::Color::calibratedRGB(0.2f + 0.6f * static_cast<float>(i % 7) / 7, 0.5f, 0.8f, 1));
-        pf::Ref<ZCSymbolGraphic> symbol = ZCSymbolGraphic::symbolGraphicWithCanvas(
-            &canvas, shapes[static_cast<std::size_t>(i) % shapes.size()], style.get());
+        std::size_t shape = static_cast<std::size_t>(only >= 0 ? only : i) % shapes.size();
+        pf::Ref<ZCSymbolGraphic> symbol
+            = ZCSymbolGraphic::symbolGraphicWithCanvas(&canvas, shapes[shape], style.get());
         symbol->setBounds({{place(random), place(random)}, {size(random), size(random)}});
         symbols.push_back(symbol);
     }
@@ -41,10 +43,10 @@ std::vector<pf::Ref<ZCSymbolGraphic>> scatteredSymbols(ZCCanvas& canvas)
 }
 
 // A full redraw of a 2000 by 2000 flipped view, back to front, as the canvas view draws.
-void BM_RedrawTenThousandSymbols(benchmark::State& state)
+void redraw(benchmark::State& state, int only)
 {
     pf::Ref<ZCCanvas> canvas = ZCCanvas::canvas();
-    std::vector<pf::Ref<ZCSymbolGraphic>> symbols = scatteredSymbols(*canvas);
+    std::vector<pf::Ref<ZCSymbolGraphic>> symbols = scatteredSymbols(*canvas, only);
     pf::Ref<pf::BitmapImageRep> bitmap
         = pf::BitmapImageRep::make(static_cast<int>(Side), static_cast<int>(Side), true);
     pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap, true);
@@ -59,6 +61,21 @@ void BM_RedrawTenThousandSymbols(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * Count);
 }
+
+void BM_RedrawTenThousandSymbols(benchmark::State& state)
+{
+    redraw(state, -1);
+}
 BENCHMARK(BM_RedrawTenThousandSymbols)->Unit(benchmark::kMillisecond);
+
+// The same redraw with every symbol of one shape, by its index in the shape list, to show which
+// outlines the rasteriser finds dear.
+void BM_RedrawTenThousandSymbolsOfOneShape(benchmark::State& state)
+{
+    auto shape = static_cast<std::size_t>(state.range(0));
+    redraw(state, static_cast<int>(shape));
+    state.SetLabel(SHShapeManager::instance().shapeList()[shape]->shapeName());
+}
+BENCHMARK(BM_RedrawTenThousandSymbolsOfOneShape)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 
 } // namespace

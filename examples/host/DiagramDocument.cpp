@@ -30,6 +30,7 @@ void registerHostClasses()
         registerZeltDrawPanelsClasses();
         registerZeltArrangeClasses();
         ZDDocument::registerDocumentClass<DiagramDocument>();
+        HostController::classObject();
         return true;
     }();
     (void)registered;
@@ -42,6 +43,7 @@ pf::Class& DiagramDocument::classObject()
         c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
         c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
         c.addMethod("showInspectorPanel:", &DiagramDocument::showInspectorPanel);
+        c.addMethod("runPageLayout:", &DiagramDocument::runPageLayout);
         return c;
     }();
     return defined;
@@ -156,4 +158,38 @@ void DiagramDocument::showInspectorPanel(pf::Object* sender)
 {
     if (pf::Object* inspectors = instanceForClassName("ZCIInspectorPanelOwner"))
         inspectors->perform("showPanel:", sender);
+}
+
+ZDPageLayout& DiagramDocument::pageLayoutPanel()
+{
+    static pf::Ref<ZDPageLayout> panel = ZDPageLayout::make();
+    return *panel;
+}
+
+void DiagramDocument::runPageLayout(pf::Object*)
+{
+    pageLayoutPanel().runModal();
+}
+
+pf::Class& HostController::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define(
+            "HostController", &ZDController::classObject(), [] { return pf::Ref<pf::Object>(make()); });
+        c.addMethod("showPreferencesPanel:", &HostController::showPreferencesPanel);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& HostController::objectClass() const
+{
+    return classObject();
+}
+
+void HostController::showPreferencesPanel(pf::Object* sender)
+{
+    if (!m_preferences)
+        m_preferences = ZDPreferencePanel::make();
+    m_preferences->showPanel(sender);
 }

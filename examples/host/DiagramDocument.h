@@ -3,6 +3,9 @@
 #include <ZeltDraw/ZCCanvasViewWithTools.h>
 #include <ZeltDrawExtras/ZCPAttachmentDocument.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
+#include <ZeltFolio/ZDController.h>
+#include <ZeltFolio/ZDPageLayout.h>
+#include <ZeltFolio/ZDPreferences.h>
 #include <pf/Window.h>
 
 // The host's one document class: a drawing on a canvas that holds attachments, shown in a window of
@@ -27,6 +30,10 @@ public:
     // canvas, "zoomToActualSize:" shows it at its size.
     void zoomToFit(pf::Object* sender);
     void zoomToActualSize(pf::Object* sender);
+    // File > Page Layout: the shared page layout panel, with the margins of the host's interface file,
+    // run on the shared print information: "runPageLayout:".
+    void runPageLayout(pf::Object* sender);
+    static ZDPageLayout& pageLayoutPanel();
     // The inspectors panel of the libraries, for the window's canvas view: "showInspectorPanel:".
     void showInspectorPanel(pf::Object* sender);
     void updateDocumentEdited() override;
@@ -44,6 +51,24 @@ private:
     pf::Ref<ZCPCanvas> m_canvas;
     pf::Ref<pf::Window> m_window;
     pf::Ref<ZCCanvasViewWithTools> m_view;
+};
+
+// The host's application delegate: the document controller, with the preferences panel of the host's
+// interface files behind "showPreferencesPanel:".
+class HostController : public ZDController {
+public:
+    static pf::Class& classObject();
+    const pf::Class& objectClass() const override;
+    static pf::Ref<HostController> make() { return pf::make<HostController>(); }
+
+    void showPreferencesPanel(pf::Object* sender);
+
+protected:
+    HostController() = default;
+
+private:
+    template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
+    pf::Ref<ZDPreferencePanel> m_preferences;
 };
 
 // Registers the libraries' classes and the host's document class once.

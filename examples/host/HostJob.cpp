@@ -37,16 +37,18 @@
 #include <pf/PrintOperation.h>
 #include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
+#include <pf/Matrix.h>
+#include <pf/TextField.h>
 #include <pf/Selector.h>
 
 namespace {
 
-// The user's hand on one window: whole mouse gestures in the canvas view, in its (flipped)
-// coordinates, through the application's event queue. The job runs on a manual clock, so a gesture
+// The user's hand on one window: whole mouse gestures in a view (the canvas view or the tools), in
+// its coordinates, through the application's event queue. The job runs on a manual clock, so a gesture
 // takes no time of its own.
 class Hand {
 public:
-    explicit Hand(ZCCanvasView& view)
+    explicit Hand(pf::View& view)
         : m_view(view)
     {
     }
@@ -100,7 +102,7 @@ private:
         return pf::Event::mouseEvent(fields);
     }
 
-    ZCCanvasView& m_view;
+    pf::View& m_view;
 };
 
 pf::Point centre(pf::Rect r)
@@ -194,7 +196,7 @@ public:
         out = record.outputDirectory;
         std::fprintf(report, "output: %s\n", record.outputDirectory.c_str());
         registerHostClasses();
-        controller = ZDController::make();
+        controller = HostController::make();
         pf::Application::shared().setDelegate(controller.get());
         pf::Application::shared().setMainMenu(makeHostMainMenu().get());
         controller->registerDocumentClass(DiagramDocument::classObject());
@@ -230,7 +232,7 @@ public:
         std::fflush(m_report);
     }
 
-    ZCCanvasView& view() const { return *document->view(); }
+    ZCCanvasViewWithTools& view() const { return *document->view(); }
 
     // File > New.
     void newDocument()
@@ -260,7 +262,7 @@ public:
         auto& prototype = dynamic_cast<ZCSymbolGraphic&>(view().canvasViewData().defaultSymbol());
         prototype.setShape(shape);
         view().notifyDelegateDefaultShapeDidChange();
-        view().setGraphicsMode(ZCMode::Create);
+        chooseTool(ZCMode::Create);
         pf::Point a = frame.origin;
         pf::Point b{a.x + frame.size.width, a.y + frame.size.height};
         hand.drag({a, {(a.x + b.x) / 2, (a.y + b.y) / 2}, b});
@@ -283,15 +285,25 @@ public:
         Hand hand(view());
         pf::Point a = centre(from.bounds());
         pf::Point b = centre(to.bounds());
-        view().setGraphicsMode(ZCMode::Connect);
+        chooseTool(ZCMode::Connect);
         hand.drag({a, b});
         if (label) {
-            view().setGraphicsMode(ZCMode::Text);
+            chooseTool(ZCMode::Text);
             hand.click({(a.x + b.x) / 2, (a.y + b.y) / 2});
             hand.type(label);
             hand.click(emptySpot());
         }
-        view().setGraphicsMode(ZCMode::Arrow);
+    }
+
+    // A click on the tool of the mode in the tools matrix.
+    void chooseTool(int mode)
+    {
+        auto* tools = dynamic_cast<pf::Matrix*>(view().tools());
+        if (!tools)
+            pf::raise("NSInternalInconsistencyException", "the canvas view has no tools");
+        Hand(*tools).click(centre(tools->cellFrameAt(mode, 0)));
+        if (view().canvasMode() != mode)
+            pf::raise("NSInternalInconsistencyException", "the tool of mode %d was not chosen", mode);
     }
 
     // File > Save As, choosing the path in the save panel.
@@ -408,20 +420,28 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         picture = view().selectedGraphics()[0].get();
     });
 
-    step("show the Info panel and the inspectors", "panels", [&] {
+    step("show the Info, preferences and inspector panels", "panels", [&] {
+        pf::Application& app = pf::Application::shared();
+        auto picture = [&](pf::Window* window, const char* name) {
+            if (!window || window == document->window())
+                pf::raise("NSInternalInconsistencyException", "no panel showed for %s", name);
+            window->display();
+            window->writePNG((out / name).string());
+            record.panels.push_back((out / name).string());
+        };
         command("showInfoPanel:");
+        pf::Window* info = app.keyWindow();
+        picture(info, "info-panel.png");
+        command("showPreferencesPanel:");
+        pf::Window* preferences = app.keyWindow();
+        picture(preferences, "preferences-panel.png");
         Hand(view()).click(centre(drawn[0]->bounds()));
         command("showInspectorPanel:");
-        pf::Application& app = pf::Application::shared();
+        pf::Window* inspectors = nullptr;
         for (pf::Window* window : app.windows())
-            if (window != document->window() && window->isVisible()) {
-                std::string name = window->title() == "Info" ? "info-panel.png" : "inspector-panel.png";
-                window->display();
-                window->writePNG((out / name).string());
-                record.panels.push_back((out / name).string());
-            }
-        if (record.panels.size() != 2)
-            pf::raise("NSInternalInconsistencyException", "the Info panel and the inspectors did not both show");
+            if (window->isVisible() && window != document->window() && window != info && window != preferences)
+                inspectors = window;
+        picture(inspectors, "inspector-panel.png");
         document->window()->makeKeyAndOrderFront(nullptr);
     });
 
@@ -471,12 +491,23 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
     });
 
     // The page layout a user picks for a wide drawing: letter, landscape, half-inch margins.
+    step("choose letter, landscape, half-inch margins", "page-layout", [&] {
+        ZDPageLayout& panel = DiagramDocument::pageLayoutPanel();
+        panel.setScript([&](pf::PageLayout&) {
+            panel.setPaperName("Letter");
+            panel.setOrientation(pf::PaperOrientation::Landscape);
+            panel.pickUnits(pf::MeasurementUnit::Inches);
+            for (const pf::Ref<pf::View>& field : panel.accessory()->subviews())
+                if (auto* margin = dynamic_cast<pf::TextField*>(field.get()); margin && margin->isEditable())
+                    margin->setFloatValue(0.5f);
+            return pf::PageLayout::OKButton;
+        });
+        command("runPageLayout:");
+        panel.setScript(nullptr);
+        if (pf::PrintInfo::shared().leftMargin() != 36)
+            pf::raise("NSInternalInconsistencyException", "the page layout kept its margins");
+    });
     pf::PrintInfo& info = pf::PrintInfo::shared();
-    info.setPaperName("Letter");
-    info.setOrientation(pf::PaperOrientation::Landscape);
-    for (auto set : {&pf::PrintInfo::setLeftMargin, &pf::PrintInfo::setRightMargin, &pf::PrintInfo::setTopMargin,
-             &pf::PrintInfo::setBottomMargin})
-        (info.*set)(36);
 
     record.postScriptPath = (out / "diagram.ps").string();
     step("print to PostScript", "printed", [&] {

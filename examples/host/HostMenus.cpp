@@ -39,12 +39,13 @@ pf::Ref<pf::Menu> makeHostMainMenu()
 {
     pf::Ref<pf::Menu> main = pf::Menu::make("Diagrams");
     addSubmenu(*main, "Info",
-        {{"Info Panel...", "showInfoPanel:", ""}, {"Suggestion...", "showSuggestionPanel:", ""},
+        {{"Info Panel...", "showInfoPanel:", ""}, {"Preferences...", "showPreferencesPanel:", ","},
+            {"Suggestion...", "showSuggestionPanel:", ""},
             {"Inspector...", "showInspectorPanel:", "3"}});
     addSubmenu(*main, "File",
         {{"New", "new:", "n"}, {"Open...", "open:", "o"}, {"Save", "save:", "s"},
             {"Save As...", "saveAs:", "S"}, {"Revert to Saved", "revertToSaved:", ""},
-            {"Close", "closeDocument:", "w"}, {"Print...", "print:", "p"}});
+            {"Close", "closeDocument:", "w"}, {"Page Layout...", "runPageLayout:", "P"}, {"Print...", "print:", "p"}});
     addSubmenu(*main, "Edit",
         {{"Undo", "undo:", "z"}, {"Redo", "redo:", "Z"}, {"Cut", "cut:", "x"}, {"Copy", "copy:", "c"},
             {"Paste", "paste:", "v"}, {"Delete", "delete:", ""}, {"Select All", "selectAll:", "a"},

@@ -81,9 +81,9 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
     }
 }
 
-TEST_F(HostJobTest, TheInfoPanelAndTheInspectorsWerePictured)
+TEST_F(HostJobTest, TheInfoPanelThePreferencesAndTheInspectorsWerePictured)
 {
-    ASSERT_EQ(record->panels.size(), 2u);
+    ASSERT_EQ(record->panels.size(), 3u);
     for (const std::string& path : record->panels) {
         std::optional<std::string> png = pf::FileManager::contentsOfFile(path);
         ASSERT_TRUE(png) << path;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <editledger/CMChangeScope.h>
 #include <memory>
 #include <pf/Cursor.h>
@@ -7,6 +9,16 @@
 #include <pf/Window.h>
 #include <utility>
 #include <vector>
+
+// The text a graphic carries: a text graphic's, a labelled line's label; null for the rest.
+inline ZCTextThing* ZCGraphicText(ZCGraphic& g)
+{
+    if (auto* t = dynamic_cast<ZCTextGraphic*>(&g))
+        return &t->text();
+    if (auto* l = dynamic_cast<ZCLabeledLineGraphic*>(&g))
+        return l->text();
+    return nullptr;
+}
 
 // The brackets the gestures open, each closed when its scope is left, however it is left.
 

@@ -62,6 +62,8 @@ template <class Edit> void objectChangeEach(ZCCanvasView& view, const Graphics& 
 
 pf::Object* textOf(ZCGraphic& g)
 {
+    if (ZCTextThing* t = ZCGraphicText(g))
+        return t;
     static const pf::Selector text("text");
     if (!g.respondsTo(text))
         return nullptr;
@@ -71,6 +73,8 @@ pf::Object* textOf(ZCGraphic& g)
 
 bool hasEmptyText(pf::Object& text)
 {
+    if (auto* t = dynamic_cast<ZCTextThing*>(&text))
+        return t->isEmpty();
     if (auto* t = dynamic_cast<pf::Text*>(&text))
         return t->textLength() == 0;
     return false;

@@ -3,6 +3,7 @@
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCTextThing.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <pf/Event.h>
 #include <pf/Number.h>
@@ -99,6 +100,8 @@ void ZCCanvasView::editNextTextGraphic(bool forward)
         pf::Object* owner = text->delegate();
         if (auto* editor = dynamic_cast<pf::Text*>(owner))
             owner = editor->delegate();
+        if (auto* thing = dynamic_cast<ZCTextThing*>(owner))
+            owner = thing->delegate();
         current = dynamic_cast<ZCGraphic*>(owner);
     }
     if (!current && !m_slist.empty())
@@ -109,6 +112,10 @@ void ZCCanvasView::editNextTextGraphic(bool forward)
     ZCGraphic* next = forward ? list.nextGraphicWithText(current) : list.previousGraphicWithText(current);
     if (!next)
         return;
+    if (auto* owner = dynamic_cast<ZCTextOwner*>(next)) {
+        owner->selectText(0, 0x7FFFFFFF);
+        return;
+    }
     static const pf::Selector selectText("selectText::");
     if (next->respondsTo(selectText)) {
         pf::Ref<pf::Number> start = pf::Number::withInt(0);

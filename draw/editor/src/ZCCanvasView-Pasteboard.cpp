@@ -466,7 +466,9 @@ void ZCPBManager::pasteboardProvideDataForType(pf::Pasteboard& pasteboard, std::
         return;
     static const pf::Selector sizeToFitVertically("sizeToFitVertically");
     for (const pf::Ref<ZCGraphic>& g : graphics)
-        if (g->respondsTo(sizeToFitVertically))
+        if (ZCTextThing* t = ZCGraphicText(*g))
+            t->sizeToFitVertically();
+        else if (g->respondsTo(sizeToFitVertically))
             g->perform(sizeToFitVertically);
     if (pf::Ref<pf::Data> data = dataFromGraphics(graphics, kind))
         pasteboard.setData(*data, type);

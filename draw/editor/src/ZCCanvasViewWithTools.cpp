@@ -364,6 +364,46 @@ void ZCCanvasViewWithTools::changeFontColor(pf::Object* sender)
     changeText(pf::Selector("changeFontColor:"), sender);
 }
 
+pf::Font* ZCCanvasViewWithTools::selFontIsMultiple(bool& isMultiple)
+{
+    pf::Font* first = nullptr;
+    bool answered = false;
+    for (const pf::Ref<ZCGraphic>& g : selectedGraphics()) {
+        auto* source = dynamic_cast<ZISelectionFont*>(g.get());
+        if (!source)
+            continue;
+        bool several = false;
+        pf::Font* font = source->selFontIsMultiple(several);
+        if (!answered)
+            first = font, answered = true;
+        if (several || font != first) {
+            isMultiple = true;
+            break;
+        }
+    }
+    return first;
+}
+
+pf::Ref<pf::Color> ZCCanvasViewWithTools::selColorIsMultiple(bool& isMultiple)
+{
+    pf::Ref<pf::Color> first;
+    bool answered = false;
+    for (const pf::Ref<ZCGraphic>& g : selectedGraphics()) {
+        auto* source = dynamic_cast<ZASelectionColor*>(g.get());
+        if (!source)
+            continue;
+        bool several = false;
+        pf::Ref<pf::Color> color = source->selColorIsMultiple(several);
+        if (!answered)
+            first = color, answered = true;
+        if (several || !pf::isEqual(color.get(), first.get())) {
+            isMultiple = true;
+            break;
+        }
+    }
+    return answered ? first : pf::Ref<pf::Color>(pf::Color::black());
+}
+
 float ZCCanvasViewWithTools::cvWillZoomTo(ZCCanvasView&, float requested)
 {
     return std::min(std::max(requested, zoomMin()), zoomMax());

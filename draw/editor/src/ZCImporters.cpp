@@ -269,6 +269,15 @@ pf::Ref<ZCGraphic> ZCTextImporter::createGraphicForText(const std::string& text,
     if (!cls)
         return nullptr;
     pf::Ref<ZCGraphic> g = ZCGraphic::graphicOfClass(*cls, view.canvas(), true, nilDictionary());
+    if (auto* flex = dynamic_cast<ZCFlexTextGraphic*>(g.get()))
+        flex->setFlexText(true);
+    if (ZCTextThing* t = ZCGraphicText(*g)) {
+        if (rtf)
+            t->setRichTextString(text);
+        else
+            t->setString(text);
+        return g;
+    }
     static const pf::Selector setFlexText("setFlexText:");
     static const pf::Selector textMessage("text");
     if (g->respondsTo(setFlexText))

@@ -104,8 +104,9 @@ void ZCPrintSubview::setView(pf::View* view)
     }
     m_oldSuperview = view->superview();
     m_oldFrame = view->frame();
+    // One of the view's units is one unit on paper, however far the view is zoomed.
     setFrameSize(view->bounds().size);
-    setBoundsOrigin({0, 0});
+    setBounds({{0, 0}, view->frame().size});
     pf::Ref<pf::View> keep(view);
     view->removeFromSuperview();
     view->setFrameOrigin({0, 0});

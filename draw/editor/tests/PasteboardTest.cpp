@@ -159,9 +159,10 @@ TEST_F(PasteboardTest, TextPastesAsACentredSymbolPreferringRTF)
     view->paste(nullptr);
     ASSERT_EQ(selection().size(), 1u);
     pf::Rect b = selection()[0]->bounds();
-    EXPECT_EQ(b.size, (pf::Size{100, 30}));
+    // 100 wide; a free text is as high as its text.
+    EXPECT_EQ(b.size.width, 100);
     // Centred in the visible 300 by 200 and snapped to the grid of 9.
-    EXPECT_EQ(b.origin, view->gridAll({100, 85}));
+    EXPECT_EQ(b.origin, view->gridAll({100, (200 - b.size.height) / 2}));
 }
 
 // Whatever the pasteboard holds, a paste never crashes; what is not of the expected shape

@@ -56,39 +56,47 @@ protected:
 
 } // namespace
 
-TEST_F(PrintTest, TwoPagesAcrossPutEachGraphicOnItsOwnPage)
+// A zoomed view prints at the canvas's own scale.
+TEST_F(PrintTest, TwoPagesAcrossPutEachGraphicOnItsOwnPageAtAnyZoom)
 {
     box({{100, 100}, {80, 80}}, *pf::Color::calibratedRGB(1, 0, 0, 1));
     box({{640, 100}, {80, 80}}, *pf::Color::calibratedRGB(0, 0, 1, 1));
-    pf::Rect frame = printed->frame();
-    info->setSavePath(scratch / "drawing.ps");
-    ASSERT_TRUE(ZCPrintView::instance().printView(*printed, *info));
-    EXPECT_EQ(printed->superview(), scroll->contentView());
-    EXPECT_EQ(printed->frame(), frame);
-    EXPECT_EQ(ZCPrintView::instance().cols(), 2);
-    auto* name = dynamic_cast<pf::String*>(info->dictionary().objectForKey(std::string(ZCPrintingDocumentNameKey)));
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->str(), "Drawing");
+    for (float zoom : {1.0f, 2.0f}) {
+        printed->zoomTo(zoom);
+        ASSERT_EQ(printed->zoom(), zoom);
+        pf::Rect frame = printed->frame();
+        std::string job = "drawing-" + std::to_string(int(zoom));
+        info->setSavePath(scratch / (job + ".ps"));
+        ASSERT_TRUE(ZCPrintView::instance().printView(*printed, *info)) << zoom;
+        EXPECT_EQ(printed->superview(), scroll->contentView()) << zoom;
+        EXPECT_EQ(printed->frame(), frame) << zoom;
+        EXPECT_EQ(ZCPrintView::instance().cols(), 2) << zoom;
+        auto* name = dynamic_cast<pf::String*>(info->dictionary().objectForKey(std::string(ZCPrintingDocumentNameKey)));
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->str(), "Drawing");
 
-    std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -sOutputFile=" + (scratch / "page-%d.png")
-        + " " + (scratch / "drawing.ps") + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_FALSE(pf::FileManager::fileExists(scratch / "page-3.png"));
-    struct Page {
-        int number;
-        pf::BitmapImageRep::Pixel box;
-    };
-    for (Page page : {Page{1, {255, 0, 0, 255}}, Page{2, {0, 0, 255, 255}}}) {
-        std::optional<std::string> png = pf::FileManager::contentsOfFile(scratch / ("page-" + std::to_string(page.number) + ".png"));
-        ASSERT_TRUE(png);
-        std::vector<pf::Ref<pf::BitmapImageRep>> reps = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
-        ASSERT_EQ(reps.size(), 1u);
-        // The box sits 100 points into the page's area, past the 36-point margins.
-        EXPECT_EQ(reps[0]->pixelAt(36 + 140, 36 + 140), page.box) << page.number;
-        EXPECT_EQ(reps[0]->pixelAt(36 + 300, 36 + 140), (pf::BitmapImageRep::Pixel{255, 255, 255, 255})) << page.number;
+        std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -sOutputFile="
+            + (scratch / (job + "-%d.png")) + " " + (scratch / (job + ".ps")) + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_FALSE(pf::FileManager::fileExists(scratch / (job + "-3.png"))) << zoom;
+        struct Page {
+            int number;
+            pf::BitmapImageRep::Pixel box;
+        };
+        for (Page page : {Page{1, {255, 0, 0, 255}}, Page{2, {0, 0, 255, 255}}}) {
+            std::string file = scratch / (job + "-" + std::to_string(page.number) + ".png");
+            std::optional<std::string> png = pf::FileManager::contentsOfFile(file);
+            ASSERT_TRUE(png);
+            std::vector<pf::Ref<pf::BitmapImageRep>> reps = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
+            ASSERT_EQ(reps.size(), 1u);
+            // The box sits 100 points into the page's area, past the 36-point margins.
+            EXPECT_EQ(reps[0]->pixelAt(36 + 140, 36 + 140), page.box) << page.number << " at " << zoom;
+            EXPECT_EQ(reps[0]->pixelAt(36 + 300, 36 + 140), (pf::BitmapImageRep::Pixel{255, 255, 255, 255}))
+                << page.number << " at " << zoom;
+            if (const char* keep = std::getenv("ZELT_KEEP_PAGE"); keep && page.number == 2 && zoom == 1)
+                pf::FileManager::copyItem(file, keep);
+        }
     }
-    if (const char* keep = std::getenv("ZELT_KEEP_PAGE"))
-        pf::FileManager::copyItem(scratch / "page-2.png", keep);
 }
 
 TEST_F(PrintTest, AHeaderLowersThePrintAreaAndAFailedJobPutsTheViewBack)

@@ -157,3 +157,79 @@ TEST_F(ToolsTest, TheShapeToolShowsTheDefaultShape)
     ASSERT_TRUE(matrix->shapeImage());
     EXPECT_EQ(matrix->cellWithTag(ZCMode::Create)->image(), matrix->shapeImage());
 }
+
+namespace {
+
+// A symbol that tells the font and colour of its text.
+class TellingSymbol : public ZCSymbolGraphic, public ZISelectionFont, public ZASelectionColor {
+public:
+    pf::Font* selFontIsMultiple(bool& isMultiple) override
+    {
+        isMultiple = several;
+        return font.get();
+    }
+    pf::Ref<pf::Color> selColorIsMultiple(bool& isMultiple) override
+    {
+        isMultiple = several;
+        return color;
+    }
+    pf::Ref<pf::Font> font;
+    pf::Ref<pf::Color> color;
+    bool several{false};
+};
+
+} // namespace
+
+TEST_F(ToolsTest, TheSelectionTellsItsFontAndColourAndWhetherTheyAreMixed)
+{
+    pf::Ref<pf::Font> a = pf::Font::userFont(12);
+    pf::Ref<pf::Font> b = pf::Font::userFont(14);
+    // Two reds alike in value, not in identity.
+    pf::Ref<pf::Color> red = pf::Color::calibratedRGB(1, 0, 0, 1);
+    pf::Ref<pf::Color> red2 = pf::Color::calibratedRGB(1, 0, 0, 1);
+    pf::Ref<pf::Color> blue = pf::Color::calibratedRGB(0, 0, 1, 1);
+    struct Told {
+        pf::Font* font;
+        pf::Ref<pf::Color> color;
+        bool several;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Told> selection; // a null colour: a graphic that tells nothing
+        pf::Font* font;
+        pf::Color* color;
+        bool multiple;
+    };
+    const Case cases[] = {
+        {"none tells", {{nullptr, nullptr, false}}, nullptr, &pf::Color::black(), false},
+        {"one", {{nullptr, nullptr, false}, {a.get(), red, false}}, a.get(), red.get(), false},
+        {"alike", {{a.get(), red, false}, {a.get(), red2, false}}, a.get(), red.get(), false},
+        {"differ", {{a.get(), red, false}, {b.get(), blue, false}, {a.get(), red, true}}, a.get(), red.get(), true},
+        {"one mixed", {{a.get(), red, true}}, a.get(), red.get(), true},
+    };
+    for (const Case& c : cases) {
+        canvas->graphicsList().removeAllObjects();
+        tools->clearSelection();
+        for (const Told& t : c.selection) {
+            pf::Ref<ZCSymbolGraphic> g;
+            if (t.color) {
+                pf::Ref<TellingSymbol> telling = ZCGraphic::graphicWithCanvas<TellingSymbol>(canvas.get());
+                telling->font = pf::Ref<pf::Font>(t.font);
+                telling->color = t.color;
+                telling->several = t.several;
+                g = telling;
+            } else {
+                g = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get());
+            }
+            canvas->addGraphic(*g);
+            tools->addGraphicToSelection(*g);
+        }
+        bool fontMultiple = false;
+        EXPECT_EQ(tools->selFontIsMultiple(fontMultiple), c.font) << c.name;
+        EXPECT_EQ(fontMultiple, c.multiple) << c.name;
+        bool colorMultiple = false;
+        pf::Ref<pf::Color> color = tools->selColorIsMultiple(colorMultiple);
+        EXPECT_TRUE(pf::isEqual(color.get(), c.color)) << c.name;
+        EXPECT_EQ(colorMultiple, c.multiple) << c.name;
+    }
+}

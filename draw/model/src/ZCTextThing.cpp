@@ -72,7 +72,29 @@ ZCTextThing::~ZCTextThing() = default;
 
 pf::Class& ZCTextThing::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZCTextThing>("ZCTextThing", ZGObject::classObject());
+    // The canvas view's text commands reach a graphic's text by message.
+    static pf::Class& defined = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<ZCTextThing>("ZCTextThing", ZGObject::classObject());
+        c.addMethod("changeFont:", &ZCTextThing::changeFont);
+        c.addMethod("alignLeft:", &ZCTextThing::alignLeft);
+        c.addMethod("alignCenter:", &ZCTextThing::alignCenter);
+        c.addMethod("alignRight:", &ZCTextThing::alignRight);
+        c.addMethod("superscript:", &ZCTextThing::superscript);
+        c.addMethod("subscript:", &ZCTextThing::subscript);
+        c.addMethod("unscript:", &ZCTextThing::unscript);
+        c.addMethod("underline:", &ZCTextThing::underline);
+        // The font manager sends itself; its "color" is the colour to take.
+        c.addMethod("changeFontColor:", [](pf::Object& receiver, pf::Object* sender, pf::Object*) {
+            static const pf::Selector color("color");
+            if (sender && sender->respondsTo(color)) {
+                pf::Ref<pf::Object> answer = sender->perform(color);
+                if (auto* value = dynamic_cast<pf::Color*>(answer.get()))
+                    static_cast<ZCTextThing&>(receiver).changeFontColor(*value);
+            }
+            return pf::Ref<pf::Object>();
+        });
+        return c;
+    }();
     return defined;
 }
 

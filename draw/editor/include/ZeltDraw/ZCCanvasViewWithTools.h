@@ -1,6 +1,8 @@
 #pragma once
 
 #include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltPanels/ZIPanelOwner.h>
+#include <ZeltShell/ZAColorFontPanel.h>
 #include <pf/Matrix.h>
 #include <string>
 
@@ -56,7 +58,7 @@ private:
 
 // The canvas view an application places in its windows: a tools matrix kept in step with the mode
 // and the default shape, zoom limits from the user defaults, and the validation of the menu items.
-class ZCCanvasViewWithTools : public ZCCanvasView {
+class ZCCanvasViewWithTools : public ZCCanvasView, public ZISelectionFont, public ZASelectionColor {
 public:
     static pf::Class& classObject();
     const pf::Class& objectClass() const override;
@@ -74,6 +76,10 @@ public:
     pf::Matrix* tools() const { return m_tools.get(); }
     void changeMode(pf::Object* sender);
     void changeFontColor(pf::Object* sender);
+    // The font (colour) of the first selected graphic that tells one; several when a graphic tells
+    // several or a later one tells another. No font, or black, when none tells.
+    pf::Font* selFontIsMultiple(bool& isMultiple) override;
+    pf::Ref<pf::Color> selColorIsMultiple(bool& isMultiple) override;
 
     float cvWillZoomTo(ZCCanvasView&, float requested) override;
     void cvDidZoom(ZCCanvasView&) override;

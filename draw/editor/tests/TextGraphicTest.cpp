@@ -1,0 +1,83 @@
+#include "EditorFixture.h"
+
+#include <ZeltDraw/ZCTextGraphic.h>
+#include <pf/Pasteboard.h>
+#include <pf/Text.h>
+
+namespace {
+
+class TextGraphicTest : public EditorTest {
+protected:
+    ZCTextGraphic& textGraphic(pf::Rect frame, std::string_view text)
+    {
+        pf::Ref<ZCTextGraphic> g = ZCGraphic::graphicWithCanvas<ZCTextGraphic>(canvas.get());
+        g->setBounds(frame);
+        g->setString(text);
+        canvas->addGraphic(*g);
+        return *g;
+    }
+};
+
+} // namespace
+
+TEST_F(TextGraphicTest, PastedTextBecomesAFreeTextSymbolWithThatText)
+{
+    view->canvasViewData().defaultsTable().setDefaultValue(ZCFlexTextGraphic::classObject(), "5");
+    struct Case {
+        std::string_view type;
+        const char* data;
+    };
+    for (Case c : {Case{pf::StringPboardType, "Hello"}, Case{pf::RTFPboardType, "{\\rtf1 Hello}"}}) {
+        pf::Pasteboard::general().declareTypes({std::string(c.type)}, nullptr);
+        pf::Pasteboard::general().setString(c.data, c.type);
+        view->paste(nullptr);
+        ASSERT_EQ(selection().size(), 1u) << c.type;
+        auto* g = dynamic_cast<ZCFlexTextGraphic*>(selection()[0]);
+        ASSERT_TRUE(g) << c.type;
+        EXPECT_TRUE(g->isFlexText()) << c.type;
+        EXPECT_EQ(g->text().stringValue(), "Hello") << c.type;
+    }
+}
+
+TEST_F(TextGraphicTest, TextCommandsChangeTheSelectedTextsInOneStep)
+{
+    struct Case {
+        const char* action;
+        std::function<bool(ZCTextThing&)> changed;
+    };
+    const Case cases[] = {
+        {"alignRight:", [](ZCTextThing& t) { return t.firstAlignment() == pf::TextAlignment::Right; }},
+        {"underline:", [](ZCTextThing& t) { return t.firstUnderline(); }},
+    };
+    for (const Case& c : cases) {
+        canvas->graphicsList().removeAllObjects();
+        ZCTextGraphic& a = textGraphic({{0, 0}, {100, 40}}, "first");
+        ZCTextGraphic& empty = textGraphic({{0, 100}, {100, 40}}, "");
+        ZCTextGraphic& b = textGraphic({{200, 0}, {100, 40}}, "second");
+        view->selectAll(nullptr);
+        view->perform(pf::Selector(c.action), view.get());
+        EXPECT_TRUE(c.changed(a.text())) << c.action;
+        EXPECT_TRUE(c.changed(b.text())) << c.action;
+        EXPECT_TRUE(empty.text().isEmpty()) << c.action;
+        EXPECT_EQ(ledger->undoMenuTitle(), "Undo Text Change") << c.action;
+        ledger->undo(nullptr);
+        EXPECT_FALSE(c.changed(a.text())) << c.action;
+        EXPECT_FALSE(c.changed(b.text())) << c.action;
+        EXPECT_EQ(a.text().stringValue(), "first") << c.action;
+    }
+}
+
+TEST_F(TextGraphicTest, TabEndsEditingAndEditsTheNextTextInReadingOrder)
+{
+    ZCTextGraphic& a = textGraphic({{0, 0}, {100, 40}}, "first");
+    ZCTextGraphic& b = textGraphic({{200, 0}, {100, 40}}, "second");
+    a.selectText(0, 0x7FFFFFFF);
+    ASSERT_TRUE(a.text().isEditing());
+    view->keyDown(*key("\t", window->windowNumber(), now()));
+    EXPECT_FALSE(a.text().isEditing());
+    EXPECT_TRUE(b.text().isEditing());
+    EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&b});
+    view->keyDown(*key(std::string(1, '\x19'), window->windowNumber(), now()));
+    EXPECT_TRUE(a.text().isEditing());
+    EXPECT_FALSE(b.text().isEditing());
+}
