@@ -10,9 +10,11 @@
    It prints one "key: value" line per fact. Exit status: 0 when the outputs
    were written, whatever the layout answered; 1 for bad arguments; 2 when the
    model cannot be read; 3 when an output cannot be written. */
+#include "gr/files/GRFileStatus.h"
 #include "gr/files/plain/GRPSControl.h"
 #include "gr/plain/GRBDigraph.h"
 #include "gr/plain/GRDList.h"
+#include "gr/plain/GRCodes.h"
 #include "gr/plain/GRDigraph.h"
 #include "gr/plain/GREdge.h"
 #include "gr/plain/GRGeometry.h"
@@ -23,22 +25,20 @@
 #include <string.h>
 #include <time.h>
 
-enum { STYLE_HIERARCHICAL = 0, STYLE_COUNT = 4 };
-
-static const char* const styleNames[STYLE_COUNT] = {"hierarchical", "circular", "symmetric", "orthogonal"};
+static const char* const styleNames[GR_STYLE_COUNT] = {"hierarchical", "circular", "symmetric", "orthogonal"};
 
 static const char* layoutMeaning(int result)
 {
     switch (result) {
-    case -1:
+    case GR_LAYOUT_NOT_INSTALLED:
         return "not installed";
-    case 6:
+    case GR_LAYOUT_DONE:
         return "laid out";
-    case 7:
+    case GR_LAYOUT_UNCHANGED:
         return "unchanged";
-    case 8:
+    case GR_LAYOUT_TOPOLOGY_NOT_VALID:
         return "topology not valid";
-    case 9:
+    case GR_LAYOUT_NO_MEMORY:
         return "out of memory";
     default:
         return "unknown answer";
@@ -52,23 +52,23 @@ enum { READING, WRITING_MODEL, WRITING_POSTSCRIPT };
 static const char* fileMeaning(int what, int status)
 {
     switch (status) {
-    case 2:
+    case GR_FILE_CANNOT_OPEN:
         if (what == READING)
             return "cannot be opened";
         return what == WRITING_MODEL ? "cannot be created (is its folder there, and writable?)"
                                      : "could not be written completely";
-    case 3:
+    case GR_FILE_CANNOT_CLOSE:
         return what == WRITING_POSTSCRIPT ? "cannot be created (is its folder there, and writable?)"
                                           : "could not be written completely";
-    case 4:
+    case GR_FILE_MISSING_ARGUMENT:
         return "cannot be drawn: the PostScript settings give no page to draw on";
-    case 5:
+    case GR_FILE_BAD_CONTENT:
         return what == READING
             ? "refused: a coordinate or size is out of range, or the file refers back to itself"
             : "refused: the file would refer back to itself";
-    case 6:
+    case GR_FILE_NO_NAME:
         return "no file name";
-    case 7:
+    case GR_FILE_NO_MEMORY:
         return "out of memory";
     default:
         return "failed";
@@ -194,7 +194,7 @@ static int parseStyle(const char* text, int* style)
 {
     char* end;
     long value = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value >= STYLE_COUNT)
+    if (end == text || *end != '\0' || value < 0 || value >= GR_STYLE_COUNT)
         return 0;
     *style = (int)value;
     return 1;
@@ -210,7 +210,7 @@ static int run(
     int status, result;
 
     status = readModelFile(digraph, model);
-    if (status != 0) {
+    if (status != GR_FILE_OK) {
         fprintf(stderr, "arrange-demo: %s: %s (reading status %d)\n", model, fileMeaning(READING, status),
             status);
         return 2;
@@ -236,11 +236,11 @@ static int run(
     bounds = pBoundingRect(digraph);
     printf("bounds: %ld %ld %ld %ld (left bottom right top)\n", getRectLeft(bounds), getRectBottom(bounds),
         getRectRight(bounds), getRectTop(bounds));
-    if (style == STYLE_HIERARCHICAL)
+    if (style == GR_STYLE_HIERARCHICAL)
         printf("crossings: %ld\n", countCrossings(digraph));
 
     status = writeModelFile(digraph, outModel, 1);
-    if (status != 0) {
+    if (status != GR_FILE_OK) {
         fprintf(stderr, "arrange-demo: %s: %s (writing status %d)\n", outModel,
             fileMeaning(WRITING_MODEL, status), status);
         return 3;
@@ -250,7 +250,7 @@ static int run(
     if (endsWith(outPostScript, ".eps"))
         setEPSF(pPSControl(digraph), 1);
     status = writePostScriptFile(digraph, outPostScript);
-    if (status != 0) {
+    if (status != GR_FILE_OK) {
         fprintf(stderr, "arrange-demo: %s: %s (PostScript status %d)\n", outPostScript,
             fileMeaning(WRITING_POSTSCRIPT, status), status);
         return 3;

@@ -88,7 +88,7 @@ GRDigraph* GRCGraph::pSubsiteDigraph()
     if (!core)
         return nullptr;
     subsiteDigraph_ = core->newDigraph();
-    subsiteDigraph_->layoutStyle(0);
+    subsiteDigraph_->layoutStyle(GR_STYLE_HIERARCHICAL);
     subsiteDigraph_->pOwnerOfDigraph(core);
     if (GRTailor* tailor = subsiteDigraph_->pTailor())
         tailor->undirected(0);

@@ -111,7 +111,7 @@ void GRCGraph::preLayoutReset()
     virtualCluster_ = nullptr;
     pVirtualCluster();
     clusterGraph_ = core->newDigraph();
-    clusterGraph_->layoutStyle(1);
+    clusterGraph_->layoutStyle(GR_STYLE_CIRCULAR);
     calculateCNodeDiagonalLengthPlus();
     maxGroupID_ = 0;
     GRStyleDigraph::preLayoutReset();
@@ -378,7 +378,7 @@ void GRCGraph::gatherSingleNodeGraphs()
     for (GRDigraph* circle : made) {
         GRNode* block = blocks->addNode();
         block->pConnectedDigraph(circle);
-        circle->layoutStyle(1);
+        circle->layoutStyle(GR_STYLE_CIRCULAR);
         circle->pExpert()->detectDisconnectedNodes(0);
     }
 }

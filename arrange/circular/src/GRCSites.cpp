@@ -422,7 +422,7 @@ void GRCluster::positionSubSitesDraft()
     if (!core)
         return;
     GRDigraph* tree = core->newDigraph();
-    tree->layoutStyle(0);
+    tree->layoutStyle(GR_STYLE_HIERARCHICAL);
     GRHTailor* tailor = pIHDigraph(tree)->pHTailor();
     if (GRDigraph* settings = graph->pSubsiteDigraph())
         tailor->vCopy(pIHDigraph(settings)->pHTailor());

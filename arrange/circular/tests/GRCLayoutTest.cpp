@@ -140,7 +140,7 @@ TEST(GRCLayoutTest, ACycleIsOneCircle)
 {
     Recording recording;
     Built b(8, cycle(8));
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].ring.size(), 8u);
     expectNodesOnTheirCircles();
@@ -162,7 +162,7 @@ TEST(GRCLayoutTest, AStarHasItsHubAtTheCentre)
     Built b(7, arcs);
     // Leaves would otherwise be cut off as trees and put back beside the hub.
     b.digraph.pExpert()->detectTrees(0);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_TRUE(shots[0].star);
     EXPECT_EQ(shots[0].hub, b.nodes[0]);
@@ -244,7 +244,7 @@ TEST(GRCLayoutTest, ClustersStandOnTheirOwnCirclesApart)
         for (std::size_t i = 0; i < c.groups.size(); ++i)
             pICNode(b.nodes[i])->groupID(c.groups[i]);
         b.digraph.pExpert()->detectConnectedGraphs(c.onePiece ? 0 : 1);
-        ASSERT_EQ(b.digraph.layout(), 6);
+        ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
         expectNodesOnTheirCircles();
         expectClustersApart();
         expectNoOverlaps(b, 0);
@@ -289,7 +289,7 @@ TEST(GRCLayoutTest, AfterARunNoClusterIsLeftButGroupsAndNetworksStay)
     b.graph()->buildSubnetMaskDList();
     pICNode(b.nodes[1])->groupID(4);
     b.graph()->pCTailor()->automateGroupIDs(1);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(b.graph()->pClusterDList()->itemsInDList(), 0);
     EXPECT_EQ(b.graph()->pClusterGraph(), nullptr);
     EXPECT_EQ(b.graph()->pSubnetMaskDList()->itemsInDList(), 1);
@@ -300,7 +300,7 @@ TEST(GRCLayoutTest, AfterARunNoClusterIsLeftButGroupsAndNetworksStay)
     EXPECT_EQ(pICNode(b.nodes[1])->groupID(), 4);
     // A second run starts from clean nodes.
     b.digraph.needsRecalculation(1);
-    EXPECT_EQ(b.digraph.layout(), 6);
+    EXPECT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
 }
 
 TEST(GRCLayoutTest, LooseNodesOfOneGroupFormACircleOfTheirOwn)
@@ -309,7 +309,7 @@ TEST(GRCLayoutTest, LooseNodesOfOneGroupFormACircleOfTheirOwn)
     Built b(10, {});
     for (int i = 0; i < 4; ++i)
         pICNode(b.nodes[std::size_t(i)])->groupID(3);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     expectNoOverlaps(b, 0);
     // The four stand around a point apart from the six.
     double cx = 0.0;
@@ -328,12 +328,12 @@ TEST(GRCLayoutTest, RandomStartRunsTheTailAndRepeats)
 {
     Built b(6, cycle(6));
     b.digraph.pTailor()->randomize(1);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     std::vector<std::pair<long, long>> first;
     for (GRNode* node : b.nodes)
         first.emplace_back(node->x(), node->y());
     b.digraph.needsRecalculation(1);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     for (std::size_t i = 0; i < b.nodes.size(); ++i)
         EXPECT_EQ(first[i], std::make_pair(b.nodes[i]->x(), b.nodes[i]->y()));
 }
@@ -361,7 +361,7 @@ TEST(GRCLayoutTest, AnEdgeReturnsToTheListItLeft)
 TEST(GRCLayoutTest, GroupsMarkTheDigraphOnlyWhenTheyChangeAndResetToNone)
 {
     Built b(3, cycle(3));
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(setGroupID(pICNode(b.nodes[0]), 0), 0);
     EXPECT_EQ(b.digraph.needsRecalculation(), 0);
     EXPECT_EQ(setGroupID(pICNode(b.nodes[0]), 5), 5);
@@ -422,7 +422,7 @@ TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
         b.digraph.pExpert()->detectTrees(int(random() % 2));
         // Every third digraph is laid out as one piece, loose nodes and all.
         b.digraph.pExpert()->detectConnectedGraphs(round % 3 != 0);
-        ASSERT_EQ(b.digraph.layout(), 6) << round;
+        ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE) << round;
         EXPECT_EQ(b.digraph.numberOfNodes(), n) << round;
         for (GRNode* node : b.nodes)
             EXPECT_EQ(node->pDigraph(), &b.digraph) << round;

@@ -9,33 +9,18 @@
 #include "gr/circular/GRCTailor.h"
 #include "gr/circular/GRIPAddress.h"
 #include "gr/circular/plain/GRCircular.h"
+#include "GRTestFiles.h"
 
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <list>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-std::string temporaryPath()
-{
-    char name[] = "/tmp/grcirc-modelXXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0)
-        close(fd);
-    return name;
-}
-
-std::string textOf(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 std::string networksOf(GRCGraph* graph)
 {
@@ -53,14 +38,9 @@ std::string networksOf(GRCGraph* graph)
 
 class CModelFileTest : public testing::Test {
 protected:
-    ~CModelFileTest() override
-    {
-        for (const std::string& path : paths)
-            std::remove(path.c_str());
-    }
-    std::string newPath() { return paths.emplace_back(temporaryPath()); }
+    std::string newPath() { return files.emplace_back().name(); }
 
-    std::vector<std::string> paths;
+    std::list<TempFile> files;
 };
 
 TEST_F(CModelFileTest, NewTailorHasTheDefaultsAndLeavesTheDigraphClean)
@@ -117,7 +97,7 @@ TEST_F(CModelFileTest, SettingsNodesAndNetworksRoundTrip)
 {
     const std::string path = newPath();
     GRDigraph written(nullptr, 1);
-    ASSERT_EQ(written.layoutStyle(), 1);
+    ASSERT_EQ(written.layoutStyle(), GR_STYLE_CIRCULAR);
     GRNode* a = written.addNode();
     GRNode* b = written.addNode();
     written.addNode();
@@ -144,7 +124,7 @@ TEST_F(CModelFileTest, SettingsNodesAndNetworksRoundTrip)
     section.readNetwork("172.16.0.0;255.255.255.0");
     ASSERT_EQ(written.writeModelFile(path.c_str(), 1), 0);
 
-    const std::string text = textOf(path);
+    const std::string text = readWhole(path);
     EXPECT_NE(text.find("// Circular Layout"), std::string::npos);
     EXPECT_NE(
         text.find("// Networks (IPAddress;Subnet Mask)\n10.0.0.0;255.255.0.0\n172.16.0.0;255.255.255.0\n"),
@@ -155,7 +135,7 @@ TEST_F(CModelFileTest, SettingsNodesAndNetworksRoundTrip)
 
     GRDigraph read(nullptr, 0);
     ASSERT_EQ(read.readModelFile(path.c_str()), 0);
-    EXPECT_EQ(read.layoutStyle(), 1);
+    EXPECT_EQ(read.layoutStyle(), GR_STYLE_CIRCULAR);
     GRCGraph* readGraph = pICGraph(&read);
     GRCTailor* r = readGraph->pCTailor();
     EXPECT_DOUBLE_EQ(r->nodeSpacingMultiplier(), 2.25);
@@ -200,7 +180,7 @@ TEST_F(CModelFileTest, ANodeWithoutGroupOrAddressWritesNoCircularLines)
     GRDigraph digraph(nullptr, 1);
     digraph.addNode();
     ASSERT_EQ(digraph.writeModelFile(path.c_str(), 1), 0);
-    const std::string text = textOf(path);
+    const std::string text = readWhole(path);
     EXPECT_EQ(text.find("// groupID"), std::string::npos);
     EXPECT_EQ(text.find("// IPAddress"), std::string::npos);
     EXPECT_EQ(text.find("// Networks"), std::string::npos);
@@ -214,14 +194,14 @@ TEST_F(CModelFileTest, SubsiteSettingsComeFromTheirOwnFileAndNeverFromItself)
     written.addNode();
     GRDigraph* subsite = pSubsiteDigraph(pICGraph(&written));
     ASSERT_NE(subsite, nullptr);
-    EXPECT_EQ(subsite->layoutStyle(), 0);
+    EXPECT_EQ(subsite->layoutStyle(), GR_STYLE_HIERARCHICAL);
     EXPECT_EQ(subsite->pTailor()->undirected(), 0);
     subsite->pTailor()->randomize(1);
     subsite->addNode();
     subsite->pNameText()->pString(subsitePath.c_str());
     ASSERT_EQ(written.writeModelFile(path.c_str(), 1), 0);
-    EXPECT_NE(textOf(path).find("// Subsite topology filename\n" + subsitePath + "\n"), std::string::npos);
-    const std::string subsiteText = textOf(subsitePath);
+    EXPECT_NE(readWhole(path).find("// Subsite topology filename\n" + subsitePath + "\n"), std::string::npos);
+    const std::string subsiteText = readWhole(subsitePath);
     EXPECT_NE(subsiteText.find("// Hierarchical Layout"), std::string::npos);
 
     GRDigraph read(nullptr, 0);
@@ -230,19 +210,19 @@ TEST_F(CModelFileTest, SubsiteSettingsComeFromTheirOwnFileAndNeverFromItself)
     ASSERT_NE(readSubsite, nullptr);
     EXPECT_EQ(readSubsite->pTailor()->randomize(), 1);
     EXPECT_EQ(readSubsite->pNodeDList()->itemsInDList(), 0);
-    EXPECT_EQ(textOf(subsitePath), subsiteText);
+    EXPECT_EQ(readWhole(subsitePath), subsiteText);
 
     // A sub-site file named like the digraph is neither written over it nor
     // read back as its own sub sites.
     subsite->pNameText()->pString(path.c_str());
     written.pNameText()->pString(path.c_str());
     ASSERT_EQ(written.writeModelFile(path.c_str(), 1), 0);
-    const std::string selfNamed = textOf(path);
+    const std::string selfNamed = readWhole(path);
     EXPECT_NE(selfNamed.find("// Circular Layout"), std::string::npos);
     GRDigraph again(nullptr, 0);
     ASSERT_EQ(again.readModelFile(path.c_str()), 0);
     EXPECT_EQ(pICGraph(&again)->pQuerySubsiteDigraph(), nullptr);
-    EXPECT_EQ(textOf(path), selfNamed);
+    EXPECT_EQ(readWhole(path), selfNamed);
 }
 
 } // namespace

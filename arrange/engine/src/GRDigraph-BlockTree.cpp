@@ -31,7 +31,7 @@ GRDigraph* GRDigraph::pDigraphOfConnectedDigraphs()
     if (!running())
         disableNeedsRecalculation(1);
     connectedDigraphs_ = newDigraph();
-    connectedDigraphs_->layoutStyle(0);
+    connectedDigraphs_->layoutStyle(GR_STYLE_HIERARCHICAL);
     connectedDigraphs_->pOwnerOfDigraph(this);
     initDigraphOfConnectedDigraphs(this, connectedDigraphs_);
     disableNeedsRecalculation(saved);
@@ -47,7 +47,7 @@ GRDigraph* GRDigraph::pBlockTree()
 {
     if (!blockTree_) {
         blockTree_ = newDigraph();
-        blockTree_->layoutStyle(0);
+        blockTree_->layoutStyle(GR_STYLE_HIERARCHICAL);
         blockTree_->pOwnerOfDigraph(this);
     }
     return blockTree_;

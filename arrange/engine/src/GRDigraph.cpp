@@ -285,7 +285,7 @@ GRStyleDigraph* GRDigraph::pODigraph()
 
 int GRDigraph::layoutStyle(int style)
 {
-    if (style < 0 || style > 4 || !IsLayoutStyleInstalled(style) || style == layoutStyle_)
+    if (style < 0 || style >= GR_STYLE_COUNT || !IsLayoutStyleInstalled(style) || style == layoutStyle_)
         return layoutStyle_;
     layoutStyle_ = style;
     if (GRTailor* tailor = pTailor()) {
@@ -316,7 +316,7 @@ GRExpert* GRDigraph::pExpert()
 int GRDigraph::layout()
 {
     GRStyleDigraph* view = pStyleDigraph();
-    return view ? view->layout() : -1;
+    return view ? view->layout() : GR_LAYOUT_NOT_INSTALLED;
 }
 
 int GRDigraph::needsRecalculation()

@@ -348,17 +348,17 @@ GREdge* GRNavigationMgr::addEdge(GRNode* from, GRNode* to)
 int GRNavigationMgr::recalculateAll()
 {
     if (!recalculation_ || !someNeedRecalculation(&digraphs_))
-        return 7;
+        return GR_LAYOUT_UNCHANGED;
     GRRecalcDFS(recalculation_).depthFirstSearch();
-    return 6;
+    return GR_LAYOUT_DONE;
 }
 
 int GRNavigationMgr::recalculateGraphs(GRDList* digraphs)
 {
     if (!digraphs || !recalculation_ || !someNeedRecalculation(digraphs))
-        return 7;
+        return GR_LAYOUT_UNCHANGED;
     GRListRecalcDFS(recalculation_, digraphs).depthFirstSearch();
-    return 6;
+    return GR_LAYOUT_DONE;
 }
 
 void GRNavigationMgr::collapseAll()

@@ -45,7 +45,7 @@ void GRRecalcDFS::postorderDepthFirstSearch(GRNode* node)
 
 void GRRecalcDFS::layoutAndUpdateCollapsedNode(GRDigraph* digraph)
 {
-    if (!digraph || digraph->layout() != 6)
+    if (!digraph || digraph->layout() != GR_LAYOUT_DONE)
         return;
     GRNavigationMgr* manager = digraph->pNavigationMgr();
     if (!manager || manager->topDown())

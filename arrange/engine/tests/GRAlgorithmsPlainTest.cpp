@@ -1,4 +1,4 @@
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "gr/GRExpert.h"
 #include "gr/plain/GRAlgorithms.h"
 #include "gr/plain/GRDigraph.h"
@@ -43,12 +43,12 @@ TEST(GRAlgorithmsPlain, CopyKeepsTheSettingsOfEveryStyle)
 {
     auto graph = makeGraph("ab", "ab");
     GRDigraph* digraph = graph->digraph.get();
-    digraph->layoutStyle(1);
+    digraph->layoutStyle(GR_STYLE_CIRCULAR);
     digraph->pExpert()->stChoice(2);
-    digraph->layoutStyle(0);
+    digraph->layoutStyle(GR_STYLE_HIERARCHICAL);
     GRDigraph* copy = newDigraph();
     GRDigraphVCopy(copy, digraph);
-    copy->layoutStyle(1);
+    copy->layoutStyle(GR_STYLE_CIRCULAR);
     EXPECT_EQ(copy->pExpert()->stChoice(), 2);
     deleteDigraph(copy);
 }

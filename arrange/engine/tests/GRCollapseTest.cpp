@@ -276,7 +276,7 @@ TEST(GRCollapse, EdgesBetweenDigraphsHoldTheirNodesTogetherDuringALayout)
     mostEdgesSeen = 0;
     one.outer->yieldFunction([] { mostEdgesSeen = std::max(mostEdgesSeen, watched->numberOfEdges()); });
     one.outer->needsRecalculation(1);
-    EXPECT_EQ(one.outer->layout(), 6);
+    EXPECT_EQ(one.outer->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(mostEdgesSeen, 1);
     EXPECT_EQ(one.outer->numberOfEdges(), 0);
     EXPECT_EQ(one.outer->pStyleDigraph()->pInterGraphEdgeDList()->itemsInDList(), 0);

@@ -1,4 +1,4 @@
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "gr/GRBiconn.h"
 #include "gr/GRClusterBiconn.h"
 #include "gr/GRConn.h"

@@ -1,4 +1,4 @@
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "gr/GRPathDigraph.h"
 
 #include <gtest/gtest.h>

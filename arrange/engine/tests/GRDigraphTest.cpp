@@ -17,7 +17,7 @@ namespace {
 TEST(GRDigraph, ANewDigraphNeedsRecalculation)
 {
     GRDigraph digraph(nullptr, 0);
-    EXPECT_EQ(digraph.layoutStyle(), 0);
+    EXPECT_EQ(digraph.layoutStyle(), GR_STYLE_HIERARCHICAL);
     EXPECT_EQ(digraph.lastLayoutStyle(), -1);
     EXPECT_EQ(digraph.needsRecalculation(), 1);
 }
@@ -26,8 +26,8 @@ TEST(GRDigraph, OnlyAnInstalledOtherStyleIsChosen)
 {
     GRDigraph digraph(nullptr, 2);
     for (int style : {4, -1, 5, 2})
-        EXPECT_EQ(digraph.layoutStyle(style), 2);
-    EXPECT_EQ(digraph.layoutStyle(3), 3);
+        EXPECT_EQ(digraph.layoutStyle(style), GR_STYLE_SYMMETRIC);
+    EXPECT_EQ(digraph.layoutStyle(GR_STYLE_ORTHOGONAL), GR_STYLE_ORTHOGONAL);
 }
 
 TEST(GRDigraph, TheCurrentStylesViewLaysTheDigraphOut)
@@ -37,26 +37,26 @@ TEST(GRDigraph, TheCurrentStylesViewLaysTheDigraphOut)
     GRNode* a = digraph.addNode();
     GRNode* b = digraph.addNode();
     digraph.addEdge(a, b);
-    EXPECT_EQ(digraph.layout(), 6);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(b->x(), 80);
-    EXPECT_EQ(digraph.lastLayoutStyle(), 0);
-    EXPECT_EQ(digraph.layout(), 7);
+    EXPECT_EQ(digraph.lastLayoutStyle(), GR_STYLE_HIERARCHICAL);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_UNCHANGED);
 
     digraph.pTailor()->undirected(1);
-    EXPECT_EQ(digraph.layout(), 6);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     digraph.pTailor()->forceRecalculation(1);
-    EXPECT_EQ(digraph.layout(), 6);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     digraph.pTailor()->forceRecalculation(0);
     digraph.addNode();
-    EXPECT_EQ(digraph.layout(), 6);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_DONE);
 
     // The generic view of a style without its own classes lays nothing out.
     const GRStyleFactories installed = GRSetStyleFactories(1, {});
-    digraph.layoutStyle(1);
+    digraph.layoutStyle(GR_STYLE_CIRCULAR);
     EXPECT_EQ(digraph.needsRecalculation(), 1);
-    EXPECT_EQ(digraph.layout(), 8);
-    digraph.layoutStyle(0);
-    EXPECT_EQ(digraph.layout(), 7);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_TOPOLOGY_NOT_VALID);
+    digraph.layoutStyle(GR_STYLE_HIERARCHICAL);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_UNCHANGED);
     GRSetStyleFactories(1, installed);
 }
 
@@ -76,7 +76,7 @@ TEST(GRDigraph, ADigraphWithoutAStyleLaysNothingOutAndStaysUsable)
     EXPECT_EQ(digraph->pBoundingRect()->width(), 140);
     digraph->removeEdge(edge);
     delete edge;
-    EXPECT_EQ(digraph->layoutStyle(1), 1);
+    EXPECT_EQ(digraph->layoutStyle(GR_STYLE_CIRCULAR), GR_STYLE_CIRCULAR);
     EXPECT_NE(digraph->pTailor(), nullptr);
     delete digraph;
 }
@@ -88,12 +88,12 @@ TEST(GRDigraph, SwitchingStylesSuspendsIncrementalLayoutOnlyForANewStyle)
     digraph.addNode();
     GRTailor* circular = digraph.pCGraph()->pTailor();
     circular->incrementalLayout(1);
-    digraph.layoutStyle(1);
+    digraph.layoutStyle(GR_STYLE_CIRCULAR);
     EXPECT_EQ(circular->incrementalLayout(), 0);
     EXPECT_EQ(circular->tempIncrementalLayoutDisabled(), 1);
-    EXPECT_EQ(digraph.layout(), 6);
-    digraph.layoutStyle(0);
-    digraph.layoutStyle(1);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_DONE);
+    digraph.layoutStyle(GR_STYLE_HIERARCHICAL);
+    digraph.layoutStyle(GR_STYLE_CIRCULAR);
     EXPECT_EQ(circular->incrementalLayout(), 1);
     EXPECT_EQ(circular->tempIncrementalLayoutDisabled(), 0);
 }
@@ -162,12 +162,12 @@ TEST(GRDigraph, ACopyIsNamedAfterItsSourceAndKeepsItsStyles)
     source.pNameText()->pString("A");
     source.addNode();
     source.pCGraph()->pTailor()->digraphTopSpacing(7);
-    source.layoutStyle(2);
+    source.layoutStyle(GR_STYLE_SYMMETRIC);
 
     GRDigraph copy(source);
     EXPECT_STREQ(copy.pNameText()->pString(), "Copy Of A");
     EXPECT_EQ(copy.numberOfNodes(), 1);
-    EXPECT_EQ(copy.layoutStyle(), 2);
+    EXPECT_EQ(copy.layoutStyle(), GR_STYLE_SYMMETRIC);
     EXPECT_EQ(copy.pCGraph()->pTailor()->digraphTopSpacing(), 7);
 
     GRDigraph unnamed(nullptr, 0);

@@ -1,4 +1,4 @@
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "gr/GREarDecomp.h"
 
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "gr/GRExpert.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Folding what hangs below or above a node into the fold digraph and bringing
 // it back.
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "GraphTestSupport.h"
 #include "gr/GRTailor.h"
 
@@ -191,7 +191,7 @@ TEST(GRFold, FoldingAfterALayoutLeavesUnrelatedNodesInPlace)
         auto graph = makeGraph("rabz", "ra ab");
         GRDigraph* digraph = graph->digraph.get();
         digraph->layoutStyle(style);
-        ASSERT_EQ(digraph->layout(), 6);
+        ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
         graph->node('r')->foldChildren(nullptr, nullptr, 1);
         EXPECT_EQ(graph->namesOf(digraph->pNodeDList()), "rz");
         graph->node('r')->unfoldChildren(-1, nullptr, nullptr, 1);

@@ -1,6 +1,6 @@
 #include "gr/GRKLSplit.h"
 
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 
 #include <gtest/gtest.h>
 

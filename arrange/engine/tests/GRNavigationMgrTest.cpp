@@ -42,7 +42,7 @@ TEST(GRNavigationMgr, StartsEmptyWithItsDefaults)
     EXPECT_EQ(manager.untitledIndex(), 1);
     EXPECT_EQ(manager.pDigraphDList()->itemsInDList(), 0);
     EXPECT_EQ(manager.pQueryNavigationDigraph(), nullptr);
-    EXPECT_EQ(manager.recalculateAll(), 7);
+    EXPECT_EQ(manager.recalculateAll(), GR_LAYOUT_UNCHANGED);
     EXPECT_EQ(manager.peekModelFile("a.mdl"), 0);
 }
 
@@ -193,7 +193,7 @@ TEST(GRNavigationMgr, RecalculatesOnlyWhatNeedsIt)
 {
     Nest nest;
     EXPECT_EQ(nest.a->needsRecalculation(), 0);
-    EXPECT_EQ(nest.manager.recalculateAll(), 7);
+    EXPECT_EQ(nest.manager.recalculateAll(), GR_LAYOUT_UNCHANGED);
 
     // The last layout style tells which digraphs were laid out.
     for (GRDigraph* digraph : {nest.a, nest.b, nest.c})
@@ -201,13 +201,13 @@ TEST(GRNavigationMgr, RecalculatesOnlyWhatNeedsIt)
     GRDList some;
     some.addIntoDList(nullptr, nest.a);
     some.addIntoDList(nullptr, nest.c);
-    EXPECT_EQ(nest.manager.recalculateGraphs(&some), 6);
-    EXPECT_EQ(nest.a->lastLayoutStyle(), 0);
+    EXPECT_EQ(nest.manager.recalculateGraphs(&some), GR_LAYOUT_DONE);
+    EXPECT_EQ(nest.a->lastLayoutStyle(), GR_STYLE_HIERARCHICAL);
     EXPECT_EQ(nest.b->lastLayoutStyle(), -1);
-    EXPECT_EQ(nest.c->lastLayoutStyle(), 0);
-    EXPECT_EQ(nest.manager.recalculateGraphs(&some), 7);
-    EXPECT_EQ(nest.manager.recalculateAll(), 6);
-    EXPECT_EQ(nest.manager.recalculateAll(), 7);
+    EXPECT_EQ(nest.c->lastLayoutStyle(), GR_STYLE_HIERARCHICAL);
+    EXPECT_EQ(nest.manager.recalculateGraphs(&some), GR_LAYOUT_UNCHANGED);
+    EXPECT_EQ(nest.manager.recalculateAll(), GR_LAYOUT_DONE);
+    EXPECT_EQ(nest.manager.recalculateAll(), GR_LAYOUT_UNCHANGED);
 }
 
 TEST(GRNavigationMgr, ACopyJoinsTheCopiesAsTheSourcesAreJoined)

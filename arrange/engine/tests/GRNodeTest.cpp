@@ -50,7 +50,7 @@ TEST(GRNode, MovingToTheSamePlaceMarksNothing)
     LineStyleInstalled line(0);
     GRDigraph digraph(nullptr, 0);
     GRNode* node = digraph.addNode();
-    ASSERT_EQ(digraph.layout(), 6);
+    ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     ASSERT_EQ(digraph.needsRecalculation(), 0);
     node->moveTo(node->x(), node->y());
     EXPECT_EQ(digraph.needsRecalculation(), 0);

@@ -36,7 +36,7 @@ TEST(GRStyleRegistry, ViewsAreMadeOnlyForTheStylesAsked)
     LineStyleInstalled line(0);
     GRDigraph digraph(nullptr, 0);
     GRNode* node = digraph.addNode();
-    ASSERT_EQ(digraph.layout(), 6);
+    ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_NE(dynamic_cast<LineDigraph*>(digraph.pStyleDigraph()), nullptr);
     for (int style : {1, 2, 3}) {
         EXPECT_EQ(digraph.pSharedView()->pQueryStyleView(style), nullptr);

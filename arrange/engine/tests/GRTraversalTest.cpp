@@ -1,4 +1,4 @@
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "gr/GRBFS.h"
 #include "gr/GRBiconn.h"
 #include "gr/GRDFS.h"

@@ -3,7 +3,7 @@
 // Checks of an orientation: acyclic, and one source and one sink in every
 // biconnected block (blocks found by a fresh biconnectivity search).
 
-#include "GraphFixtures.h"
+#include "GRTestGraphs.h"
 #include "gr/GRBiconn.h"
 #include "gr/GRGeometry.h"
 

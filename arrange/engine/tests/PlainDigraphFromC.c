@@ -49,7 +49,7 @@ int layOutFromC(void)
         failed = 2;
     else if (pFromNode(edge) != nodes[0] || !connected(pToPad(edge)))
         failed = 3;
-    else if (getNeedsRecalculation(digraph) != 1 || layout(digraph) != 6)
+    else if (getNeedsRecalculation(digraph) != 1 || layout(digraph) != GR_LAYOUT_DONE)
         failed = 4;
     else if (getNodeX(nodes[0]) != 20 || getNodeX(nodes[1]) != 90 || getNodeX(nodes[2]) != 180)
         failed = 5;
@@ -59,13 +59,13 @@ int layOutFromC(void)
         failed = 7;
     else if (yields < 3 || getpViewUserField(GRViewCastDown(nodes[1])) != &payload)
         failed = 8;
-    else if (getNeedsRecalculation(digraph) != 0 || layout(digraph) != 7)
+    else if (getNeedsRecalculation(digraph) != 0 || layout(digraph) != GR_LAYOUT_UNCHANGED)
         failed = 9;
 
     discardNode(basic, nodes[1]);
     if (!failed && (itemsInDList(pEdgeDList(basic)) != 0 || itemsInDList(pInEdgeDList(nodes[2])) != 0))
         failed = 10;
-    if (!failed && layout(digraph) != 6)
+    if (!failed && layout(digraph) != GR_LAYOUT_DONE)
         failed = 11;
     deleteDigraph(digraph);
     removeLineStyle(0);

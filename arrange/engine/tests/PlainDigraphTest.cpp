@@ -29,10 +29,10 @@ TEST(PlainDigraph, RunningOutOfMemoryIsAnAnswer)
         addEdge(basic, b, a);
         setLayoutStyle(digraph, style);
         setYieldFunction(digraph, [] { throw std::bad_alloc(); });
-        EXPECT_EQ(layout(digraph), 9);
+        EXPECT_EQ(layout(digraph), GR_LAYOUT_NO_MEMORY);
         setYieldFunction(digraph, nullptr);
         setNeedsRecalculation(digraph, 1);
-        EXPECT_EQ(layout(digraph), 6);
+        EXPECT_EQ(layout(digraph), GR_LAYOUT_DONE);
         deleteDigraph(digraph);
     }
 }

@@ -64,7 +64,7 @@ int GRModelFile::writeFile(const char* name, int coordinates)
     const int noted = digraph_->layoutStyle();
     initBeforeWrite();
     writeHeader();
-    for (int style = 0; style < 4; ++style) {
+    for (int style = 0; style < GR_STYLE_COUNT; ++style) {
         GRModelFileSection* section = IsLayoutStyleInstalled(style) ? pStyleModelFile(style) : nullptr;
         if (!section)
             continue;
@@ -280,7 +280,7 @@ void GRModelFile::writeStyleKeys(GRNode* node, GREdge* edge)
 {
     const int current = digraph_->layoutStyle();
     bool switched = false;
-    for (int style = 0; style < 4; ++style) {
+    for (int style = 0; style < GR_STYLE_COUNT; ++style) {
         GRModelFileSection* section = IsLayoutStyleInstalled(style) ? pStyleModelFile(style) : nullptr;
         if (!section)
             continue;

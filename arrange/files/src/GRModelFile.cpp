@@ -32,7 +32,7 @@ bool endsSkip(Key key)
 
 GRModelFileSectionFactory GRSetModelFileSectionFactory(int style, GRModelFileSectionFactory factory)
 {
-    if (style < 0 || style > 3)
+    if (style < 0 || style >= GR_STYLE_COUNT)
         return nullptr;
     return std::exchange(sectionFactories[style], factory);
 }
@@ -76,7 +76,7 @@ void GRModelFile::GRModelFilememberCopy(const GRModelFile& other)
 
 GRModelFileSection* GRModelFile::pStyleModelFile(int style)
 {
-    if (style < 0 || style > 3 || !digraph_ || !IsLayoutStyleInstalled(style))
+    if (style < 0 || style >= GR_STYLE_COUNT || !digraph_ || !IsLayoutStyleInstalled(style))
         return nullptr;
     if (!sections_[style]) {
         // Without a factory of its own, a style's digraph view makes its section.
@@ -222,7 +222,7 @@ void GRModelFile::setReadMode(const std::string& line)
         } else if (key == Key::arkplan) {
             static constexpr const char* styleSections[4]
                 = {"Hierarchical Layout", "Circular Layout", "Symmetric Layout", "Orthogonal Layout"};
-            for (int style = 0; style < 4; ++style) {
+            for (int style = 0; style < GR_STYLE_COUNT; ++style) {
                 if (line == styleSections[style]) {
                     readMode_ = styleMode;
                     digraph_->layoutStyle(style);
@@ -454,7 +454,7 @@ bool GRModelFile::offerToStyles(const char* value, bool node)
         return false;
     const int current = digraph_->layoutStyle();
     bool accepted = false;
-    for (int style = 0; style < 4 && !accepted; ++style) {
+    for (int style = 0; style < GR_STYLE_COUNT && !accepted; ++style) {
         GRModelFileSection* section = pStyleModelFile(style);
         if (!section)
             continue;
@@ -643,7 +643,7 @@ void GRModelFile::finishRead()
     digraph_->updateBounds();
     // A style keeps the positions read when its section says it need not
     // lay the digraph out again.
-    for (int style = 0; style < 4; ++style) {
+    for (int style = 0; style < GR_STYLE_COUNT; ++style) {
         if (!IsLayoutStyleInstalled(style))
             continue;
         GRModelFileSection* section = coordinates_ ? pStyleModelFile(style) : nullptr;

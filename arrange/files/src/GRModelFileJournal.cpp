@@ -37,7 +37,7 @@ void GRModelFile::Journal::beforePostScript()
 
 void GRModelFile::Journal::beforeStyle(int style)
 {
-    if (style < 0 || style > 3 || styleNoted_[style])
+    if (style < 0 || style >= GR_STYLE_COUNT || styleNoted_[style])
         return;
     styleNoted_[style] = true;
     if (!styles_)
@@ -91,7 +91,7 @@ void GRModelFile::Journal::rollback()
     }
     if (postScript_)
         *digraph_->pPSControl() = *postScript_;
-    for (int style = 0; style < 4; ++style) {
+    for (int style = 0; style < GR_STYLE_COUNT; ++style) {
         if (!styleNoted_[style])
             continue;
         if (GRStyleDigraph* view = styleDigraphOf(digraph_, style))

@@ -105,7 +105,7 @@ Key keyOf(std::string_view line)
 
 int styleOfWord(std::string_view word)
 {
-    for (int style = 0; style < 4; ++style)
+    for (int style = 0; style < GR_STYLE_COUNT; ++style)
         if (word == styleWords[style])
             return style;
     return -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gr/plain/GRCodes.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +62,7 @@ Key keyOf(std::string_view line);
 inline int styleOfHeader(Key key)
 {
     const int style = static_cast<int>(key) - static_cast<int>(Key::hierarchicalLayout);
-    return style >= 0 && style < 4 ? style : -1;
+    return style >= 0 && style < GR_STYLE_COUNT ? style : -1;
 }
 
 // No real setting goes near this; written with "%f" it still fits a line.

@@ -1,6 +1,6 @@
 #include "gr/files/GRASCIIFile.h"
 
-#include "TempDir.h"
+#include "GRTestFiles.h"
 #include "gr/files/GRFileStatus.h"
 
 #include <gtest/gtest.h>

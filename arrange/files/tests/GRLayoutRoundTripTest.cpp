@@ -1,7 +1,7 @@
 // Laid-out digraphs through the model file in every style: what is written
 // reads back whole, writes the same bytes and lays out again.
 #include "DigraphText.h"
-#include "TempDir.h"
+#include "GRTestFiles.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNavigationMgr.h"
@@ -68,7 +68,7 @@ TEST_P(GRLayoutRoundTrip, LaidOutDigraphsReadBackWholeAndLayOutToTheSameFile)
     for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         auto digraph = randomDigraph(seed, style);
-        ASSERT_EQ(digraph->layout(), 6);
+        ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
         bent += pathCount(digraph.get()) > 0;
         // Folding a node's children after the run puts part of the drawing in
         // a fold file beside the model file.
@@ -96,7 +96,7 @@ TEST_P(GRLayoutRoundTrip, LaidOutDigraphsReadBackWholeAndLayOutToTheSameFile)
             ASSERT_EQ(digraph->writeModelFile(third.c_str(), 1), GR_FILE_OK);
             ASSERT_EQ(readWhole(third), readWhole(again));
             digraph->pTailor()->forceRecalculation(1);
-            ASSERT_EQ(digraph->layout(), 6);
+            ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
         }
     }
     EXPECT_GT(bent, 20);
@@ -109,12 +109,12 @@ TEST_P(GRLayoutRoundTrip, ACopyOfALaidOutDigraphLaysOutAgain)
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         auto digraph = randomDigraph(seed, style);
-        ASSERT_EQ(digraph->layout(), 6);
+        ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
         GRDigraph copy(*digraph);
         EXPECT_EQ(copy.numberOfNodes(), digraph->numberOfNodes());
         EXPECT_EQ(copy.numberOfEdges(), digraph->numberOfEdges());
         copy.pTailor()->forceRecalculation(1);
-        EXPECT_EQ(copy.layout(), 6);
+        EXPECT_EQ(copy.layout(), GR_LAYOUT_DONE);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_P(GRLayoutRoundTrip, NestedDigraphsComeBackWholeAndLayOutAgain)
             static_cast<GRNode*>(top->pNodeDList()->pFirstDListOb()->pObject()), inner);
         for (GRDigraph* digraph : {top, inner}) {
             digraph->layoutStyle(style);
-            ASSERT_EQ(digraph->layout(), 6);
+            ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
         }
         auto describeAll = [](GRNavigationMgr* set) {
             std::string text;
@@ -165,7 +165,7 @@ TEST_P(GRLayoutRoundTrip, NestedDigraphsComeBackWholeAndLayOutAgain)
         for (GRDListOb* cell = manager->pDigraphDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             auto* digraph = static_cast<GRDigraph*>(cell->pObject());
             digraph->pTailor()->forceRecalculation(1);
-            EXPECT_EQ(digraph->layout(), 6);
+            EXPECT_EQ(digraph->layout(), GR_LAYOUT_DONE);
         }
     }
 }

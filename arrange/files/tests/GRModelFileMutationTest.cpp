@@ -3,7 +3,7 @@
 // whatever it reads must write out, and read and write back to the same bytes.
 // ZELT_FUZZ_ITERATIONS sets the number of files (a fixed seed each).
 #include "DigraphText.h"
-#include "TempDir.h"
+#include "GRTestFiles.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"

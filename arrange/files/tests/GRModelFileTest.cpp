@@ -1,7 +1,7 @@
 #include "gr/files/GRModelFile.h"
 
 #include "DigraphText.h"
-#include "TempDir.h"
+#include "GRTestFiles.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -61,7 +61,7 @@ std::unique_ptr<GRDigraph> sampleDigraph()
     postScript->pShadowOffsetWorldPoint()->y(-9);
     postScript->arrowHeadLengthWorld(14);
     postScript->numberOfPageRows(3);
-    digraph->layoutStyle(1);
+    digraph->layoutStyle(GR_STYLE_CIRCULAR);
     digraph->lastLayoutStyle(3);
     return digraph;
 }
@@ -222,12 +222,12 @@ INSTANTIATE_TEST_SUITE_P(GRModelFile, HandWritten,
         ReadCase{"TheDigraphSectionSetsBothStyles",
             "// Digraph\n// lastLayoutStyle\nORTHOGONAL\n// layoutStyle\nSYMMETRIC\n",
             [](GRDigraph* d) {
-                EXPECT_EQ(d->layoutStyle(), 2);
-                EXPECT_EQ(d->lastLayoutStyle(), 3);
+                EXPECT_EQ(d->layoutStyle(), GR_STYLE_SYMMETRIC);
+                EXPECT_EQ(d->lastLayoutStyle(), GR_STYLE_ORTHOGONAL);
             }},
         ReadCase{"UnknownStyleWords", "// Digraph\n// lastLayoutStyle\nSPIRAL\n// layoutStyle\nSPIRAL\n",
             [](GRDigraph* d) {
-                EXPECT_EQ(d->layoutStyle(), 0);
+                EXPECT_EQ(d->layoutStyle(), GR_STYLE_HIERARCHICAL);
                 EXPECT_EQ(d->lastLayoutStyle(), -1);
             }},
         ReadCase{"DuplicateNodeNamesAreToldApartBeforeEdgesUseThem",
@@ -676,22 +676,22 @@ TEST_F(StyleSection, WritesAndReadsItsKeysInItsOwnStyle)
 {
     auto source = newDigraph();
     addNamedNode(source.get(), "A", 0, 0);
-    source->layoutStyle(2);
+    source->layoutStyle(GR_STYLE_SYMMETRIC);
     source->pHDigraph()->pTailor()->randomize(1);
     const std::string name = dir.file("styles.mdl");
     ASSERT_EQ(source->writeModelFile(name.c_str(), 1), GR_FILE_OK);
-    EXPECT_EQ(source->layoutStyle(), 2);
+    EXPECT_EQ(source->layoutStyle(), GR_STYLE_SYMMETRIC);
     const std::string text = readWhole(name);
     EXPECT_LT(text.find("// Hierarchical Layout\n// randomize\nTRUE\n"), text.find("// PostScript"));
     EXPECT_NE(text.find("// visible\nTRUE\n// testStyle\n0\n"), std::string::npos);
 
     auto copy = newDigraph();
-    copy->layoutStyle(1);
+    copy->layoutStyle(GR_STYLE_CIRCULAR);
     ASSERT_EQ(copy->readModelFile(name.c_str()), GR_FILE_OK);
     EXPECT_EQ(copy->pHDigraph()->pTailor()->randomize(), 1);
     EXPECT_EQ(TestSection::styleOfNodeKey, 0);
     EXPECT_EQ(TestSection::nodeValue, "0");
-    EXPECT_EQ(copy->layoutStyle(), 2);
+    EXPECT_EQ(copy->layoutStyle(), GR_STYLE_SYMMETRIC);
     // The section said no recalculation is needed, and so did the circular
     // style's own section, written from a view that was never stale.
     EXPECT_EQ(copy->pHDigraph()->needsRecalculation(), 0);

@@ -1,7 +1,7 @@
 #include "gr/files/GRNavigationFile.h"
 
 #include "DigraphText.h"
-#include "TempDir.h"
+#include "GRTestFiles.h"
 #include "gr/GRNavigationMgr.h"
 #include "gr/GRNavigator.h"
 #include "gr/files/GRFileStatus.h"

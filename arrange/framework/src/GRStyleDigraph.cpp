@@ -72,19 +72,19 @@ GRDigraph* GRStyleDigraph::pDigraph() const
 
 int GRStyleDigraph::layout()
 {
-    return 8;
+    return GR_LAYOUT_TOPOLOGY_NOT_VALID;
 }
 
 int GRStyleDigraph::runLayout()
 {
     GRDigraph* digraph = pDigraph();
     if (!digraph)
-        return 8;
+        return GR_LAYOUT_TOPOLOGY_NOT_VALID;
     GRTailor* tailor = pTailor();
     if (!digraph->needsRecalculation() && (digraph->running() || !tailor->forceRecalculation()))
-        return 7;
+        return GR_LAYOUT_UNCHANGED;
     if (!digraph->validTopology())
-        return 8;
+        return GR_LAYOUT_TOPOLOGY_NOT_VALID;
     // The steps use the nodes' touched marks as scratch; folding and the
     // caller's own searches read them afterwards.
     std::unordered_map<GRNode*, int> touched;
@@ -108,7 +108,7 @@ int GRStyleDigraph::runLayout()
         const auto mark = touched.find(node);
         node->touched(mark == touched.end() ? 0 : mark->second);
     }
-    return 6;
+    return GR_LAYOUT_DONE;
 }
 
 void GRStyleDigraph::layoutSteps()

@@ -67,7 +67,7 @@ void GRStyleDigraph::preprocessConnectedDigraphs()
     GRDigraph* digraph = pDigraph();
     if (digraph && pExpert()->detectConnectedGraphs()) {
         bool split = true;
-        if (digraph->layoutStyle() == 0 && digraph->numberOfEdges() == 0)
+        if (digraph->layoutStyle() == GR_STYLE_HIERARCHICAL && digraph->numberOfEdges() == 0)
             split = pTailor()->tileDisconnectedNodesToGrid() != 0;
         if (split) {
             partitionIntoConnectedDigraphs();
@@ -155,14 +155,14 @@ void GRStyleDigraph::layoutConnectedGraph(GRDigraph* piece)
         return;
     if (piece->numberOfNodes() >= 2 && piece->numberOfEdges() == 0) {
         const int tile = pTailor()->tileDisconnectedNodesToGrid();
-        if (piece->layoutStyle() != 0) {
+        if (piece->layoutStyle() != GR_STYLE_HIERARCHICAL) {
             if (piece->pExpert()->detectDisconnectedNodes()) {
                 if (tile) {
                     layoutProxyGraph(piece);
                 } else {
                     // Loose nodes are laid out hierarchically.
                     const int own = piece->layoutStyle();
-                    piece->layoutStyle(0);
+                    piece->layoutStyle(GR_STYLE_HIERARCHICAL);
                     layoutConnectedGraph(piece);
                     piece->layoutStyle(own);
                 }
@@ -185,7 +185,7 @@ void GRStyleDigraph::setupConnectedGraph(GRDigraph* piece)
     const int loose = piece->pExpert()->detectDisconnectedNodes();
     piece->copyAttributes(digraph);
     piece->pExpert()->detectDisconnectedNodes(loose);
-    if (piece->layoutStyle() == 0 && digraph->layoutStyle() != 0) {
+    if (piece->layoutStyle() == GR_STYLE_HIERARCHICAL && digraph->layoutStyle() != GR_STYLE_HIERARCHICAL) {
         if (GRStyleDigraph* hierarchical = static_cast<GRStyleDigraph*>(piece->pHDigraph()))
             hierarchical->adjustConnectedGraphTailoring(digraph);
     }

@@ -326,7 +326,7 @@ void GRStyleDigraph::groupReducedDigraphs(GRNode* node)
     }
     if (home == candidates.size()) {
         GRDigraph* tree = digraph->newDigraph();
-        tree->layoutStyle(0);
+        tree->layoutStyle(GR_STYLE_HIERARCHICAL);
         reduced->addIntoDList(reduced->pLastDListOb(), tree);
         GRStyleDigraph* view = styleDigraphOf(tree);
         if (view)

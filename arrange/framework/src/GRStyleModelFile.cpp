@@ -258,7 +258,7 @@ void GRStyleModelFile::writeHeader()
     static constexpr const char* headers[4]
         = {"// Hierarchical Layout", "// Circular Layout", "// Symmetric Layout", "// Orthogonal Layout"};
     const int style = digraph_ ? digraph_->layoutStyle() : -1;
-    if (file_ && style >= 0 && style < 4)
+    if (file_ && style >= 0 && style < GR_STYLE_COUNT)
         file_->writeLine(headers[style]);
 }
 

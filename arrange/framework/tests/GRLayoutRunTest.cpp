@@ -96,11 +96,11 @@ TEST_F(LayoutRun, GoesThroughEveryStepInOrder)
     GRNode* b = addNode(digraph, 60, 30);
     digraph->addEdge(a, b);
 
-    EXPECT_EQ(digraph->layout(), 6);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(log, fullRun);
     EXPECT_EQ(a->x(), 20);
     EXPECT_EQ(b->x(), 90);
-    EXPECT_EQ(digraph->lastLayoutStyle(), 0);
+    EXPECT_EQ(digraph->lastLayoutStyle(), GR_STYLE_HIERARCHICAL);
     EXPECT_EQ(digraph->running(), 0);
     EXPECT_EQ(digraph->needsRecalculation(), 0);
 }
@@ -108,39 +108,39 @@ TEST_F(LayoutRun, GoesThroughEveryStepInOrder)
 TEST_F(LayoutRun, AnswersSevenWhenNothingChangedAndSixAfterAParameterChange)
 {
     addNode(digraph);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     log.clear();
-    EXPECT_EQ(digraph->layout(), 7);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_UNCHANGED);
     EXPECT_TRUE(log.empty());
 
     digraph->pTailor()->occlude(0);
-    EXPECT_EQ(digraph->layout(), 6);
-    EXPECT_EQ(digraph->layout(), 7);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_DONE);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_UNCHANGED);
     digraph->pExpert()->rotationAngle(1.5);
-    EXPECT_EQ(digraph->layout(), 6);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     digraph->pExpert()->rotationAngle(1.5);
-    EXPECT_EQ(digraph->layout(), 7);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_UNCHANGED);
     // A plain store of an algorithm variant asks for nothing.
     digraph->pExpert()->stChoice(2);
-    EXPECT_EQ(digraph->layout(), 7);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_UNCHANGED);
 }
 
 TEST_F(LayoutRun, RunsAgainAfterALayoutInAnotherStyle)
 {
     addNode(digraph);
-    ASSERT_EQ(digraph->layout(), 6);
-    digraph->layoutStyle(1);
-    ASSERT_EQ(digraph->layout(), 6);
-    digraph->layoutStyle(0);
-    EXPECT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
+    digraph->layoutStyle(GR_STYLE_CIRCULAR);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
+    digraph->layoutStyle(GR_STYLE_HIERARCHICAL);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_DONE);
 }
 
 TEST_F(LayoutRun, ForcedRecalculationRunsAnUnchangedDigraph)
 {
     addNode(digraph);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     digraph->pTailor()->forceRecalculation(1);
-    EXPECT_EQ(digraph->layout(), 6);
+    EXPECT_EQ(digraph->layout(), GR_LAYOUT_DONE);
 }
 
 TEST_F(LayoutRun, RandomStartSkipsThePositioningSteps)
@@ -148,7 +148,7 @@ TEST_F(LayoutRun, RandomStartSkipsThePositioningSteps)
     addNode(digraph);
     addNode(digraph);
     digraph->pTailor()->randomize(1);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     const std::vector<std::string> expected{"preLayoutReset", "setDefaultParameters", "randomizePositions",
         "pathsForEachEdge", "positionFinal", "postprocessMultiEdgesPassOne", "sortNodesInPaths",
         "setDrawingOrder", "disconnectConnectedPaths", "connectDisconnectedEdges", "positionPads",
@@ -169,14 +169,14 @@ TEST_F(LayoutRun, ReportsProgressAndYields)
         lastPercent = watched->percentageComplete();
     });
     addNode(digraph);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_GT(yields, 20);
     EXPECT_EQ(lastPercent, 100);
 }
 
 TEST_F(LayoutRun, EmptyDigraphEndsWithTheDefaultBounds)
 {
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     const GRRect* bounds = digraph->pBoundingRect();
     EXPECT_EQ(bounds->x(), 0);
     EXPECT_EQ(bounds->y(), 0);
@@ -197,7 +197,7 @@ TEST_F(LayoutRun, LeavesNodesAndEdgesInTheCallersOrder)
     GREdge* loop = digraph->addEdge(b, b);
     GREdge* ab = digraph->addEdge(a, b);
     GREdge* cb = digraph->addEdge(c, b);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_THAT(objects<GRNode>(digraph->pNodeDList()), testing::ElementsAre(a, b, c, loose));
     EXPECT_THAT(objects<GREdge>(digraph->pEdgeDList()), testing::ElementsAre(loop, ab, cb));
     EXPECT_THAT(objects<GREdge>(b->pInEdgeDList()), testing::ElementsAre(loop, ab, cb));
@@ -233,7 +233,7 @@ TEST(LayoutRunRestore, RestoresTheSavedOrderByIdentity)
     GRNode* a = addNode(digraph);
     GRNode* b = addNode(digraph);
     GRNode* c = addNode(digraph);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(SwappingDigraph::removed, a);
     EXPECT_THAT(objects<GRNode>(digraph->pNodeDList()), testing::ElementsAre(b, c, SwappingDigraph::added));
     delete a;
@@ -244,7 +244,7 @@ TEST_F(LayoutRun, RotatesAboutTheCentreOfTheBounds)
     GRNode* a = addNode(digraph);
     GRNode* b = addNode(digraph);
     digraph->pExpert()->rotationAngle(std::acos(-1.0));
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     // On the line a is at 20 and b at 80; half a turn about 50 swaps them.
     EXPECT_EQ(a->x(), 80);
     EXPECT_EQ(b->x(), 20);

@@ -63,7 +63,7 @@ TEST_F(MultiEdges, ARunPutsEveryParallelEdgeBackWithItsOwnRoute)
     GRNode* b = addNode(digraph);
     const std::vector<GREdge*> e = parallel(a, b, 5);
     SpacedLine::edgesWhilePositioning = -1;
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(SpacedLine::edgesWhilePositioning, 2);
     EXPECT_THAT(objects<GREdge>(digraph->pEdgeDList()), testing::ElementsAreArray(e));
     for (GREdge* edge : e) {
@@ -86,7 +86,7 @@ TEST_F(MultiEdges, WithoutDetectionParallelEdgesStaySeparate)
     view()->preprocessMultiEdges();
     EXPECT_EQ(digraph->numberOfEdges(), 3);
     SpacedLine::edgesWhilePositioning = -1;
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(SpacedLine::edgesWhilePositioning, 3);
 }
 
@@ -164,7 +164,7 @@ TEST_F(MultiEdges, ARunWithATwoCycleEndsConnected)
     GRNode* b = addNode(digraph);
     GREdge* ab = digraph->addEdge(a, b);
     GREdge* ba = digraph->addEdge(b, a);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     for (GREdge* edge : {ab, ba}) {
         EXPECT_TRUE(edge->pFromPad()->connected());
         EXPECT_TRUE(edge->pToPad()->connected());
@@ -182,7 +182,7 @@ TEST_F(MultiEdges, SelfLoopsAreOutOfTheWayAndComeBackInPlace)
     GREdge* second = digraph->addEdge(b, b);
     digraph->pExpert()->detectTrees(0);
     SpacedLine::edgesWhilePositioning = -1;
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(SpacedLine::edgesWhilePositioning, 1);
     EXPECT_THAT(objects<GREdge>(digraph->pEdgeDList()), testing::ElementsAre(loop, ab, second));
     EXPECT_TRUE(loop->pFromPad()->connected());

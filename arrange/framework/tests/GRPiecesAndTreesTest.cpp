@@ -103,7 +103,7 @@ TEST_F(PiecesAndTrees, PiecesAreLaidOutOneByOneAndTiledWithoutOverlap)
     digraph->addEdge(c, d);
     digraph->addEdge(d, e);
     digraph->addEdge(e, c);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(digraph->numberOfNodes(), 8);
     EXPECT_EQ(digraph->numberOfEdges(), 5);
     EXPECT_EQ(digraph->pDigraphOfConnectedDigraphs()->numberOfNodes(), 0);
@@ -118,7 +118,7 @@ TEST_F(PiecesAndTrees, AConnectedDigraphIsOnePiece)
     GRNode* b = addNode(digraph);
     digraph->addEdge(a, b);
     digraph->addEdge(b, a);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(a->x(), 20);
     EXPECT_EQ(b->x(), 80);
 }
@@ -133,7 +133,7 @@ TEST_F(PiecesAndTrees, LooseNodesAreTakenOutUnlessConstrained)
     digraph->addEdge(b, a);
     pinned->pStyleNode()->pConstraint()->setConstrained(1);
     digraph->pExpert()->detectConnectedGraphs(0);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(TreeLine::nodesWhilePositioning, 3);
     EXPECT_THAT(objects<GRNode>(digraph->pNodeDList()), testing::ElementsAre(a, b, pinned, free));
     expectNoOverlap();
@@ -153,7 +153,7 @@ TEST_F(PiecesAndTrees, TreesAreTakenOutAndPutBackBesideTheirGateway)
     GREdge* hang = digraph->addEdge(a, t1);
     digraph->addEdge(t1, t2);
     digraph->addEdge(t1, t3);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(TreeLine::nodesWhilePositioning, 3);
     EXPECT_EQ(digraph->numberOfNodes(), 6);
     EXPECT_EQ(digraph->numberOfEdges(), 6);

@@ -60,14 +60,14 @@ TEST(TailorPlainFunctions, ReachTheTailorAndMarkTheDigraph)
     StyleInstalled<LineOnFramework> line{0};
     OwnedDigraph digraph;
     addNode(digraph);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     GRTailor* tailor = digraph->pTailor();
 
     EXPECT_EQ(setStaggerDisconnectedNodesBy(tailor, 12), 12);
     EXPECT_EQ(digraph->needsRecalculation(), 0);
     EXPECT_EQ(setStaggerDisconnectedNodesBy(tailor, 30), 30);
     EXPECT_EQ(digraph->needsRecalculation(), 1);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
 
     EXPECT_EQ(setForceRecalculation(tailor, 1), 1);
     EXPECT_EQ(digraph->needsRecalculation(), 0);
@@ -101,7 +101,7 @@ TEST(Constraint, EveryRequestMarksTheDigraph)
     StyleInstalled<LineOnFramework> line{0};
     OwnedDigraph digraph;
     GRNode* node = addNode(digraph);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     GRConstraint* constraint = node->pStyleNode()->pConstraint();
     EXPECT_TRUE(constraint->unconstrained());
     constraint->setConstrained(0);

@@ -5,6 +5,7 @@
 #include "gr/GRExpert.h"
 #include "gr/GRTailor.h"
 #include "gr/files/GRASCIIFile.h"
+#include "GRTestFiles.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -22,16 +23,6 @@ public:
 
 class SectionTest : public testing::Test {
 protected:
-    SectionTest()
-    {
-        char name[] = "/tmp/grframework-sectionXXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        path = name;
-    }
-    ~SectionTest() override { std::remove(path.c_str()); }
-
     // The lines of the tailoring and expert part, as written for the digraph.
     std::vector<std::string> write(GRDigraph* digraph, int coordinates = 0)
     {
@@ -77,7 +68,8 @@ protected:
     }
 
     StyleInstalled<LineOnFramework> line{0};
-    std::string path;
+    TempFile temp;
+    const std::string path = temp.name();
 };
 
 TEST_F(SectionTest, EveryParameterRoundTrips)

@@ -28,12 +28,12 @@ TEST_F(Finishing, EdgeEndsAreClippedAtTheNodeBorders)
     GRNode* a = addNode(digraph);
     GRNode* b = addNode(digraph, 60, 30);
     GREdge* edge = digraph->addEdge(a, b);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(edge->pFromPad()->pPoint()->x(), 40);
     EXPECT_EQ(edge->pToPad()->pPoint()->x(), 60);
 
     digraph->pTailor()->occlude(0);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(edge->pFromPad()->pPoint()->x(), 20);
     EXPECT_EQ(edge->pToPad()->pPoint()->x(), 90);
 }
@@ -44,7 +44,7 @@ TEST_F(Finishing, WithoutGeneratedPathsEveryEdgeHasOneStraightSegment)
     GRNode* b = addNode(digraph);
     GREdge* edge = digraph->addEdge(a, b);
     digraph->pExpert()->generatePaths(0);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     GRPathDigraph* path = edge->pChildPathDigraph();
     ASSERT_NE(path, nullptr);
     ASSERT_EQ(path->numberOfEdges(), 1);
@@ -91,7 +91,7 @@ TEST_F(Finishing, WithoutDrawingListsNoneIsBuilt)
     GRNode* b = addNode(digraph);
     digraph->addEdge(a, b);
     digraph->pTailor()->generateDrawingLists(0);
-    ASSERT_EQ(digraph->layout(), 6);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(digraph->pDrawNodeDList()->itemsInDList(), 0);
     EXPECT_EQ(digraph->pDrawEdgeDList()->itemsInDList(), 0);
     EXPECT_EQ(digraph->pDrawDigraphDList()->itemsInDList(), 0);

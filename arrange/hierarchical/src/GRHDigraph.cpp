@@ -226,7 +226,7 @@ void GRHDigraph::setupConnectedGraph(GRDigraph* piece)
     GRStyleDigraph::setupConnectedGraph(piece);
     // The piece's own run swaps a mirrored flow's justification; it must
     // start from the caller's value, not from this run's swapped one.
-    if (piece && piece->layoutStyle() == 0) {
+    if (piece && piece->layoutStyle() == GR_STYLE_HIERARCHICAL) {
         if (auto* view = static_cast<GRHDigraph*>(piece->pHDigraph()))
             view->pHTailor()->hlevelJustification(saveHLevelJustification_);
     }

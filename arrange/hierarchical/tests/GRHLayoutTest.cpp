@@ -95,7 +95,7 @@ void expectLevelledWithoutOverlaps(Built& b)
 TEST(GRHLayoutTest, ChainStandsOnOneLineAndTheLongEdgeBends)
 {
     Built b(3, {{0, 1}, {1, 2}, {0, 2}});
-    EXPECT_EQ(b.digraph.layout(), 6);
+    EXPECT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(b.level(0), 0);
     EXPECT_EQ(b.level(1), 1);
     EXPECT_EQ(b.level(2), 2);
@@ -107,13 +107,13 @@ TEST(GRHLayoutTest, ChainStandsOnOneLineAndTheLongEdgeBends)
     EXPECT_EQ(b.bends(2)[0]->y(), -64);
     EXPECT_TRUE(b.bends(0).empty());
     expectLevelledWithoutOverlaps(b);
-    EXPECT_EQ(b.digraph.layout(), 7);
+    EXPECT_EQ(b.digraph.layout(), GR_LAYOUT_UNCHANGED);
 }
 
 TEST(GRHLayoutTest, CyclesPointDownExceptTheTurnedEdgesWhichKeepTheirDirection)
 {
     Built b(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {2, 1}});
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     int up = 0;
     for (GREdge* edge : b.edges) {
         EXPECT_FALSE(edge->reversed());
@@ -154,7 +154,7 @@ TEST(GRHLayoutTest, FourOrientationsDrawTheSamePictureTurned)
     for (const Case& c : cases) {
         Built turned(5, arcs);
         turned.tailor()->hlevelOrientation(c.orientation);
-        ASSERT_EQ(turned.digraph.layout(), 6);
+        ASSERT_EQ(turned.digraph.layout(), GR_LAYOUT_DONE);
         const auto got = turned.centres();
         for (std::size_t i = 0; i < base.size(); ++i)
             EXPECT_EQ(got[i], c.turn(base[i])) << "orientation " << c.orientation << " node " << i;
@@ -168,7 +168,7 @@ TEST(GRHLayoutTest, JustificationFollowsTheCallersFrame)
         b.nodes[2]->resize(40, 80);
         b.tailor()->hlevelOrientation(orientation);
         b.tailor()->hlevelJustification(GR_TOP_JUSTIFIED);
-        ASSERT_EQ(b.digraph.layout(), 6);
+        ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
         EXPECT_EQ(b.nodes[1]->top(), b.nodes[2]->top()) << orientation;
         EXPECT_EQ(b.tailor()->hlevelJustification(), GR_TOP_JUSTIFIED);
     }
@@ -177,7 +177,7 @@ TEST(GRHLayoutTest, JustificationFollowsTheCallersFrame)
 TEST(GRHLayoutTest, SelfLoopsAndParallelEdgesAreDrawnApart)
 {
     Built b(2, {{0, 1}, {0, 1}, {0, 0}});
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     // The two parallel edges leave their source side by side.
     GRPathDigraph* first = b.edges[0]->pChildPathDigraph();
     GRPathDigraph* second = b.edges[1]->pChildPathDigraph();
@@ -196,9 +196,9 @@ TEST(GRHLayoutTest, SelfLoopsAndParallelEdgesAreDrawnApart)
 TEST(GRHLayoutTest, EmptyAndSingleNodeDigraphs)
 {
     Built none(0, {});
-    EXPECT_EQ(none.digraph.layout(), 6);
+    EXPECT_EQ(none.digraph.layout(), GR_LAYOUT_DONE);
     Built one(1, {});
-    EXPECT_EQ(one.digraph.layout(), 6);
+    EXPECT_EQ(one.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(one.level(0), 0);
 }
 
@@ -222,7 +222,7 @@ TEST(GRHLayoutTest, RandomDigraphsAreLevelledWithoutOverlapsTheSameEveryRun)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         Built first = randomDigraph(seed);
-        ASSERT_EQ(first.digraph.layout(), 6) << seed;
+        ASSERT_EQ(first.digraph.layout(), GR_LAYOUT_DONE) << seed;
         expectLevelledWithoutOverlaps(first);
         Built second = randomDigraph(seed);
         second.digraph.layout();

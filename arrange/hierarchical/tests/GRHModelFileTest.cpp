@@ -7,6 +7,7 @@
 #include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
+#include "GRTestFiles.h"
 
 #include <cstdio>
 #include <fstream>
@@ -19,23 +20,9 @@ namespace {
 
 class HModelFileTest : public testing::Test {
 protected:
-    HModelFileTest()
-    {
-        char name[] = "/tmp/grhier-modelXXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        path = name;
-    }
-    ~HModelFileTest() override { std::remove(path.c_str()); }
-    std::string text()
-    {
-        std::ifstream in(path);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    std::string path;
+    std::string text() { return temp.text(); }
+    TempFile temp;
+    const std::string path = temp.name();
 };
 
 TEST_F(HModelFileTest, ParametersNodesAndEdgesRoundTrip)

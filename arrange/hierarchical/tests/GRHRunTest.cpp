@@ -87,7 +87,7 @@ TEST(GRHRunTest, ResultsProgressAndTheTailorsOwnValuesAfterTheRun)
     watched = d.tailor();
     yields = 0;
     d.digraph.yieldFunction(watch);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     // The mirrored flow works bottom-justified and gives the caller's value back.
     EXPECT_EQ(justificationSeen, GR_BOTTOM_JUSTIFIED);
     EXPECT_EQ(d.tailor()->hlevelJustification(), GR_TOP_JUSTIFIED);
@@ -98,9 +98,9 @@ TEST(GRHRunTest, ResultsProgressAndTheTailorsOwnValuesAfterTheRun)
         EXPECT_TRUE(pIHNode(node)->isPreviouslyLaid());
     d.digraph.yieldFunction(nullptr);
 
-    EXPECT_EQ(d.digraph.layout(), 7);
+    EXPECT_EQ(d.digraph.layout(), GR_LAYOUT_UNCHANGED);
     d.tailor()->forceRecalculation(1);
-    EXPECT_EQ(d.digraph.layout(), 6);
+    EXPECT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(pHLevelDList(d.view())->itemsInDList(), 3);
     EXPECT_EQ(pHLevelDList(nullptr), nullptr);
 }
@@ -110,7 +110,7 @@ TEST(GRHRunTest, ARandomStartPlacesEveryNodeWithoutLevels)
     Drawn d(4, {{0, 1}, {1, 2}, {2, 3}});
     d.tailor()->randomize(1);
     d.tailor()->hlevelOrientation(GR_LEFT_TO_RIGHT);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(d.view()->pHLevelDList()->itemsInDList(), 0);
     std::set<std::pair<long, long>> centres;
     for (GRNode* node : d.nodes)
@@ -122,7 +122,7 @@ TEST(GRHRunTest, TreesHangingOffACycleComeBackBesideTheirGateway)
 {
     // A cycle 0-1-2 with a tree below 2 (3, 4 and 5 under 4) and a root 6 above 0.
     Drawn d(7, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {2, 4}, {4, 5}, {6, 0}});
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     expectLevelled(d);
     EXPECT_EQ(d.level(3), d.level(2) + 1);
     EXPECT_EQ(d.level(4), d.level(2) + 1);
@@ -138,7 +138,7 @@ TEST(GRHRunTest, LooseNodesSelfLoopsAndParallelEdges)
     Drawn d(5, {{0, 1}, {1, 2}, {2, 0}, {0, 1}, {1, 1}});
     // One piece, so that the loose nodes come back through the levels.
     pHExpert(d.view())->detectConnectedGraphs(0);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     // The loose nodes 3 and 4 come back onto levels with the others.
     expectLevelled(d);
 
@@ -163,7 +163,7 @@ TEST(GRHRunTest, UndirectedTreeGrowsAroundItsHighestDegreeNode)
     // Node 0 has the highest degree; its four trees hang above and below it.
     Drawn d(6, {{0, 1}, {0, 2}, {0, 3}, {3, 4}, {0, 5}});
     d.tailor()->undirected(1);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     expectLevelled(d);
     bool above = false;
     bool below = false;
@@ -184,7 +184,7 @@ TEST(GRHRunTest, NamedLooseNodesAreTiledByName)
     const char* names[] = {"c", "a", "b"};
     for (int i = 0; i < 3; ++i)
         d.nodes[i]->pNameText()->pString(names[i]);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     std::map<long, std::vector<std::pair<long, int>>> rows;
     for (int i = 0; i < 3; ++i)
         rows[d.level(i)].emplace_back(d.nodes[i]->x(), i);
@@ -203,7 +203,7 @@ TEST(GRHRunTest, BentEdgesAreDrawnPieceByPiece)
 {
     // Two pieces, each with an edge bent across a level.
     Drawn d(6, {{0, 1}, {1, 2}, {0, 2}, {3, 4}, {4, 5}, {3, 5}});
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     GRDList* drawn = d.digraph.pDrawEdgeDList();
     EXPECT_EQ(drawn->itemsInDList(), 8);
     EXPECT_EQ(d.digraph.pDrawNodeDList()->itemsInDList(), 6);
@@ -214,7 +214,7 @@ TEST(GRHRunTest, BentEdgesAreDrawnPieceByPiece)
 TEST(GRHRunTest, EveryPieceOfSelfLoopsAndParallelEdgesIsDrawnOnce)
 {
     Drawn d(3, {{0, 0}, {0, 1}, {0, 1}, {1, 2}, {2, 2}, {2, 2}});
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     std::multiset<GREdge*> drawn;
     GRDList* list = d.digraph.pDrawEdgeDList();
     for (GRDListOb* c = list->pFirstDListOb(); c; c = c->pNextDListOb())
@@ -237,12 +237,12 @@ TEST(GRHRunTest, AnIncrementalRunKeepsTheLevelsOfTheLastOne)
 {
     Drawn d(5, {{0, 1}, {1, 2}, {0, 3}, {3, 2}});
     d.tailor()->incrementalLayout(1);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     std::vector<int> first;
     for (int i = 0; i < 5; ++i)
         first.push_back(d.level(i));
     d.tailor()->forceRecalculation(1);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     expectLevelled(d);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(d.level(i), first[static_cast<std::size_t>(i)]) << i;
@@ -283,7 +283,7 @@ TEST(GRHRunTest, RandomSettingsNeverLetNodesOverlap)
         t->randomize(((o >> 12) & 15) == 0);
         pHExpert(d.view())->detectConnectedGraphs(((o >> 16) & 3) != 0);
         t->magnifiedSpacing(((o >> 18) & 3) == 0);
-        ASSERT_EQ(d.digraph.layout(), 6) << seed;
+        ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE) << seed;
         for (std::size_t i = 0; !t->randomize() && i < d.nodes.size(); ++i) {
             for (std::size_t j = i + 1; j < d.nodes.size(); ++j) {
                 GRNode* p = d.nodes[i];
@@ -294,7 +294,7 @@ TEST(GRHRunTest, RandomSettingsNeverLetNodesOverlap)
             }
         }
         t->forceRecalculation(1);
-        ASSERT_EQ(d.digraph.layout(), 6) << seed;
+        ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE) << seed;
     }
 }
 
@@ -323,7 +323,7 @@ TEST(GRHRunTest, ACopyTakesTheSettingsButNoLevels)
     d.tailor()->hlevelSpacing(50);
     pHExpert(d.view())->averagedLevelAssignment(1);
     d.view()->reducePass(2);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     GRHDigraph copy(*d.view());
     EXPECT_EQ(pHTailor(&copy)->hlevelSpacing(), 50);
     EXPECT_EQ(pHExpert(&copy)->averagedLevelAssignment(), 1);
@@ -369,7 +369,7 @@ TEST(GRHRunTest, PiecesKeepTheCallersJustificationAndTheirLevelsAreRenumbered)
     int marker = 0;
     for (GRNode* node : d.nodes)
         node->pUserField(&marker);
-    ASSERT_EQ(d.digraph.layout(), 6);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(d.nodes[1]->top(), d.nodes[2]->top());
     EXPECT_EQ(d.nodes[4]->top(), d.nodes[5]->top());
     expectLevelled(d);

@@ -223,7 +223,7 @@ void GRGrid::nullSegmentsGenPointers(GRDList* list)
 
 void GRGrid::setConflictDigraphAttributes(GRDigraph* conflicts)
 {
-    conflicts->layoutStyle(0);
+    conflicts->layoutStyle(GR_STYLE_HIERARCHICAL);
     if (GRTailor* tailor = conflicts->pTailor())
         tailor->undirected(0);
     if (auto* expert = static_cast<GRHExpert*>(conflicts->pExpert()))

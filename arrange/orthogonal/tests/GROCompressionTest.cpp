@@ -25,7 +25,7 @@ struct HandGrid {
 
     explicit HandGrid(int columnCount, int rowCount = 2)
     {
-        digraph.layoutStyle(3);
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
         for (int i = 0; i < columnCount; ++i) {
             columns.push_back(grid.addColumnAfter(columns.empty() ? nullptr : columns.back()));
             markers.push_back(std::make_unique<GRGridSegment>());

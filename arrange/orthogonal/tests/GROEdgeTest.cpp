@@ -27,7 +27,7 @@ struct Bent {
 
     Bent()
     {
-        digraph.layoutStyle(3);
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
         source = digraph.addNode();
         target = digraph.addNode();
         source->moveTo(0, 0);

@@ -28,7 +28,7 @@ struct Drawing {
 
     Drawing(int n, const Arcs& arcs, long width = 40, long height = 40)
     {
-        digraph.layoutStyle(3);
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
         for (int i = 0; i < n; ++i) {
             GRNode* node = digraph.addNode();
             node->resize(width, height);
@@ -94,7 +94,7 @@ TEST(GROLayoutTest, DrawingsAreOrthogonalWithoutCrossingsOrOverlaps)
     for (const Fixture& fixture : fixtures()) {
         SCOPED_TRACE(fixture.name);
         Drawing drawing(fixture.nodes, fixture.arcs, fixture.width, fixture.height);
-        ASSERT_EQ(drawing.layout(), 6);
+        ASSERT_EQ(drawing.layout(), GR_LAYOUT_DONE);
         EXPECT_EQ(orthogonal_checks::drawingFault(drawing.digraph), "");
     }
 }
@@ -105,10 +105,10 @@ TEST(GROLayoutTest, CompressionNeverEnlargesTheDrawing)
         SCOPED_TRACE(fixture.name);
         Drawing loose(fixture.nodes, fixture.arcs, fixture.width, fixture.height);
         loose.tailor()->numberOfCompressions(0);
-        ASSERT_EQ(loose.layout(), 6);
+        ASSERT_EQ(loose.layout(), GR_LAYOUT_DONE);
         Drawing compressed(fixture.nodes, fixture.arcs, fixture.width, fixture.height);
         compressed.tailor()->numberOfCompressions(3);
-        ASSERT_EQ(compressed.layout(), 6);
+        ASSERT_EQ(compressed.layout(), GR_LAYOUT_DONE);
         EXPECT_LE(compressed.extent().first, loose.extent().first);
         EXPECT_LE(compressed.extent().second, loose.extent().second);
         EXPECT_EQ(orthogonal_checks::drawingFault(compressed.digraph), "");
@@ -181,7 +181,7 @@ TEST(GROLayoutTest, EmbeddedBoxOfAFortyByFortyNodeOfDegreeTwo)
 {
     Drawing drawing(3, {{0, 1}, {1, 2}});
     drawing.expert()->discardGrid(0);
-    ASSERT_EQ(drawing.layout(), 6);
+    ASSERT_EQ(drawing.layout(), GR_LAYOUT_DONE);
     GRONode* box = drawing.box(1);
     EXPECT_EQ(box->numberFrameBottom(), 1);
     EXPECT_EQ(box->numberRectHorSegments(), 2);
@@ -195,7 +195,7 @@ TEST(GROLayoutTest, NodesGrowToTheirRectRows)
 {
     Drawing drawing(10, star(9, true));
     drawing.expert()->discardGrid(0);
-    ASSERT_EQ(drawing.layout(), 6);
+    ASSERT_EQ(drawing.layout(), GR_LAYOUT_DONE);
     GRNode* hub = drawing.nodes[0];
     const long rows = drawing.box(0)->numberRectHorSegments();
     ASSERT_GE(rows, 4);
@@ -207,7 +207,7 @@ TEST(GROLayoutTest, NodesGrowToTheirRectRows)
     Drawing stretched(10, star(9, true));
     stretched.expert()->discardGrid(0);
     static_cast<GRONode*>(stretched.nodes[0]->pONode())->preserveAspectRatio(0);
-    ASSERT_EQ(stretched.layout(), 6);
+    ASSERT_EQ(stretched.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(stretched.nodes[0]->width(), 40);
 }
 
@@ -215,7 +215,7 @@ TEST(GROLayoutTest, KeptNodeSizesShrinkTheRowsButNotTheStoredSpacings)
 {
     Drawing drawing(10, star(9, true), 30, 30);
     drawing.tailor()->keepNodeSizes(1);
-    ASSERT_EQ(drawing.layout(), 6);
+    ASSERT_EQ(drawing.layout(), GR_LAYOUT_DONE);
     EXPECT_LT(drawing.tailor()->rowSpacing(), 20);
     EXPECT_LT(drawing.tailor()->columnSpacing(), 20);
     EXPECT_EQ(drawing.tailor()->originalRowSpacing(), 20);
@@ -225,7 +225,7 @@ TEST(GROLayoutTest, KeptNodeSizesShrinkTheRowsButNotTheStoredSpacings)
 
     Drawing flat(3, {{0, 1}, {1, 2}}, 40, 0);
     flat.tailor()->keepNodeSizes(1);
-    ASSERT_EQ(flat.layout(), 6);
+    ASSERT_EQ(flat.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(flat.tailor()->rowSpacing(), 20);
     EXPECT_EQ(flat.tailor()->columnSpacing(), 20);
 }
@@ -237,7 +237,7 @@ TEST(GROLayoutTest, HugeNodesKeepTheGridBoundedByTheNodeCount)
 {
     Drawing drawing(3, {{0, 1}, {1, 2}, {2, 0}}, 100000000, 100000000);
     drawing.expert()->discardGrid(0);
-    ASSERT_EQ(drawing.layout(), 6);
+    ASSERT_EQ(drawing.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(orthogonal_checks::drawingFault(drawing.digraph), "");
     GRGrid* grid = drawing.view()->pGrid();
     ASSERT_NE(grid, nullptr);
@@ -274,7 +274,7 @@ TEST(GROLayoutTest, EveryOrderAndSlotPolicyDrawsCleanly)
         drawing.tailor()->upwardDrawing(policy.upward);
         drawing.expert()->addNewSlotsOnTop(policy.onTop);
         drawing.expert()->preferredLeaveSideForced(policy.forced);
-        ASSERT_EQ(drawing.layout(), 6);
+        ASSERT_EQ(drawing.layout(), GR_LAYOUT_DONE);
         EXPECT_EQ(orthogonal_checks::drawingFault(drawing.digraph), "");
     }
 }

@@ -25,7 +25,7 @@ struct Fixture {
         : grid(&digraph)
     {
         digraph.lastLayoutStyle(3);
-        digraph.layoutStyle(3);
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
     }
 
     // A box on fresh columns and rows: frame counts at each end, rect lines

@@ -52,7 +52,7 @@ RandomDigraph randomDigraph(unsigned seed, int maxDegree)
 struct Laid {
     explicit Laid(const RandomDigraph& g, int compressions)
     {
-        digraph.layoutStyle(3);
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
         static_cast<GRODigraph*>(digraph.pODigraph())->pOTailor()->numberOfCompressions(compressions);
         std::vector<GRNode*> nodes;
         for (int i = 0; i < g.nodes; ++i) {

@@ -23,7 +23,7 @@ using Arcs = std::vector<std::pair<int, int>>;
 struct Trial {
     explicit Trial(int n, const Arcs& arcs = {}, long width = 40, long height = 40)
     {
-        digraph.layoutStyle(3);
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
         for (int i = 0; i < n; ++i) {
             GRNode* node = digraph.addNode();
             node->resize(width, height);
@@ -133,7 +133,7 @@ TEST(GRORunTest, CrowdedWideDrawingsAreTurnedAndTurnedBack)
     EXPECT_EQ(run.view()->applyRotation(), 0);
     run.expert()->applyRotation(1);
 
-    ASSERT_EQ(run.digraph.layout(), 6);
+    ASSERT_EQ(run.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(run.view()->reoriented(), 0);
     EXPECT_EQ(run.nodes[0]->width(), 200);
     EXPECT_EQ(run.nodes[0]->height(), 20);
@@ -147,19 +147,19 @@ TEST(GRORunTest, CrowdedWideDrawingsAreTurnedAndTurnedBack)
     Trial flat(7, {{0, 1}, {0, 2}, {0, 3}, {4, 0}, {5, 0}, {6, 0}});
     flat.nodes[0]->resize(200, 20);
     flat.expert()->applyRotation(0);
-    ASSERT_EQ(flat.digraph.layout(), 6);
+    ASSERT_EQ(flat.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_GT(flat.nodes[0]->height(), 20);
 }
 
 TEST(GRORunTest, AKeptGridStartsTheNextRunEmptyWithOneDividerRow)
 {
     Trial run(3, {{0, 1}, {1, 2}});
-    ASSERT_EQ(run.digraph.layout(), 6);
+    ASSERT_EQ(run.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(run.view()->pGrid(), nullptr);
 
     run.expert()->discardGrid(0);
     run.tailor()->forceRecalculation(1);
-    ASSERT_EQ(run.digraph.layout(), 6);
+    ASSERT_EQ(run.digraph.layout(), GR_LAYOUT_DONE);
     GRGrid* grid = run.view()->pGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_GT(grid->numberOfRows(), 0);
@@ -178,14 +178,14 @@ TEST(GRORunTest, AKeptGridStartsTheNextRunEmptyWithOneDividerRow)
 TEST(GRORunTest, EmptyAndUnchangedDigraphs)
 {
     Trial empty(0);
-    EXPECT_EQ(empty.digraph.layout(), 6);
-    EXPECT_EQ(empty.digraph.lastLayoutStyle(), 3);
+    EXPECT_EQ(empty.digraph.layout(), GR_LAYOUT_DONE);
+    EXPECT_EQ(empty.digraph.lastLayoutStyle(), GR_STYLE_ORTHOGONAL);
 
     Trial run(2, {{0, 1}});
-    ASSERT_EQ(run.digraph.layout(), 6);
-    EXPECT_EQ(run.digraph.layout(), 7);
+    ASSERT_EQ(run.digraph.layout(), GR_LAYOUT_DONE);
+    EXPECT_EQ(run.digraph.layout(), GR_LAYOUT_UNCHANGED);
     run.tailor()->forceRecalculation(1);
-    EXPECT_EQ(run.digraph.layout(), 6);
+    EXPECT_EQ(run.digraph.layout(), GR_LAYOUT_DONE);
 }
 
 TEST(GRORunTest, ParallelEdgesSelfLoopsAndLooseNodesDrawCleanly)
@@ -204,7 +204,7 @@ TEST(GRORunTest, ParallelEdgesSelfLoopsAndLooseNodesDrawCleanly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Trial run(c.nodes, c.arcs);
-        ASSERT_EQ(run.digraph.layout(), 6);
+        ASSERT_EQ(run.digraph.layout(), GR_LAYOUT_DONE);
         EXPECT_EQ(orthogonal_checks::drawingFault(run.digraph), "");
     }
 }
@@ -249,7 +249,7 @@ std::vector<long> padXs(GREdge* edge)
 TEST(GRORunTest, MovingALaidOutNodeKeepsItsEdgesStraightWhileTheyCanSlide)
 {
     Trial run(2, {{0, 1}});
-    ASSERT_EQ(run.digraph.layout(), 6);
+    ASSERT_EQ(run.digraph.layout(), GR_LAYOUT_DONE);
     GREdge* edge = run.edges[0];
     ASSERT_EQ(orthogonal_checks::drawingFault(run.digraph), "");
     const std::vector<long> before = padXs(edge);
@@ -273,7 +273,7 @@ namespace {
 TEST(GRORunTest, EveryEdgeCanBeGivenAnEmptyPath)
 {
     Trial run(3, {{0, 1}, {1, 2}});
-    ASSERT_EQ(run.digraph.layout(), 6);
+    ASSERT_EQ(run.digraph.layout(), GR_LAYOUT_DONE);
     run.view()->emptyPathsForEdges();
     for (GREdge* edge : run.edges) {
         ASSERT_NE(edge->pChildPathDigraph(), nullptr);

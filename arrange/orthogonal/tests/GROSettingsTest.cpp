@@ -8,6 +8,7 @@
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
 #include "gr/orthogonal/plain/GROrthogonal.h"
+#include "GRTestFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,31 +22,6 @@
 extern "C" int orthogonalDefaultsFromC(void);
 
 namespace {
-
-class TempFile {
-public:
-    TempFile()
-    {
-        char name[] = "/tmp/grorthogonal-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        path_ = name;
-    }
-    ~TempFile() { std::remove(path_.c_str()); }
-    const char* path() const { return path_.c_str(); }
-    std::vector<std::string> lines() const
-    {
-        std::ifstream in(path_);
-        std::vector<std::string> all;
-        for (std::string line; std::getline(in, line);)
-            all.push_back(line);
-        return all;
-    }
-
-private:
-    std::string path_;
-};
 
 std::string valueAfter(const std::vector<std::string>& lines, const std::string& key)
 {
@@ -65,7 +41,7 @@ struct OrthogonalDigraph {
     OrthogonalDigraph()
     {
         digraph.lastLayoutStyle(3);
-        digraph.layoutStyle(3);
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
     }
     GRODigraph* view() { return pIODigraph(&digraph); }
     GROTailor* tailor() { return pOTailor(view()); }

@@ -483,7 +483,7 @@ void GRSGraph::positionDraft()
         return;
     GRDigraph* digraph = pDigraph();
     GRSTailor* tailor = pSTailor();
-    if (digraph->lastLayoutStyle() == 2 && tailor->incrementalLayout() && previouslyLaid())
+    if (digraph->lastLayoutStyle() == GR_STYLE_SYMMETRIC && tailor->incrementalLayout() && previouslyLaid())
         return;
     freshStart_ = true;
     if (tablesSkipped_ && placeByPivots())

@@ -172,7 +172,7 @@ void GRSGraph::layoutTrees()
         // atan2 answers for a gateway straight above or below the centre too.
         const double angle = std::atan2(double(outer->y()) - cy, double(outer->x()) - cx);
 
-        tree->layoutStyle(0);
+        tree->layoutStyle(GR_STYLE_HIERARCHICAL);
         auto* view = static_cast<GRHDigraph*>(tree->pHDigraph());
         GRHExpert* expert = view->pHExpert();
         GRHTailor* tailor = view->pHTailor();

@@ -25,7 +25,7 @@ struct Built {
 
     Built(int n, const std::vector<std::pair<int, int>>& arcs, long width = 40, long height = 30)
     {
-        digraph.layoutStyle(2);
+        digraph.layoutStyle(GR_STYLE_SYMMETRIC);
         for (int i = 0; i < n; ++i) {
             nodes.push_back(digraph.addNode());
             nodes.back()->resize(width, height);
@@ -95,7 +95,7 @@ TEST_P(CycleTest, ComesOutAsARegularPolygon)
 {
     const int n = GetParam();
     Built b(n, cycle(n));
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_LT(spread(b.radii()), 0.08);
     std::vector<double> sides;
     for (int i = 0; i < n; ++i)
@@ -144,7 +144,7 @@ TEST_P(SymmetryTest, OrbitsLieOnCirclesAroundTheCentre)
 {
     const SymmetricCase& c = GetParam();
     Built b(c.nodes, c.arcs);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     const std::vector<double> radii = b.radii();
     double scale = 0.0;
     for (double r : radii)
@@ -168,8 +168,8 @@ TEST(GRSGraphTest, TwoRunsGiveTheSameDrawing)
         {1, 4}, {5, 6}, {6, 7}, {6, 8}, {0, 0}, {1, 4}};
     Built first(9, arcs);
     Built second(9, arcs);
-    ASSERT_EQ(first.digraph.layout(), 6);
-    ASSERT_EQ(second.digraph.layout(), 6);
+    ASSERT_EQ(first.digraph.layout(), GR_LAYOUT_DONE);
+    ASSERT_EQ(second.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(first.centres(), second.centres());
 }
 
@@ -180,7 +180,7 @@ TEST(GRSGraphTest, NodesOnOneSpotArePartedWithoutNonFiniteValues)
     for (GRNode* node : b.nodes)
         node->moveTo(100, 100);
     b.digraph.needsRecalculation(1);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     for (std::size_t i = 0; i < b.nodes.size(); ++i) {
         EXPECT_TRUE(std::isfinite(static_cast<GRSNode*>(b.nodes[i]->pSNode())->delta()));
         for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
@@ -193,7 +193,7 @@ TEST(GRSGraphTest, ShrinkageScalesSizesDownAndGivesThemBackExactly)
     Built b(3, {{0, 1}, {1, 2}}, 20, 30);
     b.nodes[2]->resize(45, 41);
     setShrinkagePercent(b.tailor(), 100);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(pISGraph(&b.digraph)->scaleFactor(), 20);
     EXPECT_EQ(b.nodes[0]->height(), 30);
     EXPECT_EQ(b.nodes[2]->width(), 45);
@@ -204,7 +204,7 @@ TEST(GRSGraphTest, AZeroSizedNodeGivesNoScaleFactor)
     Built b(3, {{0, 1}, {1, 2}});
     b.nodes[1]->resize(0, 0);
     setShrinkagePercent(b.tailor(), 100);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(pISGraph(&b.digraph)->scaleFactor(), 1);
     EXPECT_EQ(b.nodes[0]->width(), 40);
 }
@@ -237,7 +237,7 @@ TEST(GRSGraphTest, RandomDigraphsAreLaidOutWithoutOverlaps)
             arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
         Built b(n, arcs, 20 + long(random() % 40), 20 + long(random() % 30));
         b.digraph.pExpert()->detectConnectedGraphs(round % 3 != 0);
-        ASSERT_EQ(b.digraph.layout(), 6) << round;
+        ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE) << round;
         for (std::size_t i = 0; i < b.nodes.size(); ++i) {
             EXPECT_TRUE(std::isfinite(static_cast<GRSNode*>(b.nodes[i]->pSNode())->delta())) << round;
             for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
@@ -253,26 +253,26 @@ namespace {
 TEST(GRSGraphTest, AllNodesConstrainedAfterASymmetricRunStayPut)
 {
     Built b(4, cycle(4));
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     b.nodes[0]->moveTo(-500, 700);
     for (GRNode* node : b.nodes)
         pISNode(node)->pConstraint()->setConstrained(1);
     const auto before = b.centres();
     b.digraph.needsRecalculation(1);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(b.centres(), before);
 }
 
 TEST(GRSGraphTest, ASecondRunWithSavedCoordinatesStartsFromTheDrawing)
 {
     Built b(6, cycle(6));
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     // The drawing turned a quarter: settled springs keep it so.
     for (GRNode* node : b.nodes)
         node->moveTo(-node->y(), node->x());
     const auto turned = b.centres();
     b.digraph.needsRecalculation(1);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     for (std::size_t i = 0; i < turned.size(); ++i) {
         EXPECT_NEAR(double(b.centres()[i].first - b.centres()[0].first),
             double(turned[i].first - turned[0].first), 3.0);
@@ -295,7 +295,7 @@ TEST(GRSGraphTest, ACrowdIsPartedWithoutStretchingItsEdgesUnevenly)
         arcs.emplace_back(1, c);
     }
     Built b(14, arcs);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     double sum = 0.0;
     double squares = 0.0;
     for (auto [from, to] : arcs) {
@@ -330,7 +330,7 @@ TEST(GRSGraphTest, NodesNearTheSizeLimitAreLaidOutInBoundedTime)
         SCOPED_TRACE(c.name);
         Built b(6, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 3}}, c.width, c.height);
         b.nodes[5]->resize(40, 30);
-        ASSERT_EQ(b.digraph.layout(), 6);
+        ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
         for (std::size_t i = 0; c.roomLeft && i < b.nodes.size(); ++i) {
             for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
                 EXPECT_FALSE(overlap(b.nodes[i], b.nodes[j])) << i << " " << j;
@@ -378,7 +378,7 @@ TEST(GRSGraphTest, ADigraphTooLargeForTablesIsPlacedByPivots)
     for (int i = 1; i < n; ++i)
         arcs.emplace_back(i - 1, i);
     Built b(n, arcs);
-    ASSERT_EQ(b.digraph.layout(), 6);
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_TRUE(pISGraph(&b.digraph)->tablesSkipped());
     EXPECT_GT(distance(b.nodes[0], b.nodes[std::size_t(n / 4)]), 50.0 * 40);
     long overlaps = 0;

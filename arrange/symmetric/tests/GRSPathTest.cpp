@@ -24,14 +24,14 @@ double apart(GRNode* a, GRNode* b)
 TEST(GRSPathDigraphTest, ASelfLoopIsBentTwiceCloseToItsNode)
 {
     GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(2);
+    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     GRNode* a = digraph.addNode();
     GRNode* b = digraph.addNode();
     a->resize(40, 30);
     b->resize(40, 30);
     digraph.addEdge(a, b);
     GREdge* loop = digraph.addEdge(a, a);
-    ASSERT_EQ(digraph.layout(), 6);
+    ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     GRPathDigraph* path = loop->pChildPathDigraph();
     ASSERT_NE(path, nullptr);
     ASSERT_EQ(path->numberOfNodes(), 2);
@@ -47,7 +47,7 @@ TEST(GRSPathDigraphTest, ASelfLoopIsBentTwiceCloseToItsNode)
 TEST(GRSPathDigraphTest, TwoSelfLoopsOnOneNodeAreDrawnSideBySide)
 {
     GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(2);
+    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     GRNode* a = digraph.addNode();
     GRNode* b = digraph.addNode();
     a->resize(40, 30);
@@ -55,7 +55,7 @@ TEST(GRSPathDigraphTest, TwoSelfLoopsOnOneNodeAreDrawnSideBySide)
     digraph.addEdge(a, b);
     GREdge* first = digraph.addEdge(a, a);
     GREdge* second = digraph.addEdge(a, a);
-    ASSERT_EQ(digraph.layout(), 6);
+    ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     std::vector<std::pair<long, long>> bends;
     for (GREdge* loop : {first, second}) {
         GRPathDigraph* path = loop->pChildPathDigraph();
@@ -72,7 +72,7 @@ TEST(GRSPathDigraphTest, BundlesOfParallelEdgesEachGetABendBetweenTheirNodes)
     // Eight edges between two nodes make two bundles, each drawn through a
     // bend of its own.
     GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(2);
+    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     GRNode* a = digraph.addNode();
     GRNode* b = digraph.addNode();
     a->resize(40, 30);
@@ -80,7 +80,7 @@ TEST(GRSPathDigraphTest, BundlesOfParallelEdgesEachGetABendBetweenTheirNodes)
     std::vector<GREdge*> edges;
     for (int i = 0; i < 8; ++i)
         edges.push_back(digraph.addEdge(a, b));
-    ASSERT_EQ(digraph.layout(), 6);
+    ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     int bent = 0;
     for (GREdge* edge : edges) {
         GRPathDigraph* path = edge->pChildPathDigraph();

@@ -5,6 +5,7 @@
 #include "gr/symmetric/GRSModelFile.h"
 #include "gr/symmetric/GRSTailor.h"
 #include "gr/symmetric/plain/GRSymmetric.h"
+#include "GRTestFiles.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -25,15 +26,9 @@ class SymmetricSectionTest : public testing::Test {
 protected:
     SymmetricSectionTest()
     {
-        char name[] = "/tmp/grsymmetric-sectionXXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        path = name;
         digraph.lastLayoutStyle(2);
-        digraph.layoutStyle(2);
+        digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     }
-    ~SymmetricSectionTest() override { std::remove(path.c_str()); }
 
     std::vector<std::string> write()
     {
@@ -79,14 +74,15 @@ protected:
     GRSTailor* tailor() { return pSTailor(pISGraph(&digraph)); }
 
     GRDigraph digraph{nullptr, 0};
-    std::string path;
+    TempFile temp;
+    const std::string path = temp.name();
 };
 
 TEST(GRSTailorTest, NewTailorIsUndirectedAndKeepsCoordinatesWithoutMarking)
 {
     GRDigraph digraph(nullptr, 0);
     digraph.lastLayoutStyle(2);
-    digraph.layoutStyle(2);
+    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     GRSTailor* tailor = pSTailor(pISGraph(&digraph));
     ASSERT_NE(tailor, nullptr);
     digraph.needsRecalculation(0);

@@ -30,7 +30,7 @@ TEST_P(TreeTest, IsDrawnAwayFromTheCentreAndGrowsBack)
 {
     const TreeCase& c = GetParam();
     GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(2);
+    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     const std::pair<long, long> corners[] = {{200, 0}, {0, 200}, {-200, 0}, {0, -200}};
     std::vector<GRNode*> nodes;
     for (auto [x, y] : corners) {
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Gateways, TreeTest,
 TEST(GRSTreeLayoutTest, TreesHangOutsideTheCycle)
 {
     GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(2);
+    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     std::vector<GRNode*> nodes;
     for (int i = 0; i < 12; ++i) {
         nodes.push_back(digraph.addNode());
@@ -106,7 +106,7 @@ TEST(GRSTreeLayoutTest, TreesHangOutsideTheCycle)
     digraph.addEdge(nodes[9], nodes[3]);
     digraph.addEdge(nodes[10], nodes[9]);
     digraph.addEdge(nodes[11], nodes[10]);
-    ASSERT_EQ(digraph.layout(), 6);
+    ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     double cx = 0.0;
     double cy = 0.0;
     for (int i = 0; i < 6; ++i) {
@@ -134,7 +134,7 @@ namespace {
 TEST(GRSTreeLayoutTest, AConstrainedLeafStaysPut)
 {
     GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(2);
+    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
     std::vector<GRNode*> nodes;
     for (int i = 0; i < 5; ++i) {
         nodes.push_back(digraph.addNode());
@@ -147,7 +147,7 @@ TEST(GRSTreeLayoutTest, AConstrainedLeafStaysPut)
     digraph.addEdge(nodes[3], nodes[4]);
     nodes[4]->moveTo(500, -300);
     pISNode(nodes[4])->pConstraint()->setConstrained(1);
-    ASSERT_EQ(digraph.layout(), 6);
+    ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(nodes[4]->x(), 500);
     EXPECT_EQ(nodes[4]->y(), -300);
 }

@@ -13,6 +13,8 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <cmath>
 #include <cstdio>
+#include <ranges>
+#include <unordered_map>
 #include <editledger/CMExistenceChange.h>
 #include <pf/Array.h>
 #include <pf/CairoContext.h>
@@ -306,10 +308,27 @@ void ZCCanvasView::importGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>& gr
         clearSelection();
         pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics);
         CMChangeScope scope(*change, this);
-        for (const pf::Ref<ZCGraphic>& g : graphics) {
+        // Each addition would put its graphic at the front: they enter there in one move, which
+        // the additions then find done, and join the selection back to front, each at its end.
+        ZCGraphicsList& list = c->graphicsList();
+        std::vector<pf::Ref<ZCGraphic>> entering;
+        entering.reserve(graphics.size());
+        std::unordered_set<const ZCGraphic*> seen;
+        for (const pf::Ref<ZCGraphic>& g : std::views::reverse(graphics))
+            if (g->canvas() == c && !list.containsObject(*g) && seen.insert(g.get()).second)
+                entering.push_back(g);
+        list.insertObjects(entering, 0);
+        for (const pf::Ref<ZCGraphic>& g : graphics)
             CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*g), this).end();
+        std::unordered_map<const ZCGraphic*, std::size_t> layers;
+        layers.reserve(list.count());
+        for (std::size_t i = 0; i < list.count(); ++i)
+            layers.emplace(list.array()[i].get(), i);
+        m_layers = &layers;
+        ZCScopeExit forget([&] { m_layers = nullptr; });
+        for (const pf::Ref<ZCGraphic>& g : std::views::reverse(graphics))
             addGraphicToSelection(*g);
-        }
+        forget.run();
         scope.end();
         setGraphicsMode(ZCMode::Arrow);
     }

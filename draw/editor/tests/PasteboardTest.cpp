@@ -301,3 +301,23 @@ TEST_F(PasteboardTest, PastedGraphicsBelongToNoGroupAndTheMovingGroupIsGone)
     for (std::int32_t id = highest + 1; id <= canvas->objectIdentifier().maximumIdentifier(); ++id)
         EXPECT_FALSE(dynamic_cast<ZCGroup*>(canvas->objectIdentifier().objectForIdentifier(id))) << id;
 }
+
+TEST_F(PasteboardTest, APasteStandsInFrontSelectedInStackingOrderAndUndoesWhole)
+{
+    for (float x : {0.0f, 100.0f, 200.0f})
+        symbol({{x, 18}, {36, 36}});
+    view->selectAll(nullptr);
+    view->copy(nullptr);
+    view->paste(nullptr);
+    const std::vector<pf::Ref<ZCGraphic>>& list = canvas->graphicsList().array();
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(view->selectedGraphics(), std::vector<pf::Ref<ZCGraphic>>(list.begin(), list.begin() + 3));
+    // The copies, moved alike, stand as their originals do.
+    float shift = list[0]->bounds().origin.x - list[3]->bounds().origin.x;
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(list[i]->bounds().origin.x - list[i + 3]->bounds().origin.x, shift) << i;
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 3u);
+    ledger->redo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), 6u);
+}

@@ -126,3 +126,12 @@ TEST_F(SelectionTest, JumpToSelectionCentresASmallSelection)
     EXPECT_NEAR(v.origin.x + v.size.width / 2, 450, 2);
     EXPECT_NEAR(v.origin.y + v.size.height / 2, 300, 2);
 }
+
+TEST_F(SelectionTest, AGraphicIsHitByAnEventWhereTheViewShowsIt)
+{
+    ZCSymbolGraphic& g = symbol({{20, 20}, {10, 10}});
+    int number = window->windowNumber();
+    EXPECT_TRUE(g.eventHits(mouse(pf::EventType::LeftMouseDown, base(*view, {25, 25}), number, now()).get()));
+    // The same numbers read as window coordinates lie elsewhere in the flipped, scrolled view.
+    EXPECT_FALSE(g.eventHits(mouse(pf::EventType::LeftMouseDown, {25, 25}, number, now()).get()));
+}

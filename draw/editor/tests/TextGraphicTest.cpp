@@ -1,10 +1,30 @@
 #include "EditorFixture.h"
 
 #include <ZeltDraw/ZCTextGraphic.h>
+#include <functional>
+#include <pf/Class.h>
+#include <pf/Color.h>
 #include <pf/Pasteboard.h>
 #include <pf/Text.h>
 
 namespace {
+
+// What the font manager answers for the colour it hands on.
+class ColourSender : public pf::Object {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& c = [] () -> pf::Class& {
+            pf::Class& c = pf::Class::define<ColourSender>("TextGraphicTestColourSender", pf::Object::classObject());
+            c.addMethod("color", &ColourSender::color);
+            return c;
+        }();
+        return c;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    pf::Color* color() { return colour.get(); }
+    pf::Ref<pf::Color> colour = pf::Color::calibratedRGB(1, 0, 0, 1);
+};
 
 class TextGraphicTest : public EditorTest {
 protected:
@@ -48,14 +68,16 @@ TEST_F(TextGraphicTest, TextCommandsChangeTheSelectedTextsInOneStep)
     const Case cases[] = {
         {"alignRight:", [](ZCTextThing& t) { return t.firstAlignment() == pf::TextAlignment::Right; }},
         {"underline:", [](ZCTextThing& t) { return t.firstUnderline(); }},
+        {"changeFontColor:", [](ZCTextThing& t) { return t.firstColor().isEqual(*ColourSender().colour); }},
     };
+    pf::Ref<ColourSender> sender = pf::make<ColourSender>();
     for (const Case& c : cases) {
         canvas->graphicsList().removeAllObjects();
         ZCTextGraphic& a = textGraphic({{0, 0}, {100, 40}}, "first");
         ZCTextGraphic& empty = textGraphic({{0, 100}, {100, 40}}, "");
         ZCTextGraphic& b = textGraphic({{200, 0}, {100, 40}}, "second");
         view->selectAll(nullptr);
-        view->perform(pf::Selector(c.action), view.get());
+        view->changeText(pf::Selector(c.action), sender.get());
         EXPECT_TRUE(c.changed(a.text())) << c.action;
         EXPECT_TRUE(c.changed(b.text())) << c.action;
         EXPECT_TRUE(empty.text().isEmpty()) << c.action;

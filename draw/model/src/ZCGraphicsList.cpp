@@ -35,7 +35,7 @@ std::size_t ZCGraphicsList::indexOfObject(const ZCGraphic& graphic) const
 
 bool ZCGraphicsList::containsObject(const ZCGraphic& graphic) const
 {
-    return indexOfObject(graphic) != pf::NotFound;
+    return m_occurrences.contains(&graphic);
 }
 
 ZCGraphic* ZCGraphicsList::graphicWithID(std::int32_t identifier) const
@@ -46,18 +46,30 @@ ZCGraphic* ZCGraphicsList::graphicWithID(std::int32_t identifier) const
 
 void ZCGraphicsList::enter(ZCGraphic& graphic)
 {
+    ++m_occurrences[&graphic];
+    enterTable(graphic);
+}
+
+void ZCGraphicsList::enterTable(ZCGraphic& graphic)
+{
     m_table[graphic.uniqueID()] = &graphic;
     if (const auto* components = graphic.groupComponents())
         for (const pf::Ref<ZCGraphic>& component : *components)
-            enter(*component);
+            enterTable(*component);
 }
 
 void ZCGraphicsList::leave(const ZCGraphic& graphic)
 {
+    m_occurrences.erase(&graphic);
+    leaveTable(graphic);
+}
+
+void ZCGraphicsList::leaveTable(const ZCGraphic& graphic)
+{
     m_table.erase(graphic.uniqueID());
     if (const auto* components = graphic.groupComponents())
         for (const pf::Ref<ZCGraphic>& component : *components)
-            leave(*component);
+            leaveTable(*component);
 }
 
 void ZCGraphicsList::addObject(ZCGraphic& graphic)
@@ -74,6 +86,15 @@ void ZCGraphicsList::insertObject(ZCGraphic& graphic, std::size_t index)
     enter(graphic);
 }
 
+void ZCGraphicsList::insertObjects(const std::vector<pf::Ref<ZCGraphic>>& graphics, std::size_t index)
+{
+    if (index > m_list.size())
+        pf::raise(pf::RangeException, "Index %zu beyond the %zu graphics of the list", index, m_list.size());
+    m_list.insert(m_list.begin() + static_cast<std::ptrdiff_t>(index), graphics.begin(), graphics.end());
+    for (const pf::Ref<ZCGraphic>& graphic : graphics)
+        enter(*graphic);
+}
+
 void ZCGraphicsList::removeObject(const ZCGraphic& graphic)
 {
     pf::Ref protect{graphic};
@@ -85,13 +106,16 @@ void ZCGraphicsList::removeObjectAtIndex(std::size_t index)
 {
     pf::Ref<ZCGraphic> graphic{&objectAtIndex(index)};
     m_list.erase(m_list.begin() + static_cast<std::ptrdiff_t>(index));
-    leave(*graphic);
+    if (auto found = m_occurrences.find(graphic.get()); found != m_occurrences.end() && --found->second == 0)
+        m_occurrences.erase(found);
+    leaveTable(*graphic);
 }
 
 void ZCGraphicsList::removeAllObjects()
 {
     m_table.clear();
     m_list.clear();
+    m_occurrences.clear();
 }
 
 void ZCGraphicsList::reidentify(ZCGraphic& graphic, std::int32_t oldIdentifier)

@@ -79,6 +79,32 @@ TEST_F(GraphicsListTest, NeighboursInStackingOrderWrapAround)
     EXPECT_EQ(list.count(), 2u);
 }
 
+TEST_F(GraphicsListTest, SeveralGraphicsEnterInOneMoveAndMembershipFollowsEveryChange)
+{
+    pf::Ref<ZCGraphic> a = graphic(pf::ZeroRect);
+    pf::Ref<ZCGraphic> b = graphic(pf::ZeroRect);
+    pf::Ref<ZCGraphic> c = graphic(pf::ZeroRect);
+    pf::Ref<ZCGraphic> inner = graphic(pf::ZeroRect);
+    pf::Ref<StandInGroup> g = group({inner});
+    list.addObject(*a);
+    list.insertObjects({b, g, c}, 0);
+    EXPECT_EQ(list.array(), (std::vector<pf::Ref<ZCGraphic>>{b, g, c, a}));
+    EXPECT_EQ(list.graphicWithID(inner->uniqueID()), inner.get());
+    EXPECT_THROW(list.insertObjects({inner}, 5), pf::Exception);
+    EXPECT_FALSE(list.containsObject(*inner));
+    // Standing twice, a graphic stays until its last place goes.
+    list.insertObject(*a, 0);
+    list.removeObjectAtIndex(0);
+    EXPECT_TRUE(list.containsObject(*a));
+    list.removeObject(*a);
+    EXPECT_FALSE(list.containsObject(*a));
+    list.removeObjectAtIndex(0);
+    EXPECT_FALSE(list.containsObject(*b));
+    EXPECT_TRUE(list.containsObject(*c));
+    list.removeAllObjects();
+    EXPECT_FALSE(list.containsObject(*c));
+}
+
 TEST_F(GraphicsListTest, TextIsReachedTopToBottomThenLeftToRight)
 {
     canvas->setPageSize({500, 500});

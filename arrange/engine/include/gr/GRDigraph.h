@@ -3,6 +3,7 @@
 #include "gr/GRBDigraph.h"
 #include "gr/GRGeometry.h"
 #include "gr/GRText.h"
+#include "gr/plain/GRCodes.h"
 
 #include <cstdint>
 

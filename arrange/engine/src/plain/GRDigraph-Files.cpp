@@ -33,16 +33,16 @@ GRPSControl* pPSControl(GRDigraph* digraph)
 
 int writePostScriptFile(GRDigraph* digraph, const char* name)
 {
-    return digraph ? answering([&] { return digraph->writePostScriptFile(name); }) : 4;
+    return digraph ? answering([&] { return digraph->writePostScriptFile(name); }) : GR_FILE_MISSING_ARGUMENT;
 }
 
 int readModelFile(GRDigraph* digraph, const char* name)
 {
-    return digraph ? answering([&] { return digraph->readModelFile(name); }) : 6;
+    return digraph ? answering([&] { return digraph->readModelFile(name); }) : GR_FILE_NO_NAME;
 }
 
 int writeModelFile(GRDigraph* digraph, const char* name, int coordinates)
 {
-    return digraph ? answering([&] { return digraph->writeModelFile(name, coordinates); }) : 6;
+    return digraph ? answering([&] { return digraph->writeModelFile(name, coordinates); }) : GR_FILE_NO_NAME;
 }
 }

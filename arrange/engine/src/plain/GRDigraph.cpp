@@ -169,15 +169,15 @@ int getLayoutStyle(GRDigraph* digraph)
 int layout(GRDigraph* digraph)
 {
     if (!digraph)
-        return 8;
+        return GR_LAYOUT_TOPOLOGY_NOT_VALID;
     // The engine raises nothing itself; running out of memory must not
     // unwind into a caller that cannot catch.
     try {
         return digraph->layout();
     } catch (const std::bad_alloc&) {
-        return 9;
+        return GR_LAYOUT_NO_MEMORY;
     } catch (const std::length_error&) {
-        return 9;
+        return GR_LAYOUT_NO_MEMORY;
     }
 }
 

@@ -57,6 +57,7 @@ public:
     pf::Rect viewBounds() const override { return bounds(); }
     pf::Rect visibleRect() const override { return pf::View::visibleRect(); }
     void setFrameSize(pf::Size size) override { pf::View::setFrameSize(size); }
+    pf::Point convertFromWindow(pf::Point p) const override { return convertPoint(p, nullptr); }
     void setSuperviewNeedsDisplay() override;
     void takeFirstResponder() override;
 

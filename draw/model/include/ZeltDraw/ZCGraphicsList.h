@@ -6,6 +6,7 @@
 #include <optional>
 #include <pf/Geometry.h>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ZCGraphic;
@@ -60,6 +61,8 @@ public:
     void addObject(ZCGraphic&);
     // Raises the range exception past the count.
     void insertObject(ZCGraphic&, std::size_t index);
+    // The graphics in their order from the index on, in one move of the list.
+    void insertObjects(const std::vector<pf::Ref<ZCGraphic>>&, std::size_t index);
     // Removes every occurrence.
     void removeObject(const ZCGraphic&);
     void removeObjectAtIndex(std::size_t index);
@@ -85,10 +88,15 @@ public:
     void initWithCoder(pf::Coder&) override;
 
 private:
+    // The list's own bookkeeping, then the table's, which also takes group members.
     void enter(ZCGraphic&);
     void leave(const ZCGraphic&);
+    void enterTable(ZCGraphic&);
+    void leaveTable(const ZCGraphic&);
 
     std::vector<pf::Ref<ZCGraphic>> m_list;
+    // How often each graphic stands in the list, so that asking needs no walk.
+    std::unordered_map<const ZCGraphic*, std::size_t> m_occurrences;
     // Walked in identifier order.
     std::map<std::int32_t, pf::Ref<ZCGraphic>> m_table;
 };

@@ -2,6 +2,8 @@
 #ifndef GR_PLAIN_GRDIGRAPH_H
 #define GR_PLAIN_GRDIGRAPH_H
 
+#include "gr/plain/GRCodes.h"
+
 #ifdef __cplusplus
 class GRDigraph;
 class GRDList;
@@ -41,7 +43,8 @@ GRRect* pBoundingRect(GRDigraph* digraph);
 GRRect* pFrameBoundingRect(GRDigraph* digraph);
 const char* pARKVersion(GRDigraph* digraph);
 GRPSControl* pPSControl(GRDigraph* digraph);
-/* 4 for a null digraph or name, else the PostScript writer's status. */
+/* GR_FILE_MISSING_ARGUMENT for a null digraph or name, else the PostScript
+   writer's status. */
 int writePostScriptFile(GRDigraph* digraph, const char* name);
 GRTransform* pTransform(GRDigraph* digraph);
 GRTransform* pAspectRatioTransform(GRDigraph* digraph);
@@ -58,8 +61,8 @@ GRNode* pCollapsedIntoNode(GRDigraph* digraph);
 GRDigraph* positionWithinMostCollapsedGraph(GRDigraph* digraph, long* x, long* y);
 GRDigraph* positionWithinInputCollapsedGraph(GRDigraph* digraph, GRDigraph* stop, long* x, long* y);
 GRDList* pDrawDigraphDList(GRDigraph* digraph);
-/* Both answer 6 for a null digraph, else the model file's status: 0 success,
-   2 the file cannot be opened, 6 no file name. */
+/* Both answer GR_FILE_NO_NAME for a null digraph, else the model file's
+   status (gr/files/GRFileStatus.h). */
 int readModelFile(GRDigraph* digraph, const char* name);
 int writeModelFile(GRDigraph* digraph, const char* name, int coordinates);
 /* Both answer 1 for a null digraph. */
@@ -76,9 +79,8 @@ int getLayoutStyle(GRDigraph* digraph);
 /* The fold digraph if there is one; none is made. */
 GRDigraph* pQueryFoldDigraph(GRDigraph* digraph);
 GRToNavigator* pToNavigator(GRDigraph* digraph);
-/* 8 for a null digraph, -1 for a style that is not installed, else the
-   style's answer: 6 laid out, 7 nothing to recalculate, 8 topology not valid;
-   9 when the run ran out of memory, the drawing then left part way. */
+/* One of the GR_LAYOUT_ answers; a null digraph answers that its topology
+   is not valid. */
 int layout(GRDigraph* digraph);
 GRExpert* pExpert(GRDigraph* digraph);
 GRTailor* pTailor(GRDigraph* digraph);
