@@ -14,6 +14,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <cmath>
+#include "GRLayoutFault.h"
 #include <gtest/gtest.h>
 #include <random>
 #include <utility>
@@ -422,7 +423,7 @@ TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
         b.digraph.pExpert()->detectTrees(int(random() % 2));
         // Every third digraph is laid out as one piece, loose nodes and all.
         b.digraph.pExpert()->detectConnectedGraphs(round % 3 != 0);
-        ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE) << round;
+        ASSERT_EQ(layoutFault(b.digraph), "") << round;
         EXPECT_EQ(b.digraph.numberOfNodes(), n) << round;
         for (GRNode* node : b.nodes)
             EXPECT_EQ(node->pDigraph(), &b.digraph) << round;

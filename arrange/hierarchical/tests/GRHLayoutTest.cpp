@@ -10,6 +10,7 @@
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
 
+#include "GRLayoutFault.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -222,7 +223,7 @@ TEST(GRHLayoutTest, RandomDigraphsAreLevelledWithoutOverlapsTheSameEveryRun)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         Built first = randomDigraph(seed);
-        ASSERT_EQ(first.digraph.layout(), GR_LAYOUT_DONE) << seed;
+        ASSERT_EQ(layoutFault(first.digraph), "") << seed;
         expectLevelledWithoutOverlaps(first);
         Built second = randomDigraph(seed);
         second.digraph.layout();

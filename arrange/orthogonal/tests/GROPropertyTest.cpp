@@ -78,10 +78,10 @@ TEST_P(GROPropertyTest, RandomDigraphsGiveCleanDrawingsThatCompressionDoesNotEnl
         SCOPED_TRACE("seed " + std::to_string(seed));
         const RandomDigraph g = randomDigraph(seed, maxDegree);
         Laid compressed(g, 1);
-        ASSERT_EQ(compressed.result, 6);
+        ASSERT_EQ(compressed.result, GR_LAYOUT_DONE);
         ASSERT_EQ(orthogonal_checks::drawingFault(compressed.digraph), "");
         Laid loose(g, 0);
-        ASSERT_EQ(loose.result, 6);
+        ASSERT_EQ(loose.result, GR_LAYOUT_DONE);
         EXPECT_LE(compressed.digraph.pBoundingRect()->width(), loose.digraph.pBoundingRect()->width());
         EXPECT_LE(compressed.digraph.pBoundingRect()->height(), loose.digraph.pBoundingRect()->height());
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "GRLayoutFault.h"
 #include <gtest/gtest.h>
 #include <random>
 #include <utility>
@@ -237,7 +238,7 @@ TEST(GRSGraphTest, RandomDigraphsAreLaidOutWithoutOverlaps)
             arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
         Built b(n, arcs, 20 + long(random() % 40), 20 + long(random() % 30));
         b.digraph.pExpert()->detectConnectedGraphs(round % 3 != 0);
-        ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE) << round;
+        ASSERT_EQ(layoutFault(b.digraph), "") << round;
         for (std::size_t i = 0; i < b.nodes.size(); ++i) {
             EXPECT_TRUE(std::isfinite(static_cast<GRSNode*>(b.nodes[i]->pSNode())->delta())) << round;
             for (std::size_t j = i + 1; j < b.nodes.size(); ++j)
