@@ -1,4 +1,5 @@
 #include "gr/circular/GRCEdge.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -39,8 +40,7 @@ GRCEdge::~GRCEdge() = default;
 
 void GRCEdge::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRCEdge*>(other);
+    assignFrom(*this, other);
 }
 
 void GRCEdge::preLayoutReset()

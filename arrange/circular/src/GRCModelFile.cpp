@@ -1,4 +1,5 @@
 #include "gr/circular/GRCModelFile.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
@@ -55,8 +56,7 @@ GRCModelFile::~GRCModelFile() = default;
 
 void GRCModelFile::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRCModelFile*>(other);
+    assignFrom(*this, other);
 }
 
 void GRCModelFile::writeHeader()

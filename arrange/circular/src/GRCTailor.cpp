@@ -1,4 +1,5 @@
 #include "gr/circular/GRCTailor.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 
@@ -25,8 +26,7 @@ GRCTailor::~GRCTailor() = default;
 
 void GRCTailor::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRCTailor*>(other);
+    assignFrom(*this, other);
 }
 
 void GRCTailor::GRCTailormemberCopy(const GRCTailor& other)

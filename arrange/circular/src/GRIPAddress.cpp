@@ -1,4 +1,5 @@
 #include "gr/circular/GRIPAddress.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRText.h"
 
@@ -44,8 +45,7 @@ GRIPAddress::~GRIPAddress() = default;
 
 void GRIPAddress::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRIPAddress*>(other);
+    assignFrom(*this, other);
 }
 
 int GRIPAddress::isDefaultSubnetMask()

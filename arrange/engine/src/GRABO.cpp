@@ -1,4 +1,5 @@
 #include "gr/GRABO.h"
+#include "gr/GRCopy.h"
 
 #include "GRExpertChoices.h"
 #include "gr/GRABOwDList.h"
@@ -35,8 +36,7 @@ GRABO::~GRABO()
 
 void GRABO::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRABO*>(other);
+    assignFrom(*this, other);
 }
 
 void GRABO::GRABOmemberCopy(const GRABO& other)

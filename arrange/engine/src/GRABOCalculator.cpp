@@ -1,4 +1,5 @@
 #include "gr/GRABOCalculator.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
@@ -25,8 +26,7 @@ GRABOCalculator& GRABOCalculator::operator=(const GRABOCalculator& other)
 
 void GRABOCalculator::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRABOCalculator*>(other);
+    assignFrom(*this, other);
 }
 
 void GRABOCalculator::GRABOCalculatormemberCopy(const GRABOCalculator& other)
@@ -62,8 +62,7 @@ GRABOwEarDecomp& GRABOwEarDecomp::operator=(const GRABOwEarDecomp& other)
 
 void GRABOwEarDecomp::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRABOwEarDecomp*>(other);
+    assignFrom(*this, other);
 }
 
 void GRABOwEarDecomp::GRABOwEarDecompmemberCopy(const GRABOwEarDecomp& other)

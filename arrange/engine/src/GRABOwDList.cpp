@@ -1,4 +1,5 @@
 #include "gr/GRABOwDList.h"
+#include "gr/GRCopy.h"
 
 #include "GRExpertChoices.h"
 #include "gr/GRDListRange.h"
@@ -44,8 +45,7 @@ GRABOwDList& GRABOwDList::operator=(const GRABOwDList& other)
 
 void GRABOwDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRABOwDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRABOwDList::GRABOwDListmemberCopy(const GRABOwDList& other)

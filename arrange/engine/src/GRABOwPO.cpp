@@ -1,4 +1,5 @@
 #include "gr/GRABOwPO.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREarDecomp.h"
@@ -30,8 +31,7 @@ GRABOwPO::~GRABOwPO()
 
 void GRABOwPO::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRABOwPO*>(other);
+    assignFrom(*this, other);
 }
 
 void GRABOwPO::GRABOwPOmemberCopy(const GRABOwPO& other)

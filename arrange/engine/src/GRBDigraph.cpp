@@ -1,4 +1,5 @@
 #include "gr/GRBDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "GRLinkedCell.h"
 #include "gr/GRDListRange.h"
@@ -64,8 +65,7 @@ GRBDigraph::~GRBDigraph()
 
 void GRBDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBDigraph::GRBDigraphmemberCopy(const GRBDigraph& other)

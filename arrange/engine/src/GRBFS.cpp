@@ -1,4 +1,5 @@
 #include "gr/GRBFS.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRNode.h"
 #include "gr/GRTravInfo.h"
@@ -24,8 +25,7 @@ GRBFS& GRBFS::operator=(const GRBFS& other)
 
 void GRBFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBFS::GRBFSmemberCopy(const GRBFS& other)

@@ -1,4 +1,5 @@
 #include "gr/GRBSearch.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDList.h"
 
@@ -23,8 +24,7 @@ GRBSearch::~GRBSearch()
 
 void GRBSearch::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBSearch*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBSearch::GRBSearchmemberCopy(const GRBSearch&)

@@ -1,4 +1,5 @@
 #include "gr/GRBiconn.h"
+#include "gr/GRCopy.h"
 
 #include "GRMarks.h"
 #include "gr/GRConn.h"
@@ -65,8 +66,7 @@ GRBiconn::~GRBiconn()
 
 void GRBiconn::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBiconn*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBiconn::GRBiconnmemberCopy(const GRBiconn& other)

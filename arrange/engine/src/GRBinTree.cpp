@@ -1,4 +1,5 @@
 #include "gr/GRBinTree.h"
+#include "gr/GRCopy.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ GRBinTree::~GRBinTree()
 
 void GRBinTree::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBinTree*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBinTree::GRBinTreememberCopy(const GRBinTree& other)

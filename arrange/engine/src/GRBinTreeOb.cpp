@@ -1,4 +1,5 @@
 #include "gr/GRBinTree.h"
+#include "gr/GRCopy.h"
 
 GRBinTreeOb::GRBinTreeOb(GRObject* object)
     : GRDListOb(object)
@@ -26,8 +27,7 @@ GRBinTreeOb::~GRBinTreeOb()
 
 void GRBinTreeOb::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBinTreeOb*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBinTreeOb::GRBinTreeObmemberCopy(const GRBinTreeOb&)

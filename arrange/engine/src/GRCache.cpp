@@ -1,4 +1,5 @@
 #include "gr/GRCache.h"
+#include "gr/GRCopy.h"
 
 GRCache::GRCache(const GRCache& other)
     : GRObject()
@@ -14,8 +15,7 @@ GRCache& GRCache::operator=(const GRCache& other)
 
 void GRCache::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRCache*>(other);
+    assignFrom(*this, other);
 }
 
 void GRCache::GRCachememberCopy(const GRCache& other)

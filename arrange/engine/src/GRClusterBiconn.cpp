@@ -1,4 +1,5 @@
 #include "gr/GRClusterBiconn.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
@@ -29,8 +30,7 @@ GRClusterBiconn::~GRClusterBiconn()
 
 void GRClusterBiconn::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRClusterBiconn*>(other);
+    assignFrom(*this, other);
 }
 
 void GRClusterBiconn::GRClusterBiconnmemberCopy(const GRClusterBiconn& other)

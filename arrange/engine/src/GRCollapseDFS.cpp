@@ -1,4 +1,5 @@
 #include "gr/GRCollapseDFS.h"
+#include "gr/GRCopy.h"
 
 #include "GRDigraphModelFile.h"
 #include "gr/GRDListRange.h"
@@ -37,8 +38,7 @@ GRCollapseDFS& GRCollapseDFS::operator=(const GRCollapseDFS& other)
 
 void GRCollapseDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRCollapseDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRCollapseDFS::GRCollapseDFSmemberCopy(const GRCollapseDFS& other)
@@ -76,8 +76,7 @@ GRDepCollapseDFS& GRDepCollapseDFS::operator=(const GRDepCollapseDFS& other)
 
 void GRDepCollapseDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDepCollapseDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRDepCollapseDFS::GRDepCollapseDFSmemberCopy(const GRDepCollapseDFS& other)
@@ -115,8 +114,7 @@ GRExpandDFS& GRExpandDFS::operator=(const GRExpandDFS& other)
 
 void GRExpandDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRExpandDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRExpandDFS::GRExpandDFSmemberCopy(const GRExpandDFS& other)
@@ -154,8 +152,7 @@ GRFHCCollapseDFS& GRFHCCollapseDFS::operator=(const GRFHCCollapseDFS& other)
 
 void GRFHCCollapseDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRFHCCollapseDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRFHCCollapseDFS::GRFHCCollapseDFSmemberCopy(const GRFHCCollapseDFS& other)
@@ -195,8 +192,7 @@ GRFileCollapseDFS& GRFileCollapseDFS::operator=(const GRFileCollapseDFS& other)
 
 void GRFileCollapseDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRFileCollapseDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRFileCollapseDFS::GRFileCollapseDFSmemberCopy(const GRFileCollapseDFS& other)

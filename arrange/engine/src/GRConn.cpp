@@ -1,4 +1,5 @@
 #include "gr/GRConn.h"
+#include "gr/GRCopy.h"
 
 #include "GRMarks.h"
 #include "gr/GRDListRange.h"
@@ -41,8 +42,7 @@ GRConn::~GRConn()
 
 void GRConn::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRConn*>(other);
+    assignFrom(*this, other);
 }
 
 void GRConn::GRConnmemberCopy(const GRConn& other)

@@ -1,4 +1,5 @@
 #include "gr/GRConstraint.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 
@@ -23,8 +24,7 @@ GRConstraint::~GRConstraint() = default;
 
 void GRConstraint::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRConstraint*>(other);
+    assignFrom(*this, other);
 }
 
 void GRConstraint::GRConstraintmemberCopy(const GRConstraint& other)

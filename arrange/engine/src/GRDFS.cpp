@@ -1,4 +1,5 @@
 #include "gr/GRDFS.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -24,8 +25,7 @@ GRDFS& GRDFS::operator=(const GRDFS& other)
 
 void GRDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRDFS::GRDFSmemberCopy(const GRDFS& other)

@@ -1,4 +1,5 @@
 #include "gr/GRDList.h"
+#include "gr/GRCopy.h"
 
 GRDList::GRDList(const GRDList& other)
     : GRObject()
@@ -19,8 +20,7 @@ GRDList::~GRDList()
 
 void GRDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRDList::GRDListmemberCopy(const GRDList& other)

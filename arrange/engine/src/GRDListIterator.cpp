@@ -1,4 +1,5 @@
 #include "gr/GRDList.h"
+#include "gr/GRCopy.h"
 
 GRDListIterator::GRDListIterator(GRDList* list, int direction)
     : current_(!list         ? nullptr
@@ -26,8 +27,7 @@ GRDListIterator& GRDListIterator::operator=(const GRDListIterator& other)
 
 void GRDListIterator::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDListIterator*>(other);
+    assignFrom(*this, other);
 }
 
 // A position belongs to one walk; copies start without one.
@@ -84,8 +84,7 @@ GRSafeDListIterator& GRSafeDListIterator::operator=(const GRSafeDListIterator& o
 
 void GRSafeDListIterator::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSafeDListIterator*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSafeDListIterator::GRSafeDListIteratormemberCopy(const GRSafeDListIterator&)

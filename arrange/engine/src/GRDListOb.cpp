@@ -1,4 +1,5 @@
 #include "gr/GRDList.h"
+#include "gr/GRCopy.h"
 
 GRDListOb::GRDListOb(GRObject* object)
     : object_(object)
@@ -21,8 +22,7 @@ GRDListOb::~GRDListOb() = default;
 
 void GRDListOb::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDListOb*>(other);
+    assignFrom(*this, other);
 }
 
 void GRDListOb::GRDListObmemberCopy(const GRDListOb& other)

@@ -1,4 +1,5 @@
 #include "gr/GRDListQS.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRBinTree.h"
 #include "gr/GRDList.h"
@@ -17,8 +18,7 @@ GRDListQS& GRDListQS::operator=(const GRDListQS& other)
 
 void GRDListQS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDListQS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRDListQS::GRDListQSmemberCopy(const GRDListQS& other)

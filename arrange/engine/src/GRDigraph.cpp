@@ -1,4 +1,5 @@
 #include "gr/GRDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "GRLinkedCell.h"
 #include "gr/GREdge.h"
@@ -49,8 +50,7 @@ GRDigraph::~GRDigraph()
 
 void GRDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRDigraph::GRDigraphinit(GRNavigationMgr* manager, int style)

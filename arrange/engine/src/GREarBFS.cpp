@@ -1,4 +1,5 @@
 #include "gr/GREarBFS.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREarDecomp.h"
@@ -24,8 +25,7 @@ GREarBFS& GREarBFS::operator=(const GREarBFS& other)
 
 void GREarBFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREarBFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GREarBFS::GREarBFSmemberCopy(const GREarBFS& other)

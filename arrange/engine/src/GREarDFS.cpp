@@ -1,4 +1,5 @@
 #include "gr/GREarDFS.h"
+#include "gr/GRCopy.h"
 
 #include "GRMarks.h"
 #include "gr/GRDigraph.h"
@@ -26,8 +27,7 @@ GREarDFS& GREarDFS::operator=(const GREarDFS& other)
 
 void GREarDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREarDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GREarDFS::GREarDFSmemberCopy(const GREarDFS& other)

@@ -1,4 +1,5 @@
 #include "gr/GREarDecomp.h"
+#include "gr/GRCopy.h"
 
 #include "GRExpertChoices.h"
 #include "GRMarks.h"
@@ -37,8 +38,7 @@ GREarDecomp::~GREarDecomp()
 
 void GREarDecomp::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREarDecomp*>(other);
+    assignFrom(*this, other);
 }
 
 void GREarDecomp::GREarDecompmemberCopy(const GREarDecomp& other)

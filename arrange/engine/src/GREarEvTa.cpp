@@ -1,4 +1,5 @@
 #include "gr/GREarEvTa.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREarDecomp.h"
@@ -24,8 +25,7 @@ GREarEvTa& GREarEvTa::operator=(const GREarEvTa& other)
 
 void GREarEvTa::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREarEvTa*>(other);
+    assignFrom(*this, other);
 }
 
 void GREarEvTa::GREarEvTamemberCopy(const GREarEvTa& other)

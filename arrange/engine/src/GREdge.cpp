@@ -1,4 +1,5 @@
 #include "gr/GREdge.h"
+#include "gr/GRCopy.h"
 
 #include "GRLinkedCell.h"
 #include "gr/GRDigraph.h"
@@ -54,8 +55,7 @@ GREdge::~GREdge()
 
 void GREdge::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREdge*>(other);
+    assignFrom(*this, other);
 }
 
 void GREdge::GREdgeinit()

@@ -1,4 +1,5 @@
 #include "gr/GREdgeSort.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRCache.h"
 #include "gr/GRDList.h"
@@ -19,8 +20,7 @@ GREdgeSort& GREdgeSort::operator=(const GREdgeSort& other)
 
 void GREdgeSort::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREdgeSort*>(other);
+    assignFrom(*this, other);
 }
 
 void GREdgeSort::GREdgeSortmemberCopy(const GREdgeSort& other)
@@ -68,8 +68,7 @@ GRLongEdgeSort& GRLongEdgeSort::operator=(const GRLongEdgeSort& other)
 
 void GRLongEdgeSort::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRLongEdgeSort*>(other);
+    assignFrom(*this, other);
 }
 
 void GRLongEdgeSort::GRLongEdgeSortmemberCopy(const GRLongEdgeSort& other)

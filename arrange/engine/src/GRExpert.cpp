@@ -1,4 +1,5 @@
 #include "gr/GRExpert.h"
+#include "gr/GRCopy.h"
 
 GRExpert::GRExpert(GRDigraph* digraph)
     : GRUpdateOwner(digraph)
@@ -21,8 +22,7 @@ GRExpert::~GRExpert() = default;
 
 void GRExpert::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRExpert*>(other);
+    assignFrom(*this, other);
 }
 
 void GRExpert::GRExpertmemberCopy(const GRExpert& other)

@@ -1,4 +1,5 @@
 #include "gr/GRArithmetic.h"
+#include "gr/GRCopy.h"
 #include "gr/GRGeometry.h"
 
 GRInt::GRInt(long value)
@@ -20,8 +21,7 @@ GRInt& GRInt::operator=(const GRInt& other)
 
 void GRInt::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRInt*>(other);
+    assignFrom(*this, other);
 }
 
 void GRInt::GRIntmemberCopy(const GRInt& other)

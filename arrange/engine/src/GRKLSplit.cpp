@@ -1,4 +1,5 @@
 #include "gr/GRKLSplit.h"
+#include "gr/GRCopy.h"
 
 #include "GRMarks.h"
 #include "gr/GRDListRange.h"
@@ -22,8 +23,7 @@ GRKLSplitInfo& GRKLSplitInfo::operator=(const GRKLSplitInfo&)
 
 void GRKLSplitInfo::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRKLSplitInfo*>(other);
+    assignFrom(*this, other);
 }
 
 void GRKLSplitInfo::GRKLSplitInfomemberCopy(const GRKLSplitInfo&)
@@ -77,8 +77,7 @@ GRKLSplit::~GRKLSplit()
 
 void GRKLSplit::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRKLSplit*>(other);
+    assignFrom(*this, other);
 }
 
 void GRKLSplit::GRKLSplitmemberCopy(const GRKLSplit&)

@@ -1,4 +1,5 @@
 #include "gr/GRDList.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListQS.h"
 #include "gr/GRGeometry.h"
 #include "gr/GRView.h"
@@ -17,8 +18,7 @@ GRMarkSort& GRMarkSort::operator=(const GRMarkSort& other)
 
 void GRMarkSort::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRMarkSort*>(other);
+    assignFrom(*this, other);
 }
 
 void GRMarkSort::GRMarkSortmemberCopy(const GRMarkSort& other)

@@ -1,4 +1,5 @@
 #include "gr/GRNavigationMgr.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRCollapseDFS.h"
 #include "gr/GRDListRange.h"
@@ -52,8 +53,7 @@ GRNavigationMgr::~GRNavigationMgr()
 
 void GRNavigationMgr::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRNavigationMgr*>(other);
+    assignFrom(*this, other);
 }
 
 GRSubjectView* GRNavigationMgr::pSubjectView()

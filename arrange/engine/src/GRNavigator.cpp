@@ -1,4 +1,5 @@
 #include "gr/GRNavigator.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
@@ -37,8 +38,7 @@ GRNavigator::~GRNavigator() = default;
 
 void GRNavigator::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRNavigator*>(other);
+    assignFrom(*this, other);
 }
 
 void GRNavigator::GRNavigatormemberCopy(const GRNavigator&)
@@ -93,8 +93,7 @@ GRFromNavigator::~GRFromNavigator()
 
 void GRFromNavigator::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRFromNavigator*>(other);
+    assignFrom(*this, other);
 }
 
 void GRFromNavigator::GRFromNavigatormemberCopy(const GRFromNavigator&)
@@ -156,8 +155,7 @@ GRToNavigator::~GRToNavigator()
 
 void GRToNavigator::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRToNavigator*>(other);
+    assignFrom(*this, other);
 }
 
 void GRToNavigator::GRToNavigatormemberCopy(const GRToNavigator&)

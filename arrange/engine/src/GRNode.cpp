@@ -1,4 +1,5 @@
 #include "gr/GRNode.h"
+#include "gr/GRCopy.h"
 
 #include "GRLinkedCell.h"
 #include "gr/GRDigraph.h"
@@ -87,8 +88,7 @@ GRNode::~GRNode()
 
 void GRNode::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRNode*>(other);
+    assignFrom(*this, other);
 }
 
 void GRNode::GRNodeinit()

@@ -1,4 +1,5 @@
 #include "gr/GRPOBFS.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRNode.h"
 #include "gr/GRTravInfo.h"
@@ -22,8 +23,7 @@ GRPOBFS& GRPOBFS::operator=(const GRPOBFS& other)
 
 void GRPOBFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRPOBFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRPOBFS::GRPOBFSmemberCopy(const GRPOBFS& other)

@@ -1,4 +1,5 @@
 #include "gr/GRPad.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -26,8 +27,7 @@ GRPad::~GRPad()
 
 void GRPad::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRPad*>(other);
+    assignFrom(*this, other);
 }
 
 void GRPad::GRPadmemberCopy(const GRPad& other)

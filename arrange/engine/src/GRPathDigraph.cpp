@@ -1,4 +1,5 @@
 #include "gr/GRPathDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -37,8 +38,7 @@ GRPathDigraph::~GRPathDigraph()
 
 void GRPathDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRPathDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRPathDigraph::GRPathDigraphinit(GRDigraph* digraph)

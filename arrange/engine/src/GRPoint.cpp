@@ -1,4 +1,5 @@
 #include "gr/GRArithmetic.h"
+#include "gr/GRCopy.h"
 #include "gr/GRGeometry.h"
 #include "gr/GRTransform.h"
 
@@ -22,8 +23,7 @@ GRPoint& GRPoint::operator=(const GRPoint& other)
 
 void GRPoint::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRPoint*>(other);
+    assignFrom(*this, other);
 }
 
 void GRPoint::GRPointmemberCopy(const GRPoint& other)

@@ -1,4 +1,5 @@
 #include "gr/GRDList.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListQS.h"
 
 #include <cstdlib>
@@ -17,8 +18,7 @@ GRQSDList& GRQSDList::operator=(const GRQSDList& other)
 
 void GRQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRQSDList::GRQSDListmemberCopy(const GRQSDList&)

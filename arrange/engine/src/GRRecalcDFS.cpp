@@ -1,4 +1,5 @@
 #include "gr/GRRecalcDFS.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GRNavigationMgr.h"
@@ -27,8 +28,7 @@ GRRecalcDFS& GRRecalcDFS::operator=(const GRRecalcDFS& other)
 
 void GRRecalcDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRRecalcDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRRecalcDFS::GRRecalcDFSmemberCopy(const GRRecalcDFS& other)
@@ -79,8 +79,7 @@ GRListRecalcDFS& GRListRecalcDFS::operator=(const GRListRecalcDFS& other)
 
 void GRListRecalcDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRListRecalcDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRListRecalcDFS::GRListRecalcDFSmemberCopy(const GRListRecalcDFS& other)

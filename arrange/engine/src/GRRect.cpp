@@ -1,4 +1,5 @@
 #include "gr/GRArithmetic.h"
+#include "gr/GRCopy.h"
 #include "gr/GRGeometry.h"
 #include "gr/GRTransform.h"
 
@@ -55,8 +56,7 @@ GRRect& GRRect::operator=(const GRRect& other)
 
 void GRRect::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRRect*>(other);
+    assignFrom(*this, other);
 }
 
 void GRRect::GRRectmemberCopy(const GRRect& other)

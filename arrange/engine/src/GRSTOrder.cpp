@@ -1,4 +1,5 @@
 #include "gr/GRSTOrder.h"
+#include "gr/GRCopy.h"
 
 #include "GRExpertChoices.h"
 #include "gr/GRABO.h"
@@ -33,8 +34,7 @@ GRSTOrder::~GRSTOrder()
 
 void GRSTOrder::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSTOrder*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSTOrder::GRSTOrdermemberCopy(const GRSTOrder& other)

@@ -1,4 +1,5 @@
 #include "gr/GRSeedBFS.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDListRange.h"
 #include "gr/GRNode.h"
@@ -35,8 +36,7 @@ GRSeedBFS::~GRSeedBFS()
 
 void GRSeedBFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSeedBFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSeedBFS::GRSeedBFSmemberCopy(const GRSeedBFS& other)

@@ -1,4 +1,5 @@
 #include "gr/GRSharedDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
@@ -30,8 +31,7 @@ GRSharedDigraph::~GRSharedDigraph()
 
 void GRSharedDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSharedDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSharedDigraph::GRSharedDigraphmemberCopy(const GRSharedDigraph& other)

@@ -1,4 +1,5 @@
 #include "gr/GRSharedEdge.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRSharedPathDigraph.h"
 #include "gr/GRStyleEdge.h"
@@ -26,8 +27,7 @@ GRSharedEdge::~GRSharedEdge() = default;
 
 void GRSharedEdge::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSharedEdge*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSharedEdge::GRSharedEdgememberCopy(const GRSharedEdge& other)
@@ -61,8 +61,7 @@ GRSharedPathDigraph::~GRSharedPathDigraph() = default;
 
 void GRSharedPathDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSharedPathDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSharedPathDigraph::GRSharedPathDigraphmemberCopy(const GRSharedPathDigraph& other)

@@ -1,4 +1,5 @@
 #include "gr/GRSharedNode.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRConstraint.h"
 #include "gr/GRGeometry.h"
@@ -36,8 +37,7 @@ GRSharedNode::~GRSharedNode()
 
 void GRSharedNode::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSharedNode*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSharedNode::GRSharedNodememberCopy(const GRSharedNode& other)

@@ -1,4 +1,5 @@
 #include "gr/GRSharedView.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRStyleView.h"
 
@@ -38,8 +39,7 @@ GRSharedView::~GRSharedView()
 
 void GRSharedView::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSharedView*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSharedView::GRSharedViewmemberCopy(const GRSharedView& other)
@@ -96,8 +96,7 @@ GRSharedBDigraph::~GRSharedBDigraph() = default;
 
 void GRSharedBDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSharedBDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSharedBDigraph::GRSharedBDigraphmemberCopy(const GRSharedBDigraph& other)

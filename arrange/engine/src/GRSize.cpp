@@ -1,4 +1,5 @@
 #include "gr/GRArithmetic.h"
+#include "gr/GRCopy.h"
 #include "gr/GRGeometry.h"
 
 #include <cmath>
@@ -24,8 +25,7 @@ GRSize& GRSize::operator=(const GRSize& other)
 
 void GRSize::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSize*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSize::GRSizememberCopy(const GRSize& other)

@@ -1,4 +1,5 @@
 #include "gr/GRStyleBDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRBDigraph.h"
 #include "gr/GRConstraint.h"
@@ -42,8 +43,7 @@ GRStyleBDigraph::~GRStyleBDigraph() = default;
 
 void GRStyleBDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRStyleBDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRStyleBDigraph::GRStyleBDigraphmemberCopy(const GRStyleBDigraph&)

@@ -1,4 +1,5 @@
 #include "gr/GRStyleView.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRSharedView.h"
 
@@ -23,8 +24,7 @@ GRStyleView::~GRStyleView() = default;
 
 void GRStyleView::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRStyleView*>(other);
+    assignFrom(*this, other);
 }
 
 void GRStyleView::GRStyleViewmemberCopy(const GRStyleView&)

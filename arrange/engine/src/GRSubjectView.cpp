@@ -1,4 +1,5 @@
 #include "gr/GRSubjectView.h"
+#include "gr/GRCopy.h"
 
 GRSubjectView::GRSubjectView(GRObject* object)
     : object_(object)
@@ -37,8 +38,7 @@ GRSubjectView::~GRSubjectView()
 
 void GRSubjectView::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSubjectView*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSubjectView::GRSubjectViewmemberCopy(GRSubjectView& other)

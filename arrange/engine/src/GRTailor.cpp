@@ -1,4 +1,5 @@
 #include "gr/GRTailor.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 
@@ -28,8 +29,7 @@ GRTailor::~GRTailor() = default;
 
 void GRTailor::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRTailor*>(other);
+    assignFrom(*this, other);
 }
 
 void GRTailor::init()

@@ -1,4 +1,5 @@
 #include "gr/GRText.h"
+#include "gr/GRCopy.h"
 
 #include <cstring>
 
@@ -32,8 +33,7 @@ GRText::~GRText() = default;
 
 void GRText::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRText*>(other);
+    assignFrom(*this, other);
 }
 
 void GRText::GRTextmemberCopy(const GRText& other)

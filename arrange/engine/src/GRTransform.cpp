@@ -1,4 +1,5 @@
 #include "gr/GRTransform.h"
+#include "gr/GRCopy.h"
 
 #include <cstdint>
 #include <limits>
@@ -41,8 +42,7 @@ GRTransform& GRTransform::operator=(const GRTransform& other)
 
 void GRTransform::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRTransform*>(other);
+    assignFrom(*this, other);
 }
 
 void GRTransform::GRTransformmemberCopy(const GRTransform& other)

@@ -1,4 +1,5 @@
 #include "gr/GRTravInfo.h"
+#include "gr/GRCopy.h"
 
 GRTravInfo::GRTravInfo(GRTraversal* owner)
     : owner_(owner)
@@ -19,8 +20,7 @@ GRTravInfo& GRTravInfo::operator=(const GRTravInfo& other)
 
 void GRTravInfo::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRTravInfo*>(other);
+    assignFrom(*this, other);
 }
 
 void GRTravInfo::GRTravInfomemberCopy(const GRTravInfo& other)
@@ -59,8 +59,7 @@ GRBicInfo& GRBicInfo::operator=(const GRBicInfo& other)
 
 void GRBicInfo::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBicInfo*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBicInfo::GRBicInfomemberCopy(const GRBicInfo& other)
@@ -107,8 +106,7 @@ GRDistInfo& GRDistInfo::operator=(const GRDistInfo& other)
 
 void GRDistInfo::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDistInfo*>(other);
+    assignFrom(*this, other);
 }
 
 void GRDistInfo::GRDistInfomemberCopy(const GRDistInfo& other)
@@ -146,8 +144,7 @@ GREarInfo& GREarInfo::operator=(const GREarInfo& other)
 
 void GREarInfo::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREarInfo*>(other);
+    assignFrom(*this, other);
 }
 
 void GREarInfo::GREarInfomemberCopy(const GREarInfo& other)
@@ -184,8 +181,7 @@ GREvTaInfo& GREvTaInfo::operator=(const GREvTaInfo& other)
 
 void GREvTaInfo::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREvTaInfo*>(other);
+    assignFrom(*this, other);
 }
 
 void GREvTaInfo::GREvTaInfomemberCopy(const GREvTaInfo& other)
@@ -232,8 +228,7 @@ GRClusterInfo& GRClusterInfo::operator=(const GRClusterInfo& other)
 
 void GRClusterInfo::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRClusterInfo*>(other);
+    assignFrom(*this, other);
 }
 
 void GRClusterInfo::GRClusterInfomemberCopy(const GRClusterInfo& other)

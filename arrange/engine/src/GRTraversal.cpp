@@ -1,4 +1,5 @@
 #include "gr/GRTraversal.h"
+#include "gr/GRCopy.h"
 
 #include "GRMarks.h"
 #include "gr/GRDListRange.h"
@@ -43,8 +44,7 @@ GRTraversal::~GRTraversal()
 
 void GRTraversal::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRTraversal*>(other);
+    assignFrom(*this, other);
 }
 
 void GRTraversal::GRTraversalmemberCopy(const GRTraversal& other)

@@ -1,4 +1,5 @@
 #include "gr/GRUpdateOwner.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 
@@ -22,8 +23,7 @@ GRUpdateOwner::~GRUpdateOwner() = default;
 
 void GRUpdateOwner::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRUpdateOwner*>(other);
+    assignFrom(*this, other);
 }
 
 void GRUpdateOwner::GRUpdateOwnermemberCopy(const GRUpdateOwner&)
@@ -86,8 +86,7 @@ GRFramePercent::~GRFramePercent() = default;
 
 void GRFramePercent::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRFramePercent*>(other);
+    assignFrom(*this, other);
 }
 
 void GRFramePercent::init()

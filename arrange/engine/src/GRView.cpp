@@ -1,4 +1,5 @@
 #include "gr/GRView.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
@@ -35,8 +36,7 @@ GRView::~GRView()
 
 void GRView::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRView*>(other);
+    assignFrom(*this, other);
 }
 
 void GRView::GRViewinit(GRDigraph* digraph)

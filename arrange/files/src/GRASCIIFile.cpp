@@ -1,4 +1,5 @@
 #include "gr/files/GRASCIIFile.h"
+#include "gr/GRCopy.h"
 
 #include "GRFilesFormat.h"
 #include "gr/files/GRFileStatus.h"
@@ -32,8 +33,7 @@ GRASCIIFile::~GRASCIIFile() = default;
 
 void GRASCIIFile::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRASCIIFile*>(other);
+    assignFrom(*this, other);
 }
 
 void GRASCIIFile::GRASCIIFilememberCopy(const GRASCIIFile&)

@@ -1,4 +1,5 @@
 #include "gr/files/GRModelFile.h"
+#include "gr/GRCopy.h"
 
 #include "GRModelFileJournal.h"
 #include "GRModelFileSupport.h"
@@ -61,8 +62,7 @@ GRModelFile::~GRModelFile()
 
 void GRModelFile::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRModelFile*>(other);
+    assignFrom(*this, other);
 }
 
 void GRModelFile::GRModelFilememberCopy(const GRModelFile& other)

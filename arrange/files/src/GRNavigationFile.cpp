@@ -1,4 +1,5 @@
 #include "gr/files/GRNavigationFile.h"
+#include "gr/GRCopy.h"
 
 #include "GRModelFileSupport.h"
 #include "gr/GRCollapseDFS.h"
@@ -98,8 +99,7 @@ GRNavigationFile::~GRNavigationFile() = default;
 
 void GRNavigationFile::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRNavigationFile*>(other);
+    assignFrom(*this, other);
 }
 
 void GRNavigationFile::GRNavigationFilememberCopy(const GRNavigationFile& other)

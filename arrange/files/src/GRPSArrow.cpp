@@ -1,4 +1,5 @@
 #include "gr/files/GRPSArrow.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRArithmetic.h"
 #include "gr/GREdge.h"
@@ -62,8 +63,7 @@ GRPSArrow& GRPSArrow::operator=(const GRPSArrow&)
 
 void GRPSArrow::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRPSArrow*>(other);
+    assignFrom(*this, other);
 }
 
 void GRPSArrow::GRPSArrowmemberCopy(const GRPSArrow&)

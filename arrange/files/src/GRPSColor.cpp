@@ -1,4 +1,5 @@
 #include "gr/files/GRPSColor.h"
+#include "gr/GRCopy.h"
 
 #include "GRFilesFormat.h"
 #include "gr/files/GRFileStatus.h"
@@ -56,8 +57,7 @@ GRPSColor& GRPSColor::operator=(const GRPSColor& other)
 
 void GRPSColor::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRPSColor*>(other);
+    assignFrom(*this, other);
 }
 
 void GRPSColor::GRPSColormemberCopy(const GRPSColor& other)

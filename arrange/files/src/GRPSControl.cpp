@@ -1,4 +1,5 @@
 #include "gr/files/GRPSControl.h"
+#include "gr/GRCopy.h"
 
 GRPSControl::GRPSControl()
 {
@@ -23,8 +24,7 @@ GRPSControl::~GRPSControl() = default;
 
 void GRPSControl::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRPSControl*>(other);
+    assignFrom(*this, other);
 }
 
 void GRPSControl::GRPSControlmemberCopy(const GRPSControl& other)

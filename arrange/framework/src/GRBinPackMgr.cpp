@@ -1,4 +1,5 @@
 #include "gr/framework/GRBinPackMgr.h"
+#include "gr/GRCopy.h"
 
 #include <limits>
 #include <vector>
@@ -37,8 +38,7 @@ GRBinPackMgr::~GRBinPackMgr()
 
 void GRBinPackMgr::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBinPackMgr*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBinPackMgr::GRBinPackMgrmemberCopy(const GRBinPackMgr& other)
@@ -135,8 +135,7 @@ GRHBinPackMgr::~GRHBinPackMgr()
 
 void GRHBinPackMgr::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHBinPackMgr*>(other);
+    assignFrom(*this, other);
 }
 
 void GRHBinPackMgr::GRHBinPackMgrmemberCopy(const GRHBinPackMgr&)

@@ -1,4 +1,5 @@
 #include "gr/framework/GRDrawOrder.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -105,8 +106,7 @@ GRNDrawQSDList& GRNDrawQSDList::operator=(const GRNDrawQSDList& other)
 
 void GRNDrawQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRNDrawQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRNDrawQSDList::GRNDrawQSDListmemberCopy(const GRNDrawQSDList&)
@@ -126,8 +126,7 @@ GREDrawQSDList& GREDrawQSDList::operator=(const GREDrawQSDList& other)
 
 void GREDrawQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GREDrawQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GREDrawQSDList::GREDrawQSDListmemberCopy(const GREDrawQSDList&)
@@ -147,8 +146,7 @@ GRIEWQSDList& GRIEWQSDList::operator=(const GRIEWQSDList& other)
 
 void GRIEWQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRIEWQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRIEWQSDList::GRIEWQSDListmemberCopy(const GRIEWQSDList&)
@@ -168,8 +166,7 @@ GROEWQSDList& GROEWQSDList::operator=(const GROEWQSDList& other)
 
 void GROEWQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GROEWQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GROEWQSDList::GROEWQSDListmemberCopy(const GROEWQSDList&)

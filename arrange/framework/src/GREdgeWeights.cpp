@@ -1,4 +1,5 @@
 #include "gr/framework/GREdgeWeights.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -24,8 +25,7 @@ GRIEWBFS& GRIEWBFS::operator=(const GRIEWBFS& other)
 
 void GRIEWBFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRIEWBFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRIEWBFS::GRIEWBFSmemberCopy(const GRIEWBFS&)
@@ -79,8 +79,7 @@ GROEWDFS& GROEWDFS::operator=(const GROEWDFS& other)
 
 void GROEWDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GROEWDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GROEWDFS::GROEWDFSmemberCopy(const GROEWDFS&)

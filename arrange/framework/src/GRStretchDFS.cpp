@@ -1,4 +1,5 @@
 #include "gr/framework/GRStretchDFS.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -25,8 +26,7 @@ GRStretchDFS& GRStretchDFS::operator=(const GRStretchDFS& other)
 
 void GRStretchDFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRStretchDFS*>(other);
+    assignFrom(*this, other);
 }
 
 void GRStretchDFS::GRStretchDFSmemberCopy(const GRStretchDFS&)

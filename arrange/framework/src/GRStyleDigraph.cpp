@@ -1,4 +1,5 @@
 #include "gr/framework/GRStyleDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "GRListOrder.h"
 #include "gr/GRDigraph.h"
@@ -46,8 +47,7 @@ GRStyleDigraph::~GRStyleDigraph()
 
 void GRStyleDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRStyleDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRStyleDigraph::GRStyleDigraphmemberCopy(GRStyleDigraph& other)

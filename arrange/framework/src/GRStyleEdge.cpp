@@ -1,4 +1,5 @@
 #include "gr/framework/GRStyleEdge.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -28,8 +29,7 @@ GRStyleEdge::~GRStyleEdge() = default;
 
 void GRStyleEdge::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRStyleEdge*>(other);
+    assignFrom(*this, other);
 }
 
 void GRStyleEdge::GRStyleEdgememberCopy(const GRStyleEdge& other)

@@ -1,4 +1,5 @@
 #include "gr/framework/GRStyleModelFile.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GRExpert.h"
@@ -96,8 +97,7 @@ GRStyleModelFile::~GRStyleModelFile() = default;
 
 void GRStyleModelFile::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRStyleModelFile*>(other);
+    assignFrom(*this, other);
 }
 
 void GRStyleModelFile::GRStyleModelFilememberCopy(const GRStyleModelFile& other)

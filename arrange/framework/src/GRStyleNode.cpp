@@ -1,4 +1,5 @@
 #include "gr/framework/GRStyleNode.h"
+#include "gr/GRCopy.h"
 
 #include "GRListOrder.h"
 #include "gr/GRConstraint.h"
@@ -37,8 +38,7 @@ GRStyleNode::~GRStyleNode()
 
 void GRStyleNode::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRStyleNode*>(other);
+    assignFrom(*this, other);
 }
 
 void GRStyleNode::GRStyleNodememberCopy(GRStyleNode& other)

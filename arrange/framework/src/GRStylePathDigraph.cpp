@@ -1,4 +1,5 @@
 #include "gr/framework/GRStylePathDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -28,8 +29,7 @@ GRStylePathDigraph::~GRStylePathDigraph() = default;
 
 void GRStylePathDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRStylePathDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRStylePathDigraph::GRStylePathDigraphmemberCopy(const GRStylePathDigraph& other)

@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRExpNode.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRBDigraph.h"
 #include "gr/GREdge.h"
@@ -70,8 +71,7 @@ GRLinkNodeBin::~GRLinkNodeBin()
 
 void GRLinkNodeBin::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRLinkNodeBin*>(other);
+    assignFrom(*this, other);
 }
 
 GRLinkNodeBin* GRLinkNodeBinCastDown(void* pointer)
@@ -109,8 +109,7 @@ GRExpNode::~GRExpNode()
 
 void GRExpNode::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRExpNode*>(other);
+    assignFrom(*this, other);
 }
 
 int GRExpNode::flag(int bit, int on)

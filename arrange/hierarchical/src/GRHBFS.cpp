@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHBFS.h"
+#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
 #include "gr/GRDListRange.h"
@@ -52,8 +53,7 @@ GRLevelInfo& GRLevelInfo::operator=(const GRLevelInfo& other)
 
 void GRLevelInfo::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRLevelInfo*>(other);
+    assignFrom(*this, other);
 }
 
 void GRLevelInfo::GRLevelInfomemberCopy(const GRLevelInfo& other)
@@ -91,8 +91,7 @@ GRHBFS::~GRHBFS() = default;
 
 void GRHBFS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHBFS*>(other);
+    assignFrom(*this, other);
 }
 
 GRHDigraph* GRHBFS::pView() const

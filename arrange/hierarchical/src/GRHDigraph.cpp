@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
 #include "gr/GRDList.h"
@@ -75,8 +76,7 @@ GRHDigraph::~GRHDigraph()
 
 void GRHDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 GRExpert* GRHDigraph::newExpert(GRDigraph* digraph)

@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHEdge.h"
+#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
 #include "gr/GRDigraph.h"
@@ -50,8 +51,7 @@ GRHEdge::~GRHEdge()
 
 void GRHEdge::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHEdge*>(other);
+    assignFrom(*this, other);
 }
 
 void GRHEdge::GRHEdgememberCopy(const GRHEdge& other)

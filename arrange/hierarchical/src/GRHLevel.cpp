@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHLevel.h"
+#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
 #include "gr/GRDigraph.h"
@@ -86,8 +87,7 @@ GRHLevel::~GRHLevel()
 
 void GRHLevel::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHLevel*>(other);
+    assignFrom(*this, other);
 }
 
 void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)

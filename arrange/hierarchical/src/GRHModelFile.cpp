@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHModelFile.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/files/GRASCIIFile.h"
@@ -92,8 +93,7 @@ GRHModelFile::~GRHModelFile() = default;
 
 void GRHModelFile::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHModelFile*>(other);
+    assignFrom(*this, other);
 }
 
 void GRHModelFile::writeHeader()

@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHNode.h"
+#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
 #include "gr/GRDigraph.h"
@@ -45,8 +46,7 @@ GRHNode::~GRHNode()
 
 void GRHNode::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHNode*>(other);
+    assignFrom(*this, other);
 }
 
 void GRHNode::GRHNodememberCopy(GRHNode& other)

@@ -1,4 +1,5 @@
 #include "GRHViews.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/hierarchical/GRHLevel.h"
@@ -195,8 +196,7 @@ GRHClump::~GRHClump()
 
 void GRHClump::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHClump*>(other);
+    assignFrom(*this, other);
 }
 
 void GRHClump::GRHClumpmemberCopy(GRHClump& other)

@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHPathDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
 #include "gr/GRDigraph.h"
@@ -36,8 +37,7 @@ GRHPathDigraph::~GRHPathDigraph() = default;
 
 void GRHPathDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHPathDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 GRHDigraph* GRHPathDigraph::pHDigraph() const

@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHSort.h"
+#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
 #include "gr/GRConstraint.h"
@@ -172,8 +173,7 @@ GRBaryDListQS& GRBaryDListQS::operator=(const GRBaryDListQS& other)
 
 void GRBaryDListQS::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBaryDListQS*>(other);
+    assignFrom(*this, other);
 }
 
 int GRBaryDListQS::vCompare(GRDListOb* a, GRDListOb* b)
@@ -190,8 +190,7 @@ int GRBaryDListQS::vCompare(GRDListOb* a, GRDListOb* b)
 
 void GRXInEdgeSort::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRXInEdgeSort*>(other);
+    assignFrom(*this, other);
 }
 
 int GRXInEdgeSort::vCompare(GRDListOb* a, GRDListOb* b)
@@ -203,8 +202,7 @@ int GRXInEdgeSort::vCompare(GRDListOb* a, GRDListOb* b)
 
 void GRXOutEdgeSort::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRXOutEdgeSort*>(other);
+    assignFrom(*this, other);
 }
 
 int GRXOutEdgeSort::vCompare(GRDListOb* a, GRDListOb* b)
@@ -231,8 +229,7 @@ GRBaryQSDList& GRBaryQSDList::operator=(const GRBaryQSDList& other)
 
 void GRBaryQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRBaryQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRBaryQSDList::vFirstLoop(GRQSDListRecord* record)
@@ -247,8 +244,7 @@ void GRBaryQSDList::vqsort(void* array, long count, unsigned long)
 
 void GRDisconnectedNodeQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDisconnectedNodeQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRDisconnectedNodeQSDList::vqsort(void* array, long count, unsigned long)
@@ -258,8 +254,7 @@ void GRDisconnectedNodeQSDList::vqsort(void* array, long count, unsigned long)
 
 void GRExpQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRExpQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 // Each record's key becomes the rank of its gateway node's first appearance,
@@ -278,8 +273,7 @@ void GRExpQSDList::vqsort(void* array, long count, unsigned long)
 
 void GRFanDrawQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRFanDrawQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRFanDrawQSDList::vqsort(void* array, long count, unsigned long)
@@ -289,8 +283,7 @@ void GRFanDrawQSDList::vqsort(void* array, long count, unsigned long)
 
 void GRLSEQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRLSEQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRLSEQSDList::vqsort(void* array, long count, unsigned long)
@@ -300,8 +293,7 @@ void GRLSEQSDList::vqsort(void* array, long count, unsigned long)
 
 void GRSortByYQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSortByYQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSortByYQSDList::vqsort(void* array, long count, unsigned long)
@@ -311,8 +303,7 @@ void GRSortByYQSDList::vqsort(void* array, long count, unsigned long)
 
 void GRTileQSDList::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRTileQSDList*>(other);
+    assignFrom(*this, other);
 }
 
 void GRTileQSDList::vqsort(void* array, long count, unsigned long)

@@ -1,4 +1,5 @@
 #include "gr/hierarchical/GRHTailor.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 
@@ -27,8 +28,7 @@ GRHTailor::~GRHTailor() = default;
 
 void GRHTailor::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHTailor*>(other);
+    assignFrom(*this, other);
 }
 
 void GRHTailor::GRHTailormemberCopy(const GRHTailor& other)
@@ -125,8 +125,7 @@ GRHExpert::~GRHExpert() = default;
 
 void GRHExpert::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHExpert*>(other);
+    assignFrom(*this, other);
 }
 
 void GRHExpert::GRHExpertmemberCopy(const GRHExpert& other)
@@ -150,8 +149,7 @@ GRHConstraint::~GRHConstraint() = default;
 
 void GRHConstraint::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRHConstraint*>(other);
+    assignFrom(*this, other);
 }
 
 int GRHConstraint::setConstrained(int value)

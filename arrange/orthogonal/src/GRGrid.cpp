@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GRGrid.h"
+#include "gr/GRCopy.h"
 
 #include "gr/orthogonal/GRGridLine.h"
 #include "gr/orthogonal/GRGridSegment.h"
@@ -49,8 +50,7 @@ GRGrid::~GRGrid()
 
 void GRGrid::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRGrid*>(other);
+    assignFrom(*this, other);
 }
 
 void GRGrid::emptyGrid()

@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GRGridLine.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GREdge.h"
 #include "gr/GRPathDigraph.h"
@@ -60,8 +61,7 @@ GRGridLine::~GRGridLine()
 
 void GRGridLine::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRGridLine*>(other);
+    assignFrom(*this, other);
 }
 
 void GRGridLine::GRGridLinememberCopy(const GRGridLine& other)
@@ -190,8 +190,7 @@ GRColumn::~GRColumn() = default;
 
 void GRColumn::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRColumn*>(other);
+    assignFrom(*this, other);
 }
 
 GRGridLineSort* GRColumn::newGridLineSort()
@@ -226,8 +225,7 @@ GRRow::~GRRow() = default;
 
 void GRRow::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRRow*>(other);
+    assignFrom(*this, other);
 }
 
 GRGridLineSort* GRRow::newGridLineSort()
@@ -288,6 +286,5 @@ GRDividerRow::~GRDividerRow() = default;
 
 void GRDividerRow::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRDividerRow*>(other);
+    assignFrom(*this, other);
 }

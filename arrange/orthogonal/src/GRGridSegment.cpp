@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GRGridSegment.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDList.h"
 #include "gr/GREdge.h"
@@ -81,8 +82,7 @@ GRGridSegment::~GRGridSegment()
 
 void GRGridSegment::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRGridSegment*>(other);
+    assignFrom(*this, other);
 }
 
 void GRGridSegment::GRGridSegmentmemberCopy(const GRGridSegment& other)

@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GRGridSort.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRBinTree.h"
 #include "gr/GREdge.h"
@@ -17,8 +18,7 @@ GRGridLineSort& GRGridLineSort::operator=(const GRGridLineSort& other) = default
 
 void GRGridLineSort::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRGridLineSort*>(other);
+    assignFrom(*this, other);
 }
 
 int GRGridLineSort::vCompare(GRDListOb* a, GRDListOb* b)
@@ -45,8 +45,7 @@ GRGridSegmentSort& GRGridSegmentSort::operator=(const GRGridSegmentSort& other) 
 
 void GRGridSegmentSort::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRGridSegmentSort*>(other);
+    assignFrom(*this, other);
 }
 
 int GRGridSegmentSort::vCompare(GRDListOb* a, GRDListOb* b)
@@ -67,8 +66,7 @@ GRInEdgeSort& GRInEdgeSort::operator=(const GRInEdgeSort& other) = default;
 
 void GRInEdgeSort::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRInEdgeSort*>(other);
+    assignFrom(*this, other);
 }
 
 int GRInEdgeSort::vCompare(GRDListOb* a, GRDListOb* b)

@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GRODigraph.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRBFS.h"
 #include "gr/GRDListRange.h"
@@ -99,8 +100,7 @@ GRODigraph::~GRODigraph()
 
 void GRODigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRODigraph*>(other);
+    assignFrom(*this, other);
 }
 
 void GRODigraph::GRODigraphmemberCopy(GRODigraph& other)

@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GROExpert.h"
+#include "gr/GRCopy.h"
 
 GROExpert::GROExpert(GRDigraph* digraph)
     : GRExpert(digraph)
@@ -22,8 +23,7 @@ GROExpert::~GROExpert() = default;
 
 void GROExpert::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GROExpert*>(other);
+    assignFrom(*this, other);
 }
 
 void GROExpert::GROExpertmemberCopy(const GROExpert& other)

@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GROModelFile.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
@@ -57,8 +58,7 @@ GROModelFile::~GROModelFile() = default;
 
 void GROModelFile::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GROModelFile*>(other);
+    assignFrom(*this, other);
 }
 
 GROTailor* GROModelFile::tailor() const

@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GRONode.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -73,8 +74,7 @@ GRONode::~GRONode()
 
 void GRONode::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRONode*>(other);
+    assignFrom(*this, other);
 }
 
 void GRONode::GRONodememberCopy(GRONode& other)

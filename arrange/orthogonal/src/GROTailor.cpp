@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GROTailor.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 
@@ -25,8 +26,7 @@ GROTailor::~GROTailor() = default;
 
 void GROTailor::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GROTailor*>(other);
+    assignFrom(*this, other);
 }
 
 void GROTailor::GROTailormemberCopy(const GROTailor& other)

@@ -1,4 +1,5 @@
 #include "gr/symmetric/GROneDArray.h"
+#include "gr/GRCopy.h"
 #include "gr/symmetric/GRTwoDArray.h"
 
 #include <algorithm>
@@ -25,8 +26,7 @@ GROneDArray::~GROneDArray() = default;
 
 void GROneDArray::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GROneDArray*>(other);
+    assignFrom(*this, other);
 }
 
 void GROneDArray::init(long count)
@@ -74,8 +74,7 @@ GRTwoDArray::~GRTwoDArray() = default;
 
 void GRTwoDArray::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRTwoDArray*>(other);
+    assignFrom(*this, other);
 }
 
 void GRTwoDArray::init(long rows, long columns)

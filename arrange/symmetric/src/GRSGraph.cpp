@@ -1,4 +1,5 @@
 #include "gr/symmetric/GRSGraph.h"
+#include "gr/GRCopy.h"
 
 #include "GRSRandom.h"
 #include "gr/GRConstraint.h"
@@ -91,8 +92,7 @@ GRSGraph::~GRSGraph() = default;
 
 void GRSGraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSGraph*>(other);
+    assignFrom(*this, other);
 }
 
 GRTailor* GRSGraph::newTailor(GRDigraph* digraph)

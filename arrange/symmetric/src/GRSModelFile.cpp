@@ -1,4 +1,5 @@
 #include "gr/symmetric/GRSModelFile.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/files/GRASCIIFile.h"
@@ -58,8 +59,7 @@ GRSModelFile::~GRSModelFile() = default;
 
 void GRSModelFile::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSModelFile*>(other);
+    assignFrom(*this, other);
 }
 
 GRSTailor* GRSModelFile::tailor() const

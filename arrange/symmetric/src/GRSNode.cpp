@@ -1,4 +1,5 @@
 #include "gr/symmetric/GRSNode.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRNode.h"
 #include "gr/GRText.h"
@@ -25,8 +26,7 @@ GRSNode::~GRSNode() = default;
 
 void GRSNode::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSNode*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSNode::print()

@@ -1,4 +1,5 @@
 #include "gr/symmetric/GRSPathDigraph.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -26,8 +27,7 @@ GRSPathDigraph::~GRSPathDigraph() = default;
 
 void GRSPathDigraph::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSPathDigraph*>(other);
+    assignFrom(*this, other);
 }
 
 int GRSPathDigraph::spanEdgeContinueTest(GREdge*, int multi)

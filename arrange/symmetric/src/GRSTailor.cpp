@@ -1,4 +1,5 @@
 #include "gr/symmetric/GRSTailor.h"
+#include "gr/GRCopy.h"
 
 #include "gr/GRDigraph.h"
 
@@ -25,8 +26,7 @@ GRSTailor::~GRSTailor() = default;
 
 void GRSTailor::vCopy(GRObject* other)
 {
-    if (other)
-        *this = *static_cast<GRSTailor*>(other);
+    assignFrom(*this, other);
 }
 
 void GRSTailor::GRSTailormemberCopy(const GRSTailor& other)

@@ -8,9 +8,11 @@ class GRNode;
 class GRStyleDigraph;
 
 // What a model file asks of one layout style's section: its header and
-// settings, and its keys of each node and edge. A style supplies its section
-// through GRSetModelFileSectionFactory; the model file makes one per style on
-// first use and owns it.
+// settings, and its keys of each node and edge. A style's digraph view makes
+// its section (GRStyleDigraph::newStyleModelFile); a factory set with
+// GRSetModelFileSectionFactory takes its place for that style, which no style
+// does (tests use it to watch the sections). The model file makes one section
+// per style on first use and owns it.
 //
 // While a section reads or writes, the digraph is switched to the section's
 // style. Readers see the model file's current key (doubleSlashText) and get

@@ -137,6 +137,6 @@ private:
     std::uint64_t randomState_ = 1;
 };
 
-// Installs the symmetric views as style 2 of the style registry and its
-// model-file section; done once when the library is loaded.
+// Installs the symmetric views as style 2 of the style registry (the digraph
+// view makes the model-file section); done once when the library is loaded.
 extern "C" void GRInstallSymmetricStyle();
