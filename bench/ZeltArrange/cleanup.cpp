@@ -2,6 +2,7 @@
 // the canvas view's command; then its steps one by one: the bridge's own work (recording the change,
 // sorting the graphics and building the digraph, moving the graphics) against the engine's layout
 // of the same digraph. "bridge_share" is the first over the second.
+#include "../OneLedger.h"
 #include "../ZeltArrangeEngine/SparseGraphs.h"
 
 #include <ZeltArrange/ZCLCleanUp.h>
@@ -13,7 +14,6 @@
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <editledger/CMEditLedger.h>
-#include <editledger/CMLedgerLocator.h>
 #include <gr/GRDigraph.h>
 #include <gr/GRTransform.h>
 #include <memory>
@@ -22,23 +22,6 @@
 namespace {
 
 constexpr int Symbols = 1'000;
-
-class OneLedger final : public CMLedgerLocator {
-public:
-    explicit OneLedger(CMEditLedger& ledger)
-        : m_ledger(ledger)
-    {
-        m_previous = install(this);
-    }
-    ~OneLedger() override { install(m_previous); }
-    CMEditLedger* ledgerForView(pf::Object&) override { return &m_ledger; }
-    CMEditLedger* keyWindowLedger() override { return &m_ledger; }
-    CMEditLedger* mainWindowLedger() override { return &m_ledger; }
-
-private:
-    CMEditLedger& m_ledger;
-    CMLedgerLocator* m_previous;
-};
 
 // The symbols in rows of 40, the lines between random pairs of them, a spanning tree first.
 struct Diagram {

@@ -1,3 +1,5 @@
+#include "../OneLedger.h"
+
 #include <ZeltDraw/Registration.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -6,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMEditLedger.h>
-#include <editledger/CMLedgerLocator.h>
 #include <editledger/CMObjectChange.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
@@ -27,24 +28,6 @@ public:
         return defined;
     }
     const pf::Class& objectClass() const override { return classObject(); }
-};
-
-// Every change goes to one undo manager.
-class OneLedger final : public CMLedgerLocator {
-public:
-    explicit OneLedger(CMEditLedger& ledger)
-        : m_ledger(ledger)
-    {
-        m_previous = install(this);
-    }
-    ~OneLedger() override { install(m_previous); }
-    CMEditLedger* ledgerForView(pf::Object&) override { return &m_ledger; }
-    CMEditLedger* keyWindowLedger() override { return &m_ledger; }
-    CMEditLedger* mainWindowLedger() override { return &m_ledger; }
-
-private:
-    CMEditLedger& m_ledger;
-    CMLedgerLocator* m_previous;
 };
 
 // A canvas of Count boxes on a grid of pages, some rotated, some locked.

@@ -1,3 +1,5 @@
+#include "../OneLedger.h"
+
 #include <ZeltDraw/EditorRegistration.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
@@ -6,7 +8,6 @@
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <benchmark/benchmark.h>
 #include <editledger/CMEditLedger.h>
-#include <editledger/CMLedgerLocator.h>
 #include <pf/Application.h>
 #include <pf/Event.h>
 #include <pf/RunLoop.h>
@@ -15,24 +16,6 @@
 namespace {
 
 constexpr int Count = 10'000;
-
-// Every change goes to one undo manager.
-class OneLedger final : public CMLedgerLocator {
-public:
-    explicit OneLedger(CMEditLedger& ledger)
-        : m_ledger(ledger)
-    {
-        m_previous = install(this);
-    }
-    ~OneLedger() override { install(m_previous); }
-    CMEditLedger* ledgerForView(pf::Object&) override { return &m_ledger; }
-    CMEditLedger* keyWindowLedger() override { return &m_ledger; }
-    CMEditLedger* mainWindowLedger() override { return &m_ledger; }
-
-private:
-    CMEditLedger& m_ledger;
-    CMLedgerLocator* m_previous;
-};
 
 // A canvas of 2000 by 2000 points holding Count framed rectangle symbols, 100 to a row, shown by a
 // canvas view that fills a window of the same size.

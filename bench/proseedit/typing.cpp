@@ -2,9 +2,10 @@
 // platform text alone, into the Emacs-style text, and into the undoable text with a document recording it;
 // then one undo of it all. The difference between the undoable text and its superclass is the cost of
 // recording.
+#include "../OneLedger.h"
+
 #include <benchmark/benchmark.h>
 #include <editledger/CMEditLedger.h>
-#include <editledger/CMLedgerLocator.h>
 #include <pf/Event.h>
 #include <pf/Text.h>
 #include <proseedit/TCUndoText.h>
@@ -15,27 +16,6 @@ namespace {
 
 constexpr std::size_t TextLength = 100'000;
 constexpr int Keys = 10'000;
-
-// Every view belongs to the one document.
-class OneDocument : public CMLedgerLocator {
-public:
-    explicit OneDocument(CMEditLedger& ledger)
-        : m_ledger(ledger)
-    {
-        m_previous = install(this);
-    }
-    ~OneDocument() override { install(m_previous); }
-    OneDocument(const OneDocument&) = delete;
-    OneDocument& operator=(const OneDocument&) = delete;
-
-    CMEditLedger* ledgerForView(pf::Object&) override { return &m_ledger; }
-    CMEditLedger* keyWindowLedger() override { return &m_ledger; }
-    CMEditLedger* mainWindowLedger() override { return &m_ledger; }
-
-private:
-    CMEditLedger& m_ledger;
-    CMLedgerLocator* m_previous;
-};
 
 std::string longText()
 {
@@ -84,11 +64,12 @@ void perKey(benchmark::State& state)
         Keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TypePlainText(benchmark::State& state)
+// Times typing every key into a fresh text of class T, outside the making and freeing of it.
+template <class T> void typeInto(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        pf::Ref text = pf::Text::make({{0, 0}, {500, 400}});
+        pf::Ref text = T::make({{0, 0}, {500, 400}});
         prepare(*text);
         state.ResumeTiming();
         typeAll(*text);
@@ -98,23 +79,12 @@ void BM_TypePlainText(benchmark::State& state)
     }
     perKey(state);
 }
+
+void BM_TypePlainText(benchmark::State& state) { typeInto<pf::Text>(state); }
 BENCHMARK(BM_TypePlainText)->Unit(benchmark::kMillisecond);
 
 // The undoable text's superclass: the same keys without recording.
-void BM_TypeEmacsText(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        pf::Ref text = ZGEmacsText::make({{0, 0}, {500, 400}});
-        prepare(*text);
-        state.ResumeTiming();
-        typeAll(*text);
-        state.PauseTiming();
-        text = nullptr;
-        state.ResumeTiming();
-    }
-    perKey(state);
-}
+void BM_TypeEmacsText(benchmark::State& state) { typeInto<ZGEmacsText>(state); }
 BENCHMARK(BM_TypeEmacsText)->Unit(benchmark::kMillisecond);
 
 void BM_TypeRecorded(benchmark::State& state)
@@ -122,7 +92,7 @@ void BM_TypeRecorded(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         pf::Ref ledger = pf::make<CMEditLedger>();
-        OneDocument document(*ledger);
+        OneLedger document(*ledger);
         pf::Ref text = TCUndoText::make({{0, 0}, {500, 400}});
         prepare(*text);
         state.ResumeTiming();
@@ -141,7 +111,7 @@ void BM_UndoTyping(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         pf::Ref ledger = pf::make<CMEditLedger>();
-        OneDocument document(*ledger);
+        OneLedger document(*ledger);
         pf::Ref text = TCUndoText::make({{0, 0}, {500, 400}});
         prepare(*text);
         typeAll(*text);

@@ -133,8 +133,19 @@ int GREdge::toggleReversed()
 
 int GREdge::traversed(int on)
 {
-    flag(kTraversed, on != 0);
+    if (flag(kTraversed) != (on != 0)) {
+        flag(kTraversed, on != 0);
+        countTraversedAtEnds(on ? 1 : -1);
+    }
     return traversed();
+}
+
+void GREdge::countTraversedAtEnds(long delta)
+{
+    if (fromPad_.connected() && fromPad_.pNode())
+        fromPad_.pNode()->traversedOutEdges_ += delta;
+    if (toPad_.connected() && toPad_.pNode())
+        toPad_.pNode()->traversedInEdges_ += delta;
 }
 
 int GREdge::collapsed(int on)
@@ -169,14 +180,19 @@ void GREdge::privateConnect(GRNode* node, GRPad* pad)
     gr::linkLast(list, this, isFrom ? fromCell_ : toCell_);
     pad->node_ = node;
     pad->connected(1);
+    if (traversed())
+        ++(isFrom ? node->traversedOutEdges_ : node->traversedInEdges_);
 }
 
 void GREdge::privateDisconnect(GRPad* pad, int keepNode)
 {
     const bool isFrom = pad == &fromPad_;
     GRNode* node = pad->pNode();
-    if (node && pad->connected())
+    if (node && pad->connected()) {
         gr::unlink(isFrom ? node->outEdges_ : node->inEdges_, this, isFrom ? fromCell_ : toCell_);
+        if (traversed())
+            --(isFrom ? node->traversedOutEdges_ : node->traversedInEdges_);
+    }
     if (node && !keepNode)
         pad->node_ = nullptr;
     pad->connected(0);

@@ -625,20 +625,12 @@ void GRNode::replaceEndNodesOfEdges(GRDList* edges, GRNode* newNode)
 
 int GRNode::unTraversedInEdges()
 {
-    for (GRDListOb* cell = inEdges_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (!static_cast<GREdge*>(cell->pObject())->traversed())
-            return 1;
-    }
-    return 0;
+    return traversedInEdges_ < inEdges_.itemsInDList() ? 1 : 0;
 }
 
 int GRNode::unTraversedOutEdges()
 {
-    for (GRDListOb* cell = outEdges_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (!static_cast<GREdge*>(cell->pObject())->traversed())
-            return 1;
-    }
-    return 0;
+    return traversedOutEdges_ < outEdges_.itemsInDList() ? 1 : 0;
 }
 
 void GRNode::reverseUnTraversedIncomingEdges(GRDList* reversed)

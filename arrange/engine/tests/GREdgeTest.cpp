@@ -151,6 +151,32 @@ TEST_F(EdgeTest, MultiEdgesJoinTheSameNodes)
     EXPECT_FALSE(edge->isAggregateMultiEdge(back, 1));
 }
 
+TEST_F(EdgeTest, NodesKnowWhetherAnEdgeIsLeftUntraversed)
+{
+    GRNode* c = digraph.addNode();
+    GREdge* edge = digraph.addEdge(a, b);
+    GREdge* other = digraph.addEdge(c, b);
+    edge->traversed(1);
+    EXPECT_TRUE(b->unTraversedInEdges());
+    EXPECT_FALSE(a->unTraversedOutEdges());
+    other->traversed(1);
+    EXPECT_FALSE(b->unTraversedInEdges());
+    // The mark travels with the edge as it turns, moves and comes back.
+    edge->reverse();
+    EXPECT_FALSE(b->unTraversedOutEdges());
+    EXPECT_FALSE(a->unTraversedInEdges());
+    edge->disconnect(2, 1);
+    other->traversed(0);
+    EXPECT_TRUE(b->unTraversedInEdges());
+    other->disconnect(2, 1);
+    EXPECT_FALSE(b->unTraversedInEdges());
+    edge->connectIfDisconnected();
+    other->connectIfDisconnected();
+    EXPECT_TRUE(b->unTraversedInEdges());
+    digraph.markAllEdgesUnTraversed();
+    EXPECT_TRUE(b->unTraversedOutEdges());
+}
+
 TEST_F(EdgeTest, AnUndirectedDrawingHasNoArrows)
 {
     GREdge* edge = digraph.addEdge(a, b);

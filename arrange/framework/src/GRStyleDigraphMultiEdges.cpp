@@ -11,7 +11,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,14 +126,38 @@ void GRStyleDigraph::aggregateMultiEdges()
         if (hasMembers(edge))
             add(edge);
     }
+    // A node's out-edges grouped by their head and in-edges by their tail, in
+    // list order, made when the node is first met: an edge's candidates are
+    // then only the edges that share both its ends.
+    struct Groups {
+        std::unordered_map<GRNode*, std::vector<GREdge*>> byHead;
+        std::unordered_map<GRNode*, std::vector<GREdge*>> byTail;
+    };
+    std::unordered_map<GRNode*, Groups> groupsAt;
+    auto groupsOf = [&](GRNode* node) -> Groups& {
+        auto [at, made] = groupsAt.try_emplace(node);
+        if (made) {
+            for (GREdge* edge : edgesOf(node->pOutEdgeDList()))
+                at->second.byHead[edge->pToNode()].push_back(edge);
+            if (undirected) {
+                for (GREdge* edge : edgesOf(node->pInEdgeDList()))
+                    at->second.byTail[edge->pFromNode()].push_back(edge);
+            }
+        }
+        return at->second;
+    };
     for (GREdge* single : edges) {
         if (hasMembers(single) || !single->pFromNode())
             continue;
         bool addedOther = false;
         bool stopped = false;
-        auto scan = [&](GRDList* list) {
-            for (GRDListOb* cell = list->pFirstDListOb(); cell && !stopped; cell = cell->pNextDListOb()) {
-                auto* other = static_cast<GREdge*>(cell->pObject());
+        auto scan = [&](const std::unordered_map<GRNode*, std::vector<GREdge*>>& groups) {
+            const auto group = groups.find(single->pToNode());
+            if (group == groups.end())
+                return;
+            for (GREdge* other : group->second) {
+                if (stopped)
+                    return;
                 if (!other->isAggregateMultiEdge(single, undirected))
                     continue;
                 if (hasMembers(other)) {
@@ -142,25 +169,32 @@ void GRStyleDigraph::aggregateMultiEdges()
                 }
             }
         };
-        scan(single->pFromNode()->pOutEdgeDList());
+        Groups& groups = groupsOf(single->pFromNode());
+        scan(groups.byHead);
         if (undirected && !stopped)
-            scan(single->pFromNode()->pInEdgeDList());
+            scan(groups.byTail);
         if (addedOther)
             add(single);
     }
 
-    std::vector<std::vector<GREdge*>> partitions;
-    for (GREdge* edge : found) {
-        std::vector<GREdge*>* home = nullptr;
-        for (auto& partition : partitions) {
-            if (partition.empty() || partition.front()->isMultiEdge(edge, undirected)) {
-                home = &partition;
-                break;
-            }
+    // Partitions by end pair (unordered when undirected), in order of discovery.
+    using Ends = std::pair<GRNode*, GRNode*>;
+    struct EndsHash {
+        std::size_t operator()(const Ends& ends) const
+        {
+            return std::hash<GRNode*>()(ends.first) * 31 + std::hash<GRNode*>()(ends.second);
         }
-        if (!home)
-            home = &partitions.emplace_back();
-        home->push_back(edge);
+    };
+    std::vector<std::vector<GREdge*>> partitions;
+    std::unordered_map<Ends, std::size_t, EndsHash> partitionOf;
+    for (GREdge* edge : found) {
+        Ends ends{edge->pFromNode(), edge->pToNode()};
+        if (undirected && std::less<GRNode*>()(ends.second, ends.first))
+            std::swap(ends.first, ends.second);
+        auto [at, made] = partitionOf.try_emplace(ends, partitions.size());
+        if (made)
+            partitions.emplace_back();
+        partitions[at->second].push_back(edge);
     }
 
     GRDList partitionList;

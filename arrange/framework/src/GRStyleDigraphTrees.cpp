@@ -14,6 +14,7 @@
 #include "gr/framework/GRStyleDigraph.h"
 #include "gr/framework/GRStyleNode.h"
 
+#include <algorithm>
 #include <queue>
 #include <unordered_map>
 #include <vector>
@@ -136,6 +137,7 @@ void GRStyleDigraph::reduceTreesEngine()
     GRDigraph* digraph = pDigraph();
     if (!digraph)
         return;
+    gatewayIndex_.reset();
     TreeEnds ends(digraph);
     auto cutter = [this, digraph](bool roots) {
         return [this, digraph, roots](GRNode* node, GRNode*& hungFrom) {
@@ -235,12 +237,74 @@ int GRStyleDigraph::allowGroupingToContinue(GRNode*)
     return 1;
 }
 
+// Only this digraph's grouping adds to the reduced list while trees are cut,
+// and a reduced digraph's gateway changes only when the grouping changes that
+// digraph; each such digraph is filed again under its new gateway's ends.
+// Entries left behind are checked against the gateway when they are read. The
+// index is built again whenever the list is not as the grouping left it.
+struct GRStyleDigraph::GatewayIndex {
+    GRDList* list = nullptr;
+    long items = -1;
+    GRDListOb* last = nullptr;
+    long nextPlace = 0;
+    std::unordered_map<GRDigraph*, long> place;
+    std::unordered_map<GRNode*, std::vector<GRDigraph*>> at;
+
+    void file(GRDigraph* tree, GRStyleDigraph* view)
+    {
+        if (place.try_emplace(tree, nextPlace).second)
+            ++nextPlace;
+        GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
+        if (!gateway)
+            return;
+        for (GRNode* end : {gateway->pFromNode(), gateway->pToNode()}) {
+            if (end)
+                at[end].push_back(tree);
+        }
+    }
+
+    // The digraphs filed under the node, in list order, each once.
+    std::vector<GRDigraph*> under(GRNode* node)
+    {
+        auto found = at.find(node);
+        if (found == at.end())
+            return {};
+        std::vector<GRDigraph*>& trees = found->second;
+        std::sort(trees.begin(), trees.end(), [this](GRDigraph* a, GRDigraph* b) { return place[a] < place[b]; });
+        trees.erase(std::unique(trees.begin(), trees.end()), trees.end());
+        return trees;
+    }
+
+    void leave(GRDList* reduced)
+    {
+        list = reduced;
+        items = reduced->itemsInDList();
+        last = reduced->pLastDListOb();
+    }
+};
+
+GRStyleDigraph::GatewayIndex& GRStyleDigraph::gatewayIndex()
+{
+    GRDList* reduced = pReducedDigraphDList();
+    if (!gatewayIndex_)
+        gatewayIndex_ = std::make_shared<GatewayIndex>();
+    GatewayIndex& index = *gatewayIndex_;
+    if (index.list != reduced || index.items != reduced->itemsInDList() || index.last != reduced->pLastDListOb()) {
+        index = GatewayIndex();
+        for (GRDigraph* tree : GRDListObjects<GRDigraph>(*reduced))
+            index.file(tree, styleDigraphOf(tree));
+        index.leave(reduced);
+    }
+    return index;
+}
+
 void GRStyleDigraph::groupReducedDigraphs(GRNode* node)
 {
     GRDigraph* digraph = pDigraph();
     if (!digraph || !node)
         return;
     GRDList* reduced = pReducedDigraphDList();
+    GatewayIndex& index = gatewayIndex();
     const bool grouping = allowGroupingToContinue(node);
     auto hasAtOneEnd = [this](GREdge* gateway, GRNode* end) {
         if (!gateway)
@@ -251,35 +315,40 @@ void GRStyleDigraph::groupReducedDigraphs(GRNode* node)
             return allowGroupingToContinue(gateway->pFromNode()) != 0;
         return false;
     };
-    GRDListOb* home = nullptr;
+    const std::vector<GRDigraph*> candidates = index.under(node);
+    std::size_t home = candidates.size();
     if (grouping) {
-        for (GRDListOb* cell = reduced->pFirstDListOb(); cell && !home; cell = cell->pNextDListOb()) {
-            GRStyleDigraph* view = styleDigraphOf(static_cast<GRDigraph*>(cell->pObject()));
+        for (std::size_t i = 0; i < candidates.size() && home == candidates.size(); ++i) {
+            GRStyleDigraph* view = styleDigraphOf(candidates[i]);
             if (view && hasAtOneEnd(view->findGatewayEdge(), node))
-                home = cell;
+                home = i;
         }
     }
-    if (!home) {
+    if (home == candidates.size()) {
         GRDigraph* tree = digraph->newDigraph();
         tree->layoutStyle(GR_STYLE_HIERARCHICAL);
         reduced->addIntoDList(reduced->pLastDListOb(), tree);
-        if (GRStyleDigraph* view = styleDigraphOf(tree))
+        GRStyleDigraph* view = styleDigraphOf(tree);
+        if (view)
             view->setReducedGraphTailoringParameters();
         tree->insertNode(node);
+        index.file(tree, view);
+        index.leave(reduced);
         return;
     }
-    auto* tree = static_cast<GRDigraph*>(home->pObject());
+    GRDigraph* tree = candidates[home];
     tree->insertNode(node);
-    if (!grouping)
-        return;
-    // The later parts of the same tree join this one.
-    for (GRDListOb* cell = home->pNextDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* other = static_cast<GRDigraph*>(cell->pObject());
-        GRStyleDigraph* view = styleDigraphOf(other);
-        GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
-        if (gateway && (gateway->pFromNode() == node || gateway->pToNode() == node))
-            tree->moveDigraph(other);
+    if (grouping) {
+        // The later parts of the same tree join this one.
+        for (std::size_t i = home + 1; i < candidates.size(); ++i) {
+            GRStyleDigraph* view = styleDigraphOf(candidates[i]);
+            GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
+            if (gateway && (gateway->pFromNode() == node || gateway->pToNode() == node))
+                tree->moveDigraph(candidates[i]);
+        }
     }
+    index.file(tree, styleDigraphOf(tree));
+    index.leave(reduced);
 }
 
 void GRStyleDigraph::setReducedGraphTailoringParameters()
@@ -313,6 +382,7 @@ GREdge* GRStyleDigraph::findGatewayEdge()
 
 void GRStyleDigraph::discardEmptyReducedDigraphs()
 {
+    gatewayIndex_.reset();
     GRDList* reduced = pReducedDigraphDList();
     for (GRDListOb* cell = reduced->pFirstDListOb(); cell;) {
         GRDListOb* next = cell->pNextDListOb();
@@ -327,6 +397,7 @@ void GRStyleDigraph::discardEmptyReducedDigraphs()
 
 void GRStyleDigraph::discardReducedDigraphs()
 {
+    gatewayIndex_.reset();
     GRDList* reduced = pReducedDigraphDList();
     for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reduced))
         delete tree;

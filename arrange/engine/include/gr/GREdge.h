@@ -106,6 +106,8 @@ private:
     GRStyleEdge* pStyleEdge(int style);
     void privateConnect(GRNode* node, GRPad* pad);
     void privateDisconnect(GRPad* pad, int keepNode);
+    // Keeps the end nodes' counts of traversed edges as the mark changes.
+    void countTraversedAtEnds(long delta);
     // The basic digraph that holds the edge when it is not a segment.
     GRBDigraph* pOwnDisconnectedList();
 

@@ -223,6 +223,10 @@ private:
     GRDigraph* representedDigraph_ = nullptr;
     GRDList inEdges_;
     GRDList outEdges_;
+    // How many edges of each list carry the traversed mark, kept by the edges,
+    // so that asking for an untraversed one does not scan the list.
+    long traversedInEdges_ = 0;
+    long traversedOutEdges_ = 0;
     GRRect* historyRect_ = nullptr;
     GRDigraph* connectedDigraph_ = nullptr;
     GRDList* cutVertexList_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "gr/GRStyleBDigraph.h"
 
+#include <memory>
+
 class GRBFS;
 class GRDList;
 class GRDListOb;
@@ -244,6 +246,12 @@ private:
     void addToExpansionQueue(GRNode* node);
     // Cuts every root (or leaf) whose one edge stays in its partition, from the last node back.
     int reduceTreeEnds(bool roots);
+
+    // The reduced digraphs by the end nodes of their gateway edges, so that
+    // grouping a cut node does not ask every reduced digraph for its gateway.
+    struct GatewayIndex;
+    GatewayIndex& gatewayIndex();
+    std::shared_ptr<GatewayIndex> gatewayIndex_;
 
     long multiEdgeSpacing_ = 8;
     GRExpert* expert_ = nullptr;
