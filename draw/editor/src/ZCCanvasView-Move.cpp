@@ -322,7 +322,8 @@ void ZCCanvasView::toDo_Create(pf::Object* event)
 
 // A new symbol of the class the defaults name under the key (a plain symbol where they name
 // none), in the model's shape and a copy of its style.
-pf::Ref<ZCSymbolGraphic> ZCCanvasView::newSymbolLike(ZCCanvas& c, ZCSymbolGraphic& model, std::string_view defaultsKey)
+pf::Ref<ZCSymbolGraphic> ZCCanvasView::newSymbolLike(
+    ZCCanvas& c, ZCSymbolGraphic& model, std::string_view defaultsKey)
 {
     const pf::Class* symbolClass = canvasViewData().defaultsTable().getDefaultValueForKey(defaultsKey);
     pf::Ref<pf::Object> made = symbolClass ? symbolClass->instantiate() : nullptr;
