@@ -320,6 +320,22 @@ void ZCCanvasView::toDo_Create(pf::Object* event)
     createGraphic(static_cast<pf::Event&>(*event));
 }
 
+// A new symbol of the class the defaults name under the key (a plain symbol where they name
+// none), in the model's shape and a copy of its style.
+pf::Ref<ZCSymbolGraphic> ZCCanvasView::newSymbolLike(ZCCanvas& c, ZCSymbolGraphic& model, std::string_view defaultsKey)
+{
+    const pf::Class* symbolClass = canvasViewData().defaultsTable().getDefaultValueForKey(defaultsKey);
+    pf::Ref<pf::Object> made = symbolClass ? symbolClass->instantiate() : nullptr;
+    pf::Ref<ZCSymbolGraphic> symbol(dynamic_cast<ZCSymbolGraphic*>(made.get()));
+    if (!symbol)
+        symbol = pf::make<ZCSymbolGraphic>();
+    pf::Ref<ZCSymbolStyle> style(
+        static_cast<ZCSymbolStyle*>(model.graphicStyle().objectClass().instantiate().get()));
+    style->copyValuesFrom(model.graphicStyle());
+    symbol->initWithCanvas(&c, &model.shape(), style.get(), true, nilDictionary());
+    return symbol;
+}
+
 void ZCCanvasView::createGraphic(pf::Event& event)
 {
     ZCCanvas* c = canvas();
@@ -327,15 +343,7 @@ void ZCCanvasView::createGraphic(pf::Event& event)
     if (!c || !model)
         return;
     pf::Point start = grid(convertPoint(event.locationInWindow(), nullptr));
-    const pf::Class* symbolClass = canvasViewData().defaultsTable().getDefaultValueForKey("1");
-    pf::Ref<pf::Object> made = symbolClass ? symbolClass->instantiate() : nullptr;
-    pf::Ref<ZCSymbolGraphic> symbol(dynamic_cast<ZCSymbolGraphic*>(made.get()));
-    if (!symbol)
-        symbol = pf::make<ZCSymbolGraphic>();
-    pf::Ref<ZCSymbolStyle> style(
-        static_cast<ZCSymbolStyle*>(model->graphicStyle().objectClass().instantiate().get()));
-    style->copyValuesFrom(model->graphicStyle());
-    symbol->initWithCanvas(c, &model->shape(), style.get(), true, nilDictionary());
+    pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, "1");
     symbol->setBounds({start, {0, 0}});
 
     clearSelection();
