@@ -157,11 +157,6 @@ void ZCCanvasView::toDo_CreateNewSymbol(pf::Object* event)
         size.y += gridSpacing();
     symbol->setBounds({origin, {size.x, size.y}});
     clearSelection();
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(symbol)});
-    CMChangeScope scope(*change, this);
-    CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*symbol), this).end();
-    addGraphicToSelection(*symbol);
-    scope.end();
+    addAndSelectNewGraphic(*symbol);
     symbol->editText(event);
 }

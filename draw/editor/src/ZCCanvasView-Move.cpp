@@ -337,6 +337,17 @@ pf::Ref<ZCSymbolGraphic> ZCCanvasView::newSymbolLike(
     return symbol;
 }
 
+// One multiple change records the new graphic's coming and selects it.
+void ZCCanvasView::addAndSelectNewGraphic(ZCGraphic& graphic)
+{
+    pf::Ref<ZCCMGraphicMultipleChange> change
+        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(&graphic)});
+    CMChangeScope scope(*change, this);
+    CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(graphic), this).end();
+    addGraphicToSelection(graphic);
+    scope.end();
+}
+
 void ZCCanvasView::createGraphic(pf::Event& event)
 {
     ZCCanvas* c = canvas();
@@ -367,12 +378,7 @@ void ZCCanvasView::createGraphic(pf::Event& event)
         m_underFoot = nullptr;
         return;
     }
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(symbol)});
-    CMChangeScope changeScope(*change, this);
-    CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*symbol), this).end();
-    addGraphicToSelection(*symbol);
-    changeScope.end();
+    addAndSelectNewGraphic(*symbol);
     symbol->setBounds(b);
 }
 

@@ -358,6 +358,7 @@ private:
     void toDoSupport_DragSelect(pf::Event&, bool add, bool enclosed);
     void toDoSupport_SelectMove(pf::Event&, bool add);
     pf::Ref<ZCSymbolGraphic> newSymbolLike(ZCCanvas&, ZCSymbolGraphic& model, std::string_view defaultsKey);
+    void addAndSelectNewGraphic(ZCGraphic&);
     void flushWindow();
 
     pf::Weak<pf::Object> m_delegate;
