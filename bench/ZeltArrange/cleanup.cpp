@@ -2,7 +2,7 @@
 // the canvas view's command; then its steps one by one: the bridge's own work (recording the change,
 // sorting the graphics and building the digraph, moving the graphics) against the engine's layout
 // of the same digraph. "bridge_share" is the first over the second.
-#include "../OneLedger.h"
+#include "../EditedCanvas.h"
 #include "../ZeltArrangeEngine/SparseGraphs.h"
 
 #include <ZeltArrange/ZCLCleanUp.h>
@@ -24,7 +24,7 @@ namespace {
 constexpr int Symbols = 1'000;
 
 // The symbols in rows of 40, the lines between random pairs of them, a spanning tree first.
-struct Diagram {
+struct Diagram : EditedCanvas {
     Diagram()
     {
         registerZeltArrangeClasses();
@@ -55,13 +55,7 @@ struct Diagram {
             canvas->addGraphic(*line);
             line->update();
         }
-        window = pf::Window::make({{0, 0}, {2400, 1300}});
-        view = ZCCanvasView::make({{0, 0}, {2400, 1300}}, canvas.get());
-        canvas->addDisplayData(*view->viewData());
-        window->setContentView(view.get());
-        window->makeKeyAndOrderFront(nullptr);
-        window->makeFirstResponder(view.get());
-        window->setDelegate(ledger.get());
+        show({2400, 1300});
         for (ZCSymbolGraphic* g : symbols)
             view->addGraphicToSelection(*g);
         selection = view->selectedGraphics();
@@ -131,11 +125,6 @@ struct Diagram {
         return p;
     }
 
-    pf::Ref<CMEditLedger> ledger = pf::make<CMEditLedger>();
-    OneLedger locator{*ledger};
-    pf::Ref<ZCCanvas> canvas;
-    pf::Ref<pf::Window> window;
-    pf::Ref<ZCCanvasView> view;
     std::vector<pf::Ref<ZCGraphic>> selection;
 };
 

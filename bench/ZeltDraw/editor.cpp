@@ -1,4 +1,4 @@
-#include "../OneLedger.h"
+#include "../EditedCanvas.h"
 
 #include <ZeltDraw/EditorRegistration.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -19,7 +19,7 @@ constexpr int Count = 10'000;
 
 // A canvas of 2000 by 2000 points holding Count framed rectangle symbols, 100 to a row, shown by a
 // canvas view that fills a window of the same size.
-struct Editor {
+struct Editor : EditedCanvas {
     Editor()
     {
         registerZeltDrawEditorClasses();
@@ -31,19 +31,8 @@ struct Editor {
             g->setBounds({{20.0f * static_cast<float>(i % 100) + 2, 20.0f * static_cast<float>(i / 100) + 2}, {14, 14}});
             canvas->addGraphic(*g);
         }
-        window = pf::Window::make({{0, 0}, {2000, 2000}});
-        view = ZCCanvasView::make({{0, 0}, {2000, 2000}}, canvas.get());
-        canvas->addDisplayData(*view->viewData());
-        window->setContentView(view.get());
-        window->makeKeyAndOrderFront(nullptr);
-        window->makeFirstResponder(view.get());
-        window->setDelegate(ledger.get());
+        show({2000, 2000});
     }
-    pf::Ref<CMEditLedger> ledger = pf::make<CMEditLedger>();
-    OneLedger locator{*ledger};
-    pf::Ref<ZCCanvas> canvas;
-    pf::Ref<pf::Window> window;
-    pf::Ref<ZCCanvasView> view;
 };
 
 pf::Ref<pf::Event> mouse(pf::EventType type, pf::Point p, int window, double at)

@@ -1,14 +1,12 @@
-#include <ZeltFolio/Registration.h>
+#include "ScratchFolder.h"
+
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDFileResident.h>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <map>
 #include <pf/Class.h>
 #include <pf/FileManager.h>
 #include <pf/Format.h>
-#include <pf/SavePanel.h>
-#include <pf/UserDefaults.h>
 #include <stdexcept>
 #include <string>
 
@@ -27,21 +25,12 @@ public:
 
 // A scratch folder with defaults of its own, holding one saved document per count of residents,
 // each resident with one client.
-struct Fixture {
+struct Fixture : ScratchFolder<FilesDocument> {
     Fixture()
     {
-        directory = "/tmp/folio-bench-XXXXXX";
-        if (!mkdtemp(directory.data()))
-            throw std::runtime_error("no scratch folder");
-        setenv("PF_DEFAULTS_DIR", directory.c_str(), 1);
-        pf::UserDefaults::resetStandard();
-        registerZeltFolioClasses();
-        ZDDocument::registerDocumentClass<FilesDocument>();
-        ZDDocument::setCreateBackups(false);
         source = directory + "/source.txt";
         pf::FileManager::createFile(source, "the bytes of one attached file");
     }
-    ~Fixture() { pf::FileManager::removeItem(directory); }
 
     const std::string& documentWith(int residents)
     {
@@ -55,17 +44,12 @@ struct Fixture {
             resident->retainReference();
         }
         std::string path = pf::format("%s/with%d.files", directory, residents);
-        pf::SavePanel::shared().setScript([path](pf::SavePanel& panel) {
-            panel.chooseFilename(path);
-            return pf::SavePanel::OKButton;
-        });
-        if (!document->saveAs(nullptr))
+        if (!saveThroughPanel(*document, path))
             throw std::runtime_error("the document was not saved");
         document->closeDocument(nullptr);
         return paths[residents] = path;
     }
 
-    std::string directory;
     std::string source;
     std::map<int, std::string> paths;
 };

@@ -1,14 +1,12 @@
-#include <ZeltFolio/Registration.h>
+#include "ScratchFolder.h"
+
 #include <ZeltFolio/ZDDocument.h>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/FileManager.h>
-#include <pf/SavePanel.h>
 #include <pf/String.h>
-#include <pf/UserDefaults.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,36 +80,16 @@ public:
 };
 
 // A scratch folder with defaults of its own, and one saved drawing of 10,000 objects in it.
-struct Fixture {
+struct Fixture : ScratchFolder<DrawingDocument> {
     Fixture()
     {
-        directory = "/tmp/folio-bench-XXXXXX";
-        if (!mkdtemp(directory.data()))
-            throw std::runtime_error("no scratch folder");
-        setenv("PF_DEFAULTS_DIR", directory.c_str(), 1);
-        pf::UserDefaults::resetStandard();
-        registerZeltFolioClasses();
-        ZDDocument::registerDocumentClass<DrawingDocument>();
-        ZDDocument::setCreateBackups(false);
         drawing = ZDDocument::document<DrawingDocument>();
         for (int i = 0; i < 10'000; ++i)
             drawing->items.push_back({"symbol", i, i * 1.5, i * 0.25, 72, 36, pf::format("Label %d", i)});
         path = pf::format("%s/drawing.drawing", directory);
-        std::string target = path;
-        pf::SavePanel::shared().setScript([target](pf::SavePanel& panel) {
-            panel.chooseFilename(target);
-            return pf::SavePanel::OKButton;
-        });
-        if (!drawing->saveAs(nullptr))
+        if (!saveThroughPanel(*drawing, path))
             throw std::runtime_error("the drawing was not saved");
     }
-    ~Fixture()
-    {
-        drawing = nullptr;
-        pf::FileManager::removeItem(directory);
-    }
-
-    std::string directory;
     std::string path;
     pf::Ref<DrawingDocument> drawing;
 };

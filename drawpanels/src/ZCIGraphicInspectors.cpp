@@ -771,24 +771,32 @@ void ZCILineInspector::inspectObject(pf::Object& object)
 }
 
 namespace {
-// One multiple change over the unlocked lines whose value differs; nothing when none does.
-template <class Get, class Set> void changeLines(ZCICanvasInspector& inspector, int value, Get get, Set set)
+// One multiple change over the unlocked graphics of class T that pass the filter, one object
+// change on each; nothing when none does.
+template <class T, class Want, class Set> void changeEach(ZCICanvasInspector& inspector, Want want, Set set)
 {
     if (!inspector.canChange())
         return;
-    std::vector<pf::Ref<ZCGraphic>> lines;
+    std::vector<pf::Ref<ZCGraphic>> graphics;
     for (const pf::Ref<ZCGraphic>& g : inspector.inspectedGraphics(true))
-        if (auto* line = dynamic_cast<ZCLineGraphic*>(g.get()); line && get(*line) != value)
-            lines.push_back(g);
-    if (lines.empty())
+        if (auto* t = dynamic_cast<T*>(g.get()); t && want(*t))
+            graphics.push_back(g);
+    if (graphics.empty())
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = inspector.startChangeForObjects(lines);
-    for (const pf::Ref<ZCGraphic>& g : lines) {
+    pf::Ref<ZCCMGraphicMultipleChange> change = inspector.startChangeForObjects(graphics);
+    for (const pf::Ref<ZCGraphic>& g : graphics) {
         pf::Ref<CMObjectChange> part = inspector.startChangeFor(*g);
-        set(static_cast<ZCLineGraphic&>(*g), value);
+        set(static_cast<T&>(*g));
         part->endChange();
     }
     change->endChange();
+}
+
+// The lines whose value differs take it.
+template <class Get, class Set> void changeLines(ZCICanvasInspector& inspector, int value, Get get, Set set)
+{
+    changeEach<ZCLineGraphic>(inspector, [&](ZCLineGraphic& l) { return get(l) != value; },
+        [&](ZCLineGraphic& l) { set(l, value); });
 }
 
 std::optional<int> selectedTag(pf::Object* sender)
@@ -821,35 +829,14 @@ void ZCILineInspector::changeTailType(pf::Object* sender)
             [](ZCLineGraphic& l, int v) { l.setTailType(v); });
 }
 
-namespace {
-// One object change on each of the unlocked labelled lines that pass the filter; nothing when none does.
-template <class Want, class Set> void changeLabels(ZCICanvasInspector& inspector, Want want, Set set)
-{
-    if (!inspector.canChange())
-        return;
-    std::vector<pf::Ref<ZCGraphic>> lines;
-    for (const pf::Ref<ZCGraphic>& g : inspector.inspectedGraphics(true))
-        if (auto* line = dynamic_cast<ZCLabeledLineGraphic*>(g.get()); line && want(*line))
-            lines.push_back(g);
-    if (lines.empty())
-        return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = inspector.startChangeForObjects(lines);
-    for (const pf::Ref<ZCGraphic>& g : lines) {
-        pf::Ref<CMObjectChange> part = inspector.startChangeFor(*g);
-        set(static_cast<ZCLabeledLineGraphic&>(*g));
-        part->endChange();
-    }
-    change->endChange();
-}
-} // namespace
-
 void ZCILineInspector::changeLabeled(pf::Object* sender)
 {
     auto* button = dynamic_cast<pf::Button*>(sender);
     if (!button)
         return;
     bool labeled = button->state() == 1;
-    changeLabels(*this, [labeled](ZCLabeledLineGraphic& l) { return l.labeled() != labeled; },
+    changeEach<ZCLabeledLineGraphic>(
+        *this, [labeled](ZCLabeledLineGraphic& l) { return l.labeled() != labeled; },
         [labeled](ZCLabeledLineGraphic& l) { l.setLabeled(labeled); });
 }
 
@@ -859,7 +846,7 @@ void ZCILineInspector::changeLabelPosition(pf::Object* sender)
     if (!slider)
         return;
     float position = slider->floatValue();
-    changeLabels(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
+    changeEach<ZCLabeledLineGraphic>(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
         [position](ZCLabeledLineGraphic& l) { l.setLabelPosition(position); });
 }
 
@@ -869,7 +856,7 @@ void ZCILineInspector::changeLabelOffset(pf::Object* sender)
     if (!slider)
         return;
     float offset = slider->floatValue();
-    changeLabels(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
+    changeEach<ZCLabeledLineGraphic>(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
         [offset](ZCLabeledLineGraphic& l) { l.setLabelOffset(offset); });
 }
 

@@ -146,15 +146,7 @@ void ZCCanvasView::toDo_CreateNewSymbol(pf::Object* event)
     pf::Ref<pf::Event> release = w->nextEvent(pf::LeftMouseUpMask);
     pf::Point p = convertPoint(release->locationInWindow(), nullptr);
 
-    const pf::Class* symbolClass = canvasViewData().defaultsTable().getDefaultValueForKey("5");
-    pf::Ref<pf::Object> made = symbolClass ? symbolClass->instantiate() : nullptr;
-    pf::Ref<ZCSymbolGraphic> symbol(dynamic_cast<ZCSymbolGraphic*>(made.get()));
-    if (!symbol)
-        symbol = pf::make<ZCSymbolGraphic>();
-    pf::Ref<ZCSymbolStyle> style(
-        static_cast<ZCSymbolStyle*>(model->graphicStyle().objectClass().instantiate().get()));
-    style->copyValuesFrom(model->graphicStyle());
-    symbol->initWithCanvas(c, &model->shape(), style.get(), true, nilDictionary());
+    pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, "5");
 
     pf::Point origin = grid(p);
     pf::Font* font = c->defaultFont();
@@ -165,11 +157,6 @@ void ZCCanvasView::toDo_CreateNewSymbol(pf::Object* event)
         size.y += gridSpacing();
     symbol->setBounds({origin, {size.x, size.y}});
     clearSelection();
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(symbol)});
-    CMChangeScope scope(*change, this);
-    CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*symbol), this).end();
-    addGraphicToSelection(*symbol);
-    scope.end();
+    addAndSelectNewGraphic(*symbol);
     symbol->editText(event);
 }

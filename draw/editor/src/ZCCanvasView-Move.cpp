@@ -320,6 +320,34 @@ void ZCCanvasView::toDo_Create(pf::Object* event)
     createGraphic(static_cast<pf::Event&>(*event));
 }
 
+// A new symbol of the class the defaults name under the key (a plain symbol where they name
+// none), in the model's shape and a copy of its style.
+pf::Ref<ZCSymbolGraphic> ZCCanvasView::newSymbolLike(
+    ZCCanvas& c, ZCSymbolGraphic& model, std::string_view defaultsKey)
+{
+    const pf::Class* symbolClass = canvasViewData().defaultsTable().getDefaultValueForKey(defaultsKey);
+    pf::Ref<pf::Object> made = symbolClass ? symbolClass->instantiate() : nullptr;
+    pf::Ref<ZCSymbolGraphic> symbol(dynamic_cast<ZCSymbolGraphic*>(made.get()));
+    if (!symbol)
+        symbol = pf::make<ZCSymbolGraphic>();
+    pf::Ref<ZCSymbolStyle> style(
+        static_cast<ZCSymbolStyle*>(model.graphicStyle().objectClass().instantiate().get()));
+    style->copyValuesFrom(model.graphicStyle());
+    symbol->initWithCanvas(&c, &model.shape(), style.get(), true, nilDictionary());
+    return symbol;
+}
+
+// One multiple change records the new graphic's coming and selects it.
+void ZCCanvasView::addAndSelectNewGraphic(ZCGraphic& graphic)
+{
+    pf::Ref<ZCCMGraphicMultipleChange> change
+        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(&graphic)});
+    CMChangeScope scope(*change, this);
+    CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(graphic), this).end();
+    addGraphicToSelection(graphic);
+    scope.end();
+}
+
 void ZCCanvasView::createGraphic(pf::Event& event)
 {
     ZCCanvas* c = canvas();
@@ -327,15 +355,7 @@ void ZCCanvasView::createGraphic(pf::Event& event)
     if (!c || !model)
         return;
     pf::Point start = grid(convertPoint(event.locationInWindow(), nullptr));
-    const pf::Class* symbolClass = canvasViewData().defaultsTable().getDefaultValueForKey("1");
-    pf::Ref<pf::Object> made = symbolClass ? symbolClass->instantiate() : nullptr;
-    pf::Ref<ZCSymbolGraphic> symbol(dynamic_cast<ZCSymbolGraphic*>(made.get()));
-    if (!symbol)
-        symbol = pf::make<ZCSymbolGraphic>();
-    pf::Ref<ZCSymbolStyle> style(
-        static_cast<ZCSymbolStyle*>(model->graphicStyle().objectClass().instantiate().get()));
-    style->copyValuesFrom(model->graphicStyle());
-    symbol->initWithCanvas(c, &model->shape(), style.get(), true, nilDictionary());
+    pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, "1");
     symbol->setBounds({start, {0, 0}});
 
     clearSelection();
@@ -358,12 +378,7 @@ void ZCCanvasView::createGraphic(pf::Event& event)
         m_underFoot = nullptr;
         return;
     }
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(symbol)});
-    CMChangeScope changeScope(*change, this);
-    CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*symbol), this).end();
-    addGraphicToSelection(*symbol);
-    changeScope.end();
+    addAndSelectNewGraphic(*symbol);
     symbol->setBounds(b);
 }
 

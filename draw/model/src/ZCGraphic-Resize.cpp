@@ -12,57 +12,46 @@ pf::Point centre(const pf::Rect& r)
     return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
 }
 
+// One axis of a corner drag. Without `highBit` in the knob the low edge follows the point;
+// with both `edgeBits` the high edge does. Dragged past the other edge, the span flips and the
+// knob's bits for this axis with it; returns whether it flipped.
+bool dragEdge(float& origin, float& size, float to, int knob, int& k, int highBit, int edgeBits)
+{
+    if (!(knob & highBit)) {
+        float span = (origin - to) + size;
+        origin = to;
+        size = span;
+        if (span <= 0) {
+            k |= edgeBits;
+            origin = to + span;
+            size = -span;
+            return true;
+        }
+    } else if ((knob & edgeBits) == edgeBits) {
+        size = to - origin;
+        if (size <= 0) {
+            k &= ~edgeBits;
+            origin = to;
+            size = -size;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int ZCGraphic::moveCorner(int knob, pf::Point p, bool)
 {
     pf::Rect r = bounds();
     pf::Point c = centerPoint();
-    bool hf = false;
-    bool vf = false;
     int k = knob;
     if (isRotated()) {
         pf::Point v = convertPointFromGraphic({p.x - c.x, p.y - c.y});
         p = {c.x + v.x, c.y + v.y};
     }
-    if (!(knob & 4)) {
-        float w = (r.origin.x - p.x) + r.size.width;
-        r.origin.x = p.x;
-        r.size.width = w;
-        if (w <= 0) {
-            k |= 12;
-            r.origin.x = p.x + w;
-            r.size.width = -w;
-            hf = true;
-        }
-    } else if ((knob & 12) == 12) {
-        r.size.width = p.x - r.origin.x;
-        if (r.size.width <= 0) {
-            k &= ~12;
-            r.origin.x = p.x;
-            r.size.width = -r.size.width;
-            hf = true;
-        }
-    }
-    if (!(knob & 1)) {
-        float h = (r.origin.y - p.y) + r.size.height;
-        r.origin.y = p.y;
-        r.size.height = h;
-        if (h <= 0) {
-            k |= 3;
-            r.origin.y = p.y + h;
-            r.size.height = -h;
-            vf = true;
-        }
-    } else if ((knob & 3) == 3) {
-        r.size.height = p.y - r.origin.y;
-        if (r.size.height <= 0) {
-            k &= ~3;
-            r.origin.y = p.y;
-            r.size.height = -r.size.height;
-            vf = true;
-        }
-    }
+    bool hf = dragEdge(r.origin.x, r.size.width, p.x, knob, k, 4, 12);
+    bool vf = dragEdge(r.origin.y, r.size.height, p.y, knob, k, 1, 3);
     if (isRotated()) {
         pf::Point v = convertPointToGraphic({centre(r).x - c.x, centre(r).y - c.y});
         r.origin = {c.x + v.x - r.size.width / 2, c.y + v.y - r.size.height / 2};

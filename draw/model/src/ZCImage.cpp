@@ -101,15 +101,21 @@ pf::Ref<ZCImage> ZCImage::imageWithImage(pf::Image* image)
     return made;
 }
 
+// A source image read by the factories keeps its graphic as delegate.
+static pf::Ref<ZCImage> adoptImage(pf::Image& image)
+{
+    pf::Ref<ZCImage> made = ZCImage::imageWithImage(&image);
+    if (made)
+        image.setDelegate(made.get());
+    return made;
+}
+
 pf::Ref<ZCImage> ZCImage::imageWithData(const pf::Data& data)
 {
     pf::Ref<pf::Image> image = pf::Image::fromData(data);
     if (!image)
         return nullptr;
-    pf::Ref<ZCImage> made = imageWithImage(image.get());
-    if (made)
-        image->setDelegate(made.get());
-    return made;
+    return adoptImage(*image);
 }
 
 pf::Ref<ZCImage> ZCImage::imageWithContentsOfFile(const std::string& path)
@@ -119,10 +125,7 @@ pf::Ref<ZCImage> ZCImage::imageWithContentsOfFile(const std::string& path)
     if (!image->bestRepresentation())
         return nullptr;
     image->setSize(image->bestRepresentation()->size());
-    pf::Ref<ZCImage> made = imageWithImage(image.get());
-    if (made)
-        image->setDelegate(made.get());
-    return made;
+    return adoptImage(*image);
 }
 
 pf::Ref<ZCImage> ZCImage::imageWithPasteboard(pf::Pasteboard& pasteboard)
@@ -130,10 +133,7 @@ pf::Ref<ZCImage> ZCImage::imageWithPasteboard(pf::Pasteboard& pasteboard)
     pf::Ref<pf::Image> image = pf::imageFromPasteboard(pasteboard);
     if (!image)
         return nullptr;
-    pf::Ref<ZCImage> made = imageWithImage(image.get());
-    if (made)
-        image->setDelegate(made.get());
-    return made;
+    return adoptImage(*image);
 }
 
 void ZCImage::initWithDictionary(const pf::Dictionary& d)

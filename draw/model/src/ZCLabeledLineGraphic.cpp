@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "TextSelection.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -237,17 +238,8 @@ void ZCLabeledLineGraphic::createNewLabel()
 
 void ZCLabeledLineGraphic::selectText(long start, long end)
 {
-    if (!m_labeled || !m_text)
-        return;
-    ZCCanvasDisplayer* v = view();
-    if (!v)
-        return;
-    if (!m_text->editingInView(v)) {
-        v->clearSelection();
-        v->addGraphicToSelection(*this);
-        editText(nullptr);
-    }
-    m_text->selectText(start, end);
+    if (m_labeled && m_text)
+        selectOwnedText(*this, *m_text, start, end);
 }
 
 void ZCLabeledLineGraphic::textDidResize()

@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "TextSelection.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -160,15 +161,7 @@ void ZCTextGraphic::doubleClick(pf::Object* object)
 
 void ZCTextGraphic::selectText(long start, long end)
 {
-    ZCCanvasDisplayer* v = view();
-    if (!v)
-        return;
-    if (!m_text->editingInView(v)) {
-        v->clearSelection();
-        v->addGraphicToSelection(*this);
-        editText(nullptr);
-    }
-    m_text->selectText(start, end);
+    selectOwnedText(*this, *m_text, start, end);
 }
 
 void ZCTextGraphic::textDidResize()

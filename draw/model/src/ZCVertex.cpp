@@ -33,37 +33,29 @@ pf::Ref<pf::CairoContext> picture(bool diamond, bool highlighted)
     pf::Ref<pf::BitmapImageRep> bitmap = pf::BitmapImageRep::make(static_cast<int>(s), static_cast<int>(s), true);
     pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap);
     pf::GraphicsContext::Focus focus(*context);
-    if (diamond) {
-        pf::ps::moveto(s / 2, 0);
-        pf::ps::lineto(s, s / 2);
-        pf::ps::lineto(s / 2, s);
-        pf::ps::lineto(0, s / 2);
+    // The square sits half a pixel in so its edges land on pixel centres; the diamond is filled
+    // out to the bitmap's edges and stroked half a pixel in.
+    auto outline = [diamond](float inset) {
+        if (diamond) {
+            pf::ps::moveto(s / 2, inset);
+            pf::ps::lineto(s - inset, s / 2);
+            pf::ps::lineto(s / 2, s - inset);
+            pf::ps::lineto(inset, s / 2);
+        } else {
+            pf::ps::moveto(inset, inset);
+            pf::ps::lineto(s - inset, inset);
+            pf::ps::lineto(s - inset, s - inset);
+            pf::ps::lineto(inset, s - inset);
+        }
         pf::ps::closepath();
-    } else {
-        pf::ps::moveto(0.5f, 0.5f);
-        pf::ps::lineto(s - 0.5f, 0.5f);
-        pf::ps::lineto(s - 0.5f, s - 0.5f);
-        pf::ps::lineto(0.5f, s - 0.5f);
-        pf::ps::closepath();
-    }
+    };
+    outline(diamond ? 0.0f : 0.5f);
     pf::ps::setgray(highlighted ? pf::gray::Black : pf::gray::White);
     pf::ps::fill();
     if (!highlighted) {
         pf::ps::setgray(pf::gray::Black);
         pf::ps::setlinewidth(1);
-        if (diamond) {
-            pf::ps::moveto(s / 2, 0.5f);
-            pf::ps::lineto(s - 0.5f, s / 2);
-            pf::ps::lineto(s / 2, s - 0.5f);
-            pf::ps::lineto(0.5f, s / 2);
-            pf::ps::closepath();
-        } else {
-            pf::ps::moveto(0.5f, 0.5f);
-            pf::ps::lineto(s - 0.5f, 0.5f);
-            pf::ps::lineto(s - 0.5f, s - 0.5f);
-            pf::ps::lineto(0.5f, s - 0.5f);
-            pf::ps::closepath();
-        }
+        outline(0.5f);
         pf::ps::stroke();
     }
     return context;

@@ -20,6 +20,7 @@ class ZCCanvasViewData;
 class ZCGraphic;
 class ZCGraphicsList;
 class ZCLineGraphic;
+class ZCSymbolGraphic;
 class ZCGrid;
 class ZCMarker;
 class ZCToDoList;
@@ -356,6 +357,8 @@ private:
         const std::unordered_set<const ZCGraphic*>* originalSelection, bool enclosed);
     void toDoSupport_DragSelect(pf::Event&, bool add, bool enclosed);
     void toDoSupport_SelectMove(pf::Event&, bool add);
+    pf::Ref<ZCSymbolGraphic> newSymbolLike(ZCCanvas&, ZCSymbolGraphic& model, std::string_view defaultsKey);
+    void addAndSelectNewGraphic(ZCGraphic&);
     void flushWindow();
 
     pf::Weak<pf::Object> m_delegate;
