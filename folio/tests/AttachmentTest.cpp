@@ -420,6 +420,32 @@ TEST_F(AttachmentTest, ResidentWithoutClientsLeavesWithTheNextSave)
     EXPECT_TRUE(open(path)->attachmentManager()->attachments().empty());
 }
 
+// The deletion of a resident's graphic is undone after a save it was marked through: a marked file
+// still goes into each saved directory until the document closes.
+TEST_F(AttachmentTest, ResidentTakenBackAfterASaveKeepsItsFile)
+{
+    const std::string path = scratch / "undo.files";
+    const std::string file = path + "/Residents/photo.tiff";
+    pf::Ref<FileDocument> document = savedWithResident(path);
+    pf::Ref<ZDAttachment> resident = only(*document);
+    resident->markForRemoval();
+    resident->releaseReference();
+    ASSERT_TRUE(document->save());
+    resident->unmarkForRemoval();
+    resident->retainReference();
+    ASSERT_TRUE(document->save());
+    resident = nullptr;
+    document->closeDocument(nullptr);
+    document = nullptr;
+
+    EXPECT_EQ(pf::FileManager::contentsOfFile(file), "bytes of a photo");
+    pf::Ref<FileDocument> reopened = open(path);
+    ASSERT_TRUE(reopened);
+    ASSERT_NE(only(*reopened), nullptr);
+    EXPECT_EQ(only(*reopened)->attachmentPath(), file);
+    reopened->closeDocument(nullptr);
+}
+
 TEST_F(AttachmentTest, UnsavedResidentWithoutClientsGoesAtOnce)
 {
     pf::Ref<FileDocument> document = newDocument();
