@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
+#include <pf/Path.h>
 #include <pf/PropertyList.h>
 #include <unistd.h>
 
@@ -47,20 +48,6 @@ bool linkPath(std::string_view destination, std::string_view linkPath)
 }
 
 namespace {
-// "link/" and "link/." name what the link points to; removing takes the link itself.
-std::string withoutTrailingSeparators(std::string path)
-{
-    while (path.size() > 1) {
-        if (path.back() == '/')
-            path.pop_back();
-        else if (path.ends_with("/.") && path.size() > 2)
-            path.resize(path.size() - 2);
-        else
-            break;
-    }
-    return path;
-}
-
 bool removeTree(const std::string& path)
 {
     if (::unlink(path.c_str()) == 0)
@@ -85,7 +72,7 @@ bool removeTree(const std::string& path)
 bool removeFileAtPath(std::string_view path)
 {
     auto c = cPath(path);
-    return c && removeTree(withoutTrailingSeparators(*c));
+    return c && removeTree(pf::deletingTrailingSeparators(*c));
 }
 
 } // namespace ZGFileOperator

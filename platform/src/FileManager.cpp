@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
+#include <pf/Path.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,20 +166,6 @@ bool copyTree(const std::string& source, const std::string& destination, std::ve
     default:
         return false;
     }
-}
-
-// "link/" and "link/." name what the link points to; removing takes the link itself.
-std::string withoutTrailingSeparators(std::string path)
-{
-    while (path.size() > 1) {
-        if (path.back() == '/')
-            path.pop_back();
-        else if (path.ends_with("/.") && path.size() > 2)
-            path.resize(path.size() - 2);
-        else
-            break;
-    }
-    return path;
 }
 
 bool removeTree(const std::string& path)
@@ -344,7 +331,7 @@ bool moveItem(std::string_view source, std::string_view destination)
 
 bool removeItem(std::string_view path)
 {
-    return removeTree(withoutTrailingSeparators(checkedPath(path)));
+    return removeTree(deletingTrailingSeparators(checkedPath(path)));
 }
 
 std::optional<std::string> currentDirectoryPath()

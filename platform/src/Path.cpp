@@ -186,4 +186,18 @@ std::string resolvingSymlinksInPath(std::string_view path)
     return resolved ? std::string(resolved.get()) : standardized;
 }
 
+std::string deletingTrailingSeparators(std::string_view text)
+{
+    std::string path(text);
+    while (path.size() > 1) {
+        if (path.back() == '/')
+            path.pop_back();
+        else if (path.ends_with("/.") && path.size() > 2)
+            path.resize(path.size() - 2);
+        else
+            break;
+    }
+    return path;
+}
+
 } // namespace pf

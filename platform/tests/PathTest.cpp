@@ -51,6 +51,9 @@ TEST(Path, Appending)
     EXPECT_EQ(pf::pathComponents("/a//b/"), (Components{"/", "a", "b"}));
     EXPECT_EQ(pf::pathComponents("a/b"), (Components{"a", "b"}));
     EXPECT_EQ(pf::pathWithComponents({"/", "a", "b"}), "/a/b");
+    EXPECT_EQ(pf::deletingTrailingSeparators("link/./"), "link");
+    EXPECT_EQ(pf::deletingTrailingSeparators("/tmp/link//."), "/tmp/link");
+    EXPECT_EQ(pf::deletingTrailingSeparators("/"), "/");
 }
 
 TEST(Path, TildeAndStandardizing)

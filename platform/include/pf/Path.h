@@ -22,6 +22,9 @@ std::string appendingPathExtension(std::string_view path, std::string_view exten
 // "/tmp/a" gives "/tmp"; "/tmp" gives "/"; "a" gives "".
 std::string deletingLastPathComponent(std::string_view path);
 std::string deletingPathExtension(std::string_view path);
+// "link/" and "link/." name what the link points to; "link" names the link itself. Drops trailing
+// "/" and "/." while something else remains ("/" stays "/").
+std::string deletingTrailingSeparators(std::string_view path);
 
 // "~" and "~/x" use the home directory ($HOME, else the password database); "~user/x" that user's.
 // A user that does not exist leaves the path unchanged.
