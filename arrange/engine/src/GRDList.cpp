@@ -1,6 +1,8 @@
 #include "gr/GRDList.h"
 #include "gr/GRCopy.h"
 
+#include <cassert>
+
 GRDList::GRDList(const GRDList& other)
     : GRObject()
 {
@@ -31,10 +33,17 @@ void GRDList::GRDListmemberCopy(const GRDList& other)
     copyDList(&other);
 }
 
+bool GRDList::linksCell(const GRDListOb* cell) const
+{
+    return (cell->previous_ ? cell->previous_->next_ == cell : first_ == cell)
+        && (cell->next_ ? cell->next_->previous_ == cell : last_ == cell);
+}
+
 GRDListOb* GRDList::insertIntoDList(GRDListOb* after, GRDListOb* cell)
 {
     if (!cell)
         return nullptr;
+    assert(!after || linksCell(after));
     if (after) {
         cell->previous_ = after;
         cell->next_ = after->next_;
@@ -81,6 +90,7 @@ GRDListOb* GRDList::removeFromDList(GRDListOb* cell)
 {
     if (!cell)
         return nullptr;
+    assert(linksCell(cell));
     if (cell->previous_)
         cell->previous_->next_ = cell->next_;
     else
@@ -171,6 +181,7 @@ void GRDList::moveDList(GRDListOb* after, GRDList* other)
 {
     if (!other || other == this || !other->first_)
         return;
+    assert(!first_ || !after || linksCell(after));
     if (!first_) {
         first_ = other->first_;
         last_ = other->last_;
