@@ -1,5 +1,6 @@
 // The sizes of a cluster's circle and the roles of its members.
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -17,8 +18,8 @@ constexpr double fullCircle = 6.28318531;
 
 template <class Action> void forEachNode(GRDList* list, Action action)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(*list))
+        action(node);
 }
 
 // The cluster a neighbour counts for: a node of the cluster graph stands for
@@ -88,8 +89,7 @@ void GRCluster::checkIfStar()
     }
     if (!hub || pICNode(hub)->subSiteOutNode())
         return;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         if (node != hub && pICNode(node)->pInCEdgeDList()->itemsInDList() > 3)
             return;
     }
@@ -100,8 +100,8 @@ void GRCluster::checkIfStar()
 void GRCluster::calculateRelativeSize(long& size)
 {
     size += numberOfNodes();
-    for (GRDListOb* cell = children_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRCluster*>(cell->pObject())->calculateRelativeSize(size);
+    for (GRCluster* cluster : GRDListObjects<GRCluster>(children_))
+        cluster->calculateRelativeSize(size);
 }
 
 void GRCluster::calculateInAndOutNodes()
@@ -164,8 +164,7 @@ void GRCluster::dummyNodeInitialGuess()
 void GRCGraph::dummyNodesForMainSiteDraft()
 {
     long total = 0;
-    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* site = static_cast<GRCluster*>(cell->pObject());
+    for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         site->dummyNodeInitialGuess();
         total += site->virtualNodes();
     }
@@ -178,8 +177,7 @@ void GRCGraph::dummyNodesForMainSiteFinal()
     // over an unchanged set ends the loop.
     for (bool changed = true; changed;) {
         changed = false;
-        for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* site = static_cast<GRCluster*>(cell->pObject());
+        for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
             const long out = site->pOutNodeDList()->itemsInDList();
             const long n = out + site->pInNodeDList()->itemsInDList();
             const long total = totalVirtualNodes_;
@@ -206,8 +204,7 @@ void GRCGraph::virtualClusterRadius()
         delete probe;
     }
     double sum = 0.0;
-    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* site = static_cast<GRCluster*>(cell->pObject());
+    for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         const long spare = site->virtualNodes() - site->pOutNodeDList()->itemsInDList();
         double arc = spare >= 1 ? static_cast<double>(spare) * unit : unit;
         forEachNode(

@@ -100,8 +100,7 @@ void GRCGraph::clusterByGroupID()
 GRNode* GRCGraph::findNodeHighestEdgeDegree(GRDList* nodes)
 {
     GRNode* best = nullptr;
-    for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*nodes)) {
         if (!best || node->degree() > best->degree())
             best = node;
     }
@@ -228,8 +227,8 @@ GRCluster* GRCGraph::findSmallestAvailableNeighboringCluster(GRCluster* cluster)
 {
     GRCluster* best = nullptr;
     long bound = pDigraph()->pNodeDList()->itemsInDList();
-    for (GRDListOb* m = cluster->pNodeDList()->pFirstDListOb(); m; m = m->pNextDListOb()) {
-        GRCNode* view = pICNode(static_cast<GRNode*>(m->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(*cluster->pNodeDList())) {
+        GRCNode* view = pICNode(node);
         for (GRDListOb* cell = view->pCEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             GRCluster* other = clusterOf(view->pOther(static_cast<GREdge*>(cell->pObject())));
             if (other && other != cluster && !other->fixed() && other->numberOfNodes() < bound) {

@@ -1,6 +1,7 @@
 #include "gr/circular/GRCGraph.h"
 
 #include "GRCLists.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/GRStyleRegistry.h"
@@ -24,8 +25,8 @@ namespace {
 
 template <class T, class Action> void forEach(GRDList* list, Action action)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<T*>(cell->pObject()));
+    for (T* t : GRDListObjects<T>(*list))
+        action(t);
 }
 
 } // namespace
@@ -310,8 +311,7 @@ void GRCGraph::positionMainSitesRadial()
     const double radius = ring->radius();
     double a = startingAngle_;
     bool first = true;
-    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* site = static_cast<GRCluster*>(cell->pObject());
+    for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         const double half = radius > 0.0 ? site->totalArcLengthForVirtualNodes() / radius / 2.0 : 0.0;
         if (!first)
             a += half;
@@ -327,8 +327,7 @@ void GRCGraph::calculateLargestRootCluster()
 {
     long largest = 0;
     largestRootCluster_ = nullptr;
-    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* site = static_cast<GRCluster*>(cell->pObject());
+    for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         long size = 0;
         site->calculateRelativeSize(size);
         if (size > largest) {

@@ -1,6 +1,7 @@
 // The order of nodes on a cluster's circle: crossing counts, adjacent swaps
 // and the placing of tree nodes beside their parents.
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCGraph.h"
@@ -106,8 +107,7 @@ struct Segment {
 void segmentsOf(GRDList* edges, std::vector<Segment>& segments)
 {
     segments.clear();
-    for (GRDListOb* e = edges->pFirstDListOb(); e; e = e->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(e->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
         segments.push_back(
             {edge->pFromNode()->x(), edge->pFromNode()->y(), edge->pToNode()->x(), edge->pToNode()->y()});
     }
@@ -261,8 +261,7 @@ void GRCluster::centreSubSiteOutNodes()
         delete inNodes_.searchAndRemoveFromDList(hub);
     std::vector<GRNode*> subSite;
     std::vector<GRNode*> others;
-    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* n = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* n : GRDListObjects<GRNode>(inNodes_)) {
         (pICNode(n)->subSiteOutNode() ? subSite : others).push_back(n);
     }
     if (subSite.empty())
@@ -304,8 +303,8 @@ void GRCluster::orderInNodes()
     // how the map happens to be ordered.
     std::unordered_map<GRNode*, long> rank;
     long r = 0;
-    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        rank[static_cast<GRNode*>(cell->pObject())] = r++;
+    for (GRNode* node : GRDListObjects<GRNode>(inNodes_))
+        rank[node] = r++;
     for (auto& [node, list] : neighbours)
         std::stable_sort(
             list.begin(), list.end(), [&rank](GRNode* a, GRNode* b) { return rank[a] < rank[b]; });
@@ -316,8 +315,8 @@ void GRCluster::orderInNodes()
         inNodes_.insertIntoDList(from ? cellOf[from]->pPrevDListOb() : nullptr, cell);
     };
     const auto nextSeed = [&]() -> GRNode* {
-        for (GRDListOb* o = outNodes_.pFirstDListOb(); o; o = o->pNextDListOb()) {
-            GRCNode* view = pICNode(static_cast<GRNode*>(o->pObject()));
+        for (GRNode* node : GRDListObjects<GRNode>(outNodes_)) {
+            GRCNode* view = pICNode(node);
             for (GRDListOb* e = view->pInCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
                 GRNode* other = view->pOther(static_cast<GREdge*>(e->pObject()));
                 if (cellOf.count(other) && !visited.count(other))
@@ -384,8 +383,8 @@ int GRCluster::positionSubSiteOutNodes()
 {
     const std::vector<GRNode*> order = [this] {
         std::vector<GRNode*> all;
-        for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            all.push_back(static_cast<GRNode*>(cell->pObject()));
+        for (GRNode* node : GRDListObjects<GRNode>(inNodes_))
+            all.push_back(node);
         return all;
     }();
     // From the middle forward to the last, then from before the middle back

@@ -1,5 +1,6 @@
 #include "gr/circular/GRCluster.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCNode.h"
 #include "gr/circular/GRIPAddress.h"
@@ -63,7 +64,7 @@ int GRCluster::automateGroupIDs(int m)
 {
     if (groupID_ != 0)
         return m;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        pICNode(static_cast<GRNode*>(cell->pObject()))->groupID(m + 1);
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_))
+        pICNode(node)->groupID(m + 1);
     return m + 1;
 }

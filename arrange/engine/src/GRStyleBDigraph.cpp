@@ -3,6 +3,7 @@
 
 #include "gr/GRBDigraph.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRSharedView.h"
@@ -16,8 +17,8 @@ namespace {
 
 template <class T, class Visit> void forEach(GRDList* list, Visit visit)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        visit(static_cast<T*>(cell->pObject()));
+    for (T* t : GRDListObjects<T>(*list))
+        visit(t);
 }
 
 } // namespace

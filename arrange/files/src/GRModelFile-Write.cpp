@@ -1,5 +1,6 @@
 #include "GRModelFileJournal.h"
 #include "GRModelFileSupport.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNavigationMgr.h"
@@ -23,8 +24,8 @@ namespace {
 
 template <class View> void forEach(GRDList* list, auto&& action)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<View*>(cell->pObject()));
+    for (View* view : GRDListObjects<View>(*list))
+        action(view);
 }
 
 bool isBlank(const char* name)

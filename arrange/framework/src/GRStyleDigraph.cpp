@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "GRListOrder.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -89,8 +90,7 @@ int GRStyleDigraph::runLayout()
     // caller's own searches read them afterwards.
     std::unordered_map<GRNode*, int> touched;
     touched.reserve(static_cast<std::size_t>(digraph->pNodeDList()->itemsInDList()));
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         touched.emplace(node, node->touched());
     }
     preLayoutReset();
@@ -103,8 +103,7 @@ int GRStyleDigraph::runLayout()
     postLayoutReset();
     digraph->lastLayoutStyle(digraph->layoutStyle());
     postPostLayoutReset();
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         const auto mark = touched.find(node);
         node->touched(mark == touched.end() ? 0 : mark->second);
     }
@@ -457,8 +456,7 @@ void GRStyleDigraph::randomizePositions(int seed)
     long long widths = digraph->sumOfWidths();
     long long heights = digraph->sumOfHeights();
     GRDList* paths = digraph->pPathDigraphDList();
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* path = static_cast<GRPathDigraph*>(cell->pObject());
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
         count += path->numberOfNodes();
         widths += path->sumOfWidths();
         heights += path->sumOfHeights();
@@ -471,8 +469,8 @@ void GRStyleDigraph::randomizePositions(int seed)
     bounds->height(static_cast<long>(2.0 * static_cast<double>(heights) / root));
     std::srand(static_cast<unsigned>(seed));
     randomizeNodes(bounds);
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
+        if (GRStylePathDigraph* view = path->pStylePathDigraph())
             view->randomizeNodes(bounds);
     }
     yield();
@@ -490,8 +488,8 @@ void GRStyleDigraph::rotate()
         const long y = digraph->pBoundingRect()->y();
         rotateAboutXY(angle, x, y);
         GRDList* paths = digraph->pPathDigraphDList();
-        for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+        for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
+            if (GRStylePathDigraph* view = path->pStylePathDigraph())
                 view->rotateAboutXY(angle, x, y);
         }
     }
@@ -530,8 +528,8 @@ void GRStyleDigraph::scaleNodes(GRTransform* transform)
     if (!digraph)
         return;
     GRDList* paths = digraph->pPathDigraphDList();
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
+        if (GRStylePathDigraph* view = path->pStylePathDigraph())
             view->scaleNodes(transform);
     }
 }
@@ -543,8 +541,8 @@ void GRStyleDigraph::scaleEdges(GRTransform* transform)
     if (!digraph)
         return;
     GRDList* paths = digraph->pPathDigraphDList();
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
+        if (GRStylePathDigraph* view = path->pStylePathDigraph())
             view->scaleEdges(transform);
     }
 }
@@ -554,8 +552,8 @@ void GRStyleDigraph::updateCollapsedDigraphs()
     GRDigraph* digraph = pDigraph();
     GRNavigationMgr* manager = digraph ? digraph->pNavigationMgr() : nullptr;
     if (manager && manager->pDigraphDList()->itemsInDList() > 1) {
-        for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            static_cast<GRNode*>(cell->pObject())->updateCollapsedDigraphs();
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList()))
+            node->updateCollapsedDigraphs();
     }
     progress(2);
 }

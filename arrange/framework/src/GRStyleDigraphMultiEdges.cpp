@@ -1,5 +1,6 @@
 // Parallel edges, two-cycles and self-loops: taken out before a style
 // positions the digraph and put back, spread or bent, afterwards.
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -23,8 +24,8 @@ std::vector<GREdge*> edgesOf(GRDList* list)
 {
     std::vector<GREdge*> edges;
     edges.reserve(static_cast<std::size_t>(list->itemsInDList()));
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        edges.push_back(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*list))
+        edges.push_back(edge);
     return edges;
 }
 
@@ -81,8 +82,7 @@ void GRStyleDigraph::preprocessMultiEdges()
                 digraph->removeEdge(member);
             }
         };
-        for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* node = static_cast<GRNode*>(cell->pObject());
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             const std::vector<GREdge*> out = edgesOf(node->pOutEdgeDList());
             for (std::size_t i = 0; i < out.size(); ++i)
                 group(out[i], std::vector<GREdge*>(out.begin() + static_cast<long>(i) + 1, out.end()));
@@ -366,8 +366,7 @@ void GRStyleDigraph::breakTwoCycles()
     GRDigraph* digraph = pDigraph();
     if (!digraph || pTailor()->undirected())
         return;
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         for (GREdge* edge : edgesOf(node->pInEdgeDList()))
             edge->pFromNode()->touched(1);
         for (GREdge* edge : edgesOf(node->pOutEdgeDList()))
@@ -431,8 +430,8 @@ void GRStyleDigraph::postprocessReflexiveEdges()
 {
     prePostProcessReflexiveEdges();
     GRDList* loops = pReflexiveEdgeDList();
-    for (GRDListOb* cell = loops->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        postprocessReflexiveEdge(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*loops))
+        postprocessReflexiveEdge(edge);
     loops->deleteAllFromDList();
     yield();
 }

@@ -368,8 +368,7 @@ GREdge* GRStyleDigraph::findGatewayEdge()
     if (!digraph)
         return nullptr;
     GRDList* partly = digraph->pDisconnectedEdgeDList();
-    for (GRDListOb* cell = partly->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*partly)) {
         GRNode* from = edge->pFromNode();
         GRNode* to = edge->pToNode();
         if (!edge->pFromPad()->connected() && from && from->pParentBDigraph() != digraph)
@@ -444,8 +443,8 @@ template <class Action> void forEachStyleNode(GRDigraph* digraph, Action action)
 {
     if (!digraph)
         return;
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (GRStyleNode* view = static_cast<GRNode*>(cell->pObject())->pStyleNode())
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
+        if (GRStyleNode* view = node->pStyleNode())
             action(view);
     }
 }
@@ -547,8 +546,8 @@ void GRStyleDigraph::sortGatewayNodeDList()
 void GRStyleDigraph::expandTreesFromGatewayNodes()
 {
     GRDList* gateways = pGatewayNodeDList();
-    for (GRDListOb* cell = gateways->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        prepareGatewayNodeForExpansion(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(*gateways))
+        prepareGatewayNodeForExpansion(node);
     expandAllNodes();
     gateways->deleteAllFromDList();
     yield();

@@ -3,6 +3,7 @@
 
 #include "GRListOrder.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -89,8 +90,7 @@ namespace {
 long weightOf(GRNode* node, GRDList* edges, bool upstream, GRBinPackMgr* (GRStyleNode::*manager)() const)
 {
     long weight = node->pRect()->area();
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
         GRNode* other = upstream ? edge->pFromNode() : edge->pToNode();
         GRStyleNode* view = other ? other->pStyleNode() : nullptr;
         if (GRBinPackMgr* found = view ? (view->*manager)() : nullptr)

@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHSort.h"
@@ -504,8 +505,8 @@ long GRHLevel::numberOfCrossings()
     if (nodes_.itemsInDList() >= 2) {
         std::vector<long> xs;
         for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            for (GRDListOb* e = nodeOf(cell)->pOutEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb())
-                xs.push_back(static_cast<GREdge*>(e->pObject())->pToNode()->pRect()->x());
+            for (GREdge* edge : GRDListObjects<GREdge>(*nodeOf(cell)->pOutEdgeDList()))
+                xs.push_back(edge->pToNode()->pRect()->x());
         std::vector<long> sorted = xs;
         std::sort(sorted.begin(), sorted.end());
         sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());

@@ -72,8 +72,8 @@ public:
         sortedUp_.resize(nodes_.size());
         sortedDown_.resize(nodes_.size());
         for (std::size_t u = 0; u < nodes_.size(); ++u) {
-            for (GRDListOb* e = nodes_[u]->pOutEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
-                const auto found = ids.find(static_cast<GREdge*>(e->pObject())->pToNode());
+            for (GREdge* edge : GRDListObjects<GREdge>(*nodes_[u]->pOutEdgeDList())) {
+                const auto found = ids.find(edge->pToNode());
                 if (found == ids.end() || levelOf_[std::size_t(found->second)] != levelOf_[u] + 1)
                     continue;
                 down_[u].push_back(found->second);

@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRPad.h"
 #include "gr/GRPathDigraph.h"
@@ -67,16 +68,16 @@ template <class Action> void forEachNode(GRPathDigraph* path, Action action)
 {
     if (!path)
         return;
-    for (GRDListOb* cell = path->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList()))
+        action(node);
 }
 
 template <class Action> void forEachEdge(GRPathDigraph* path, Action action)
 {
     if (!path)
         return;
-    for (GRDListOb* cell = path->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
+        action(edge);
 }
 
 bool perpendicularFixed(GRNode* node)

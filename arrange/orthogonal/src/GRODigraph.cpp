@@ -311,8 +311,8 @@ void GRODigraph::computeNodeOrdering()
 
     std::unordered_map<GRNode*, long> place;
     long index = 0;
-    for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        place[static_cast<GRNode*>(cell->pObject())] = index++;
+    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
+        place[node] = index++;
     for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pEdgeDList())) {
         if (!edge->isReflexive() && place[edge->pFromNode()] > place[edge->pToNode()])
             edge->reverse();

@@ -1,5 +1,6 @@
 // Final placement: grid lines get coordinates, boxes are centred on them,
 // bends inside end nodes go and each path edge keeps its offsets.
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -147,8 +148,7 @@ int linesMatch(GRBinTree* lines, GRDList* list)
 
 int endsListed(GRDList* list)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
+    for (GRGridSegment* segment : GRDListObjects<GRGridSegment>(*list)) {
         if (!segment->pBeginSegment()->pGenPointer() || !segment->pEndSegment()->pGenPointer())
             return 0;
     }
@@ -157,8 +157,8 @@ int endsListed(GRDList* list)
 
 int genPointersCleared(GRBinTree* lines)
 {
-    for (GRDListOb* lineCell = lines->pFirstDListOb(); lineCell; lineCell = lineCell->pNextDListOb()) {
-        GRDList* segments = static_cast<GRGridLine*>(lineCell->pObject())->pSegmentDList();
+    for (GRGridLine* gridLine : GRDListObjects<GRGridLine>(*lines)) {
+        GRDList* segments = gridLine->pSegmentDList();
         for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             if (static_cast<GRGridSegment*>(cell->pObject())->pGenPointer())
                 return 0;
@@ -169,8 +169,8 @@ int genPointersCleared(GRBinTree* lines)
 
 void clearListed(GRDList* list)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRGridSegment*>(cell->pObject())->pGenPointer(nullptr);
+    for (GRGridSegment* gridSegment : GRDListObjects<GRGridSegment>(*list))
+        gridSegment->pGenPointer(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gr/orthogonal/GRONode.h"
 #include "gr/GRCopy.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -277,8 +278,8 @@ long GRONode::embeddedIncidentEdges()
         return 0;
     long count = 0;
     for (GRDList* list : {node->pInEdgeDList(), node->pOutEdgeDList()}) {
-        for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            if (edgeView(static_cast<GREdge*>(cell->pObject()))->isEmbedded())
+        for (GREdge* edge : GRDListObjects<GREdge>(*list)) {
+            if (edgeView(edge)->isEmbedded())
                 ++count;
         }
     }
@@ -476,13 +477,13 @@ void GRONode::updateNewFrameTopSegment(GRGridSegment* segment)
     GRNode* node = pNode();
     if (!node)
         return;
-    for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRGridSegment* first = firstPathSegment(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList())) {
+        GRGridSegment* first = firstPathSegment(edge);
         if (first && first->direction() == GR_DIRECTION_UP)
             first->pBeginSegment(segment);
     }
-    for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRGridSegment* last = lastPathSegment(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
+        GRGridSegment* last = lastPathSegment(edge);
         if (last && last->direction() == GR_DIRECTION_DOWN)
             last->pEndSegment(segment);
     }
@@ -495,13 +496,13 @@ void GRONode::updateNewFrameBottomSegment(GRGridSegment* segment)
     GRNode* node = pNode();
     if (!node)
         return;
-    for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRGridSegment* last = lastPathSegment(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
+        GRGridSegment* last = lastPathSegment(edge);
         if (last && last->direction() == GR_DIRECTION_UP)
             last->pEndSegment(segment);
     }
-    for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRGridSegment* first = firstPathSegment(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList())) {
+        GRGridSegment* first = firstPathSegment(edge);
         if (first && first->direction() == GR_DIRECTION_DOWN)
             first->pBeginSegment(segment);
     }

@@ -1,5 +1,6 @@
 #include "gr/orthogonal/GROPathDigraph.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -15,8 +16,8 @@ namespace {
 
 template <class T, class Action> void forEach(GRDList* list, Action action)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<T*>(cell->pObject()));
+    for (T* t : GRDListObjects<T>(*list))
+        action(t);
 }
 
 } // namespace
