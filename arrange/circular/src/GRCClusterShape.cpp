@@ -16,12 +16,6 @@ namespace {
 
 constexpr double fullCircle = 6.28318531;
 
-template <class Action> void forEachNode(GRDList* list, Action action)
-{
-    for (GRNode* node : GRDListObjects<GRNode>(*list))
-        action(node);
-}
-
 // The cluster a neighbour counts for: a node of the cluster graph stands for
 // its cluster, whose parent holds it.
 GRCluster* clusterSeenFrom(GRNode* other)
@@ -42,8 +36,8 @@ void appendOnce(GRDList* list, GRObject* object)
 void GRCGraph::calculateCNodeDiagonalLengthPlus()
 {
     const double factor = pCTailor()->nodeSpacingMultiplier();
-    forEachNode(
-        pDigraph()->pNodeDList(), [factor](GRNode* node) { pICNode(node)->diagonalLengthPlus(factor); });
+    for (GRNode* node : GRDListObjects<GRNode>(*pDigraph()->pNodeDList()))
+        pICNode(node)->diagonalLengthPlus(factor);
 }
 
 double GRCluster::calculateRadius()
@@ -51,12 +45,12 @@ double GRCluster::calculateRadius()
     GRNode* hub = isStar_ ? hub_ : nullptr;
     double sum = 0.0;
     double largest = 0.0;
-    forEachNode(&nodes_, [&](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         GRCNode* view = pICNode(node);
         if (node != hub)
             sum += view->diagonalLengthPlus();
         largest = std::max(largest, view->halfDiagonalLengthPlus());
-    });
+    }
     maxHalfDiagonal_ = largest;
     double r = sum / fullCircle;
     const double needed = hub ? pICNode(hub)->halfDiagonalLengthPlus() + largest : largest;
@@ -66,11 +60,11 @@ double GRCluster::calculateRadius()
         const double factor
             = (parentCGraph_ ? parentCGraph_->pCTailor()->nodeSpacingMultiplier() : 1.5) - 1.0 + k;
         sum = 0.0;
-        forEachNode(&nodes_, [&](GRNode* node) {
+        for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
             const double d = pICNode(node)->diagonalLengthPlus(factor);
             if (node != hub)
                 sum += d;
-        });
+        }
         r = sum / fullCircle;
     }
     return radius_ = r;
@@ -112,7 +106,7 @@ void GRCluster::calculateInAndOutNodes()
         inNodes_.copyDList(&nodes_);
         return;
     }
-    forEachNode(&nodes_, [this](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         GRCNode* view = pICNode(node);
         bool out = false;
         for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e && !out; e = e->pNextDListOb()) {
@@ -120,17 +114,17 @@ void GRCluster::calculateInAndOutNodes()
             out = other && other != this && (other->isMainSite() || other == parentCluster_);
         }
         appendOnce(out ? &outNodes_ : &inNodes_, node);
-    });
+    }
 }
 
 void GRCluster::calculateInAndOutCEdges()
 {
-    forEachNode(&nodes_, [this](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         GRCNode* view = pICNode(node);
         if (!parentCluster_) {
             view->pInCEdgeDList()->deleteAllFromDList();
             view->pInCEdgeDList()->copyDList(view->pCEdgeDList());
-            return;
+            continue;
         }
         for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
             auto* edge = static_cast<GREdge*>(e->pObject());
@@ -145,7 +139,7 @@ void GRCluster::calculateInAndOutCEdges()
                 appendOnce(view->pOutCEdgeDList(), edge);
             }
         }
-    });
+    }
 }
 
 void GRCluster::dummyNodeInitialGuess()
@@ -207,8 +201,8 @@ void GRCGraph::virtualClusterRadius()
     for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         const long spare = site->virtualNodes() - site->pOutNodeDList()->itemsInDList();
         double arc = spare >= 1 ? static_cast<double>(spare) * unit : unit;
-        forEachNode(
-            site->pOutNodeDList(), [&arc](GRNode* node) { arc += pICNode(node)->diagonalLengthPlus(); });
+        for (GRNode* node : GRDListObjects<GRNode>(*site->pOutNodeDList()))
+            arc += pICNode(node)->diagonalLengthPlus();
         site->totalArcLengthForVirtualNodes(arc);
         sum += arc;
     }

@@ -21,16 +21,6 @@
 
 using grc::append;
 
-namespace {
-
-template <class T, class Action> void forEach(GRDList* list, Action action)
-{
-    for (T* t : GRDListObjects<T>(*list))
-        action(t);
-}
-
-} // namespace
-
 extern "C" void GRInstallCircularStyle()
 {
     GRStyleFactories factories;
@@ -134,21 +124,21 @@ void GRCGraph::buildSubnetMaskDList()
     // Networks are gathered whatever the tailor says about clustering by them.
     GRIPCluster().cluster(this);
     GRDigraph* core = pDigraph();
-    forEach<GRCluster>(&clusterDList_, [&](GRCluster* cluster) {
+    for (GRCluster* cluster : GRDListObjects<GRCluster>(clusterDList_)) {
         if (GRIPAddress* network = cluster->pNetworkIPAddress()) {
             GRIPAddress* entry = network->newIPAddress();
             entry->vCopy(network);
             entry->pDigraph(core);
             append(&subnetMaskDList_, entry);
         }
-    });
+    }
     discardClusters();
     postprocessClustering();
     GRNetQSDList().qsortDList(&subnetMaskDList_);
-    forEach<GRIPAddress>(&saved, [&](GRIPAddress* old) {
+    for (GRIPAddress* old : GRDListObjects<GRIPAddress>(saved)) {
         if (GRIPAddress* entry = searchSubNetDListForDuplicateIPOctet(old))
             entry->copy(old);
-    });
+    }
     saved.deepDeleteAllFromDList();
 }
 
@@ -225,11 +215,15 @@ void GRCGraph::discardClusters()
         if (GRCNode* view = pICNode(node))
             view->pCluster(nullptr);
     };
-    forEach<GRCluster>(
-        &clusterDList_, [&](GRCluster* cluster) { forEach<GRNode>(cluster->pNodeDList(), forget); });
+    for (GRCluster* cluster : GRDListObjects<GRCluster>(clusterDList_)) {
+        for (GRNode* node : GRDListObjects<GRNode>(*cluster->pNodeDList()))
+            forget(node);
+    }
     // Nodes taken out of a cluster still name it until it is gone.
-    if (GRDigraph* core = pDigraph())
-        forEach<GRNode>(core->pNodeDList(), forget);
+    if (GRDigraph* core = pDigraph()) {
+        for (GRNode* node : GRDListObjects<GRNode>(*core->pNodeDList()))
+            forget(node);
+    }
     mainSiteDList_.deleteAllFromDList();
     subSiteDList_.deleteAllFromDList();
     // The cluster graph's nodes name the ring, so the graph goes first.

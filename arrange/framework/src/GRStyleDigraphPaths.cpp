@@ -19,8 +19,7 @@ template <class Action> void forEachPath(GRDigraph* digraph, Action action)
 {
     if (!digraph)
         return;
-    GRDList* paths = digraph->pPathDigraphDList();
-    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph->pPathDigraphDList()))
         action(path);
 }
 

@@ -64,22 +64,6 @@ bool GRHPathDigraph::isReflexivePath() const
 
 namespace {
 
-template <class Action> void forEachNode(GRPathDigraph* path, Action action)
-{
-    if (!path)
-        return;
-    for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList()))
-        action(node);
-}
-
-template <class Action> void forEachEdge(GRPathDigraph* path, Action action)
-{
-    if (!path)
-        return;
-    for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
-        action(edge);
-}
-
 bool perpendicularFixed(GRNode* node)
 {
     auto* constraint = static_cast<const GRHConstraint*>(viewOf(node)->pQueryConstraint());
@@ -229,7 +213,7 @@ void GRHPathDigraph::setFinalDummyNodeAttributes()
     if (!digraph || !path)
         return;
     GRNode* dummy = digraph->pDummyNode();
-    forEachNode(path, [&](GRNode* bend) {
+    for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList())) {
         GRHNode* view = viewOf(bend);
         GRHLevel* level = view->pHLevel();
         if (level)
@@ -243,14 +227,17 @@ void GRHPathDigraph::setFinalDummyNodeAttributes()
         if (level)
             level->resizeOnInsert(bend);
         sizeDummyRepAggregateMultiEdge(bend);
-    });
+    }
 }
 
 // ---- Path operations ----
 
 void GRHPathDigraph::emptyTopology()
 {
-    forEachNode(pPathDigraph(), [](GRNode* bend) { viewOf(bend)->removeFromLevel(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
+            viewOf(bend)->removeFromLevel();
+    }
     GRStylePathDigraph::emptyTopology();
 }
 
@@ -326,27 +313,42 @@ void GRHPathDigraph::move(long dx, long dy)
 
 void GRHPathDigraph::postprocessEdgeOrientationReflection()
 {
-    forEachEdge(pPathDigraph(), [](GREdge* edge) { viewOf(edge)->postprocessOrientationReflection(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
+            viewOf(edge)->postprocessOrientationReflection();
+    }
 }
 
 void GRHPathDigraph::postprocessEdgeOrientationRotation()
 {
-    forEachEdge(pPathDigraph(), [](GREdge* edge) { viewOf(edge)->postprocessOrientationRotation(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
+            viewOf(edge)->postprocessOrientationRotation();
+    }
 }
 
 void GRHPathDigraph::postprocessEdgeOrientationTranslation()
 {
-    forEachEdge(pPathDigraph(), [](GREdge* edge) { viewOf(edge)->postprocessOrientationTranslation(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
+            viewOf(edge)->postprocessOrientationTranslation();
+    }
 }
 
 void GRHPathDigraph::postprocessNodeOrientationReflection()
 {
-    forEachNode(pPathDigraph(), [](GRNode* bend) { viewOf(bend)->postprocessOrientationReflection(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
+            viewOf(bend)->postprocessOrientationReflection();
+    }
 }
 
 void GRHPathDigraph::postprocessNodeOrientationRotation()
 {
-    forEachNode(pPathDigraph(), [](GRNode* bend) { viewOf(bend)->postprocessOrientationRotation(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
+            viewOf(bend)->postprocessOrientationRotation();
+    }
 }
 
 // ---- Plain functions ----

@@ -27,20 +27,6 @@ GROEdge* oEdge(GREdge* edge)
     return edge ? static_cast<GROEdge*>(edge->pOEdge()) : nullptr;
 }
 
-template <class T, class Action> void forEach(GRDList* list, Action action)
-{
-    for (GRDListOb* cell = list->pFirstDListOb(); cell;) {
-        GRDListOb* next = cell->pNextDListOb();
-        action(static_cast<T*>(cell->pObject()));
-        cell = next;
-    }
-}
-
-template <class Action> void forEachPath(GRDigraph* digraph, Action action)
-{
-    forEach<GRPathDigraph>(digraph->pPathDigraphDList(), action);
-}
-
 } // namespace
 
 void GRGrid::findCoordinatesRowsAndColumns()
@@ -49,9 +35,11 @@ void GRGrid::findCoordinatesRowsAndColumns()
     const long columnSpacing = tailor ? tailor->columnSpacing() : 20;
     const long rowSpacing = tailor ? tailor->rowSpacing() : 20;
     long k = 1;
-    forEach<GRColumn>(&columns_, [&](GRColumn* column) { column->x(columnSpacing * k++); });
+    for (GRColumn* column : GRDListObjects<GRColumn>(columns_))
+        column->x(columnSpacing * k++);
     k = 1;
-    forEach<GRRow>(&rows_, [&](GRRow* row) { row->y(rowSpacing * k++); });
+    for (GRRow* row : GRDListObjects<GRRow>(rows_))
+        row->y(rowSpacing * k++);
 }
 
 void GRONode::mapLogicalToReal()
@@ -75,39 +63,39 @@ void GRODigraph::positionNodesAtGridLines()
     if (!digraph || !grid_)
         return;
     grid_->findCoordinatesRowsAndColumns();
-    forEach<GRNode>(digraph->pNodeDList(), [](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         if (GRONode* view = oNode(node))
             view->mapLogicalToReal();
-    });
-    forEachPath(digraph, [](GRPathDigraph* path) {
-        forEach<GRNode>(path->pNodeDList(), [](GRNode* node) {
+    }
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph->pPathDigraphDList())) {
+        for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList())) {
             if (GRONode* view = oNode(node))
                 view->mapLogicalToReal();
-        });
-    });
+        }
+    }
     clipExtraNodeSegments();
 }
 
 void GRODigraph::clipExtraNodeSegments()
 {
     if (GRDigraph* digraph = pDigraph()) {
-        forEach<GREdge>(digraph->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
             if (GROEdge* view = oEdge(edge))
                 view->clipExtraNodeSegments();
-        });
+        }
     }
 }
 
 void GRODigraph::computePadOffsets()
 {
     if (GRDigraph* digraph = pDigraph()) {
-        forEach<GREdge>(digraph->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
             if (GRPathDigraph* path = edge->pChildPathDigraph())
-                forEach<GREdge>(path->pEdgeDList(), [](GREdge* pathEdge) {
+                for (GREdge* pathEdge : GRDListObjects<GREdge>(*path->pEdgeDList())) {
                     if (GROEdge* view = oEdge(pathEdge))
                         view->computePadOffsets();
-                });
-        });
+                }
+        }
     }
 }
 
@@ -192,23 +180,23 @@ int GRODigraph::validInvariants()
     GRDList horizontal;
     GRDList vertical;
     int valid = 1;
-    forEachPath(digraph, [&](GRPathDigraph* path) {
-        forEach<GREdge>(path->pEdgeDList(), [&](GREdge* pathEdge) {
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph->pPathDigraphDList())) {
+        for (GREdge* pathEdge : GRDListObjects<GREdge>(*path->pEdgeDList())) {
             GROEdge* view = oEdge(pathEdge);
             if (valid && !pathEdge->isReflexive() && !(view && view->validSegment(&horizontal, &vertical)))
                 valid = 0;
-        });
-        forEach<GRNode>(path->pNodeDList(), [&](GRNode* bend) {
+        }
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList())) {
             GRONode* view = oNode(bend);
             if (valid && !(view && view->validSegments(&horizontal, &vertical)))
                 valid = 0;
-        });
-    });
-    forEach<GRNode>(digraph->pNodeDList(), [&](GRNode* node) {
+        }
+    }
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         GRONode* view = oNode(node);
         if (valid && !(view && view->validSegments(&horizontal, &vertical)))
             valid = 0;
-    });
+    }
     valid = valid && endsListed(&horizontal) && endsListed(&vertical);
     valid = valid && linesMatch(grid_->pRowBinTree(), &horizontal)
         && linesMatch(grid_->pColumnBinTree(), &vertical);
