@@ -246,15 +246,20 @@ void GRCGraph::mergeSmallerClusters()
     const long minimum = pCTailor()->minimumNodesInCluster();
     for (bool merged = true; merged;) {
         merged = false;
-        GRDList small;
+        // The collection in cluster order; a cluster merged as a neighbour
+        // leaves it by being forgotten, not searched for.
+        std::vector<GRCluster*> small;
+        std::unordered_set<GRCluster*> waiting;
         for (GRCluster* cluster : GRDListSnapshot<GRCluster>(pClusterDList()))
-            if (!cluster->fixed() && cluster->numberOfNodes() < minimum)
-                append(&small, cluster);
-        while (GRDListOb* front = small.pFirstDListOb()) {
-            auto* cluster = static_cast<GRCluster*>(front->pObject());
-            delete small.removeFromDList(front);
+            if (!cluster->fixed() && cluster->numberOfNodes() < minimum) {
+                small.push_back(cluster);
+                waiting.insert(cluster);
+            }
+        for (GRCluster* cluster : small) {
+            if (!waiting.erase(cluster))
+                continue;
             if (GRCluster* neighbour = findSmallestAvailableNeighboringCluster(cluster)) {
-                delete small.searchAndRemoveFromDList(neighbour);
+                waiting.erase(neighbour);
                 mergeClusters(cluster, neighbour);
                 merged = true;
             }

@@ -157,6 +157,8 @@ public:
     int automateGroupIDs(int m);
 
 private:
+    friend class GRCGraph;
+
     int flags_ = 0;
     int groupID_ = 0;
     int isMainSite_ = 0;
@@ -180,4 +182,7 @@ private:
     double totalArc_ = 0.0;
     long virtualNodes_ = 0;
     double maxHalfDiagonal_ = 0.0;
+    // The cluster's cell in its digraph's cluster list, so that leaving the
+    // list costs no search.
+    GRDListOb* clusterCell_ = nullptr;
 };
