@@ -94,23 +94,88 @@ int segmentsCross(long px, long py, long qx, long qy, long x1, long y1, long x2,
     return yLow < y && y < yHigh ? 1 : 0;
 }
 
+// An edge between two centres, with its bounding box: segments whose boxes
+// are apart cannot cross, so the box saves the full test for most pairs.
 struct Segment {
     long x1;
     long y1;
     long x2;
     long y2;
+    long left;
+    long right;
+    long bottom;
+    long top;
+};
+
+Segment segment(long x1, long y1, long x2, long y2)
+{
+    return {x1, y1, x2, y2, std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+}
+
+// Two nodes seen at each other's centres, as a trial swap would put them.
+struct Traded {
+    GRNode* u = nullptr;
+    GRNode* v = nullptr;
+    long ux = 0;
+    long uy = 0;
+    long vx = 0;
+    long vy = 0;
 };
 
 // The ends' centres of every edge of the list, read once: a node's centre
 // goes through its collapse transforms.
-void segmentsOf(GRDList* edges, std::vector<Segment>& segments)
+void segmentsOf(GRDList* edges, std::vector<Segment>& segments, const Traded& traded = {})
 {
     segments.clear();
+    const auto centre = [&traded](GRNode* node, long& x, long& y) {
+        if (node == traded.u && node) {
+            x = traded.vx, y = traded.vy;
+        } else if (node == traded.v && node) {
+            x = traded.ux, y = traded.uy;
+        } else {
+            x = node->x(), y = node->y();
+        }
+    };
     for (GRDListOb* e = edges->pFirstDListOb(); e; e = e->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(e->pObject());
-        segments.push_back(
-            {edge->pFromNode()->x(), edge->pFromNode()->y(), edge->pToNode()->x(), edge->pToNode()->y()});
+        long x1 = 0;
+        long y1 = 0;
+        long x2 = 0;
+        long y2 = 0;
+        centre(edge->pFromNode(), x1, y1);
+        centre(edge->pToNode(), x2, y2);
+        segments.push_back(segment(x1, y1, x2, y2));
     }
+}
+
+long countCrossings(const std::vector<Segment>& first, const std::vector<Segment>& second)
+{
+    long crossings = 0;
+    for (const Segment& e : first) {
+        const double m
+            = e.x1 == e.x2 ? 0.0 : static_cast<double>(e.y1 - e.y2) / static_cast<double>(e.x1 - e.x2);
+        for (const Segment& f : second) {
+            // A crossing lies strictly inside both boxes.
+            if (f.right < e.left || e.right < f.left || f.top < e.bottom || e.top < f.bottom)
+                continue;
+            crossings += segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, m);
+        }
+    }
+    return crossings;
+}
+
+// The crossings between the two lists with u and v at each other's centres,
+// counted without moving them.
+long crossingsIfTraded(GRDList* a, GRDList* b, GRNode* u, GRNode* v)
+{
+    if (!a || !b)
+        return 0;
+    const Traded traded{u, v, u->x(), u->y(), v->x(), v->y()};
+    thread_local std::vector<Segment> first;
+    thread_local std::vector<Segment> second;
+    segmentsOf(a, first, traded);
+    segmentsOf(b, second, traded);
+    return countCrossings(first, second);
 }
 
 } // namespace
@@ -128,14 +193,7 @@ long GRCGraph::numberOfCrossings(GRDList* a, GRDList* b)
     thread_local std::vector<Segment> second;
     segmentsOf(a, first);
     segmentsOf(b, second);
-    long crossings = 0;
-    for (const Segment& e : first) {
-        const double m
-            = e.x1 == e.x2 ? 0.0 : static_cast<double>(e.y1 - e.y2) / static_cast<double>(e.x1 - e.x2);
-        for (const Segment& f : second)
-            crossings += segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, m);
-    }
-    return crossings;
+    return countCrossings(first, second);
 }
 
 void GRCGraph::swapNodeCenters(GRNode* a, GRNode* b)
@@ -189,14 +247,13 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
                     continue;
                 judged->second = clock;
             }
-            const long before = numberOfCrossings(eu, ev);
-            swapNodeCenters(u, v);
-            if (numberOfCrossings(eu, ev) < before) {
+            // The trial exchange of centres is counted in place: moving the
+            // nodes there and back would move all their pads twice.
+            if (crossingsIfTraded(eu, ev, u, v) < numberOfCrossings(eu, ev)) {
+                swapNodeCenters(u, v);
                 swapObjectPointers(cell, next);
                 swapped = 1;
                 movedAt[u] = movedAt[v] = ++clock;
-            } else {
-                swapNodeCenters(u, v);
             }
         }
     } while (swapped && --passes > 0);
