@@ -442,10 +442,9 @@ void GRCGraph::splitBiggerClusters()
         GRCluster* r = addCluster();
         if (!r)
             return;
-        for (GRNode* node : second) {
-            q->removeNode(node);
+        q->removeNodes(second);
+        for (GRNode* node : second)
             r->insertNode(node);
-        }
         for (GRCluster* half : {q, r})
             if (tooBig(half))
                 work.push_back(half);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -133,7 +134,10 @@ void segmentsOf(GRDList* edges, std::vector<Segment>& segments)
     }
 }
 
-long countCrossings(const std::vector<Segment>& first, const std::vector<Segment>& second)
+// The crossings of segments of the first list with those of the second,
+// counted up to the limit at most.
+long countCrossings(const std::vector<Segment>& first, const std::vector<Segment>& second,
+    long limit = std::numeric_limits<long>::max())
 {
     long crossings = 0;
     for (const Segment& e : first) {
@@ -143,6 +147,8 @@ long countCrossings(const std::vector<Segment>& first, const std::vector<Segment
                 continue;
             crossings += segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, e.slope, f.slope);
         }
+        if (crossings >= limit)
+            return crossings;
     }
     return crossings;
 }
@@ -169,13 +175,18 @@ public:
         }
     }
     int numberOf(GRNode* node) const { return numbers_.at(node); }
-    // The crossings between the edges of u and those of v, with u and v at
-    // each other's centres when traded.
-    long crossings(int u, int v, bool traded)
+    // Whether u and v at each other's centres would leave fewer crossings
+    // between the edges of u and those of v than they have now.
+    bool tradeHelps(int u, int v)
     {
-        fill(u, u, v, traded, first_);
-        fill(v, u, v, traded, second_);
-        return countCrossings(first_, second_);
+        fill(u, u, v, false, first_);
+        fill(v, u, v, false, second_);
+        const long now = countCrossings(first_, second_);
+        if (now == 0)
+            return false;
+        fill(u, u, v, true, first_);
+        fill(v, u, v, true, second_);
+        return countCrossings(first_, second_, now) < now;
     }
     // Whether a node at an end of an edge of u has moved since the time.
     bool movedSince(int u, long time) const
@@ -289,7 +300,7 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
             }
             // The trial exchange of centres is counted in place: moving the
             // nodes there and back would move all their pads twice.
-            if (board.crossings(iu, iv, true) < board.crossings(iu, iv, false)) {
+            if (board.tradeHelps(iu, iv)) {
                 swapNodeCenters(u, v);
                 swapObjectPointers(cell, next);
                 swapped = 1;

@@ -149,6 +149,9 @@ public:
     // Takes n out of every list; n keeps naming its cluster so that
     // insertNode can restore its lists.
     void removeNode(GRNode* n);
+    // Takes each of the nodes out as removeNode does, walking every list
+    // once, for many nodes leaving a large cluster.
+    void removeNodes(const std::vector<GRNode*>& leaving);
     // Takes n out of every list without asking its view, for a node that is
     // being destroyed.
     void forgetNode(GRNode* n);
