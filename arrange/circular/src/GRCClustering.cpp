@@ -14,8 +14,8 @@
 #include "gr/circular/GRCluster.h"
 #include "gr/circular/plain/GRCircular.h"
 
-#include <climits>
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>

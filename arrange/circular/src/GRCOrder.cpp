@@ -9,10 +9,9 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <cmath>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -129,8 +128,8 @@ void segmentsOf(GRDList* edges, std::vector<Segment>& segments)
     segments.clear();
     for (GRDListOb* e = edges->pFirstDListOb(); e; e = e->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(e->pObject());
-        segments.push_back(
-            segment(edge->pFromNode()->x(), edge->pFromNode()->y(), edge->pToNode()->x(), edge->pToNode()->y()));
+        segments.push_back(segment(
+            edge->pFromNode()->x(), edge->pFromNode()->y(), edge->pToNode()->x(), edge->pToNode()->y()));
     }
 }
 
@@ -241,7 +240,8 @@ private:
 
 int GRCGraph::checkIfEdgesCross(GRNode* p, GRNode* q, long x1, long y1, long x2, long y2, double m)
 {
-    return segmentsCross(p->x(), p->y(), q->x(), q->y(), x1, y1, x2, y2, m, slopeOf(p->x(), p->y(), q->x(), q->y()));
+    return segmentsCross(
+        p->x(), p->y(), q->x(), q->y(), x1, y1, x2, y2, m, slopeOf(p->x(), p->y(), q->x(), q->y()));
 }
 
 long GRCGraph::numberOfCrossings(GRDList* a, GRDList* b)

@@ -373,7 +373,8 @@ long GRKLSplit::calculateAndSwap()
                     + 2 * record->edgesToExamined_);
             record->edgesToExamined_ = 0;
         }
-        if (candidate && (candidateCost < bestCost || (candidateCost == bestCost && bestA && ranked.key < bestKeyA))) {
+        if (candidate
+            && (candidateCost < bestCost || (candidateCost == bestCost && bestA && ranked.key < bestKeyA))) {
             bestCost = candidateCost;
             bestKeyA = ranked.key;
             bestA = a;
