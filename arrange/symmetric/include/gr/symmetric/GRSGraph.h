@@ -102,6 +102,8 @@ protected:
     void finishingSteps() override;
 
 private:
+    class Descent;
+
     void buildAllNodeList();
     void descend();
     void partOnly();
