@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <cstdint>
 #include <utility>
@@ -103,6 +103,8 @@ protected:
     bool ordersDrawingAfterReconnecting() const override;
 
 private:
+    class Descent;
+
     void buildAllNodeList();
     void descend();
     void partOnly();
