@@ -481,8 +481,8 @@ void GRCluster::assignPortNumbers(GREdge* edge)
     long count = 0;
     for (GRNode* member : GRDListSnapshot<GRNode>(child->pOutNodeDList())) {
         GRCNode* view = pICNode(member);
-        for (GREdge* edge : GRDListObjects<GREdge>(*view->pOutCEdgeDList())) {
-            GRNode* other = view->pOther(edge);
+        for (GREdge* outEdge : GRDListObjects<GREdge>(*view->pOutCEdgeDList())) {
+            GRNode* other = view->pOther(outEdge);
             const auto at = std::find(places.begin(), places.end(), other);
             if (at == places.end())
                 continue;

@@ -7,11 +7,11 @@
 #include "gr/GREdge.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedNode.h"
-#include "gr/GRStyleEdge.h"
-#include "gr/GRStyleNode.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTransform.h"
 #include "gr/GRTravInfo.h"
+#include "gr/framework/GRStyleEdge.h"
+#include "gr/framework/GRStyleNode.h"
 
 #include <cstdlib>
 #include <vector>
@@ -564,8 +564,8 @@ int GRNode::connectsToSameParentAs(GRNode* other)
         return 0;
     for (GREdge* edge : GRDListObjects<GREdge>(inEdges_)) {
         GRNode* parent = edge->pFromNode();
-        for (GRDListOb* theirs = other->inEdges_.pFirstDListOb(); theirs; theirs = theirs->pNextDListOb()) {
-            if (static_cast<GREdge*>(theirs->pObject())->pFromNode() == parent)
+        for (GREdge* theirs : GRDListObjects<GREdge>(other->inEdges_)) {
+            if (theirs->pFromNode() == parent)
                 return 1;
         }
     }
@@ -578,8 +578,8 @@ int GRNode::connectsToSameChildAs(GRNode* other)
         return 0;
     for (GREdge* edge : GRDListObjects<GREdge>(outEdges_)) {
         GRNode* child = edge->pToNode();
-        for (GRDListOb* theirs = other->outEdges_.pFirstDListOb(); theirs; theirs = theirs->pNextDListOb()) {
-            if (static_cast<GREdge*>(theirs->pObject())->pToNode() == child)
+        for (GREdge* theirs : GRDListObjects<GREdge>(other->outEdges_)) {
+            if (theirs->pToNode() == child)
                 return 1;
         }
     }

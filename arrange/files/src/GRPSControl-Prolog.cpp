@@ -256,8 +256,8 @@ bool anyDirected(GRDigraph* digraph)
         seen.push_back(each);
         if (isDirected(each))
             return true;
-        for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*each->pDrawDigraphDList()))
-            pending.push_back(digraph);
+        for (GRDigraph* drawn : GRDListObjects<GRDigraph>(*each->pDrawDigraphDList()))
+            pending.push_back(drawn);
     }
     return false;
 }

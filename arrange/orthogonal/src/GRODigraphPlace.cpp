@@ -147,8 +147,8 @@ int genPointersCleared(GRBinTree* lines)
 {
     for (GRGridLine* gridLine : GRDListObjects<GRGridLine>(*lines)) {
         GRDList* segments = gridLine->pSegmentDList();
-        for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            if (static_cast<GRGridSegment*>(cell->pObject())->pGenPointer())
+        for (GRGridSegment* gridSegment : GRDListObjects<GRGridSegment>(*segments)) {
+            if (gridSegment->pGenPointer())
                 return 0;
         }
     }
