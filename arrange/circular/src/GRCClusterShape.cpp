@@ -1,4 +1,5 @@
 // The sizes of a cluster's circle and the roles of its members.
+#include "GRCLists.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
@@ -118,8 +119,7 @@ void GRCluster::checkIfStar()
 void GRCluster::calculateRelativeSize(long& size)
 {
     size += numberOfNodes();
-    for (GRCluster* cluster : GRDListObjects<GRCluster>(children_))
-        cluster->calculateRelativeSize(size);
+    grc::forEachBelow(this, [&size](GRCluster* below) { size += below->numberOfNodes(); });
 }
 
 void GRCluster::calculateInAndOutNodes()
