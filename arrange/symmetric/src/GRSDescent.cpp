@@ -83,20 +83,22 @@ struct Gradient {
     double delta() const { return std::sqrt(x * x + y * y); }
 };
 
-// The gradient's term of the spring to a node at (dx, dy) from m; a node
-// exactly on m contributes nothing.
-// The same with the distance known; a distance of 0 stands for the same spot.
-Gradient termAt(double k, double l, double dx, double dy, double d)
+// The gradient's term of the spring to a node at (dx, dy) from m, given the
+// ratio of the spring's rest length to their distance; a node exactly on m
+// contributes nothing.
+Gradient termWithRatio(double k, double ratio, double dx, double dy)
 {
-    if (d == 0.0 || (dx == 0.0 && dy == 0.0))
+    if (dx == 0.0 && dy == 0.0)
         return {};
-    const double ratio = l / d;
     return {k * (dx - ratio * dx), k * (dy - ratio * dy)};
 }
 
 Gradient term(double k, double l, double dx, double dy)
 {
-    return termAt(k, l, dx, dy, std::sqrt(dx * dx + dy * dy));
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0.0)
+        return {};
+    return termWithRatio(k, l / d, dx, dy);
 }
 
 } // namespace
@@ -113,7 +115,7 @@ private:
     struct Local {
         double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
     };
-    // The node and place whose distances to every node the last pass kept.
+    // The node and place from which the last pass measured every node.
     struct Measured {
         std::size_t node;
         double x;
@@ -147,11 +149,14 @@ private:
     std::vector<double> kRow_;
     std::vector<double> lRow_;
     std::size_t rowOf_;
-    // Each pass also keeps the distances from m's place to every node: the
-    // first and the last pass of a move give the terms to take out of and
-    // put into the other nodes' gradients without a square root each.
-    std::vector<double> distances_;
-    std::vector<double> oldDistances_;
+    // Each pass also keeps, for every node, the ratio of its spring to m to
+    // their distance: the first and the last pass of a move give the terms to
+    // take out of and put into the other nodes' gradients without a square
+    // root or a division each.
+    std::vector<double> ratios_;
+    std::vector<double> oldRatios_;
+    // Half of each node's width and height, read when a node first jumps.
+    std::vector<std::pair<double, double>> halves_;
     const Measured none_;
     Measured measured_;
 };
@@ -169,8 +174,8 @@ GRSGraph::Descent::Descent(GRSGraph& graph)
     , kRow_(n_, 0.0)
     , lRow_(n_, 0.0)
     , rowOf_(n_)
-    , distances_(n_, 0.0)
-    , oldDistances_(n_, 0.0)
+    , ratios_(n_, 0.0)
+    , oldRatios_(n_, 0.0)
     , none_{n_, 0.0, 0.0}
     , measured_(none_)
 {
@@ -228,26 +233,26 @@ GRSGraph::Descent::Local GRSGraph::Descent::local(std::size_t m)
     loadRow(m);
     const double mx = x_[m];
     const double my = y_[m];
-    // Sums in locals: the stores of the distances could alias them.
+    // Sums in locals: the stores of the ratios could alias them.
     double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
     const double* xs = x_.data();
     const double* ys = y_.data();
     const double* ks = kRow_.data();
     const double* ls = lRow_.data();
-    double* ds = distances_.data();
+    double* rs = ratios_.data();
     for (std::size_t i = 0; i < n_; ++i) {
         const double px = mx - xs[i];
         const double py = my - ys[i];
         if (i == m || (px == 0.0 && py == 0.0)) {
-            ds[i] = 0.0;
+            rs[i] = 0.0;
             continue;
         }
         const double k = ks[i];
         const double l = ls[i];
         const double d2 = px * px + py * py;
         const double d = std::sqrt(d2);
-        ds[i] = d;
         const double ratio = l / d;
+        rs[i] = ratio;
         const double cubed = ratio / d2;
         exx += k * (1.0 - cubed * py * py);
         eyy += k * (1.0 - cubed * px * px);
@@ -352,13 +357,16 @@ void GRSGraph::Descent::partCoinciding()
 // A stuck node jumps to a random point of the drawing's extent.
 void GRSGraph::Descent::jump(std::size_t m)
 {
+    if (halves_.empty()) {
+        for (GRNode* node : graph_.nodes_)
+            halves_.emplace_back(double(node->width()) / 2.0, double(node->height()) / 2.0);
+    }
     double left = x_[0];
     double right = x_[0];
     double bottom = y_[0];
     double top = y_[0];
     for (std::size_t i = 0; i < n_; ++i) {
-        const double hw = double(graph_.nodes_[i]->width()) / 2.0;
-        const double hh = double(graph_.nodes_[i]->height()) / 2.0;
+        const auto [hw, hh] = halves_[i];
         left = std::min(left, x_[i] - hw);
         right = std::max(right, x_[i] + hw);
         bottom = std::min(bottom, y_[i] - hh);
@@ -415,9 +423,9 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
         }
         const double k = kRow_[i];
         const double l = lRow_[i];
-        const Gradient before = oldMeasured ? termAt(k, l, x_[i] - oldX, y_[i] - oldY, oldDistances_[i])
+        const Gradient before = oldMeasured ? termWithRatio(k, oldRatios_[i], x_[i] - oldX, y_[i] - oldY)
                                             : term(k, l, x_[i] - oldX, y_[i] - oldY);
-        const Gradient after = newMeasured ? termAt(k, l, x_[i] - x_[m], y_[i] - y_[m], distances_[i])
+        const Gradient after = newMeasured ? termWithRatio(k, ratios_[i], x_[i] - x_[m], y_[i] - y_[m])
                                            : term(k, l, x_[i] - x_[m], y_[i] - y_[m]);
         gradient_[i].x += after.x - before.x;
         gradient_[i].y += after.y - before.y;
@@ -447,10 +455,10 @@ void GRSGraph::Descent::run()
         while (delta_[m] > epsilon && moves <= movesAllowed && ++sameNode <= sameNodeLimit) {
             const double oldX = x_[m];
             const double oldY = y_[m];
-            // The first pass measures from m's old place: its distances
+            // The first pass measures from m's old place: its ratios
             // take m's old terms out of the other gradients.
             const Local here = local(m);
-            oldDistances_.swap(distances_);
+            oldRatios_.swap(ratios_);
             const bool oldMeasured = measured_.node == m && measured_.x == oldX && measured_.y == oldY;
             measured_ = none_;
             const bool stalled = move(m, here);
