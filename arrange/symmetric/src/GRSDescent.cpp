@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -91,6 +94,44 @@ Gradient termWithRatio(double k, double ratio, double dx, double dy)
     if (dx == 0.0 && dy == 0.0)
         return {};
     return {k * (dx - ratio * dx), k * (dy - ratio * dy)};
+}
+
+// How many nodes one measure() call takes: its results stay in the cache.
+constexpr std::size_t block = 256;
+
+// For each of count nodes, the ratio of its rest length ls[i] to its distance
+// from (mx, my), and that ratio over the distance's square: the square root
+// and the divisions of a pass, two nodes at a time where the processor has
+// two-lane doubles, each value as the scalar arithmetic gives it. A node on
+// the spot gets values that are not finite; the passes leave it out.
+void measure(double mx, double my, const double* xs, const double* ys, const double* ls, std::size_t count,
+    double* ratios, double* cubeds)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d cx = _mm_set1_pd(mx);
+    const __m128d cy = _mm_set1_pd(my);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + i));
+        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + i));
+        const __m128d d2 = _mm_add_pd(_mm_mul_pd(px, px), _mm_mul_pd(py, py));
+        const __m128d ratio = _mm_div_pd(_mm_loadu_pd(ls + i), _mm_sqrt_pd(d2));
+        _mm_storeu_pd(ratios + i, ratio);
+        _mm_storeu_pd(cubeds + i, _mm_div_pd(ratio, d2));
+    }
+#endif
+    for (; i < count; ++i) {
+        const double px = mx - xs[i];
+        const double py = my - ys[i];
+        const double d2 = px * px + py * py;
+        if (d2 == 0.0) {
+            ratios[i] = std::numeric_limits<double>::quiet_NaN();
+            cubeds[i] = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
+        ratios[i] = ls[i] / std::sqrt(d2);
+        cubeds[i] = ratios[i] / d2;
+    }
 }
 
 Gradient term(double k, double l, double dx, double dy)
@@ -202,12 +243,19 @@ void GRSGraph::Descent::calcDelta(std::size_t m)
     Gradient g;
     if (!fixed_[m]) {
         loadRow(m);
-        for (std::size_t i = 0; i < n_; ++i) {
-            if (i == m)
-                continue;
-            const Gradient t = term(kRow_[i], lRow_[i], x_[m] - x_[i], y_[m] - y_[i]);
-            g.x += t.x;
-            g.y += t.y;
+        double ratios[block];
+        double cubeds[block];
+        for (std::size_t first = 0; first < n_; first += block) {
+            const std::size_t count = std::min(block, n_ - first);
+            measure(x_[m], y_[m], x_.data() + first, y_.data() + first, lRow_.data() + first, count, ratios, cubeds);
+            for (std::size_t at = 0; at < count; ++at) {
+                const std::size_t i = first + at;
+                if (i == m)
+                    continue;
+                const Gradient t = termWithRatio(kRow_[i], ratios[at], x_[m] - x_[i], y_[m] - y_[i]);
+                g.x += t.x;
+                g.y += t.y;
+            }
         }
     }
     gradient_[m] = g;
@@ -240,26 +288,30 @@ GRSGraph::Descent::Local GRSGraph::Descent::local(std::size_t m)
     const double* ks = kRow_.data();
     const double* ls = lRow_.data();
     double* rs = ratios_.data();
-    for (std::size_t i = 0; i < n_; ++i) {
-        const double px = mx - xs[i];
-        const double py = my - ys[i];
-        if (i == m || (px == 0.0 && py == 0.0)) {
-            rs[i] = 0.0;
-            continue;
+    double ratios[block];
+    double cubeds[block];
+    for (std::size_t first = 0; first < n_; first += block) {
+        const std::size_t count = std::min(block, n_ - first);
+        measure(mx, my, xs + first, ys + first, ls + first, count, ratios, cubeds);
+        for (std::size_t at = 0; at < count; ++at) {
+            const std::size_t i = first + at;
+            const double px = mx - xs[i];
+            const double py = my - ys[i];
+            if (i == m || (px == 0.0 && py == 0.0)) {
+                rs[i] = 0.0;
+                continue;
+            }
+            const double k = ks[i];
+            const double ratio = ratios[at];
+            rs[i] = ratio;
+            const double cubed = cubeds[at];
+            exx += k * (1.0 - cubed * py * py);
+            eyy += k * (1.0 - cubed * px * px);
+            exy += k * cubed * px * py;
+            ex += k * (px - ratio * px);
+            ey += k * (py - ratio * py);
+            strength += k;
         }
-        const double k = ks[i];
-        const double l = ls[i];
-        const double d2 = px * px + py * py;
-        const double d = std::sqrt(d2);
-        const double ratio = l / d;
-        rs[i] = ratio;
-        const double cubed = ratio / d2;
-        exx += k * (1.0 - cubed * py * py);
-        eyy += k * (1.0 - cubed * px * px);
-        exy += k * cubed * px * py;
-        ex += k * (px - ratio * px);
-        ey += k * (py - ratio * py);
-        strength += k;
     }
     measured_ = {m, mx, my};
     return Local{exx, eyy, exy, ex, ey, strength};
