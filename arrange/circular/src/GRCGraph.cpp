@@ -32,11 +32,7 @@ template <class T, class Action> void forEach(GRDList* list, Action action)
 
 extern "C" void GRInstallCircularStyle()
 {
-    GRStyleFactories factories;
-    factories.newDigraph = GRStyleFactories::make<GRCGraph, GRStyleDigraph>;
-    factories.newNode = GRStyleFactories::make<GRCNode, GRStyleNode>;
-    factories.newEdge = GRStyleFactories::make<GRCEdge, GRStyleEdge>;
-    GRSetStyleFactories(1, factories);
+    GRSetStyleFactories(GR_STYLE_CIRCULAR, GRStyleFactories::of<GRCGraph, GRCNode, GRCEdge, void>());
 }
 
 GRCGraph::GRCGraph(GRSharedView* sharedView)
@@ -158,7 +154,7 @@ GRCluster* GRCGraph::addCluster()
         return nullptr;
     auto* cluster = new GRCluster;
     cluster->pParentCGraph(this);
-    append(&clusterDList_, cluster);
+    cluster->clusterCell_ = clusterDList_.addIntoDList(clusterDList_.pLastDListOb(), cluster);
     return cluster;
 }
 
@@ -215,7 +211,12 @@ void GRCGraph::removeCluster(GRCluster* cluster)
         clusterGraph_->discardNode(standIn);
     GRDList* sites = cluster->isMainSite() ? &mainSiteDList_ : &subSiteDList_;
     removeFromList(sites, cluster);
-    removeFromList(&clusterDList_, cluster);
+    if (GRDListOb* cell = cluster->clusterCell_) {
+        cluster->clusterCell_ = nullptr;
+        delete clusterDList_.removeFromDList(cell);
+    } else {
+        removeFromList(&clusterDList_, cluster);
+    }
 }
 
 void GRCGraph::discardClusters()

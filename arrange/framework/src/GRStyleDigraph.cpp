@@ -95,9 +95,10 @@ int GRStyleDigraph::runLayout()
     }
     preLayoutReset();
     if (tailor->randomize())
-        layoutRandomStart();
+        randomStart();
     else
         layoutSteps();
+    finishingSteps();
     digraph->reverseReversedEdges();
     digraph->updateBounds();
     postLayoutReset();
@@ -126,31 +127,69 @@ void GRStyleDigraph::layoutSteps()
     expandTrees();
     postprocessReflexiveEdges();
     postprocessDisconnectedNodes();
-    finishingSteps();
 }
 
-void GRStyleDigraph::layoutRandomStart()
+void GRStyleDigraph::randomStart()
 {
+    prepareRandomStart();
     setDefaultParameters();
     randomizePositions(1);
-    finishingSteps();
 }
 
 void GRStyleDigraph::finishingSteps()
 {
+    beforeEdgePaths();
     pathsForEachEdge();
-    positionFinal();
+    positionAfterPaths();
     postprocessMultiEdgesPassOne();
     sortNodesInPaths();
-    setDrawingOrder();
+    afterPathsSorted();
+    const bool orderLast = ordersDrawingAfterReconnecting();
+    if (!orderLast)
+        setDrawingOrder();
     disconnectConnectedPaths();
     connectDisconnectedEdges();
+    if (orderLast)
+        setDrawingOrder();
     positionPads();
     postprocessMultiEdgesPassTwo();
     occlude();
+    afterOcclusion();
     postprocessConnectedDigraphs();
-    rotate();
+    if (rotatesDrawing())
+        rotate();
     updateCollapsedDigraphs();
+}
+
+void GRStyleDigraph::prepareRandomStart()
+{
+}
+
+void GRStyleDigraph::beforeEdgePaths()
+{
+}
+
+void GRStyleDigraph::positionAfterPaths()
+{
+    positionFinal();
+}
+
+void GRStyleDigraph::afterPathsSorted()
+{
+}
+
+bool GRStyleDigraph::ordersDrawingAfterReconnecting() const
+{
+    return false;
+}
+
+void GRStyleDigraph::afterOcclusion()
+{
+}
+
+bool GRStyleDigraph::rotatesDrawing() const
+{
+    return true;
 }
 
 void GRStyleDigraph::progress(int percent)
@@ -558,62 +597,6 @@ void GRStyleDigraph::updateCollapsedDigraphs()
             static_cast<GRNode*>(cell->pObject())->updateCollapsedDigraphs();
     }
     progress(2);
-}
-
-// ---- Working lists ----
-
-namespace {
-
-GRSharedDigraph* sharedOf(const GRStyleDigraph& view)
-{
-    return static_cast<GRSharedDigraph*>(view.pSharedView());
-}
-
-} // namespace
-
-GRDList* GRStyleDigraph::pSaveEdgeDList()
-{
-    return sharedOf(*this)->pSaveEdgeDList();
-}
-
-GRDList* GRStyleDigraph::pSaveNodeDList()
-{
-    return sharedOf(*this)->pSaveNodeDList();
-}
-
-GRDList* GRStyleDigraph::pReducedDigraphDList()
-{
-    return sharedOf(*this)->pReducedDigraphDList();
-}
-
-GRDList* GRStyleDigraph::pReflexiveEdgeDList()
-{
-    return sharedOf(*this)->pReflexiveEdgeDList();
-}
-
-GRDList* GRStyleDigraph::pGatewayNodeDList()
-{
-    return sharedOf(*this)->pGatewayNodeDList();
-}
-
-GRDList* GRStyleDigraph::pExpandNodeDList()
-{
-    return sharedOf(*this)->pExpandNodeDList();
-}
-
-GRDList* GRStyleDigraph::pProcessedDisconnectedNodeDList()
-{
-    return sharedOf(*this)->pProcessedDisconnectedNodeDList();
-}
-
-GRDList* GRStyleDigraph::pInterGraphEdgeDList()
-{
-    return sharedOf(*this)->pInterGraphEdgeDList();
-}
-
-GRNode* GRStyleDigraph::pDummyNode()
-{
-    return sharedOf(*this)->pDummyNode();
 }
 
 extern "C" GRStyleDigraph* GRStyleDigraphCastDown(void* pointer)

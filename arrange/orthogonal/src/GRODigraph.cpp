@@ -62,12 +62,8 @@ constexpr long maxLinesAcrossNode = 256;
 
 extern "C" void GRInstallOrthogonalStyle()
 {
-    GRStyleFactories factories;
-    factories.newDigraph = GRStyleFactories::make<GRODigraph, GRStyleDigraph>;
-    factories.newNode = GRStyleFactories::make<GRONode, GRStyleNode>;
-    factories.newEdge = GRStyleFactories::make<GROEdge, GRStyleEdge>;
-    factories.newPathDigraph = GRStyleFactories::make<GROPathDigraph, GRStylePathDigraph>;
-    GRSetStyleFactories(3, factories);
+    GRSetStyleFactories(
+        GR_STYLE_ORTHOGONAL, GRStyleFactories::of<GRODigraph, GRONode, GROEdge, GROPathDigraph>());
 }
 
 GRODigraph::GRODigraph(GRSharedView* sharedView)
@@ -165,25 +161,21 @@ void GRODigraph::layoutSteps()
     postProcessOrthogonal();
     postprocessDisconnectedNodes();
     postprocessReflexiveEdges();
-    finishingSteps();
 }
 
-void GRODigraph::finishingSteps()
+// Final placement works in the frame preprocessOrientation() turned to; the
+// drawing turns back at once, before parallel edges copy their routes.
+void GRODigraph::positionAfterPaths()
 {
-    pathsForEachEdge();
     positionFinal();
     postprocessOrientation();
-    postprocessMultiEdgesPassOne();
-    sortNodesInPaths();
-    disconnectConnectedPaths();
-    connectDisconnectedEdges();
-    setDrawingOrder();
-    positionPads();
-    postprocessMultiEdgesPassTwo();
-    occlude();
-    postprocessConnectedDigraphs();
-    rotate();
-    updateCollapsedDigraphs();
+}
+
+// The drawing lists are taken from the edges as they are drawn: connected to
+// their nodes, the paths detached.
+bool GRODigraph::ordersDrawingAfterReconnecting() const
+{
+    return true;
 }
 
 void GRODigraph::preLayoutReset()

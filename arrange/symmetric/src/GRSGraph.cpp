@@ -62,11 +62,7 @@ long clampCoordinate(double value)
 
 extern "C" void GRInstallSymmetricStyle()
 {
-    GRStyleFactories factories;
-    factories.newDigraph = GRStyleFactories::make<GRSGraph, GRStyleDigraph>;
-    factories.newNode = GRStyleFactories::make<GRSNode, GRStyleNode>;
-    factories.newPathDigraph = GRStyleFactories::make<GRSPathDigraph, GRStylePathDigraph>;
-    GRSetStyleFactories(2, factories);
+    GRSetStyleFactories(GR_STYLE_SYMMETRIC, GRStyleFactories::of<GRSGraph, GRSNode, void, GRSPathDigraph>());
 }
 
 GRSGraph::GRSGraph(GRSharedView* sharedView)
@@ -187,25 +183,18 @@ void GRSGraph::layoutSteps()
     postprocessGraph();
     postprocessReflexiveEdges();
     postprocessDisconnectedNodes();
-    finishingSteps();
 }
 
-// The shared tail without a second positioning pass: the springs have placed
-// every node already.
-void GRSGraph::finishingSteps()
+// The springs have placed every node already: no second positioning pass.
+void GRSGraph::positionAfterPaths()
 {
-    pathsForEachEdge();
-    postprocessMultiEdgesPassOne();
-    sortNodesInPaths();
-    disconnectConnectedPaths();
-    connectDisconnectedEdges();
-    setDrawingOrder();
-    positionPads();
-    postprocessMultiEdgesPassTwo();
-    occlude();
-    postprocessConnectedDigraphs();
-    rotate();
-    updateCollapsedDigraphs();
+}
+
+// The drawing lists are taken from the edges as they are drawn: connected to
+// their nodes, the paths detached.
+bool GRSGraph::ordersDrawingAfterReconnecting() const
+{
+    return true;
 }
 
 void GRSGraph::buildAllNodeList()

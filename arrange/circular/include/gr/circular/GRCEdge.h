@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleEdge.h"
+#include "gr/framework/GRStyleEdge.h"
 
 // The circular view of an edge. While a run disconnects and reconnects an
 // edge, its nodes' circular edge lists follow, and the edge returns to the
@@ -24,7 +24,9 @@ public:
 
 private:
     void privateDisconnect(GRNode* node);
-    void privateConnect(GRNode* node);
+    // other is the node at the edge's other end, if any: a self-loop is
+    // listed once, and only then is the list searched.
+    void privateConnect(GRNode* node, GRNode* other);
 
     int inOrOut_ = 0;
 };

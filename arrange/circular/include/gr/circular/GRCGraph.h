@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gr/GRDList.h"
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <vector>
 
@@ -215,8 +215,10 @@ public:
 
 protected:
     void layoutSteps() override;
-    void layoutRandomStart() override;
-    void finishingSteps() override;
+    void prepareRandomStart() override;
+    void beforeEdgePaths() override;
+    void positionAfterPaths() override;
+    bool rotatesDrawing() const override;
 
 private:
     void mergeBranchNodeClusters(GRNode* from, GRNode* node);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 class GRColumn;
 class GRDListOb;
@@ -139,7 +139,8 @@ public:
 
 protected:
     void layoutSteps() override;
-    void finishingSteps() override;
+    void positionAfterPaths() override;
+    bool ordersDrawingAfterReconnecting() const override;
 
 private:
     GRGrid* grid_ = nullptr;

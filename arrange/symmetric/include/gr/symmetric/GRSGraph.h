@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <cstdint>
 #include <utility>
@@ -99,7 +99,8 @@ public:
 
 protected:
     void layoutSteps() override;
-    void finishingSteps() override;
+    void positionAfterPaths() override;
+    bool ordersDrawingAfterReconnecting() const override;
 
 private:
     class Descent;
