@@ -70,9 +70,7 @@ void GRCGraph::createEdgeDLists()
 // Nodes that found a cluster leave the unclustered list.
 static void pruneClustered(GRDList* unclustered)
 {
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = unclustered->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*unclustered)) {
         if (clusterOf(static_cast<GRNode*>(cell->pObject())))
             delete unclustered->removeFromDList(cell);
     }

@@ -66,9 +66,7 @@ void GRCluster::removeNodes(const std::vector<GRNode*>& leaving)
     // nodes passed over; answers the nodes taken out.
     const auto sweep = [&members](GRDList& list, const std::unordered_set<GRNode*>& passOver) {
         std::unordered_set<GRNode*> taken;
-        GRDListOb* next = nullptr;
-        for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = next) {
-            next = cell->pNextDListOb();
+        for (GRDListOb* cell : GRDListCells(list)) {
             auto* n = static_cast<GRNode*>(cell->pObject());
             if (members.count(n) && !passOver.count(n) && taken.insert(n).second)
                 delete list.removeFromDList(cell);

@@ -31,12 +31,10 @@ void append(GRDList* list, GRObject* object)
 template <class T, class Accept> void sortIntoOrderOf(GRDList* list, GRDList* order, Accept accept)
 {
     std::unordered_set<GRObject*> members;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell;) {
-        GRDListOb* following = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*list)) {
         auto* object = static_cast<T*>(cell->pObject());
         if (accept(object) && members.insert(object).second)
             delete list->removeFromDList(cell);
-        cell = following;
     }
     GRDList sorted;
     for (T* object : GRDListObjects<T>(*order)) {

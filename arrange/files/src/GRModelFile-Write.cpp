@@ -317,9 +317,7 @@ void GRModelFile::writeFoldDigraph()
     auto inEither = [&](GRNode* node) {
         return node && (node->pParentBDigraph() == fold || node->pParentBDigraph() == digraph_);
     };
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = fold->pEdgeDList()->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*fold->pEdgeDList())) {
         auto* edge = static_cast<GREdge*>(cell->pObject());
         if (!inEither(edge->pFromNode()) || !inEither(edge->pToNode()))
             fold->discardEdge(edge);

@@ -613,9 +613,7 @@ void GRModelFile::mergeFoldDigraph()
         if (const char* name = node->pNameText()->pString())
             visible.emplace(name, node);
     }
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = fold->pNodeDList()->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*fold->pNodeDList())) {
         auto* foldNode = static_cast<GRNode*>(cell->pObject());
         const char* name = foldNode->pNameText()->pString();
         const auto match = name ? visible.find(name) : visible.end();

@@ -316,11 +316,8 @@ void GRStyleDigraph::postprocessDisconnectedNodes()
         digraph->updateBounds();
         // Every taken-out node goes back, also one that gained an edge
         // meanwhile, so none is left outside its digraph.
-        for (GRDListOb* cell = loose->pFirstDListOb(); cell;) {
-            GRDListOb* next = cell->pNextDListOb();
+        for (GRDListOb* cell : GRDListCells(*loose))
             postprocessDisconnectedNode(cell);
-            cell = next;
-        }
     }
     postPostprocessDisconnectedNodes();
     progress(2);

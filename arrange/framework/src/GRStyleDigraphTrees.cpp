@@ -383,14 +383,12 @@ void GRStyleDigraph::discardEmptyReducedDigraphs()
 {
     gatewayIndex_.reset();
     GRDList* reduced = pReducedDigraphDList();
-    for (GRDListOb* cell = reduced->pFirstDListOb(); cell;) {
-        GRDListOb* next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*reduced)) {
         auto* tree = static_cast<GRDigraph*>(cell->pObject());
         if (tree->numberOfNodes() == 0) {
             delete reduced->removeFromDList(cell);
             delete tree;
         }
-        cell = next;
     }
 }
 

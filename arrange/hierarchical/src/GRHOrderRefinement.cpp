@@ -584,11 +584,8 @@ void GRHDigraph::refineLevelOrders(bool search)
         const std::vector<int>& old = start[index];
         const std::vector<NodePlace>& places = saved[index++];
         GRDList* list = level->pHNodeDList();
-        for (GRDListOb* cell = list->pFirstDListOb(); cell;) {
-            GRDListOb* next = cell->pNextDListOb();
+        for (GRDListOb* cell : GRDListCells(*list))
             list->removeFromDList(cell);
-            cell = next;
-        }
         GRDListOb* after = nullptr;
         for (std::size_t i = 0; i < old.size(); ++i) {
             after = list->insertIntoDList(after, model.cell(old[i]));
