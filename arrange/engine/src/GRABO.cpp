@@ -14,7 +14,7 @@
 GRABO::GRABO(GRDigraph* digraph)
     : digraph_(digraph)
 {
-    aboCalculator_ = newABOCalculator(digraph);
+    aboCalculator_.reset(newABOCalculator(digraph));
 }
 
 GRABO::GRABO(const GRABO& other)
@@ -29,10 +29,7 @@ GRABO& GRABO::operator=(const GRABO& other)
     return *this;
 }
 
-GRABO::~GRABO()
-{
-    delete aboCalculator_;
-}
+GRABO::~GRABO() = default;
 
 void GRABO::vCopy(GRObject* other)
 {
@@ -44,9 +41,9 @@ void GRABO::GRABOmemberCopy(const GRABO& other)
     if (&other == this)
         return;
     // Each builder owns its calculator: a copy makes its own.
-    delete aboCalculator_;
+    aboCalculator_.reset();
     digraph_ = other.digraph_;
-    aboCalculator_ = newABOCalculator(digraph_);
+    aboCalculator_.reset(newABOCalculator(digraph_));
 }
 
 int GRABO::usesEarDecomp()

@@ -15,7 +15,7 @@
 GREarDecomp::GREarDecomp(GRDigraph* digraph)
     : digraph_(digraph)
 {
-    earTraversal_ = newEarTraversal(digraph);
+    earTraversal_.reset(newEarTraversal(digraph));
 }
 
 GREarDecomp::GREarDecomp(const GREarDecomp& other)
@@ -33,7 +33,6 @@ GREarDecomp& GREarDecomp::operator=(const GREarDecomp& other)
 GREarDecomp::~GREarDecomp()
 {
     deleteEars();
-    delete earTraversal_;
 }
 
 void GREarDecomp::vCopy(GRObject* other)
@@ -49,9 +48,9 @@ void GREarDecomp::GREarDecompmemberCopy(const GREarDecomp& other)
     deleteEars();
     reachedDList_.deleteAllFromDList();
     potentialUnreachedDList_.deleteAllFromDList();
-    delete earTraversal_;
+    earTraversal_.reset();
     digraph_ = other.digraph_;
-    earTraversal_ = newEarTraversal(digraph_);
+    earTraversal_.reset(newEarTraversal(digraph_));
     sNode_ = other.sNode_;
     tNode_ = other.tNode_;
 }
@@ -233,9 +232,9 @@ void GREarDecomp::preEarDecomp()
     reachedDList_.deleteAllFromDList();
     digraph_->buildAllNodeDList(&potentialUnreachedDList_);
     if (strategy_ == 1)
-        static_cast<GREarBFS*>(earTraversal_)->preEarDecomp();
+        static_cast<GREarBFS*>(earTraversal_.get())->preEarDecomp();
     else
-        static_cast<GREarDFS*>(earTraversal_)->preEarDecomp();
+        static_cast<GREarDFS*>(earTraversal_.get())->preEarDecomp();
 }
 
 void GREarDecomp::createFirstEar()
@@ -245,9 +244,9 @@ void GREarDecomp::createFirstEar()
     ear->addIntoDList(ear->pLastDListOb(), tNode_);
     earDecompDList_.addIntoDList(nullptr, ear);
     if (strategy_ == 1)
-        static_cast<GREarBFS*>(earTraversal_)->createFirstEar();
+        static_cast<GREarBFS*>(earTraversal_.get())->createFirstEar();
     else
-        static_cast<GREarDFS*>(earTraversal_)->createFirstEar();
+        static_cast<GREarDFS*>(earTraversal_.get())->createFirstEar();
 }
 
 int GREarDecomp::earDecompositionFinished()
@@ -263,6 +262,6 @@ int GREarDecomp::earDecompositionFinished()
 int GREarDecomp::createNextEars()
 {
     if (strategy_ == 1)
-        return static_cast<GREarBFS*>(earTraversal_)->createNextEars();
-    return static_cast<GREarDFS*>(earTraversal_)->createNextEars();
+        return static_cast<GREarBFS*>(earTraversal_.get())->createNextEars();
+    return static_cast<GREarDFS*>(earTraversal_.get())->createNextEars();
 }

@@ -11,7 +11,7 @@
 #include <memory>
 
 GRSTOrder::GRSTOrder(GRDigraph* digraph)
-    : abo_(new GRABO(digraph))
+    : abo_(std::make_unique<GRABO>(digraph))
 {
 }
 
@@ -27,10 +27,7 @@ GRSTOrder& GRSTOrder::operator=(const GRSTOrder& other)
     return *this;
 }
 
-GRSTOrder::~GRSTOrder()
-{
-    delete abo_;
-}
+GRSTOrder::~GRSTOrder() = default;
 
 void GRSTOrder::vCopy(GRObject* other)
 {
@@ -41,8 +38,7 @@ void GRSTOrder::GRSTOrdermemberCopy(const GRSTOrder& other)
 {
     if (&other == this)
         return;
-    delete abo_;
-    abo_ = new GRABO(other.abo_ ? other.abo_->pDigraph() : nullptr);
+    abo_ = std::make_unique<GRABO>(other.abo_ ? other.abo_->pDigraph() : nullptr);
     stOrderDList_.deleteAllFromDList();
 }
 

@@ -23,11 +23,7 @@ GRSharedDigraph& GRSharedDigraph::operator=(const GRSharedDigraph& other)
     return *this;
 }
 
-GRSharedDigraph::~GRSharedDigraph()
-{
-    delete dummyNode_;
-    dummyNode_ = nullptr;
-}
+GRSharedDigraph::~GRSharedDigraph() = default;
 
 void GRSharedDigraph::vCopy(GRObject* other)
 {
@@ -48,9 +44,9 @@ GRNode* GRSharedDigraph::pDummyNode()
 {
     if (!dummyNode_) {
         auto* digraph = static_cast<GRDigraph*>(pSubject());
-        dummyNode_ = digraph ? digraph->newNode() : nullptr;
+        dummyNode_.reset(digraph ? digraph->newNode() : nullptr);
         if (dummyNode_)
             dummyNode_->visible(0);
     }
-    return dummyNode_;
+    return dummyNode_.get();
 }

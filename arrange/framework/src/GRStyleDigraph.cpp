@@ -57,9 +57,9 @@ void GRStyleDigraph::GRStyleDigraphmemberCopy(GRStyleDigraph& other)
         return;
     GRStyleBDigraph::operator=(other);
     if (other.tailor_)
-        pTailor()->vCopy(other.tailor_);
+        pTailor()->vCopy(other.tailor_.get());
     if (other.expert_)
-        pExpert()->vCopy(other.expert_);
+        pExpert()->vCopy(other.expert_.get());
     multiEdgeSpacing_ = other.multiEdgeSpacing_;
     needsRecalculation_ = other.needsRecalculation_;
 }
@@ -210,8 +210,8 @@ void GRStyleDigraph::yield()
 GRExpert* GRStyleDigraph::pExpert()
 {
     if (!expert_)
-        expert_ = newExpert(pDigraph());
-    return expert_;
+        expert_.reset(newExpert(pDigraph()));
+    return expert_.get();
 }
 
 GRExpert* GRStyleDigraph::newExpert(GRDigraph* digraph)
@@ -222,8 +222,8 @@ GRExpert* GRStyleDigraph::newExpert(GRDigraph* digraph)
 GRTailor* GRStyleDigraph::pTailor()
 {
     if (!tailor_)
-        tailor_ = newTailor(pDigraph());
-    return tailor_;
+        tailor_.reset(newTailor(pDigraph()));
+    return tailor_.get();
 }
 
 GRTailor* GRStyleDigraph::newTailor(GRDigraph* digraph)
@@ -233,10 +233,8 @@ GRTailor* GRStyleDigraph::newTailor(GRDigraph* digraph)
 
 void GRStyleDigraph::emptyContents()
 {
-    delete tailor_;
-    tailor_ = nullptr;
-    delete expert_;
-    expert_ = nullptr;
+    tailor_.reset();
+    expert_.reset();
 }
 
 void GRStyleDigraph::copyAttributes(GRStyleDigraph* other)

@@ -32,10 +32,7 @@ GRStyleNode& GRStyleNode::operator=(GRStyleNode& other)
 
 // The bin-pack managers belong to the shared view, which is already being
 // torn down when its style views go; the run deletes them when it ends.
-GRStyleNode::~GRStyleNode()
-{
-    delete constraint_;
-}
+GRStyleNode::~GRStyleNode() = default;
 
 void GRStyleNode::vCopy(GRObject* other)
 {
@@ -63,8 +60,8 @@ GRSharedNode* GRStyleNode::pSharedNode() const
 GRConstraint* GRStyleNode::pConstraint()
 {
     if (!constraint_)
-        constraint_ = newConstraint();
-    return constraint_;
+        constraint_.reset(newConstraint());
+    return constraint_.get();
 }
 
 GRConstraint* GRStyleNode::newConstraint()

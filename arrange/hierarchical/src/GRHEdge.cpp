@@ -44,10 +44,7 @@ GRHEdge& GRHEdge::operator=(const GRHEdge& other)
     return *this;
 }
 
-GRHEdge::~GRHEdge()
-{
-    delete aggregateEdges_;
-}
+GRHEdge::~GRHEdge() = default;
 
 void GRHEdge::vCopy(GRObject* other)
 {
@@ -124,8 +121,8 @@ int GRHEdge::toPortNumberOfOwnerEdge()
 GRDList* GRHEdge::pAggregateEdgeDList()
 {
     if (!aggregateEdges_)
-        aggregateEdges_ = new GRDList;
-    return aggregateEdges_;
+        aggregateEdges_ = std::make_unique<GRDList>();
+    return aggregateEdges_.get();
 }
 
 int GRHEdge::isAggregateEdge() const

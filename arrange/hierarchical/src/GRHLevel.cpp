@@ -56,7 +56,7 @@ std::uint64_t newStamp()
 
 GRHLevel::GRHLevel(GRHDigraph* digraph)
     : stamp_(newStamp())
-    , constraint_(new GRHConstraint(digraph ? digraph->pDigraph() : nullptr))
+    , constraint_(std::make_unique<GRHConstraint>(digraph ? digraph->pDigraph() : nullptr))
     , digraph_(digraph)
 {
 }
@@ -64,7 +64,7 @@ GRHLevel::GRHLevel(GRHDigraph* digraph)
 GRHLevel::GRHLevel(const GRHLevel& other)
     : GRObject()
     , stamp_(newStamp())
-    , constraint_(new GRHConstraint(other.digraph_ ? other.digraph_->pDigraph() : nullptr))
+    , constraint_(std::make_unique<GRHConstraint>(other.digraph_ ? other.digraph_->pDigraph() : nullptr))
 {
     GRHLevelmemberCopy(other);
 }
@@ -83,7 +83,6 @@ GRHLevel::~GRHLevel()
             view->pHLevel(nullptr);
     }
     deleteHClumps();
-    delete constraint_;
 }
 
 void GRHLevel::vCopy(GRObject* other)

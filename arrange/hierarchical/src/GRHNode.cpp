@@ -40,7 +40,6 @@ GRHNode& GRHNode::operator=(GRHNode& other)
 GRHNode::~GRHNode()
 {
     removeFromLevel();
-    delete expNode_;
 }
 
 void GRHNode::vCopy(GRObject* other)
@@ -88,9 +87,9 @@ GRDListOb* GRHNode::findHLevelDListOb()
 
 GRExpNode* GRHNode::pExpNode(GRExpNode* node)
 {
-    if (node != expNode_)
-        delete expNode_;
-    return expNode_ = node;
+    if (node != expNode_.get())
+        expNode_.reset(node);
+    return node;
 }
 
 GRConstraint* GRHNode::newConstraint()
