@@ -11,10 +11,7 @@ class GRKLSplitInfo : public GRObject {
 public:
     GRKLSplitInfo() = default;
     // Copying copies nothing.
-    GRKLSplitInfo(const GRKLSplitInfo& other);
-    GRKLSplitInfo& operator=(const GRKLSplitInfo& other);
-    void vCopy(GRObject* other) override;
-    void GRKLSplitInfomemberCopy(const GRKLSplitInfo& other);
+    GR_COPY_PROTOCOL(GRKLSplitInfo);
 
     long edgesThisPartition() const { return edgesThisPartition_; }
     long edgesThisPartition(long value) { return edgesThisPartition_ = value; }
@@ -45,11 +42,8 @@ public:
     // Null lists stand for the digraph's own nodes and edges. The split is made here.
     GRKLSplit(GRDigraph* digraph, GRDList* nodes, GRDList* edges);
     // A copy has no digraph and no halves.
-    GRKLSplit(const GRKLSplit& other);
-    GRKLSplit& operator=(const GRKLSplit& other);
+    GR_COPY_PROTOCOL(GRKLSplit);
     ~GRKLSplit() override;
-    void vCopy(GRObject* other) override;
-    void GRKLSplitmemberCopy(const GRKLSplit& other);
 
     void split();
     void initialSplit(long count);
