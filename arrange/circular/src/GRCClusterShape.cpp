@@ -1,4 +1,5 @@
 // The sizes of a cluster's circle and the roles of its members.
+#include "GRCLists.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -124,8 +125,7 @@ void GRCluster::checkIfStar()
 void GRCluster::calculateRelativeSize(long& size)
 {
     size += numberOfNodes();
-    for (GRDListOb* cell = children_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRCluster*>(cell->pObject())->calculateRelativeSize(size);
+    grc::forEachBelow(this, [&size](GRCluster* below) { size += below->numberOfNodes(); });
 }
 
 void GRCluster::calculateInAndOutNodes()

@@ -201,6 +201,8 @@ public:
         std::swap(y_[u], y_[v]);
         movedAt_[u] = movedAt_[v] = time;
     }
+    long x(int n) const { return x_[n]; }
+    long y(int n) const { return y_[n]; }
 
 private:
     int number(GRNode* node)
@@ -278,6 +280,15 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
     int swapped = 0;
     long passes = nodes->itemsInDList();
     SwapBoard board(nodes, kind);
+    // Nodes of one size only ever stand where one of them stood, so they can
+    // go to their last places once at the end: every move places all the
+    // node's pads again.
+    bool oneSize = true;
+    for (GRDListOb* cell = nodes->pFirstDListOb(); cell && oneSize; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        auto* first = static_cast<GRNode*>(nodes->pFirstDListOb()->pObject());
+        oneSize = node->width() == first->width() && node->height() == first->height();
+    }
     // A pair that kept its order is judged again only after a node at an end
     // of its edges has moved: until then the counts would come out the same.
     long clock = 0;
@@ -301,13 +312,22 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
             // The trial exchange of centres is counted in place: moving the
             // nodes there and back would move all their pads twice.
             if (board.tradeHelps(iu, iv)) {
-                swapNodeCenters(u, v);
+                if (!oneSize)
+                    swapNodeCenters(u, v);
                 swapObjectPointers(cell, next);
                 swapped = 1;
                 board.trade(iu, iv, ++clock);
             }
         }
     } while (swapped && --passes > 0);
+    if (oneSize) {
+        for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* node = static_cast<GRNode*>(cell->pObject());
+            const int at = board.numberOf(node);
+            if (node->x() != board.x(at) || node->y() != board.y(at))
+                node->moveTo(board.x(at), board.y(at));
+        }
+    }
     return swapped;
 }
 

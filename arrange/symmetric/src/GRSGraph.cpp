@@ -62,11 +62,7 @@ long clampCoordinate(double value)
 
 extern "C" void GRInstallSymmetricStyle()
 {
-    GRStyleFactories factories;
-    factories.newDigraph = GRStyleFactories::make<GRSGraph, GRStyleDigraph>;
-    factories.newNode = GRStyleFactories::make<GRSNode, GRStyleNode>;
-    factories.newPathDigraph = GRStyleFactories::make<GRSPathDigraph, GRStylePathDigraph>;
-    GRSetStyleFactories(2, factories);
+    GRSetStyleFactories(GR_STYLE_SYMMETRIC, GRStyleFactories::of<GRSGraph, GRSNode, void, GRSPathDigraph>());
 }
 
 GRSGraph::GRSGraph(GRSharedView* sharedView)
@@ -190,7 +186,9 @@ void GRSGraph::layoutSteps()
 }
 
 // The springs have placed every node already: no second positioning pass.
-void GRSGraph::positionAfterPaths() {}
+void GRSGraph::positionAfterPaths()
+{
+}
 
 // The drawing lists are taken from the edges as they are drawn: connected to
 // their nodes, the paths detached.
