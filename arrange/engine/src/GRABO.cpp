@@ -17,24 +17,9 @@ GRABO::GRABO(GRDigraph* digraph)
     aboCalculator_.reset(newABOCalculator(digraph));
 }
 
-GRABO::GRABO(const GRABO& other)
-    : GRObject()
-{
-    GRABOmemberCopy(other);
-}
-
-GRABO& GRABO::operator=(const GRABO& other)
-{
-    GRABOmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRABO, GRObject());
 
 GRABO::~GRABO() = default;
-
-void GRABO::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRABO::GRABOmemberCopy(const GRABO& other)
 {

@@ -34,11 +34,7 @@ GRDigraph::GRDigraph(GRDigraph& other)
     GRDigraphmemberCopy(other);
 }
 
-GRDigraph& GRDigraph::operator=(GRDigraph& other)
-{
-    GRDigraphmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE_FROM(GRDigraph, GRDigraph&);
 
 GRDigraph::~GRDigraph()
 {
@@ -47,11 +43,6 @@ GRDigraph::~GRDigraph()
         navigationMgr_->removeDigraph(this);
     emptyTopology();
     emptyContents();
-}
-
-void GRDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRDigraph::GRDigraphinit(GRNavigationMgr* manager, int style)

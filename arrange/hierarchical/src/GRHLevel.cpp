@@ -69,11 +69,7 @@ GRHLevel::GRHLevel(const GRHLevel& other)
     GRHLevelmemberCopy(other);
 }
 
-GRHLevel& GRHLevel::operator=(const GRHLevel& other)
-{
-    GRHLevelmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE(GRHLevel);
 
 GRHLevel::~GRHLevel()
 {
@@ -83,11 +79,6 @@ GRHLevel::~GRHLevel()
             view->pHLevel(nullptr);
     }
     deleteHClumps();
-}
-
-void GRHLevel::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
