@@ -30,8 +30,3 @@ void GRStyleView::vCopy(GRObject* other)
 void GRStyleView::GRStyleViewmemberCopy(const GRStyleView&)
 {
 }
-
-GRObject* GRStyleView::pSubject() const
-{
-    return sharedView_ ? sharedView_->pSubject() : nullptr;
-}
