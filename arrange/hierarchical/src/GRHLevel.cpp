@@ -305,13 +305,14 @@ void GRHLevel::markNodesNeedRecalculation(int on)
 void GRHLevel::initializeBarycentersByPosition(int onlyTreeBalanced)
 {
     GRHTailor* tailor = digraph_ ? digraph_->pHTailor() : nullptr;
+    const bool incremental = tailor && tailor->incrementalLayout();
     for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         GRNode* node = nodeOf(cell);
         GRHNode* view = viewOf(node);
         if (!onlyTreeBalanced || view->treeBalanced())
             for (int d = 0; d < 3; ++d)
                 view->barycenter(d, static_cast<int>(node->pRect()->x()));
-        if (tailor && tailor->incrementalLayout() && (node->inDegree() == 0 || node->outDegree() == 0))
+        if (incremental && (node->inDegree() == 0 || node->outDegree() == 0))
             view->needsRecalculation(0);
     }
 }
