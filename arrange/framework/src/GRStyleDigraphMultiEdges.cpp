@@ -81,15 +81,36 @@ void GRStyleDigraph::preprocessMultiEdges()
                 digraph->removeEdge(member);
             }
         };
+        // An out-edge's candidates are the later out-edges of its node; in an
+        // undirected layout also the node's in-edges. Only those with the
+        // same far end can be parallel to it, so they are offered alone, in
+        // list order: a star's centre does not try every pair of its edges.
+        std::unordered_map<GRNode*, std::vector<GREdge*>> byHead;
+        std::unordered_map<GRNode*, std::size_t> taken;
+        std::unordered_map<GRNode*, std::vector<GREdge*>> byTail;
+        std::vector<GREdge*> later;
         for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             auto* node = static_cast<GRNode*>(cell->pObject());
             const std::vector<GREdge*> out = edgesOf(node->pOutEdgeDList());
-            for (std::size_t i = 0; i < out.size(); ++i)
-                group(out[i], std::vector<GREdge*>(out.begin() + static_cast<long>(i) + 1, out.end()));
+            byHead.clear();
+            taken.clear();
+            for (GREdge* edge : out)
+                byHead[edge->pToNode()].push_back(edge);
+            for (GREdge* edge : out) {
+                const std::vector<GREdge*>& same = byHead[edge->pToNode()];
+                const std::size_t next = ++taken[edge->pToNode()];
+                later.assign(same.begin() + static_cast<long>(next), same.end());
+                group(edge, later);
+            }
             if (undirected) {
-                const std::vector<GREdge*> in = edgesOf(node->pInEdgeDList());
-                for (GREdge* edge : edgesOf(node->pOutEdgeDList()))
-                    group(edge, in);
+                byTail.clear();
+                for (GREdge* edge : edgesOf(node->pInEdgeDList()))
+                    byTail[edge->pFromNode()].push_back(edge);
+                for (GREdge* edge : edgesOf(node->pOutEdgeDList())) {
+                    const auto found = byTail.find(edge->pToNode());
+                    if (found != byTail.end())
+                        group(edge, found->second);
+                }
             }
         }
         aggregateMultiEdges();

@@ -306,6 +306,9 @@ private:
     // way round.
     static std::pair<long, long> pairCrossingsSorted(std::span<const int> pa, std::span<const int> pb)
     {
+        // Most nodes are bends with one neighbour on each side.
+        if (pa.size() == 1 && pb.size() == 1)
+            return {pb[0] < pa[0] ? 1 : 0, pb[0] > pa[0] ? 1 : 0};
         long asIs = 0;
         long swapped = 0;
         std::size_t below = 0;
