@@ -33,8 +33,11 @@ constexpr long maximumRounds = 160;
 // A run of median rounds ends after this many without a clear gain.
 constexpr int idleRounds = 16;
 constexpr long maximumRestarts = 64;
-// Sifting costs the squares of the level widths; wider digraphs go without.
+// Sifting costs the squares of the level widths. Past this much work a round
+// a node looks only at the places within a reach that keeps a round within
+// it, but never fewer than the smallest reach on each side.
 constexpr long long siftingBudget = 50'000'000;
+constexpr std::size_t smallestReach = 8;
 // Guards the swap passes of one round against a very long slow descent.
 constexpr int maximumSwapPasses = 64;
 
@@ -221,12 +224,12 @@ public:
     }
 
     // Moves each movable node of every level, in turn, to the place within
-    // its run of movable nodes where it crosses least; it stays put unless
-    // another place is strictly better.
-    void sift()
+    // its run of movable nodes, and at most `reach` places away, where it
+    // crosses least; it stays put unless another place is strictly better.
+    void sift(std::size_t reach)
     {
         for (std::size_t level = 0; level < orders_.size(); ++level)
-            siftLevel(level);
+            siftLevel(level, reach);
     }
 
 private:
@@ -246,7 +249,7 @@ private:
             side.ids[std::size_t(next[std::size_t(byHead ? head : tail)]++)] = byHead ? tail : head;
     }
 
-    void siftLevel(std::size_t level)
+    void siftLevel(std::size_t level, std::size_t reach)
     {
         std::vector<int>& order = orders_[level];
         if (order.size() < 2)
@@ -257,11 +260,13 @@ private:
             if (fixed_[std::size_t(u)])
                 continue;
             const std::size_t at = std::size_t(position_[std::size_t(u)]);
+            const std::size_t lowest = at > reach ? at - reach : 0;
+            const std::size_t highest = std::min(order.size(), at + 1 + reach);
             std::size_t lo = at;
-            while (lo > 0 && !fixed_[std::size_t(order[lo - 1])])
+            while (lo > lowest && !fixed_[std::size_t(order[lo - 1])])
                 --lo;
             std::size_t hi = at + 1;
-            while (hi < order.size() && !fixed_[std::size_t(order[hi])])
+            while (hi < highest && !fixed_[std::size_t(order[hi])])
                 ++hi;
             // Change against the present order with u just before order[k].
             long delta = 0;
@@ -526,7 +531,9 @@ public:
         : model_(model)
         , rounds_(std::clamp<long>(
               roundWork / std::max<long>(long(model.size()), 1), minimumRounds, maximumRounds))
-        , sifting_(model.siftingWork() <= siftingBudget)
+        , reach_(model.siftingWork() <= siftingBudget
+                  ? model.size()
+                  : std::max<std::size_t>(smallestReach, std::size_t(siftingBudget) / (2 * model.size())))
     {
         model_.swapPasses(false);
         best_ = {model_.orders(), model_.crossings()};
@@ -584,8 +591,8 @@ private:
     // Sifting rounds while they gain.
     void siftRounds()
     {
-        for (long long last = -1; sifting_ && more(); --rounds_) {
-            model_.sift();
+        for (long long last = -1; more(); --rounds_) {
+            model_.sift(reach_);
             model_.swapPasses(false);
             const long long now = model_.crossings();
             if (now < best_.crossings)
@@ -603,7 +610,8 @@ private:
 
     LevelOrders& model_;
     long rounds_;
-    bool sifting_;
+    // How far sifting moves a node.
+    std::size_t reach_;
     Best best_;
 };
 
