@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -53,7 +54,7 @@ void GRStyleDigraph::preprocessMultiEdges()
         // the set keeps an edge from counting twice when it is both an
         // out-edge and an in-edge of the node.
         std::unordered_set<GREdge*> counted;
-        auto group = [&](GREdge* edge, const std::vector<GREdge*>& candidates) {
+        auto group = [&](GREdge* edge, std::span<GREdge* const> candidates) {
             if (!isIn(edge, digraph))
                 return;
             GRDList* members = edge->pMultiEdgeDList();
@@ -81,36 +82,36 @@ void GRStyleDigraph::preprocessMultiEdges()
                 digraph->removeEdge(member);
             }
         };
-        // An out-edge's candidates are the later out-edges of its node; in an
-        // undirected layout also the node's in-edges. Only those with the
-        // same far end can be parallel to it, so they are offered alone, in
-        // list order: a star's centre does not try every pair of its edges.
-        std::unordered_map<GRNode*, std::vector<GREdge*>> byHead;
-        std::unordered_map<GRNode*, std::size_t> taken;
-        std::unordered_map<GRNode*, std::vector<GREdge*>> byTail;
-        std::vector<GREdge*> later;
+        // Only edges that share both ends can be parallel: among a node's
+        // out-edges those with the same head, among its in-edges (for an
+        // out-edge taken both ways) those whose tail is the out-edge's head.
+        // Grouping them by that end, in list order, keeps a star's centre
+        // from comparing every pair of its edges.
+        std::vector<std::vector<GREdge*>> groups;
+        std::unordered_map<GRNode*, std::size_t> groupOf;
+        const auto groupByEnd = [&](GRDList* edges, bool byHead) {
+            groups.clear();
+            groupOf.clear();
+            for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+                auto* edge = static_cast<GREdge*>(cell->pObject());
+                const auto [at, made]
+                    = groupOf.try_emplace(byHead ? edge->pToNode() : edge->pFromNode(), groups.size());
+                if (made)
+                    groups.emplace_back();
+                groups[at->second].push_back(edge);
+            }
+        };
         for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             auto* node = static_cast<GRNode*>(cell->pObject());
-            const std::vector<GREdge*> out = edgesOf(node->pOutEdgeDList());
-            byHead.clear();
-            taken.clear();
-            for (GREdge* edge : out)
-                byHead[edge->pToNode()].push_back(edge);
-            for (GREdge* edge : out) {
-                const std::vector<GREdge*>& same = byHead[edge->pToNode()];
-                const std::size_t next = ++taken[edge->pToNode()];
-                later.assign(same.begin() + static_cast<long>(next), same.end());
-                group(edge, later);
-            }
+            groupByEnd(node->pOutEdgeDList(), true);
+            for (const std::vector<GREdge*>& edges : groups)
+                for (std::size_t i = 0; i < edges.size(); ++i)
+                    group(edges[i], std::span<GREdge* const>(edges).subspan(i + 1));
             if (undirected) {
-                byTail.clear();
-                for (GREdge* edge : edgesOf(node->pInEdgeDList()))
-                    byTail[edge->pFromNode()].push_back(edge);
-                for (GREdge* edge : edgesOf(node->pOutEdgeDList())) {
-                    const auto found = byTail.find(edge->pToNode());
-                    if (found != byTail.end())
-                        group(edge, found->second);
-                }
+                groupByEnd(node->pInEdgeDList(), false);
+                for (GREdge* edge : edgesOf(node->pOutEdgeDList()))
+                    if (const auto tails = groupOf.find(edge->pToNode()); tails != groupOf.end())
+                        group(edge, groups[tails->second]);
             }
         }
         aggregateMultiEdges();
