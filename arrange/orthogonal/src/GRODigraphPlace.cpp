@@ -12,22 +12,9 @@
 #include "gr/orthogonal/GROEdge.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
+#include "GROViews.h"
 
 #include <vector>
-
-namespace {
-
-GRONode* oNode(GRNode* node)
-{
-    return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
-}
-
-GROEdge* oEdge(GREdge* edge)
-{
-    return edge ? static_cast<GROEdge*>(edge->pOEdge()) : nullptr;
-}
-
-} // namespace
 
 void GRGrid::findCoordinatesRowsAndColumns()
 {
