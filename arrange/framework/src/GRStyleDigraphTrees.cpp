@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -499,6 +500,34 @@ void GRStyleDigraph::expandTrees()
     progress(5);
 }
 
+namespace {
+
+// The objects of a list, for adding others only once without searching it.
+template <class Object> std::unordered_set<Object*> objectsOf(GRDList* list)
+{
+    std::unordered_set<Object*> objects;
+    for (Object* object : GRDListObjects<Object>(*list))
+        objects.insert(object);
+    return objects;
+}
+
+// Appends to the node's gateway edges, once each, the tree's partly
+// connected edges that have the node at an unconnected end.
+void collectGatewayEdges(
+    GRDigraph* tree, GRNode* node, GRDList* gatewayEdges, std::unordered_set<GREdge*>& present)
+{
+    for (GREdge* edge : GRDListSnapshot<GREdge>(tree->pDisconnectedEdgeDList())) {
+        const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
+        const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
+        if ((atFrom || atTo) && present.insert(edge).second)
+            gatewayEdges->addIntoDList(gatewayEdges->pLastDListOb(), edge);
+    }
+}
+
+} // namespace
+
+// Many trees can hang on one node (every leaf of a star), so the gateway
+// lists are added to through sets of what they hold, not searched.
 void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
 {
     GRDigraph* digraph = pDigraph();
@@ -506,6 +535,8 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
     gateways->deleteAllFromDList();
     if (!digraph || !reducedDigraphs)
         return;
+    std::unordered_set<GRNode*> listed;
+    std::unordered_map<GRNode*, std::unordered_set<GREdge*>> edgesAt;
     for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reducedDigraphs)) {
         GRStyleDigraph* view = styleDigraphOf(tree);
         GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
@@ -518,8 +549,16 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
             node = gateway->pToNode();
         if (!node)
             continue;
-        view->findGatewayEdgesAtNode(node);
-        gateways->setAddIntoDList(gateways->pLastDListOb(), node);
+        GRStyleNode* nodeView = node->pStyleNode();
+        if (GRDigraph* own = view->pDigraph(); own && nodeView) {
+            GRDList* gatewayEdges = nodeView->pGatewayEdgeDList();
+            auto [present, made] = edgesAt.try_emplace(node);
+            if (made)
+                present->second = objectsOf<GREdge>(gatewayEdges);
+            collectGatewayEdges(own, node, gatewayEdges, present->second);
+        }
+        if (listed.insert(node).second)
+            gateways->addIntoDList(gateways->pLastDListOb(), node);
     }
     sortGatewayNodeDList();
     yield();
@@ -532,12 +571,8 @@ void GRStyleDigraph::findGatewayEdgesAtNode(GRNode* node)
     if (!digraph || !view)
         return;
     GRDList* gatewayEdges = view->pGatewayEdgeDList();
-    for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pDisconnectedEdgeDList())) {
-        const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
-        const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
-        if (atFrom || atTo)
-            gatewayEdges->setAddIntoDList(gatewayEdges->pLastDListOb(), edge);
-    }
+    std::unordered_set<GREdge*> present = objectsOf<GREdge>(gatewayEdges);
+    collectGatewayEdges(digraph, node, gatewayEdges, present);
 }
 
 void GRStyleDigraph::sortGatewayNodeDList()
