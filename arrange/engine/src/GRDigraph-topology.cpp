@@ -7,8 +7,8 @@
 #include "gr/GRNavigator.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRTailor.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedDigraph.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRSubjectView.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <cstring>
 #include <string>

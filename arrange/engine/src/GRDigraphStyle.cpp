@@ -5,10 +5,10 @@
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedView.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 bool generatesDrawingLists(GRDigraph* digraph)
 {

@@ -6,8 +6,8 @@
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedEdge.h"
-#include "gr/GRStyleEdge.h"
 #include "gr/GRTailor.h"
+#include "gr/framework/GRStyleEdge.h"
 
 #include <algorithm>
 #include <utility>

@@ -10,11 +10,11 @@
 #include "gr/GRNavigator.h"
 #include "gr/GRNode.h"
 #include "gr/GRSharedView.h"
-#include "gr/GRStyleDigraph.h"
-#include "gr/GRStyleNode.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/framework/GRStyleDigraph.h"
+#include "gr/framework/GRStyleNode.h"
 
 namespace {
 

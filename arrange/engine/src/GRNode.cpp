@@ -6,11 +6,11 @@
 #include "gr/GREdge.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedNode.h"
-#include "gr/GRStyleEdge.h"
-#include "gr/GRStyleNode.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTransform.h"
 #include "gr/GRTravInfo.h"
+#include "gr/framework/GRStyleEdge.h"
+#include "gr/framework/GRStyleNode.h"
 
 #include <cstdlib>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRSharedPathDigraph.h"
-#include "gr/GRStyleDigraph.h"
-#include "gr/GRStylePathDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
+#include "gr/framework/GRStylePathDigraph.h"
 
 #include <vector>
 

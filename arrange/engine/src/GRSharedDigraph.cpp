@@ -3,8 +3,8 @@
 
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRStyleRegistry.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 GRSharedDigraph::GRSharedDigraph(GRObject* subject)
     : GRSharedBDigraph(subject)

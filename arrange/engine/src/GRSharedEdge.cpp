@@ -2,9 +2,9 @@
 #include "gr/GRCopy.h"
 
 #include "gr/GRSharedPathDigraph.h"
-#include "gr/GRStyleEdge.h"
-#include "gr/GRStylePathDigraph.h"
 #include "gr/GRStyleRegistry.h"
+#include "gr/framework/GRStyleEdge.h"
+#include "gr/framework/GRStylePathDigraph.h"
 
 GRSharedEdge::GRSharedEdge(GRObject* subject)
     : GRSharedView(subject)

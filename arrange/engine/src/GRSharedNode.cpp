@@ -4,9 +4,9 @@
 #include "gr/GRConstraint.h"
 #include "gr/GRGeometry.h"
 #include "gr/GRNode.h"
-#include "gr/GRStyleNode.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/framework/GRBinPackMgr.h"
+#include "gr/framework/GRStyleNode.h"
 
 GRSharedNode::GRSharedNode(GRObject* subject)
     : GRSharedView(subject)

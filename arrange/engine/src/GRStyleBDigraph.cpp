@@ -6,8 +6,8 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRSharedView.h"
-#include "gr/GRStyleEdge.h"
-#include "gr/GRStyleNode.h"
+#include "gr/framework/GRStyleEdge.h"
+#include "gr/framework/GRStyleNode.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "gr/GRStyleRegistry.h"
 
-#include "gr/GRStyleDigraph.h"
-#include "gr/GRStyleEdge.h"
-#include "gr/GRStyleNode.h"
-#include "gr/GRStylePathDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
+#include "gr/framework/GRStyleEdge.h"
+#include "gr/framework/GRStyleNode.h"
+#include "gr/framework/GRStylePathDigraph.h"
 
 #include <array>
 

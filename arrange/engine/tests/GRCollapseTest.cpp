@@ -2,8 +2,8 @@
 #include "GraphTestSupport.h"
 #include "NestingFixtures.h"
 #include "gr/GRNavigator.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRTailor.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "LineStyle.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <gtest/gtest.h>
 #include <string>

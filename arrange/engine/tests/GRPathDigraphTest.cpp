@@ -4,7 +4,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <gtest/gtest.h>
 

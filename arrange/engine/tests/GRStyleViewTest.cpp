@@ -7,10 +7,10 @@
 #include "gr/GRPathDigraph.h"
 #include "gr/GRSharedDigraph.h"
 #include "gr/GRSharedNode.h"
-#include "gr/GRStyleDigraph.h"
-#include "gr/GRStyleNode.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
+#include "gr/framework/GRStyleDigraph.h"
+#include "gr/framework/GRStyleNode.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 // A layout style for the tests, on the layout framework: its positioning puts
 // the nodes side by side on the x axis, in the caller's node order, 20 units

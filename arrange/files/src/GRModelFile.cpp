@@ -7,10 +7,10 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRModelFileSection.h"
+#include "gr/framework/GRStyleDigraph.h"
 #include "gr/framework/GRStyleModelFile.h"
 
 #include <cstring>

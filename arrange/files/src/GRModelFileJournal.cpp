@@ -4,8 +4,8 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/files/GRPSControl.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 using namespace grfiles;
 

@@ -5,10 +5,10 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRPSArrow.h"
 #include "gr/files/GRPSControl.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <algorithm>
 #include <cmath>

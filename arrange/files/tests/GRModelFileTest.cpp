@@ -6,12 +6,12 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRTailor.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRModelFileSection.h"
 #include "gr/files/GRPSControl.h"
 #include "gr/files/plain/GRModelFile.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <algorithm>
 #include <filesystem>

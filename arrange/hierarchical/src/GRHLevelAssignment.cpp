@@ -5,7 +5,7 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
-#include "gr/GRStyleEdge.h"
+#include "gr/framework/GRStyleEdge.h"
 #include "gr/hierarchical/GRHBFS.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHEdge.h"

@@ -4,7 +4,7 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
-#include "gr/GRStylePathDigraph.h"
+#include "gr/framework/GRStylePathDigraph.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHEdge.h"
 #include "gr/hierarchical/GRHLevel.h"

@@ -5,8 +5,8 @@
 #include "gr/GRConstraint.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRPathDigraph.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRText.h"
+#include "gr/framework/GRStyleDigraph.h"
 #include "gr/hierarchical/GRHPathDigraph.h"
 #include "gr/hierarchical/plain/GRHSort.h"
 

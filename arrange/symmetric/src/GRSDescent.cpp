@@ -101,299 +101,391 @@ Gradient term(double k, double l, double dx, double dy)
 
 } // namespace
 
-void GRSGraph::descend()
-{
-    const std::size_t n = nodes_.size();
-    if (n < 1)
-        return;
-    GRSTailor* tailor = pSTailor();
-    const Springs springs(hops_, lengths_, unitLength_, n, tailor->springConstant());
+// One greedy descent over the digraph's nodes: their places, gradients and
+// the springs of the moving node, with a member for each step of the search.
+class GRSGraph::Descent {
+public:
+    explicit Descent(GRSGraph& graph);
+    void run();
 
-    std::vector<double> x(n);
-    std::vector<double> y(n);
-    std::vector<char> fixed(n);
-    std::vector<Gradient> gradient(n);
-    std::vector<double> delta(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        GRNode* node = nodes_[i];
-        x[i] = double(node->x());
-        y[i] = double(node->y());
-        const auto* view = static_cast<GRSNode*>(node->pSNode());
-        const GRConstraint* constraint = view ? view->pQueryConstraint() : nullptr;
-        fixed[i] = constraint && constraint->constrained();
-    }
-
-    // Every pass of one outer iteration reads the springs of the moving node
-    // only: they are gathered into one row once.
-    std::vector<double> kRow(n, 0.0);
-    std::vector<double> lRow(n, 0.0);
-    std::size_t rowOf = n;
-    auto loadRow = [&](std::size_t m) {
-        if (rowOf == m)
-            return;
-        springs.row(m, kRow, lRow);
-        rowOf = m;
-    };
-    auto calcDelta = [&](std::size_t m) {
-        Gradient g;
-        if (!fixed[m]) {
-            loadRow(m);
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i == m)
-                    continue;
-                const Gradient t = term(kRow[i], lRow[i], x[m] - x[i], y[m] - y[i]);
-                g.x += t.x;
-                g.y += t.y;
-            }
-        }
-        gradient[m] = g;
-        delta[m] = g.delta();
-    };
-    auto largest = [&]() {
-        std::size_t best = n;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!fixed[i] && (best == n || delta[i] > delta[best]))
-                best = i;
-        }
-        return best;
-    };
-    // The gradient and second derivatives of the energy at m in one pass;
-    // nodes exactly on m are left out.
+private:
+    // The gradient and second derivatives of the energy at one node.
     struct Local {
         double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
     };
-    // Each pass also keeps the distances from m's place to every node: the
-    // first and the last pass of a move give the terms to take out of and
-    // put into the other nodes' gradients without a square root each.
-    std::vector<double> distances(n, 0.0);
-    std::vector<double> oldDistances(n, 0.0);
+    // The node and place whose distances to every node the last pass kept.
     struct Measured {
         std::size_t node;
         double x;
         double y;
     };
-    const Measured none{n, 0.0, 0.0};
-    Measured measured = none;
-    auto local = [&](std::size_t m) {
-        loadRow(m);
-        const double mx = x[m];
-        const double my = y[m];
-        // Sums in locals: the stores of the distances could alias them.
-        double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
-        const double* xs = x.data();
-        const double* ys = y.data();
-        const double* ks = kRow.data();
-        const double* ls = lRow.data();
-        double* ds = distances.data();
-        for (std::size_t i = 0; i < n; ++i) {
-            const double px = mx - xs[i];
-            const double py = my - ys[i];
-            if (i == m || (px == 0.0 && py == 0.0)) {
-                ds[i] = 0.0;
-                continue;
-            }
-            const double k = ks[i];
-            const double l = ls[i];
-            const double d2 = px * px + py * py;
-            const double d = std::sqrt(d2);
-            ds[i] = d;
-            const double ratio = l / d;
-            const double cubed = ratio / d2;
-            exx += k * (1.0 - cubed * py * py);
-            eyy += k * (1.0 - cubed * px * px);
-            exy += k * cubed * px * py;
-            ex += k * (px - ratio * px);
-            ey += k * (py - ratio * py);
-            strength += k;
-        }
-        measured = {m, mx, my};
-        return Local{exx, eyy, exy, ex, ey, strength};
-    };
-    // The Newton step of m. Where the energy is not convex around m a Newton
-    // step would climb to a saddle, so a plain gradient step is taken; a step
-    // that is not finite is no step.
-    auto newtonStep = [&](std::size_t m, const Local& e, long& dx, long& dy) {
-        dx = 0;
-        dy = 0;
-        if (fixed[m])
-            return;
-        const double denominator = e.exx * e.eyy - e.exy * e.exy;
-        double sx = 0.0;
-        double sy = 0.0;
-        if (denominator > 0.0 && e.exx > 0.0) {
-            sy = (e.exy * e.ex - e.exx * e.ey) / denominator;
-            sx = (-e.ex - sy * e.exy) / e.exx;
-        } else if (e.strength > 0.0) {
-            sx = -e.ex / e.strength;
-            sy = -e.ey / e.strength;
-        }
-        if (!std::isfinite(sx) || !std::isfinite(sy))
-            return;
-        dx = long(std::clamp(sx, -coordinateLimit, coordinateLimit));
-        dy = long(std::clamp(sy, -coordinateLimit, coordinateLimit));
-    };
-    auto place = [&](std::size_t m, double nx, double ny) {
-        x[m] = std::clamp(nx, -coordinateLimit, coordinateLimit);
-        y[m] = std::clamp(ny, -coordinateLimit, coordinateLimit);
-    };
-    auto nudgeSaddles = [&]() {
-        bool nudged = false;
-        for (std::size_t m = 0; m < n; ++m) {
-            if (fixed[m])
-                continue;
-            const Local e = local(m);
-            const double half = (e.exx + e.eyy) / 2.0;
-            const double root = std::sqrt((e.exx - e.eyy) * (e.exx - e.eyy) / 4.0 + e.exy * e.exy);
-            const double lowest = half - root;
-            if (!(lowest < -1e-6 * std::max(e.strength, 1e-12)))
-                continue;
-            double vx = e.exy;
-            double vy = lowest - e.exx;
-            if (std::hypot(vx, vy) < std::hypot(lowest - e.eyy, e.exy)) {
-                vx = lowest - e.eyy;
-                vy = e.exy;
-            }
-            const double norm = std::hypot(vx, vy);
-            if (norm == 0.0 || !std::isfinite(norm))
-                continue;
-            // Far enough to leave the saddle, in a direction fixed by the
-            // digraph alone.
-            const double reach
-                = std::max(4.0, std::sqrt(e.strength > 0.0 ? -lowest / e.strength : 0.0) * 40.0);
-            place(m, std::trunc(x[m] + vx / norm * reach), std::trunc(y[m] + vy / norm * reach));
-            nudged = true;
-        }
-        return nudged;
-    };
 
-    // Nodes on the same spot feel no force from each other: part them by a
-    // unit each, in list order, so the springs can take over.
-    {
-        std::vector<std::size_t> order(n);
-        for (std::size_t i = 0; i < n; ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return x[a] != x[b] ? x[a] < x[b] : y[a] != y[b] ? y[a] < y[b] : a < b;
-        });
-        for (std::size_t at = 1; at < n; ++at) {
-            const std::size_t i = order[at];
-            const std::size_t previous = order[at - 1];
-            if (!fixed[i] && x[i] == x[previous] && y[i] == y[previous]) {
-                std::size_t run = at;
-                while (run < n && x[order[run]] == x[i] && y[order[run]] == y[i])
-                    ++run;
-                for (std::size_t j = at; j < run; ++j) {
-                    if (!fixed[order[j]])
-                        place(order[j], x[order[j]] + double(j - at + 1), y[order[j]] + double((j - at) % 2));
-                }
-                at = run - 1;
-            }
+    void loadRow(std::size_t m);
+    void calcDelta(std::size_t m);
+    std::size_t largest() const;
+    Local local(std::size_t m);
+    void newtonStep(std::size_t m, const Local& e, long& dx, long& dy) const;
+    void place(std::size_t m, double nx, double ny);
+    bool nudgeSaddles();
+    void partCoinciding();
+    void jump(std::size_t m);
+    bool move(std::size_t m, Local here);
+    void recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured);
+    void finish();
+
+    GRSGraph& graph_;
+    const std::size_t n_;
+    GRSTailor* tailor_;
+    const Springs springs_;
+    std::vector<double> x_;
+    std::vector<double> y_;
+    std::vector<char> fixed_;
+    std::vector<Gradient> gradient_;
+    std::vector<double> delta_;
+    // Every pass of one outer iteration reads the springs of the moving node
+    // only: they are gathered into one row once.
+    std::vector<double> kRow_;
+    std::vector<double> lRow_;
+    std::size_t rowOf_;
+    // Each pass also keeps the distances from m's place to every node: the
+    // first and the last pass of a move give the terms to take out of and
+    // put into the other nodes' gradients without a square root each.
+    std::vector<double> distances_;
+    std::vector<double> oldDistances_;
+    const Measured none_;
+    Measured measured_;
+};
+
+GRSGraph::Descent::Descent(GRSGraph& graph)
+    : graph_(graph)
+    , n_(graph.nodes_.size())
+    , tailor_(graph.pSTailor())
+    , springs_(graph.hops_, graph.lengths_, graph.unitLength_, n_, tailor_->springConstant())
+    , x_(n_)
+    , y_(n_)
+    , fixed_(n_)
+    , gradient_(n_)
+    , delta_(n_, 0.0)
+    , kRow_(n_, 0.0)
+    , lRow_(n_, 0.0)
+    , rowOf_(n_)
+    , distances_(n_, 0.0)
+    , oldDistances_(n_, 0.0)
+    , none_{n_, 0.0, 0.0}
+    , measured_(none_)
+{
+    for (std::size_t i = 0; i < n_; ++i) {
+        GRNode* node = graph.nodes_[i];
+        x_[i] = double(node->x());
+        y_[i] = double(node->y());
+        const auto* view = static_cast<GRSNode*>(node->pSNode());
+        const GRConstraint* constraint = view ? view->pQueryConstraint() : nullptr;
+        fixed_[i] = constraint && constraint->constrained();
+    }
+}
+
+void GRSGraph::Descent::loadRow(std::size_t m)
+{
+    if (rowOf_ == m)
+        return;
+    springs_.row(m, kRow_, lRow_);
+    rowOf_ = m;
+}
+
+void GRSGraph::Descent::calcDelta(std::size_t m)
+{
+    Gradient g;
+    if (!fixed_[m]) {
+        loadRow(m);
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (i == m)
+                continue;
+            const Gradient t = term(kRow_[i], lRow_[i], x_[m] - x_[i], y_[m] - y_[i]);
+            g.x += t.x;
+            g.y += t.y;
         }
     }
-    const double epsilon = tailor->epsilon();
-    const long movesAllowed = long(tailor->maxNodesMovedMultiplier()) * long(n);
-    const long sameNodeLimit = tailor->maxNodeIterations();
-    const long stepLimit = tailor->maxMoveIterations();
+    gradient_[m] = g;
+    delta_[m] = g.delta();
+}
+
+// The free node with the largest gradient, the first on ties; n when every
+// node is fixed.
+std::size_t GRSGraph::Descent::largest() const
+{
+    std::size_t best = n_;
+    for (std::size_t i = 0; i < n_; ++i) {
+        if (!fixed_[i] && (best == n_ || delta_[i] > delta_[best]))
+            best = i;
+    }
+    return best;
+}
+
+// The gradient and second derivatives of the energy at m in one pass; nodes
+// exactly on m are left out.
+GRSGraph::Descent::Local GRSGraph::Descent::local(std::size_t m)
+{
+    loadRow(m);
+    const double mx = x_[m];
+    const double my = y_[m];
+    // Sums in locals: the stores of the distances could alias them.
+    double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
+    const double* xs = x_.data();
+    const double* ys = y_.data();
+    const double* ks = kRow_.data();
+    const double* ls = lRow_.data();
+    double* ds = distances_.data();
+    for (std::size_t i = 0; i < n_; ++i) {
+        const double px = mx - xs[i];
+        const double py = my - ys[i];
+        if (i == m || (px == 0.0 && py == 0.0)) {
+            ds[i] = 0.0;
+            continue;
+        }
+        const double k = ks[i];
+        const double l = ls[i];
+        const double d2 = px * px + py * py;
+        const double d = std::sqrt(d2);
+        ds[i] = d;
+        const double ratio = l / d;
+        const double cubed = ratio / d2;
+        exx += k * (1.0 - cubed * py * py);
+        eyy += k * (1.0 - cubed * px * px);
+        exy += k * cubed * px * py;
+        ex += k * (px - ratio * px);
+        ey += k * (py - ratio * py);
+        strength += k;
+    }
+    measured_ = {m, mx, my};
+    return Local{exx, eyy, exy, ex, ey, strength};
+}
+
+// The Newton step of m. Where the energy is not convex around m a Newton step
+// would climb to a saddle, so a plain gradient step is taken; a step that is
+// not finite is no step.
+void GRSGraph::Descent::newtonStep(std::size_t m, const Local& e, long& dx, long& dy) const
+{
+    dx = 0;
+    dy = 0;
+    if (fixed_[m])
+        return;
+    const double denominator = e.exx * e.eyy - e.exy * e.exy;
+    double sx = 0.0;
+    double sy = 0.0;
+    if (denominator > 0.0 && e.exx > 0.0) {
+        sy = (e.exy * e.ex - e.exx * e.ey) / denominator;
+        sx = (-e.ex - sy * e.exy) / e.exx;
+    } else if (e.strength > 0.0) {
+        sx = -e.ex / e.strength;
+        sy = -e.ey / e.strength;
+    }
+    if (!std::isfinite(sx) || !std::isfinite(sy))
+        return;
+    dx = long(std::clamp(sx, -coordinateLimit, coordinateLimit));
+    dy = long(std::clamp(sy, -coordinateLimit, coordinateLimit));
+}
+
+void GRSGraph::Descent::place(std::size_t m, double nx, double ny)
+{
+    x_[m] = std::clamp(nx, -coordinateLimit, coordinateLimit);
+    y_[m] = std::clamp(ny, -coordinateLimit, coordinateLimit);
+}
+
+// A node balanced on a saddle feels no force: each one is pushed off along
+// its downhill direction. True when any node moved.
+bool GRSGraph::Descent::nudgeSaddles()
+{
+    bool nudged = false;
+    for (std::size_t m = 0; m < n_; ++m) {
+        if (fixed_[m])
+            continue;
+        const Local e = local(m);
+        const double half = (e.exx + e.eyy) / 2.0;
+        const double root = std::sqrt((e.exx - e.eyy) * (e.exx - e.eyy) / 4.0 + e.exy * e.exy);
+        const double lowest = half - root;
+        if (!(lowest < -1e-6 * std::max(e.strength, 1e-12)))
+            continue;
+        double vx = e.exy;
+        double vy = lowest - e.exx;
+        if (std::hypot(vx, vy) < std::hypot(lowest - e.eyy, e.exy)) {
+            vx = lowest - e.eyy;
+            vy = e.exy;
+        }
+        const double norm = std::hypot(vx, vy);
+        if (norm == 0.0 || !std::isfinite(norm))
+            continue;
+        // Far enough to leave the saddle, in a direction fixed by the
+        // digraph alone.
+        const double reach = std::max(4.0, std::sqrt(e.strength > 0.0 ? -lowest / e.strength : 0.0) * 40.0);
+        place(m, std::trunc(x_[m] + vx / norm * reach), std::trunc(y_[m] + vy / norm * reach));
+        nudged = true;
+    }
+    return nudged;
+}
+
+// Nodes on the same spot feel no force from each other: they are parted by a
+// unit each, in list order, so the springs can take over.
+void GRSGraph::Descent::partCoinciding()
+{
+    std::vector<std::size_t> order(n_);
+    for (std::size_t i = 0; i < n_; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return x_[a] != x_[b] ? x_[a] < x_[b] : y_[a] != y_[b] ? y_[a] < y_[b] : a < b;
+    });
+    for (std::size_t at = 1; at < n_; ++at) {
+        const std::size_t i = order[at];
+        const std::size_t previous = order[at - 1];
+        if (!fixed_[i] && x_[i] == x_[previous] && y_[i] == y_[previous]) {
+            std::size_t run = at;
+            while (run < n_ && x_[order[run]] == x_[i] && y_[order[run]] == y_[i])
+                ++run;
+            for (std::size_t j = at; j < run; ++j) {
+                if (!fixed_[order[j]])
+                    place(order[j], x_[order[j]] + double(j - at + 1), y_[order[j]] + double((j - at) % 2));
+            }
+            at = run - 1;
+        }
+    }
+}
+
+// A stuck node jumps to a random point of the drawing's extent.
+void GRSGraph::Descent::jump(std::size_t m)
+{
+    double left = x_[0];
+    double right = x_[0];
+    double bottom = y_[0];
+    double top = y_[0];
+    for (std::size_t i = 0; i < n_; ++i) {
+        const double hw = double(graph_.nodes_[i]->width()) / 2.0;
+        const double hh = double(graph_.nodes_[i]->height()) / 2.0;
+        left = std::min(left, x_[i] - hw);
+        right = std::max(right, x_[i] + hw);
+        bottom = std::min(bottom, y_[i] - hh);
+        top = std::max(top, y_[i] + hh);
+    }
+    // y draws first, whatever order a compiler gives two draws in one call.
+    const double jumpY = std::trunc(bottom + graph_.randomUnit() * (top - bottom));
+    const double jumpX = std::trunc(left + graph_.randomUnit() * (right - left));
+    place(m, jumpX, jumpY);
+    calcDelta(m);
+}
+
+// Newton steps of m from the derivatives here until its gradient falls to
+// epsilon, it stops moving or it runs out of steps and jumps. True when it
+// stopped moving.
+bool GRSGraph::Descent::move(std::size_t m, Local here)
+{
+    const double epsilon = tailor_->epsilon();
+    const long stepLimit = tailor_->maxMoveIterations();
+    bool stalled = true;
+    long steps = 0;
+    while (delta_[m] > epsilon) {
+        if (++steps > stepLimit) {
+            jump(m);
+            return false;
+        }
+        long dx;
+        long dy;
+        newtonStep(m, here, dx, dy);
+        stalled = dx == 0 && dy == 0;
+        if (stalled)
+            break;
+        place(m, x_[m] + double(dx), y_[m] + double(dy));
+        // One pass gives the new gradient and the next step's second
+        // derivatives.
+        here = local(m);
+        gradient_[m] = {here.ex, here.ey};
+        delta_[m] = gradient_[m].delta();
+    }
+    return stalled;
+}
+
+// Only m's terms change in the other nodes' gradients.
+void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured)
+{
+    const bool newMeasured = measured_.node == m && measured_.x == x_[m] && measured_.y == y_[m];
+    for (std::size_t i = 0; i < n_; ++i) {
+        if (i == m)
+            continue;
+        if (fixed_[i]) {
+            gradient_[i] = {};
+            delta_[i] = 0.0;
+            continue;
+        }
+        const double k = kRow_[i];
+        const double l = lRow_[i];
+        const Gradient before = oldMeasured ? termAt(k, l, x_[i] - oldX, y_[i] - oldY, oldDistances_[i])
+                                            : term(k, l, x_[i] - oldX, y_[i] - oldY);
+        const Gradient after = newMeasured ? termAt(k, l, x_[i] - x_[m], y_[i] - y_[m], distances_[i])
+                                           : term(k, l, x_[i] - x_[m], y_[i] - y_[m]);
+        gradient_[i].x += after.x - before.x;
+        gradient_[i].y += after.y - before.y;
+        delta_[i] = gradient_[i].delta();
+    }
+}
+
+void GRSGraph::Descent::run()
+{
+    partCoinciding();
+    const double epsilon = tailor_->epsilon();
+    const long movesAllowed = long(tailor_->maxNodesMovedMultiplier()) * long(n_);
+    const long sameNodeLimit = tailor_->maxNodeIterations();
     long moves = 0;
-    // A node balanced on a saddle feels no force; once the descent settles,
-    // such nodes are pushed off along their downhill direction and the
+    // Once the descent settles, nodes on saddles are pushed off and the
     // descent resumes, a few times at most.
     for (int round = 0; round < 4; ++round) {
         if (round > 0 && !nudgeSaddles())
             break;
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n_; ++i)
             calcDelta(i);
-        yield();
+        graph_.yield();
         std::size_t m = largest();
-        if (m == n)
+        if (m == n_)
             break;
         long sameNode = 0;
-        while (delta[m] > epsilon && moves <= movesAllowed && ++sameNode <= sameNodeLimit) {
-            const double oldX = x[m];
-            const double oldY = y[m];
-            bool stalled = true;
-            long steps = 0;
-            Local here = local(m);
-            oldDistances.swap(distances);
-            const bool oldMeasured = measured.node == m && measured.x == oldX && measured.y == oldY;
-            measured = none;
-            while (delta[m] > epsilon) {
-                if (++steps > stepLimit) {
-                    // Stuck: jump to a random point of the drawing's extent.
-                    double left = x[0];
-                    double right = x[0];
-                    double bottom = y[0];
-                    double top = y[0];
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const double hw = double(nodes_[i]->width()) / 2.0;
-                        const double hh = double(nodes_[i]->height()) / 2.0;
-                        left = std::min(left, x[i] - hw);
-                        right = std::max(right, x[i] + hw);
-                        bottom = std::min(bottom, y[i] - hh);
-                        top = std::max(top, y[i] + hh);
-                    }
-                    // y draws first, whatever order a compiler gives two draws in one call.
-                    const double jumpY = std::trunc(bottom + randomUnit() * (top - bottom));
-                    const double jumpX = std::trunc(left + randomUnit() * (right - left));
-                    place(m, jumpX, jumpY);
-                    calcDelta(m);
-                    stalled = false;
-                    break;
-                }
-                long dx;
-                long dy;
-                newtonStep(m, here, dx, dy);
-                stalled = dx == 0 && dy == 0;
-                if (stalled)
-                    break;
-                place(m, x[m] + double(dx), y[m] + double(dy));
-                // One pass gives the new gradient and the next step's
-                // second derivatives.
-                here = local(m);
-                gradient[m] = {here.ex, here.ey};
-                delta[m] = gradient[m].delta();
-            }
+        while (delta_[m] > epsilon && moves <= movesAllowed && ++sameNode <= sameNodeLimit) {
+            const double oldX = x_[m];
+            const double oldY = y_[m];
+            // The first pass measures from m's old place: its distances
+            // take m's old terms out of the other gradients.
+            const Local here = local(m);
+            oldDistances_.swap(distances_);
+            const bool oldMeasured = measured_.node == m && measured_.x == oldX && measured_.y == oldY;
+            measured_ = none_;
+            const bool stalled = move(m, here);
             ++moves;
-
-            // Only m's terms change in the other nodes' gradients.
-            const bool newMeasured = measured.node == m && measured.x == x[m] && measured.y == y[m];
-            if (x[m] != oldX || y[m] != oldY) {
-                for (std::size_t i = 0; i < n; ++i) {
-                    if (i == m)
-                        continue;
-                    if (fixed[i]) {
-                        gradient[i] = {};
-                        delta[i] = 0.0;
-                        continue;
-                    }
-                    const double k = kRow[i];
-                    const double l = lRow[i];
-                    const Gradient before = oldMeasured ? termAt(k, l, x[i] - oldX, y[i] - oldY, oldDistances[i])
-                                                        : term(k, l, x[i] - oldX, y[i] - oldY);
-                    const Gradient after = newMeasured ? termAt(k, l, x[i] - x[m], y[i] - y[m], distances[i])
-                                                       : term(k, l, x[i] - x[m], y[i] - y[m]);
-                    gradient[i].x += after.x - before.x;
-                    gradient[i].y += after.y - before.y;
-                    delta[i] = gradient[i].delta();
-                }
-            }
-            yield();
+            if (x_[m] != oldX || y_[m] != oldY)
+                recalcOthers(m, oldX, oldY, oldMeasured);
+            graph_.yield();
             const std::size_t next = largest();
             if (next != m)
                 sameNode = 0;
             else if (stalled)
                 break;
             m = next;
-            yield();
+            graph_.yield();
         }
     }
-    yield();
+    graph_.yield();
+    finish();
+}
 
-    separate(x, y, fixed);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!fixed[i])
-            nodes_[i]->moveTo(long(x[i]), long(y[i]));
-        if (auto* view = static_cast<GRSNode*>(nodes_[i]->pSNode()))
-            view->gradient(gradient[i].x, gradient[i].y, delta[i]);
+// The parted places go to the nodes, each gradient to its node's view.
+void GRSGraph::Descent::finish()
+{
+    graph_.separate(x_, y_, fixed_);
+    for (std::size_t i = 0; i < n_; ++i) {
+        if (!fixed_[i])
+            graph_.nodes_[i]->moveTo(long(x_[i]), long(y_[i]));
+        if (auto* view = static_cast<GRSNode*>(graph_.nodes_[i]->pSNode()))
+            view->gradient(gradient_[i].x, gradient_[i].y, delta_[i]);
     }
+}
+
+void GRSGraph::descend()
+{
+    if (nodes_.empty())
+        return;
+    Descent(*this).run();
 }

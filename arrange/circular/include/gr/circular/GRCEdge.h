@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleEdge.h"
+#include "gr/framework/GRStyleEdge.h"
 
 // The circular view of an edge. While a run disconnects and reconnects an
 // edge, its nodes' circular edge lists follow, and the edge returns to the

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gr/GRDList.h"
-#include "gr/GRStyleNode.h"
 #include "gr/circular/GRIPAddress.h"
+#include "gr/framework/GRStyleNode.h"
 
 class GRCluster;
 class GREdge;

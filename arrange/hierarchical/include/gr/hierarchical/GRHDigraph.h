@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gr/GRDList.h"
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <utility>
 #include <vector>

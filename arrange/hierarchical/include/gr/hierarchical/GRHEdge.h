@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleEdge.h"
+#include "gr/framework/GRStyleEdge.h"
 
 class GRDList;
 class GRHDigraph;

@@ -2,7 +2,7 @@
 
 #include "gr/GRDList.h"
 #include "gr/GRGeometry.h"
-#include "gr/GRStyleNode.h"
+#include "gr/framework/GRStyleNode.h"
 
 class GREdge;
 class GRExpNode;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStylePathDigraph.h"
+#include "gr/framework/GRStylePathDigraph.h"
 
 class GRHDigraph;
 class GRHLevel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 class GRColumn;
 class GRDListOb;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gr/GRStyleDigraph.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <cstdint>
 #include <utility>
@@ -102,6 +102,8 @@ protected:
     void finishingSteps() override;
 
 private:
+    class Descent;
+
     void buildAllNodeList();
     void descend();
     void partOnly();

@@ -1,10 +1,10 @@
 #include "gr/GRDigraph.h"
 #include "gr/GRSharedView.h"
-#include "gr/GRStyleDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/GRModelFile.h"
 #include "gr/files/GRPSControl.h"
+#include "gr/framework/GRStyleDigraph.h"
 
 #include <string>
 
