@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -499,6 +500,28 @@ void GRStyleDigraph::expandTrees()
     progress(5);
 }
 
+namespace {
+
+// The tree's disconnected edges whose end at the node is unconnected go onto
+// the node's gateway edges, each once; listed holds what the list holds.
+void addGatewayEdgesAtNode(GRDigraph* tree, GRNode* node, std::unordered_set<GREdge*>& listed)
+{
+    GRStyleNode* view = node->pStyleNode();
+    if (!view)
+        return;
+    GRDList* gatewayEdges = view->pGatewayEdgeDList();
+    for (GREdge* edge : GRDListSnapshot<GREdge>(tree->pDisconnectedEdgeDList())) {
+        const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
+        const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
+        if ((atFrom || atTo) && listed.insert(edge).second)
+            gatewayEdges->addIntoDList(gatewayEdges->pLastDListOb(), edge);
+    }
+}
+
+} // namespace
+
+// A node may be the gateway of a great many trees: sets of what each list
+// holds stand in for searching the lists.
 void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
 {
     GRDigraph* digraph = pDigraph();
@@ -506,6 +529,8 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
     gateways->deleteAllFromDList();
     if (!digraph || !reducedDigraphs)
         return;
+    std::unordered_set<GRNode*> listedNodes;
+    std::unordered_map<GRNode*, std::unordered_set<GREdge*>> listedEdges;
     for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reducedDigraphs)) {
         GRStyleDigraph* view = styleDigraphOf(tree);
         GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
@@ -518,8 +543,17 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
             node = gateway->pToNode();
         if (!node)
             continue;
-        view->findGatewayEdgesAtNode(node);
-        gateways->setAddIntoDList(gateways->pLastDListOb(), node);
+        GRStyleNode* nodeView = view->pDigraph() ? node->pStyleNode() : nullptr;
+        if (nodeView) {
+            auto [listed, fresh] = listedEdges.try_emplace(node);
+            if (fresh) {
+                for (GREdge* edge : GRDListObjects<GREdge>(*nodeView->pGatewayEdgeDList()))
+                    listed->second.insert(edge);
+            }
+            addGatewayEdgesAtNode(view->pDigraph(), node, listed->second);
+        }
+        if (listedNodes.insert(node).second)
+            gateways->addIntoDList(gateways->pLastDListOb(), node);
     }
     sortGatewayNodeDList();
     yield();
