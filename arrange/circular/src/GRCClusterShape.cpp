@@ -1,4 +1,5 @@
 // The sizes of a cluster's circle and the roles of its members.
+#include "GRCLists.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -10,6 +11,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -31,10 +33,33 @@ GRCluster* clusterSeenFrom(GRNode* other)
     return view->pCluster();
 }
 
-void appendOnce(GRDList* list, GRObject* object)
-{
-    list->setAddIntoDList(list->pLastDListOb(), object);
-}
+// Appends objects to a list, each only when the list does not hold it yet.
+// A short list is searched; a long one is read once into a set, so a node
+// with thousands of edges costs no quadratic searches.
+class AppendOnce {
+public:
+    explicit AppendOnce(GRDList* list)
+        : list_(list)
+    {
+    }
+    void operator()(GRObject* object)
+    {
+        if (list_->itemsInDList() < searchLimit) {
+            list_->setAddIntoDList(list_->pLastDListOb(), object);
+            return;
+        }
+        if (held_.empty())
+            for (GRDListOb* cell = list_->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+                held_.insert(cell->pObject());
+        if (held_.insert(object).second)
+            list_->addIntoDList(list_->pLastDListOb(), object);
+    }
+
+private:
+    static constexpr long searchLimit = 16;
+    GRDList* list_;
+    std::unordered_set<GRObject*> held_;
+};
 
 } // namespace
 
@@ -100,8 +125,7 @@ void GRCluster::checkIfStar()
 void GRCluster::calculateRelativeSize(long& size)
 {
     size += numberOfNodes();
-    for (GRDListOb* cell = children_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRCluster*>(cell->pObject())->calculateRelativeSize(size);
+    grc::forEachBelow(this, [&size](GRCluster* below) { size += below->numberOfNodes(); });
 }
 
 void GRCluster::calculateInAndOutNodes()
@@ -112,37 +136,43 @@ void GRCluster::calculateInAndOutNodes()
         inNodes_.copyDList(&nodes_);
         return;
     }
-    forEachNode(&nodes_, [this](GRNode* node) {
+    AppendOnce toOut(&outNodes_);
+    AppendOnce toIn(&inNodes_);
+    forEachNode(&nodes_, [&](GRNode* node) {
         GRCNode* view = pICNode(node);
         bool out = false;
         for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e && !out; e = e->pNextDListOb()) {
             GRCluster* other = clusterSeenFrom(view->pOther(static_cast<GREdge*>(e->pObject())));
             out = other && other != this && (other->isMainSite() || other == parentCluster_);
         }
-        appendOnce(out ? &outNodes_ : &inNodes_, node);
+        (out ? toOut : toIn)(node);
     });
 }
 
 void GRCluster::calculateInAndOutCEdges()
 {
-    forEachNode(&nodes_, [this](GRNode* node) {
+    AppendOnce toSubSiteOutNodes(&subSiteOutNodes_);
+    forEachNode(&nodes_, [&](GRNode* node) {
         GRCNode* view = pICNode(node);
         if (!parentCluster_) {
             view->pInCEdgeDList()->deleteAllFromDList();
             view->pInCEdgeDList()->copyDList(view->pCEdgeDList());
             return;
         }
+        AppendOnce toIn(view->pInCEdgeDList());
+        AppendOnce toOut(view->pOutCEdgeDList());
+        AppendOnce toSubSite(view->pSubSiteOutEdgeDList());
         for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
             auto* edge = static_cast<GREdge*>(e->pObject());
             GRCluster* other = clusterSeenFrom(view->pOther(edge));
             if (other == this) {
-                appendOnce(view->pInCEdgeDList(), edge);
+                toIn(edge);
             } else if (other != parentCluster_ && !(other && other->isMainSite())) {
-                appendOnce(&subSiteOutNodes_, node);
-                appendOnce(view->pSubSiteOutEdgeDList(), edge);
+                toSubSiteOutNodes(node);
+                toSubSite(edge);
                 view->subSiteOutNode(1);
             } else {
-                appendOnce(view->pOutCEdgeDList(), edge);
+                toOut(edge);
             }
         }
     });

@@ -14,7 +14,9 @@
 #include "gr/circular/GRCluster.h"
 #include "gr/circular/plain/GRCircular.h"
 
+#include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -246,15 +248,20 @@ void GRCGraph::mergeSmallerClusters()
     const long minimum = pCTailor()->minimumNodesInCluster();
     for (bool merged = true; merged;) {
         merged = false;
-        GRDList small;
+        // The collection in cluster order; a cluster merged as a neighbour
+        // leaves it by being forgotten, not searched for.
+        std::vector<GRCluster*> small;
+        std::unordered_set<GRCluster*> waiting;
         for (GRCluster* cluster : GRDListSnapshot<GRCluster>(pClusterDList()))
-            if (!cluster->fixed() && cluster->numberOfNodes() < minimum)
-                append(&small, cluster);
-        while (GRDListOb* front = small.pFirstDListOb()) {
-            auto* cluster = static_cast<GRCluster*>(front->pObject());
-            delete small.removeFromDList(front);
+            if (!cluster->fixed() && cluster->numberOfNodes() < minimum) {
+                small.push_back(cluster);
+                waiting.insert(cluster);
+            }
+        for (GRCluster* cluster : small) {
+            if (!waiting.erase(cluster))
+                continue;
             if (GRCluster* neighbour = findSmallestAvailableNeighboringCluster(cluster)) {
-                delete small.searchAndRemoveFromDList(neighbour);
+                waiting.erase(neighbour);
                 mergeClusters(cluster, neighbour);
                 merged = true;
             }
@@ -399,9 +406,34 @@ void GRCGraph::splitBiggerClusters()
     for (GRCluster* cluster : GRDListSnapshot<GRCluster>(pClusterDList()))
         if (!cluster->fixed() && tooBig(cluster))
             work.push_back(cluster);
+    if (work.empty())
+        return;
+    // Each split takes only its cluster's nodes and edges: the digraph is
+    // cleared once here, as a split of the whole digraph would clear it, and
+    // the nodes go to a split in the digraph's order.
+    GRDigraph* core = pDigraph();
+    core->nullInternalUserFields();
+    core->markAllNodesUnTouched();
+    core->markAllEdgesUnTraversed();
+    std::unordered_map<GRNode*, long> place;
+    long count = 0;
+    for (GRDListOb* cell = core->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        place.emplace(static_cast<GRNode*>(cell->pObject()), count++);
+    std::vector<GRNode*> members;
     for (std::size_t i = 0; i < work.size(); ++i) {
         GRCluster* q = work[i];
-        GRKLSplit halves(pDigraph(), q->pNodeDList(), nullptr);
+        members = GRDListSnapshot<GRNode>(q->pNodeDList());
+        std::sort(members.begin(), members.end(), [&place](GRNode* a, GRNode* b) {
+            const auto at = [&place](GRNode* n) {
+                const auto found = place.find(n);
+                return found == place.end() ? -1L : found->second;
+            };
+            return at(a) < at(b);
+        });
+        GRDList inOrder;
+        for (GRNode* node : members)
+            append(&inOrder, node);
+        GRKLSplit halves(core, &inOrder, GRKLSplit::listedOnly);
         halves.split();
         const std::vector<GRNode*> second = GRDListSnapshot<GRNode>(halves.pPartitionB());
         // A split that moves nothing would be tried again for ever.
@@ -410,10 +442,9 @@ void GRCGraph::splitBiggerClusters()
         GRCluster* r = addCluster();
         if (!r)
             return;
-        for (GRNode* node : second) {
-            q->removeNode(node);
+        q->removeNodes(second);
+        for (GRNode* node : second)
             r->insertNode(node);
-        }
         for (GRCluster* half : {q, r})
             if (tooBig(half))
                 work.push_back(half);

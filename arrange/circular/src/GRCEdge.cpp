@@ -58,8 +58,8 @@ void GRCEdge::disconnect(int end)
 
 void GRCEdge::connect(GRNode* from, GRNode* to, int end)
 {
-    if (end == 1 || end == 2)
-        privateConnect(end == 1 ? from : to);
+    if (GREdge* edge = pEdge(); edge && (end == 1 || end == 2))
+        privateConnect(end == 1 ? from : to, end == 1 ? edge->pToNode() : edge->pFromNode());
     GRStyleEdge::connect(from, to, end);
 }
 
@@ -80,14 +80,14 @@ void GRCEdge::privateDisconnect(GRNode* node)
     }
 }
 
-void GRCEdge::privateConnect(GRNode* node)
+void GRCEdge::privateConnect(GRNode* node, GRNode* other)
 {
     GRCNode* view = node ? runningView(node) : nullptr;
     GREdge* edge = pEdge();
     if (!view || !edge)
         return;
     GRDList* all = view->pCEdgeDList();
-    if (!edge->isReflexive() || !all->searchDList(edge))
+    if (node != other || !all->searchDList(edge))
         all->addIntoDList(all->pLastDListOb(), edge);
     GRDList* side = inOrOut_ == 1 ? view->pInCEdgeDList() : inOrOut_ == 2 ? view->pOutCEdgeDList() : nullptr;
     if (side)

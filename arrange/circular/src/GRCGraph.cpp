@@ -158,7 +158,7 @@ GRCluster* GRCGraph::addCluster()
         return nullptr;
     auto* cluster = new GRCluster;
     cluster->pParentCGraph(this);
-    append(&clusterDList_, cluster);
+    cluster->clusterCell_ = clusterDList_.addIntoDList(clusterDList_.pLastDListOb(), cluster);
     return cluster;
 }
 
@@ -215,7 +215,12 @@ void GRCGraph::removeCluster(GRCluster* cluster)
         clusterGraph_->discardNode(standIn);
     GRDList* sites = cluster->isMainSite() ? &mainSiteDList_ : &subSiteDList_;
     removeFromList(sites, cluster);
-    removeFromList(&clusterDList_, cluster);
+    if (GRDListOb* cell = cluster->clusterCell_) {
+        cluster->clusterCell_ = nullptr;
+        delete clusterDList_.removeFromDList(cell);
+    } else {
+        removeFromList(&clusterDList_, cluster);
+    }
 }
 
 void GRCGraph::discardClusters()

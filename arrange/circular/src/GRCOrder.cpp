@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -50,9 +51,11 @@ long positionOf(GRDList* list, GRObject* object)
 
 namespace {
 
-// The crossing test on coordinates: the segment p-q against (x1, y1)-(x2, y2)
-// of slope m.
-int segmentsCross(long px, long py, long qx, long qy, long x1, long y1, long x2, long y2, double m)
+// The crossing test on coordinates: the segment p-q of slope other against
+// (x1, y1)-(x2, y2) of slope m. A slope is (from y - to y) / (from x - to x),
+// used only for a segment that is not vertical.
+int segmentsCross(
+    long px, long py, long qx, long qy, long x1, long y1, long x2, long y2, double m, double other)
 {
     if ((px == x1 && py == y1) || (px == x2 && py == y2) || (qx == x1 && qy == y1) || (qx == x2 && qy == y2))
         return 0;
@@ -80,7 +83,6 @@ int segmentsCross(long px, long py, long qx, long qy, long x1, long y1, long x2,
         return strictlyBetween(y1, py, qy) && strictlyBetween(xOnLine(px, py, qx, qy, y1), x1, x2) ? 1 : 0;
     if (otherHorizontal)
         return strictlyBetween(py, y1, y2) && strictlyBetween(xOnLine(x1, y1, x2, y2, py), px, qx) ? 1 : 0;
-    const double other = static_cast<double>(py - qy) / static_cast<double>(px - qx);
     if (std::fabs(m - other) <= 0.001)
         return 0;
     const double x = (static_cast<double>(py - y1) + m * x1 - other * px) / (m - other);
@@ -94,12 +96,30 @@ int segmentsCross(long px, long py, long qx, long qy, long x1, long y1, long x2,
     return yLow < y && y < yHigh ? 1 : 0;
 }
 
+// An edge between two centres, with its bounding box: segments whose boxes
+// are apart cannot cross, so the box saves the full test for most pairs.
+double slopeOf(long x1, long y1, long x2, long y2)
+{
+    return x1 == x2 ? 0.0 : static_cast<double>(y1 - y2) / static_cast<double>(x1 - x2);
+}
+
 struct Segment {
     long x1;
     long y1;
     long x2;
     long y2;
+    long left;
+    long right;
+    long bottom;
+    long top;
+    double slope;
 };
+
+Segment segment(long x1, long y1, long x2, long y2)
+{
+    return {x1, y1, x2, y2, std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2),
+        slopeOf(x1, y1, x2, y2)};
+}
 
 // The ends' centres of every edge of the list, read once: a node's centre
 // goes through its collapse transforms.
@@ -108,16 +128,122 @@ void segmentsOf(GRDList* edges, std::vector<Segment>& segments)
     segments.clear();
     for (GRDListOb* e = edges->pFirstDListOb(); e; e = e->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(e->pObject());
-        segments.push_back(
-            {edge->pFromNode()->x(), edge->pFromNode()->y(), edge->pToNode()->x(), edge->pToNode()->y()});
+        segments.push_back(segment(
+            edge->pFromNode()->x(), edge->pFromNode()->y(), edge->pToNode()->x(), edge->pToNode()->y()));
     }
 }
+
+// The crossings of segments of the first list with those of the second,
+// counted up to the limit at most.
+long countCrossings(const std::vector<Segment>& first, const std::vector<Segment>& second,
+    long limit = std::numeric_limits<long>::max())
+{
+    long crossings = 0;
+    for (const Segment& e : first) {
+        for (const Segment& f : second) {
+            // A crossing lies strictly inside both boxes.
+            if (f.right < e.left || e.right < f.left || f.top < e.bottom || e.top < f.bottom)
+                continue;
+            crossings += segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, e.slope, f.slope);
+        }
+        if (crossings >= limit)
+            return crossings;
+    }
+    return crossings;
+}
+
+// The nodes of an adjacent-swap run and the ends of their edges, numbered,
+// with their centres read once and kept as the swaps exchange them.
+class SwapBoard {
+public:
+    SwapBoard(GRDList* nodes, int kind)
+    {
+        for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* node = static_cast<GRNode*>(cell->pObject());
+            const int at = number(node);
+            if (!ends_[at].empty() || listed_[at])
+                continue;
+            listed_[at] = true;
+            GRDList* edges = edgesOfKind(node, kind);
+            for (GRDListOb* e = edges ? edges->pFirstDListOb() : nullptr; e; e = e->pNextDListOb()) {
+                auto* edge = static_cast<GREdge*>(e->pObject());
+                const int from = number(edge->pFromNode());
+                const int to = number(edge->pToNode());
+                ends_[at].push_back({from, to});
+            }
+        }
+    }
+    int numberOf(GRNode* node) const { return numbers_.at(node); }
+    // Whether u and v at each other's centres would leave fewer crossings
+    // between the edges of u and those of v than they have now.
+    bool tradeHelps(int u, int v)
+    {
+        fill(u, u, v, false, first_);
+        fill(v, u, v, false, second_);
+        const long now = countCrossings(first_, second_);
+        if (now == 0)
+            return false;
+        fill(u, u, v, true, first_);
+        fill(v, u, v, true, second_);
+        return countCrossings(first_, second_, now) < now;
+    }
+    // Whether a node at an end of an edge of u has moved since the time.
+    bool movedSince(int u, long time) const
+    {
+        for (const auto& [from, to] : ends_[u])
+            if (movedAt_[from] > time || movedAt_[to] > time)
+                return true;
+        return false;
+    }
+    void trade(int u, int v, long time)
+    {
+        std::swap(x_[u], x_[v]);
+        std::swap(y_[u], y_[v]);
+        movedAt_[u] = movedAt_[v] = time;
+    }
+    long x(int n) const { return x_[n]; }
+    long y(int n) const { return y_[n]; }
+
+private:
+    int number(GRNode* node)
+    {
+        const auto [at, fresh] = numbers_.try_emplace(node, static_cast<int>(x_.size()));
+        if (fresh) {
+            x_.push_back(node->x());
+            y_.push_back(node->y());
+            movedAt_.push_back(0);
+            ends_.emplace_back();
+            listed_.push_back(false);
+        }
+        return at->second;
+    }
+    void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const
+    {
+        const auto seen = [&](int n) { return traded && n == u ? v : traded && n == v ? u : n; };
+        segments.clear();
+        for (const auto& [from, to] : ends_[of]) {
+            const int a = seen(from);
+            const int b = seen(to);
+            segments.push_back(segment(x_[a], y_[a], x_[b], y_[b]));
+        }
+    }
+
+    std::unordered_map<GRNode*, int> numbers_;
+    std::vector<long> x_;
+    std::vector<long> y_;
+    std::vector<long> movedAt_;
+    std::vector<std::vector<std::pair<int, int>>> ends_;
+    std::vector<bool> listed_;
+    std::vector<Segment> first_;
+    std::vector<Segment> second_;
+};
 
 } // namespace
 
 int GRCGraph::checkIfEdgesCross(GRNode* p, GRNode* q, long x1, long y1, long x2, long y2, double m)
 {
-    return segmentsCross(p->x(), p->y(), q->x(), q->y(), x1, y1, x2, y2, m);
+    return segmentsCross(
+        p->x(), p->y(), q->x(), q->y(), x1, y1, x2, y2, m, slopeOf(p->x(), p->y(), q->x(), q->y()));
 }
 
 long GRCGraph::numberOfCrossings(GRDList* a, GRDList* b)
@@ -128,14 +254,7 @@ long GRCGraph::numberOfCrossings(GRDList* a, GRDList* b)
     thread_local std::vector<Segment> second;
     segmentsOf(a, first);
     segmentsOf(b, second);
-    long crossings = 0;
-    for (const Segment& e : first) {
-        const double m
-            = e.x1 == e.x2 ? 0.0 : static_cast<double>(e.y1 - e.y2) / static_cast<double>(e.x1 - e.x2);
-        for (const Segment& f : second)
-            crossings += segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, m);
-    }
-    return crossings;
+    return countCrossings(first, second);
 }
 
 void GRCGraph::swapNodeCenters(GRNode* a, GRNode* b)
@@ -160,20 +279,20 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
     // passes as there are nodes sort any order a bubble sort can.
     int swapped = 0;
     long passes = nodes->itemsInDList();
+    SwapBoard board(nodes, kind);
+    // Nodes of one size only ever stand where one of them stood, so they can
+    // go to their last places once at the end: every move places all the
+    // node's pads again.
+    bool oneSize = true;
+    for (GRDListOb* cell = nodes->pFirstDListOb(); cell && oneSize; cell = cell->pNextDListOb()) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        auto* first = static_cast<GRNode*>(nodes->pFirstDListOb()->pObject());
+        oneSize = node->width() == first->width() && node->height() == first->height();
+    }
     // A pair that kept its order is judged again only after a node at an end
     // of its edges has moved: until then the counts would come out the same.
     long clock = 0;
-    std::unordered_map<GRNode*, long> movedAt;
-    std::map<std::pair<GRNode*, GRNode*>, long> judgedAt;
-    const auto movedSince = [&movedAt](GRDList* edges, long time) {
-        for (GRDListOb* e = edges ? edges->pFirstDListOb() : nullptr; e; e = e->pNextDListOb()) {
-            auto* edge = static_cast<GREdge*>(e->pObject());
-            for (GRNode* end : {edge->pFromNode(), edge->pToNode()})
-                if (const auto at = movedAt.find(end); at != movedAt.end() && at->second > time)
-                    return true;
-        }
-        return false;
-    };
+    std::unordered_map<std::uint64_t, long> judgedAt;
     do {
         swapped = 0;
         for (GRDListOb* cell = nodes->pFirstDListOb(); cell && cell->pNextDListOb();
@@ -181,25 +300,34 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
             GRDListOb* next = cell->pNextDListOb();
             auto* u = static_cast<GRNode*>(cell->pObject());
             auto* v = static_cast<GRNode*>(next->pObject());
-            GRDList* eu = edgesOfKind(u, kind);
-            GRDList* ev = edgesOfKind(v, kind);
-            const auto [judged, fresh] = judgedAt.try_emplace({u, v}, clock);
+            const int iu = board.numberOf(u);
+            const int iv = board.numberOf(v);
+            const std::uint64_t pair = static_cast<std::uint64_t>(iu) << 32 | static_cast<std::uint32_t>(iv);
+            const auto [judged, fresh] = judgedAt.try_emplace(pair, clock);
             if (!fresh) {
-                if (!movedSince(eu, judged->second) && !movedSince(ev, judged->second))
+                if (!board.movedSince(iu, judged->second) && !board.movedSince(iv, judged->second))
                     continue;
                 judged->second = clock;
             }
-            const long before = numberOfCrossings(eu, ev);
-            swapNodeCenters(u, v);
-            if (numberOfCrossings(eu, ev) < before) {
+            // The trial exchange of centres is counted in place: moving the
+            // nodes there and back would move all their pads twice.
+            if (board.tradeHelps(iu, iv)) {
+                if (!oneSize)
+                    swapNodeCenters(u, v);
                 swapObjectPointers(cell, next);
                 swapped = 1;
-                movedAt[u] = movedAt[v] = ++clock;
-            } else {
-                swapNodeCenters(u, v);
+                board.trade(iu, iv, ++clock);
             }
         }
     } while (swapped && --passes > 0);
+    if (oneSize) {
+        for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* node = static_cast<GRNode*>(cell->pObject());
+            const int at = board.numberOf(node);
+            if (node->x() != board.x(at) || node->y() != board.y(at))
+                node->moveTo(board.x(at), board.y(at));
+        }
+    }
     return swapped;
 }
 

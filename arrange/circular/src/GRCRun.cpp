@@ -49,32 +49,29 @@ void GRCGraph::layoutSteps()
     expandTrees();
     positionFinal();
     postprocessReflexiveEdges();
-    finishingSteps();
 }
 
-void GRCGraph::layoutRandomStart()
+// The random start scatters the nodes before the default parameters as well.
+void GRCGraph::prepareRandomStart()
 {
     randomizePositions(1);
-    setDefaultParameters();
-    randomizePositions(1);
-    finishingSteps();
 }
 
-// The shared tail; the circles are not turned afterwards.
-void GRCGraph::finishingSteps()
+// Edges the run reversed turn back before their paths are made: the paths
+// follow the given directions.
+void GRCGraph::beforeEdgePaths()
 {
     pDigraph()->reverseReversedEdges();
-    pathsForEachEdge();
-    postprocessMultiEdgesPassOne();
-    sortNodesInPaths();
-    setDrawingOrder();
-    disconnectConnectedPaths();
-    connectDisconnectedEdges();
-    positionPads();
-    postprocessMultiEdgesPassTwo();
-    occlude();
-    postprocessConnectedDigraphs();
-    updateCollapsedDigraphs();
+}
+
+// The circles were placed before the paths, in layoutSteps().
+void GRCGraph::positionAfterPaths() {}
+
+// The circles start at the angle the shape of the device rectangle gives them
+// (rotateForAspectRatio); the expert's rotation angle does not turn them.
+bool GRCGraph::rotatesDrawing() const
+{
+    return false;
 }
 
 GRNode* GRCGraph::removeNode(GRNode* node)

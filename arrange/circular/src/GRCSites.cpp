@@ -33,8 +33,7 @@ namespace {
 void collectTree(GRCluster* cluster, std::vector<GRCluster*>& tree)
 {
     tree.push_back(cluster);
-    for (GRCluster* child : GRDListSnapshot<GRCluster>(cluster->pChildDList()))
-        collectTree(child, tree);
+    grc::forEachBelow(cluster, [&tree](GRCluster* below) { tree.push_back(below); });
 }
 
 void moveCentre(GRCluster* cluster, long dx, long dy)
@@ -439,22 +438,40 @@ void GRCluster::positionSubSitesDraft()
 
 void GRCluster::buildSubSiteTreeDraft(GRDigraph* tree, GRNode* node, double a)
 {
-    GRCGraph* graph = parentCGraph_;
-    for (GRCluster* child : GRDListSnapshot<GRCluster>(&children_)) {
-        const double reach = 2.0 * (radius_ + child->radius());
-        child->center(centerX_ + static_cast<long>(std::cos(a) * reach),
-            centerY_ + static_cast<long>(std::sin(a) * reach));
+    // Depth first on an explicit stack: each child is placed and joined to
+    // its parent's stand-in before its own children, and a stand-in's ports
+    // are numbered once all its children hang from it.
+    struct Frame {
+        GRCluster* cluster;
+        GRNode* standIn;
+        std::vector<GRCluster*> children;
+        std::size_t next;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({this, node, GRDListSnapshot<GRCluster>(&children_), 0});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.children.size()) {
+            top.cluster->adjustPortNumbers(top.standIn);
+            stack.pop_back();
+            continue;
+        }
+        GRCluster* parent = top.cluster;
+        GRCluster* child = top.children[top.next++];
+        GRCGraph* graph = parent->parentCGraph_;
+        const double reach = 2.0 * (parent->radius_ + child->radius());
+        child->center(parent->centerX_ + static_cast<long>(std::cos(a) * reach),
+            parent->centerY_ + static_cast<long>(std::sin(a) * reach));
         child->positionSelf();
         graph->swapCNodePositions(child->pOutNodeDList(), 2);
         child->orderInNodes();
         child->positionSelf();
         graph->swapCNodePositions(child->pInNodeDList(), 1);
         GRNode* standIn = child->subsiteRepresentative(tree);
-        GREdge* edge = tree->addEdge(node, standIn);
-        assignPortNumbers(edge);
-        child->buildSubSiteTreeDraft(tree, standIn, a);
+        GREdge* edge = tree->addEdge(top.standIn, standIn);
+        parent->assignPortNumbers(edge);
+        stack.push_back({child, standIn, GRDListSnapshot<GRCluster>(&child->children_), 0});
     }
-    adjustPortNumbers(node);
 }
 
 void GRCluster::assignPortNumbers(GREdge* edge)
@@ -525,10 +542,9 @@ void GRCluster::transferSubsiteTreeRepresentation(GRDigraph* tree, GRNode* node)
 
 void GRCluster::positionSubSitesFinal()
 {
-    for (GRCluster* child : GRDListSnapshot<GRCluster>(&children_)) {
-        child->positionSelf();
-        if (child->positionSubSiteOutNodes())
-            child->positionSelf();
-        child->positionSubSitesFinal();
-    }
+    grc::forEachBelow(this, [](GRCluster* below) {
+        below->positionSelf();
+        if (below->positionSubSiteOutNodes())
+            below->positionSelf();
+    });
 }

@@ -5,6 +5,8 @@
 #include "gr/circular/GRIPAddress.h"
 #include "gr/circular/plain/GRCircular.h"
 
+#include <unordered_set>
+
 GRCluster::~GRCluster()
 {
     delete networkAddress_;
@@ -51,6 +53,35 @@ void GRCluster::removeNode(GRNode* n)
         delete cell;
         view->subSiteOutNode(1);
     }
+}
+
+void GRCluster::removeNodes(const std::vector<GRNode*>& leaving)
+{
+    std::unordered_set<GRNode*> members;
+    for (GRNode* n : leaving)
+        if (GRCNode* view = n ? pICNode(n) : nullptr; view && view->pCluster())
+            members.insert(n);
+    // Takes the first cell of each leaving node out of the list, skipping the
+    // nodes passed over; answers the nodes taken out.
+    const auto sweep = [&members](GRDList& list, const std::unordered_set<GRNode*>& passOver) {
+        std::unordered_set<GRNode*> taken;
+        GRDListOb* next = nullptr;
+        for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = next) {
+            next = cell->pNextDListOb();
+            auto* n = static_cast<GRNode*>(cell->pObject());
+            if (members.count(n) && !passOver.count(n) && taken.insert(n).second)
+                delete list.removeFromDList(cell);
+        }
+        return taken;
+    };
+    sweep(nodes_, {});
+    const std::unordered_set<GRNode*> fromIn = sweep(inNodes_, {});
+    for (GRNode* n : fromIn)
+        pICNode(n)->whereAmI(1);
+    for (GRNode* n : sweep(outNodes_, fromIn))
+        pICNode(n)->whereAmI(2);
+    for (GRNode* n : sweep(subSiteOutNodes_, {}))
+        pICNode(n)->subSiteOutNode(1);
 }
 
 void GRCluster::forgetNode(GRNode* n)

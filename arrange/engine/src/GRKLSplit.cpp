@@ -49,13 +49,45 @@ GRKLSplit::GRKLSplit(GRDigraph* digraph, GRDList* nodes, GRDList* edges)
             ++count;
         }
     }
-    for (GREdge* edge : GRDListObjects<GREdge>(edges ? *edges : *digraph_->pEdgeDList())) {
-        if (edge->pParentBDigraph() == static_cast<GRBDigraph*>(digraph_) && !edge->isReflexive()
-            && edge->pFromNode() && edge->pToNode() && isTouched(edge->pFromNode())
-            && isTouched(edge->pToNode()))
-            setTraversed(edge, true);
-    }
+    for (GREdge* edge : GRDListObjects<GREdge>(edges ? *edges : *digraph_->pEdgeDList()))
+        selectEdge(edge);
     initialSplit(count);
+}
+
+GRKLSplit::GRKLSplit(GRDigraph* digraph, GRDList* nodes, ListedOnly)
+    : digraph_(digraph)
+    , partitionA_(new GRDList)
+    , partitionB_(new GRDList)
+    , listed_(true)
+{
+    if (!digraph_ || !nodes)
+        return;
+    for (GRNode* node : GRDListObjects<GRNode>(*nodes)) {
+        if (node->pParentBDigraph() == static_cast<GRBDigraph*>(digraph_) && !isTouched(node)) {
+            setTouched(node, true);
+            selectedNodes_.push_back(node);
+        }
+    }
+    for (GRNode* node : selectedNodes_)
+        for (GRDList* edges : {node->pInEdgeDList(), node->pOutEdgeDList()})
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
+                // A segment of a bent edge stands for the bent edge.
+                GREdge* counted = edge->isPathEdge() ? edge->pParentPathDigraph()->pOwnerEdge() : edge;
+                if (counted)
+                    selectEdge(counted);
+            }
+    initialSplit(static_cast<long>(selectedNodes_.size()));
+}
+
+void GRKLSplit::selectEdge(GREdge* edge)
+{
+    if (edge->pParentBDigraph() == static_cast<GRBDigraph*>(digraph_) && !edge->isReflexive()
+        && edge->pFromNode() && edge->pToNode() && isTouched(edge->pFromNode()) && isTouched(edge->pToNode())
+        && !isTraversed(edge)) {
+        setTraversed(edge, true);
+        if (listed_)
+            selectedEdges_.push_back(edge);
+    }
 }
 
 GRKLSplit::GRKLSplit(const GRKLSplit&)
@@ -96,8 +128,17 @@ void GRKLSplit::release()
         delete half;
     }
     partitionA_ = partitionB_ = nullptr;
+    orderA_.clear();
+    orderB_.clear();
     if (!digraph_)
         return;
+    if (listed_) {
+        for (GRNode* node : selectedNodes_)
+            setTouched(node, false);
+        for (GREdge* edge : selectedEdges_)
+            setTraversed(edge, false);
+        return;
+    }
     digraph_->nullInternalUserFields();
     digraph_->markAllNodesUnTouched();
     digraph_->markAllEdgesUnTraversed();
@@ -161,22 +202,21 @@ template <class F> void GRKLSplit::forEachSelectedNeighbour(GRNode* node, F&& f)
         visit(edge);
 }
 
+void GRKLSplit::record(GRNode* node, GRDList* half)
+{
+    auto* record = new GRKLSplitInfo;
+    record->split_ = this;
+    node->pIUserField(record);
+    record->partition_ = half;
+    record->cell_ = half->addIntoDList(nullptr, node);
+}
+
 void GRKLSplit::initialSplit(long count)
 {
     long inA = std::max(1L, count / 2);
     long placed = 0;
-    for (GRNode* node : GRDListObjects<GRNode>(*digraph_->pNodeDList())) {
-        if (!isTouched(node))
-            continue;
-        auto* record = new GRKLSplitInfo;
-        node->pIUserField(record);
-        GRDList* half = placed++ < inA ? partitionA_ : partitionB_;
-        record->pPartition(half);
-        half->addIntoDList(nullptr, node);
-    }
-    for (GREdge* edge : GRDListObjects<GREdge>(*digraph_->pEdgeDList())) {
-        if (!isTraversed(edge))
-            continue;
+    const auto place = [&](GRNode* node) { record(node, placed++ < inA ? partitionA_ : partitionB_); };
+    const auto tally = [this](GREdge* edge) {
         GRKLSplitInfo* from = info(edge->pFromNode());
         GRKLSplitInfo* to = info(edge->pToNode());
         if (from->pPartition() == to->pPartition()) {
@@ -186,7 +226,19 @@ void GRKLSplit::initialSplit(long count)
             ++from->edgesOtherPartition_;
             ++to->edgesOtherPartition_;
         }
+    };
+    if (listed_) {
+        std::for_each(selectedNodes_.begin(), selectedNodes_.end(), place);
+        std::for_each(selectedEdges_.begin(), selectedEdges_.end(), tally);
+    } else {
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph_->pNodeDList()))
+            if (isTouched(node))
+                place(node);
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph_->pEdgeDList()))
+            if (isTraversed(edge))
+                tally(edge);
     }
+    ordered_ = false;
 }
 
 void GRKLSplit::split()
@@ -212,37 +264,84 @@ long GRKLSplit::calculateCost(GRNode* a, GRNode* b)
         + (infoB->edgesThisPartition_ - infoB->edgesOtherPartition_) + 2 * between;
 }
 
+std::set<GRKLSplit::Ranked>& GRKLSplit::orderOf(GRDList* half)
+{
+    return half == partitionA_ ? orderA_ : orderB_;
+}
+
+void GRKLSplit::list(GRNode* node)
+{
+    GRKLSplitInfo* record = info(node);
+    if (!ordered_ || record->listed_)
+        return;
+    orderOf(record->partition_)
+        .insert({record->edgesThisPartition_ - record->edgesOtherPartition_, record->key_, node});
+    record->listed_ = true;
+}
+
+bool GRKLSplit::unlist(GRNode* node)
+{
+    GRKLSplitInfo* record = info(node);
+    if (!ordered_ || !record->listed_)
+        return false;
+    orderOf(record->partition_)
+        .erase({record->edgesThisPartition_ - record->edgesOtherPartition_, record->key_, node});
+    record->listed_ = false;
+    return true;
+}
+
+void GRKLSplit::rankHalves()
+{
+    orderA_.clear();
+    orderB_.clear();
+    ordered_ = true;
+    for (GRDList* half : {partitionA_, partitionB_}) {
+        long key = 0;
+        for (GRNode* node : GRDListObjects<GRNode>(*half)) {
+            GRKLSplitInfo* record = info(node);
+            record->key_ = key++;
+            record->listed_ = false;
+            list(node);
+        }
+    }
+    frontKey_ = 0;
+}
+
+void GRKLSplitInfo::changed()
+{
+    if (split_)
+        split_->ordered_ = false;
+}
+
 long GRKLSplit::calculateAndSwap()
 {
     // The cost of a pair is D(a) + D(b) + 2 w(a, b), D being a node's own-half
-    // edges less its other-half edges and w the edges between the two. For each
-    // a, the best b among those not joined to it is the first of B by (D, list
-    // position); the few joined ones are costed one by one. The first pair of
-    // lowest cost, in A order and then B order, wins, as an exhaustive scan
-    // would find.
-    std::vector<GRNode*> byCost;
-    long rank = 0;
-    for (GRNode* b : GRDListObjects<GRNode>(*partitionB_)) {
-        info(b)->rank_ = rank++;
-        byCost.push_back(b);
+    // edges less its other-half edges and w the edges between the two. The
+    // halves are kept ordered by (D, place in the list). For each a, the best
+    // b among those not joined to it is the first of B in that order; the few
+    // joined ones are costed one by one. D(a) + min D(B) bounds every pair of
+    // a from below, so the walk along A stops where that bound passes the
+    // best cost. The first pair of lowest cost, in A order and then B order,
+    // wins, as an exhaustive scan would find.
+    if (!ordered_)
+        rankHalves();
+    if (orderA_.empty() || orderB_.empty()) {
+        // Every a is looked at (and yields) when there is nobody to swap with.
+        for (std::size_t i = 0; i < orderA_.size(); ++i)
+            digraph_->yield();
+        return 0;
     }
-    auto difference = [this](GRNode* node) {
-        GRKLSplitInfo* record = info(node);
-        return record->edgesThisPartition_ - record->edgesOtherPartition_;
-    };
-    std::sort(byCost.begin(), byCost.end(), [&](GRNode* x, GRNode* y) {
-        long dx = difference(x);
-        long dy = difference(y);
-        return dx != dy ? dx < dy : info(x)->rank_ < info(y)->rank_;
-    });
-
+    const long leastB = orderB_.begin()->difference;
     long bestCost = 0;
-    GRDListOb* bestA = nullptr;
+    long bestKeyA = 0;
+    GRNode* bestA = nullptr;
     GRNode* bestB = nullptr;
     std::vector<GRNode*> joined;
-    for (GRDListOb* cellA = partitionA_->pFirstDListOb(); cellA; cellA = cellA->pNextDListOb()) {
-        auto* a = static_cast<GRNode*>(cellA->pObject());
-        const long costA = difference(a);
+    for (const Ranked& ranked : orderA_) {
+        const long bound = ranked.difference + leastB;
+        if (bound > bestCost || (bound == bestCost && (!bestA || ranked.key > bestKeyA)))
+            break;
+        GRNode* a = ranked.node;
         joined.clear();
         forEachSelectedNeighbour(a, [&](GRNode* other) {
             if (info(other)->pPartition() != partitionB_)
@@ -252,32 +351,39 @@ long GRKLSplit::calculateAndSwap()
         });
         GRNode* candidate = nullptr;
         long candidateCost = 0;
+        long candidateKey = 0;
         auto consider = [&](GRNode* b, long cost) {
-            if (!candidate || cost < candidateCost
-                || (cost == candidateCost && info(b)->rank_ < info(candidate)->rank_)) {
+            const long key = info(b)->key_;
+            if (!candidate || cost < candidateCost || (cost == candidateCost && key < candidateKey)) {
                 candidate = b;
                 candidateCost = cost;
+                candidateKey = key;
             }
         };
-        for (GRNode* b : byCost) {
-            if (info(b)->edgesToExamined_ == 0) {
-                consider(b, costA + difference(b));
+        for (const Ranked& b : orderB_) {
+            if (info(b.node)->edgesToExamined_ == 0) {
+                consider(b.node, ranked.difference + b.difference);
                 break;
             }
         }
         for (GRNode* b : joined) {
-            consider(b, costA + difference(b) + 2 * info(b)->edgesToExamined_);
-            info(b)->edgesToExamined_ = 0;
+            GRKLSplitInfo* record = info(b);
+            consider(b,
+                ranked.difference + record->edgesThisPartition_ - record->edgesOtherPartition_
+                    + 2 * record->edgesToExamined_);
+            record->edgesToExamined_ = 0;
         }
-        if (candidate && candidateCost < bestCost) {
+        if (candidate
+            && (candidateCost < bestCost || (candidateCost == bestCost && bestA && ranked.key < bestKeyA))) {
             bestCost = candidateCost;
-            bestA = cellA;
+            bestKeyA = ranked.key;
+            bestA = a;
             bestB = candidate;
         }
         digraph_->yield();
     }
     if (bestCost < 0)
-        swap(bestA, partitionB_->searchDList(bestB));
+        swap(info(bestA)->cell_, info(bestB)->cell_);
     return bestCost;
 }
 
@@ -285,6 +391,8 @@ void GRKLSplit::moveAcross(GRNode* node, GRDList* from, GRDList* to)
 {
     GRKLSplitInfo* record = info(node);
     forEachSelectedNeighbour(node, [&](GRNode* other) {
+        // The other node of a swap stays out of the orders until its end.
+        const bool listed = unlist(other);
         GRKLSplitInfo* neighbour = info(other);
         if (neighbour->pPartition() == from) {
             --neighbour->edgesThisPartition_;
@@ -293,9 +401,11 @@ void GRKLSplit::moveAcross(GRNode* node, GRDList* from, GRDList* to)
             ++neighbour->edgesThisPartition_;
             --neighbour->edgesOtherPartition_;
         }
+        if (listed)
+            list(other);
     });
     std::swap(record->edgesThisPartition_, record->edgesOtherPartition_);
-    record->pPartition(to);
+    record->partition_ = to;
 }
 
 void GRKLSplit::swap(GRDListOb* cellA, GRDListOb* cellB)
@@ -304,8 +414,16 @@ void GRKLSplit::swap(GRDListOb* cellA, GRDListOb* cellB)
         return;
     auto* a = static_cast<GRNode*>(cellA->pObject());
     auto* b = static_cast<GRNode*>(cellB->pObject());
+    // Both leave their orders while the counts around them change, and come
+    // back at the front of their new halves.
+    unlist(a);
+    unlist(b);
     moveAcross(a, partitionA_, partitionB_);
     partitionB_->insertIntoDList(nullptr, partitionA_->removeFromDList(cellA));
+    info(a)->key_ = --frontKey_;
     moveAcross(b, partitionB_, partitionA_);
     partitionA_->insertIntoDList(nullptr, partitionB_->removeFromDList(cellB));
+    info(b)->key_ = --frontKey_;
+    list(a);
+    list(b);
 }

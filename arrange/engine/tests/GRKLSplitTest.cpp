@@ -89,4 +89,72 @@ TEST(GRKLSplit, LeavesNoRecordsBehind)
         EXPECT_EQ(edge->traversed(), 0);
 }
 
+// The pair a full scan of A, then B, in list order picks: the first of the
+// lowest negative cost.
+struct Pick {
+    long cost = 0;
+    GRNode* a = nullptr;
+    GRNode* b = nullptr;
+};
+
+Pick scanAllPairs(GRKLSplit& split)
+{
+    Pick best;
+    for (GRNode* a : GRDListObjects<GRNode>(*split.pPartitionA()))
+        for (GRNode* b : GRDListObjects<GRNode>(*split.pPartitionB()))
+            if (const long cost = split.calculateCost(a, b); cost < best.cost)
+                best = {cost, a, b};
+    return best;
+}
+
+TEST(GRKLSplit, EachPassSwapsThePairAFullScanPicks)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        auto graph = makeRandomGraph(seed, 2 + seed % 50, static_cast<int>(seed * 3 % 90), true);
+        GRKLSplit split(graph->digraph.get(), nullptr, nullptr);
+        for (int pass = 0; pass < 500; ++pass) {
+            const Pick expected = scanAllPairs(split);
+            ASSERT_EQ(split.calculateAndSwap(), expected.cost);
+            if (expected.cost >= 0)
+                break;
+            EXPECT_EQ(split.pPartitionB()->pFirstDListOb()->pObject(), expected.a);
+            EXPECT_EQ(split.pPartitionA()->pFirstDListOb()->pObject(), expected.b);
+        }
+    }
+}
+
+TEST(GRKLSplit, ASplitOfListedNodesOnlyEndsAsTheDigraphWideOne)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        auto graph = makeRandomGraph(seed, 3 + seed % 40, static_cast<int>(seed * 5 % 100), true);
+        GRDList chosen;
+        long i = 0;
+        for (GRNode* node : GRDListObjects<GRNode>(*graph->digraph->pNodeDList()))
+            if (i++ % 3 != 1)
+                chosen.addIntoDList(chosen.pLastDListOb(), node);
+        std::string wideA;
+        std::string wideB;
+        {
+            GRKLSplit split(graph->digraph.get(), &chosen, nullptr);
+            split.split();
+            wideA = graph->namesOf(split.pPartitionA());
+            wideB = graph->namesOf(split.pPartitionB());
+        }
+        {
+            GRKLSplit split(graph->digraph.get(), &chosen, GRKLSplit::listedOnly);
+            split.split();
+            EXPECT_EQ(graph->namesOf(split.pPartitionA()), wideA);
+            EXPECT_EQ(graph->namesOf(split.pPartitionB()), wideB);
+        }
+        for (GRNode* node : GRDListObjects<GRNode>(*graph->digraph->pNodeDList())) {
+            EXPECT_EQ(node->pIUserField(), nullptr);
+            EXPECT_EQ(node->touched(), 0);
+        }
+        for (GREdge* edge : graph->edges)
+            EXPECT_EQ(edge->traversed(), 0);
+    }
+}
+
 } // namespace

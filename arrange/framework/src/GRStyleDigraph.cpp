@@ -95,9 +95,10 @@ int GRStyleDigraph::runLayout()
     }
     preLayoutReset();
     if (tailor->randomize())
-        layoutRandomStart();
+        randomStart();
     else
         layoutSteps();
+    finishingSteps();
     digraph->reverseReversedEdges();
     digraph->updateBounds();
     postLayoutReset();
@@ -126,31 +127,61 @@ void GRStyleDigraph::layoutSteps()
     expandTrees();
     postprocessReflexiveEdges();
     postprocessDisconnectedNodes();
-    finishingSteps();
 }
 
-void GRStyleDigraph::layoutRandomStart()
+void GRStyleDigraph::randomStart()
 {
+    prepareRandomStart();
     setDefaultParameters();
     randomizePositions(1);
-    finishingSteps();
 }
 
 void GRStyleDigraph::finishingSteps()
 {
+    beforeEdgePaths();
     pathsForEachEdge();
-    positionFinal();
+    positionAfterPaths();
     postprocessMultiEdgesPassOne();
     sortNodesInPaths();
-    setDrawingOrder();
+    afterPathsSorted();
+    const bool orderLast = ordersDrawingAfterReconnecting();
+    if (!orderLast)
+        setDrawingOrder();
     disconnectConnectedPaths();
     connectDisconnectedEdges();
+    if (orderLast)
+        setDrawingOrder();
     positionPads();
     postprocessMultiEdgesPassTwo();
     occlude();
+    afterOcclusion();
     postprocessConnectedDigraphs();
-    rotate();
+    if (rotatesDrawing())
+        rotate();
     updateCollapsedDigraphs();
+}
+
+void GRStyleDigraph::prepareRandomStart() {}
+
+void GRStyleDigraph::beforeEdgePaths() {}
+
+void GRStyleDigraph::positionAfterPaths()
+{
+    positionFinal();
+}
+
+void GRStyleDigraph::afterPathsSorted() {}
+
+bool GRStyleDigraph::ordersDrawingAfterReconnecting() const
+{
+    return false;
+}
+
+void GRStyleDigraph::afterOcclusion() {}
+
+bool GRStyleDigraph::rotatesDrawing() const
+{
+    return true;
 }
 
 void GRStyleDigraph::progress(int percent)

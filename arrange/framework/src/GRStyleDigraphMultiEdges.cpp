@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -53,7 +54,7 @@ void GRStyleDigraph::preprocessMultiEdges()
         // the set keeps an edge from counting twice when it is both an
         // out-edge and an in-edge of the node.
         std::unordered_set<GREdge*> counted;
-        auto group = [&](GREdge* edge, const std::vector<GREdge*>& candidates) {
+        auto group = [&](GREdge* edge, std::span<GREdge* const> candidates) {
             if (!isIn(edge, digraph))
                 return;
             GRDList* members = edge->pMultiEdgeDList();
@@ -81,15 +82,36 @@ void GRStyleDigraph::preprocessMultiEdges()
                 digraph->removeEdge(member);
             }
         };
+        // Only edges that share both ends can be parallel: among a node's
+        // out-edges those with the same head, among its in-edges (for an
+        // out-edge taken both ways) those whose tail is the out-edge's head.
+        // Grouping them by that end, in list order, keeps a star's centre
+        // from comparing every pair of its edges.
+        std::vector<std::vector<GREdge*>> groups;
+        std::unordered_map<GRNode*, std::size_t> groupOf;
+        const auto groupByEnd = [&](GRDList* edges, bool byHead) {
+            groups.clear();
+            groupOf.clear();
+            for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+                auto* edge = static_cast<GREdge*>(cell->pObject());
+                const auto [at, made]
+                    = groupOf.try_emplace(byHead ? edge->pToNode() : edge->pFromNode(), groups.size());
+                if (made)
+                    groups.emplace_back();
+                groups[at->second].push_back(edge);
+            }
+        };
         for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
             auto* node = static_cast<GRNode*>(cell->pObject());
-            const std::vector<GREdge*> out = edgesOf(node->pOutEdgeDList());
-            for (std::size_t i = 0; i < out.size(); ++i)
-                group(out[i], std::vector<GREdge*>(out.begin() + static_cast<long>(i) + 1, out.end()));
+            groupByEnd(node->pOutEdgeDList(), true);
+            for (const std::vector<GREdge*>& edges : groups)
+                for (std::size_t i = 0; i < edges.size(); ++i)
+                    group(edges[i], std::span<GREdge* const>(edges).subspan(i + 1));
             if (undirected) {
-                const std::vector<GREdge*> in = edgesOf(node->pInEdgeDList());
+                groupByEnd(node->pInEdgeDList(), false);
                 for (GREdge* edge : edgesOf(node->pOutEdgeDList()))
-                    group(edge, in);
+                    if (const auto tails = groupOf.find(edge->pToNode()); tails != groupOf.end())
+                        group(edge, groups[tails->second]);
             }
         }
         aggregateMultiEdges();

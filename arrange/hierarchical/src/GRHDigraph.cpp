@@ -131,34 +131,27 @@ void GRHDigraph::layoutSteps()
     postprocessReflexiveEdges();
     resizeStretchableNodes();
     postprocessDisconnectedNodes();
-    finishingSteps();
 }
 
-void GRHDigraph::layoutRandomStart()
+// A random start turns nothing, but the orientation step keeps its share of
+// the progress.
+void GRHDigraph::prepareRandomStart()
 {
     preprocessOrientation();
-    setDefaultParameters();
-    randomizePositions(1);
-    finishingSteps();
 }
 
-void GRHDigraph::finishingSteps()
+// One-edge end nodes fanned around an invertible node are staggered up and
+// down once the paths are final, before the drawing order is taken.
+void GRHDigraph::afterPathsSorted()
 {
-    pathsForEachEdge();
-    positionFinal();
-    postprocessMultiEdgesPassOne();
-    sortNodesInPaths();
     staggerAroundInvertibleNodes();
-    setDrawingOrder();
-    disconnectConnectedPaths();
-    connectDisconnectedEdges();
-    positionPads();
-    postprocessMultiEdgesPassTwo();
-    occlude();
+}
+
+// The drawing is laid out, padded and clipped in the top-to-bottom working
+// frame and turned to the requested orientation only then.
+void GRHDigraph::afterOcclusion()
+{
     postprocessOrientation();
-    postprocessConnectedDigraphs();
-    rotate();
-    updateCollapsedDigraphs();
 }
 
 // ---- Resets ----

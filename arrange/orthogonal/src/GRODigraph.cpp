@@ -165,25 +165,21 @@ void GRODigraph::layoutSteps()
     postProcessOrthogonal();
     postprocessDisconnectedNodes();
     postprocessReflexiveEdges();
-    finishingSteps();
 }
 
-void GRODigraph::finishingSteps()
+// Final placement works in the frame preprocessOrientation() turned to; the
+// drawing turns back at once, before parallel edges copy their routes.
+void GRODigraph::positionAfterPaths()
 {
-    pathsForEachEdge();
     positionFinal();
     postprocessOrientation();
-    postprocessMultiEdgesPassOne();
-    sortNodesInPaths();
-    disconnectConnectedPaths();
-    connectDisconnectedEdges();
-    setDrawingOrder();
-    positionPads();
-    postprocessMultiEdgesPassTwo();
-    occlude();
-    postprocessConnectedDigraphs();
-    rotate();
-    updateCollapsedDigraphs();
+}
+
+// The drawing lists are taken from the edges as they are drawn: connected to
+// their nodes, the paths detached.
+bool GRODigraph::ordersDrawingAfterReconnecting() const
+{
+    return true;
 }
 
 void GRODigraph::preLayoutReset()

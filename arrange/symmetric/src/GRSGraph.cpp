@@ -187,25 +187,16 @@ void GRSGraph::layoutSteps()
     postprocessGraph();
     postprocessReflexiveEdges();
     postprocessDisconnectedNodes();
-    finishingSteps();
 }
 
-// The shared tail without a second positioning pass: the springs have placed
-// every node already.
-void GRSGraph::finishingSteps()
+// The springs have placed every node already: no second positioning pass.
+void GRSGraph::positionAfterPaths() {}
+
+// The drawing lists are taken from the edges as they are drawn: connected to
+// their nodes, the paths detached.
+bool GRSGraph::ordersDrawingAfterReconnecting() const
 {
-    pathsForEachEdge();
-    postprocessMultiEdgesPassOne();
-    sortNodesInPaths();
-    disconnectConnectedPaths();
-    connectDisconnectedEdges();
-    setDrawingOrder();
-    positionPads();
-    postprocessMultiEdgesPassTwo();
-    occlude();
-    postprocessConnectedDigraphs();
-    rotate();
-    updateCollapsedDigraphs();
+    return true;
 }
 
 void GRSGraph::buildAllNodeList()

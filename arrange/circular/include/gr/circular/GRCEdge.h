@@ -24,7 +24,9 @@ public:
 
 private:
     void privateDisconnect(GRNode* node);
-    void privateConnect(GRNode* node);
+    // other is the node at the edge's other end, if any: a self-loop is
+    // listed once, and only then is the list searched.
+    void privateConnect(GRNode* node, GRNode* other);
 
     int inOrOut_ = 0;
 };

@@ -215,8 +215,10 @@ public:
 
 protected:
     void layoutSteps() override;
-    void layoutRandomStart() override;
-    void finishingSteps() override;
+    void prepareRandomStart() override;
+    void beforeEdgePaths() override;
+    void positionAfterPaths() override;
+    bool rotatesDrawing() const override;
 
 private:
     void mergeBranchNodeClusters(GRNode* from, GRNode* node);

@@ -149,6 +149,9 @@ public:
     // Takes n out of every list; n keeps naming its cluster so that
     // insertNode can restore its lists.
     void removeNode(GRNode* n);
+    // Takes each of the nodes out as removeNode does, walking every list
+    // once, for many nodes leaving a large cluster.
+    void removeNodes(const std::vector<GRNode*>& leaving);
     // Takes n out of every list without asking its view, for a node that is
     // being destroyed.
     void forgetNode(GRNode* n);
@@ -157,6 +160,8 @@ public:
     int automateGroupIDs(int m);
 
 private:
+    friend class GRCGraph;
+
     int flags_ = 0;
     int groupID_ = 0;
     int isMainSite_ = 0;
@@ -180,4 +185,7 @@ private:
     double totalArc_ = 0.0;
     long virtualNodes_ = 0;
     double maxHalfDiagonal_ = 0.0;
+    // The cluster's cell in its digraph's cluster list, so that leaving the
+    // list costs no search.
+    GRDListOb* clusterCell_ = nullptr;
 };

@@ -17,16 +17,17 @@ class GRTailor;
 // What one layout style attaches to a digraph D (its subject): the style's
 // tailor and expert for D, its needs-recalculation flag, and the layout run.
 //
-// A run is a fixed sequence of virtual steps. runLayout() is the frame every
-// style shares: the checks that answer 7 (nothing needs recalculation) and 8
-// (topology not valid), the resets before and after, and the common end that
-// answers 6. Between them it calls layoutSteps(), or, when the tailor asks for
-// a random start, layoutRandomStart(). A style writes its layout() as
-// runLayout() and overrides layoutSteps() to call the steps in its own order,
-// and any step it needs to specialise. The framework supplies every step: the
-// graph transformations all styles share (pieces, loose nodes, parallel edges,
-// self-loops, trees, edge paths, drawing order, rotation, scaling) and empty
-// hooks for the positioning work that is the style's own.
+// A run is a fixed sequence of virtual steps, kept here once. A style writes
+// its layout() as runLayout() and overrides layoutSteps(), its own
+// preprocessing and positioning, and any step it needs to specialise. The
+// rest is the framework's: the checks that answer 7 (nothing needs
+// recalculation) and 8 (topology not valid), the resets before and after, the
+// random start, the finishing sequence (finishingSteps(), with a few hooks
+// where the styles really differ) and the common end that answers 6. The
+// framework supplies every step: the graph transformations all styles share
+// (pieces, loose nodes, parallel edges, self-loops, trees, edge paths,
+// drawing order, rotation, scaling) and empty hooks for the positioning work
+// that is the style's own.
 //
 // Steps report progress on D and call D's yield() after themselves. The
 // working lists of a run live in D's shared view and are shared by all of
@@ -174,7 +175,12 @@ public:
     virtual int validTopology();
     virtual void copyAttributes(GRStyleDigraph* other);
 
-    // The frame of every style's run; see the class comment.
+    // The frame of every style's run: unless it answers 7 or 8 first,
+    // preLayoutReset(); layoutSteps(), or the random start when the tailor
+    // randomizes (prepareRandomStart(), setDefaultParameters(),
+    // randomizePositions(1)); finishingSteps(); then D's reverseReversedEdges()
+    // and updateBounds(), postLayoutReset(), D's lastLayoutStyle, and
+    // postPostLayoutReset(). Answers 6. The nodes' touched marks survive it.
     int runLayout();
 
     // The flag changes only while D allows marking; a set flag also marks the
@@ -229,20 +235,57 @@ public:
     GRNode* pDummyNode();
 
 protected:
-    // The style's own sequence of steps between the resets. The default runs
-    // the shared preprocessing, the positioning hooks and finishingSteps().
+    // The style's own preprocessing and positioning, from the reset digraph
+    // to nodes ready for their edge paths. The default runs the shared
+    // preprocessing and the positioning hooks.
     virtual void layoutSteps();
-    // A random start instead of the style's positioning: setDefaultParameters,
-    // randomizePositions(1), then finishingSteps().
-    virtual void layoutRandomStart();
-    // From pathsForEachEdge to updateCollapsedDigraphs.
-    virtual void finishingSteps();
+
+    // The finishing sequence every run ends with, after layoutSteps() or the
+    // random start. What holds after each step (hooks in brackets):
+    //   [beforeEdgePaths]
+    //   pathsForEachEdge              every edge of D has a path digraph
+    //   [positionAfterPaths]          nodes and bend nodes have their coordinates
+    //   postprocessMultiEdgesPassOne  parallel edges are back in D on their representative's route
+    //   sortNodesInPaths              each path's nodes run from its source to its target
+    //   [afterPathsSorted]
+    //   setDrawingOrder               the drawing lists are rebuilt (when the tailor keeps them)
+    //   disconnectConnectedPaths      no path digraph is connected to its end nodes
+    //   connectDisconnectedEdges      every edge of D is connected to its end nodes
+    //   positionPads                  every edge end sits at its node
+    //   postprocessMultiEdgesPassTwo  parallel edges lie multiEdgeSpacing() apart
+    //   occlude                       edge ends are clipped at node outlines (when the tailor occludes)
+    //   [afterOcclusion]
+    //   postprocessConnectedDigraphs  the pieces are back in D, each in its block
+    //   rotate                        the drawing is turned by the expert's angle (if rotatesDrawing())
+    //   updateCollapsedDigraphs       the digraphs collapsed into nodes fit their nodes
+    // setDrawingOrder() moves after connectDisconnectedEdges() when
+    // ordersDrawingAfterReconnecting().
+    void finishingSteps();
+
+    // Where the styles' runs differ. Each hook runs at the point named.
+    // Before a random start's setDefaultParameters(); nothing by default.
+    virtual void prepareRandomStart();
+    // First in the finishing sequence; nothing by default.
+    virtual void beforeEdgePaths();
+    // Places the nodes once every edge has its path: positionFinal() by default.
+    virtual void positionAfterPaths();
+    // After sortNodesInPaths(), before the drawing order; nothing by default.
+    virtual void afterPathsSorted();
+    // Whether the drawing lists are ordered after the edges are reconnected
+    // rather than before; false by default.
+    virtual bool ordersDrawingAfterReconnecting() const;
+    // After occlude(), before the pieces go back; nothing by default.
+    virtual void afterOcclusion();
+    // Whether the run ends by turning the drawing with rotate(); true by default.
+    virtual bool rotatesDrawing() const;
 
     // Adds to D's progress and yields.
     void progress(int percent);
     void yield();
 
 private:
+    // prepareRandomStart(), setDefaultParameters(), randomizePositions(1).
+    void randomStart();
     void addToExpansionQueue(GRNode* node);
     // Cuts every root (or leaf) whose one edge stays in its partition, from the last node back.
     int reduceTreeEnds(bool roots);

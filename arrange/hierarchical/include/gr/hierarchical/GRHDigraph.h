@@ -18,10 +18,11 @@ class GRHTailor;
 // coordinates, routes an edge that crosses levels through bend nodes of its
 // path, and turns the picture to the tailor's orientation.
 //
-// The run is the framework's: layout() is runLayout(), and layoutSteps(),
-// layoutRandomStart() and finishingSteps() call the steps in this style's
-// order. The levels live in the level list, first (top) level first; every
-// node view points back at its level.
+// The run is the framework's: layout() is runLayout(), layoutSteps() calls
+// the steps in this style's order, and three hooks put the orientation and
+// the staggering into the framework's random start and finishing sequence.
+// The levels live in the level list, first (top) level first; every node view
+// points back at its level.
 class GRHDigraph : public GRStyleDigraph {
 public:
     explicit GRHDigraph(GRSharedView* sharedView);
@@ -231,8 +232,9 @@ public:
 
 protected:
     void layoutSteps() override;
-    void layoutRandomStart() override;
-    void finishingSteps() override;
+    void prepareRandomStart() override;
+    void afterPathsSorted() override;
+    void afterOcclusion() override;
 
 private:
     int reoriented_ = 0;

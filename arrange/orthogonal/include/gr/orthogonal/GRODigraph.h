@@ -139,7 +139,8 @@ public:
 
 protected:
     void layoutSteps() override;
-    void finishingSteps() override;
+    void positionAfterPaths() override;
+    bool ordersDrawingAfterReconnecting() const override;
 
 private:
     GRGrid* grid_ = nullptr;

@@ -99,7 +99,8 @@ public:
 
 protected:
     void layoutSteps() override;
-    void finishingSteps() override;
+    void positionAfterPaths() override;
+    bool ordersDrawingAfterReconnecting() const override;
 
 private:
     class Descent;
