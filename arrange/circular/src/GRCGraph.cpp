@@ -32,11 +32,7 @@ template <class T, class Action> void forEach(GRDList* list, Action action)
 
 extern "C" void GRInstallCircularStyle()
 {
-    GRStyleFactories factories;
-    factories.newDigraph = GRStyleFactories::make<GRCGraph, GRStyleDigraph>;
-    factories.newNode = GRStyleFactories::make<GRCNode, GRStyleNode>;
-    factories.newEdge = GRStyleFactories::make<GRCEdge, GRStyleEdge>;
-    GRSetStyleFactories(1, factories);
+    GRSetStyleFactories(GR_STYLE_CIRCULAR, GRStyleFactories::of<GRCGraph, GRCNode, GRCEdge, void>());
 }
 
 GRCGraph::GRCGraph(GRSharedView* sharedView)

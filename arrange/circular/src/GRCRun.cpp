@@ -65,7 +65,9 @@ void GRCGraph::beforeEdgePaths()
 }
 
 // The circles were placed before the paths, in layoutSteps().
-void GRCGraph::positionAfterPaths() {}
+void GRCGraph::positionAfterPaths()
+{
+}
 
 // The circles start at the angle the shape of the device rectangle gives them
 // (rotateForAspectRatio); the expert's rotation angle does not turn them.

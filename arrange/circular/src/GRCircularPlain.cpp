@@ -1,6 +1,7 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRPlain.h"
 #include "gr/circular/GRCEdge.h"
 #include "gr/circular/GRCGraph.h"
 #include "gr/circular/GRCModelFile.h"
@@ -43,30 +44,11 @@ int resetGroupIDs(GRCGraph* graph)
     return 0;
 }
 
-GRCEdge* GRCEdgeCastDown(void* pointer)
-{
-    return static_cast<GRCEdge*>(pointer);
-}
-
-GRCluster* GRClusterCastDown(void* pointer)
-{
-    return static_cast<GRCluster*>(pointer);
-}
-
-GRIPCluster* GRIPClusterCastDown(void* pointer)
-{
-    return static_cast<GRIPCluster*>(pointer);
-}
-
-GRNetMaskCluster* GRNetMaskClusterCastDown(void* pointer)
-{
-    return static_cast<GRNetMaskCluster*>(pointer);
-}
-
-GRNetQSDList* GRNetQSDListCastDown(void* pointer)
-{
-    return static_cast<GRNetQSDList*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRCEdge)
+GR_PLAIN_CAST_DOWN(GRCluster)
+GR_PLAIN_CAST_DOWN(GRIPCluster)
+GR_PLAIN_CAST_DOWN(GRNetMaskCluster)
+GR_PLAIN_CAST_DOWN(GRNetQSDList)
 
 GRCGraph* newCGraph(GRSharedView* shared)
 {
@@ -93,135 +75,24 @@ GRIPAddress* pIPAddress(GRCNode* node)
     return node ? node->pIPAddress() : nullptr;
 }
 
-int setGroupID(GRCNode* node, int group)
-{
-    return node ? node->groupID(group) : 0;
-}
+GR_PLAIN_SETTING(int, GRCNode, GroupID, groupID, 0)
 
-int getGroupID(GRCNode* node)
-{
-    return node ? node->groupID() : 0;
-}
+GR_PLAIN_CAST_DOWN(GRCGraph)
+GR_PLAIN_CAST_DOWN(GRCNode)
 
-GRCGraph* GRCGraphCastDown(void* pointer)
-{
-    return static_cast<GRCGraph*>(pointer);
-}
+GR_PLAIN_SETTING(double, GRCTailor, NodeSpacingMultiplier, nodeSpacingMultiplier, 1.5)
+GR_PLAIN_SETTING(long, GRCTailor, EdgeDegree, edgeDegree, 5)
+GR_PLAIN_SETTING(int, GRCTailor, ClusterByGroupID, clusterByGroupID, 1)
+GR_PLAIN_SETTING(int, GRCTailor, ClusterByIPAddress, clusterByIPAddress, 1)
+GR_PLAIN_SETTING(int, GRCTailor, AutomateGroupIDs, automateGroupIDs, 0)
+GR_PLAIN_SETTING(long, GRCTailor, MinimumNodesInCluster, minimumNodesInCluster, 4)
+GR_PLAIN_SETTING(long, GRCTailor, MaximumNodesInCluster, maximumNodesInCluster, 20)
+GR_PLAIN_SETTING(int, GRCTailor, DisableMinimumNodesInCluster, disableMinimumNodesInCluster, 0)
+GR_PLAIN_SETTING(int, GRCTailor, DisableMaximumNodesInCluster, disableMaximumNodesInCluster, 0)
+GR_PLAIN_SETTING(int, GRCTailor, ClusterByBiconnectivity, clusterByBiconnectivity, 1)
 
-GRCNode* GRCNodeCastDown(void* pointer)
-{
-    return static_cast<GRCNode*>(pointer);
-}
-
-double setNodeSpacingMultiplier(GRCTailor* tailor, double multiplier)
-{
-    return tailor ? tailor->nodeSpacingMultiplier(multiplier) : 1.5;
-}
-
-double getNodeSpacingMultiplier(GRCTailor* tailor)
-{
-    return tailor ? tailor->nodeSpacingMultiplier() : 1.5;
-}
-
-long setEdgeDegree(GRCTailor* tailor, long degree)
-{
-    return tailor ? tailor->edgeDegree(degree) : 5;
-}
-
-long getEdgeDegree(GRCTailor* tailor)
-{
-    return tailor ? tailor->edgeDegree() : 5;
-}
-
-int setClusterByGroupID(GRCTailor* tailor, int on)
-{
-    return tailor ? tailor->clusterByGroupID(on) : 1;
-}
-
-int getClusterByGroupID(GRCTailor* tailor)
-{
-    return tailor ? tailor->clusterByGroupID() : 1;
-}
-
-int setClusterByIPAddress(GRCTailor* tailor, int on)
-{
-    return tailor ? tailor->clusterByIPAddress(on) : 1;
-}
-
-int getClusterByIPAddress(GRCTailor* tailor)
-{
-    return tailor ? tailor->clusterByIPAddress() : 1;
-}
-
-int setAutomateGroupIDs(GRCTailor* tailor, int on)
-{
-    return tailor ? tailor->automateGroupIDs(on) : 0;
-}
-
-int getAutomateGroupIDs(GRCTailor* tailor)
-{
-    return tailor ? tailor->automateGroupIDs() : 0;
-}
-
-long setMinimumNodesInCluster(GRCTailor* tailor, long count)
-{
-    return tailor ? tailor->minimumNodesInCluster(count) : 4;
-}
-
-long getMinimumNodesInCluster(GRCTailor* tailor)
-{
-    return tailor ? tailor->minimumNodesInCluster() : 4;
-}
-
-long setMaximumNodesInCluster(GRCTailor* tailor, long count)
-{
-    return tailor ? tailor->maximumNodesInCluster(count) : 20;
-}
-
-long getMaximumNodesInCluster(GRCTailor* tailor)
-{
-    return tailor ? tailor->maximumNodesInCluster() : 20;
-}
-
-int setDisableMinimumNodesInCluster(GRCTailor* tailor, int on)
-{
-    return tailor ? tailor->disableMinimumNodesInCluster(on) : 0;
-}
-
-int getDisableMinimumNodesInCluster(GRCTailor* tailor)
-{
-    return tailor ? tailor->disableMinimumNodesInCluster() : 0;
-}
-
-int setDisableMaximumNodesInCluster(GRCTailor* tailor, int on)
-{
-    return tailor ? tailor->disableMaximumNodesInCluster(on) : 0;
-}
-
-int getDisableMaximumNodesInCluster(GRCTailor* tailor)
-{
-    return tailor ? tailor->disableMaximumNodesInCluster() : 0;
-}
-
-int setClusterByBiconnectivity(GRCTailor* tailor, int on)
-{
-    return tailor ? tailor->clusterByBiconnectivity(on) : 1;
-}
-
-int getClusterByBiconnectivity(GRCTailor* tailor)
-{
-    return tailor ? tailor->clusterByBiconnectivity() : 1;
-}
-
-GRCTailor* GRCTailorCastDown(void* pointer)
-{
-    return static_cast<GRCTailor*>(pointer);
-}
-
-GRCModelFile* GRCModelFileCastDown(void* pointer)
-{
-    return static_cast<GRCModelFile*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRCTailor)
+GR_PLAIN_CAST_DOWN(GRCModelFile)
 
 unsigned char setOctetValue(GRIPAddress* address, unsigned char* octets, unsigned char value, int i)
 {
@@ -289,10 +160,7 @@ int isDefaultSubnetMask(GRIPAddress* address)
     return address ? address->isDefaultSubnetMask() : 1;
 }
 
-GRIPAddress* GRIPAddressCastDown(void* pointer)
-{
-    return static_cast<GRIPAddress*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRIPAddress)
 
 GRCAIPAddress* newCAIPAddress(GRDigraph* digraph)
 {
@@ -324,17 +192,6 @@ void deleteCCIPAddress(GRCCIPAddress* address)
     delete address;
 }
 
-GRCAIPAddress* GRCAIPAddressCastDown(void* pointer)
-{
-    return static_cast<GRCAIPAddress*>(pointer);
-}
-
-GRCBIPAddress* GRCBIPAddressCastDown(void* pointer)
-{
-    return static_cast<GRCBIPAddress*>(pointer);
-}
-
-GRCCIPAddress* GRCCIPAddressCastDown(void* pointer)
-{
-    return static_cast<GRCCIPAddress*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRCAIPAddress)
+GR_PLAIN_CAST_DOWN(GRCBIPAddress)
+GR_PLAIN_CAST_DOWN(GRCCIPAddress)

@@ -161,23 +161,31 @@ void GRStyleDigraph::finishingSteps()
     updateCollapsedDigraphs();
 }
 
-void GRStyleDigraph::prepareRandomStart() {}
+void GRStyleDigraph::prepareRandomStart()
+{
+}
 
-void GRStyleDigraph::beforeEdgePaths() {}
+void GRStyleDigraph::beforeEdgePaths()
+{
+}
 
 void GRStyleDigraph::positionAfterPaths()
 {
     positionFinal();
 }
 
-void GRStyleDigraph::afterPathsSorted() {}
+void GRStyleDigraph::afterPathsSorted()
+{
+}
 
 bool GRStyleDigraph::ordersDrawingAfterReconnecting() const
 {
     return false;
 }
 
-void GRStyleDigraph::afterOcclusion() {}
+void GRStyleDigraph::afterOcclusion()
+{
+}
 
 bool GRStyleDigraph::rotatesDrawing() const
 {
@@ -589,62 +597,6 @@ void GRStyleDigraph::updateCollapsedDigraphs()
             static_cast<GRNode*>(cell->pObject())->updateCollapsedDigraphs();
     }
     progress(2);
-}
-
-// ---- Working lists ----
-
-namespace {
-
-GRSharedDigraph* sharedOf(const GRStyleDigraph& view)
-{
-    return static_cast<GRSharedDigraph*>(view.pSharedView());
-}
-
-} // namespace
-
-GRDList* GRStyleDigraph::pSaveEdgeDList()
-{
-    return sharedOf(*this)->pSaveEdgeDList();
-}
-
-GRDList* GRStyleDigraph::pSaveNodeDList()
-{
-    return sharedOf(*this)->pSaveNodeDList();
-}
-
-GRDList* GRStyleDigraph::pReducedDigraphDList()
-{
-    return sharedOf(*this)->pReducedDigraphDList();
-}
-
-GRDList* GRStyleDigraph::pReflexiveEdgeDList()
-{
-    return sharedOf(*this)->pReflexiveEdgeDList();
-}
-
-GRDList* GRStyleDigraph::pGatewayNodeDList()
-{
-    return sharedOf(*this)->pGatewayNodeDList();
-}
-
-GRDList* GRStyleDigraph::pExpandNodeDList()
-{
-    return sharedOf(*this)->pExpandNodeDList();
-}
-
-GRDList* GRStyleDigraph::pProcessedDisconnectedNodeDList()
-{
-    return sharedOf(*this)->pProcessedDisconnectedNodeDList();
-}
-
-GRDList* GRStyleDigraph::pInterGraphEdgeDList()
-{
-    return sharedOf(*this)->pInterGraphEdgeDList();
-}
-
-GRNode* GRStyleDigraph::pDummyNode()
-{
-    return sharedOf(*this)->pDummyNode();
 }
 
 extern "C" GRStyleDigraph* GRStyleDigraphCastDown(void* pointer)

@@ -597,9 +597,19 @@ void GRStyleDigraph::prepareGatewayNodeForExpansion(GRNode* gateway)
     GRDList incoming;
     GRDList outgoing;
     GRDList* gatewayEdges = view->pGatewayEdgeDList();
-    for (GREdge* edge : GRDListSnapshot<GREdge>(gatewayEdges)) {
+    auto treeOf = [gateway](GREdge* edge) {
         GRNode* far = edge->pFromNode() == gateway ? edge->pToNode() : edge->pFromNode();
-        auto* tree = far ? static_cast<GRDigraph*>(far->pParentBDigraph()) : nullptr;
+        return far ? static_cast<GRDigraph*>(far->pParentBDigraph()) : nullptr;
+    };
+    // A tree reached by several of these edges is weighed once, after the
+    // last of them has left it: each weighing replaces the one before.
+    std::unordered_map<GRDigraph*, long> edgesLeft;
+    for (GREdge* edge : GRDListObjects<GREdge>(*gatewayEdges)) {
+        if (GRDigraph* tree = treeOf(edge))
+            ++edgesLeft[tree];
+    }
+    for (GREdge* edge : GRDListSnapshot<GREdge>(gatewayEdges)) {
+        auto* tree = treeOf(edge);
         int inverted = 0;
         if (tree) {
             invertTree(tree, edge, inverted);
@@ -607,7 +617,9 @@ void GRStyleDigraph::prepareGatewayNodeForExpansion(GRNode* gateway)
             // so the weighing traversals stay inside the tree; its far end
             // reconnects when that node comes back.
             tree->removeEdge(edge);
-            balanceTree(tree, edge);
+            const auto left = edgesLeft.find(tree);
+            if (left == edgesLeft.end() || --left->second <= 0)
+                balanceTree(tree, edge);
         }
         digraph->insertEdge(edge, edge->pFromNode(), edge->pToNode());
         GRDList* noted = gateway != edge->pFromNode() ? &incoming : &outgoing;

@@ -62,12 +62,27 @@ public:
         LineOnFramework::randomizePositions(seed);
     }
 
-private:
+protected:
     static void note(const char* step)
     {
         if (steps)
             steps->push_back(step);
     }
+};
+
+// Notes every hook, orders the drawing after reconnecting and does not turn.
+class HookedDigraph : public RecordingDigraph {
+public:
+    using RecordingDigraph::RecordingDigraph;
+
+protected:
+    void prepareRandomStart() override { note("prepareRandomStart"); }
+    void beforeEdgePaths() override { note("beforeEdgePaths"); }
+    void positionAfterPaths() override { note("positionAfterPaths"); }
+    void afterPathsSorted() override { note("afterPathsSorted"); }
+    bool ordersDrawingAfterReconnecting() const override { return true; }
+    void afterOcclusion() override { note("afterOcclusion"); }
+    bool rotatesDrawing() const override { return false; }
 };
 
 class LayoutRun : public testing::Test {
@@ -154,6 +169,24 @@ TEST_F(LayoutRun, RandomStartSkipsThePositioningSteps)
         "setDrawingOrder", "disconnectConnectedPaths", "connectDisconnectedEdges", "positionPads",
         "postprocessMultiEdgesPassTwo", "occlude", "postprocessConnectedDigraphs", "rotate",
         "updateCollapsedDigraphs", "postLayoutReset", "postPostLayoutReset"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(LayoutRun, HooksTakeTheirPlacesInTheFinishingSequence)
+{
+    StyleInstalled<HookedDigraph> hooked{GR_STYLE_SYMMETRIC};
+    OwnedDigraph own;
+    own->layoutStyle(GR_STYLE_SYMMETRIC);
+    addNode(own);
+    addNode(own);
+    own->pTailor()->randomize(1);
+    ASSERT_EQ(own->layout(), GR_LAYOUT_DONE);
+    const std::vector<std::string> expected{"preLayoutReset", "prepareRandomStart", "setDefaultParameters",
+        "randomizePositions", "beforeEdgePaths", "pathsForEachEdge", "positionAfterPaths",
+        "postprocessMultiEdgesPassOne", "sortNodesInPaths", "afterPathsSorted", "disconnectConnectedPaths",
+        "connectDisconnectedEdges", "setDrawingOrder", "positionPads", "postprocessMultiEdgesPassTwo",
+        "occlude", "afterOcclusion", "postprocessConnectedDigraphs", "updateCollapsedDigraphs",
+        "postLayoutReset", "postPostLayoutReset"};
     EXPECT_EQ(log, expected);
 }
 

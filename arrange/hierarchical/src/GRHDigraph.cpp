@@ -38,12 +38,8 @@ bool has(int orientation, int bits)
 
 extern "C" void GRInstallHierarchicalStyle()
 {
-    GRStyleFactories factories;
-    factories.newDigraph = GRStyleFactories::make<GRHDigraph, GRStyleDigraph>;
-    factories.newNode = GRStyleFactories::make<GRHNode, GRStyleNode>;
-    factories.newEdge = GRStyleFactories::make<GRHEdge, GRStyleEdge>;
-    factories.newPathDigraph = GRStyleFactories::make<GRHPathDigraph, GRStylePathDigraph>;
-    GRSetStyleFactories(0, factories);
+    GRSetStyleFactories(
+        GR_STYLE_HIERARCHICAL, GRStyleFactories::of<GRHDigraph, GRHNode, GRHEdge, GRHPathDigraph>());
 }
 
 GRHDigraph::GRHDigraph(GRSharedView* sharedView)

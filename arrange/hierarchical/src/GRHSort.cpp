@@ -1,5 +1,6 @@
 #include "gr/hierarchical/GRHSort.h"
 #include "gr/GRCopy.h"
+#include "gr/GRPlain.h"
 
 #include "GRHViews.h"
 #include "gr/GRConstraint.h"
@@ -315,53 +316,14 @@ void GRTileQSDList::vqsort(void* array, long count, unsigned long)
 
 extern "C" {
 
-GRBaryDListQS* GRBaryDListQSCastDown(void* pointer)
-{
-    return static_cast<GRBaryDListQS*>(pointer);
-}
-
-GRBaryQSDList* GRBaryQSDListCastDown(void* pointer)
-{
-    return static_cast<GRBaryQSDList*>(pointer);
-}
-
-GRDisconnectedNodeQSDList* GRDisconnectedNodeQSDListCastDown(void* pointer)
-{
-    return static_cast<GRDisconnectedNodeQSDList*>(pointer);
-}
-
-GRExpQSDList* GRExpQSDListCastDown(void* pointer)
-{
-    return static_cast<GRExpQSDList*>(pointer);
-}
-
-GRFanDrawQSDList* GRFanDrawQSDListCastDown(void* pointer)
-{
-    return static_cast<GRFanDrawQSDList*>(pointer);
-}
-
-GRLSEQSDList* GRLSEQSDListCastDown(void* pointer)
-{
-    return static_cast<GRLSEQSDList*>(pointer);
-}
-
-GRSortByYQSDList* GRSortByYQSDListCastDown(void* pointer)
-{
-    return static_cast<GRSortByYQSDList*>(pointer);
-}
-
-GRTileQSDList* GRTileQSDListCastDown(void* pointer)
-{
-    return static_cast<GRTileQSDList*>(pointer);
-}
-
-GRXInEdgeSort* GRXInEdgeSortCastDown(void* pointer)
-{
-    return static_cast<GRXInEdgeSort*>(pointer);
-}
-
-GRXOutEdgeSort* GRXOutEdgeSortCastDown(void* pointer)
-{
-    return static_cast<GRXOutEdgeSort*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRBaryDListQS)
+GR_PLAIN_CAST_DOWN(GRBaryQSDList)
+GR_PLAIN_CAST_DOWN(GRDisconnectedNodeQSDList)
+GR_PLAIN_CAST_DOWN(GRExpQSDList)
+GR_PLAIN_CAST_DOWN(GRFanDrawQSDList)
+GR_PLAIN_CAST_DOWN(GRLSEQSDList)
+GR_PLAIN_CAST_DOWN(GRSortByYQSDList)
+GR_PLAIN_CAST_DOWN(GRTileQSDList)
+GR_PLAIN_CAST_DOWN(GRXInEdgeSort)
+GR_PLAIN_CAST_DOWN(GRXOutEdgeSort)
 }

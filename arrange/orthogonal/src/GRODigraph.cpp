@@ -62,12 +62,8 @@ constexpr long maxLinesAcrossNode = 256;
 
 extern "C" void GRInstallOrthogonalStyle()
 {
-    GRStyleFactories factories;
-    factories.newDigraph = GRStyleFactories::make<GRODigraph, GRStyleDigraph>;
-    factories.newNode = GRStyleFactories::make<GRONode, GRStyleNode>;
-    factories.newEdge = GRStyleFactories::make<GROEdge, GRStyleEdge>;
-    factories.newPathDigraph = GRStyleFactories::make<GROPathDigraph, GRStylePathDigraph>;
-    GRSetStyleFactories(3, factories);
+    GRSetStyleFactories(
+        GR_STYLE_ORTHOGONAL, GRStyleFactories::of<GRODigraph, GRONode, GROEdge, GROPathDigraph>());
 }
 
 GRODigraph::GRODigraph(GRSharedView* sharedView)

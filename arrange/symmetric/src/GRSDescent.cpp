@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -83,20 +86,60 @@ struct Gradient {
     double delta() const { return std::sqrt(x * x + y * y); }
 };
 
-// The gradient's term of the spring to a node at (dx, dy) from m; a node
-// exactly on m contributes nothing.
-// The same with the distance known; a distance of 0 stands for the same spot.
-Gradient termAt(double k, double l, double dx, double dy, double d)
+// The gradient's term of the spring to a node at (dx, dy) from m, given the
+// ratio of the spring's rest length to their distance; a node exactly on m
+// contributes nothing.
+Gradient termWithRatio(double k, double ratio, double dx, double dy)
 {
-    if (d == 0.0 || (dx == 0.0 && dy == 0.0))
+    if (dx == 0.0 && dy == 0.0)
         return {};
-    const double ratio = l / d;
     return {k * (dx - ratio * dx), k * (dy - ratio * dy)};
+}
+
+// How many nodes one measure() call takes: its results stay in the cache.
+constexpr std::size_t block = 256;
+
+// For each of count nodes, the ratio of its rest length ls[i] to its distance
+// from (mx, my), and that ratio over the distance's square: the square root
+// and the divisions of a pass, two nodes at a time where the processor has
+// two-lane doubles, each value as the scalar arithmetic gives it. A node on
+// the spot gets values that are not finite; the passes leave it out.
+void measure(double mx, double my, const double* xs, const double* ys, const double* ls, std::size_t count,
+    double* ratios, double* cubeds)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d cx = _mm_set1_pd(mx);
+    const __m128d cy = _mm_set1_pd(my);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + i));
+        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + i));
+        const __m128d d2 = _mm_add_pd(_mm_mul_pd(px, px), _mm_mul_pd(py, py));
+        const __m128d ratio = _mm_div_pd(_mm_loadu_pd(ls + i), _mm_sqrt_pd(d2));
+        _mm_storeu_pd(ratios + i, ratio);
+        _mm_storeu_pd(cubeds + i, _mm_div_pd(ratio, d2));
+    }
+#endif
+    for (; i < count; ++i) {
+        const double px = mx - xs[i];
+        const double py = my - ys[i];
+        const double d2 = px * px + py * py;
+        if (d2 == 0.0) {
+            ratios[i] = std::numeric_limits<double>::quiet_NaN();
+            cubeds[i] = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
+        ratios[i] = ls[i] / std::sqrt(d2);
+        cubeds[i] = ratios[i] / d2;
+    }
 }
 
 Gradient term(double k, double l, double dx, double dy)
 {
-    return termAt(k, l, dx, dy, std::sqrt(dx * dx + dy * dy));
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0.0)
+        return {};
+    return termWithRatio(k, l / d, dx, dy);
 }
 
 } // namespace
@@ -113,7 +156,7 @@ private:
     struct Local {
         double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
     };
-    // The node and place whose distances to every node the last pass kept.
+    // The node and place from which the last pass measured every node.
     struct Measured {
         std::size_t node;
         double x;
@@ -147,11 +190,14 @@ private:
     std::vector<double> kRow_;
     std::vector<double> lRow_;
     std::size_t rowOf_;
-    // Each pass also keeps the distances from m's place to every node: the
-    // first and the last pass of a move give the terms to take out of and
-    // put into the other nodes' gradients without a square root each.
-    std::vector<double> distances_;
-    std::vector<double> oldDistances_;
+    // Each pass also keeps, for every node, the ratio of its spring to m to
+    // their distance: the first and the last pass of a move give the terms to
+    // take out of and put into the other nodes' gradients without a square
+    // root or a division each.
+    std::vector<double> ratios_;
+    std::vector<double> oldRatios_;
+    // Half of each node's width and height, read when a node first jumps.
+    std::vector<std::pair<double, double>> halves_;
     const Measured none_;
     Measured measured_;
 };
@@ -169,8 +215,8 @@ GRSGraph::Descent::Descent(GRSGraph& graph)
     , kRow_(n_, 0.0)
     , lRow_(n_, 0.0)
     , rowOf_(n_)
-    , distances_(n_, 0.0)
-    , oldDistances_(n_, 0.0)
+    , ratios_(n_, 0.0)
+    , oldRatios_(n_, 0.0)
     , none_{n_, 0.0, 0.0}
     , measured_(none_)
 {
@@ -197,12 +243,19 @@ void GRSGraph::Descent::calcDelta(std::size_t m)
     Gradient g;
     if (!fixed_[m]) {
         loadRow(m);
-        for (std::size_t i = 0; i < n_; ++i) {
-            if (i == m)
-                continue;
-            const Gradient t = term(kRow_[i], lRow_[i], x_[m] - x_[i], y_[m] - y_[i]);
-            g.x += t.x;
-            g.y += t.y;
+        double ratios[block];
+        double cubeds[block];
+        for (std::size_t first = 0; first < n_; first += block) {
+            const std::size_t count = std::min(block, n_ - first);
+            measure(x_[m], y_[m], x_.data() + first, y_.data() + first, lRow_.data() + first, count, ratios, cubeds);
+            for (std::size_t at = 0; at < count; ++at) {
+                const std::size_t i = first + at;
+                if (i == m)
+                    continue;
+                const Gradient t = termWithRatio(kRow_[i], ratios[at], x_[m] - x_[i], y_[m] - y_[i]);
+                g.x += t.x;
+                g.y += t.y;
+            }
         }
     }
     gradient_[m] = g;
@@ -228,33 +281,37 @@ GRSGraph::Descent::Local GRSGraph::Descent::local(std::size_t m)
     loadRow(m);
     const double mx = x_[m];
     const double my = y_[m];
-    // Sums in locals: the stores of the distances could alias them.
+    // Sums in locals: the stores of the ratios could alias them.
     double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
     const double* xs = x_.data();
     const double* ys = y_.data();
     const double* ks = kRow_.data();
     const double* ls = lRow_.data();
-    double* ds = distances_.data();
-    for (std::size_t i = 0; i < n_; ++i) {
-        const double px = mx - xs[i];
-        const double py = my - ys[i];
-        if (i == m || (px == 0.0 && py == 0.0)) {
-            ds[i] = 0.0;
-            continue;
+    double* rs = ratios_.data();
+    double ratios[block];
+    double cubeds[block];
+    for (std::size_t first = 0; first < n_; first += block) {
+        const std::size_t count = std::min(block, n_ - first);
+        measure(mx, my, xs + first, ys + first, ls + first, count, ratios, cubeds);
+        for (std::size_t at = 0; at < count; ++at) {
+            const std::size_t i = first + at;
+            const double px = mx - xs[i];
+            const double py = my - ys[i];
+            if (i == m || (px == 0.0 && py == 0.0)) {
+                rs[i] = 0.0;
+                continue;
+            }
+            const double k = ks[i];
+            const double ratio = ratios[at];
+            rs[i] = ratio;
+            const double cubed = cubeds[at];
+            exx += k * (1.0 - cubed * py * py);
+            eyy += k * (1.0 - cubed * px * px);
+            exy += k * cubed * px * py;
+            ex += k * (px - ratio * px);
+            ey += k * (py - ratio * py);
+            strength += k;
         }
-        const double k = ks[i];
-        const double l = ls[i];
-        const double d2 = px * px + py * py;
-        const double d = std::sqrt(d2);
-        ds[i] = d;
-        const double ratio = l / d;
-        const double cubed = ratio / d2;
-        exx += k * (1.0 - cubed * py * py);
-        eyy += k * (1.0 - cubed * px * px);
-        exy += k * cubed * px * py;
-        ex += k * (px - ratio * px);
-        ey += k * (py - ratio * py);
-        strength += k;
     }
     measured_ = {m, mx, my};
     return Local{exx, eyy, exy, ex, ey, strength};
@@ -352,13 +409,16 @@ void GRSGraph::Descent::partCoinciding()
 // A stuck node jumps to a random point of the drawing's extent.
 void GRSGraph::Descent::jump(std::size_t m)
 {
+    if (halves_.empty()) {
+        for (GRNode* node : graph_.nodes_)
+            halves_.emplace_back(double(node->width()) / 2.0, double(node->height()) / 2.0);
+    }
     double left = x_[0];
     double right = x_[0];
     double bottom = y_[0];
     double top = y_[0];
     for (std::size_t i = 0; i < n_; ++i) {
-        const double hw = double(graph_.nodes_[i]->width()) / 2.0;
-        const double hh = double(graph_.nodes_[i]->height()) / 2.0;
+        const auto [hw, hh] = halves_[i];
         left = std::min(left, x_[i] - hw);
         right = std::max(right, x_[i] + hw);
         bottom = std::min(bottom, y_[i] - hh);
@@ -415,9 +475,9 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
         }
         const double k = kRow_[i];
         const double l = lRow_[i];
-        const Gradient before = oldMeasured ? termAt(k, l, x_[i] - oldX, y_[i] - oldY, oldDistances_[i])
+        const Gradient before = oldMeasured ? termWithRatio(k, oldRatios_[i], x_[i] - oldX, y_[i] - oldY)
                                             : term(k, l, x_[i] - oldX, y_[i] - oldY);
-        const Gradient after = newMeasured ? termAt(k, l, x_[i] - x_[m], y_[i] - y_[m], distances_[i])
+        const Gradient after = newMeasured ? termWithRatio(k, ratios_[i], x_[i] - x_[m], y_[i] - y_[m])
                                            : term(k, l, x_[i] - x_[m], y_[i] - y_[m]);
         gradient_[i].x += after.x - before.x;
         gradient_[i].y += after.y - before.y;
@@ -447,10 +507,10 @@ void GRSGraph::Descent::run()
         while (delta_[m] > epsilon && moves <= movesAllowed && ++sameNode <= sameNodeLimit) {
             const double oldX = x_[m];
             const double oldY = y_[m];
-            // The first pass measures from m's old place: its distances
+            // The first pass measures from m's old place: its ratios
             // take m's old terms out of the other gradients.
             const Local here = local(m);
-            oldDistances_.swap(distances_);
+            oldRatios_.swap(ratios_);
             const bool oldMeasured = measured_.node == m && measured_.x == oldX && measured_.y == oldY;
             measured_ = none_;
             const bool stalled = move(m, here);

@@ -62,11 +62,7 @@ long clampCoordinate(double value)
 
 extern "C" void GRInstallSymmetricStyle()
 {
-    GRStyleFactories factories;
-    factories.newDigraph = GRStyleFactories::make<GRSGraph, GRStyleDigraph>;
-    factories.newNode = GRStyleFactories::make<GRSNode, GRStyleNode>;
-    factories.newPathDigraph = GRStyleFactories::make<GRSPathDigraph, GRStylePathDigraph>;
-    GRSetStyleFactories(2, factories);
+    GRSetStyleFactories(GR_STYLE_SYMMETRIC, GRStyleFactories::of<GRSGraph, GRSNode, void, GRSPathDigraph>());
 }
 
 GRSGraph::GRSGraph(GRSharedView* sharedView)
@@ -190,7 +186,9 @@ void GRSGraph::layoutSteps()
 }
 
 // The springs have placed every node already: no second positioning pass.
-void GRSGraph::positionAfterPaths() {}
+void GRSGraph::positionAfterPaths()
+{
+}
 
 // The drawing lists are taken from the edges as they are drawn: connected to
 // their nodes, the paths detached.
@@ -392,29 +390,55 @@ void GRSGraph::preprocessGraph()
         }
     }
     yield();
-    if (!uniform) {
-        std::vector<double> best(n);
-        using Entry = std::pair<double, std::size_t>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
+    // Spring lengths are whole numbers, mostly small: a ring of buckets, one
+    // for each length up to the longest spring, holds a search's frontier, so
+    // each search takes time linear in the edges and the farthest length
+    // rather than a heap's logarithm per edge. Springs too long for a ring
+    // are searched with the heap.
+    const long longestArc = arcLength_.empty() ? 0 : *std::max_element(arcLength_.begin(), arcLength_.end());
+    constexpr long longestForRing = 1L << 16;
+    if (!uniform && longestArc > longestForRing) {
+        std::vector<double> row;
+        std::vector<std::uint16_t> hopRow;
         for (std::size_t s = 0; s < n; ++s) {
-            std::fill(best.begin(), best.end(), std::numeric_limits<double>::infinity());
-            best[s] = 0.0;
-            frontier.push({0.0, s});
-            while (!frontier.empty()) {
-                const auto [d, u] = frontier.top();
-                frontier.pop();
-                if (d > best[u])
-                    continue;
-                for (const Arc& arc : adjacency[u]) {
-                    const double through = d + double(arc.length);
-                    if (through < best[arc.to]) {
-                        best[arc.to] = through;
-                        frontier.push({through, arc.to});
+            lengthsFrom(s, row, hopRow);
+            for (std::size_t t = 0; t < n; ++t) {
+                if (row[t] >= 0.0)
+                    lengths_[s * n + t] = static_cast<float>(row[t]);
+            }
+        }
+    } else if (!uniform) {
+        std::vector<std::vector<std::uint32_t>> ring(std::size_t(longestArc) + 1);
+        std::vector<long> best(n);
+        constexpr long none = std::numeric_limits<long>::max();
+        for (std::size_t s = 0; s < n; ++s) {
+            std::fill(best.begin(), best.end(), none);
+            best[s] = 0;
+            ring[0].push_back(std::uint32_t(s));
+            std::size_t waiting = 1;
+            for (long d = 0; waiting > 0; ++d) {
+                std::vector<std::uint32_t>& bucket = ring[std::size_t(d % long(ring.size()))];
+                // Nodes added to this bucket while it is read are a length 0
+                // away and are read in the same sweep.
+                for (std::size_t at = 0; at < bucket.size(); ++at) {
+                    const std::uint32_t u = bucket[at];
+                    --waiting;
+                    if (best[u] != d)
+                        continue;
+                    for (std::uint32_t a = first[u]; a < first[u + 1]; ++a) {
+                        const std::uint32_t v = neighbours[a];
+                        const long through = d + arcLength_[a];
+                        if (through < best[v]) {
+                            best[v] = through;
+                            ring[std::size_t(through % long(ring.size()))].push_back(v);
+                            ++waiting;
+                        }
                     }
                 }
+                bucket.clear();
             }
             for (std::size_t t = 0; t < n; ++t) {
-                if (std::isfinite(best[t]))
+                if (best[t] != none)
                     lengths_[s * n + t] = static_cast<float>(best[t]);
             }
         }

@@ -6,9 +6,11 @@
 #include "gr/symmetric/GRSNode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
@@ -160,7 +162,9 @@ double crowding(const std::vector<long>& px, const std::vector<long>& py, const 
             const double fx = dx > 0.0 ? (double(w[i] + w[j]) / 2.0 + margin) / dx : maxSpread;
             const double fy = dy > 0.0 ? (double(h[i] + h[j]) / 2.0 + margin) / dy : maxSpread;
             factors[i] = std::max(factors[i], std::min({fx, fy, maxSpread}));
-            return false;
+            // No factor passes the largest: a crowd on one spot is not
+            // searched through for each of its nodes.
+            return factors[i] >= maxSpread;
         });
     }
     std::nth_element(factors.begin(), factors.begin() + long(n / 4), factors.end());
@@ -294,6 +298,10 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
     // thinner than its neighbours) goes right of every node placed so far.
     const long maxRings = 64 + 4 * long(std::ceil(std::sqrt(double(n))));
     long placedRight = std::numeric_limits<long>::min();
+    // Places only fill up: a node of the same size and spot as one placed
+    // before finds no free place on the rings inside the first ring that one
+    // found free, so its search starts there (past maxRings: found none).
+    std::map<std::array<long, 4>, long> firstFreeRing;
     for (std::size_t i : order) {
         if (!fixed[i] && clashes(i, px[i], py[i])) {
             // Rings of places around the node's own, each tried from the
@@ -306,7 +314,9 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
             long bestX = px[i];
             long bestY = py[i];
             double best = std::numeric_limits<double>::infinity();
-            for (long ring = 1; ring <= lastRing; ++ring) {
+            long& firstRing = firstFreeRing.try_emplace({px[i], py[i], w[i], h[i]}, 1).first->second;
+            long firstFree = 0;
+            for (long ring = firstRing; ring <= lastRing; ++ring) {
                 const double radius = step * double(ring);
                 const long places = std::max(8L, long(std::ceil(2.0 * std::numbers::pi * radius / step)));
                 for (long k = 0; k < places; ++k) {
@@ -317,6 +327,8 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
                         -coordinateLimit, coordinateLimit));
                     if (clashes(i, at, bt))
                         continue;
+                    if (firstFree == 0)
+                        firstFree = ring;
                     const double cost = strain(i, at, bt);
                     if (cost < best) {
                         best = cost;
@@ -326,6 +338,7 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
                     lastRing = std::min(lastRing, ring + 1);
                 }
             }
+            firstRing = firstFree > 0 ? firstFree : maxRings + 1;
             if (best == std::numeric_limits<double>::infinity()) {
                 bestX = long(std::clamp(double(placedRight) + double(margin) + 1.0 + double(w[i] - w[i] / 2),
                     -coordinateLimit, coordinateLimit));

@@ -3,28 +3,14 @@
 #include "gr/GRBDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
-GRDList* pEdgeDList(GRBDigraph* digraph)
-{
-    return digraph ? digraph->pEdgeDList() : nullptr;
-}
-
-GRDList* pDrawEdgeDList(GRBDigraph* digraph)
-{
-    return digraph ? digraph->pDrawEdgeDList() : nullptr;
-}
-
-GRDList* pNodeDList(GRBDigraph* digraph)
-{
-    return digraph ? digraph->pNodeDList() : nullptr;
-}
-
-GRDList* pDrawNodeDList(GRBDigraph* digraph)
-{
-    return digraph ? digraph->pDrawNodeDList() : nullptr;
-}
+GR_PLAIN_GETTER(GRDList*, GRBDigraph, pEdgeDList, pEdgeDList, nullptr)
+GR_PLAIN_GETTER(GRDList*, GRBDigraph, pDrawEdgeDList, pDrawEdgeDList, nullptr)
+GR_PLAIN_GETTER(GRDList*, GRBDigraph, pNodeDList, pNodeDList, nullptr)
+GR_PLAIN_GETTER(GRDList*, GRBDigraph, pDrawNodeDList, pDrawNodeDList, nullptr)
 
 GREdge* addEdge(GRBDigraph* digraph, GRNode* from, GRNode* to)
 {
@@ -55,10 +41,7 @@ GREdge* removeEdge(GRBDigraph* digraph, GREdge* edge)
     return digraph ? digraph->removeEdge(edge) : nullptr;
 }
 
-GRNode* addNode(GRBDigraph* digraph)
-{
-    return digraph ? digraph->addNode() : nullptr;
-}
+GR_PLAIN_GETTER(GRNode*, GRBDigraph, addNode, addNode, nullptr)
 
 GRNode* insertNode(GRBDigraph* digraph, GRNode* node)
 {
@@ -88,8 +71,5 @@ GRDList* buildExistingEdgeDList(GRBDigraph* digraph, GRNode* from, GRNode* to, G
     return result;
 }
 
-GRBDigraph* GRBDigraphCastDown(void* pointer)
-{
-    return static_cast<GRBDigraph*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRBDigraph)
 }

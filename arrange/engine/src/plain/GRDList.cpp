@@ -1,6 +1,7 @@
 #include "gr/plain/GRDList.h"
 
 #include "gr/GRDList.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
@@ -14,20 +15,9 @@ void deleteDList(GRDList* list)
     delete list;
 }
 
-GRDListOb* pFirstDListOb(GRDList* list)
-{
-    return list ? list->pFirstDListOb() : nullptr;
-}
-
-GRDListOb* pLastDListOb(GRDList* list)
-{
-    return list ? list->pLastDListOb() : nullptr;
-}
-
-long itemsInDList(GRDList* list)
-{
-    return list ? list->itemsInDList() : 0;
-}
+GR_PLAIN_GETTER(GRDListOb*, GRDList, pFirstDListOb, pFirstDListOb, nullptr)
+GR_PLAIN_GETTER(GRDListOb*, GRDList, pLastDListOb, pLastDListOb, nullptr)
+GR_PLAIN_GETTER(long, GRDList, itemsInDList, itemsInDList, 0)
 
 GRDListOb* addIntoDList(GRDList* list, GRDListOb* after, GRObject* object)
 {
@@ -54,17 +44,8 @@ GRDListOb* removeFromDList(GRDList* list, GRDListOb* cell)
     return list ? list->removeFromDList(cell) : nullptr;
 }
 
-void deleteAllFromDList(GRDList* list)
-{
-    if (list)
-        list->deleteAllFromDList();
-}
-
-void deepDeleteAllFromDList(GRDList* list)
-{
-    if (list)
-        list->deepDeleteAllFromDList();
-}
+GR_PLAIN_ACTION(GRDList, deleteAllFromDList, deleteAllFromDList)
+GR_PLAIN_ACTION(GRDList, deepDeleteAllFromDList, deepDeleteAllFromDList)
 
 GRDListOb* searchDList(GRDList* list, GRObject* object)
 {
@@ -102,38 +83,12 @@ GRDListOb* pDListObInLocation(GRDList* list, long position)
     return list ? list->pDListObInLocation(position) : nullptr;
 }
 
-GRDListOb* pPrevDListOb(GRDListOb* cell)
-{
-    return cell ? cell->pPrevDListOb() : nullptr;
-}
+GR_PLAIN_GETTER(GRDListOb*, GRDListOb, pPrevDListOb, pPrevDListOb, nullptr)
+GR_PLAIN_GETTER(GRDListOb*, GRDListOb, pNextDListOb, pNextDListOb, nullptr)
+GR_PLAIN_GETTER(GRObject*, GRDListOb, pObject, pObject, nullptr)
 
-GRDListOb* pNextDListOb(GRDListOb* cell)
-{
-    return cell ? cell->pNextDListOb() : nullptr;
-}
-
-GRObject* pObject(GRDListOb* cell)
-{
-    return cell ? cell->pObject() : nullptr;
-}
-
-GRDList* GRDListCastDown(void* pointer)
-{
-    return static_cast<GRDList*>(pointer);
-}
-
-GRDListOb* GRDListObCastDown(void* pointer)
-{
-    return static_cast<GRDListOb*>(pointer);
-}
-
-GRDListIterator* GRDListIteratorCastDown(void* pointer)
-{
-    return static_cast<GRDListIterator*>(pointer);
-}
-
-GRSafeDListIterator* GRSafeDListIteratorCastDown(void* pointer)
-{
-    return static_cast<GRSafeDListIterator*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRDList)
+GR_PLAIN_CAST_DOWN(GRDListOb)
+GR_PLAIN_CAST_DOWN(GRDListIterator)
+GR_PLAIN_CAST_DOWN(GRSafeDListIterator)
 }

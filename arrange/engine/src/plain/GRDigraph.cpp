@@ -2,6 +2,7 @@
 
 #include "gr/GRDigraph.h"
 #include "gr/GRNavigator.h"
+#include "gr/GRPlain.h"
 
 #include <new>
 #include <stdexcept>
@@ -24,41 +25,19 @@ void GRDigraphVCopy(GRDigraph* digraph, GRDigraph* source)
         digraph->vCopy(source);
 }
 
-void emptyTopology(GRDigraph* digraph)
-{
-    if (digraph)
-        digraph->emptyTopology();
-}
+GR_PLAIN_ACTION(GRDigraph, emptyTopology, emptyTopology)
 
-GRRect* pBoundingRect(GRDigraph* digraph)
-{
-    return digraph ? digraph->pBoundingRect() : nullptr;
-}
-
-GRRect* pFrameBoundingRect(GRDigraph* digraph)
-{
-    return digraph ? digraph->pFrameBoundingRect() : nullptr;
-}
+GR_PLAIN_GETTER(GRRect*, GRDigraph, pBoundingRect, pBoundingRect, nullptr)
+GR_PLAIN_GETTER(GRRect*, GRDigraph, pFrameBoundingRect, pFrameBoundingRect, nullptr)
 
 const char* pARKVersion(GRDigraph* digraph)
 {
     return digraph ? GRDigraph::pARKVersion() : nullptr;
 }
 
-GRTransform* pTransform(GRDigraph* digraph)
-{
-    return digraph ? digraph->pTransform() : nullptr;
-}
-
-GRTransform* pAspectRatioTransform(GRDigraph* digraph)
-{
-    return digraph ? digraph->pAspectRatioTransform() : nullptr;
-}
-
-GRDList* pPathDigraphDList(GRDigraph* digraph)
-{
-    return digraph ? digraph->pPathDigraphDList() : nullptr;
-}
+GR_PLAIN_GETTER(GRTransform*, GRDigraph, pTransform, pTransform, nullptr)
+GR_PLAIN_GETTER(GRTransform*, GRDigraph, pAspectRatioTransform, pAspectRatioTransform, nullptr)
+GR_PLAIN_GETTER(GRDList*, GRDigraph, pPathDigraphDList, pPathDigraphDList, nullptr)
 
 void buildDrawDigraphDList(GRDigraph* digraph, GRDList* digraphs)
 {
@@ -66,20 +45,9 @@ void buildDrawDigraphDList(GRDigraph* digraph, GRDList* digraphs)
         digraph->buildDrawDigraphDList(digraphs);
 }
 
-GRNavigationMgr* getpNavigationMgr(GRDigraph* digraph)
-{
-    return digraph ? digraph->pNavigationMgr() : nullptr;
-}
-
-int isCollapsed(GRDigraph* digraph)
-{
-    return digraph ? digraph->isCollapsed() : 0;
-}
-
-GRNode* pCollapsedIntoNode(GRDigraph* digraph)
-{
-    return digraph ? digraph->pCollapsedIntoNode() : nullptr;
-}
+GR_PLAIN_GETTER(GRNavigationMgr*, GRDigraph, getpNavigationMgr, pNavigationMgr, nullptr)
+GR_PLAIN_GETTER(int, GRDigraph, isCollapsed, isCollapsed, 0)
+GR_PLAIN_GETTER(GRNode*, GRDigraph, pCollapsedIntoNode, pCollapsedIntoNode, nullptr)
 
 GRDigraph* positionWithinMostCollapsedGraph(GRDigraph* digraph, long* x, long* y)
 {
@@ -95,76 +63,23 @@ GRDigraph* positionWithinInputCollapsedGraph(GRDigraph* digraph, GRDigraph* stop
     return digraph;
 }
 
-GRDList* pDrawDigraphDList(GRDigraph* digraph)
-{
-    return digraph ? digraph->pDrawDigraphDList() : nullptr;
-}
+GR_PLAIN_GETTER(GRDList*, GRDigraph, pDrawDigraphDList, pDrawDigraphDList, nullptr)
+GR_PLAIN_GETTER(GRDigraph*, GRDigraph, pQueryFoldDigraph, pQueryFoldDigraph, nullptr)
+GR_PLAIN_GETTER(GRToNavigator*, GRDigraph, pToNavigator, pToNavigator, nullptr)
+GR_PLAIN_GETTER(GRText*, GRDigraph, pNameDigraphText, pNameText, nullptr)
 
-GRDigraph* pQueryFoldDigraph(GRDigraph* digraph)
-{
-    return digraph ? digraph->pQueryFoldDigraph() : nullptr;
-}
+GR_PLAIN_ACTION(GRDigraph, updateBounds, updateBounds)
 
-GRToNavigator* pToNavigator(GRDigraph* digraph)
-{
-    return digraph ? digraph->pToNavigator() : nullptr;
-}
-
-GRText* pNameDigraphText(GRDigraph* digraph)
-{
-    return digraph ? digraph->pNameText() : nullptr;
-}
-
-void updateBounds(GRDigraph* digraph)
-{
-    if (digraph)
-        digraph->updateBounds();
-}
-
-int setNeedsRecalculation(GRDigraph* digraph, int value)
-{
-    return digraph ? digraph->needsRecalculation(value) : 1;
-}
-
-int getNeedsRecalculation(GRDigraph* digraph)
-{
-    return digraph ? digraph->needsRecalculation() : 1;
-}
-
-int setDisableNeedsRecalculation(GRDigraph* digraph, int value)
-{
-    return digraph ? digraph->disableNeedsRecalculation(value) : 0;
-}
-
-int getDisableNeedsRecalculation(GRDigraph* digraph)
-{
-    return digraph ? digraph->disableNeedsRecalculation() : 0;
-}
-
-int setIsCopyDependent(GRDigraph* digraph, int value)
-{
-    return digraph ? digraph->isCopyDependent(value) : 0;
-}
-
-int getIsCopyDependent(GRDigraph* digraph)
-{
-    return digraph ? digraph->isCopyDependent() : 0;
-}
+GR_PLAIN_SETTING(int, GRDigraph, NeedsRecalculation, needsRecalculation, 1)
+GR_PLAIN_SETTING(int, GRDigraph, DisableNeedsRecalculation, disableNeedsRecalculation, 0)
+GR_PLAIN_SETTING(int, GRDigraph, IsCopyDependent, isCopyDependent, 0)
 
 int getIsLayoutStyleInstalled(GRDigraph* digraph, int style)
 {
     return digraph ? digraph->isLayoutStyleInstalled(style) : 0;
 }
 
-int setLayoutStyle(GRDigraph* digraph, int style)
-{
-    return digraph ? digraph->layoutStyle(style) : 0;
-}
-
-int getLayoutStyle(GRDigraph* digraph)
-{
-    return digraph ? digraph->layoutStyle() : 0;
-}
+GR_PLAIN_SETTING(int, GRDigraph, LayoutStyle, layoutStyle, 0)
 
 int layout(GRDigraph* digraph)
 {
@@ -181,56 +96,21 @@ int layout(GRDigraph* digraph)
     }
 }
 
-GRExpert* pExpert(GRDigraph* digraph)
-{
-    return digraph ? digraph->pExpert() : nullptr;
-}
-
-GRTailor* pTailor(GRDigraph* digraph)
-{
-    return digraph ? digraph->pTailor() : nullptr;
-}
+GR_PLAIN_GETTER(GRExpert*, GRDigraph, pExpert, pExpert, nullptr)
+GR_PLAIN_GETTER(GRTailor*, GRDigraph, pTailor, pTailor, nullptr)
 
 void* setpDigraphUserField(GRDigraph* digraph, void* value)
 {
     return digraph ? digraph->pUserField(value) : nullptr;
 }
 
-void* getpDigraphUserField(GRDigraph* digraph)
-{
-    return digraph ? digraph->pUserField() : nullptr;
-}
+GR_PLAIN_GETTER(void*, GRDigraph, getpDigraphUserField, pUserField, nullptr)
 
-void positionPadsOfDigraph(GRDigraph* digraph)
-{
-    if (digraph)
-        digraph->positionPads();
-}
+GR_PLAIN_ACTION(GRDigraph, positionPadsOfDigraph, positionPads)
+GR_PLAIN_ACTION(GRDigraph, occludeDigraph, occlude)
+GR_PLAIN_ACTION(GRDigraph, setDrawingOrder, setDrawingOrder)
 
-void occludeDigraph(GRDigraph* digraph)
-{
-    if (digraph)
-        digraph->occlude();
-}
+GR_PLAIN_SETTING(GRYieldFunction, GRDigraph, YieldFunction, yieldFunction, nullptr)
 
-void setDrawingOrder(GRDigraph* digraph)
-{
-    if (digraph)
-        digraph->setDrawingOrder();
-}
-
-GRYieldFunction setYieldFunction(GRDigraph* digraph, GRYieldFunction function)
-{
-    return digraph ? digraph->yieldFunction(function) : nullptr;
-}
-
-GRYieldFunction getYieldFunction(GRDigraph* digraph)
-{
-    return digraph ? digraph->yieldFunction() : nullptr;
-}
-
-GRDigraph* GRDigraphCastDown(void* pointer)
-{
-    return static_cast<GRDigraph*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRDigraph)
 }

@@ -1,13 +1,11 @@
 #include "gr/plain/GRDigraphEditing.h"
 
 #include "gr/GRDigraph.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
-int validTopology(GRDigraph* digraph)
-{
-    return digraph ? digraph->validTopology() : 0;
-}
+GR_PLAIN_GETTER(int, GRDigraph, validTopology, validTopology, 0)
 
 int repairTopology(GRDigraph* digraph, GRDList* edges)
 {
@@ -20,10 +18,7 @@ void buildCycleEdgeDList(GRDigraph* digraph, GRDList* edges)
         digraph->buildCycleEdgeDList(edges);
 }
 
-GRDigraph* pDigraphOfConnectedDigraphs(GRDigraph* digraph)
-{
-    return digraph ? digraph->pDigraphOfConnectedDigraphs() : nullptr;
-}
+GR_PLAIN_GETTER(GRDigraph*, GRDigraph, pDigraphOfConnectedDigraphs, pDigraphOfConnectedDigraphs, nullptr)
 
 GRDigraph* moveDigraph(GRDigraph* digraph, long dx, long dy)
 {

@@ -1,6 +1,7 @@
 #include "gr/plain/GREdge.h"
 
 #include "gr/GREdge.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
@@ -23,85 +24,25 @@ void disconnectEdge(GREdge* edge, int end)
         edge->disconnect(end, 1);
 }
 
-GRPad* pFromPad(GREdge* edge)
-{
-    return edge ? edge->pFromPad() : nullptr;
-}
+GR_PLAIN_GETTER(GRPad*, GREdge, pFromPad, pFromPad, nullptr)
+GR_PLAIN_GETTER(GRPad*, GREdge, pToPad, pToPad, nullptr)
+GR_PLAIN_GETTER(GRNode*, GREdge, pFromNode, pFromNode, nullptr)
+GR_PLAIN_GETTER(GRNode*, GREdge, pToNode, pToNode, nullptr)
 
-GRPad* pToPad(GREdge* edge)
-{
-    return edge ? edge->pToPad() : nullptr;
-}
+GR_PLAIN_ACTION(GREdge, positionPads, positionPads)
+GR_PLAIN_ACTION(GREdge, occlude, occlude)
 
-GRNode* pFromNode(GREdge* edge)
-{
-    return edge ? edge->pFromNode() : nullptr;
-}
+GR_PLAIN_GETTER(int, GREdge, isPathEdge, isPathEdge, 0)
+GR_PLAIN_GETTER(GRPathDigraph*, GREdge, pParentPathDigraph, pParentPathDigraph, nullptr)
+GR_PLAIN_GETTER(GRPathDigraph*, GREdge, pChildPathDigraph, pChildPathDigraph, nullptr)
+GR_PLAIN_GETTER(int, GREdge, needsArrowTail, needsArrowTail, 0)
+GR_PLAIN_GETTER(int, GREdge, needsArrowHead, needsArrowHead, 0)
 
-GRNode* pToNode(GREdge* edge)
-{
-    return edge ? edge->pToNode() : nullptr;
-}
+GR_PLAIN_CAST_DOWN(GREdge)
 
-void positionPads(GREdge* edge)
-{
-    if (edge)
-        edge->positionPads();
-}
+GR_PLAIN_GETTER(int, GRPad, connected, connected, 0)
+GR_PLAIN_GETTER(long, GRPad, getPadX, x, 0)
+GR_PLAIN_GETTER(long, GRPad, getPadY, y, 0)
 
-void occlude(GREdge* edge)
-{
-    if (edge)
-        edge->occlude();
-}
-
-int isPathEdge(GREdge* edge)
-{
-    return edge ? edge->isPathEdge() : 0;
-}
-
-GRPathDigraph* pParentPathDigraph(GREdge* edge)
-{
-    return edge ? edge->pParentPathDigraph() : nullptr;
-}
-
-GRPathDigraph* pChildPathDigraph(GREdge* edge)
-{
-    return edge ? edge->pChildPathDigraph() : nullptr;
-}
-
-int needsArrowTail(GREdge* edge)
-{
-    return edge ? edge->needsArrowTail() : 0;
-}
-
-int needsArrowHead(GREdge* edge)
-{
-    return edge ? edge->needsArrowHead() : 0;
-}
-
-GREdge* GREdgeCastDown(void* pointer)
-{
-    return static_cast<GREdge*>(pointer);
-}
-
-int connected(GRPad* pad)
-{
-    return pad ? pad->connected() : 0;
-}
-
-long getPadX(GRPad* pad)
-{
-    return pad ? pad->x() : 0;
-}
-
-long getPadY(GRPad* pad)
-{
-    return pad ? pad->y() : 0;
-}
-
-GRPad* GRPadCastDown(void* pointer)
-{
-    return static_cast<GRPad*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRPad)
 }

@@ -3,6 +3,7 @@
 #include "gr/GRCollapseDFS.h"
 #include "gr/GRNavigationMgr.h"
 #include "gr/GRNavigator.h"
+#include "gr/GRPlain.h"
 #include "gr/GRRecalcDFS.h"
 
 extern "C" {
@@ -17,10 +18,7 @@ void deleteNavigationMgr(GRNavigationMgr* manager)
     delete manager;
 }
 
-int recalculateAll(GRNavigationMgr* manager)
-{
-    return manager ? manager->recalculateAll() : 8;
-}
+GR_PLAIN_GETTER(int, GRNavigationMgr, recalculateAll, recalculateAll, 8)
 
 int recalculateGraphs(GRNavigationMgr* manager, GRDList* digraphs)
 {
@@ -41,20 +39,14 @@ GRNavigationMgr* expandAll(GRNavigationMgr* manager)
     return manager;
 }
 
-GRDList* pDigraphDList(GRNavigationMgr* manager)
-{
-    return manager ? manager->pDigraphDList() : nullptr;
-}
+GR_PLAIN_GETTER(GRDList*, GRNavigationMgr, pDigraphDList, pDigraphDList, nullptr)
 
 int peekModelFile(GRNavigationMgr* manager, const char* name)
 {
     return manager ? manager->peekModelFile(name) : 0;
 }
 
-GRDigraph* addDigraph(GRNavigationMgr* manager)
-{
-    return manager ? manager->addDigraph() : nullptr;
-}
+GR_PLAIN_GETTER(GRDigraph*, GRNavigationMgr, addDigraph, addDigraph, nullptr)
 
 GRDigraph* insertDigraph(GRNavigationMgr* manager, GRDigraph* digraph)
 {
@@ -82,15 +74,7 @@ GRNavigationMgr* discardNavigationRelationship(GRNavigationMgr* manager, GRView*
     return manager ? manager->discardNavigationRelationship(view, digraph) : nullptr;
 }
 
-int setTopDown(GRNavigationMgr* manager, int value)
-{
-    return manager ? manager->topDown(value) : 0;
-}
-
-int getTopDown(GRNavigationMgr* manager)
-{
-    return manager ? manager->topDown() : 0;
-}
+GR_PLAIN_SETTING(int, GRNavigationMgr, TopDown, topDown, 0)
 
 void setLayoutNavigateToDigraphsOnCollapse(GRNavigationMgr* manager, int value)
 {
@@ -98,10 +82,7 @@ void setLayoutNavigateToDigraphsOnCollapse(GRNavigationMgr* manager, int value)
         manager->layoutNavigateToDigraphsOnCollapse(value);
 }
 
-int getLayoutNavigateToDigraphsOnCollapse(GRNavigationMgr* manager)
-{
-    return manager ? manager->layoutNavigateToDigraphsOnCollapse() : 0;
-}
+GR_PLAIN_GETTER(int, GRNavigationMgr, getLayoutNavigateToDigraphsOnCollapse, layoutNavigateToDigraphsOnCollapse, 0)
 
 void setRestoreNodeSizesOnExpand(GRNavigationMgr* manager, int value)
 {
@@ -109,36 +90,18 @@ void setRestoreNodeSizesOnExpand(GRNavigationMgr* manager, int value)
         manager->restoreNodeSizesOnExpand(value);
 }
 
-int getRestoreNodeSizesOnExpand(GRNavigationMgr* manager)
-{
-    return manager ? manager->restoreNodeSizesOnExpand() : 1;
-}
+GR_PLAIN_GETTER(int, GRNavigationMgr, getRestoreNodeSizesOnExpand, restoreNodeSizesOnExpand, 1)
 
-int setGenerateAllGraphDrawingLists(GRNavigationMgr* manager, int value)
-{
-    return manager ? manager->generateAllGraphDrawingLists(value) : 1;
-}
-
-int getGenerateAllGraphDrawingLists(GRNavigationMgr* manager)
-{
-    return manager ? manager->generateAllGraphDrawingLists() : 1;
-}
+GR_PLAIN_SETTING(int, GRNavigationMgr, GenerateAllGraphDrawingLists, generateAllGraphDrawingLists, 1)
 
 void* setpNavigationMgrUserField(GRNavigationMgr* manager, void* value)
 {
     return manager ? manager->pUserField(value) : nullptr;
 }
 
-void* getpNavigationMgrUserField(GRNavigationMgr* manager)
-{
-    return manager ? manager->pUserField() : nullptr;
-}
+GR_PLAIN_GETTER(void*, GRNavigationMgr, getpNavigationMgrUserField, pUserField, nullptr)
 
-void emptyNavigationMgr(GRNavigationMgr* manager)
-{
-    if (manager)
-        manager->emptyNavigationMgr();
-}
+GR_PLAIN_ACTION(GRNavigationMgr, emptyNavigationMgr, emptyNavigationMgr)
 
 GREdge* addEdgeToNavigationMgr(GRNavigationMgr* manager, GRNode* from, GRNode* to)
 {
@@ -155,10 +118,7 @@ int writeNavigationFile(GRNavigationMgr* manager, const char* name, const char* 
     return manager ? manager->writeNavigationFile(name, prefix, suffix) : 6;
 }
 
-int hasNavigateToDigraphs(GRFromNavigator* navigator)
-{
-    return navigator ? navigator->hasNavigateToDigraphs() : 0;
-}
+GR_PLAIN_GETTER(int, GRFromNavigator, hasNavigateToDigraphs, hasNavigateToDigraphs, 0)
 
 GRDList* buildNavigateToDigraphDList(GRFromNavigator* navigator, GRDList* digraphs)
 {
@@ -168,10 +128,7 @@ GRDList* buildNavigateToDigraphDList(GRFromNavigator* navigator, GRDList* digrap
     return digraphs;
 }
 
-int hasNavigateFromViews(GRToNavigator* navigator)
-{
-    return navigator ? navigator->hasNavigateFromViews() : 0;
-}
+GR_PLAIN_GETTER(int, GRToNavigator, hasNavigateFromViews, hasNavigateFromViews, 0)
 
 GRDList* buildNavigateFromViewDList(GRToNavigator* navigator, GRDList* views)
 {
@@ -181,58 +138,15 @@ GRDList* buildNavigateFromViewDList(GRToNavigator* navigator, GRDList* views)
     return views;
 }
 
-GRNavigationMgr* GRNavigationMgrCastDown(void* pointer)
-{
-    return static_cast<GRNavigationMgr*>(pointer);
-}
-
-GRNavigator* GRNavigatorCastDown(void* pointer)
-{
-    return static_cast<GRNavigator*>(pointer);
-}
-
-GRFromNavigator* GRFromNavigatorCastDown(void* pointer)
-{
-    return static_cast<GRFromNavigator*>(pointer);
-}
-
-GRToNavigator* GRToNavigatorCastDown(void* pointer)
-{
-    return static_cast<GRToNavigator*>(pointer);
-}
-
-GRRecalcDFS* GRRecalcDFSCastDown(void* pointer)
-{
-    return static_cast<GRRecalcDFS*>(pointer);
-}
-
-GRListRecalcDFS* GRListRecalcDFSCastDown(void* pointer)
-{
-    return static_cast<GRListRecalcDFS*>(pointer);
-}
-
-GRCollapseDFS* GRCollapseDFSCastDown(void* pointer)
-{
-    return static_cast<GRCollapseDFS*>(pointer);
-}
-
-GRDepCollapseDFS* GRDepCollapseDFSCastDown(void* pointer)
-{
-    return static_cast<GRDepCollapseDFS*>(pointer);
-}
-
-GRExpandDFS* GRExpandDFSCastDown(void* pointer)
-{
-    return static_cast<GRExpandDFS*>(pointer);
-}
-
-GRFHCCollapseDFS* GRFHCCollapseDFSCastDown(void* pointer)
-{
-    return static_cast<GRFHCCollapseDFS*>(pointer);
-}
-
-GRFileCollapseDFS* GRFileCollapseDFSCastDown(void* pointer)
-{
-    return static_cast<GRFileCollapseDFS*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRNavigationMgr)
+GR_PLAIN_CAST_DOWN(GRNavigator)
+GR_PLAIN_CAST_DOWN(GRFromNavigator)
+GR_PLAIN_CAST_DOWN(GRToNavigator)
+GR_PLAIN_CAST_DOWN(GRRecalcDFS)
+GR_PLAIN_CAST_DOWN(GRListRecalcDFS)
+GR_PLAIN_CAST_DOWN(GRCollapseDFS)
+GR_PLAIN_CAST_DOWN(GRDepCollapseDFS)
+GR_PLAIN_CAST_DOWN(GRExpandDFS)
+GR_PLAIN_CAST_DOWN(GRFHCCollapseDFS)
+GR_PLAIN_CAST_DOWN(GRFileCollapseDFS)
 }

@@ -1,6 +1,7 @@
 #include "gr/plain/GRNode.h"
 
 #include "gr/GRNode.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
@@ -10,30 +11,12 @@ void GRNodeVCopy(GRNode* node, GRNode* source)
         node->vCopy(source);
 }
 
-GRRect* pNodeRect(GRNode* node)
-{
-    return node ? node->pRect() : nullptr;
-}
+GR_PLAIN_GETTER(GRRect*, GRNode, pNodeRect, pRect, nullptr)
 
-int setAllowOcclusion(GRNode* node, int on)
-{
-    return node ? node->allowOcclusion(on) : 1;
-}
+GR_PLAIN_SETTING(int, GRNode, AllowOcclusion, allowOcclusion, 1)
 
-int getAllowOcclusion(GRNode* node)
-{
-    return node ? node->allowOcclusion() : 1;
-}
-
-GRDList* pInEdgeDList(GRNode* node)
-{
-    return node ? node->pInEdgeDList() : nullptr;
-}
-
-GRDList* pOutEdgeDList(GRNode* node)
-{
-    return node ? node->pOutEdgeDList() : nullptr;
-}
+GR_PLAIN_GETTER(GRDList*, GRNode, pInEdgeDList, pInEdgeDList, nullptr)
+GR_PLAIN_GETTER(GRDList*, GRNode, pOutEdgeDList, pOutEdgeDList, nullptr)
 
 GRNode* moveNodeTo(GRNode* node, long x, long y)
 {
@@ -66,10 +49,7 @@ int expandNode(GRNode* node)
     return node ? node->expand(1) : 0;
 }
 
-int hasCollapsedDigraphs(GRNode* node)
-{
-    return node ? node->hasCollapsedDigraphs() : 0;
-}
+GR_PLAIN_GETTER(int, GRNode, hasCollapsedDigraphs, hasCollapsedDigraphs, 0)
 
 GRDList* buildCollapsedDigraphDList(GRNode* node, GRDList* digraphs)
 {
@@ -124,53 +104,15 @@ int unfoldEdge(GRNode* node, GREdge* edge)
     return node && node->unfoldEdge(edge) ? 0 : 2;
 }
 
-int isPathNode(GRNode* node)
-{
-    return node ? node->isPathNode() : 0;
-}
+GR_PLAIN_GETTER(int, GRNode, isPathNode, isPathNode, 0)
+GR_PLAIN_GETTER(long, GRNode, getNodeWidth, width, 40)
+GR_PLAIN_GETTER(long, GRNode, getNodeHeight, height, 40)
+GR_PLAIN_GETTER(long, GRNode, getNodeLeft, left, 0)
+GR_PLAIN_GETTER(long, GRNode, getNodeRight, right, 0)
+GR_PLAIN_GETTER(long, GRNode, getNodeBottom, bottom, 0)
+GR_PLAIN_GETTER(long, GRNode, getNodeTop, top, 0)
+GR_PLAIN_GETTER(long, GRNode, getNodeX, x, 0)
+GR_PLAIN_GETTER(long, GRNode, getNodeY, y, 0)
 
-long getNodeWidth(GRNode* node)
-{
-    return node ? node->width() : 40;
-}
-
-long getNodeHeight(GRNode* node)
-{
-    return node ? node->height() : 40;
-}
-
-long getNodeLeft(GRNode* node)
-{
-    return node ? node->left() : 0;
-}
-
-long getNodeRight(GRNode* node)
-{
-    return node ? node->right() : 0;
-}
-
-long getNodeBottom(GRNode* node)
-{
-    return node ? node->bottom() : 0;
-}
-
-long getNodeTop(GRNode* node)
-{
-    return node ? node->top() : 0;
-}
-
-long getNodeX(GRNode* node)
-{
-    return node ? node->x() : 0;
-}
-
-long getNodeY(GRNode* node)
-{
-    return node ? node->y() : 0;
-}
-
-GRNode* GRNodeCastDown(void* pointer)
-{
-    return static_cast<GRNode*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRNode)
 }

@@ -1,13 +1,11 @@
 #include "gr/plain/GRObject.h"
 
 #include "gr/GRObject.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
-GRSubjectView* pSubjectView(GRObject* object)
-{
-    return object ? object->pSubjectView() : nullptr;
-}
+GR_PLAIN_GETTER(GRSubjectView*, GRObject, pSubjectView, pSubjectView, nullptr)
 
 int fileOutput(GRObject* object, const char* fileName, const char* text)
 {
@@ -19,8 +17,5 @@ int staticFileOutput(const char*, const char*, const char*)
     return 0;
 }
 
-GRASCIIFile* GRASCIIFileCastDown(void* pointer)
-{
-    return static_cast<GRASCIIFile*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRASCIIFile)
 }

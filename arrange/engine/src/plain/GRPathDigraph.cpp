@@ -1,36 +1,15 @@
 #include "gr/plain/GRPathDigraph.h"
 
 #include "gr/GRPathDigraph.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
-GRNode* pSourceNode(GRPathDigraph* path)
-{
-    return path ? path->pSourceNode() : nullptr;
-}
+GR_PLAIN_GETTER(GRNode*, GRPathDigraph, pSourceNode, pSourceNode, nullptr)
+GR_PLAIN_GETTER(GRNode*, GRPathDigraph, pTargetNode, pTargetNode, nullptr)
+GR_PLAIN_GETTER(GREdge*, GRPathDigraph, pSourceEdge, pSourceEdge, nullptr)
+GR_PLAIN_GETTER(GREdge*, GRPathDigraph, pTargetEdge, pTargetEdge, nullptr)
+GR_PLAIN_GETTER(GREdge*, GRPathDigraph, getpOwnerEdge, pOwnerEdge, nullptr)
 
-GRNode* pTargetNode(GRPathDigraph* path)
-{
-    return path ? path->pTargetNode() : nullptr;
-}
-
-GREdge* pSourceEdge(GRPathDigraph* path)
-{
-    return path ? path->pSourceEdge() : nullptr;
-}
-
-GREdge* pTargetEdge(GRPathDigraph* path)
-{
-    return path ? path->pTargetEdge() : nullptr;
-}
-
-GREdge* getpOwnerEdge(GRPathDigraph* path)
-{
-    return path ? path->pOwnerEdge() : nullptr;
-}
-
-GRPathDigraph* GRPathDigraphCastDown(void* pointer)
-{
-    return static_cast<GRPathDigraph*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRPathDigraph)
 }

@@ -1,44 +1,15 @@
 #include "gr/plain/GRSharedView.h"
 
+#include "gr/GRPlain.h"
+
 extern "C" {
 
-GRSharedView* GRSharedViewCastDown(void* pointer)
-{
-    return static_cast<GRSharedView*>(pointer);
-}
-
-GRSharedBDigraph* GRSharedBDigraphCastDown(void* pointer)
-{
-    return static_cast<GRSharedBDigraph*>(pointer);
-}
-
-GRSharedDigraph* GRSharedDigraphCastDown(void* pointer)
-{
-    return static_cast<GRSharedDigraph*>(pointer);
-}
-
-GRSharedNode* GRSharedNodeCastDown(void* pointer)
-{
-    return static_cast<GRSharedNode*>(pointer);
-}
-
-GRSharedEdge* GRSharedEdgeCastDown(void* pointer)
-{
-    return static_cast<GRSharedEdge*>(pointer);
-}
-
-GRSharedPathDigraph* GRSharedPathDigraphCastDown(void* pointer)
-{
-    return static_cast<GRSharedPathDigraph*>(pointer);
-}
-
-GRStyleView* GRStyleViewCastDown(void* pointer)
-{
-    return static_cast<GRStyleView*>(pointer);
-}
-
-GRStyleBDigraph* GRStyleBDigraphCastDown(void* pointer)
-{
-    return static_cast<GRStyleBDigraph*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRSharedView)
+GR_PLAIN_CAST_DOWN(GRSharedBDigraph)
+GR_PLAIN_CAST_DOWN(GRSharedDigraph)
+GR_PLAIN_CAST_DOWN(GRSharedNode)
+GR_PLAIN_CAST_DOWN(GRSharedEdge)
+GR_PLAIN_CAST_DOWN(GRSharedPathDigraph)
+GR_PLAIN_CAST_DOWN(GRStyleView)
+GR_PLAIN_CAST_DOWN(GRStyleBDigraph)
 }

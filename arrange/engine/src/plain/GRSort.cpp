@@ -1,44 +1,15 @@
 #include "gr/plain/GRSort.h"
 
+#include "gr/GRPlain.h"
+
 extern "C" {
 
-GRDListQS* GRDListQSCastDown(void* pointer)
-{
-    return static_cast<GRDListQS*>(pointer);
-}
-
-GREdgeSort* GREdgeSortCastDown(void* pointer)
-{
-    return static_cast<GREdgeSort*>(pointer);
-}
-
-GRLongEdgeSort* GRLongEdgeSortCastDown(void* pointer)
-{
-    return static_cast<GRLongEdgeSort*>(pointer);
-}
-
-GRMarkSort* GRMarkSortCastDown(void* pointer)
-{
-    return static_cast<GRMarkSort*>(pointer);
-}
-
-GRQSDList* GRQSDListCastDown(void* pointer)
-{
-    return static_cast<GRQSDList*>(pointer);
-}
-
-GRBinTree* GRBinTreeCastDown(void* pointer)
-{
-    return static_cast<GRBinTree*>(pointer);
-}
-
-GRBinTreeOb* GRBinTreeObCastDown(void* pointer)
-{
-    return static_cast<GRBinTreeOb*>(pointer);
-}
-
-GRBSearch* GRBSearchCastDown(void* pointer)
-{
-    return static_cast<GRBSearch*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRDListQS)
+GR_PLAIN_CAST_DOWN(GREdgeSort)
+GR_PLAIN_CAST_DOWN(GRLongEdgeSort)
+GR_PLAIN_CAST_DOWN(GRMarkSort)
+GR_PLAIN_CAST_DOWN(GRQSDList)
+GR_PLAIN_CAST_DOWN(GRBinTree)
+GR_PLAIN_CAST_DOWN(GRBinTreeOb)
+GR_PLAIN_CAST_DOWN(GRBSearch)
 }

@@ -3,61 +3,19 @@
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
-GRStyleDigraph* pHDigraph(GRDigraph* digraph)
-{
-    return digraph ? digraph->pHDigraph() : nullptr;
-}
-
-GRStyleDigraph* pCGraph(GRDigraph* digraph)
-{
-    return digraph ? digraph->pCGraph() : nullptr;
-}
-
-GRStyleDigraph* pSGraph(GRDigraph* digraph)
-{
-    return digraph ? digraph->pSGraph() : nullptr;
-}
-
-GRStyleDigraph* pODigraph(GRDigraph* digraph)
-{
-    return digraph ? digraph->pODigraph() : nullptr;
-}
-
-GRStyleNode* pHNode(GRNode* node)
-{
-    return node ? node->pHNode() : nullptr;
-}
-
-GRStyleNode* pCNode(GRNode* node)
-{
-    return node ? node->pCNode() : nullptr;
-}
-
-GRStyleNode* pSNode(GRNode* node)
-{
-    return node ? node->pSNode() : nullptr;
-}
-
-GRStyleNode* pONode(GRNode* node)
-{
-    return node ? node->pONode() : nullptr;
-}
-
-GRStyleEdge* pHEdge(GREdge* edge)
-{
-    return edge ? edge->pHEdge() : nullptr;
-}
-
-GRStyleEdge* pCEdge(GREdge* edge)
-{
-    return edge ? edge->pCEdge() : nullptr;
-}
-
-GRStyleEdge* pOEdge(GREdge* edge)
-{
-    return edge ? edge->pOEdge() : nullptr;
-}
+GR_PLAIN_GETTER(GRStyleDigraph*, GRDigraph, pHDigraph, pHDigraph, nullptr)
+GR_PLAIN_GETTER(GRStyleDigraph*, GRDigraph, pCGraph, pCGraph, nullptr)
+GR_PLAIN_GETTER(GRStyleDigraph*, GRDigraph, pSGraph, pSGraph, nullptr)
+GR_PLAIN_GETTER(GRStyleDigraph*, GRDigraph, pODigraph, pODigraph, nullptr)
+GR_PLAIN_GETTER(GRStyleNode*, GRNode, pHNode, pHNode, nullptr)
+GR_PLAIN_GETTER(GRStyleNode*, GRNode, pCNode, pCNode, nullptr)
+GR_PLAIN_GETTER(GRStyleNode*, GRNode, pSNode, pSNode, nullptr)
+GR_PLAIN_GETTER(GRStyleNode*, GRNode, pONode, pONode, nullptr)
+GR_PLAIN_GETTER(GRStyleEdge*, GREdge, pHEdge, pHEdge, nullptr)
+GR_PLAIN_GETTER(GRStyleEdge*, GREdge, pCEdge, pCEdge, nullptr)
+GR_PLAIN_GETTER(GRStyleEdge*, GREdge, pOEdge, pOEdge, nullptr)
 }

@@ -1,6 +1,7 @@
 #include "gr/plain/GRTransform.h"
 
 #include "gr/GRTransform.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
@@ -14,15 +15,8 @@ void deleteTransform(GRTransform* transform)
     delete transform;
 }
 
-GRRect* pWorldRect(GRTransform* transform)
-{
-    return transform ? transform->pWorldRect() : nullptr;
-}
-
-GRRect* pDeviceRect(GRTransform* transform)
-{
-    return transform ? transform->pDeviceRect() : nullptr;
-}
+GR_PLAIN_GETTER(GRRect*, GRTransform, pWorldRect, pWorldRect, nullptr)
+GR_PLAIN_GETTER(GRRect*, GRTransform, pDeviceRect, pDeviceRect, nullptr)
 
 long xToDevice(GRTransform* transform, long x)
 {
@@ -44,23 +38,9 @@ long yToWorld(GRTransform* transform, long y)
     return transform ? transform->yToWorld(y) : 0;
 }
 
-int setMappingMode(GRTransform* transform, int mode)
-{
-    return transform ? transform->mappingMode(mode) : 2;
-}
+GR_PLAIN_SETTING(int, GRTransform, MappingMode, mappingMode, 2)
 
-int getMappingMode(GRTransform* transform)
-{
-    return transform ? transform->mappingMode() : 2;
-}
+GR_PLAIN_GETTER(int, GRTransform, finalSetup, finalSetup, 4)
 
-int finalSetup(GRTransform* transform)
-{
-    return transform ? transform->finalSetup() : 4;
-}
-
-GRTransform* GRTransformCastDown(void* pointer)
-{
-    return static_cast<GRTransform*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRTransform)
 }

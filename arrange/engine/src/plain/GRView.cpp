@@ -1,5 +1,6 @@
 #include "gr/plain/GRView.h"
 
+#include "gr/GRPlain.h"
 #include "gr/GRSubjectView.h"
 #include "gr/GRText.h"
 #include "gr/GRView.h"
@@ -11,40 +12,18 @@ void* setpViewUserField(GRView* view, void* value)
     return view ? view->pUserField(value) : nullptr;
 }
 
-void* getpViewUserField(GRView* view)
-{
-    return view ? view->pUserField() : nullptr;
-}
-
-GRDigraph* getpDigraph(GRView* view)
-{
-    return view ? view->pDigraph() : nullptr;
-}
-
-GRBDigraph* getpViewParentDigraph(GRView* view)
-{
-    return view ? view->pParentBDigraph() : nullptr;
-}
-
-GRText* pNameViewText(GRView* view)
-{
-    return view ? view->pNameText() : nullptr;
-}
-
-GRFromNavigator* pFromNavigator(GRView* view)
-{
-    return view ? view->pFromNavigator() : nullptr;
-}
+GR_PLAIN_GETTER(void*, GRView, getpViewUserField, pUserField, nullptr)
+GR_PLAIN_GETTER(GRDigraph*, GRView, getpDigraph, pDigraph, nullptr)
+GR_PLAIN_GETTER(GRBDigraph*, GRView, getpViewParentDigraph, pParentBDigraph, nullptr)
+GR_PLAIN_GETTER(GRText*, GRView, pNameViewText, pNameText, nullptr)
+GR_PLAIN_GETTER(GRFromNavigator*, GRView, pFromNavigator, pFromNavigator, nullptr)
 
 int setViewVisible(GRView* view, int on)
 {
     return view ? view->visible(on) : 1;
 }
 
-int getViewVisible(GRView* view)
-{
-    return view ? view->isVisible() : 1;
-}
+GR_PLAIN_GETTER(int, GRView, getViewVisible, isVisible, 1)
 
 void attachViewToSubject(GRSubjectView* subject, GRObject* object)
 {
@@ -73,10 +52,7 @@ const char* setpString(GRText* text, const char* string)
     return text ? text->pString(string) : nullptr;
 }
 
-const char* getpString(GRText* text)
-{
-    return text ? text->pString() : nullptr;
-}
+GR_PLAIN_GETTER(const char*, GRText, getpString, pString, nullptr)
 
 const char* prepend(GRText* text, const char* string)
 {
@@ -88,18 +64,7 @@ const char* append(GRText* text, const char* string)
     return text ? text->append(string) : nullptr;
 }
 
-GRView* GRViewCastDown(void* pointer)
-{
-    return static_cast<GRView*>(pointer);
-}
-
-GRSubjectView* GRSubjectViewCastDown(void* pointer)
-{
-    return static_cast<GRSubjectView*>(pointer);
-}
-
-GRText* GRTextCastDown(void* pointer)
-{
-    return static_cast<GRText*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRView)
+GR_PLAIN_CAST_DOWN(GRSubjectView)
+GR_PLAIN_CAST_DOWN(GRText)
 }

@@ -1,5 +1,6 @@
 // The digraph's plain functions for its files and its PostScript output.
 #include "gr/GRDigraph.h"
+#include "gr/GRPlain.h"
 #include "gr/files/GRFileStatus.h"
 #include "gr/plain/GRDigraph.h"
 
@@ -25,10 +26,7 @@ template <class Operation> int answering(Operation&& operation)
 
 extern "C" {
 
-GRPSControl* pPSControl(GRDigraph* digraph)
-{
-    return digraph ? digraph->pPSControl() : nullptr;
-}
+GR_PLAIN_GETTER(GRPSControl*, GRDigraph, pPSControl, pPSControl, nullptr)
 
 
 int writePostScriptFile(GRDigraph* digraph, const char* name)

@@ -1,11 +1,9 @@
 #include "gr/files/plain/GRModelFile.h"
 
 #include "gr/files/GRModelFile.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
-GRModelFile* GRModelFileCastDown(void* pointer)
-{
-    return static_cast<GRModelFile*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRModelFile)
 }

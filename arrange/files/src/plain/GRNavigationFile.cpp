@@ -1,11 +1,9 @@
 #include "gr/files/plain/GRNavigationFile.h"
 
 #include "gr/files/GRNavigationFile.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
-GRNavigationFile* GRNavigationFileCastDown(void* pointer)
-{
-    return static_cast<GRNavigationFile*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRNavigationFile)
 }

@@ -1,38 +1,13 @@
 #include "gr/framework/plain/GRExpert.h"
 
 #include "gr/GRExpert.h"
+#include "gr/GRPlain.h"
 
 extern "C" {
 
-int setHighQuality(GRExpert* expert, int value)
-{
-    return expert ? expert->highQuality(value) : 1;
-}
-
-int getHighQuality(GRExpert* expert)
-{
-    return expert ? expert->highQuality() : 1;
-}
-
-int setDetectConnectedGraphs(GRExpert* expert, int value)
-{
-    return expert ? expert->detectConnectedGraphs(value) : 1;
-}
-
-int getDetectConnectedGraphs(GRExpert* expert)
-{
-    return expert ? expert->detectConnectedGraphs() : 1;
-}
-
-int setDetectTrees(GRExpert* expert, int value)
-{
-    return expert ? expert->detectTrees(value) : 1;
-}
-
-int getDetectTrees(GRExpert* expert)
-{
-    return expert ? expert->detectTrees() : 1;
-}
+GR_PLAIN_SETTING(int, GRExpert, HighQuality, highQuality, 1)
+GR_PLAIN_SETTING(int, GRExpert, DetectConnectedGraphs, detectConnectedGraphs, 1)
+GR_PLAIN_SETTING(int, GRExpert, DetectTrees, detectTrees, 1)
 
 void GRExpertVCopy(GRExpert* to, GRExpert* from)
 {
@@ -40,13 +15,6 @@ void GRExpertVCopy(GRExpert* to, GRExpert* from)
         to->vCopy(from);
 }
 
-GRExpert* GRExpertCastDown(void* pointer)
-{
-    return static_cast<GRExpert*>(pointer);
-}
-
-GRConstraint* GRConstraintCastDown(void* pointer)
-{
-    return static_cast<GRConstraint*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRExpert)
+GR_PLAIN_CAST_DOWN(GRConstraint)
 }

@@ -1,37 +1,15 @@
 #include "gr/framework/plain/GRFrameworkSupport.h"
 
+#include "gr/GRPlain.h"
 #include "gr/framework/GRBinPackMgr.h"
 #include "gr/framework/GRDrawOrder.h"
 
 extern "C" {
 
-GRBinPackMgr* GRBinPackMgrCastDown(void* pointer)
-{
-    return static_cast<GRBinPackMgr*>(pointer);
-}
-
-GRHBinPackMgr* GRHBinPackMgrCastDown(void* pointer)
-{
-    return static_cast<GRHBinPackMgr*>(pointer);
-}
-
-GRIEWQSDList* GRIEWQSDListCastDown(void* pointer)
-{
-    return static_cast<GRIEWQSDList*>(pointer);
-}
-
-GROEWQSDList* GROEWQSDListCastDown(void* pointer)
-{
-    return static_cast<GROEWQSDList*>(pointer);
-}
-
-GRNDrawQSDList* GRNDrawQSDListCastDown(void* pointer)
-{
-    return static_cast<GRNDrawQSDList*>(pointer);
-}
-
-GREDrawQSDList* GREDrawQSDListCastDown(void* pointer)
-{
-    return static_cast<GREDrawQSDList*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRBinPackMgr)
+GR_PLAIN_CAST_DOWN(GRHBinPackMgr)
+GR_PLAIN_CAST_DOWN(GRIEWQSDList)
+GR_PLAIN_CAST_DOWN(GROEWQSDList)
+GR_PLAIN_CAST_DOWN(GRNDrawQSDList)
+GR_PLAIN_CAST_DOWN(GREDrawQSDList)
 }

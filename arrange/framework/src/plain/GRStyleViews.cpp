@@ -1,26 +1,13 @@
 #include "gr/framework/plain/GRStyleViews.h"
 
+#include "gr/GRPlain.h"
 #include "gr/framework/GRStyleNode.h"
 
 extern "C" {
 
-GRConstraint* pConstraint(GRStyleNode* node)
-{
-    return node ? node->pConstraint() : nullptr;
-}
+GR_PLAIN_GETTER(GRConstraint*, GRStyleNode, pConstraint, pConstraint, nullptr)
 
-GRStyleNode* GRStyleNodeCastDown(void* pointer)
-{
-    return static_cast<GRStyleNode*>(pointer);
-}
-
-GRStyleEdge* GRStyleEdgeCastDown(void* pointer)
-{
-    return static_cast<GRStyleEdge*>(pointer);
-}
-
-GRStylePathDigraph* GRStylePathDigraphCastDown(void* pointer)
-{
-    return static_cast<GRStylePathDigraph*>(pointer);
-}
+GR_PLAIN_CAST_DOWN(GRStyleNode)
+GR_PLAIN_CAST_DOWN(GRStyleEdge)
+GR_PLAIN_CAST_DOWN(GRStylePathDigraph)
 }

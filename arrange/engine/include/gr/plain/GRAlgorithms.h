@@ -2,61 +2,37 @@
 #ifndef GR_PLAIN_GRALGORITHMS_H
 #define GR_PLAIN_GRALGORITHMS_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRTraversal GRTraversal;
+typedef GR_PLAIN_CLASS GRTravInfo GRTravInfo;
+typedef GR_PLAIN_CLASS GRDFS GRDFS;
+typedef GR_PLAIN_CLASS GRBFS GRBFS;
+typedef GR_PLAIN_CLASS GRSeedBFS GRSeedBFS;
+typedef GR_PLAIN_CLASS GRPOBFS GRPOBFS;
+typedef GR_PLAIN_CLASS GRBicInfo GRBicInfo;
+typedef GR_PLAIN_CLASS GRDistInfo GRDistInfo;
+typedef GR_PLAIN_CLASS GREarInfo GREarInfo;
+typedef GR_PLAIN_CLASS GREvTaInfo GREvTaInfo;
+typedef GR_PLAIN_CLASS GRClusterInfo GRClusterInfo;
+typedef GR_PLAIN_CLASS GRConn GRConn;
+typedef GR_PLAIN_CLASS GRBiconn GRBiconn;
+typedef GR_PLAIN_CLASS GRClusterBiconn GRClusterBiconn;
+typedef GR_PLAIN_CLASS GREarDecomp GREarDecomp;
+typedef GR_PLAIN_CLASS GREarDFS GREarDFS;
+typedef GR_PLAIN_CLASS GREarEvTa GREarEvTa;
+typedef GR_PLAIN_CLASS GREarBFS GREarBFS;
+typedef GR_PLAIN_CLASS GRSTOrder GRSTOrder;
+typedef GR_PLAIN_CLASS GRABO GRABO;
+typedef GR_PLAIN_CLASS GRABOCalculator GRABOCalculator;
+typedef GR_PLAIN_CLASS GRABOwEarDecomp GRABOwEarDecomp;
+typedef GR_PLAIN_CLASS GRABOwDList GRABOwDList;
+typedef GR_PLAIN_CLASS GRABOwPO GRABOwPO;
+typedef GR_PLAIN_CLASS GRKLSplit GRKLSplit;
+typedef GR_PLAIN_CLASS GRKLSplitInfo GRKLSplitInfo;
+
 #ifdef __cplusplus
-class GRTraversal;
-class GRTravInfo;
-class GRDFS;
-class GRBFS;
-class GRSeedBFS;
-class GRPOBFS;
-class GRBicInfo;
-class GRDistInfo;
-class GREarInfo;
-class GREvTaInfo;
-class GRClusterInfo;
-class GRConn;
-class GRBiconn;
-class GRClusterBiconn;
-class GREarDecomp;
-class GREarDFS;
-class GREarEvTa;
-class GREarBFS;
-class GRSTOrder;
-class GRABO;
-class GRABOCalculator;
-class GRABOwEarDecomp;
-class GRABOwDList;
-class GRABOwPO;
-class GRKLSplit;
-class GRKLSplitInfo;
 extern "C" {
-#else
-typedef struct GRTraversal GRTraversal;
-typedef struct GRTravInfo GRTravInfo;
-typedef struct GRDFS GRDFS;
-typedef struct GRBFS GRBFS;
-typedef struct GRSeedBFS GRSeedBFS;
-typedef struct GRPOBFS GRPOBFS;
-typedef struct GRBicInfo GRBicInfo;
-typedef struct GRDistInfo GRDistInfo;
-typedef struct GREarInfo GREarInfo;
-typedef struct GREvTaInfo GREvTaInfo;
-typedef struct GRClusterInfo GRClusterInfo;
-typedef struct GRConn GRConn;
-typedef struct GRBiconn GRBiconn;
-typedef struct GRClusterBiconn GRClusterBiconn;
-typedef struct GREarDecomp GREarDecomp;
-typedef struct GREarDFS GREarDFS;
-typedef struct GREarEvTa GREarEvTa;
-typedef struct GREarBFS GREarBFS;
-typedef struct GRSTOrder GRSTOrder;
-typedef struct GRABO GRABO;
-typedef struct GRABOCalculator GRABOCalculator;
-typedef struct GRABOwEarDecomp GRABOwEarDecomp;
-typedef struct GRABOwDList GRABOwDList;
-typedef struct GRABOwPO GRABOwPO;
-typedef struct GRKLSplit GRKLSplit;
-typedef struct GRKLSplitInfo GRKLSplitInfo;
 #endif
 
 GRTraversal* GRTraversalCastDown(void* pointer);

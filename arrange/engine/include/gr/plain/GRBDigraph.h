@@ -2,17 +2,15 @@
 #ifndef GR_PLAIN_GRBDIGRAPH_H
 #define GR_PLAIN_GRBDIGRAPH_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRBDigraph GRBDigraph;
+typedef GR_PLAIN_CLASS GRDList GRDList;
+typedef GR_PLAIN_CLASS GREdge GREdge;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+
 #ifdef __cplusplus
-class GRBDigraph;
-class GRDList;
-class GREdge;
-class GRNode;
 extern "C" {
-#else
-typedef struct GRBDigraph GRBDigraph;
-typedef struct GRDList GRDList;
-typedef struct GREdge GREdge;
-typedef struct GRNode GRNode;
 #endif
 
 GRDList* pEdgeDList(GRBDigraph* digraph);

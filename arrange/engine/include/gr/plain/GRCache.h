@@ -2,17 +2,15 @@
 #ifndef GR_PLAIN_GRCACHE_H
 #define GR_PLAIN_GRCACHE_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRCache GRCache;
+typedef GR_PLAIN_CLASS GRFCache GRFCache;
+typedef GR_PLAIN_CLASS GRICache GRICache;
+typedef GR_PLAIN_CLASS GRLCache GRLCache;
+
 #ifdef __cplusplus
-class GRCache;
-class GRFCache;
-class GRICache;
-class GRLCache;
 extern "C" {
-#else
-typedef struct GRCache GRCache;
-typedef struct GRFCache GRFCache;
-typedef struct GRICache GRICache;
-typedef struct GRLCache GRLCache;
 #endif
 
 int setUpToDate(GRCache* cache, int flag);

@@ -2,19 +2,16 @@
 #ifndef GR_PLAIN_GRDLIST_H
 #define GR_PLAIN_GRDLIST_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRObject GRObject;
+typedef GR_PLAIN_CLASS GRDList GRDList;
+typedef GR_PLAIN_CLASS GRDListOb GRDListOb;
+typedef GR_PLAIN_CLASS GRDListIterator GRDListIterator;
+typedef GR_PLAIN_CLASS GRSafeDListIterator GRSafeDListIterator;
+
 #ifdef __cplusplus
-class GRObject;
-class GRDList;
-class GRDListOb;
-class GRDListIterator;
-class GRSafeDListIterator;
 extern "C" {
-#else
-typedef struct GRObject GRObject;
-typedef struct GRDList GRDList;
-typedef struct GRDListOb GRDListOb;
-typedef struct GRDListIterator GRDListIterator;
-typedef struct GRSafeDListIterator GRSafeDListIterator;
 #endif
 
 GRDList* newDList(void);

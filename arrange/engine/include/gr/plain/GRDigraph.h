@@ -3,32 +3,22 @@
 #define GR_PLAIN_GRDIGRAPH_H
 
 #include "gr/plain/GRCodes.h"
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GRDList GRDList;
+typedef GR_PLAIN_CLASS GRExpert GRExpert;
+typedef GR_PLAIN_CLASS GRNavigationMgr GRNavigationMgr;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GRPSControl GRPSControl;
+typedef GR_PLAIN_CLASS GRRect GRRect;
+typedef GR_PLAIN_CLASS GRTailor GRTailor;
+typedef GR_PLAIN_CLASS GRText GRText;
+typedef GR_PLAIN_CLASS GRToNavigator GRToNavigator;
+typedef GR_PLAIN_CLASS GRTransform GRTransform;
 
 #ifdef __cplusplus
-class GRDigraph;
-class GRDList;
-class GRExpert;
-class GRNavigationMgr;
-class GRNode;
-class GRPSControl;
-class GRRect;
-class GRTailor;
-class GRText;
-class GRToNavigator;
-class GRTransform;
 extern "C" {
-#else
-typedef struct GRDigraph GRDigraph;
-typedef struct GRDList GRDList;
-typedef struct GRExpert GRExpert;
-typedef struct GRNavigationMgr GRNavigationMgr;
-typedef struct GRNode GRNode;
-typedef struct GRPSControl GRPSControl;
-typedef struct GRRect GRRect;
-typedef struct GRTailor GRTailor;
-typedef struct GRText GRText;
-typedef struct GRToNavigator GRToNavigator;
-typedef struct GRTransform GRTransform;
 #endif
 
 /* Called without arguments between the steps of long operations. */

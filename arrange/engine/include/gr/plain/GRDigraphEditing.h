@@ -3,15 +3,14 @@
 #ifndef GR_PLAIN_GRDIGRAPHEDITING_H
 #define GR_PLAIN_GRDIGRAPHEDITING_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GRDList GRDList;
+typedef GR_PLAIN_CLASS GRRect GRRect;
+
 #ifdef __cplusplus
-class GRDigraph;
-class GRDList;
-class GRRect;
 extern "C" {
-#else
-typedef struct GRDigraph GRDigraph;
-typedef struct GRDList GRDList;
-typedef struct GRRect GRRect;
 #endif
 
 /* 0 for a null digraph. */

@@ -2,17 +2,15 @@
 #ifndef GR_PLAIN_GREDGE_H
 #define GR_PLAIN_GREDGE_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GREdge GREdge;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GRPad GRPad;
+typedef GR_PLAIN_CLASS GRPathDigraph GRPathDigraph;
+
 #ifdef __cplusplus
-class GREdge;
-class GRNode;
-class GRPad;
-class GRPathDigraph;
 extern "C" {
-#else
-typedef struct GREdge GREdge;
-typedef struct GRNode GRNode;
-typedef struct GRPad GRPad;
-typedef struct GRPathDigraph GRPathDigraph;
 #endif
 
 void GREdgeVCopy(GREdge* edge, GREdge* source);

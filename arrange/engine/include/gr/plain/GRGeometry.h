@@ -2,17 +2,15 @@
 #ifndef GR_PLAIN_GRGEOMETRY_H
 #define GR_PLAIN_GRGEOMETRY_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRPoint GRPoint;
+typedef GR_PLAIN_CLASS GRSize GRSize;
+typedef GR_PLAIN_CLASS GRRect GRRect;
+typedef GR_PLAIN_CLASS GRInt GRInt;
+
 #ifdef __cplusplus
-class GRPoint;
-class GRSize;
-class GRRect;
-class GRInt;
 extern "C" {
-#else
-typedef struct GRPoint GRPoint;
-typedef struct GRSize GRSize;
-typedef struct GRRect GRRect;
-typedef struct GRInt GRInt;
 #endif
 
 long setPointX(GRPoint* point, long x);

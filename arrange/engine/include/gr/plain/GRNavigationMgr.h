@@ -3,41 +3,27 @@
 #ifndef GR_PLAIN_GRNAVIGATIONMGR_H
 #define GR_PLAIN_GRNAVIGATIONMGR_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRCollapseDFS GRCollapseDFS;
+typedef GR_PLAIN_CLASS GRDList GRDList;
+typedef GR_PLAIN_CLASS GRDepCollapseDFS GRDepCollapseDFS;
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GREdge GREdge;
+typedef GR_PLAIN_CLASS GRExpandDFS GRExpandDFS;
+typedef GR_PLAIN_CLASS GRFHCCollapseDFS GRFHCCollapseDFS;
+typedef GR_PLAIN_CLASS GRFileCollapseDFS GRFileCollapseDFS;
+typedef GR_PLAIN_CLASS GRFromNavigator GRFromNavigator;
+typedef GR_PLAIN_CLASS GRListRecalcDFS GRListRecalcDFS;
+typedef GR_PLAIN_CLASS GRNavigationMgr GRNavigationMgr;
+typedef GR_PLAIN_CLASS GRNavigator GRNavigator;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GRRecalcDFS GRRecalcDFS;
+typedef GR_PLAIN_CLASS GRToNavigator GRToNavigator;
+typedef GR_PLAIN_CLASS GRView GRView;
+
 #ifdef __cplusplus
-class GRCollapseDFS;
-class GRDList;
-class GRDepCollapseDFS;
-class GRDigraph;
-class GREdge;
-class GRExpandDFS;
-class GRFHCCollapseDFS;
-class GRFileCollapseDFS;
-class GRFromNavigator;
-class GRListRecalcDFS;
-class GRNavigationMgr;
-class GRNavigator;
-class GRNode;
-class GRRecalcDFS;
-class GRToNavigator;
-class GRView;
 extern "C" {
-#else
-typedef struct GRCollapseDFS GRCollapseDFS;
-typedef struct GRDList GRDList;
-typedef struct GRDepCollapseDFS GRDepCollapseDFS;
-typedef struct GRDigraph GRDigraph;
-typedef struct GREdge GREdge;
-typedef struct GRExpandDFS GRExpandDFS;
-typedef struct GRFHCCollapseDFS GRFHCCollapseDFS;
-typedef struct GRFileCollapseDFS GRFileCollapseDFS;
-typedef struct GRFromNavigator GRFromNavigator;
-typedef struct GRListRecalcDFS GRListRecalcDFS;
-typedef struct GRNavigationMgr GRNavigationMgr;
-typedef struct GRNavigator GRNavigator;
-typedef struct GRNode GRNode;
-typedef struct GRRecalcDFS GRRecalcDFS;
-typedef struct GRToNavigator GRToNavigator;
-typedef struct GRView GRView;
 #endif
 
 GRNavigationMgr* newNavigationMgr(void);

@@ -2,17 +2,15 @@
 #ifndef GR_PLAIN_GRNODE_H
 #define GR_PLAIN_GRNODE_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDList GRDList;
+typedef GR_PLAIN_CLASS GREdge GREdge;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GRRect GRRect;
+
 #ifdef __cplusplus
-class GRDList;
-class GREdge;
-class GRNode;
-class GRRect;
 extern "C" {
-#else
-typedef struct GRDList GRDList;
-typedef struct GREdge GREdge;
-typedef struct GRNode GRNode;
-typedef struct GRRect GRRect;
 #endif
 
 void GRNodeVCopy(GRNode* node, GRNode* source);

@@ -2,15 +2,14 @@
 #ifndef GR_PLAIN_GROBJECT_H
 #define GR_PLAIN_GROBJECT_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRObject GRObject;
+typedef GR_PLAIN_CLASS GRSubjectView GRSubjectView;
+typedef GR_PLAIN_CLASS GRASCIIFile GRASCIIFile;
+
 #ifdef __cplusplus
-class GRObject;
-class GRSubjectView;
-class GRASCIIFile;
 extern "C" {
-#else
-typedef struct GRObject GRObject;
-typedef struct GRSubjectView GRSubjectView;
-typedef struct GRASCIIFile GRASCIIFile;
 #endif
 
 GRSubjectView* pSubjectView(GRObject* object);

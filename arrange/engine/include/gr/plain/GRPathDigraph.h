@@ -2,15 +2,14 @@
 #ifndef GR_PLAIN_GRPATHDIGRAPH_H
 #define GR_PLAIN_GRPATHDIGRAPH_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GREdge GREdge;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GRPathDigraph GRPathDigraph;
+
 #ifdef __cplusplus
-class GREdge;
-class GRNode;
-class GRPathDigraph;
 extern "C" {
-#else
-typedef struct GREdge GREdge;
-typedef struct GRNode GRNode;
-typedef struct GRPathDigraph GRPathDigraph;
 #endif
 
 GRNode* pSourceNode(GRPathDigraph* path);

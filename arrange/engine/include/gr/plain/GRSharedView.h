@@ -2,25 +2,19 @@
 #ifndef GR_PLAIN_GRSHAREDVIEW_H
 #define GR_PLAIN_GRSHAREDVIEW_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRSharedView GRSharedView;
+typedef GR_PLAIN_CLASS GRSharedBDigraph GRSharedBDigraph;
+typedef GR_PLAIN_CLASS GRSharedDigraph GRSharedDigraph;
+typedef GR_PLAIN_CLASS GRSharedNode GRSharedNode;
+typedef GR_PLAIN_CLASS GRSharedEdge GRSharedEdge;
+typedef GR_PLAIN_CLASS GRSharedPathDigraph GRSharedPathDigraph;
+typedef GR_PLAIN_CLASS GRStyleView GRStyleView;
+typedef GR_PLAIN_CLASS GRStyleBDigraph GRStyleBDigraph;
+
 #ifdef __cplusplus
-class GRSharedView;
-class GRSharedBDigraph;
-class GRSharedDigraph;
-class GRSharedNode;
-class GRSharedEdge;
-class GRSharedPathDigraph;
-class GRStyleView;
-class GRStyleBDigraph;
 extern "C" {
-#else
-typedef struct GRSharedView GRSharedView;
-typedef struct GRSharedBDigraph GRSharedBDigraph;
-typedef struct GRSharedDigraph GRSharedDigraph;
-typedef struct GRSharedNode GRSharedNode;
-typedef struct GRSharedEdge GRSharedEdge;
-typedef struct GRSharedPathDigraph GRSharedPathDigraph;
-typedef struct GRStyleView GRStyleView;
-typedef struct GRStyleBDigraph GRStyleBDigraph;
 #endif
 
 GRSharedView* GRSharedViewCastDown(void* pointer);

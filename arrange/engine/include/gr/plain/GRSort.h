@@ -2,25 +2,19 @@
 #ifndef GR_PLAIN_GRSORT_H
 #define GR_PLAIN_GRSORT_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDListQS GRDListQS;
+typedef GR_PLAIN_CLASS GREdgeSort GREdgeSort;
+typedef GR_PLAIN_CLASS GRLongEdgeSort GRLongEdgeSort;
+typedef GR_PLAIN_CLASS GRMarkSort GRMarkSort;
+typedef GR_PLAIN_CLASS GRQSDList GRQSDList;
+typedef GR_PLAIN_CLASS GRBinTree GRBinTree;
+typedef GR_PLAIN_CLASS GRBinTreeOb GRBinTreeOb;
+typedef GR_PLAIN_CLASS GRBSearch GRBSearch;
+
 #ifdef __cplusplus
-class GRDListQS;
-class GREdgeSort;
-class GRLongEdgeSort;
-class GRMarkSort;
-class GRQSDList;
-class GRBinTree;
-class GRBinTreeOb;
-class GRBSearch;
 extern "C" {
-#else
-typedef struct GRDListQS GRDListQS;
-typedef struct GREdgeSort GREdgeSort;
-typedef struct GRLongEdgeSort GRLongEdgeSort;
-typedef struct GRMarkSort GRMarkSort;
-typedef struct GRQSDList GRQSDList;
-typedef struct GRBinTree GRBinTree;
-typedef struct GRBinTreeOb GRBinTreeOb;
-typedef struct GRBSearch GRBSearch;
 #endif
 
 GRDListQS* GRDListQSCastDown(void* pointer);

@@ -2,25 +2,19 @@
 #ifndef GR_PLAIN_GRSTYLEREGISTRY_H
 #define GR_PLAIN_GRSTYLEREGISTRY_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRSharedView GRSharedView;
+typedef GR_PLAIN_CLASS GRStyleDigraph GRStyleDigraph;
+typedef GR_PLAIN_CLASS GRStyleNode GRStyleNode;
+typedef GR_PLAIN_CLASS GRStyleEdge GRStyleEdge;
+typedef GR_PLAIN_CLASS GRStylePathDigraph GRStylePathDigraph;
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GREdge GREdge;
+
 #ifdef __cplusplus
-class GRSharedView;
-class GRStyleDigraph;
-class GRStyleNode;
-class GRStyleEdge;
-class GRStylePathDigraph;
-class GRDigraph;
-class GRNode;
-class GREdge;
 extern "C" {
-#else
-typedef struct GRSharedView GRSharedView;
-typedef struct GRStyleDigraph GRStyleDigraph;
-typedef struct GRStyleNode GRStyleNode;
-typedef struct GRStyleEdge GRStyleEdge;
-typedef struct GRStylePathDigraph GRStylePathDigraph;
-typedef struct GRDigraph GRDigraph;
-typedef struct GRNode GRNode;
-typedef struct GREdge GREdge;
 #endif
 
 /* Layout styles: 0 hierarchical, 1 circular, 2 symmetric, 3 orthogonal. */

@@ -2,13 +2,13 @@
 #ifndef GR_PLAIN_GRTRANSFORM_H
 #define GR_PLAIN_GRTRANSFORM_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRTransform GRTransform;
+typedef GR_PLAIN_CLASS GRRect GRRect;
+
 #ifdef __cplusplus
-class GRTransform;
-class GRRect;
 extern "C" {
-#else
-typedef struct GRTransform GRTransform;
-typedef struct GRRect GRRect;
 #endif
 
 GRTransform* newTransform(void);

@@ -2,13 +2,13 @@
 #ifndef GR_PLAIN_GRUPDATEOWNER_H
 #define GR_PLAIN_GRUPDATEOWNER_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRUpdateOwner GRUpdateOwner;
+typedef GR_PLAIN_CLASS GRFramePercent GRFramePercent;
+
 #ifdef __cplusplus
-class GRUpdateOwner;
-class GRFramePercent;
 extern "C" {
-#else
-typedef struct GRUpdateOwner GRUpdateOwner;
-typedef struct GRFramePercent GRFramePercent;
 #endif
 
 GRFramePercent* newFramePercent(void);

@@ -2,23 +2,18 @@
 #ifndef GR_PLAIN_GRVIEW_H
 #define GR_PLAIN_GRVIEW_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRObject GRObject;
+typedef GR_PLAIN_CLASS GRView GRView;
+typedef GR_PLAIN_CLASS GRSubjectView GRSubjectView;
+typedef GR_PLAIN_CLASS GRText GRText;
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GRBDigraph GRBDigraph;
+typedef GR_PLAIN_CLASS GRFromNavigator GRFromNavigator;
+
 #ifdef __cplusplus
-class GRObject;
-class GRView;
-class GRSubjectView;
-class GRText;
-class GRDigraph;
-class GRBDigraph;
-class GRFromNavigator;
 extern "C" {
-#else
-typedef struct GRObject GRObject;
-typedef struct GRView GRView;
-typedef struct GRSubjectView GRSubjectView;
-typedef struct GRText GRText;
-typedef struct GRDigraph GRDigraph;
-typedef struct GRBDigraph GRBDigraph;
-typedef struct GRFromNavigator GRFromNavigator;
 #endif
 
 void* setpViewUserField(GRView* view, void* value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gr/GRSharedDigraph.h"
 #include "gr/GRStyleBDigraph.h"
 
 #include <memory>
@@ -223,16 +224,16 @@ public:
     void disconnectConnectedEdges(GRDList* edges);
 
     // The working lists, held by D's shared view.
-    GRDList* pSaveEdgeDList();
-    GRDList* pSaveNodeDList();
-    GRDList* pReducedDigraphDList();
-    GRDList* pReflexiveEdgeDList();
-    GRDList* pGatewayNodeDList();
-    GRDList* pExpandNodeDList();
-    GRDList* pProcessedDisconnectedNodeDList();
-    GRDList* pInterGraphEdgeDList();
+    GRDList* pSaveEdgeDList() { return shared()->pSaveEdgeDList(); }
+    GRDList* pSaveNodeDList() { return shared()->pSaveNodeDList(); }
+    GRDList* pReducedDigraphDList() { return shared()->pReducedDigraphDList(); }
+    GRDList* pReflexiveEdgeDList() { return shared()->pReflexiveEdgeDList(); }
+    GRDList* pGatewayNodeDList() { return shared()->pGatewayNodeDList(); }
+    GRDList* pExpandNodeDList() { return shared()->pExpandNodeDList(); }
+    GRDList* pProcessedDisconnectedNodeDList() { return shared()->pProcessedDisconnectedNodeDList(); }
+    GRDList* pInterGraphEdgeDList() { return shared()->pInterGraphEdgeDList(); }
     // The template node of bend nodes, held by D's shared view.
-    GRNode* pDummyNode();
+    GRNode* pDummyNode() { return shared()->pDummyNode(); }
 
 protected:
     // The style's own preprocessing and positioning, from the reset digraph
@@ -284,6 +285,7 @@ protected:
     void yield();
 
 private:
+    GRSharedDigraph* shared() const { return static_cast<GRSharedDigraph*>(pSharedView()); }
     // prepareRandomStart(), setDefaultParameters(), randomizePositions(1).
     void randomStart();
     void addToExpansionQueue(GRNode* node);

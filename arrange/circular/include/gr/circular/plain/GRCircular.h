@@ -3,45 +3,29 @@
 #ifndef GR_CIRCULAR_PLAIN_GRCIRCULAR_H
 #define GR_CIRCULAR_PLAIN_GRCIRCULAR_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GRSharedView GRSharedView;
+typedef GR_PLAIN_CLASS GRText GRText;
+typedef GR_PLAIN_CLASS GRCGraph GRCGraph;
+typedef GR_PLAIN_CLASS GRCNode GRCNode;
+typedef GR_PLAIN_CLASS GRCEdge GRCEdge;
+typedef GR_PLAIN_CLASS GREdge GREdge;
+typedef GR_PLAIN_CLASS GRCluster GRCluster;
+typedef GR_PLAIN_CLASS GRIPCluster GRIPCluster;
+typedef GR_PLAIN_CLASS GRNetMaskCluster GRNetMaskCluster;
+typedef GR_PLAIN_CLASS GRNetQSDList GRNetQSDList;
+typedef GR_PLAIN_CLASS GRCTailor GRCTailor;
+typedef GR_PLAIN_CLASS GRCModelFile GRCModelFile;
+typedef GR_PLAIN_CLASS GRIPAddress GRIPAddress;
+typedef GR_PLAIN_CLASS GRCAIPAddress GRCAIPAddress;
+typedef GR_PLAIN_CLASS GRCBIPAddress GRCBIPAddress;
+typedef GR_PLAIN_CLASS GRCCIPAddress GRCCIPAddress;
+
 #ifdef __cplusplus
-class GRDigraph;
-class GRNode;
-class GRSharedView;
-class GRText;
-class GRCGraph;
-class GRCNode;
-class GRCEdge;
-class GREdge;
-class GRCluster;
-class GRIPCluster;
-class GRNetMaskCluster;
-class GRNetQSDList;
-class GRCTailor;
-class GRCModelFile;
-class GRIPAddress;
-class GRCAIPAddress;
-class GRCBIPAddress;
-class GRCCIPAddress;
 extern "C" {
-#else
-typedef struct GRDigraph GRDigraph;
-typedef struct GRNode GRNode;
-typedef struct GRSharedView GRSharedView;
-typedef struct GRText GRText;
-typedef struct GRCGraph GRCGraph;
-typedef struct GRCNode GRCNode;
-typedef struct GRCEdge GRCEdge;
-typedef struct GREdge GREdge;
-typedef struct GRCluster GRCluster;
-typedef struct GRIPCluster GRIPCluster;
-typedef struct GRNetMaskCluster GRNetMaskCluster;
-typedef struct GRNetQSDList GRNetQSDList;
-typedef struct GRCTailor GRCTailor;
-typedef struct GRCModelFile GRCModelFile;
-typedef struct GRIPAddress GRIPAddress;
-typedef struct GRCAIPAddress GRCAIPAddress;
-typedef struct GRCBIPAddress GRCBIPAddress;
-typedef struct GRCCIPAddress GRCCIPAddress;
 #endif
 
 void GRInstallCircularStyle(void);

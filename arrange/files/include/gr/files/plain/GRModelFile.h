@@ -2,11 +2,12 @@
 #ifndef GR_FILES_PLAIN_GRMODELFILE_H
 #define GR_FILES_PLAIN_GRMODELFILE_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRModelFile GRModelFile;
+
 #ifdef __cplusplus
-class GRModelFile;
 extern "C" {
-#else
-typedef struct GRModelFile GRModelFile;
 #endif
 
 GRModelFile* GRModelFileCastDown(void* pointer);

@@ -2,11 +2,12 @@
 #ifndef GR_FILES_PLAIN_GRNAVIGATIONFILE_H
 #define GR_FILES_PLAIN_GRNAVIGATIONFILE_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRNavigationFile GRNavigationFile;
+
 #ifdef __cplusplus
-class GRNavigationFile;
 extern "C" {
-#else
-typedef struct GRNavigationFile GRNavigationFile;
 #endif
 
 GRNavigationFile* GRNavigationFileCastDown(void* pointer);

@@ -2,23 +2,18 @@
 #ifndef GR_FILES_PLAIN_GRPSCONTROL_H
 #define GR_FILES_PLAIN_GRPSCONTROL_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GRPSArrow GRPSArrow;
+typedef GR_PLAIN_CLASS GRPSColor GRPSColor;
+typedef GR_PLAIN_CLASS GRPSControl GRPSControl;
+typedef GR_PLAIN_CLASS GRRect GRRect;
+typedef GR_PLAIN_CLASS GRText GRText;
+typedef GR_PLAIN_CLASS GRTransform GRTransform;
+
 #ifdef __cplusplus
-class GRDigraph;
-class GRPSArrow;
-class GRPSColor;
-class GRPSControl;
-class GRRect;
-class GRText;
-class GRTransform;
 extern "C" {
-#else
-typedef struct GRDigraph GRDigraph;
-typedef struct GRPSArrow GRPSArrow;
-typedef struct GRPSColor GRPSColor;
-typedef struct GRPSControl GRPSControl;
-typedef struct GRRect GRRect;
-typedef struct GRText GRText;
-typedef struct GRTransform GRTransform;
 #endif
 
 /* A null control: getters and setters answer the default of the setting (1 for the

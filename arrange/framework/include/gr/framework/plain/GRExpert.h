@@ -3,13 +3,13 @@
 #ifndef GR_FRAMEWORK_PLAIN_GREXPERT_H
 #define GR_FRAMEWORK_PLAIN_GREXPERT_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRExpert GRExpert;
+typedef GR_PLAIN_CLASS GRConstraint GRConstraint;
+
 #ifdef __cplusplus
-class GRExpert;
-class GRConstraint;
 extern "C" {
-#else
-typedef struct GRExpert GRExpert;
-typedef struct GRConstraint GRConstraint;
 #endif
 
 int setHighQuality(GRExpert* expert, int value);

@@ -4,27 +4,20 @@
 #ifndef GR_FRAMEWORK_PLAIN_GRFRAMEWORKSUPPORT_H
 #define GR_FRAMEWORK_PLAIN_GRFRAMEWORKSUPPORT_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRBinPackMgr GRBinPackMgr;
+typedef GR_PLAIN_CLASS GRHBinPackMgr GRHBinPackMgr;
+typedef GR_PLAIN_CLASS GRIEWBFS GRIEWBFS;
+typedef GR_PLAIN_CLASS GRIEWQSDList GRIEWQSDList;
+typedef GR_PLAIN_CLASS GROEWDFS GROEWDFS;
+typedef GR_PLAIN_CLASS GROEWQSDList GROEWQSDList;
+typedef GR_PLAIN_CLASS GRStretchDFS GRStretchDFS;
+typedef GR_PLAIN_CLASS GRNDrawQSDList GRNDrawQSDList;
+typedef GR_PLAIN_CLASS GREDrawQSDList GREDrawQSDList;
+
 #ifdef __cplusplus
-class GRBinPackMgr;
-class GRHBinPackMgr;
-class GRIEWBFS;
-class GRIEWQSDList;
-class GROEWDFS;
-class GROEWQSDList;
-class GRStretchDFS;
-class GRNDrawQSDList;
-class GREDrawQSDList;
 extern "C" {
-#else
-typedef struct GRBinPackMgr GRBinPackMgr;
-typedef struct GRHBinPackMgr GRHBinPackMgr;
-typedef struct GRIEWBFS GRIEWBFS;
-typedef struct GRIEWQSDList GRIEWQSDList;
-typedef struct GROEWDFS GROEWDFS;
-typedef struct GROEWQSDList GROEWQSDList;
-typedef struct GRStretchDFS GRStretchDFS;
-typedef struct GRNDrawQSDList GRNDrawQSDList;
-typedef struct GREDrawQSDList GREDrawQSDList;
 #endif
 
 int NodeDrawCompare(const void* a, const void* b);

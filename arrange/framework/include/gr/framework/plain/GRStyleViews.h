@@ -2,21 +2,17 @@
 #ifndef GR_FRAMEWORK_PLAIN_GRSTYLEVIEWS_H
 #define GR_FRAMEWORK_PLAIN_GRSTYLEVIEWS_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRConstraint GRConstraint;
+typedef GR_PLAIN_CLASS GRStyleDigraph GRStyleDigraph;
+typedef GR_PLAIN_CLASS GRStyleEdge GRStyleEdge;
+typedef GR_PLAIN_CLASS GRStyleModelFile GRStyleModelFile;
+typedef GR_PLAIN_CLASS GRStyleNode GRStyleNode;
+typedef GR_PLAIN_CLASS GRStylePathDigraph GRStylePathDigraph;
+
 #ifdef __cplusplus
-class GRConstraint;
-class GRStyleDigraph;
-class GRStyleEdge;
-class GRStyleModelFile;
-class GRStyleNode;
-class GRStylePathDigraph;
 extern "C" {
-#else
-typedef struct GRConstraint GRConstraint;
-typedef struct GRStyleDigraph GRStyleDigraph;
-typedef struct GRStyleEdge GRStyleEdge;
-typedef struct GRStyleModelFile GRStyleModelFile;
-typedef struct GRStyleNode GRStyleNode;
-typedef struct GRStylePathDigraph GRStylePathDigraph;
 #endif
 
 /* The node's constraint in the style, made on first use; null for a null

@@ -3,13 +3,13 @@
 #ifndef GR_FRAMEWORK_PLAIN_GRTAILOR_H
 #define GR_FRAMEWORK_PLAIN_GRTAILOR_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRTailor GRTailor;
+typedef GR_PLAIN_CLASS GRFramePercent GRFramePercent;
+
 #ifdef __cplusplus
-class GRTailor;
-class GRFramePercent;
 extern "C" {
-#else
-typedef struct GRTailor GRTailor;
-typedef struct GRFramePercent GRFramePercent;
 #endif
 
 int setMagnifiedSpacing(GRTailor* tailor, int value);

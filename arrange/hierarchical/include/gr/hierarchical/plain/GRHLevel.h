@@ -2,13 +2,13 @@
 #ifndef GR_HIERARCHICAL_PLAIN_GRHLEVEL_H
 #define GR_HIERARCHICAL_PLAIN_GRHLEVEL_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDList GRDList;
+typedef GR_PLAIN_CLASS GRHLevel GRHLevel;
+
 #ifdef __cplusplus
-class GRDList;
-class GRHLevel;
 extern "C" {
-#else
-typedef struct GRDList GRDList;
-typedef struct GRHLevel GRHLevel;
 #endif
 
 /* 0 for a null level. */

@@ -3,15 +3,14 @@
 #ifndef GR_HIERARCHICAL_PLAIN_GRHLEVELSEARCH_H
 #define GR_HIERARCHICAL_PLAIN_GRHLEVELSEARCH_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRCLFP GRCLFP;
+typedef GR_PLAIN_CLASS GRHBFS GRHBFS;
+typedef GR_PLAIN_CLASS GRLevelInfo GRLevelInfo;
+
 #ifdef __cplusplus
-class GRCLFP;
-class GRHBFS;
-class GRLevelInfo;
 extern "C" {
-#else
-typedef struct GRCLFP GRCLFP;
-typedef struct GRHBFS GRHBFS;
-typedef struct GRLevelInfo GRLevelInfo;
 #endif
 
 GRHBFS* GRHBFSCastDown(void* pointer);

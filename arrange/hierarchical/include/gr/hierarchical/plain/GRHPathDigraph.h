@@ -2,13 +2,13 @@
 #ifndef GR_HIERARCHICAL_PLAIN_GRHPATHDIGRAPH_H
 #define GR_HIERARCHICAL_PLAIN_GRHPATHDIGRAPH_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRSharedView GRSharedView;
+typedef GR_PLAIN_CLASS GRHPathDigraph GRHPathDigraph;
+
 #ifdef __cplusplus
-class GRSharedView;
-class GRHPathDigraph;
 extern "C" {
-#else
-typedef struct GRSharedView GRSharedView;
-typedef struct GRHPathDigraph GRHPathDigraph;
 #endif
 
 /* The factory the style registry calls; the shared view must not be null. */

@@ -3,17 +3,15 @@
 #ifndef GR_HIERARCHICAL_PLAIN_GRHRUN_H
 #define GR_HIERARCHICAL_PLAIN_GRHRUN_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDList GRDList;
+typedef GR_PLAIN_CLASS GRHDigraph GRHDigraph;
+typedef GR_PLAIN_CLASS GRExpNode GRExpNode;
+typedef GR_PLAIN_CLASS GRLinkNodeBin GRLinkNodeBin;
+
 #ifdef __cplusplus
-class GRDList;
-class GRHDigraph;
-class GRExpNode;
-class GRLinkNodeBin;
 extern "C" {
-#else
-typedef struct GRDList GRDList;
-typedef struct GRHDigraph GRHDigraph;
-typedef struct GRExpNode GRExpNode;
-typedef struct GRLinkNodeBin GRLinkNodeBin;
 #endif
 
 /* The levels, first level first; null for a null digraph. */

@@ -2,29 +2,21 @@
 #ifndef GR_HIERARCHICAL_PLAIN_GRHSORT_H
 #define GR_HIERARCHICAL_PLAIN_GRHSORT_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRBaryDListQS GRBaryDListQS;
+typedef GR_PLAIN_CLASS GRBaryQSDList GRBaryQSDList;
+typedef GR_PLAIN_CLASS GRDisconnectedNodeQSDList GRDisconnectedNodeQSDList;
+typedef GR_PLAIN_CLASS GRExpQSDList GRExpQSDList;
+typedef GR_PLAIN_CLASS GRFanDrawQSDList GRFanDrawQSDList;
+typedef GR_PLAIN_CLASS GRLSEQSDList GRLSEQSDList;
+typedef GR_PLAIN_CLASS GRSortByYQSDList GRSortByYQSDList;
+typedef GR_PLAIN_CLASS GRTileQSDList GRTileQSDList;
+typedef GR_PLAIN_CLASS GRXInEdgeSort GRXInEdgeSort;
+typedef GR_PLAIN_CLASS GRXOutEdgeSort GRXOutEdgeSort;
+
 #ifdef __cplusplus
-class GRBaryDListQS;
-class GRBaryQSDList;
-class GRDisconnectedNodeQSDList;
-class GRExpQSDList;
-class GRFanDrawQSDList;
-class GRLSEQSDList;
-class GRSortByYQSDList;
-class GRTileQSDList;
-class GRXInEdgeSort;
-class GRXOutEdgeSort;
 extern "C" {
-#else
-typedef struct GRBaryDListQS GRBaryDListQS;
-typedef struct GRBaryQSDList GRBaryQSDList;
-typedef struct GRDisconnectedNodeQSDList GRDisconnectedNodeQSDList;
-typedef struct GRExpQSDList GRExpQSDList;
-typedef struct GRFanDrawQSDList GRFanDrawQSDList;
-typedef struct GRLSEQSDList GRLSEQSDList;
-typedef struct GRSortByYQSDList GRSortByYQSDList;
-typedef struct GRTileQSDList GRTileQSDList;
-typedef struct GRXInEdgeSort GRXInEdgeSort;
-typedef struct GRXOutEdgeSort GRXOutEdgeSort;
 #endif
 
 GRBaryDListQS* GRBaryDListQSCastDown(void* pointer);

@@ -3,33 +3,23 @@
 #ifndef GR_HIERARCHICAL_PLAIN_GRHIERARCHICAL_H
 #define GR_HIERARCHICAL_PLAIN_GRHIERARCHICAL_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GREdge GREdge;
+typedef GR_PLAIN_CLASS GRSharedView GRSharedView;
+typedef GR_PLAIN_CLASS GRHDigraph GRHDigraph;
+typedef GR_PLAIN_CLASS GRHNode GRHNode;
+typedef GR_PLAIN_CLASS GRHClump GRHClump;
+typedef GR_PLAIN_CLASS GRHEdge GRHEdge;
+typedef GR_PLAIN_CLASS GRHTailor GRHTailor;
+typedef GR_PLAIN_CLASS GRHExpert GRHExpert;
+typedef GR_PLAIN_CLASS GRHConstraint GRHConstraint;
+typedef GR_PLAIN_CLASS GRFramePercent GRFramePercent;
+
 #ifdef __cplusplus
-class GRDigraph;
-class GRNode;
-class GREdge;
-class GRSharedView;
-class GRHDigraph;
-class GRHNode;
-class GRHClump;
-class GRHEdge;
-class GRHTailor;
-class GRHExpert;
-class GRHConstraint;
-class GRFramePercent;
 extern "C" {
-#else
-typedef struct GRDigraph GRDigraph;
-typedef struct GRNode GRNode;
-typedef struct GREdge GREdge;
-typedef struct GRSharedView GRSharedView;
-typedef struct GRHDigraph GRHDigraph;
-typedef struct GRHNode GRHNode;
-typedef struct GRHClump GRHClump;
-typedef struct GRHEdge GRHEdge;
-typedef struct GRHTailor GRHTailor;
-typedef struct GRHExpert GRHExpert;
-typedef struct GRHConstraint GRHConstraint;
-typedef struct GRFramePercent GRFramePercent;
 #endif
 
 void GRInstallHierarchicalStyle(void);

@@ -3,31 +3,22 @@
 #ifndef GR_ORTHOGONAL_PLAIN_GRORTHOGONAL_H
 #define GR_ORTHOGONAL_PLAIN_GRORTHOGONAL_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GREdge GREdge;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GRSharedView GRSharedView;
+typedef GR_PLAIN_CLASS GRODigraph GRODigraph;
+typedef GR_PLAIN_CLASS GROEdge GROEdge;
+typedef GR_PLAIN_CLASS GROExpert GROExpert;
+typedef GR_PLAIN_CLASS GROModelFile GROModelFile;
+typedef GR_PLAIN_CLASS GRONode GRONode;
+typedef GR_PLAIN_CLASS GROPathDigraph GROPathDigraph;
+typedef GR_PLAIN_CLASS GROTailor GROTailor;
+
 #ifdef __cplusplus
-class GRDigraph;
-class GREdge;
-class GRNode;
-class GRSharedView;
-class GRODigraph;
-class GROEdge;
-class GROExpert;
-class GROModelFile;
-class GRONode;
-class GROPathDigraph;
-class GROTailor;
 extern "C" {
-#else
-typedef struct GRDigraph GRDigraph;
-typedef struct GREdge GREdge;
-typedef struct GRNode GRNode;
-typedef struct GRSharedView GRSharedView;
-typedef struct GRODigraph GRODigraph;
-typedef struct GROEdge GROEdge;
-typedef struct GROExpert GROExpert;
-typedef struct GROModelFile GROModelFile;
-typedef struct GRONode GRONode;
-typedef struct GROPathDigraph GROPathDigraph;
-typedef struct GROTailor GROTailor;
 #endif
 
 void GRInstallOrthogonalStyle(void);

@@ -3,29 +3,21 @@
 #ifndef GR_SYMMETRIC_PLAIN_GRSYMMETRIC_H
 #define GR_SYMMETRIC_PLAIN_GRSYMMETRIC_H
 
+#include "gr/plain/GRPlainTypes.h"
+
+typedef GR_PLAIN_CLASS GRDigraph GRDigraph;
+typedef GR_PLAIN_CLASS GRNode GRNode;
+typedef GR_PLAIN_CLASS GRSharedView GRSharedView;
+typedef GR_PLAIN_CLASS GRSGraph GRSGraph;
+typedef GR_PLAIN_CLASS GRSNode GRSNode;
+typedef GR_PLAIN_CLASS GRSTailor GRSTailor;
+typedef GR_PLAIN_CLASS GRSModelFile GRSModelFile;
+typedef GR_PLAIN_CLASS GRSPathDigraph GRSPathDigraph;
+typedef GR_PLAIN_CLASS GROneDArray GROneDArray;
+typedef GR_PLAIN_CLASS GRTwoDArray GRTwoDArray;
+
 #ifdef __cplusplus
-class GRDigraph;
-class GRNode;
-class GRSharedView;
-class GRSGraph;
-class GRSNode;
-class GRSTailor;
-class GRSModelFile;
-class GRSPathDigraph;
-class GROneDArray;
-class GRTwoDArray;
 extern "C" {
-#else
-typedef struct GRDigraph GRDigraph;
-typedef struct GRNode GRNode;
-typedef struct GRSharedView GRSharedView;
-typedef struct GRSGraph GRSGraph;
-typedef struct GRSNode GRSNode;
-typedef struct GRSTailor GRSTailor;
-typedef struct GRSModelFile GRSModelFile;
-typedef struct GRSPathDigraph GRSPathDigraph;
-typedef struct GROneDArray GROneDArray;
-typedef struct GRTwoDArray GRTwoDArray;
 #endif
 
 void GRInstallSymmetricStyle(void);

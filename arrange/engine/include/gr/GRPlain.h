@@ -1,0 +1,40 @@
+#pragma once
+
+// The shapes most plain functions share, written once. Each defines
+// an `extern "C"` function, so they stand inside an `extern "C"` block. A null
+// object changes nothing and answers the default the function documents.
+
+// `setName` and `getName` over one overloaded member, `member(value)` and
+// `member()`; both answer `fallback` for a null object.
+#define GR_PLAIN_SETTING(Type, Class, Name, member, fallback)                                                \
+    Type set##Name(Class* object, Type value)                                                                \
+    {                                                                                                        \
+        return object ? object->member(value) : (fallback);                                                  \
+    }                                                                                                        \
+    Type get##Name(Class* object)                                                                            \
+    {                                                                                                        \
+        return object ? object->member() : (fallback);                                                       \
+    }
+
+// `function`, answering `member()`, or `fallback` for a null object.
+#define GR_PLAIN_GETTER(Type, Class, function, member, fallback)                                             \
+    Type function(Class* object)                                                                             \
+    {                                                                                                        \
+        return object ? object->member() : (fallback);                                                       \
+    }
+
+// `function`, calling `member()`; nothing for a null object.
+#define GR_PLAIN_ACTION(Class, function, member)                                                             \
+    void function(Class* object)                                                                             \
+    {                                                                                                        \
+        if (object)                                                                                          \
+            object->member();                                                                                \
+    }
+
+// `ClassCastDown`: a pointer C callers keep untyped, given back its class
+// unchecked.
+#define GR_PLAIN_CAST_DOWN(Class)                                                                            \
+    Class* Class##CastDown(void* pointer)                                                                    \
+    {                                                                                                        \
+        return static_cast<Class*>(pointer);                                                                 \
+    }
