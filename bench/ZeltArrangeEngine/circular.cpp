@@ -1,6 +1,8 @@
 // The circular layout on seeded random sparse graphs (about 1.5 edges per
 // node) beside circo of Graphviz on the same graphs, with the number of
-// overlapping pairs of 40 by 30 boxes in each drawing.
+// overlapping pairs of 40 by 30 boxes in each drawing; for the circular
+// layout also the crossings of its straight edges and the spread of their
+// lengths.
 #include "SparseGraphs.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
@@ -22,6 +24,8 @@ void circles(benchmark::State& state)
     const int nodes = static_cast<int>(state.range(0));
     const auto arcs = sparse::randomArcs(nodes, 11);
     double overlaps = 0.0;
+    double crossings = 0.0;
+    double spread = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 1);
@@ -39,10 +43,14 @@ void circles(benchmark::State& state)
         for (GRNode* node : made)
             at.push_back({double(node->x()), double(node->y())});
         overlaps = double(sparse::overlappingPairs(at, boxWidth, boxHeight));
+        crossings = double(sparse::straightCrossings(at, arcs));
+        spread = sparse::lengthSpread(at, arcs);
         digraph.reset();
         state.ResumeTiming();
     }
     state.counters["overlappingPairs"] = overlaps;
+    state.counters["straightCrossings"] = crossings;
+    state.counters["edgeLengthSpread"] = spread;
 }
 
 void circo(benchmark::State& state)

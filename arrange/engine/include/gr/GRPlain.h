@@ -1,7 +1,10 @@
 #pragma once
 
-// The shapes most plain functions share, written once. Each defines
-// an `extern "C"` function, so they stand inside an `extern "C"` block. A null
+#include <new>
+#include <stdexcept>
+
+// The shapes most plain functions share, written once. Each macro defines
+// an `extern "C"` function, so it stands inside an `extern "C"` block. A null
 // object changes nothing and answers the default the function documents.
 
 // `setName` and `getName` over one overloaded member, `member(value)` and
@@ -38,3 +41,16 @@
     {                                                                                                        \
         return static_cast<Class*>(pointer);                                                                 \
     }
+
+// `operation()`, or `noMemory` when memory runs out part way: the plain
+// functions must not unwind into a C caller, which cannot catch.
+template <class Operation> int answeringNoMemory(int noMemory, Operation&& operation)
+{
+    try {
+        return operation();
+    } catch (const std::bad_alloc&) {
+        return noMemory;
+    } catch (const std::length_error&) {
+        return noMemory;
+    }
+}

@@ -4,9 +4,6 @@
 #include "gr/GRNavigator.h"
 #include "gr/GRPlain.h"
 
-#include <new>
-#include <stdexcept>
-
 extern "C" {
 
 GRDigraph* newDigraph(void)
@@ -85,15 +82,7 @@ int layout(GRDigraph* digraph)
 {
     if (!digraph)
         return GR_LAYOUT_TOPOLOGY_NOT_VALID;
-    // The engine raises nothing itself; running out of memory must not
-    // unwind into a caller that cannot catch.
-    try {
-        return digraph->layout();
-    } catch (const std::bad_alloc&) {
-        return GR_LAYOUT_NO_MEMORY;
-    } catch (const std::length_error&) {
-        return GR_LAYOUT_NO_MEMORY;
-    }
+    return answeringNoMemory(GR_LAYOUT_NO_MEMORY, [&] { return digraph->layout(); });
 }
 
 GR_PLAIN_GETTER(GRExpert*, GRDigraph, pExpert, pExpert, nullptr)
