@@ -660,64 +660,63 @@ void GRStyleDigraph::expandNode(GRNode* node)
 
 void GRStyleDigraph::expandLeaves(GRNode* node)
 {
-    if (!node)
-        return;
-    GRBDigraph* own = GRStyleDigraph::expansionDigraphOf(node, true);
-    bool any = false;
-    for (GREdge* edge : GRDListSnapshot<GREdge>(node->pOutEdgeDList())) {
-        GRNode* target = edge->pToNode();
-        if (!target || GRStyleDigraph::expansionDigraphOf(target, true) == own)
-            continue;
-        placeAndQueueLeafNode(edge, trueLeafNode(edge, target, node), node);
-        any = true;
-    }
-    if (any)
-        postPlaceAndQueueLeafNodes(node);
+    expandEnds(node, true);
 }
 
 void GRStyleDigraph::expandRoots(GRNode* node)
 {
+    expandEnds(node, false);
+}
+
+void GRStyleDigraph::expandEnds(GRNode* node, bool leaves)
+{
     if (!node)
         return;
-    GRBDigraph* own = GRStyleDigraph::expansionDigraphOf(node, false);
+    GRBDigraph* own = expansionDigraphOf(node, leaves);
     bool any = false;
-    for (GREdge* edge : GRDListSnapshot<GREdge>(node->pInEdgeDList())) {
-        GRNode* source = edge->pFromNode();
-        if (!source || GRStyleDigraph::expansionDigraphOf(source, false) == own)
+    for (GREdge* edge : GRDListSnapshot<GREdge>(leaves ? node->pOutEdgeDList() : node->pInEdgeDList())) {
+        GRNode* farEnd = leaves ? edge->pToNode() : edge->pFromNode();
+        if (!farEnd || expansionDigraphOf(farEnd, leaves) == own)
             continue;
-        placeAndQueueRootNode(edge, trueRootNode(edge, source, node), node);
+        if (leaves)
+            placeAndQueueLeafNode(edge, trueLeafNode(edge, farEnd, node), node);
+        else
+            placeAndQueueRootNode(edge, trueRootNode(edge, farEnd, node), node);
         any = true;
     }
-    if (any)
+    if (any && leaves)
+        postPlaceAndQueueLeafNodes(node);
+    else if (any)
         postPlaceAndQueueRootNodes(node);
 }
 
 void GRStyleDigraph::placeAndQueueLeafNode(GREdge* edge, GRNode* leaf, GRNode* node)
 {
-    GRDigraph* digraph = pDigraph();
-    if (!digraph || !leaf)
+    if (!takeBackIntoDigraph(leaf))
         return;
-    if (!leaf->isPathNode()) {
-        if (auto* tree = static_cast<GRDigraph*>(leaf->pParentBDigraph()))
-            tree->removeNode(leaf);
-        digraph->insertNode(leaf);
-    }
     expandNotifyLeaf(edge, leaf, node);
     addToExpansionQueue(leaf);
 }
 
 void GRStyleDigraph::placeAndQueueRootNode(GREdge* edge, GRNode* root, GRNode* node)
 {
-    GRDigraph* digraph = pDigraph();
-    if (!digraph || !root)
+    if (!takeBackIntoDigraph(root))
         return;
-    if (!root->isPathNode()) {
-        if (auto* tree = static_cast<GRDigraph*>(root->pParentBDigraph()))
-            tree->removeNode(root);
-        digraph->insertNode(root);
-    }
     expandNotifyRoot(edge, root, node);
     addToExpansionQueue(root);
+}
+
+bool GRStyleDigraph::takeBackIntoDigraph(GRNode* end)
+{
+    GRDigraph* digraph = pDigraph();
+    if (!digraph || !end)
+        return false;
+    if (!end->isPathNode()) {
+        if (auto* tree = static_cast<GRDigraph*>(end->pParentBDigraph()))
+            tree->removeNode(end);
+        digraph->insertNode(end);
+    }
+    return true;
 }
 
 GRNode* GRStyleDigraph::trueRootNode(GREdge*, GRNode* farEnd, GRNode*)

@@ -289,6 +289,12 @@ private:
     // prepareRandomStart(), setDefaultParameters(), randomizePositions(1).
     void randomStart();
     void addToExpansionQueue(GRNode* node);
+    // expandLeaves() (leaves) or expandRoots(): the node's far ends in other
+    // digraphs come back, each placed and queued.
+    void expandEnds(GRNode* node, bool leaves);
+    // A tree end not on a path moves from its reduced digraph into D; false
+    // when there is no end or no D.
+    bool takeBackIntoDigraph(GRNode* end);
     // Cuts every root (or leaf) whose one edge stays in its partition, from the last node back.
     int reduceTreeEnds(bool roots);
 
