@@ -25,10 +25,7 @@ GRCEdge* pICEdge(GREdge* edge)
     return edge ? static_cast<GRCEdge*>(edge->pCEdge()) : nullptr;
 }
 
-GRCEdge* newCEdge(GRSharedView* shared)
-{
-    return new GRCEdge(shared);
-}
+GR_PLAIN_NEW_VIEW(GRCEdge, newCEdge)
 
 int buildSubnetMaskDList(GRCGraph* graph)
 {
@@ -50,15 +47,8 @@ GR_PLAIN_CAST_DOWN(GRIPCluster)
 GR_PLAIN_CAST_DOWN(GRNetMaskCluster)
 GR_PLAIN_CAST_DOWN(GRNetQSDList)
 
-GRCGraph* newCGraph(GRSharedView* shared)
-{
-    return new GRCGraph(shared);
-}
-
-GRCNode* newCNode(GRSharedView* shared)
-{
-    return new GRCNode(shared);
-}
+GR_PLAIN_NEW_VIEW(GRCGraph, newCGraph)
+GR_PLAIN_NEW_VIEW(GRCNode, newCNode)
 
 GRCTailor* pCTailor(GRCGraph* graph)
 {

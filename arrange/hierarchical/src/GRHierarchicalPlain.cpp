@@ -25,20 +25,9 @@ GRHEdge* pIHEdge(GREdge* edge)
     return static_cast<GRHEdge*>(edge->pHEdge());
 }
 
-GRHDigraph* newHDigraph(GRSharedView* shared)
-{
-    return new GRHDigraph(shared);
-}
-
-GRHNode* newHNode(GRSharedView* shared)
-{
-    return new GRHNode(shared);
-}
-
-GRHEdge* newHEdge(GRSharedView* shared)
-{
-    return new GRHEdge(shared);
-}
+GR_PLAIN_NEW_VIEW(GRHDigraph, newHDigraph)
+GR_PLAIN_NEW_VIEW(GRHNode, newHNode)
+GR_PLAIN_NEW_VIEW(GRHEdge, newHEdge)
 
 GR_PLAIN_GETTER(GRHTailor*, GRHDigraph, pHTailor, pHTailor, nullptr)
 GR_PLAIN_GETTER(GRHExpert*, GRHDigraph, pHExpert, pHExpert, nullptr)

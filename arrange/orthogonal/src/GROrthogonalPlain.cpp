@@ -10,15 +10,8 @@
 
 extern "C" {
 
-GRODigraph* newODigraph(GRSharedView* shared)
-{
-    return new GRODigraph(shared);
-}
-
-GRONode* newONode(GRSharedView* shared)
-{
-    return new GRONode(shared);
-}
+GR_PLAIN_NEW_VIEW(GRODigraph, newODigraph)
+GR_PLAIN_NEW_VIEW(GRONode, newONode)
 
 GRODigraph* pIODigraph(GRDigraph* digraph)
 {

@@ -100,10 +100,11 @@ Gradient termWithRatio(double k, double ratio, double dx, double dy)
 constexpr std::size_t block = 256;
 
 // For each of count nodes, the ratio of its rest length ls[i] to its distance
-// from (mx, my), and that ratio over the distance's square: the square root
-// and the divisions of a pass, two nodes at a time where the processor has
-// two-lane doubles, each value as the scalar arithmetic gives it. A node on
-// the spot gets values that are not finite; the passes leave it out.
+// from (mx, my), and, unless cubeds is null, that ratio over the distance's
+// square: the square root and the divisions of a pass, two nodes at a time
+// where the processor has two-lane doubles, each value as the scalar
+// arithmetic gives it. A node on the spot gets values that are not finite;
+// the passes leave it out.
 void measure(double mx, double my, const double* xs, const double* ys, const double* ls, std::size_t count,
     double* ratios, double* cubeds)
 {
@@ -117,7 +118,8 @@ void measure(double mx, double my, const double* xs, const double* ys, const dou
         const __m128d d2 = _mm_add_pd(_mm_mul_pd(px, px), _mm_mul_pd(py, py));
         const __m128d ratio = _mm_div_pd(_mm_loadu_pd(ls + i), _mm_sqrt_pd(d2));
         _mm_storeu_pd(ratios + i, ratio);
-        _mm_storeu_pd(cubeds + i, _mm_div_pd(ratio, d2));
+        if (cubeds)
+            _mm_storeu_pd(cubeds + i, _mm_div_pd(ratio, d2));
     }
 #endif
     for (; i < count; ++i) {
@@ -126,11 +128,13 @@ void measure(double mx, double my, const double* xs, const double* ys, const dou
         const double d2 = px * px + py * py;
         if (d2 == 0.0) {
             ratios[i] = std::numeric_limits<double>::quiet_NaN();
-            cubeds[i] = std::numeric_limits<double>::quiet_NaN();
+            if (cubeds)
+                cubeds[i] = std::numeric_limits<double>::quiet_NaN();
             continue;
         }
         ratios[i] = ls[i] / std::sqrt(d2);
-        cubeds[i] = ratios[i] / d2;
+        if (cubeds)
+            cubeds[i] = ratios[i] / d2;
     }
 }
 
@@ -244,10 +248,9 @@ void GRSGraph::Descent::calcDelta(std::size_t m)
     if (!fixed_[m]) {
         loadRow(m);
         double ratios[block];
-        double cubeds[block];
         for (std::size_t first = 0; first < n_; first += block) {
             const std::size_t count = std::min(block, n_ - first);
-            measure(x_[m], y_[m], x_.data() + first, y_.data() + first, lRow_.data() + first, count, ratios, cubeds);
+            measure(x_[m], y_[m], x_.data() + first, y_.data() + first, lRow_.data() + first, count, ratios, nullptr);
             for (std::size_t at = 0; at < count; ++at) {
                 const std::size_t i = first + at;
                 if (i == m)

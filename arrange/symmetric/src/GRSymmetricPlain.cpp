@@ -11,20 +11,9 @@
 
 extern "C" {
 
-GRSGraph* newSGraph(GRSharedView* shared)
-{
-    return new GRSGraph(shared);
-}
-
-GRSNode* newSNode(GRSharedView* shared)
-{
-    return new GRSNode(shared);
-}
-
-GRSPathDigraph* newSPathDigraph(GRSharedView* shared)
-{
-    return new GRSPathDigraph(shared);
-}
+GR_PLAIN_NEW_VIEW(GRSGraph, newSGraph)
+GR_PLAIN_NEW_VIEW(GRSNode, newSNode)
+GR_PLAIN_NEW_VIEW(GRSPathDigraph, newSPathDigraph)
 
 GRSGraph* pISGraph(GRDigraph* digraph)
 {

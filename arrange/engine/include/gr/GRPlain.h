@@ -34,6 +34,13 @@
             object->member();                                                                                \
     }
 
+// `function`, the factory of a style view the style registry calls.
+#define GR_PLAIN_NEW_VIEW(Class, function)                                                                   \
+    Class* function(GRSharedView* shared)                                                                    \
+    {                                                                                                        \
+        return new Class(shared);                                                                            \
+    }
+
 // `ClassCastDown`: a pointer C callers keep untyped, given back its class
 // unchecked.
 #define GR_PLAIN_CAST_DOWN(Class)                                                                            \
