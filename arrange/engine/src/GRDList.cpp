@@ -1,26 +1,11 @@
 #include "gr/GRDList.h"
 #include "gr/GRCopy.h"
 
-GRDList::GRDList(const GRDList& other)
-    : GRObject()
-{
-    GRDListmemberCopy(other);
-}
-
-GRDList& GRDList::operator=(const GRDList& other)
-{
-    GRDListmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRDList, GRObject());
 
 GRDList::~GRDList()
 {
     deleteAllFromDList();
-}
-
-void GRDList::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRDList::GRDListmemberCopy(const GRDList& other)

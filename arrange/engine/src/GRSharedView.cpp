@@ -17,17 +17,7 @@ GRSharedView::GRSharedView(GRObject* subject)
 {
 }
 
-GRSharedView::GRSharedView(const GRSharedView& other)
-    : GRObject()
-{
-    GRSharedViewmemberCopy(other);
-}
-
-GRSharedView& GRSharedView::operator=(const GRSharedView& other)
-{
-    GRSharedViewmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSharedView, GRObject());
 
 GRSharedView::~GRSharedView()
 {
@@ -35,11 +25,6 @@ GRSharedView::~GRSharedView()
         delete view;
         view = nullptr;
     }
-}
-
-void GRSharedView::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRSharedView::GRSharedViewmemberCopy(const GRSharedView& other)
@@ -80,24 +65,9 @@ GRSharedBDigraph::GRSharedBDigraph(GRObject* subject)
 {
 }
 
-GRSharedBDigraph::GRSharedBDigraph(const GRSharedBDigraph& other)
-    : GRSharedView(nullptr)
-{
-    GRSharedBDigraphmemberCopy(other);
-}
-
-GRSharedBDigraph& GRSharedBDigraph::operator=(const GRSharedBDigraph& other)
-{
-    GRSharedBDigraphmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSharedBDigraph, GRSharedView(nullptr));
 
 GRSharedBDigraph::~GRSharedBDigraph() = default;
-
-void GRSharedBDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRSharedBDigraph::GRSharedBDigraphmemberCopy(const GRSharedBDigraph& other)
 {

@@ -19,26 +19,11 @@ std::int64_t timesFive(std::int64_t factor)
 
 } // namespace
 
-GRBinPackMgr::GRBinPackMgr(const GRBinPackMgr& other)
-    : GRObject()
-{
-    GRBinPackMgrmemberCopy(other);
-}
-
-GRBinPackMgr& GRBinPackMgr::operator=(const GRBinPackMgr& other)
-{
-    GRBinPackMgrmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRBinPackMgr, GRObject());
 
 GRBinPackMgr::~GRBinPackMgr()
 {
     deleteSubTrees();
-}
-
-void GRBinPackMgr::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRBinPackMgr::GRBinPackMgrmemberCopy(const GRBinPackMgr& other)

@@ -68,11 +68,7 @@ GRHLevel::GRHLevel(const GRHLevel& other)
     GRHLevelmemberCopy(other);
 }
 
-GRHLevel& GRHLevel::operator=(const GRHLevel& other)
-{
-    GRHLevelmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE(GRHLevel);
 
 GRHLevel::~GRHLevel()
 {
@@ -83,11 +79,6 @@ GRHLevel::~GRHLevel()
     }
     deleteHClumps();
     delete constraint_;
-}
-
-void GRHLevel::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)

@@ -37,17 +37,7 @@ GRGridLine::GRGridLine(GRGrid* grid)
 }
 
 // A copy lies on no tree and holds no segments.
-GRGridLine::GRGridLine(const GRGridLine& other)
-    : GRObject(other)
-{
-    GRGridLinememberCopy(other);
-}
-
-GRGridLine& GRGridLine::operator=(const GRGridLine& other)
-{
-    GRGridLinememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRGridLine, GRObject(other));
 
 GRGridLine::~GRGridLine()
 {
@@ -57,11 +47,6 @@ GRGridLine::~GRGridLine()
         segment->pGridLine(nullptr);
         delete segment;
     }
-}
-
-void GRGridLine::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRGridLine::GRGridLinememberCopy(const GRGridLine& other)

@@ -15,13 +15,10 @@ public:
 
     explicit GRSharedView(GRObject* subject);
     // A copy has no subject and no style views before the member copy.
-    GRSharedView(const GRSharedView& other);
-    GRSharedView& operator=(const GRSharedView& other);
+    GR_COPY_PROTOCOL(GRSharedView);
     ~GRSharedView() override;
-    void vCopy(GRObject* other) override;
     // For every style the other has a view of, this one's view (made if
     // needed) copies it; the subject is not copied.
-    void GRSharedViewmemberCopy(const GRSharedView& other);
 
     // A new style view of the style for the subject; the base makes none.
     virtual GRStyleView* newStyleView(int style);
@@ -42,9 +39,6 @@ private:
 class GRSharedBDigraph : public GRSharedView {
 public:
     explicit GRSharedBDigraph(GRObject* subject);
-    GRSharedBDigraph(const GRSharedBDigraph& other);
-    GRSharedBDigraph& operator=(const GRSharedBDigraph& other);
+    GR_COPY_PROTOCOL(GRSharedBDigraph);
     ~GRSharedBDigraph() override;
-    void vCopy(GRObject* other) override;
-    void GRSharedBDigraphmemberCopy(const GRSharedBDigraph& other);
 };

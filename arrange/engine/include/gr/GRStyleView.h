@@ -10,11 +10,8 @@ class GRStyleView : public GRObject {
 public:
     explicit GRStyleView(GRSharedView* sharedView);
     // A copy belongs to no shared view; copying copies nothing of its own.
-    GRStyleView(const GRStyleView& other);
-    GRStyleView& operator=(const GRStyleView& other);
+    GR_COPY_PROTOCOL(GRStyleView);
     ~GRStyleView() override;
-    void vCopy(GRObject* other) override;
-    void GRStyleViewmemberCopy(const GRStyleView& other);
 
     GRSharedView* pSharedView() const { return sharedView_; }
     GRObject* pSubject() const;

@@ -12,11 +12,8 @@ class GRBinPackMgr : public GRObject {
 public:
     GRBinPackMgr() = default;
     // Copies weight, space and the keys; never the factor or the children.
-    GRBinPackMgr(const GRBinPackMgr& other);
-    GRBinPackMgr& operator=(const GRBinPackMgr& other);
+    GR_COPY_PROTOCOL(GRBinPackMgr);
     ~GRBinPackMgr() override;
-    void vCopy(GRObject* other) override;
-    void GRBinPackMgrmemberCopy(const GRBinPackMgr& other);
 
     // Splits the bin at the item: the missing children get the two halves of
     // the space (a space below 1 is passed on whole) and five times the factor.

@@ -36,13 +36,10 @@ class GRTailor;
 class GRStyleDigraph : public GRStyleBDigraph {
 public:
     explicit GRStyleDigraph(GRSharedView* sharedView);
-    GRStyleDigraph(GRStyleDigraph& other);
-    GRStyleDigraph& operator=(GRStyleDigraph& other);
+    GR_COPY_PROTOCOL_FROM(GRStyleDigraph, GRStyleDigraph&);
     ~GRStyleDigraph() override;
-    void vCopy(GRObject* other) override;
     // Copies the tailor and expert (made on demand), the multi-edge spacing
     // and the needs-recalculation flag.
-    void GRStyleDigraphmemberCopy(GRStyleDigraph& other);
 
     GRDigraph* pDigraph() const;
 
