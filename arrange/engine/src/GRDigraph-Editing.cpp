@@ -26,6 +26,21 @@ void append(GRDList* list, GRObject* object)
     list->addIntoDList(list->pLastDListOb(), object);
 }
 
+// Calls visit(edge, fromIn, toIn) for each listed edge, saying which of its
+// ends are among the nodes; the nodes' touched marks are cleared again after.
+template <class Visit> void forEachEdgeAt(GRDList& edges, GRDList& nodes, Visit visit)
+{
+    for (GRNode* node : GRDListObjects<GRNode>(nodes))
+        setTouched(node, true);
+    for (GREdge* edge : GRDListObjects<GREdge>(edges)) {
+        GRNode* from = edge->pFromNode();
+        GRNode* to = edge->pToNode();
+        visit(edge, from && isTouched(from), to && isTouched(to));
+    }
+    for (GRNode* node : GRDListObjects<GRNode>(nodes))
+        setTouched(node, false);
+}
+
 // Moves the listed objects that the predicate accepts behind the others, in the
 // order of the digraph's own list.
 template <class T, class Accept> void sortIntoOrderOf(GRDList* list, GRDList* order, Accept accept)
@@ -108,16 +123,10 @@ void GRDigraph::findEdgesBetweenNodes(GRDList* nodes, GRDList* result)
         return;
     result->deleteAllFromDList();
     markAllNodesUnTouched();
-    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-        setTouched(node, true);
-    for (GREdge* edge : GRDListObjects<GREdge>(*pEdgeDList())) {
-        GRNode* from = edge->pFromNode();
-        GRNode* to = edge->pToNode();
-        if (from && to && isTouched(from) && isTouched(to))
+    forEachEdgeAt(*pEdgeDList(), *nodes, [result](GREdge* edge, bool fromIn, bool toIn) {
+        if (fromIn && toIn)
             append(result, edge);
-    }
-    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-        setTouched(node, false);
+    });
 }
 
 void GRDigraph::prepareNodesToBeCut(GRDList* nodes, GRDList* result)
@@ -126,22 +135,14 @@ void GRDigraph::prepareNodesToBeCut(GRDList* nodes, GRDList* result)
         return;
     result->deleteAllFromDList();
     markAllNodesUnTouched();
-    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-        setTouched(node, true);
-    for (GREdge* edge : GRDListObjects<GREdge>(*pEdgeDList())) {
-        GRNode* from = edge->pFromNode();
-        GRNode* to = edge->pToNode();
-        const bool fromIn = from && isTouched(from);
-        const bool toIn = to && isTouched(to);
+    forEachEdgeAt(*pEdgeDList(), *nodes, [result](GREdge* edge, bool fromIn, bool toIn) {
         if (fromIn && toIn)
             append(result, edge);
         else if (fromIn)
             edge->disconnect(1, 1);
         else if (toIn)
             edge->disconnect(2, 1);
-    }
-    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-        setTouched(node, false);
+    });
 }
 
 void GRDigraph::cut(GRDList* nodes, GRDList* edges, GRDigraph* clip)

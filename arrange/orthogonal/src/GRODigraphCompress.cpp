@@ -19,6 +19,7 @@
 #include "gr/orthogonal/GRODigraph.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
+#include "GROViews.h"
 
 #include <algorithm>
 #include <deque>
@@ -27,11 +28,6 @@
 #include <vector>
 
 namespace {
-
-GRONode* oNode(GRNode* node)
-{
-    return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
-}
 
 GRNode* conflictNodeOf(GRGridSegment* segment)
 {

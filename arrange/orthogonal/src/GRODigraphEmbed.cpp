@@ -15,21 +15,12 @@
 #include "gr/orthogonal/GROExpert.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
+#include "GROViews.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-GRONode* oNode(GRNode* node)
-{
-    return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
-}
-
-GROEdge* oEdge(GREdge* edge)
-{
-    return edge ? static_cast<GROEdge*>(edge->pOEdge()) : nullptr;
-}
 
 GRGridSegment* segmentOf(GRDListOb* cell)
 {
@@ -780,28 +771,28 @@ void GRODigraph::addExtraSegmentsIntoExistingColumns(GRNode* node)
         segmentOf(cell)->pBeginSegment(frameLeft);
         segmentOf(cell)->pEndSegment(frameRight);
     }
-    // The edges at the node now meet the widened box.
+    // The edges at the node now meet the widened box: a horizontal segment
+    // right of the node begins at its right frame, one left of it ends at its
+    // left frame.
+    auto meetFrame = [frameLeft, frameRight](GREdge* pathEdge, bool arriving) {
+        GRGridSegment* segment = pathEdge ? oEdge(pathEdge)->pSegment() : nullptr;
+        if (!segment)
+            return;
+        const bool rightward = segment->direction() == GR_DIRECTION_RIGHT;
+        if (!rightward && segment->direction() != GR_DIRECTION_LEFT)
+            return;
+        if (rightward != arriving)
+            segment->pBeginSegment(frameRight);
+        else
+            segment->pEndSegment(frameLeft);
+    };
     for (GREdge* edge : GRDListSnapshot<GREdge>(node->pInEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
-        GREdge* last = path ? path->lastSegmentToTarget() : nullptr;
-        GRGridSegment* segment = last ? oEdge(last)->pSegment() : nullptr;
-        if (!segment)
-            continue;
-        if (segment->direction() == GR_DIRECTION_RIGHT)
-            segment->pEndSegment(frameLeft);
-        else if (segment->direction() == GR_DIRECTION_LEFT)
-            segment->pBeginSegment(frameRight);
+        meetFrame(path ? path->lastSegmentToTarget() : nullptr, true);
     }
     for (GREdge* edge : GRDListSnapshot<GREdge>(node->pOutEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
-        GREdge* first = path ? path->firstSegmentFromSource() : nullptr;
-        GRGridSegment* segment = first ? oEdge(first)->pSegment() : nullptr;
-        if (!segment)
-            continue;
-        if (segment->direction() == GR_DIRECTION_RIGHT)
-            segment->pBeginSegment(frameRight);
-        else if (segment->direction() == GR_DIRECTION_LEFT)
-            segment->pEndSegment(frameLeft);
+        meetFrame(path ? path->firstSegmentFromSource() : nullptr, false);
     }
 }
 

@@ -243,7 +243,7 @@ protected:
     //   [beforeEdgePaths]
     //   pathsForEachEdge              every edge of D has a path digraph
     //   [positionAfterPaths]          nodes and bend nodes have their coordinates
-    //   postprocessMultiEdgesPassOne  parallel edges are back in D on their representative's route
+    //   postprocessMultiEdgesPassOne  parallel edges set aside are back in D on their representative's route
     //   sortNodesInPaths              each path's nodes run from its source to its target
     //   [afterPathsSorted]
     //   setDrawingOrder               the drawing lists are rebuilt (when the tailor keeps them)
