@@ -3,15 +3,6 @@
 
 #include "gr/GRStyleView.h"
 
-namespace {
-
-bool isStyle(int style)
-{
-    return style >= 0 && style < GRSharedView::styleCount;
-}
-
-} // namespace
-
 GRSharedView::GRSharedView(GRObject* subject)
     : subject_(subject)
 {
@@ -45,19 +36,9 @@ GRStyleView* GRSharedView::newStyleView(int)
     return nullptr;
 }
 
-GRStyleView* GRSharedView::pQueryStyleView(int style) const
+GRStyleView* GRSharedView::makeStyleView(int style)
 {
-    return isStyle(style) ? styleViews_[style] : nullptr;
-}
-
-GRStyleView* GRSharedView::pStyleView(int style)
-{
-    if (!isStyle(style))
-        return nullptr;
-    GRStyleView*& slot = styleViews_[style];
-    if (!slot)
-        slot = newStyleView(style);
-    return slot;
+    return styleViews_[std::size_t(style)] = newStyleView(style);
 }
 
 GRSharedBDigraph::GRSharedBDigraph(GRObject* subject)

@@ -15,8 +15,3 @@ GRStyleView::~GRStyleView() = default;
 void GRStyleView::GRStyleViewmemberCopy(const GRStyleView&)
 {
 }
-
-GRObject* GRStyleView::pSubject() const
-{
-    return sharedView_ ? sharedView_->pSubject() : nullptr;
-}

@@ -502,26 +502,32 @@ void GRStyleDigraph::expandTrees()
 
 namespace {
 
-// The tree's disconnected edges whose end at the node is unconnected go onto
-// the node's gateway edges, each once; listed holds what the list holds.
-void addGatewayEdgesAtNode(GRDigraph* tree, GRNode* node, std::unordered_set<GREdge*>& listed)
+// The objects of a list, for adding others only once without searching it.
+template <class Object> std::unordered_set<Object*> objectsOf(GRDList* list)
 {
-    GRStyleNode* view = node->pStyleNode();
-    if (!view)
-        return;
-    GRDList* gatewayEdges = view->pGatewayEdgeDList();
+    std::unordered_set<Object*> objects;
+    for (Object* object : GRDListObjects<Object>(*list))
+        objects.insert(object);
+    return objects;
+}
+
+// Appends to the node's gateway edges, once each, the tree's partly
+// connected edges that have the node at an unconnected end.
+void collectGatewayEdges(
+    GRDigraph* tree, GRNode* node, GRDList* gatewayEdges, std::unordered_set<GREdge*>& present)
+{
     for (GREdge* edge : GRDListSnapshot<GREdge>(tree->pDisconnectedEdgeDList())) {
         const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
         const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
-        if ((atFrom || atTo) && listed.insert(edge).second)
+        if ((atFrom || atTo) && present.insert(edge).second)
             gatewayEdges->addIntoDList(gatewayEdges->pLastDListOb(), edge);
     }
 }
 
 } // namespace
 
-// A node may be the gateway of a great many trees: sets of what each list
-// holds stand in for searching the lists.
+// Many trees can hang on one node (every leaf of a star), so the gateway
+// lists are added to through sets of what they hold, not searched.
 void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
 {
     GRDigraph* digraph = pDigraph();
@@ -529,8 +535,8 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
     gateways->deleteAllFromDList();
     if (!digraph || !reducedDigraphs)
         return;
-    std::unordered_set<GRNode*> listedNodes;
-    std::unordered_map<GRNode*, std::unordered_set<GREdge*>> listedEdges;
+    std::unordered_set<GRNode*> listed;
+    std::unordered_map<GRNode*, std::unordered_set<GREdge*>> edgesAt;
     for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reducedDigraphs)) {
         GRStyleDigraph* view = styleDigraphOf(tree);
         GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
@@ -543,16 +549,15 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
             node = gateway->pToNode();
         if (!node)
             continue;
-        GRStyleNode* nodeView = view->pDigraph() ? node->pStyleNode() : nullptr;
-        if (nodeView) {
-            auto [listed, fresh] = listedEdges.try_emplace(node);
-            if (fresh) {
-                for (GREdge* edge : GRDListObjects<GREdge>(*nodeView->pGatewayEdgeDList()))
-                    listed->second.insert(edge);
-            }
-            addGatewayEdgesAtNode(view->pDigraph(), node, listed->second);
+        GRStyleNode* nodeView = node->pStyleNode();
+        if (GRDigraph* own = view->pDigraph(); own && nodeView) {
+            GRDList* gatewayEdges = nodeView->pGatewayEdgeDList();
+            auto [present, made] = edgesAt.try_emplace(node);
+            if (made)
+                present->second = objectsOf<GREdge>(gatewayEdges);
+            collectGatewayEdges(own, node, gatewayEdges, present->second);
         }
-        if (listedNodes.insert(node).second)
+        if (listed.insert(node).second)
             gateways->addIntoDList(gateways->pLastDListOb(), node);
     }
     sortGatewayNodeDList();
@@ -566,12 +571,8 @@ void GRStyleDigraph::findGatewayEdgesAtNode(GRNode* node)
     if (!digraph || !view)
         return;
     GRDList* gatewayEdges = view->pGatewayEdgeDList();
-    for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pDisconnectedEdgeDList())) {
-        const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
-        const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
-        if (atFrom || atTo)
-            gatewayEdges->setAddIntoDList(gatewayEdges->pLastDListOb(), edge);
-    }
+    std::unordered_set<GREdge*> present = objectsOf<GREdge>(gatewayEdges);
+    collectGatewayEdges(digraph, node, gatewayEdges, present);
 }
 
 void GRStyleDigraph::sortGatewayNodeDList()

@@ -35,8 +35,16 @@ int GRHNode::computeBarycenter(int d, int usePorts, int o)
         barycenters_[d] = static_cast<int>(node->pRect()->x());
         return barycenters_[o];
     }
-    GRHTailor* tailor = pHTailor();
-    const long margin = tailor ? tailor->stretchableSize() : 0;
+    // Only stretchable neighbours need the tailor's margin, and finding the
+    // tailor walks up to the digraph: it is looked up once, when needed.
+    std::optional<long> margin;
+    auto stretchMargin = [&] {
+        if (!margin) {
+            GRHTailor* tailor = pHTailor();
+            margin = tailor ? tailor->stretchableSize() : 0;
+        }
+        return *margin;
+    };
     GRDList* edges = d == 0 ? node->pInEdgeDList() : d == 2 ? node->pOutEdgeDList() : nullptr;
     auto neighborOf = [d](GREdge* edge) { return d == 0 ? edge->pFromNode() : edge->pToNode(); };
     auto marked
@@ -57,7 +65,7 @@ int GRHNode::computeBarycenter(int d, int usePorts, int o)
         }
         if (!view->stretchable() || role == Role::Met)
             return rect->x();
-        return role == Role::Front ? rect->right() - margin : rect->left() + margin;
+        return role == Role::Front ? rect->right() - stretchMargin() : rect->left() + stretchMargin();
     };
 
     long long sum = 0;

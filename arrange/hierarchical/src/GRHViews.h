@@ -7,6 +7,7 @@
 #include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRSharedView.h"
 #include "gr/hierarchical/GRHEdge.h"
 #include "gr/hierarchical/GRHNode.h"
 
@@ -15,14 +16,18 @@ class GRHLevel;
 
 namespace grh {
 
+// What pHNode and pHEdge answer, inline: the sweeps look views up for every
+// edge they follow.
 inline GRHNode* viewOf(GRNode* node)
 {
-    return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
+    GRSharedView* shared = node ? node->pSharedView() : nullptr;
+    return shared ? static_cast<GRHNode*>(shared->pStyleView(0)) : nullptr;
 }
 
 inline GRHEdge* viewOf(GREdge* edge)
 {
-    return edge ? static_cast<GRHEdge*>(edge->pHEdge()) : nullptr;
+    GRSharedView* shared = edge ? edge->pSharedView() : nullptr;
+    return shared ? static_cast<GRHEdge*>(shared->pStyleView(0)) : nullptr;
 }
 
 // Calls the action on each object of the list; the action may remove or delete

@@ -3,6 +3,7 @@
 #include "gr/GRObject.h"
 
 #include <array>
+#include <cstddef>
 
 class GRStyleView;
 
@@ -25,12 +26,23 @@ public:
 
     GRObject* pSubject() const { return subject_; }
     // The slot's content, never making a view; null outside 0 to 3.
-    GRStyleView* pQueryStyleView(int style) const;
+    GRStyleView* pQueryStyleView(int style) const
+    {
+        return isStyle(style) ? styleViews_[std::size_t(style)] : nullptr;
+    }
     // The slot's content, made through newStyleView when empty; null for a
-    // style outside 0 to 3, which never indexes the slots.
-    GRStyleView* pStyleView(int style);
+    // style outside 0 to 3, which never indexes the slots. Every layout step
+    // reaches its views this way, so the common case stays inline.
+    GRStyleView* pStyleView(int style)
+    {
+        GRStyleView* view = pQueryStyleView(style);
+        return view || !isStyle(style) ? view : makeStyleView(style);
+    }
 
 private:
+    static bool isStyle(int style) { return style >= 0 && style < styleCount; }
+    GRStyleView* makeStyleView(int style);
+
     std::array<GRStyleView*, styleCount> styleViews_{};
     GRObject* subject_ = nullptr;
 };

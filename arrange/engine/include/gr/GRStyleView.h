@@ -1,8 +1,7 @@
 #pragma once
 
 #include "gr/GRObject.h"
-
-class GRSharedView;
+#include "gr/GRSharedView.h"
 
 // What one layout style attaches to one core object. A style view belongs to
 // the shared view that made it; its subject is that shared view's subject.
@@ -14,7 +13,7 @@ public:
     ~GRStyleView() override;
 
     GRSharedView* pSharedView() const { return sharedView_; }
-    GRObject* pSubject() const;
+    GRObject* pSubject() const { return sharedView_ ? sharedView_->pSubject() : nullptr; }
 
 private:
     GRSharedView* sharedView_ = nullptr;

@@ -144,6 +144,7 @@ public:
 
 private:
     long stretchMargin();
+    void positionByRuns(int d);
     bool findInXIndex(long x, std::size_t& slot, GRDListOb*& after);
 
     struct XEntry {
