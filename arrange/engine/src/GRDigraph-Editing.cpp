@@ -26,6 +26,23 @@ void append(GRDList* list, GRObject* object)
     list->addIntoDList(list->pLastDListOb(), object);
 }
 
+// Reconnects the copies' paths and sets their drawing order; the lists asked
+// for are given the copies.
+void settleCopies(GRDigraph* copies, GRDList* newNodes, GRDList* newEdges)
+{
+    copies->connectDisconnectedPaths();
+    copies->disconnectConnectedPaths();
+    copies->setDrawingOrder();
+    if (newNodes) {
+        newNodes->deleteAllFromDList();
+        newNodes->copyDList(copies->pNodeDList());
+    }
+    if (newEdges) {
+        newEdges->deleteAllFromDList();
+        newEdges->copyDList(copies->pEdgeDList());
+    }
+}
+
 // Calls visit(edge, fromIn, toIn) for each listed edge, saying which of its
 // ends are among the nodes; the nodes' touched marks are cleared again after.
 template <class Visit> void forEachEdgeAt(GRDList& edges, GRDList& nodes, Visit visit)
@@ -228,17 +245,7 @@ void GRDigraph::duplicate(GRDList* nodes, GRDList* edges, GRDList* newNodes, GRD
         copies->sumOfWidthsAndHeights(widths, heights);
         copies->move(widths / (2 * count), -heights / (2 * count));
     }
-    copies->connectDisconnectedPaths();
-    copies->disconnectConnectedPaths();
-    copies->setDrawingOrder();
-    if (newNodes) {
-        newNodes->deleteAllFromDList();
-        newNodes->copyDList(copies->pNodeDList());
-    }
-    if (newEdges) {
-        newEdges->deleteAllFromDList();
-        newEdges->copyDList(copies->pEdgeDList());
-    }
+    settleCopies(copies, newNodes, newEdges);
     moveDigraph(copies);
     yield();
     delete copies;
@@ -278,17 +285,7 @@ void GRDigraph::paste(GRDigraph* clip, long x, long y, GRDList* newNodes, GRDLis
     GRDigraph* copies = newDigraph();
     copies->vCopy(clip);
     copies->moveTo(x, y);
-    copies->connectDisconnectedPaths();
-    copies->disconnectConnectedPaths();
-    copies->setDrawingOrder();
-    if (newNodes) {
-        newNodes->deleteAllFromDList();
-        newNodes->copyDList(copies->pNodeDList());
-    }
-    if (newEdges) {
-        newEdges->deleteAllFromDList();
-        newEdges->copyDList(copies->pEdgeDList());
-    }
+    settleCopies(copies, newNodes, newEdges);
     std::vector<GREdge*> reattaching;
     for (GREdge* edge : GRDListObjects<GREdge>(*copies->pDisconnectedEdgeDList()))
         reattaching.push_back(edge);

@@ -26,7 +26,8 @@ int GRHNode::computeBarycenter(int d, int usePorts, int o)
 {
     if (o == -1)
         o = d;
-    GRNode* node = pNode();
+    // pNode, inline: every sweep asks each node.
+    GRNode* node = static_cast<GRNode*>(pSubject());
     if (!node || d < 0 || d > 2 || o < 0 || o > 2)
         return 0;
     const GRHConstraint* constraint = static_cast<const GRHConstraint*>(pQueryConstraint());

@@ -44,6 +44,17 @@ inline GRHLevel* levelOf(GRNode* node)
     return view ? view->pHLevel() : nullptr;
 }
 
+// The node in a cell of a list of nodes, and its layered view.
+inline GRNode* nodeOf(GRDListOb* cell)
+{
+    return static_cast<GRNode*>(cell->pObject());
+}
+
+inline GRHNode* viewAt(GRDListOb* cell)
+{
+    return viewOf(nodeOf(cell));
+}
+
 // The two halves of a size: the lower (left, bottom) half is the floor, the
 // upper half takes the odd unit.
 inline long lowHalf(long size)

@@ -560,44 +560,53 @@ void GRODigraph::findRowsAndCreateSegments(GRNode* node, GRRow* row)
 
 // ---- Box sizes ----
 
-long GRODigraph::computeFrameRowsBottom(GRNode* node)
+namespace {
+
+// The frame lines on one side of a box: those that fit in its half of the
+// part `rest` the box's own lines leave over (the larger half when `larger`),
+// and one more.
+long frameLinesBeside(long rest, long spacing, bool larger)
+{
+    return (larger ? rest - rest / 2 : rest / 2) / spacing + 1;
+}
+
+long frameRows(GROTailor* tailor, GRNode* node, bool bottom)
 {
     if (!node || node->isPathNode())
         return 0;
-    GROTailor* tailor = pOTailor();
     const long s = tailor->rowSpacing();
     const long overlap = 2 * tailor->minRowOverlap();
-    const long t = (node->height() - overlap) % s + overlap;
-    return (t - t / 2) / s + 1;
+    return frameLinesBeside((node->height() - overlap) % s + overlap, s, bottom);
+}
+
+long frameColumns(GRODigraph* digraph, GRNode* node, bool right)
+{
+    if (!node || node->isPathNode())
+        return 0;
+    const long c = digraph->pOTailor()->columnSpacing();
+    return frameLinesBeside(node->width() - (digraph->computeRectColumnsBySpacing(node) - 1) * c, c, right);
+}
+
+} // namespace
+
+long GRODigraph::computeFrameRowsBottom(GRNode* node)
+{
+    return frameRows(pOTailor(), node, true);
 }
 
 long GRODigraph::computeFrameRowsTop(GRNode* node)
 {
-    if (!node || node->isPathNode())
-        return 0;
-    GROTailor* tailor = pOTailor();
-    const long s = tailor->rowSpacing();
-    const long overlap = 2 * tailor->minRowOverlap();
-    const long t = (node->height() - overlap) % s + overlap;
-    return (t / 2) / s + 1;
+    return frameRows(pOTailor(), node, false);
 }
 
 long GRODigraph::computeFrameColumnsLeft(GRNode* node)
 {
-    if (!node || node->isPathNode())
-        return 0;
-    const long c = pOTailor()->columnSpacing();
-    const long r = node->width() - (computeRectColumnsBySpacing(node) - 1) * c;
-    return (r / 2) / c + 1;
+    return frameColumns(this, node, false);
 }
 
 long GRODigraph::computeFrameColumnsRight(GRNode* node)
 {
-    if (!node || node->isPathNode())
-        return 0;
-    const long c = pOTailor()->columnSpacing();
-    const long r = node->width() - (computeRectColumnsBySpacing(node) - 1) * c;
-    return (r - r / 2) / c + 1;
+    return frameColumns(this, node, true);
 }
 
 long GRODigraph::computeRectRowsBySpacing(GRNode* node)
