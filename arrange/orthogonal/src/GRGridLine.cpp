@@ -158,18 +158,8 @@ GRColumn::GRColumn(GRGrid* grid)
 {
 }
 
-GRColumn::GRColumn(const GRColumn& other)
-    : GRGridLine(other)
-    , x_(other.x_)
-{
-}
-
-GRColumn& GRColumn::operator=(const GRColumn& other)
-{
-    GRGridLine::operator=(other);
-    x_ = other.x_;
-    return *this;
-}
+GRColumn::GRColumn(const GRColumn&) = default;
+GRColumn& GRColumn::operator=(const GRColumn&) = default;
 
 GRColumn::~GRColumn() = default;
 

@@ -141,6 +141,22 @@ long levelConflictDigraph(GRDigraph* conflicts, bool pullUp)
     return last - first + 1;
 }
 
+// Appends each segment that runs along the lines to the line of its conflict
+// node's level; `lines` starts at the first level.
+template <class Line, class Runs>
+void addSegmentsIntoLines(GRDList* segments, Line** lines, long firstLevel, Runs runsAlong)
+{
+    for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
+        GRNode* node = conflictNodeOf(segment);
+        if (!runsAlong(segment) || !node)
+            continue;
+        Line* line = lines[levelOf(node) - firstLevel];
+        segment->pGridLine(line);
+        line->pSegmentDList()->addIntoDList(line->pSegmentDList()->pLastDListOb(), segment);
+    }
+}
+
 template <class Line> void sortLineSegments(GRBinTree* lines, GRBinTree* crossingLines)
 {
     GRGridSegmentSort sorter(crossingLines);
@@ -388,28 +404,12 @@ void GRGrid::assignNewColumns(GRColumn** columns, long count)
 
 void GRGrid::addSegmentsIntoRows(GRDList* segments, GRRow** rows, long firstLevel)
 {
-    for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
-        GRNode* node = conflictNodeOf(segment);
-        if (!segment->horizontal() || !node)
-            continue;
-        GRRow* row = rows[levelOf(node) - firstLevel];
-        segment->pGridLine(row);
-        row->pSegmentDList()->addIntoDList(row->pSegmentDList()->pLastDListOb(), segment);
-    }
+    addSegmentsIntoLines(segments, rows, firstLevel, [](GRGridSegment* segment) { return segment->horizontal(); });
 }
 
 void GRGrid::addSegmentsIntoColumns(GRDList* segments, GRColumn** columns, long firstLevel)
 {
-    for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
-        GRNode* node = conflictNodeOf(segment);
-        if (!segment->vertical() || !node)
-            continue;
-        GRColumn* column = columns[levelOf(node) - firstLevel];
-        segment->pGridLine(column);
-        column->pSegmentDList()->addIntoDList(column->pSegmentDList()->pLastDListOb(), segment);
-    }
+    addSegmentsIntoLines(segments, columns, firstLevel, [](GRGridSegment* segment) { return segment->vertical(); });
 }
 
 void GRGrid::sortSegmentsInRows()
