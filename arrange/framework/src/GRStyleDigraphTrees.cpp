@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -499,6 +500,32 @@ void GRStyleDigraph::expandTrees()
     progress(5);
 }
 
+namespace {
+
+// Adds to the node's gateway-edge list each edge of the tree's partly
+// connected list that has the node at an unconnected end, skipping those
+// already listed (as noted in listed).
+void collectGatewayEdges(GRDigraph* tree, GRNode* node, std::unordered_set<GREdge*>& listed)
+{
+    GRDList* gatewayEdges = node->pStyleNode()->pGatewayEdgeDList();
+    for (GREdge* edge : GRDListObjects<GREdge>(*tree->pDisconnectedEdgeDList())) {
+        const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
+        const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
+        if ((atFrom || atTo) && listed.insert(edge).second)
+            gatewayEdges->addIntoDList(gatewayEdges->pLastDListOb(), edge);
+    }
+}
+
+std::unordered_set<GREdge*> listedGatewayEdges(GRNode* node)
+{
+    std::unordered_set<GREdge*> listed;
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pStyleNode()->pGatewayEdgeDList()))
+        listed.insert(edge);
+    return listed;
+}
+
+} // namespace
+
 void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
 {
     GRDigraph* digraph = pDigraph();
@@ -506,6 +533,10 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
     gateways->deleteAllFromDList();
     if (!digraph || !reducedDigraphs)
         return;
+    // Marks instead of list searches: a node that many trees hang from is
+    // listed once, and each of its gateway edges once, at the cost of one
+    // look at each.
+    std::unordered_map<GRNode*, std::unordered_set<GREdge*>> edgesAt;
     for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reducedDigraphs)) {
         GRStyleDigraph* view = styleDigraphOf(tree);
         GREdge* gateway = view ? view->findGatewayEdge() : nullptr;
@@ -518,8 +549,14 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
             node = gateway->pToNode();
         if (!node)
             continue;
-        view->findGatewayEdgesAtNode(node);
-        gateways->setAddIntoDList(gateways->pLastDListOb(), node);
+        auto [at, first] = edgesAt.try_emplace(node);
+        if (node->pStyleNode()) {
+            if (first)
+                at->second = listedGatewayEdges(node);
+            collectGatewayEdges(tree, node, at->second);
+        }
+        if (first)
+            gateways->addIntoDList(gateways->pLastDListOb(), node);
     }
     sortGatewayNodeDList();
     yield();
@@ -528,16 +565,10 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
 void GRStyleDigraph::findGatewayEdgesAtNode(GRNode* node)
 {
     GRDigraph* digraph = pDigraph();
-    GRStyleNode* view = node ? node->pStyleNode() : nullptr;
-    if (!digraph || !view)
+    if (!digraph || !node || !node->pStyleNode())
         return;
-    GRDList* gatewayEdges = view->pGatewayEdgeDList();
-    for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pDisconnectedEdgeDList())) {
-        const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
-        const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
-        if (atFrom || atTo)
-            gatewayEdges->setAddIntoDList(gatewayEdges->pLastDListOb(), edge);
-    }
+    std::unordered_set<GREdge*> listed = listedGatewayEdges(node);
+    collectGatewayEdges(digraph, node, listed);
 }
 
 void GRStyleDigraph::sortGatewayNodeDList()
