@@ -100,12 +100,12 @@ void dot(benchmark::State& state)
 
 } // namespace
 
-// 5,000 nodes take minutes in high quality: only with the long runs.
+// 5,000 and 10,000 nodes take minutes: only with the long runs.
 BENCHMARK(layered)
     ->Apply([](benchmark::internal::Benchmark* benchmark) {
         benchmark->ArgsProduct({{100, 1000}, {0, 1}});
         if (sparse::longRuns())
-            benchmark->ArgsProduct({{5000}, {0, 1}});
+            benchmark->ArgsProduct({{5000, 10000}, {0, 1}});
     })
     ->ArgNames({"nodes", "highQuality"})
     ->Unit(benchmark::kMillisecond);

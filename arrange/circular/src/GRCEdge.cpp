@@ -23,18 +23,8 @@ GRCEdge::GRCEdge(GRSharedView* sharedView)
 {
 }
 
-GRCEdge::GRCEdge(const GRCEdge& other)
-    : GRStyleEdge(other)
-    , inOrOut_(other.inOrOut_)
-{
-}
-
-GRCEdge& GRCEdge::operator=(const GRCEdge& other)
-{
-    GRStyleEdge::operator=(other);
-    inOrOut_ = other.inOrOut_;
-    return *this;
-}
+GRCEdge::GRCEdge(const GRCEdge&) = default;
+GRCEdge& GRCEdge::operator=(const GRCEdge&) = default;
 
 GRCEdge::~GRCEdge() = default;
 

@@ -17,26 +17,11 @@ GRABO::GRABO(GRDigraph* digraph)
     aboCalculator_ = newABOCalculator(digraph);
 }
 
-GRABO::GRABO(const GRABO& other)
-    : GRObject()
-{
-    GRABOmemberCopy(other);
-}
-
-GRABO& GRABO::operator=(const GRABO& other)
-{
-    GRABOmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRABO, GRObject());
 
 GRABO::~GRABO()
 {
     delete aboCalculator_;
-}
-
-void GRABO::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRABO::GRABOmemberCopy(const GRABO& other)

@@ -12,22 +12,7 @@ GRABOCalculator::GRABOCalculator(GRDigraph* digraph)
 {
 }
 
-GRABOCalculator::GRABOCalculator(const GRABOCalculator& other)
-    : GRObject()
-{
-    GRABOCalculatormemberCopy(other);
-}
-
-GRABOCalculator& GRABOCalculator::operator=(const GRABOCalculator& other)
-{
-    GRABOCalculatormemberCopy(other);
-    return *this;
-}
-
-void GRABOCalculator::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRABOCalculator, GRObject());
 
 void GRABOCalculator::GRABOCalculatormemberCopy(const GRABOCalculator& other)
 {
@@ -48,22 +33,7 @@ GRABOwEarDecomp::GRABOwEarDecomp(GRDigraph* digraph)
 {
 }
 
-GRABOwEarDecomp::GRABOwEarDecomp(const GRABOwEarDecomp& other)
-    : GRABOCalculator(nullptr)
-{
-    GRABOwEarDecompmemberCopy(other);
-}
-
-GRABOwEarDecomp& GRABOwEarDecomp::operator=(const GRABOwEarDecomp& other)
-{
-    GRABOwEarDecompmemberCopy(other);
-    return *this;
-}
-
-void GRABOwEarDecomp::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRABOwEarDecomp, GRABOCalculator(nullptr));
 
 void GRABOwEarDecomp::GRABOwEarDecompmemberCopy(const GRABOwEarDecomp& other)
 {

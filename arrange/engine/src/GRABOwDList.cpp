@@ -31,22 +31,7 @@ GRABOwDList::GRABOwDList(GRDigraph* digraph)
 {
 }
 
-GRABOwDList::GRABOwDList(const GRABOwDList& other)
-    : GRABOwEarDecomp(nullptr)
-{
-    GRABOwDListmemberCopy(other);
-}
-
-GRABOwDList& GRABOwDList::operator=(const GRABOwDList& other)
-{
-    GRABOwDListmemberCopy(other);
-    return *this;
-}
-
-void GRABOwDList::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRABOwDList, GRABOwEarDecomp(nullptr));
 
 void GRABOwDList::GRABOwDListmemberCopy(const GRABOwDList& other)
 {

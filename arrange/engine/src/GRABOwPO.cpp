@@ -12,26 +12,11 @@ GRABOwPO::GRABOwPO(GRDigraph* digraph)
 {
 }
 
-GRABOwPO::GRABOwPO(const GRABOwPO& other)
-    : GRABOwEarDecomp(nullptr)
-{
-    GRABOwPOmemberCopy(other);
-}
-
-GRABOwPO& GRABOwPO::operator=(const GRABOwPO& other)
-{
-    GRABOwPOmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRABOwPO, GRABOwEarDecomp(nullptr));
 
 GRABOwPO::~GRABOwPO()
 {
     delete poDigraph_;
-}
-
-void GRABOwPO::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRABOwPO::GRABOwPOmemberCopy(const GRABOwPO& other)

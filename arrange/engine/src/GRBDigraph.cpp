@@ -45,27 +45,12 @@ template <class Visit> void forEachExistingView(GRSharedView* shared, Visit visi
 
 GRBDigraph::GRBDigraph() = default;
 
-GRBDigraph::GRBDigraph(const GRBDigraph& other)
-    : GRObject()
-{
-    GRBDigraphmemberCopy(other);
-}
-
-GRBDigraph& GRBDigraph::operator=(const GRBDigraph& other)
-{
-    GRBDigraphmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRBDigraph, GRObject());
 
 GRBDigraph::~GRBDigraph()
 {
     GRBDigraph::emptyTopology();
     GRBDigraph::emptyContents();
-}
-
-void GRBDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRBDigraph::GRBDigraphmemberCopy(const GRBDigraph& other)

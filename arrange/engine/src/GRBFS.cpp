@@ -11,22 +11,7 @@ GRBFS::GRBFS(GRDigraph* digraph, int seedMode, int topological)
 {
 }
 
-GRBFS::GRBFS(const GRBFS& other)
-    : GRTraversal()
-{
-    GRBFSmemberCopy(other);
-}
-
-GRBFS& GRBFS::operator=(const GRBFS& other)
-{
-    GRBFSmemberCopy(other);
-    return *this;
-}
-
-void GRBFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRBFS, GRTraversal());
 
 void GRBFS::GRBFSmemberCopy(const GRBFS& other)
 {

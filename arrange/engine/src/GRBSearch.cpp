@@ -5,26 +5,11 @@
 
 #include <cstdlib>
 
-GRBSearch::GRBSearch(const GRBSearch& other)
-    : GRObject()
-{
-    GRBSearchmemberCopy(other);
-}
-
-GRBSearch& GRBSearch::operator=(const GRBSearch& other)
-{
-    GRBSearchmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRBSearch, GRObject());
 
 GRBSearch::~GRBSearch()
 {
     empty();
-}
-
-void GRBSearch::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRBSearch::GRBSearchmemberCopy(const GRBSearch&)

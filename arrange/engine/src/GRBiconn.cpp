@@ -31,17 +31,7 @@ GRBiconn::GRBiconn(GRDigraph* digraph, int seedMode)
 {
 }
 
-GRBiconn::GRBiconn(const GRBiconn& other)
-    : GRDFS()
-{
-    GRBiconnmemberCopy(other);
-}
-
-GRBiconn& GRBiconn::operator=(const GRBiconn& other)
-{
-    GRBiconnmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRBiconn, GRDFS());
 
 GRBiconn::~GRBiconn()
 {
@@ -62,11 +52,6 @@ GRBiconn::~GRBiconn()
         if (!node->isCutvertex())
             deleteTravInfos(node->pBiconnectedDigraph());
     }
-}
-
-void GRBiconn::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRBiconn::GRBiconnmemberCopy(const GRBiconn& other)

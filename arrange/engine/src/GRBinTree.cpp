@@ -10,26 +10,11 @@ GRBinTreeOb* treeCell(GRDListOb* cell)
 
 } // namespace
 
-GRBinTree::GRBinTree(const GRBinTree& other)
-    : GRDList()
-{
-    GRBinTreememberCopy(other);
-}
-
-GRBinTree& GRBinTree::operator=(const GRBinTree& other)
-{
-    GRBinTreememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRBinTree, GRDList());
 
 GRBinTree::~GRBinTree()
 {
     deleteAllFromBinTree();
-}
-
-void GRBinTree::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRBinTree::GRBinTreememberCopy(const GRBinTree& other)

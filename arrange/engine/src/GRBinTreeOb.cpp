@@ -6,28 +6,13 @@ GRBinTreeOb::GRBinTreeOb(GRObject* object)
 {
 }
 
-GRBinTreeOb::GRBinTreeOb(const GRBinTreeOb& other)
-    : GRDListOb()
-{
-    GRBinTreeObmemberCopy(other);
-}
-
-GRBinTreeOb& GRBinTreeOb::operator=(const GRBinTreeOb& other)
-{
-    GRBinTreeObmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRBinTreeOb, GRDListOb());
 
 GRBinTreeOb::~GRBinTreeOb()
 {
     left_ = nullptr;
     right_ = nullptr;
     parent_ = nullptr;
-}
-
-void GRBinTreeOb::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRBinTreeOb::GRBinTreeObmemberCopy(const GRBinTreeOb&)

@@ -1,22 +1,7 @@
 #include "gr/GRCache.h"
 #include "gr/GRCopy.h"
 
-GRCache::GRCache(const GRCache& other)
-    : GRObject()
-{
-    GRCachememberCopy(other);
-}
-
-GRCache& GRCache::operator=(const GRCache& other)
-{
-    GRCachememberCopy(other);
-    return *this;
-}
-
-void GRCache::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRCache, GRObject());
 
 void GRCache::GRCachememberCopy(const GRCache& other)
 {

@@ -11,26 +11,11 @@ GRClusterBiconn::GRClusterBiconn(GRDigraph* blockTree)
 {
 }
 
-GRClusterBiconn::GRClusterBiconn(const GRClusterBiconn& other)
-    : GRDFS()
-{
-    GRClusterBiconnmemberCopy(other);
-}
-
-GRClusterBiconn& GRClusterBiconn::operator=(const GRClusterBiconn& other)
-{
-    GRClusterBiconnmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRClusterBiconn, GRDFS());
 
 GRClusterBiconn::~GRClusterBiconn()
 {
     deleteClusters();
-}
-
-void GRClusterBiconn::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRClusterBiconn::GRClusterBiconnmemberCopy(const GRClusterBiconn& other)

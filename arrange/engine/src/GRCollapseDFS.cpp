@@ -24,22 +24,7 @@ GRCollapseDFS::GRCollapseDFS(GRDigraph* recalculation)
 {
 }
 
-GRCollapseDFS::GRCollapseDFS(const GRCollapseDFS& other)
-    : GRDFS()
-{
-    GRCollapseDFSmemberCopy(other);
-}
-
-GRCollapseDFS& GRCollapseDFS::operator=(const GRCollapseDFS& other)
-{
-    GRCollapseDFSmemberCopy(other);
-    return *this;
-}
-
-void GRCollapseDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRCollapseDFS, GRDFS());
 
 void GRCollapseDFS::GRCollapseDFSmemberCopy(const GRCollapseDFS& other)
 {
@@ -62,22 +47,7 @@ GRDepCollapseDFS::GRDepCollapseDFS(GRDigraph* recalculation)
 {
 }
 
-GRDepCollapseDFS::GRDepCollapseDFS(const GRDepCollapseDFS& other)
-    : GRDFS()
-{
-    GRDepCollapseDFSmemberCopy(other);
-}
-
-GRDepCollapseDFS& GRDepCollapseDFS::operator=(const GRDepCollapseDFS& other)
-{
-    GRDepCollapseDFSmemberCopy(other);
-    return *this;
-}
-
-void GRDepCollapseDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRDepCollapseDFS, GRDFS());
 
 void GRDepCollapseDFS::GRDepCollapseDFSmemberCopy(const GRDepCollapseDFS& other)
 {
@@ -100,22 +70,7 @@ GRExpandDFS::GRExpandDFS(GRDigraph* recalculation)
 {
 }
 
-GRExpandDFS::GRExpandDFS(const GRExpandDFS& other)
-    : GRDFS()
-{
-    GRExpandDFSmemberCopy(other);
-}
-
-GRExpandDFS& GRExpandDFS::operator=(const GRExpandDFS& other)
-{
-    GRExpandDFSmemberCopy(other);
-    return *this;
-}
-
-void GRExpandDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRExpandDFS, GRDFS());
 
 void GRExpandDFS::GRExpandDFSmemberCopy(const GRExpandDFS& other)
 {
@@ -138,22 +93,7 @@ GRFHCCollapseDFS::GRFHCCollapseDFS(GRDigraph* recalculation)
 {
 }
 
-GRFHCCollapseDFS::GRFHCCollapseDFS(const GRFHCCollapseDFS& other)
-    : GRDFS()
-{
-    GRFHCCollapseDFSmemberCopy(other);
-}
-
-GRFHCCollapseDFS& GRFHCCollapseDFS::operator=(const GRFHCCollapseDFS& other)
-{
-    GRFHCCollapseDFSmemberCopy(other);
-    return *this;
-}
-
-void GRFHCCollapseDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRFHCCollapseDFS, GRDFS());
 
 void GRFHCCollapseDFS::GRFHCCollapseDFSmemberCopy(const GRFHCCollapseDFS& other)
 {
@@ -178,22 +118,7 @@ GRFileCollapseDFS::GRFileCollapseDFS(GRDigraph* recalculation, GRDList* nodes)
         nodes_.copyDList(nodes);
 }
 
-GRFileCollapseDFS::GRFileCollapseDFS(const GRFileCollapseDFS& other)
-    : GRDFS()
-{
-    GRFileCollapseDFSmemberCopy(other);
-}
-
-GRFileCollapseDFS& GRFileCollapseDFS::operator=(const GRFileCollapseDFS& other)
-{
-    GRFileCollapseDFSmemberCopy(other);
-    return *this;
-}
-
-void GRFileCollapseDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRFileCollapseDFS, GRDFS());
 
 void GRFileCollapseDFS::GRFileCollapseDFSmemberCopy(const GRFileCollapseDFS& other)
 {

@@ -15,17 +15,7 @@ GRConn::GRConn(GRDigraph* digraph, int seedMode)
 {
 }
 
-GRConn::GRConn(const GRConn& other)
-    : GRDFS()
-{
-    GRConnmemberCopy(other);
-}
-
-GRConn& GRConn::operator=(const GRConn& other)
-{
-    GRConnmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRConn, GRDFS());
 
 GRConn::~GRConn()
 {
@@ -38,11 +28,6 @@ GRConn::~GRConn()
         if (GRDigraph* component = node->pConnectedDigraph())
             deleteTravInfos(component);
     }
-}
-
-void GRConn::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRConn::GRConnmemberCopy(const GRConn& other)

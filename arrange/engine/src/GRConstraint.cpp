@@ -8,24 +8,9 @@ GRConstraint::GRConstraint(GRDigraph* digraph)
 {
 }
 
-GRConstraint::GRConstraint(const GRConstraint& other)
-    : GRUpdateOwner(nullptr)
-{
-    GRConstraintmemberCopy(other);
-}
-
-GRConstraint& GRConstraint::operator=(const GRConstraint& other)
-{
-    GRConstraintmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRConstraint, GRUpdateOwner(nullptr));
 
 GRConstraint::~GRConstraint() = default;
-
-void GRConstraint::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRConstraint::GRConstraintmemberCopy(const GRConstraint& other)
 {

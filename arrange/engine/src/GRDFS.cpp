@@ -11,22 +11,7 @@ GRDFS::GRDFS(GRDigraph* digraph, int seedMode, int topological)
 {
 }
 
-GRDFS::GRDFS(const GRDFS& other)
-    : GRTraversal()
-{
-    GRDFSmemberCopy(other);
-}
-
-GRDFS& GRDFS::operator=(const GRDFS& other)
-{
-    GRDFSmemberCopy(other);
-    return *this;
-}
-
-void GRDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRDFS, GRTraversal());
 
 void GRDFS::GRDFSmemberCopy(const GRDFS& other)
 {

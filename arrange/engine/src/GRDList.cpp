@@ -3,26 +3,11 @@
 
 #include <atomic>
 
-GRDList::GRDList(const GRDList& other)
-    : GRObject()
-{
-    GRDListmemberCopy(other);
-}
-
-GRDList& GRDList::operator=(const GRDList& other)
-{
-    GRDListmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRDList, GRObject());
 
 GRDList::~GRDList()
 {
     deleteAllFromDList();
-}
-
-void GRDList::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRDList::GRDListmemberCopy(const GRDList& other)

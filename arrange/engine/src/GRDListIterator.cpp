@@ -13,22 +13,7 @@ GRDListIterator::GRDListIterator(GRDList* list, GRDListOb* cell)
 {
 }
 
-GRDListIterator::GRDListIterator(const GRDListIterator& other)
-    : GRObject()
-{
-    GRDListIteratormemberCopy(other);
-}
-
-GRDListIterator& GRDListIterator::operator=(const GRDListIterator& other)
-{
-    GRDListIteratormemberCopy(other);
-    return *this;
-}
-
-void GRDListIterator::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRDListIterator, GRObject());
 
 // A position belongs to one walk; copies start without one.
 void GRDListIterator::GRDListIteratormemberCopy(const GRDListIterator&)
@@ -70,22 +55,7 @@ GRSafeDListIterator::GRSafeDListIterator(GRDList* list, GRDListOb* cell)
     following_ = cell ? cell->pNextDListOb() : nullptr;
 }
 
-GRSafeDListIterator::GRSafeDListIterator(const GRSafeDListIterator& other)
-    : GRObject()
-{
-    GRSafeDListIteratormemberCopy(other);
-}
-
-GRSafeDListIterator& GRSafeDListIterator::operator=(const GRSafeDListIterator& other)
-{
-    GRSafeDListIteratormemberCopy(other);
-    return *this;
-}
-
-void GRSafeDListIterator::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRSafeDListIterator, GRObject());
 
 void GRSafeDListIterator::GRSafeDListIteratormemberCopy(const GRSafeDListIterator&)
 {

@@ -6,24 +6,9 @@ GRDListOb::GRDListOb(GRObject* object)
 {
 }
 
-GRDListOb::GRDListOb(const GRDListOb& other)
-    : GRObject()
-{
-    GRDListObmemberCopy(other);
-}
-
-GRDListOb& GRDListOb::operator=(const GRDListOb& other)
-{
-    GRDListObmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRDListOb, GRObject());
 
 GRDListOb::~GRDListOb() = default;
-
-void GRDListOb::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRDListOb::GRDListObmemberCopy(const GRDListOb& other)
 {

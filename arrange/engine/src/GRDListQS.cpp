@@ -4,22 +4,7 @@
 #include "gr/GRBinTree.h"
 #include "gr/GRDList.h"
 
-GRDListQS::GRDListQS(const GRDListQS& other)
-    : GRObject()
-{
-    GRDListQSmemberCopy(other);
-}
-
-GRDListQS& GRDListQS::operator=(const GRDListQS& other)
-{
-    GRDListQSmemberCopy(other);
-    return *this;
-}
-
-void GRDListQS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRDListQS, GRObject());
 
 void GRDListQS::GRDListQSmemberCopy(const GRDListQS& other)
 {

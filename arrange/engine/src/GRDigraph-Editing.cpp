@@ -26,6 +26,38 @@ void append(GRDList* list, GRObject* object)
     list->addIntoDList(list->pLastDListOb(), object);
 }
 
+// Reconnects the copies' paths and sets their drawing order; the lists asked
+// for are given the copies.
+void settleCopies(GRDigraph* copies, GRDList* newNodes, GRDList* newEdges)
+{
+    copies->connectDisconnectedPaths();
+    copies->disconnectConnectedPaths();
+    copies->setDrawingOrder();
+    if (newNodes) {
+        newNodes->deleteAllFromDList();
+        newNodes->copyDList(copies->pNodeDList());
+    }
+    if (newEdges) {
+        newEdges->deleteAllFromDList();
+        newEdges->copyDList(copies->pEdgeDList());
+    }
+}
+
+// Calls visit(edge, fromIn, toIn) for each listed edge, saying which of its
+// ends are among the nodes; the nodes' touched marks are cleared again after.
+template <class Visit> void forEachEdgeAt(GRDList& edges, GRDList& nodes, Visit visit)
+{
+    for (GRNode* node : GRDListObjects<GRNode>(nodes))
+        setTouched(node, true);
+    for (GREdge* edge : GRDListObjects<GREdge>(edges)) {
+        GRNode* from = edge->pFromNode();
+        GRNode* to = edge->pToNode();
+        visit(edge, from && isTouched(from), to && isTouched(to));
+    }
+    for (GRNode* node : GRDListObjects<GRNode>(nodes))
+        setTouched(node, false);
+}
+
 // Moves the listed objects that the predicate accepts behind the others, in the
 // order of the digraph's own list.
 template <class T, class Accept> void sortIntoOrderOf(GRDList* list, GRDList* order, Accept accept)
@@ -108,16 +140,10 @@ void GRDigraph::findEdgesBetweenNodes(GRDList* nodes, GRDList* result)
         return;
     result->deleteAllFromDList();
     markAllNodesUnTouched();
-    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-        setTouched(node, true);
-    for (GREdge* edge : GRDListObjects<GREdge>(*pEdgeDList())) {
-        GRNode* from = edge->pFromNode();
-        GRNode* to = edge->pToNode();
-        if (from && to && isTouched(from) && isTouched(to))
+    forEachEdgeAt(*pEdgeDList(), *nodes, [result](GREdge* edge, bool fromIn, bool toIn) {
+        if (fromIn && toIn)
             append(result, edge);
-    }
-    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-        setTouched(node, false);
+    });
 }
 
 void GRDigraph::prepareNodesToBeCut(GRDList* nodes, GRDList* result)
@@ -126,22 +152,14 @@ void GRDigraph::prepareNodesToBeCut(GRDList* nodes, GRDList* result)
         return;
     result->deleteAllFromDList();
     markAllNodesUnTouched();
-    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-        setTouched(node, true);
-    for (GREdge* edge : GRDListObjects<GREdge>(*pEdgeDList())) {
-        GRNode* from = edge->pFromNode();
-        GRNode* to = edge->pToNode();
-        const bool fromIn = from && isTouched(from);
-        const bool toIn = to && isTouched(to);
+    forEachEdgeAt(*pEdgeDList(), *nodes, [result](GREdge* edge, bool fromIn, bool toIn) {
         if (fromIn && toIn)
             append(result, edge);
         else if (fromIn)
             edge->disconnect(1, 1);
         else if (toIn)
             edge->disconnect(2, 1);
-    }
-    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-        setTouched(node, false);
+    });
 }
 
 void GRDigraph::cut(GRDList* nodes, GRDList* edges, GRDigraph* clip)
@@ -227,17 +245,7 @@ void GRDigraph::duplicate(GRDList* nodes, GRDList* edges, GRDList* newNodes, GRD
         copies->sumOfWidthsAndHeights(widths, heights);
         copies->move(widths / (2 * count), -heights / (2 * count));
     }
-    copies->connectDisconnectedPaths();
-    copies->disconnectConnectedPaths();
-    copies->setDrawingOrder();
-    if (newNodes) {
-        newNodes->deleteAllFromDList();
-        newNodes->copyDList(copies->pNodeDList());
-    }
-    if (newEdges) {
-        newEdges->deleteAllFromDList();
-        newEdges->copyDList(copies->pEdgeDList());
-    }
+    settleCopies(copies, newNodes, newEdges);
     moveDigraph(copies);
     yield();
     delete copies;
@@ -277,17 +285,7 @@ void GRDigraph::paste(GRDigraph* clip, long x, long y, GRDList* newNodes, GRDLis
     GRDigraph* copies = newDigraph();
     copies->vCopy(clip);
     copies->moveTo(x, y);
-    copies->connectDisconnectedPaths();
-    copies->disconnectConnectedPaths();
-    copies->setDrawingOrder();
-    if (newNodes) {
-        newNodes->deleteAllFromDList();
-        newNodes->copyDList(copies->pNodeDList());
-    }
-    if (newEdges) {
-        newEdges->deleteAllFromDList();
-        newEdges->copyDList(copies->pEdgeDList());
-    }
+    settleCopies(copies, newNodes, newEdges);
     std::vector<GREdge*> reattaching;
     for (GREdge* edge : GRDListObjects<GREdge>(*copies->pDisconnectedEdgeDList()))
         reattaching.push_back(edge);

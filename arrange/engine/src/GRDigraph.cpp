@@ -33,11 +33,7 @@ GRDigraph::GRDigraph(GRDigraph& other)
     GRDigraphmemberCopy(other);
 }
 
-GRDigraph& GRDigraph::operator=(GRDigraph& other)
-{
-    GRDigraphmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE_FROM(GRDigraph, GRDigraph&);
 
 GRDigraph::~GRDigraph()
 {
@@ -46,11 +42,6 @@ GRDigraph::~GRDigraph()
         navigationMgr_->removeDigraph(this);
     emptyTopology();
     emptyContents();
-}
-
-void GRDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRDigraph::GRDigraphinit(GRNavigationMgr* manager, int style)

@@ -37,7 +37,10 @@ void scaleDigraphThrough(GRDigraph* digraph, GRTransform* transform)
     digraph->pFrameBoundingRect()->scale(transform);
 }
 
-void tellStyleViewsOfMove(GRDigraph* digraph, GRDigraph* from)
+namespace {
+
+// Calls visit on each style view the digraph already has, of an installed style.
+template <class Visit> void forEachStyleView(GRDigraph* digraph, Visit visit)
 {
     GRSharedView* shared = digraph->pSharedView();
     if (!shared)
@@ -46,8 +49,15 @@ void tellStyleViewsOfMove(GRDigraph* digraph, GRDigraph* from)
         if (!IsLayoutStyleInstalled(style))
             continue;
         if (auto* view = static_cast<GRStyleDigraph*>(shared->pQueryStyleView(style)))
-            view->moveDigraph(from);
+            visit(view);
     }
+}
+
+} // namespace
+
+void tellStyleViewsOfMove(GRDigraph* digraph, GRDigraph* from)
+{
+    forEachStyleView(digraph, [from](GRStyleDigraph* view) { view->moveDigraph(from); });
 }
 
 void copyStyleAttributes(GRDigraph* digraph, GRDigraph* from)
@@ -69,15 +79,7 @@ void copyStyleAttributes(GRDigraph* digraph, GRDigraph* from)
 
 void initDigraphOfConnectedDigraphs(GRDigraph* owner, GRDigraph*)
 {
-    GRSharedView* shared = owner->pSharedView();
-    if (!shared)
-        return;
-    for (int style = 0; style < GRSharedView::styleCount; ++style) {
-        if (!IsLayoutStyleInstalled(style))
-            continue;
-        if (auto* view = static_cast<GRStyleDigraph*>(shared->pQueryStyleView(style)))
-            view->initDigraphOfConnectedDigraphs();
-    }
+    forEachStyleView(owner, [](GRStyleDigraph* view) { view->initDigraphOfConnectedDigraphs(); });
 }
 
 int styleValidTopology(GRDigraph* digraph)

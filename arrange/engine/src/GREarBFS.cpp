@@ -11,22 +11,7 @@ GREarBFS::GREarBFS(GRDigraph* digraph, int seedMode, int topological, GRDList* s
 {
 }
 
-GREarBFS::GREarBFS(const GREarBFS& other)
-    : GRSeedBFS(nullptr, static_cast<GRDList*>(nullptr), 2, 0)
-{
-    GREarBFSmemberCopy(other);
-}
-
-GREarBFS& GREarBFS::operator=(const GREarBFS& other)
-{
-    GREarBFSmemberCopy(other);
-    return *this;
-}
-
-void GREarBFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GREarBFS, GRSeedBFS(nullptr, static_cast<GRDList*>(nullptr), 2, 0));
 
 void GREarBFS::GREarBFSmemberCopy(const GREarBFS& other)
 {

@@ -13,22 +13,7 @@ GREarDFS::GREarDFS(GRDigraph* digraph)
 {
 }
 
-GREarDFS::GREarDFS(const GREarDFS& other)
-    : GRBiconn(nullptr, 2)
-{
-    GREarDFSmemberCopy(other);
-}
-
-GREarDFS& GREarDFS::operator=(const GREarDFS& other)
-{
-    GREarDFSmemberCopy(other);
-    return *this;
-}
-
-void GREarDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GREarDFS, GRBiconn(nullptr, 2));
 
 void GREarDFS::GREarDFSmemberCopy(const GREarDFS& other)
 {

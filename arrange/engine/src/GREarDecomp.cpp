@@ -18,27 +18,12 @@ GREarDecomp::GREarDecomp(GRDigraph* digraph)
     earTraversal_ = newEarTraversal(digraph);
 }
 
-GREarDecomp::GREarDecomp(const GREarDecomp& other)
-    : GRObject()
-{
-    GREarDecompmemberCopy(other);
-}
-
-GREarDecomp& GREarDecomp::operator=(const GREarDecomp& other)
-{
-    GREarDecompmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GREarDecomp, GRObject());
 
 GREarDecomp::~GREarDecomp()
 {
     deleteEars();
     delete earTraversal_;
-}
-
-void GREarDecomp::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GREarDecomp::GREarDecompmemberCopy(const GREarDecomp& other)

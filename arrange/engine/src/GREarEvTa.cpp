@@ -11,22 +11,7 @@ GREarEvTa::GREarEvTa(GRDigraph* digraph)
 {
 }
 
-GREarEvTa::GREarEvTa(const GREarEvTa& other)
-    : GREarDFS(nullptr)
-{
-    GREarEvTamemberCopy(other);
-}
-
-GREarEvTa& GREarEvTa::operator=(const GREarEvTa& other)
-{
-    GREarEvTamemberCopy(other);
-    return *this;
-}
-
-void GREarEvTa::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GREarEvTa, GREarDFS(nullptr));
 
 void GREarEvTa::GREarEvTamemberCopy(const GREarEvTa& other)
 {

@@ -27,11 +27,7 @@ GREdge::GREdge(GREdge& other)
     GREdgememberCopy(other);
 }
 
-GREdge& GREdge::operator=(GREdge& other)
-{
-    GREdgememberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE_FROM(GREdge, GREdge&);
 
 GREdge::~GREdge()
 {
@@ -51,11 +47,6 @@ GREdge::~GREdge()
     gr::forget(disconnectedCell_);
     delete childPathDigraph_;
     pSharedView(nullptr);
-}
-
-void GREdge::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GREdge::GREdgeinit()

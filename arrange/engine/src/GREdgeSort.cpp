@@ -6,22 +6,7 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 
-GREdgeSort::GREdgeSort(const GREdgeSort& other)
-    : GRDListQS()
-{
-    GREdgeSortmemberCopy(other);
-}
-
-GREdgeSort& GREdgeSort::operator=(const GREdgeSort& other)
-{
-    GREdgeSortmemberCopy(other);
-    return *this;
-}
-
-void GREdgeSort::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GREdgeSort, GRDListQS());
 
 void GREdgeSort::GREdgeSortmemberCopy(const GREdgeSort& other)
 {
@@ -54,22 +39,7 @@ int GREdgeSort::sortOutEdges(GRNode* node)
     return qsortDList(node ? node->pOutEdgeDList() : nullptr);
 }
 
-GRLongEdgeSort::GRLongEdgeSort(const GRLongEdgeSort& other)
-    : GREdgeSort()
-{
-    GRLongEdgeSortmemberCopy(other);
-}
-
-GRLongEdgeSort& GRLongEdgeSort::operator=(const GRLongEdgeSort& other)
-{
-    GRLongEdgeSortmemberCopy(other);
-    return *this;
-}
-
-void GRLongEdgeSort::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRLongEdgeSort, GREdgeSort());
 
 void GRLongEdgeSort::GRLongEdgeSortmemberCopy(const GRLongEdgeSort& other)
 {

@@ -6,24 +6,9 @@ GRExpert::GRExpert(GRDigraph* digraph)
 {
 }
 
-GRExpert::GRExpert(const GRExpert& other)
-    : GRUpdateOwner(nullptr)
-{
-    GRExpertmemberCopy(other);
-}
-
-GRExpert& GRExpert::operator=(const GRExpert& other)
-{
-    GRExpertmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRExpert, GRUpdateOwner(nullptr));
 
 GRExpert::~GRExpert() = default;
-
-void GRExpert::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRExpert::GRExpertmemberCopy(const GRExpert& other)
 {

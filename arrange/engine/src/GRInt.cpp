@@ -7,22 +7,7 @@ GRInt::GRInt(long value)
 {
 }
 
-GRInt::GRInt(const GRInt& other)
-    : GRObject()
-{
-    GRIntmemberCopy(other);
-}
-
-GRInt& GRInt::operator=(const GRInt& other)
-{
-    GRIntmemberCopy(other);
-    return *this;
-}
-
-void GRInt::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRInt, GRObject());
 
 void GRInt::GRIntmemberCopy(const GRInt& other)
 {

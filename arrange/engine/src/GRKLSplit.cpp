@@ -11,20 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-GRKLSplitInfo::GRKLSplitInfo(const GRKLSplitInfo&)
-    : GRObject()
-{
-}
-
-GRKLSplitInfo& GRKLSplitInfo::operator=(const GRKLSplitInfo&)
-{
-    return *this;
-}
-
-void GRKLSplitInfo::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRKLSplitInfo, GRObject());
 
 void GRKLSplitInfo::GRKLSplitInfomemberCopy(const GRKLSplitInfo&)
 {
@@ -97,19 +84,11 @@ GRKLSplit::GRKLSplit(const GRKLSplit&)
 {
 }
 
-GRKLSplit& GRKLSplit::operator=(const GRKLSplit&)
-{
-    return *this;
-}
+GR_ASSIGN_DEFINE(GRKLSplit);
 
 GRKLSplit::~GRKLSplit()
 {
     release();
-}
-
-void GRKLSplit::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRKLSplit::GRKLSplitmemberCopy(const GRKLSplit&)

@@ -4,22 +4,7 @@
 #include "gr/GRGeometry.h"
 #include "gr/GRView.h"
 
-GRMarkSort::GRMarkSort(const GRMarkSort& other)
-    : GRDListQS()
-{
-    GRMarkSortmemberCopy(other);
-}
-
-GRMarkSort& GRMarkSort::operator=(const GRMarkSort& other)
-{
-    GRMarkSortmemberCopy(other);
-    return *this;
-}
-
-void GRMarkSort::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRMarkSort, GRDListQS());
 
 void GRMarkSort::GRMarkSortmemberCopy(const GRMarkSort& other)
 {

@@ -34,26 +34,11 @@ bool someNeedRecalculation(GRDList* digraphs)
 
 GRNavigationMgr::GRNavigationMgr() = default;
 
-GRNavigationMgr::GRNavigationMgr(GRNavigationMgr& other)
-    : GRObject()
-{
-    GRNavigationMgrmemberCopy(other);
-}
-
-GRNavigationMgr& GRNavigationMgr::operator=(GRNavigationMgr& other)
-{
-    GRNavigationMgrmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE_FROM(GRNavigationMgr, GRNavigationMgr&, GRObject());
 
 GRNavigationMgr::~GRNavigationMgr()
 {
     emptyNavigationMgr();
-}
-
-void GRNavigationMgr::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 GRSubjectView* GRNavigationMgr::pSubjectView()

@@ -23,23 +23,9 @@ void appendParentObjects(GRDList* list, GRDList* edges, bool fromEnd)
 
 // ---- GRNavigator ----
 
-GRNavigator::GRNavigator(const GRNavigator&)
-    : GRObject()
-{
-}
-
-GRNavigator& GRNavigator::operator=(const GRNavigator& other)
-{
-    GRNavigatormemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRNavigator, GRObject());
 
 GRNavigator::~GRNavigator() = default;
-
-void GRNavigator::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRNavigator::GRNavigatormemberCopy(const GRNavigator&)
 {
@@ -74,26 +60,12 @@ GRFromNavigator::GRFromNavigator(GRView* view)
 {
 }
 
-GRFromNavigator::GRFromNavigator(const GRFromNavigator&)
-    : GRNavigator()
-{
-}
-
-GRFromNavigator& GRFromNavigator::operator=(const GRFromNavigator& other)
-{
-    GRFromNavigatormemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRFromNavigator, GRNavigator());
 
 GRFromNavigator::~GRFromNavigator()
 {
     discardNavigationRelationships();
     releaseNavigationNode(view_);
-}
-
-void GRFromNavigator::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRFromNavigator::GRFromNavigatormemberCopy(const GRFromNavigator&)
@@ -136,26 +108,12 @@ GRToNavigator::GRToNavigator(GRDigraph* digraph)
 {
 }
 
-GRToNavigator::GRToNavigator(const GRToNavigator&)
-    : GRNavigator()
-{
-}
-
-GRToNavigator& GRToNavigator::operator=(const GRToNavigator& other)
-{
-    GRToNavigatormemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRToNavigator, GRNavigator());
 
 GRToNavigator::~GRToNavigator()
 {
     discardNavigationRelationships();
     releaseNavigationNode(digraph_);
-}
-
-void GRToNavigator::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRToNavigator::GRToNavigatormemberCopy(const GRToNavigator&)

@@ -46,17 +46,7 @@ GRNode::GRNode(GRDigraph* digraph)
     GRNodeinit();
 }
 
-GRNode::GRNode(GRNode& other)
-    : GRView(nullptr)
-{
-    GRNodememberCopy(other);
-}
-
-GRNode& GRNode::operator=(GRNode& other)
-{
-    GRNodememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE_FROM(GRNode, GRNode&, GRView(nullptr));
 
 GRNode::~GRNode()
 {
@@ -84,11 +74,6 @@ GRNode::~GRNode()
     pSharedView(nullptr);
     deleteAllTravInfos();
     delete historyRect_;
-}
-
-void GRNode::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRNode::GRNodeinit()

@@ -9,22 +9,7 @@ GRPOBFS::GRPOBFS(GRDigraph* digraph, int seedMode, int topological)
 {
 }
 
-GRPOBFS::GRPOBFS(const GRPOBFS& other)
-    : GRSeedBFS(nullptr, static_cast<GRDList*>(nullptr), 1, 0)
-{
-    GRPOBFSmemberCopy(other);
-}
-
-GRPOBFS& GRPOBFS::operator=(const GRPOBFS& other)
-{
-    GRPOBFSmemberCopy(other);
-    return *this;
-}
-
-void GRPOBFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRPOBFS, GRSeedBFS(nullptr, static_cast<GRDList*>(nullptr), 1, 0));
 
 void GRPOBFS::GRPOBFSmemberCopy(const GRPOBFS& other)
 {

@@ -7,27 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-GRPad::GRPad(const GRPad& other)
-    : GRObject()
-{
-    GRPadmemberCopy(other);
-}
-
-GRPad& GRPad::operator=(const GRPad& other)
-{
-    GRPadmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRPad, GRObject());
 
 GRPad::~GRPad()
 {
     node_ = nullptr;
     updateWaiting();
-}
-
-void GRPad::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRPad::GRPadmemberCopy(const GRPad& other)

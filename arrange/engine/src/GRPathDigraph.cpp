@@ -22,11 +22,7 @@ GRPathDigraph::GRPathDigraph(GRPathDigraph& other)
     GRPathDigraphmemberCopy(other);
 }
 
-GRPathDigraph& GRPathDigraph::operator=(GRPathDigraph& other)
-{
-    GRPathDigraphmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE_FROM(GRPathDigraph, GRPathDigraph&);
 
 GRPathDigraph::~GRPathDigraph()
 {
@@ -34,11 +30,6 @@ GRPathDigraph::~GRPathDigraph()
     GRBDigraph::emptyContents();
     if (ownerEdge_ && ownerEdge_->pChildPathDigraph() == this)
         ownerEdge_->pChildPathDigraph(nullptr);
-}
-
-void GRPathDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRPathDigraph::GRPathDigraphinit(GRDigraph* digraph)

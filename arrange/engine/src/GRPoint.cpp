@@ -9,22 +9,7 @@ GRPoint::GRPoint(long x, long y)
 {
 }
 
-GRPoint::GRPoint(const GRPoint& other)
-    : GRObject()
-{
-    GRPointmemberCopy(other);
-}
-
-GRPoint& GRPoint::operator=(const GRPoint& other)
-{
-    GRPointmemberCopy(other);
-    return *this;
-}
-
-void GRPoint::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRPoint, GRObject());
 
 void GRPoint::GRPointmemberCopy(const GRPoint& other)
 {

@@ -4,22 +4,7 @@
 
 #include <cstdlib>
 
-GRQSDList::GRQSDList(const GRQSDList& other)
-    : GRObject()
-{
-    GRQSDListmemberCopy(other);
-}
-
-GRQSDList& GRQSDList::operator=(const GRQSDList& other)
-{
-    GRQSDListmemberCopy(other);
-    return *this;
-}
-
-void GRQSDList::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRQSDList, GRObject());
 
 void GRQSDList::GRQSDListmemberCopy(const GRQSDList&)
 {

@@ -14,22 +14,7 @@ GRRecalcDFS::GRRecalcDFS(GRDigraph* recalculation)
 {
 }
 
-GRRecalcDFS::GRRecalcDFS(const GRRecalcDFS& other)
-    : GRDFS()
-{
-    GRRecalcDFSmemberCopy(other);
-}
-
-GRRecalcDFS& GRRecalcDFS::operator=(const GRRecalcDFS& other)
-{
-    GRRecalcDFSmemberCopy(other);
-    return *this;
-}
-
-void GRRecalcDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRRecalcDFS, GRDFS());
 
 void GRRecalcDFS::GRRecalcDFSmemberCopy(const GRRecalcDFS& other)
 {
@@ -65,22 +50,7 @@ GRListRecalcDFS::GRListRecalcDFS(GRDigraph* recalculation, GRDList* digraphs)
         digraphs_.copyDList(digraphs);
 }
 
-GRListRecalcDFS::GRListRecalcDFS(const GRListRecalcDFS& other)
-    : GRRecalcDFS()
-{
-    GRListRecalcDFSmemberCopy(other);
-}
-
-GRListRecalcDFS& GRListRecalcDFS::operator=(const GRListRecalcDFS& other)
-{
-    GRListRecalcDFSmemberCopy(other);
-    return *this;
-}
-
-void GRListRecalcDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRListRecalcDFS, GRRecalcDFS());
 
 void GRListRecalcDFS::GRListRecalcDFSmemberCopy(const GRListRecalcDFS& other)
 {

@@ -42,22 +42,7 @@ GRRect::GRRect(long x1, long y1, long x2, long y2)
     setCorners(x1, y1, x2, y2);
 }
 
-GRRect::GRRect(const GRRect& other)
-    : GRObject()
-{
-    GRRectmemberCopy(other);
-}
-
-GRRect& GRRect::operator=(const GRRect& other)
-{
-    GRRectmemberCopy(other);
-    return *this;
-}
-
-void GRRect::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRRect, GRObject());
 
 void GRRect::GRRectmemberCopy(const GRRect& other)
 {

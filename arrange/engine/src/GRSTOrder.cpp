@@ -15,26 +15,11 @@ GRSTOrder::GRSTOrder(GRDigraph* digraph)
 {
 }
 
-GRSTOrder::GRSTOrder(const GRSTOrder& other)
-    : GRObject()
-{
-    GRSTOrdermemberCopy(other);
-}
-
-GRSTOrder& GRSTOrder::operator=(const GRSTOrder& other)
-{
-    GRSTOrdermemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSTOrder, GRObject());
 
 GRSTOrder::~GRSTOrder()
 {
     delete abo_;
-}
-
-void GRSTOrder::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRSTOrder::GRSTOrdermemberCopy(const GRSTOrder& other)

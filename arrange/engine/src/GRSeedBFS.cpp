@@ -17,26 +17,11 @@ GRSeedBFS::GRSeedBFS(GRDigraph* digraph, GRNode* seed, int seedMode, int topolog
     pSeedDList(seed);
 }
 
-GRSeedBFS::GRSeedBFS(const GRSeedBFS& other)
-    : GRBFS()
-{
-    GRSeedBFSmemberCopy(other);
-}
-
-GRSeedBFS& GRSeedBFS::operator=(const GRSeedBFS& other)
-{
-    GRSeedBFSmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSeedBFS, GRBFS());
 
 GRSeedBFS::~GRSeedBFS()
 {
     dropOwnedSeeds();
-}
-
-void GRSeedBFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRSeedBFS::GRSeedBFSmemberCopy(const GRSeedBFS& other)

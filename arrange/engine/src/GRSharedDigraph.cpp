@@ -11,27 +11,12 @@ GRSharedDigraph::GRSharedDigraph(GRObject* subject)
 {
 }
 
-GRSharedDigraph::GRSharedDigraph(const GRSharedDigraph& other)
-    : GRSharedBDigraph(nullptr)
-{
-    GRSharedDigraphmemberCopy(other);
-}
-
-GRSharedDigraph& GRSharedDigraph::operator=(const GRSharedDigraph& other)
-{
-    GRSharedDigraphmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSharedDigraph, GRSharedBDigraph(nullptr));
 
 GRSharedDigraph::~GRSharedDigraph()
 {
     delete dummyNode_;
     dummyNode_ = nullptr;
-}
-
-void GRSharedDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRSharedDigraph::GRSharedDigraphmemberCopy(const GRSharedDigraph& other)

@@ -11,24 +11,9 @@ GRSharedEdge::GRSharedEdge(GRObject* subject)
 {
 }
 
-GRSharedEdge::GRSharedEdge(const GRSharedEdge& other)
-    : GRSharedView(nullptr)
-{
-    GRSharedEdgememberCopy(other);
-}
-
-GRSharedEdge& GRSharedEdge::operator=(const GRSharedEdge& other)
-{
-    GRSharedEdgememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSharedEdge, GRSharedView(nullptr));
 
 GRSharedEdge::~GRSharedEdge() = default;
-
-void GRSharedEdge::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRSharedEdge::GRSharedEdgememberCopy(const GRSharedEdge& other)
 {
@@ -45,24 +30,9 @@ GRSharedPathDigraph::GRSharedPathDigraph(GRObject* subject)
 {
 }
 
-GRSharedPathDigraph::GRSharedPathDigraph(const GRSharedPathDigraph& other)
-    : GRSharedBDigraph(nullptr)
-{
-    GRSharedPathDigraphmemberCopy(other);
-}
-
-GRSharedPathDigraph& GRSharedPathDigraph::operator=(const GRSharedPathDigraph& other)
-{
-    GRSharedPathDigraphmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSharedPathDigraph, GRSharedBDigraph(nullptr));
 
 GRSharedPathDigraph::~GRSharedPathDigraph() = default;
-
-void GRSharedPathDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRSharedPathDigraph::GRSharedPathDigraphmemberCopy(const GRSharedPathDigraph& other)
 {

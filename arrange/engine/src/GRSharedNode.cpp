@@ -13,17 +13,7 @@ GRSharedNode::GRSharedNode(GRObject* subject)
 {
 }
 
-GRSharedNode::GRSharedNode(const GRSharedNode& other)
-    : GRSharedView(nullptr)
-{
-    GRSharedNodememberCopy(other);
-}
-
-GRSharedNode& GRSharedNode::operator=(const GRSharedNode& other)
-{
-    GRSharedNodememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSharedNode, GRSharedView(nullptr));
 
 GRSharedNode::~GRSharedNode()
 {
@@ -33,11 +23,6 @@ GRSharedNode::~GRSharedNode()
     delete outEdgeBinPack_;
     delete originalRect_;
     originalRect_ = nullptr;
-}
-
-void GRSharedNode::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRSharedNode::GRSharedNodememberCopy(const GRSharedNode& other)

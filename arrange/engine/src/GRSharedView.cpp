@@ -3,31 +3,12 @@
 
 #include "gr/GRStyleView.h"
 
-namespace {
-
-bool isStyle(int style)
-{
-    return style >= 0 && style < GRSharedView::styleCount;
-}
-
-} // namespace
-
 GRSharedView::GRSharedView(GRObject* subject)
     : subject_(subject)
 {
 }
 
-GRSharedView::GRSharedView(const GRSharedView& other)
-    : GRObject()
-{
-    GRSharedViewmemberCopy(other);
-}
-
-GRSharedView& GRSharedView::operator=(const GRSharedView& other)
-{
-    GRSharedViewmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSharedView, GRObject());
 
 GRSharedView::~GRSharedView()
 {
@@ -35,11 +16,6 @@ GRSharedView::~GRSharedView()
         delete view;
         view = nullptr;
     }
-}
-
-void GRSharedView::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRSharedView::GRSharedViewmemberCopy(const GRSharedView& other)
@@ -60,19 +36,9 @@ GRStyleView* GRSharedView::newStyleView(int)
     return nullptr;
 }
 
-GRStyleView* GRSharedView::pQueryStyleView(int style) const
+GRStyleView* GRSharedView::makeStyleView(int style)
 {
-    return isStyle(style) ? styleViews_[style] : nullptr;
-}
-
-GRStyleView* GRSharedView::pStyleView(int style)
-{
-    if (!isStyle(style))
-        return nullptr;
-    GRStyleView*& slot = styleViews_[style];
-    if (!slot)
-        slot = newStyleView(style);
-    return slot;
+    return styleViews_[std::size_t(style)] = newStyleView(style);
 }
 
 GRSharedBDigraph::GRSharedBDigraph(GRObject* subject)
@@ -80,24 +46,9 @@ GRSharedBDigraph::GRSharedBDigraph(GRObject* subject)
 {
 }
 
-GRSharedBDigraph::GRSharedBDigraph(const GRSharedBDigraph& other)
-    : GRSharedView(nullptr)
-{
-    GRSharedBDigraphmemberCopy(other);
-}
-
-GRSharedBDigraph& GRSharedBDigraph::operator=(const GRSharedBDigraph& other)
-{
-    GRSharedBDigraphmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSharedBDigraph, GRSharedView(nullptr));
 
 GRSharedBDigraph::~GRSharedBDigraph() = default;
-
-void GRSharedBDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRSharedBDigraph::GRSharedBDigraphmemberCopy(const GRSharedBDigraph& other)
 {

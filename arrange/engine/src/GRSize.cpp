@@ -11,22 +11,7 @@ GRSize::GRSize(long width, long height)
 {
 }
 
-GRSize::GRSize(const GRSize& other)
-    : GRObject()
-{
-    GRSizememberCopy(other);
-}
-
-GRSize& GRSize::operator=(const GRSize& other)
-{
-    GRSizememberCopy(other);
-    return *this;
-}
-
-void GRSize::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRSize, GRObject());
 
 void GRSize::GRSizememberCopy(const GRSize& other)
 {

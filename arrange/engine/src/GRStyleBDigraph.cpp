@@ -27,24 +27,9 @@ GRStyleBDigraph::GRStyleBDigraph(GRSharedView* sharedView)
 {
 }
 
-GRStyleBDigraph::GRStyleBDigraph(const GRStyleBDigraph& other)
-    : GRStyleView(nullptr)
-{
-    GRStyleBDigraphmemberCopy(other);
-}
-
-GRStyleBDigraph& GRStyleBDigraph::operator=(const GRStyleBDigraph& other)
-{
-    GRStyleBDigraphmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRStyleBDigraph, GRStyleView(nullptr));
 
 GRStyleBDigraph::~GRStyleBDigraph() = default;
-
-void GRStyleBDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRStyleBDigraph::GRStyleBDigraphmemberCopy(const GRStyleBDigraph&)
 {

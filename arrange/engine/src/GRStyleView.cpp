@@ -8,30 +8,10 @@ GRStyleView::GRStyleView(GRSharedView* sharedView)
 {
 }
 
-GRStyleView::GRStyleView(const GRStyleView& other)
-    : GRObject()
-{
-    GRStyleViewmemberCopy(other);
-}
-
-GRStyleView& GRStyleView::operator=(const GRStyleView& other)
-{
-    GRStyleViewmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRStyleView, GRObject());
 
 GRStyleView::~GRStyleView() = default;
 
-void GRStyleView::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
-
 void GRStyleView::GRStyleViewmemberCopy(const GRStyleView&)
 {
-}
-
-GRObject* GRStyleView::pSubject() const
-{
-    return sharedView_ ? sharedView_->pSubject() : nullptr;
 }

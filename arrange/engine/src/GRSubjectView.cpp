@@ -13,11 +13,7 @@ GRSubjectView::GRSubjectView(GRSubjectView& other)
     GRSubjectViewmemberCopy(other);
 }
 
-GRSubjectView& GRSubjectView::operator=(GRSubjectView& other)
-{
-    GRSubjectViewmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE_FROM(GRSubjectView, GRSubjectView&);
 
 GRSubjectView::~GRSubjectView()
 {
@@ -34,11 +30,6 @@ GRSubjectView::~GRSubjectView()
         detachViewFromSubject(dependent);
         dependent->discardDependentObject();
     }
-}
-
-void GRSubjectView::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRSubjectView::GRSubjectViewmemberCopy(GRSubjectView& other)

@@ -13,24 +13,9 @@ GRTailor::GRTailor(GRDigraph* digraph)
     init();
 }
 
-GRTailor::GRTailor(const GRTailor& other)
-    : GRUpdateOwner(nullptr)
-{
-    GRTailormemberCopy(other);
-}
-
-GRTailor& GRTailor::operator=(const GRTailor& other)
-{
-    GRTailormemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRTailor, GRUpdateOwner(nullptr));
 
 GRTailor::~GRTailor() = default;
-
-void GRTailor::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRTailor::init()
 {

@@ -17,24 +17,9 @@ std::unique_ptr<char[]> joined(const char* front, const char* back)
 
 } // namespace
 
-GRText::GRText(const GRText& other)
-    : GRObject()
-{
-    GRTextmemberCopy(other);
-}
-
-GRText& GRText::operator=(const GRText& other)
-{
-    GRTextmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRText, GRObject());
 
 GRText::~GRText() = default;
-
-void GRText::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRText::GRTextmemberCopy(const GRText& other)
 {

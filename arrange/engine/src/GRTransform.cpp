@@ -34,16 +34,7 @@ GRTransform::GRTransform(const GRTransform& other)
     GRTransformmemberCopy(other);
 }
 
-GRTransform& GRTransform::operator=(const GRTransform& other)
-{
-    GRTransformmemberCopy(other);
-    return *this;
-}
-
-void GRTransform::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_ASSIGN_DEFINE(GRTransform);
 
 void GRTransform::GRTransformmemberCopy(const GRTransform& other)
 {

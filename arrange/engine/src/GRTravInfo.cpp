@@ -6,22 +6,7 @@ GRTravInfo::GRTravInfo(GRTraversal* owner)
 {
 }
 
-GRTravInfo::GRTravInfo(const GRTravInfo& other)
-    : GRObject()
-{
-    GRTravInfomemberCopy(other);
-}
-
-GRTravInfo& GRTravInfo::operator=(const GRTravInfo& other)
-{
-    GRTravInfomemberCopy(other);
-    return *this;
-}
-
-void GRTravInfo::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRTravInfo, GRObject());
 
 void GRTravInfo::GRTravInfomemberCopy(const GRTravInfo& other)
 {
@@ -45,22 +30,7 @@ GRBicInfo::GRBicInfo(GRTraversal* owner)
     hasUnmarkedEdges(1);
 }
 
-GRBicInfo::GRBicInfo(const GRBicInfo& other)
-    : GRTravInfo(nullptr)
-{
-    GRBicInfomemberCopy(other);
-}
-
-GRBicInfo& GRBicInfo::operator=(const GRBicInfo& other)
-{
-    GRBicInfomemberCopy(other);
-    return *this;
-}
-
-void GRBicInfo::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRBicInfo, GRTravInfo(nullptr));
 
 void GRBicInfo::GRBicInfomemberCopy(const GRBicInfo& other)
 {
@@ -92,22 +62,7 @@ GRDistInfo::GRDistInfo(GRTraversal* owner)
 {
 }
 
-GRDistInfo::GRDistInfo(const GRDistInfo& other)
-    : GRBicInfo(nullptr)
-{
-    GRDistInfomemberCopy(other);
-}
-
-GRDistInfo& GRDistInfo::operator=(const GRDistInfo& other)
-{
-    GRDistInfomemberCopy(other);
-    return *this;
-}
-
-void GRDistInfo::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRDistInfo, GRBicInfo(nullptr));
 
 void GRDistInfo::GRDistInfomemberCopy(const GRDistInfo& other)
 {
@@ -130,22 +85,7 @@ GREarInfo::GREarInfo(GRTraversal* owner)
 {
 }
 
-GREarInfo::GREarInfo(const GREarInfo& other)
-    : GRDistInfo(nullptr)
-{
-    GREarInfomemberCopy(other);
-}
-
-GREarInfo& GREarInfo::operator=(const GREarInfo& other)
-{
-    GREarInfomemberCopy(other);
-    return *this;
-}
-
-void GREarInfo::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GREarInfo, GRDistInfo(nullptr));
 
 void GREarInfo::GREarInfomemberCopy(const GREarInfo& other)
 {
@@ -167,22 +107,7 @@ GREvTaInfo::GREvTaInfo(GRTraversal* owner)
 {
 }
 
-GREvTaInfo::GREvTaInfo(const GREvTaInfo& other)
-    : GREarInfo(nullptr)
-{
-    GREvTaInfomemberCopy(other);
-}
-
-GREvTaInfo& GREvTaInfo::operator=(const GREvTaInfo& other)
-{
-    GREvTaInfomemberCopy(other);
-    return *this;
-}
-
-void GREvTaInfo::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GREvTaInfo, GREarInfo(nullptr));
 
 void GREvTaInfo::GREvTaInfomemberCopy(const GREvTaInfo& other)
 {
@@ -214,22 +139,7 @@ GRClusterInfo::GRClusterInfo(GRTraversal* owner)
 {
 }
 
-GRClusterInfo::GRClusterInfo(const GRClusterInfo& other)
-    : GRTravInfo(nullptr)
-{
-    GRClusterInfomemberCopy(other);
-}
-
-GRClusterInfo& GRClusterInfo::operator=(const GRClusterInfo& other)
-{
-    GRClusterInfomemberCopy(other);
-    return *this;
-}
-
-void GRClusterInfo::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRClusterInfo, GRTravInfo(nullptr));
 
 void GRClusterInfo::GRClusterInfomemberCopy(const GRClusterInfo& other)
 {

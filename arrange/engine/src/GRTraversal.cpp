@@ -25,26 +25,11 @@ GRTraversal::GRTraversal(GRDigraph* digraph, int seedMode, int topological)
 {
 }
 
-GRTraversal::GRTraversal(const GRTraversal& other)
-    : GRObject()
-{
-    GRTraversalmemberCopy(other);
-}
-
-GRTraversal& GRTraversal::operator=(const GRTraversal& other)
-{
-    GRTraversalmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRTraversal, GRObject());
 
 GRTraversal::~GRTraversal()
 {
     deleteTravInfos(nullptr);
-}
-
-void GRTraversal::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRTraversal::GRTraversalmemberCopy(const GRTraversal& other)

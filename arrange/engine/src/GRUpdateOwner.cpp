@@ -8,23 +8,9 @@ GRUpdateOwner::GRUpdateOwner(GRDigraph* digraph)
 {
 }
 
-GRUpdateOwner::GRUpdateOwner(const GRUpdateOwner&)
-    : GRObject()
-{
-}
-
-GRUpdateOwner& GRUpdateOwner::operator=(const GRUpdateOwner& other)
-{
-    GRUpdateOwnermemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRUpdateOwner, GRObject());
 
 GRUpdateOwner::~GRUpdateOwner() = default;
-
-void GRUpdateOwner::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRUpdateOwner::GRUpdateOwnermemberCopy(const GRUpdateOwner&)
 {
@@ -76,18 +62,9 @@ GRFramePercent::GRFramePercent(const GRFramePercent& other)
     GRFramePercentmemberCopy(other);
 }
 
-GRFramePercent& GRFramePercent::operator=(const GRFramePercent& other)
-{
-    GRFramePercentmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE(GRFramePercent);
 
 GRFramePercent::~GRFramePercent() = default;
-
-void GRFramePercent::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRFramePercent::init()
 {

@@ -21,22 +21,13 @@ GRView::GRView(GRView& other)
     GRViewmemberCopy(other);
 }
 
-GRView& GRView::operator=(GRView& other)
-{
-    GRViewmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE_FROM(GRView, GRView&);
 
 GRView::~GRView()
 {
     deleteFromNavigator();
     delete subjectView_;
     delete sharedView_;
-}
-
-void GRView::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRView::GRViewinit(GRDigraph* digraph)

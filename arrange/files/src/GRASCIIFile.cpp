@@ -18,23 +18,9 @@ bool isStrippable(char c)
 
 GRASCIIFile::GRASCIIFile() = default;
 
-GRASCIIFile::GRASCIIFile(const GRASCIIFile&)
-    : GRObject()
-{
-}
-
-GRASCIIFile& GRASCIIFile::operator=(const GRASCIIFile& other)
-{
-    GRASCIIFilememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRASCIIFile, GRObject());
 
 GRASCIIFile::~GRASCIIFile() = default;
-
-void GRASCIIFile::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRASCIIFile::GRASCIIFilememberCopy(const GRASCIIFile&)
 {

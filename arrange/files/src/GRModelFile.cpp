@@ -43,26 +43,11 @@ GRModelFile::GRModelFile(GRDigraph* digraph)
 {
 }
 
-GRModelFile::GRModelFile(const GRModelFile& other)
-    : GRASCIIFile()
-{
-    GRModelFilememberCopy(other);
-}
-
-GRModelFile& GRModelFile::operator=(const GRModelFile& other)
-{
-    GRModelFilememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRModelFile, GRASCIIFile());
 
 GRModelFile::~GRModelFile()
 {
     discardPendingEdge();
-}
-
-void GRModelFile::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRModelFile::GRModelFilememberCopy(const GRModelFile& other)

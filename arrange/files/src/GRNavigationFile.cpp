@@ -83,24 +83,9 @@ private:
 
 GRNavigationFile::GRNavigationFile() = default;
 
-GRNavigationFile::GRNavigationFile(const GRNavigationFile& other)
-    : GRASCIIFile()
-{
-    GRNavigationFilememberCopy(other);
-}
-
-GRNavigationFile& GRNavigationFile::operator=(const GRNavigationFile& other)
-{
-    GRNavigationFilememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRNavigationFile, GRASCIIFile());
 
 GRNavigationFile::~GRNavigationFile() = default;
-
-void GRNavigationFile::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRNavigationFile::GRNavigationFilememberCopy(const GRNavigationFile& other)
 {

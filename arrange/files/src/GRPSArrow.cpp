@@ -51,20 +51,7 @@ constexpr const char* arrowProcedure = "/arrowdict 14 dict def\n"
 
 } // namespace
 
-GRPSArrow::GRPSArrow(const GRPSArrow&)
-    : GRObject()
-{
-}
-
-GRPSArrow& GRPSArrow::operator=(const GRPSArrow&)
-{
-    return *this;
-}
-
-void GRPSArrow::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRPSArrow, GRObject());
 
 void GRPSArrow::GRPSArrowmemberCopy(const GRPSArrow&)
 {

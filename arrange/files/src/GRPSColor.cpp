@@ -43,22 +43,7 @@ GRPSColor::GRPSColor(double red, double green, double blue)
 {
 }
 
-GRPSColor::GRPSColor(const GRPSColor& other)
-    : GRObject()
-{
-    GRPSColormemberCopy(other);
-}
-
-GRPSColor& GRPSColor::operator=(const GRPSColor& other)
-{
-    GRPSColormemberCopy(other);
-    return *this;
-}
-
-void GRPSColor::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRPSColor, GRObject());
 
 void GRPSColor::GRPSColormemberCopy(const GRPSColor& other)
 {

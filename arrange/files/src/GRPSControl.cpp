@@ -8,24 +8,9 @@ GRPSControl::GRPSControl()
     pageNumberFont_.pString("Helvetica");
 }
 
-GRPSControl::GRPSControl(const GRPSControl& other)
-    : GRPSControl()
-{
-    GRPSControlmemberCopy(other);
-}
-
-GRPSControl& GRPSControl::operator=(const GRPSControl& other)
-{
-    GRPSControlmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRPSControl, GRPSControl());
 
 GRPSControl::~GRPSControl() = default;
-
-void GRPSControl::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRPSControl::GRPSControlmemberCopy(const GRPSControl& other)
 {

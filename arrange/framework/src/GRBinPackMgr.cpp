@@ -19,26 +19,11 @@ std::int64_t timesFive(std::int64_t factor)
 
 } // namespace
 
-GRBinPackMgr::GRBinPackMgr(const GRBinPackMgr& other)
-    : GRObject()
-{
-    GRBinPackMgrmemberCopy(other);
-}
-
-GRBinPackMgr& GRBinPackMgr::operator=(const GRBinPackMgr& other)
-{
-    GRBinPackMgrmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRBinPackMgr, GRObject());
 
 GRBinPackMgr::~GRBinPackMgr()
 {
     deleteSubTrees();
-}
-
-void GRBinPackMgr::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRBinPackMgr::GRBinPackMgrmemberCopy(const GRBinPackMgr& other)
@@ -47,6 +32,7 @@ void GRBinPackMgr::GRBinPackMgrmemberCopy(const GRBinPackMgr& other)
     space_ = other.space_;
     leftKey_ = other.leftKey_;
     rightKey_ = other.rightKey_;
+    forgetRoomiest();
 }
 
 void GRBinPackMgr::haveBabies(GRDListOb* item)
@@ -74,6 +60,9 @@ void GRBinPackMgr::haveBabies(GRDListOb* item)
         right_->space_ = space;
         right_->calculateSpace();
     }
+    left_->parent_ = this;
+    right_->parent_ = this;
+    forgetRoomiest();
 }
 
 GRBinPackMgr* GRBinPackMgr::newBinPackMgr()
@@ -89,9 +78,47 @@ GRBinPackMgr* GRBinPackMgr::pRoomiestBinPackMgr()
 {
     if (!left_ || !right_)
         return this;
-    GRBinPackMgr* left = left_->pRoomiestBinPackMgr();
-    GRBinPackMgr* right = right_->pRoomiestBinPackMgr();
-    return left->space_ > right->space_ ? left : right;
+    auto answerOf = [](GRBinPackMgr* bin) { return bin->left_ && bin->right_ ? bin->roomiest_ : bin; };
+    // The bins without a known answer, children before their parents; a
+    // stack rather than recursion, as a tree of equal spaces grows deep.
+    std::vector<GRBinPackMgr*> pending{this};
+    while (!pending.empty()) {
+        GRBinPackMgr* bin = pending.back();
+        if (bin->roomiest_) {
+            pending.pop_back();
+            continue;
+        }
+        GRBinPackMgr* left = answerOf(bin->left_);
+        GRBinPackMgr* right = answerOf(bin->right_);
+        if (!left || !right) {
+            if (!left)
+                pending.push_back(bin->left_);
+            if (!right)
+                pending.push_back(bin->right_);
+            continue;
+        }
+        bin->roomiest_ = left->space_ > right->space_ ? left : right;
+        pending.pop_back();
+    }
+    return roomiest_;
+}
+
+GRBinPackMgr* GRBinPackMgr::adopt(GRBinPackMgr*& slot, GRBinPackMgr* bin)
+{
+    slot = bin;
+    if (bin)
+        bin->parent_ = this;
+    forgetRoomiest();
+    return bin;
+}
+
+void GRBinPackMgr::forgetRoomiest()
+{
+    roomiest_ = nullptr;
+    // A known answer above means known answers all the way below it, so the
+    // walk ends at the first bin that knows none.
+    for (GRBinPackMgr* bin = parent_; bin && bin->roomiest_; bin = bin->parent_)
+        bin->roomiest_ = nullptr;
 }
 
 void GRBinPackMgr::deleteSubTrees()
@@ -110,9 +137,10 @@ void GRBinPackMgr::deleteSubTrees()
             pending.push_back(bin->left_);
         if (bin->right_)
             pending.push_back(bin->right_);
-        bin->left_ = bin->right_ = nullptr;
+        bin->left_ = bin->right_ = bin->parent_ = nullptr;
         delete bin;
     }
+    forgetRoomiest();
 }
 
 GRHBinPackMgr::GRHBinPackMgr(const GRHBinPackMgr& other)

@@ -93,16 +93,8 @@ int OEWeightCompare(const void* a, const void* b)
 }
 }
 
-GRNDrawQSDList::GRNDrawQSDList(const GRNDrawQSDList& other)
-    : GRQSDList(other)
-{
-}
-
-GRNDrawQSDList& GRNDrawQSDList::operator=(const GRNDrawQSDList& other)
-{
-    GRQSDList::operator=(other);
-    return *this;
-}
+GRNDrawQSDList::GRNDrawQSDList(const GRNDrawQSDList&) = default;
+GRNDrawQSDList& GRNDrawQSDList::operator=(const GRNDrawQSDList&) = default;
 
 void GRNDrawQSDList::vCopy(GRObject* other)
 {
@@ -113,16 +105,8 @@ void GRNDrawQSDList::GRNDrawQSDListmemberCopy(const GRNDrawQSDList&)
 {
 }
 
-GREDrawQSDList::GREDrawQSDList(const GREDrawQSDList& other)
-    : GRQSDList(other)
-{
-}
-
-GREDrawQSDList& GREDrawQSDList::operator=(const GREDrawQSDList& other)
-{
-    GRQSDList::operator=(other);
-    return *this;
-}
+GREDrawQSDList::GREDrawQSDList(const GREDrawQSDList&) = default;
+GREDrawQSDList& GREDrawQSDList::operator=(const GREDrawQSDList&) = default;
 
 void GREDrawQSDList::vCopy(GRObject* other)
 {
@@ -133,16 +117,8 @@ void GREDrawQSDList::GREDrawQSDListmemberCopy(const GREDrawQSDList&)
 {
 }
 
-GRIEWQSDList::GRIEWQSDList(const GRIEWQSDList& other)
-    : GRQSDList(other)
-{
-}
-
-GRIEWQSDList& GRIEWQSDList::operator=(const GRIEWQSDList& other)
-{
-    GRQSDList::operator=(other);
-    return *this;
-}
+GRIEWQSDList::GRIEWQSDList(const GRIEWQSDList&) = default;
+GRIEWQSDList& GRIEWQSDList::operator=(const GRIEWQSDList&) = default;
 
 void GRIEWQSDList::vCopy(GRObject* other)
 {
@@ -153,16 +129,8 @@ void GRIEWQSDList::GRIEWQSDListmemberCopy(const GRIEWQSDList&)
 {
 }
 
-GROEWQSDList::GROEWQSDList(const GROEWQSDList& other)
-    : GRQSDList(other)
-{
-}
-
-GROEWQSDList& GROEWQSDList::operator=(const GROEWQSDList& other)
-{
-    GRQSDList::operator=(other);
-    return *this;
-}
+GROEWQSDList::GROEWQSDList(const GROEWQSDList&) = default;
+GROEWQSDList& GROEWQSDList::operator=(const GROEWQSDList&) = default;
 
 void GROEWQSDList::vCopy(GRObject* other)
 {

@@ -12,16 +12,8 @@ GRIEWBFS::GRIEWBFS(GRDigraph* digraph, int seedMode, int topological)
 {
 }
 
-GRIEWBFS::GRIEWBFS(const GRIEWBFS& other)
-    : GRBFS(other)
-{
-}
-
-GRIEWBFS& GRIEWBFS::operator=(const GRIEWBFS& other)
-{
-    GRBFS::operator=(other);
-    return *this;
-}
+GRIEWBFS::GRIEWBFS(const GRIEWBFS&) = default;
+GRIEWBFS& GRIEWBFS::operator=(const GRIEWBFS&) = default;
 
 void GRIEWBFS::vCopy(GRObject* other)
 {
@@ -66,16 +58,8 @@ GROEWDFS::GROEWDFS(GRDigraph* digraph)
 {
 }
 
-GROEWDFS::GROEWDFS(const GROEWDFS& other)
-    : GRDFS(other)
-{
-}
-
-GROEWDFS& GROEWDFS::operator=(const GROEWDFS& other)
-{
-    GRDFS::operator=(other);
-    return *this;
-}
+GROEWDFS::GROEWDFS(const GROEWDFS&) = default;
+GROEWDFS& GROEWDFS::operator=(const GROEWDFS&) = default;
 
 void GROEWDFS::vCopy(GRObject* other)
 {

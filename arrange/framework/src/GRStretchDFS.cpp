@@ -13,16 +13,8 @@ GRStretchDFS::GRStretchDFS(GRDigraph* digraph)
 {
 }
 
-GRStretchDFS::GRStretchDFS(const GRStretchDFS& other)
-    : GRDFS(other)
-{
-}
-
-GRStretchDFS& GRStretchDFS::operator=(const GRStretchDFS& other)
-{
-    GRDFS::operator=(other);
-    return *this;
-}
+GRStretchDFS::GRStretchDFS(const GRStretchDFS&) = default;
+GRStretchDFS& GRStretchDFS::operator=(const GRStretchDFS&) = default;
 
 void GRStretchDFS::vCopy(GRObject* other)
 {

@@ -28,26 +28,11 @@ GRStyleDigraph::GRStyleDigraph(GRSharedView* sharedView)
 {
 }
 
-GRStyleDigraph::GRStyleDigraph(GRStyleDigraph& other)
-    : GRStyleBDigraph(nullptr)
-{
-    GRStyleDigraphmemberCopy(other);
-}
-
-GRStyleDigraph& GRStyleDigraph::operator=(GRStyleDigraph& other)
-{
-    GRStyleDigraphmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE_FROM(GRStyleDigraph, GRStyleDigraph&, GRStyleBDigraph(nullptr));
 
 GRStyleDigraph::~GRStyleDigraph()
 {
     GRStyleDigraph::emptyContents();
-}
-
-void GRStyleDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRStyleDigraph::GRStyleDigraphmemberCopy(GRStyleDigraph& other)

@@ -502,30 +502,32 @@ void GRStyleDigraph::expandTrees()
 
 namespace {
 
-// Adds to the node's gateway-edge list each edge of the tree's partly
-// connected list that has the node at an unconnected end, skipping those
-// already listed (as noted in listed).
-void collectGatewayEdges(GRDigraph* tree, GRNode* node, std::unordered_set<GREdge*>& listed)
+// The objects of a list, for adding others only once without searching it.
+template <class Object> std::unordered_set<Object*> objectsOf(GRDList* list)
 {
-    GRDList* gatewayEdges = node->pStyleNode()->pGatewayEdgeDList();
-    for (GREdge* edge : GRDListObjects<GREdge>(*tree->pDisconnectedEdgeDList())) {
+    std::unordered_set<Object*> objects;
+    for (Object* object : GRDListObjects<Object>(*list))
+        objects.insert(object);
+    return objects;
+}
+
+// Appends to the node's gateway edges, once each, the tree's partly
+// connected edges that have the node at an unconnected end.
+void collectGatewayEdges(
+    GRDigraph* tree, GRNode* node, GRDList* gatewayEdges, std::unordered_set<GREdge*>& present)
+{
+    for (GREdge* edge : GRDListSnapshot<GREdge>(tree->pDisconnectedEdgeDList())) {
         const bool atFrom = edge->pFromNode() == node && !edge->pFromPad()->connected();
         const bool atTo = edge->pToNode() == node && !edge->pToPad()->connected();
-        if ((atFrom || atTo) && listed.insert(edge).second)
+        if ((atFrom || atTo) && present.insert(edge).second)
             gatewayEdges->addIntoDList(gatewayEdges->pLastDListOb(), edge);
     }
 }
 
-std::unordered_set<GREdge*> listedGatewayEdges(GRNode* node)
-{
-    std::unordered_set<GREdge*> listed;
-    for (GREdge* edge : GRDListObjects<GREdge>(*node->pStyleNode()->pGatewayEdgeDList()))
-        listed.insert(edge);
-    return listed;
-}
-
 } // namespace
 
+// Many trees can hang on one node (every leaf of a star), so the gateway
+// lists are added to through sets of what they hold, not searched.
 void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
 {
     GRDigraph* digraph = pDigraph();
@@ -533,9 +535,7 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
     gateways->deleteAllFromDList();
     if (!digraph || !reducedDigraphs)
         return;
-    // Marks instead of list searches: a node that many trees hang from is
-    // listed once, and each of its gateway edges once, at the cost of one
-    // look at each.
+    std::unordered_set<GRNode*> listed;
     std::unordered_map<GRNode*, std::unordered_set<GREdge*>> edgesAt;
     for (GRDigraph* tree : GRDListSnapshot<GRDigraph>(reducedDigraphs)) {
         GRStyleDigraph* view = styleDigraphOf(tree);
@@ -549,13 +549,15 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
             node = gateway->pToNode();
         if (!node)
             continue;
-        auto [at, first] = edgesAt.try_emplace(node);
-        if (node->pStyleNode()) {
-            if (first)
-                at->second = listedGatewayEdges(node);
-            collectGatewayEdges(tree, node, at->second);
+        GRStyleNode* nodeView = node->pStyleNode();
+        if (GRDigraph* own = view->pDigraph(); own && nodeView) {
+            GRDList* gatewayEdges = nodeView->pGatewayEdgeDList();
+            auto [present, made] = edgesAt.try_emplace(node);
+            if (made)
+                present->second = objectsOf<GREdge>(gatewayEdges);
+            collectGatewayEdges(own, node, gatewayEdges, present->second);
         }
-        if (first)
+        if (listed.insert(node).second)
             gateways->addIntoDList(gateways->pLastDListOb(), node);
     }
     sortGatewayNodeDList();
@@ -565,10 +567,12 @@ void GRStyleDigraph::findGatewayNodes(GRDList* reducedDigraphs)
 void GRStyleDigraph::findGatewayEdgesAtNode(GRNode* node)
 {
     GRDigraph* digraph = pDigraph();
-    if (!digraph || !node || !node->pStyleNode())
+    GRStyleNode* view = node ? node->pStyleNode() : nullptr;
+    if (!digraph || !view)
         return;
-    std::unordered_set<GREdge*> listed = listedGatewayEdges(node);
-    collectGatewayEdges(digraph, node, listed);
+    GRDList* gatewayEdges = view->pGatewayEdgeDList();
+    std::unordered_set<GREdge*> present = objectsOf<GREdge>(gatewayEdges);
+    collectGatewayEdges(digraph, node, gatewayEdges, present);
 }
 
 void GRStyleDigraph::sortGatewayNodeDList()

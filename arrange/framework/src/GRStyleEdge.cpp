@@ -13,24 +13,9 @@ GRStyleEdge::GRStyleEdge(GRSharedView* sharedView)
 {
 }
 
-GRStyleEdge::GRStyleEdge(const GRStyleEdge& other)
-    : GRStyleView(nullptr)
-{
-    GRStyleEdgememberCopy(other);
-}
-
-GRStyleEdge& GRStyleEdge::operator=(const GRStyleEdge& other)
-{
-    GRStyleEdgememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRStyleEdge, GRStyleView(nullptr));
 
 GRStyleEdge::~GRStyleEdge() = default;
-
-void GRStyleEdge::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRStyleEdge::GRStyleEdgememberCopy(const GRStyleEdge& other)
 {

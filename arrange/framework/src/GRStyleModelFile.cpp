@@ -81,24 +81,9 @@ GRStyleModelFile::GRStyleModelFile(GRDigraph* digraph)
 {
 }
 
-GRStyleModelFile::GRStyleModelFile(const GRStyleModelFile& other)
-    : GRModelFileSection()
-{
-    GRStyleModelFilememberCopy(other);
-}
-
-GRStyleModelFile& GRStyleModelFile::operator=(const GRStyleModelFile& other)
-{
-    GRStyleModelFilememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRStyleModelFile, GRModelFileSection());
 
 GRStyleModelFile::~GRStyleModelFile() = default;
-
-void GRStyleModelFile::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRStyleModelFile::GRStyleModelFilememberCopy(const GRStyleModelFile& other)
 {

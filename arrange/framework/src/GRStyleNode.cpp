@@ -17,28 +17,13 @@ GRStyleNode::GRStyleNode(GRSharedView* sharedView)
 {
 }
 
-GRStyleNode::GRStyleNode(GRStyleNode& other)
-    : GRStyleView(nullptr)
-{
-    GRStyleNodememberCopy(other);
-}
-
-GRStyleNode& GRStyleNode::operator=(GRStyleNode& other)
-{
-    GRStyleNodememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE_FROM(GRStyleNode, GRStyleNode&, GRStyleView(nullptr));
 
 // The bin-pack managers belong to the shared view, which is already being
 // torn down when its style views go; the run deletes them when it ends.
 GRStyleNode::~GRStyleNode()
 {
     delete constraint_;
-}
-
-void GRStyleNode::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRStyleNode::GRStyleNodememberCopy(GRStyleNode& other)

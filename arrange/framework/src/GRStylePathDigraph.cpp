@@ -13,24 +13,9 @@ GRStylePathDigraph::GRStylePathDigraph(GRSharedView* sharedView)
 {
 }
 
-GRStylePathDigraph::GRStylePathDigraph(const GRStylePathDigraph& other)
-    : GRStyleBDigraph(nullptr)
-{
-    GRStylePathDigraphmemberCopy(other);
-}
-
-GRStylePathDigraph& GRStylePathDigraph::operator=(const GRStylePathDigraph& other)
-{
-    GRStylePathDigraphmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRStylePathDigraph, GRStyleBDigraph(nullptr));
 
 GRStylePathDigraph::~GRStylePathDigraph() = default;
-
-void GRStylePathDigraph::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRStylePathDigraph::GRStylePathDigraphmemberCopy(const GRStylePathDigraph& other)
 {

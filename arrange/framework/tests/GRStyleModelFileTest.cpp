@@ -5,6 +5,7 @@
 #include "gr/GRExpert.h"
 #include "gr/GRTailor.h"
 #include "gr/files/GRASCIIFile.h"
+#include "GRSectionLines.h"
 #include "GRTestFiles.h"
 
 #include <cstdio>
@@ -15,47 +16,24 @@
 
 namespace {
 
-// A text file whose kept key line the test sets, as the model file does.
-class KeyedFile : public GRASCIIFile {
-public:
-    using GRASCIIFile::doubleSlashText;
-};
-
 class SectionTest : public testing::Test {
 protected:
     // The lines of the tailoring and expert part, as written for the digraph.
     std::vector<std::string> write(GRDigraph* digraph, int coordinates = 0)
     {
-        KeyedFile file;
-        EXPECT_EQ(file.open(path.c_str(), 1), 0);
         GRStyleModelFile section(digraph);
-        section.bind(&file, coordinates);
-        section.writeTailoring();
-        section.writeExpert();
-        file.close();
-        std::vector<std::string> lines;
-        KeyedFile in;
-        EXPECT_EQ(in.open(path.c_str(), 0), 0);
-        std::string line;
-        while (in.readLine(line))
-            lines.push_back(line);
-        return lines;
+        return writtenLines(path, section, coordinates, [](GRStyleModelFile& s) {
+            s.writeTailoring();
+            s.writeExpert();
+        });
     }
 
     // Hands key and value pairs to a section of the digraph; answers how many
     // were recognised.
     int read(GRDigraph* digraph, const std::vector<std::string>& lines, GRStyleModelFile* section = nullptr)
     {
-        KeyedFile file;
         GRStyleModelFile own(digraph);
-        GRStyleModelFile* reader = section ? section : &own;
-        reader->bind(&file, 0);
-        int recognised = 0;
-        for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-            file.doubleSlashText(lines[i]);
-            recognised += reader->readCurrentLine(lines[i + 1].c_str()) ? 1 : 0;
-        }
-        return recognised;
+        return readPairs(section ? *section : own, lines);
     }
 
     static std::string valueAfter(const std::vector<std::string>& lines, const std::string& key)

@@ -208,4 +208,46 @@ TEST(BinPackMgr, FindsTheRoomiestBinAndKeepsDeepFactorsFinite)
     EXPECT_GT(deep->factor(), 0);
 }
 
+// The answer follows every change below it: a space set on a bin deep in the
+// tree, a split of the bin that was the answer, and a subtree hung in place.
+TEST(BinPackMgr, TheRoomiestBinFollowsChangesBelowIt)
+{
+    GRBinPackMgr root;
+    root.space(100);
+    root.haveBabies(nullptr);
+    GRBinPackMgr* left = root.pLeftBinPackMgr();
+    GRBinPackMgr* right = root.pRightBinPackMgr();
+    left->haveBabies(nullptr);
+    EXPECT_EQ(root.pRoomiestBinPackMgr(), right);
+
+    left->pLeftBinPackMgr()->space(70);
+    EXPECT_EQ(root.pRoomiestBinPackMgr(), left->pLeftBinPackMgr());
+    left->pLeftBinPackMgr()->space(10);
+    EXPECT_EQ(root.pRoomiestBinPackMgr(), right);
+
+    right->haveBabies(nullptr);
+    EXPECT_EQ(root.pRoomiestBinPackMgr(), right->pRightBinPackMgr());
+
+    auto* hung = new GRBinPackMgr;
+    hung->space(90);
+    delete right->pLeftBinPackMgr();
+    right->pLeftBinPackMgr(hung);
+    EXPECT_EQ(root.pRoomiestBinPackMgr(), hung);
+}
+
+// Equal spaces always send the search right, so splitting the answer again
+// and again grows the tree one level per split; asking stays flat.
+TEST(BinPackMgr, AVeryDeepTreeOfBinsAnswers)
+{
+    GRBinPackMgr root;
+    GRBinPackMgr* deepest = &root;
+    for (int level = 0; level < 100000; ++level) {
+        deepest->haveBabies(nullptr);
+        deepest = deepest->pRightBinPackMgr();
+    }
+    EXPECT_EQ(root.pRoomiestBinPackMgr(), deepest);
+    deepest->haveBabies(nullptr);
+    EXPECT_EQ(root.pRoomiestBinPackMgr(), deepest->pRightBinPackMgr());
+}
+
 } // namespace

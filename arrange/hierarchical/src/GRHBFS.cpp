@@ -76,16 +76,8 @@ GRHBFS::GRHBFS(GRDigraph* digraph)
 {
 }
 
-GRHBFS::GRHBFS(const GRHBFS& other)
-    : GRBFS(other)
-{
-}
-
-GRHBFS& GRHBFS::operator=(const GRHBFS& other)
-{
-    GRBFS::operator=(other);
-    return *this;
-}
+GRHBFS::GRHBFS(const GRHBFS&) = default;
+GRHBFS& GRHBFS::operator=(const GRHBFS&) = default;
 
 GRHBFS::~GRHBFS() = default;
 

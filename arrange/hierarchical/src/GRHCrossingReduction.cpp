@@ -130,8 +130,12 @@ int GRHDigraph::computeAndPosition(GRHLevel* start, int sort, int direction)
             only->sortByBarycenters(direction);
         return 0;
     }
-    markNodesNeedRecalculation(1);
-    initializeBarycentersByPosition();
+    // Every node marked, then every level's barycentres from the positions:
+    // one level at a time, while its nodes are at hand.
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(*levels)) {
+        level->markNodesNeedRecalculation(1);
+        level->initializeBarycentersByPosition(0);
+    }
     if (!start)
         start = levelIn(findStartLevel(oppositeDirection(direction)));
     if (start)

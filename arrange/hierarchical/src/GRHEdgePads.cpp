@@ -68,6 +68,22 @@ void placeEnd(
     put(side.centre, node->isVisible() ? at : across);
 }
 
+// Places both pads of the edge on the sides of its nodes at the given
+// coordinates: y coordinates on horizontal sides, x coordinates on vertical ones.
+void positionPadsAt(GRHEdge* view, long atSource, long atTarget, bool horizontal)
+{
+    GREdge* edge = view->pEdge();
+    GRHTailor* tailor = view->pHTailor();
+    if (!edge || !tailor)
+        return;
+    GRNode* source = edge->pFromNode();
+    GRNode* target = edge->pToNode();
+    placeEnd(tailor, source, target, edge->pFromPad(), source ? viewOf(source)->numberOfOutPorts() : 0,
+        view->fromPortNumberOfOwnerEdge(), atSource, horizontal);
+    placeEnd(tailor, target, source, edge->pToPad(), target ? viewOf(target)->numberOfInPorts() : 0,
+        view->toPortNumberOfOwnerEdge(), atTarget, horizontal);
+}
+
 } // namespace
 
 void GRHEdge::positionPads()
@@ -100,30 +116,12 @@ void GRHEdge::positionPads()
 
 void GRHEdge::positionPadsHorizontal(long ySource, long yTarget)
 {
-    GREdge* edge = pEdge();
-    GRHTailor* tailor = pHTailor();
-    if (!edge || !tailor)
-        return;
-    GRNode* source = edge->pFromNode();
-    GRNode* target = edge->pToNode();
-    placeEnd(tailor, source, target, edge->pFromPad(), source ? viewOf(source)->numberOfOutPorts() : 0,
-        fromPortNumberOfOwnerEdge(), ySource, true);
-    placeEnd(tailor, target, source, edge->pToPad(), target ? viewOf(target)->numberOfInPorts() : 0,
-        toPortNumberOfOwnerEdge(), yTarget, true);
+    positionPadsAt(this, ySource, yTarget, true);
 }
 
 void GRHEdge::positionPadsVertical(long xSource, long xTarget)
 {
-    GREdge* edge = pEdge();
-    GRHTailor* tailor = pHTailor();
-    if (!edge || !tailor)
-        return;
-    GRNode* source = edge->pFromNode();
-    GRNode* target = edge->pToNode();
-    placeEnd(tailor, source, target, edge->pFromPad(), source ? viewOf(source)->numberOfOutPorts() : 0,
-        fromPortNumberOfOwnerEdge(), xSource, false);
-    placeEnd(tailor, target, source, edge->pToPad(), target ? viewOf(target)->numberOfInPorts() : 0,
-        toPortNumberOfOwnerEdge(), xTarget, false);
+    positionPadsAt(this, xSource, xTarget, false);
 }
 
 // An end is clipped at its node's border when it does not sit on a port (the

@@ -13,19 +13,11 @@
 
 using grh::highHalf;
 using grh::lowHalf;
+using grh::nodeOf;
+using grh::viewAt;
 using grh::viewOf;
 
 namespace {
-
-GRNode* nodeOf(GRDListOb* cell)
-{
-    return static_cast<GRNode*>(cell->pObject());
-}
-
-GRHNode* viewAt(GRDListOb* cell)
-{
-    return viewOf(nodeOf(cell));
-}
 
 GRHClump* clumpOf(GRDListOb* cell)
 {
@@ -68,11 +60,7 @@ GRHLevel::GRHLevel(const GRHLevel& other)
     GRHLevelmemberCopy(other);
 }
 
-GRHLevel& GRHLevel::operator=(const GRHLevel& other)
-{
-    GRHLevelmemberCopy(other);
-    return *this;
-}
+GR_ASSIGN_DEFINE(GRHLevel);
 
 GRHLevel::~GRHLevel()
 {
@@ -83,11 +71,6 @@ GRHLevel::~GRHLevel()
     }
     deleteHClumps();
     delete constraint_;
-}
-
-void GRHLevel::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
@@ -305,13 +288,14 @@ void GRHLevel::markNodesNeedRecalculation(int on)
 void GRHLevel::initializeBarycentersByPosition(int onlyTreeBalanced)
 {
     GRHTailor* tailor = digraph_ ? digraph_->pHTailor() : nullptr;
+    const bool incremental = tailor && tailor->incrementalLayout();
     for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         GRNode* node = nodeOf(cell);
         GRHNode* view = viewOf(node);
         if (!onlyTreeBalanced || view->treeBalanced())
             for (int d = 0; d < 3; ++d)
                 view->barycenter(d, static_cast<int>(node->pRect()->x()));
-        if (tailor && tailor->incrementalLayout() && (node->inDegree() == 0 || node->outDegree() == 0))
+        if (incremental && (node->inDegree() == 0 || node->outDegree() == 0))
             view->needsRecalculation(0);
     }
 }
@@ -364,14 +348,35 @@ void GRHLevel::adjustOrphanBarycenter(int d)
     }
 }
 
+// The stable order of the barycentre list sort (GRBaryDListQS), and its
+// answer, from an array of the keys: the sweeps sort every level many times.
 int GRHLevel::sortByBarycenters(int d)
 {
-    GRBaryDListQS sorter;
-    sorter.direction(d);
-    const int changed = sorter.qsortDList(&nodes_);
-    if (changed)
-        crossingsChanged();
-    return changed;
+    const int primary = d < 0 || d > 2 ? 1 : d;
+    struct Keyed {
+        int key;
+        int tie;
+        GRDListOb* cell;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(nodes_.itemsInDList()));
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        const GRHNode* view = viewAt(cell);
+        keyed.push_back({view->barycenter(primary), primary == 1 ? 0 : view->barycenter(2 - primary), cell});
+    }
+    const auto before = [](const Keyed& a, const Keyed& b) {
+        return a.key < b.key || (a.key == b.key && a.tie < b.tie);
+    };
+    if (std::is_sorted(keyed.begin(), keyed.end(), before))
+        return 0;
+    std::stable_sort(keyed.begin(), keyed.end(), before);
+    for (const Keyed& k : keyed)
+        nodes_.removeFromDList(k.cell);
+    GRDListOb* after = nullptr;
+    for (const Keyed& k : keyed)
+        after = nodes_.insertIntoDList(after, k.cell);
+    crossingsChanged();
+    return 1;
 }
 
 void GRHLevel::computeAndPosition(int d)
@@ -386,11 +391,106 @@ void GRHLevel::computeAndPosition(int d)
 
 void GRHLevel::positionByBarycenters(int d)
 {
-    formInitialHClumps(d);
-    mergeOverlappingHClumps(d);
-    positionHClumps(d);
-    deleteHClumps();
+    if (clumps_.itemsInDList() == 0) {
+        positionByRuns(d);
+    } else {
+        formInitialHClumps(d);
+        mergeOverlappingHClumps(d);
+        positionHClumps(d);
+        deleteHClumps();
+    }
     crossingsChanged();
+}
+
+// What the clump steps below leave, with the clumps as runs of the level's
+// nodes in arrays instead of objects made and deleted on every pass: a run
+// is known by its last node's place, which is the clump's rank, and the
+// merges happen in the same order with the same integer arithmetic.
+void GRHLevel::positionByRuns(int d)
+{
+    std::vector<GRHNode*> views;
+    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        views.push_back(viewAt(cell));
+    const std::size_t n = views.size();
+    struct Run {
+        long long count;
+        long width;
+        long massCenter;
+        long sumMasses;
+        int barycenter;
+        long first;
+        long prev;
+        long next;
+        bool alive;
+    };
+    std::vector<Run> runs(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const long width = views[i]->pFrame()->width();
+        const long mass = lowHalf(width);
+        runs[i] = {1, width, mass, mass, views[i]->barycenter(d), static_cast<long>(i),
+            static_cast<long>(i) - 1, i + 1 < n ? static_cast<long>(i) + 1 : -1, true};
+    }
+    auto merge = [&](long leftRank, long rightRank) {
+        Run& left = runs[std::size_t(leftRank)];
+        Run& right = runs[std::size_t(rightRank)];
+        const long long wantedLeft = static_cast<long long>(right.barycenter) - right.massCenter;
+        const long long wantedRight = static_cast<long long>(left.barycenter) - left.massCenter + left.width;
+        if (!(wantedLeft < wantedRight))
+            return false;
+        const long long a = left.count;
+        const long long b = right.count;
+        right.barycenter = static_cast<int>((a * left.barycenter + b * right.barycenter) / (a + b));
+        right.sumMasses = static_cast<long>(left.sumMasses + right.sumMasses + b * left.width);
+        right.width = left.width + right.width;
+        right.massCenter = static_cast<long>(right.sumMasses / (a + b));
+        right.count = a + b;
+        right.first = left.first;
+        right.prev = left.prev;
+        if (left.prev >= 0)
+            runs[std::size_t(left.prev)].next = rightRank;
+        left.alive = false;
+        return true;
+    };
+    std::vector<long> starts;
+    for (std::size_t i = 1; i < n; ++i)
+        starts.push_back(static_cast<long>(i));
+    std::vector<long> made;
+    while (!starts.empty()) {
+        made.clear();
+        long scanned = -1;
+        for (const long start : starts) {
+            if (start <= scanned || !runs[std::size_t(start)].alive)
+                continue;
+            for (long right = start; right >= 0 && runs[std::size_t(right)].prev >= 0;) {
+                const long leftRank = runs[std::size_t(right)].prev;
+                scanned = right;
+                if (!merge(leftRank, right))
+                    break;
+                if (!made.empty() && made.back() == leftRank)
+                    made.pop_back();
+                made.push_back(right);
+                right = runs[std::size_t(right)].next;
+            }
+        }
+        starts.swap(made);
+    }
+    long rank = -1;
+    if (n) {
+        rank = static_cast<long>(n) - 1;
+        while (runs[std::size_t(rank)].prev >= 0)
+            rank = runs[std::size_t(rank)].prev;
+    }
+    for (; rank >= 0; rank = runs[std::size_t(rank)].next) {
+        const Run& run = runs[std::size_t(rank)];
+        long x = run.barycenter - run.massCenter;
+        for (long i = run.first; i <= rank; ++i) {
+            GRHNode* view = views[std::size_t(i)];
+            GRRect* frame = view->pFrame();
+            frame->x(x + lowHalf(frame->width()));
+            view->positionWithinFrame();
+            x = frame->right();
+        }
+    }
 }
 
 // A clump keeps its own cell of the clump list where a node view keeps its

@@ -31,6 +31,16 @@ bool overlapInY(GRNode* a, GRNode* b)
     return a->pRect()->withinYRange(b->pRect()) || b->pRect()->withinYRange(a->pRect());
 }
 
+// The digraph's nodes in the list, sorted by y; false without a digraph.
+bool nodesByY(GRDigraph* digraph, GRDList& sorted)
+{
+    if (!digraph)
+        return false;
+    sorted.copyDList(digraph->pNodeDList());
+    GRSortByYQSDList().qsortDList(&sorted);
+    return true;
+}
+
 } // namespace
 
 // ---- The steps of the run ----
@@ -227,12 +237,9 @@ void GRHDigraph::levelsBetweenInvertibleNodes()
 
 void GRHDigraph::verticalOverlapWithEdges()
 {
-    GRDigraph* digraph = pDigraph();
-    if (!digraph)
-        return;
     GRDList sorted;
-    sorted.copyDList(digraph->pNodeDList());
-    GRSortByYQSDList().qsortDList(&sorted);
+    if (!nodesByY(pDigraph(), sorted))
+        return;
     std::vector<GRNode*> fixed;
     for (GRNode* node : GRDListObjects<GRNode>(sorted)) {
         if (levelOf(node) && parallelConstrained(node))
@@ -262,12 +269,9 @@ void GRHDigraph::verticalOverlapWithEdges()
 
 void GRHDigraph::verticalOverlapWithoutEdges()
 {
-    GRDigraph* digraph = pDigraph();
-    if (!digraph)
-        return;
     GRDList sorted;
-    sorted.copyDList(digraph->pNodeDList());
-    GRSortByYQSDList().qsortDList(&sorted);
+    if (!nodesByY(pDigraph(), sorted))
+        return;
     GRHLevel* current = nullptr;
     for (GRNode* node : GRDListObjects<GRNode>(sorted)) {
         if (!parallelConstrained(node)) {

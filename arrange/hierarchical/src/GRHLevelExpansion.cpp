@@ -1,5 +1,6 @@
 // The level's share of tree expansion: which gaps of the adjacent level the
 // expand nodes of this level may put their tree nodes in.
+#include "GRHViews.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/framework/GRBinPackMgr.h"
@@ -11,16 +12,13 @@
 
 #include <algorithm>
 
+using grh::viewOf;
+
 namespace {
 
 GRNode* nodeOf(GRDListOb* cell)
 {
     return cell ? static_cast<GRNode*>(cell->pObject()) : nullptr;
-}
-
-GRHNode* viewOf(GRNode* node)
-{
-    return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
 }
 
 GRHBinPackMgr* binOf(GRDListOb* cell)

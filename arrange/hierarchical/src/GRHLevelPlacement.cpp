@@ -9,19 +9,11 @@
 
 using grh::highHalf;
 using grh::lowHalf;
+using grh::nodeOf;
+using grh::viewAt;
 using grh::viewOf;
 
 namespace {
-
-GRNode* nodeOf(GRDListOb* cell)
-{
-    return static_cast<GRNode*>(cell->pObject());
-}
-
-GRHNode* viewAt(GRDListOb* cell)
-{
-    return viewOf(nodeOf(cell));
-}
 
 bool perpendicularFixed(GRHNode* view)
 {

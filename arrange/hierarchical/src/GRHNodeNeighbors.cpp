@@ -26,7 +26,8 @@ int GRHNode::computeBarycenter(int d, int usePorts, int o)
 {
     if (o == -1)
         o = d;
-    GRNode* node = pNode();
+    // pNode, inline: every sweep asks each node.
+    GRNode* node = static_cast<GRNode*>(pSubject());
     if (!node || d < 0 || d > 2 || o < 0 || o > 2)
         return 0;
     const GRHConstraint* constraint = static_cast<const GRHConstraint*>(pQueryConstraint());
@@ -35,8 +36,16 @@ int GRHNode::computeBarycenter(int d, int usePorts, int o)
         barycenters_[d] = static_cast<int>(node->pRect()->x());
         return barycenters_[o];
     }
-    GRHTailor* tailor = pHTailor();
-    const long margin = tailor ? tailor->stretchableSize() : 0;
+    // Only stretchable neighbours need the tailor's margin, and finding the
+    // tailor walks up to the digraph: it is looked up once, when needed.
+    std::optional<long> margin;
+    auto stretchMargin = [&] {
+        if (!margin) {
+            GRHTailor* tailor = pHTailor();
+            margin = tailor ? tailor->stretchableSize() : 0;
+        }
+        return *margin;
+    };
     GRDList* edges = d == 0 ? node->pInEdgeDList() : d == 2 ? node->pOutEdgeDList() : nullptr;
     auto neighborOf = [d](GREdge* edge) { return d == 0 ? edge->pFromNode() : edge->pToNode(); };
     auto marked
@@ -57,7 +66,7 @@ int GRHNode::computeBarycenter(int d, int usePorts, int o)
         }
         if (!view->stretchable() || role == Role::Met)
             return rect->x();
-        return role == Role::Front ? rect->right() - margin : rect->left() + margin;
+        return role == Role::Front ? rect->right() - stretchMargin() : rect->left() + stretchMargin();
     };
 
     long long sum = 0;

@@ -53,36 +53,37 @@ void GRHNode::orientationRotationRect(GRRect* rect)
 
 // The frame centre goes to the opposite of the old core centre in both
 // rotations; the level placement that follows sets it again.
-void GRHNode::orientationRotationClockwise()
+namespace {
+
+// A quarter turn of the node's core and frame: `turn` is 1 clockwise, -1
+// counter-clockwise.
+void quarterTurn(GRHNode* view, int turn)
 {
-    GRNode* node = pNode();
+    GRNode* node = view->pNode();
     if (!node)
         return;
     GRRect* rect = node->pRect();
+    GRRect* frame = view->pFrame();
     const long x = rect->x();
     const long y = rect->y();
-    orientationRotationRect(rect);
-    orientationRotationRect(&frame_);
-    rect->x(y);
-    rect->y(-x);
-    frame_.x(-x);
-    frame_.y(-y);
+    view->orientationRotationRect(rect);
+    view->orientationRotationRect(frame);
+    rect->x(turn * y);
+    rect->y(-turn * x);
+    frame->x(-x);
+    frame->y(-y);
+}
+
+} // namespace
+
+void GRHNode::orientationRotationClockwise()
+{
+    quarterTurn(this, 1);
 }
 
 void GRHNode::orientationRotationCounterClockwise()
 {
-    GRNode* node = pNode();
-    if (!node)
-        return;
-    GRRect* rect = node->pRect();
-    const long x = rect->x();
-    const long y = rect->y();
-    orientationRotationRect(rect);
-    orientationRotationRect(&frame_);
-    rect->x(-y);
-    rect->y(x);
-    frame_.x(-x);
-    frame_.y(-y);
+    quarterTurn(this, -1);
 }
 
 void GRHNode::postprocessOrientationReflection()

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,10 +33,34 @@ constexpr long maximumRounds = 160;
 // A run of median rounds ends after this many without a clear gain.
 constexpr int idleRounds = 16;
 constexpr long maximumRestarts = 64;
-// Sifting costs the squares of the level widths; wider digraphs go without.
+// Sifting costs the squares of the level widths. Past this much work a round
+// a node looks only at the places within a reach that keeps a round within
+// it, but never fewer than the smallest reach on each side.
 constexpr long long siftingBudget = 50'000'000;
+constexpr std::size_t smallestReach = 8;
 // Guards the swap passes of one round against a very long slow descent.
 constexpr int maximumSwapPasses = 64;
+
+// The neighbours of every node on one side, in one array: the ids, and
+// their positions sorted, which a swap keeps sorted.
+struct Side {
+    std::vector<int> start;
+    std::vector<int> ids;
+    std::vector<int> sorted;
+
+    std::span<const int> of(int id) const
+    {
+        return {ids.data() + start[std::size_t(id)], ids.data() + start[std::size_t(id) + 1]};
+    }
+    std::span<int> sortedOf(int id)
+    {
+        return {sorted.data() + start[std::size_t(id)], sorted.data() + start[std::size_t(id) + 1]};
+    }
+    std::span<const int> sortedOf(int id) const
+    {
+        return {sorted.data() + start[std::size_t(id)], sorted.data() + start[std::size_t(id) + 1]};
+    }
+};
 
 bool fixedAcrossFlow(GRNode* node)
 {
@@ -67,19 +92,18 @@ public:
         }
         version_.assign(orders_.size(), 0);
         sortedAt_.assign(orders_.size(), {~std::uint64_t(0), 0});
-        up_.resize(nodes_.size());
-        down_.resize(nodes_.size());
-        sortedUp_.resize(nodes_.size());
-        sortedDown_.resize(nodes_.size());
+        touched_.assign(nodes_.size(), 0);
+        std::vector<std::pair<int, int>> arcs;
         for (std::size_t u = 0; u < nodes_.size(); ++u) {
             for (GRDListOb* e = nodes_[u]->pOutEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
                 const auto found = ids.find(static_cast<GREdge*>(e->pObject())->pToNode());
                 if (found == ids.end() || levelOf_[std::size_t(found->second)] != levelOf_[u] + 1)
                     continue;
-                down_[u].push_back(found->second);
-                up_[std::size_t(found->second)].push_back(static_cast<int>(u));
+                arcs.push_back({static_cast<int>(u), found->second});
             }
         }
+        fill(down_, arcs, false);
+        fill(up_, arcs, true);
     }
 
     using Orders = std::vector<std::vector<int>>;
@@ -108,13 +132,13 @@ public:
         long long count = 0;
         long long inserted = 0;
         for (int u : orders_[level]) {
-            for (int v : down_[std::size_t(u)]) {
+            for (int v : down_.of(u)) {
                 long long notGreater = 0;
                 for (std::size_t k = std::size_t(position_[std::size_t(v)]) + 1; k > 0; k -= k & (~k + 1))
                     notGreater += tree_[k];
                 count += inserted - notGreater;
             }
-            for (int v : down_[std::size_t(u)]) {
+            for (int v : down_.of(u)) {
                 for (std::size_t k = std::size_t(position_[std::size_t(v)]) + 1; k < tree_.size();
                      k += k & (~k + 1))
                     ++tree_[k];
@@ -143,6 +167,8 @@ public:
     // and the passes end when one gains nothing.
     void swapPasses(bool evenSwaps)
     {
+        for (std::size_t level = 0; level < orders_.size(); ++level)
+            sortNeighbourPositions(level);
         std::vector<char> candidate(orders_.size(), 1);
         for (int pass = 0; pass < maximumSwapPasses; ++pass) {
             long gain = 0;
@@ -198,16 +224,32 @@ public:
     }
 
     // Moves each movable node of every level, in turn, to the place within
-    // its run of movable nodes where it crosses least; it stays put unless
-    // another place is strictly better.
-    void sift()
+    // its run of movable nodes, and at most `reach` places away, where it
+    // crosses least; it stays put unless another place is strictly better.
+    void sift(std::size_t reach)
     {
         for (std::size_t level = 0; level < orders_.size(); ++level)
-            siftLevel(level);
+            siftLevel(level, reach);
     }
 
 private:
-    void siftLevel(std::size_t level)
+    // The arcs by their upper ends (`byHead` false) or lower ends, each
+    // end's neighbours in the order of the arcs.
+    void fill(Side& side, const std::vector<std::pair<int, int>>& arcs, bool byHead) const
+    {
+        side.start.assign(nodes_.size() + 1, 0);
+        for (const auto& [tail, head] : arcs)
+            ++side.start[std::size_t(byHead ? head : tail) + 1];
+        for (std::size_t u = 0; u < nodes_.size(); ++u)
+            side.start[u + 1] += side.start[u];
+        std::vector<int> next(side.start.begin(), side.start.end() - 1);
+        side.ids.assign(arcs.size(), 0);
+        side.sorted.assign(arcs.size(), 0);
+        for (const auto& [tail, head] : arcs)
+            side.ids[std::size_t(next[std::size_t(byHead ? head : tail)]++)] = byHead ? tail : head;
+    }
+
+    void siftLevel(std::size_t level, std::size_t reach)
     {
         std::vector<int>& order = orders_[level];
         if (order.size() < 2)
@@ -218,11 +260,13 @@ private:
             if (fixed_[std::size_t(u)])
                 continue;
             const std::size_t at = std::size_t(position_[std::size_t(u)]);
+            const std::size_t lowest = at > reach ? at - reach : 0;
+            const std::size_t highest = std::min(order.size(), at + 1 + reach);
             std::size_t lo = at;
-            while (lo > 0 && !fixed_[std::size_t(order[lo - 1])])
+            while (lo > lowest && !fixed_[std::size_t(order[lo - 1])])
                 --lo;
             std::size_t hi = at + 1;
-            while (hi < order.size() && !fixed_[std::size_t(order[hi])])
+            while (hi < highest && !fixed_[std::size_t(order[hi])])
                 ++hi;
             // Change against the present order with u just before order[k].
             long delta = 0;
@@ -265,8 +309,11 @@ private:
     // Crossings among the edges of two nodes on one side, from their sorted
     // neighbour positions: with the first left of the second, and the other
     // way round.
-    static std::pair<long, long> pairCrossingsSorted(const std::vector<int>& pa, const std::vector<int>& pb)
+    static std::pair<long, long> pairCrossingsSorted(std::span<const int> pa, std::span<const int> pb)
     {
+        // Most nodes are bends with one neighbour on each side.
+        if (pa.size() == 1 && pb.size() == 1)
+            return {pb[0] < pa[0] ? 1 : 0, pb[0] > pa[0] ? 1 : 0};
         long asIs = 0;
         long swapped = 0;
         std::size_t below = 0;
@@ -292,20 +339,21 @@ private:
 
     void changed(std::size_t level) { version_[level] = ++clock_; }
 
-    const std::vector<int>& sortedPositions(const std::vector<int>& neighbours, std::vector<int>& into) const
+    void sortedPositions(std::span<const int> neighbours, std::span<int> into) const
     {
-        into.clear();
-        for (int n : neighbours)
-            into.push_back(position_[std::size_t(n)]);
+        for (std::size_t i = 0; i < neighbours.size(); ++i)
+            into[i] = position_[std::size_t(neighbours[i])];
         std::sort(into.begin(), into.end());
-        return into;
     }
 
     // The median of the neighbour positions, weighted towards the side
     // where they lie closer together; negative without neighbours.
-    double median(int id, const std::vector<std::vector<int>>& side)
+    double median(int id, const Side& side)
     {
-        const std::vector<int>& p = sortedPositions(side[std::size_t(id)], scratch_);
+        const std::span<const int> neighbours = side.of(id);
+        scratch_.resize(neighbours.size());
+        sortedPositions(neighbours, scratch_);
+        const std::vector<int>& p = scratch_;
         const std::size_t m = p.size();
         if (m == 0)
             return -1.0;
@@ -323,7 +371,7 @@ private:
     // Within each run of movable nodes, the nodes with neighbours are sorted
     // stably by their medians into the places those nodes held; the others
     // stay where they are.
-    void sortByMedians(std::size_t level, const std::vector<std::vector<int>>& side, bool flipTies)
+    void sortByMedians(std::size_t level, const Side& side, bool flipTies)
     {
         std::vector<int>& order = orders_[level];
         struct Keyed {
@@ -369,8 +417,8 @@ private:
             return;
         sortedAt_[level] = now;
         for (int id : orders_[level]) {
-            sortedPositions(up_[std::size_t(id)], sortedUp_[std::size_t(id)]);
-            sortedPositions(down_[std::size_t(id)], sortedDown_[std::size_t(id)]);
+            sortedPositions(up_.of(id), up_.sortedOf(id));
+            sortedPositions(down_.of(id), down_.sortedOf(id));
         }
     }
 
@@ -379,9 +427,9 @@ private:
     std::pair<long, long> pairCost(int a, int b) const
     {
         const auto [upAsIs, upSwapped]
-            = pairCrossingsSorted(sortedUp_[std::size_t(a)], sortedUp_[std::size_t(b)]);
+            = pairCrossingsSorted(up_.sortedOf(a), up_.sortedOf(b));
         const auto [downAsIs, downSwapped]
-            = pairCrossingsSorted(sortedDown_[std::size_t(a)], sortedDown_[std::size_t(b)]);
+            = pairCrossingsSorted(down_.sortedOf(a), down_.sortedOf(b));
         return {upAsIs + downAsIs, upSwapped + downSwapped};
     }
 
@@ -397,15 +445,61 @@ private:
                 continue;
             const auto [asIs, other] = pairCost(a, b);
             if (other < asIs || (evenSwaps && asIs > 0 && other == asIs)) {
-                std::swap(order[i], order[i + 1]);
-                position_[std::size_t(a)] = static_cast<int>(i + 1);
-                position_[std::size_t(b)] = static_cast<int>(i);
+                swap(level, i);
                 gain += asIs - other;
                 swapped = true;
-                changed(level);
             }
         }
         return gain;
+    }
+
+    // Exchanges the nodes at `i` and `i` + 1 of the level. The sorted
+    // neighbour positions of the neighbouring levels, where they are up to
+    // date, stay so: in each neighbour's list the entries of the two
+    // positions lie together, and their counts change places.
+    void swap(std::size_t level, std::size_t i)
+    {
+        std::vector<int>& order = orders_[level];
+        const int a = order[i];
+        const int b = order[i + 1];
+        std::swap(order[i], order[i + 1]);
+        position_[std::size_t(a)] = static_cast<int>(i + 1);
+        position_[std::size_t(b)] = static_cast<int>(i);
+        const bool aboveSorted = level > 0 && sortedAt_[level - 1].second == version_[level];
+        const bool belowSorted
+            = level + 1 < orders_.size() && sortedAt_[level + 1].first == version_[level];
+        changed(level);
+        ++swapStamp_;
+        if (aboveSorted) {
+            swapInSorted(a, b, up_, down_, static_cast<int>(i));
+            sortedAt_[level - 1].second = version_[level];
+        }
+        if (belowSorted) {
+            swapInSorted(a, b, down_, up_, static_cast<int>(i));
+            sortedAt_[level + 1].first = version_[level];
+        }
+    }
+
+    // `side` holds the neighbours of `a` and `b`; `back` the neighbours'
+    // own lists towards them, whose entries `at` and `at` + 1 change places.
+    void swapInSorted(int a, int b, const Side& side, Side& back, int at)
+    {
+        for (const int end : {a, b}) {
+            for (const int n : side.of(end)) {
+                if (touched_[std::size_t(n)] == swapStamp_)
+                    continue;
+                touched_[std::size_t(n)] = swapStamp_;
+                const std::span<int> p = back.sortedOf(n);
+                const auto first = std::lower_bound(p.begin(), p.end(), at);
+                auto last = first;
+                std::ptrdiff_t lower = 0;
+                for (; last != p.end() && *last <= at + 1; ++last)
+                    lower += *last == at ? 1 : 0;
+                const auto split = last - lower;
+                std::fill(first, split, at);
+                std::fill(split, last, at + 1);
+            }
+        }
     }
 
     std::vector<GRNode*> nodes_;
@@ -413,10 +507,8 @@ private:
     std::vector<int> levelOf_;
     std::vector<int> position_;
     std::vector<char> fixed_;
-    std::vector<std::vector<int>> up_;
-    std::vector<std::vector<int>> down_;
-    std::vector<std::vector<int>> sortedUp_;
-    std::vector<std::vector<int>> sortedDown_;
+    Side up_;
+    Side down_;
     Orders orders_;
     // Every change of a level's order takes a new version; a level's
     // sorted neighbour positions remember the versions they were made from.
@@ -425,6 +517,9 @@ private:
     std::uint64_t clock_ = 0;
     std::vector<long long> tree_;
     std::vector<int> scratch_;
+    // Marks the neighbours a swap has seen to.
+    std::vector<std::uint64_t> touched_;
+    std::uint64_t swapStamp_ = 0;
 };
 
 // The search keeps the best orders seen and spends a budget of rounds that
@@ -436,7 +531,9 @@ public:
         : model_(model)
         , rounds_(std::clamp<long>(
               roundWork / std::max<long>(long(model.size()), 1), minimumRounds, maximumRounds))
-        , sifting_(model.siftingWork() <= siftingBudget)
+        , reach_(model.siftingWork() <= siftingBudget
+                  ? model.size()
+                  : std::max<std::size_t>(smallestReach, std::size_t(siftingBudget) / (2 * model.size())))
     {
         model_.swapPasses(false);
         best_ = {model_.orders(), model_.crossings()};
@@ -494,8 +591,8 @@ private:
     // Sifting rounds while they gain.
     void siftRounds()
     {
-        for (long long last = -1; sifting_ && more(); --rounds_) {
-            model_.sift();
+        for (long long last = -1; more(); --rounds_) {
+            model_.sift(reach_);
             model_.swapPasses(false);
             const long long now = model_.crossings();
             if (now < best_.crossings)
@@ -513,7 +610,8 @@ private:
 
     LevelOrders& model_;
     long rounds_;
-    bool sifting_;
+    // How far sifting moves a node.
+    std::size_t reach_;
     Best best_;
 };
 

@@ -22,16 +22,8 @@ GRHPathDigraph::GRHPathDigraph(GRSharedView* sharedView)
 {
 }
 
-GRHPathDigraph::GRHPathDigraph(const GRHPathDigraph& other)
-    : GRStylePathDigraph(other)
-{
-}
-
-GRHPathDigraph& GRHPathDigraph::operator=(const GRHPathDigraph& other)
-{
-    GRStylePathDigraph::operator=(other);
-    return *this;
-}
+GRHPathDigraph::GRHPathDigraph(const GRHPathDigraph&) = default;
+GRHPathDigraph& GRHPathDigraph::operator=(const GRHPathDigraph&) = default;
 
 GRHPathDigraph::~GRHPathDigraph() = default;
 

@@ -159,18 +159,8 @@ int tileCompare(const void* a, const void* b)
 
 // ---- List quicksorts ----
 
-GRBaryDListQS::GRBaryDListQS(const GRBaryDListQS& other)
-    : GRDListQS(other)
-    , direction_(other.direction_)
-{
-}
-
-GRBaryDListQS& GRBaryDListQS::operator=(const GRBaryDListQS& other)
-{
-    GRDListQS::operator=(other);
-    direction_ = other.direction_;
-    return *this;
-}
+GRBaryDListQS::GRBaryDListQS(const GRBaryDListQS&) = default;
+GRBaryDListQS& GRBaryDListQS::operator=(const GRBaryDListQS&) = default;
 
 void GRBaryDListQS::vCopy(GRObject* other)
 {
@@ -215,18 +205,8 @@ int GRXOutEdgeSort::vCompare(GRDListOb* a, GRDListOb* b)
 
 // ---- Array sorts ----
 
-GRBaryQSDList::GRBaryQSDList(const GRBaryQSDList& other)
-    : GRQSDList(other)
-    , direction_(other.direction_)
-{
-}
-
-GRBaryQSDList& GRBaryQSDList::operator=(const GRBaryQSDList& other)
-{
-    GRQSDList::operator=(other);
-    direction_ = other.direction_;
-    return *this;
-}
+GRBaryQSDList::GRBaryQSDList(const GRBaryQSDList&) = default;
+GRBaryQSDList& GRBaryQSDList::operator=(const GRBaryQSDList&) = default;
 
 void GRBaryQSDList::vCopy(GRObject* other)
 {

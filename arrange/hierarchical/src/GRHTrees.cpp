@@ -379,28 +379,33 @@ void GRHDigraph::expandTrees()
     discardEmptyHLevels();
 }
 
+namespace {
+
+// Moves each cell of the digraph's list to the end of the same list of its
+// node's level, in order; the cell of a node on no level is deleted.
+void moveCellsToLevels(GRDList* nodes, GRDList* (GRHLevel::*levelList)())
+{
+    while (GRDListOb* cell = nodes->pFirstDListOb()) {
+        nodes->removeFromDList(cell);
+        if (GRHLevel* level = levelOf(static_cast<GRNode*>(cell->pObject()))) {
+            GRDList* list = (level->*levelList)();
+            list->insertIntoDList(list->pLastDListOb(), cell);
+        } else {
+            delete cell;
+        }
+    }
+}
+
+} // namespace
+
 void GRHDigraph::assignGatewayNodesToLevels()
 {
-    GRDList* gateways = pGatewayNodeDList();
-    while (GRDListOb* cell = gateways->pFirstDListOb()) {
-        gateways->removeFromDList(cell);
-        if (GRHLevel* level = levelOf(static_cast<GRNode*>(cell->pObject())))
-            level->pGatewayNodeDList()->insertIntoDList(level->pGatewayNodeDList()->pLastDListOb(), cell);
-        else
-            delete cell;
-    }
+    moveCellsToLevels(pGatewayNodeDList(), &GRHLevel::pGatewayNodeDList);
 }
 
 void GRHDigraph::assignExpandNodesToLevels()
 {
-    GRDList* expand = pExpandNodeDList();
-    while (GRDListOb* cell = expand->pFirstDListOb()) {
-        expand->removeFromDList(cell);
-        if (GRHLevel* level = levelOf(static_cast<GRNode*>(cell->pObject())))
-            level->pExpandNodeDList()->insertIntoDList(level->pExpandNodeDList()->pLastDListOb(), cell);
-        else
-            delete cell;
-    }
+    moveCellsToLevels(pExpandNodeDList(), &GRHLevel::pExpandNodeDList);
 }
 
 void GRHDigraph::expandTreesFromGatewayNodes()

@@ -7,6 +7,7 @@
 #include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRSharedView.h"
 #include "gr/hierarchical/GRHEdge.h"
 #include "gr/hierarchical/GRHNode.h"
 
@@ -15,14 +16,18 @@ class GRHLevel;
 
 namespace grh {
 
+// What pHNode and pHEdge answer, inline: the sweeps look views up for every
+// edge they follow.
 inline GRHNode* viewOf(GRNode* node)
 {
-    return node ? static_cast<GRHNode*>(node->pHNode()) : nullptr;
+    GRSharedView* shared = node ? node->pSharedView() : nullptr;
+    return shared ? static_cast<GRHNode*>(shared->pStyleView(0)) : nullptr;
 }
 
 inline GRHEdge* viewOf(GREdge* edge)
 {
-    return edge ? static_cast<GRHEdge*>(edge->pHEdge()) : nullptr;
+    GRSharedView* shared = edge ? edge->pSharedView() : nullptr;
+    return shared ? static_cast<GRHEdge*>(shared->pStyleView(0)) : nullptr;
 }
 
 // Calls the action on each object of the list; the action may remove or delete
@@ -37,6 +42,17 @@ inline GRHLevel* levelOf(GRNode* node)
 {
     GRHNode* view = viewOf(node);
     return view ? view->pHLevel() : nullptr;
+}
+
+// The node in a cell of a list of nodes, and its layered view.
+inline GRNode* nodeOf(GRDListOb* cell)
+{
+    return static_cast<GRNode*>(cell->pObject());
+}
+
+inline GRHNode* viewAt(GRDListOb* cell)
+{
+    return viewOf(nodeOf(cell));
 }
 
 // The two halves of a size: the lower (left, bottom) half is the floor, the

@@ -37,17 +37,7 @@ GRGridLine::GRGridLine(GRGrid* grid)
 }
 
 // A copy lies on no tree and holds no segments.
-GRGridLine::GRGridLine(const GRGridLine& other)
-    : GRObject(other)
-{
-    GRGridLinememberCopy(other);
-}
-
-GRGridLine& GRGridLine::operator=(const GRGridLine& other)
-{
-    GRGridLinememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRGridLine, GRObject(other));
 
 GRGridLine::~GRGridLine()
 {
@@ -57,11 +47,6 @@ GRGridLine::~GRGridLine()
         segment->pGridLine(nullptr);
         delete segment;
     }
-}
-
-void GRGridLine::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRGridLine::GRGridLinememberCopy(const GRGridLine& other)
@@ -173,18 +158,8 @@ GRColumn::GRColumn(GRGrid* grid)
 {
 }
 
-GRColumn::GRColumn(const GRColumn& other)
-    : GRGridLine(other)
-    , x_(other.x_)
-{
-}
-
-GRColumn& GRColumn::operator=(const GRColumn& other)
-{
-    GRGridLine::operator=(other);
-    x_ = other.x_;
-    return *this;
-}
+GRColumn::GRColumn(const GRColumn&) = default;
+GRColumn& GRColumn::operator=(const GRColumn&) = default;
 
 GRColumn::~GRColumn() = default;
 

@@ -57,17 +57,7 @@ GRGridSegment::GRGridSegment(GRGridLine* line, int direction, GRNode* beginNode,
     }
 }
 
-GRGridSegment::GRGridSegment(const GRGridSegment& other)
-    : GRObject(other)
-{
-    GRGridSegmentmemberCopy(other);
-}
-
-GRGridSegment& GRGridSegment::operator=(const GRGridSegment& other)
-{
-    GRGridSegmentmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRGridSegment, GRObject(other));
 
 GRGridSegment::~GRGridSegment()
 {
@@ -78,11 +68,6 @@ GRGridSegment::~GRGridSegment()
             ->searchAndRemoveFromDList(this);
     if (line_)
         delete line_->pSegmentDList()->searchAndRemoveFromDList(this);
-}
-
-void GRGridSegment::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
 }
 
 void GRGridSegment::GRGridSegmentmemberCopy(const GRGridSegment& other)

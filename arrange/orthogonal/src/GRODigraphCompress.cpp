@@ -19,6 +19,7 @@
 #include "gr/orthogonal/GRODigraph.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
+#include "GROViews.h"
 
 #include <algorithm>
 #include <deque>
@@ -26,11 +27,6 @@
 #include <vector>
 
 namespace {
-
-GRONode* oNode(GRNode* node)
-{
-    return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
-}
 
 GRNode* conflictNodeOf(GRGridSegment* segment)
 {
@@ -142,6 +138,22 @@ long levelConflictDigraph(GRDigraph* conflicts, bool pullUp)
         any = true;
     }
     return last - first + 1;
+}
+
+// Appends each segment that runs along the lines to the line of its conflict
+// node's level; `lines` starts at the first level.
+template <class Line, class Runs>
+void addSegmentsIntoLines(GRDList* segments, Line** lines, long firstLevel, Runs runsAlong)
+{
+    for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
+        GRNode* node = conflictNodeOf(segment);
+        if (!runsAlong(segment) || !node)
+            continue;
+        Line* line = lines[levelOf(node) - firstLevel];
+        segment->pGridLine(line);
+        line->pSegmentDList()->addIntoDList(line->pSegmentDList()->pLastDListOb(), segment);
+    }
 }
 
 template <class Line> void sortLineSegments(GRBinTree* lines, GRBinTree* crossingLines)
@@ -367,28 +379,12 @@ void GRGrid::assignNewColumns(GRColumn** columns, long count)
 
 void GRGrid::addSegmentsIntoRows(GRDList* segments, GRRow** rows, long firstLevel)
 {
-    for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
-        GRNode* node = conflictNodeOf(segment);
-        if (!segment->horizontal() || !node)
-            continue;
-        GRRow* row = rows[levelOf(node) - firstLevel];
-        segment->pGridLine(row);
-        row->pSegmentDList()->addIntoDList(row->pSegmentDList()->pLastDListOb(), segment);
-    }
+    addSegmentsIntoLines(segments, rows, firstLevel, [](GRGridSegment* segment) { return segment->horizontal(); });
 }
 
 void GRGrid::addSegmentsIntoColumns(GRDList* segments, GRColumn** columns, long firstLevel)
 {
-    for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
-        GRNode* node = conflictNodeOf(segment);
-        if (!segment->vertical() || !node)
-            continue;
-        GRColumn* column = columns[levelOf(node) - firstLevel];
-        segment->pGridLine(column);
-        column->pSegmentDList()->addIntoDList(column->pSegmentDList()->pLastDListOb(), segment);
-    }
+    addSegmentsIntoLines(segments, columns, firstLevel, [](GRGridSegment* segment) { return segment->vertical(); });
 }
 
 void GRGrid::sortSegmentsInRows()

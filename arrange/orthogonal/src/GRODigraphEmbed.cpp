@@ -15,20 +15,11 @@
 #include "gr/orthogonal/GROExpert.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
+#include "GROViews.h"
 
 #include <vector>
 
 namespace {
-
-GRONode* oNode(GRNode* node)
-{
-    return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
-}
-
-GROEdge* oEdge(GREdge* edge)
-{
-    return edge ? static_cast<GROEdge*>(edge->pOEdge()) : nullptr;
-}
 
 GRGridSegment* segmentOf(GRDListOb* cell)
 {
@@ -543,44 +534,53 @@ void GRODigraph::findRowsAndCreateSegments(GRNode* node, GRRow* row)
 
 // ---- Box sizes ----
 
-long GRODigraph::computeFrameRowsBottom(GRNode* node)
+namespace {
+
+// The frame lines on one side of a box: those that fit in its half of the
+// part `rest` the box's own lines leave over (the larger half when `larger`),
+// and one more.
+long frameLinesBeside(long rest, long spacing, bool larger)
+{
+    return (larger ? rest - rest / 2 : rest / 2) / spacing + 1;
+}
+
+long frameRows(GROTailor* tailor, GRNode* node, bool bottom)
 {
     if (!node || node->isPathNode())
         return 0;
-    GROTailor* tailor = pOTailor();
     const long s = tailor->rowSpacing();
     const long overlap = 2 * tailor->minRowOverlap();
-    const long t = (node->height() - overlap) % s + overlap;
-    return (t - t / 2) / s + 1;
+    return frameLinesBeside((node->height() - overlap) % s + overlap, s, bottom);
+}
+
+long frameColumns(GRODigraph* digraph, GRNode* node, bool right)
+{
+    if (!node || node->isPathNode())
+        return 0;
+    const long c = digraph->pOTailor()->columnSpacing();
+    return frameLinesBeside(node->width() - (digraph->computeRectColumnsBySpacing(node) - 1) * c, c, right);
+}
+
+} // namespace
+
+long GRODigraph::computeFrameRowsBottom(GRNode* node)
+{
+    return frameRows(pOTailor(), node, true);
 }
 
 long GRODigraph::computeFrameRowsTop(GRNode* node)
 {
-    if (!node || node->isPathNode())
-        return 0;
-    GROTailor* tailor = pOTailor();
-    const long s = tailor->rowSpacing();
-    const long overlap = 2 * tailor->minRowOverlap();
-    const long t = (node->height() - overlap) % s + overlap;
-    return (t / 2) / s + 1;
+    return frameRows(pOTailor(), node, false);
 }
 
 long GRODigraph::computeFrameColumnsLeft(GRNode* node)
 {
-    if (!node || node->isPathNode())
-        return 0;
-    const long c = pOTailor()->columnSpacing();
-    const long r = node->width() - (computeRectColumnsBySpacing(node) - 1) * c;
-    return (r / 2) / c + 1;
+    return frameColumns(this, node, false);
 }
 
 long GRODigraph::computeFrameColumnsRight(GRNode* node)
 {
-    if (!node || node->isPathNode())
-        return 0;
-    const long c = pOTailor()->columnSpacing();
-    const long r = node->width() - (computeRectColumnsBySpacing(node) - 1) * c;
-    return (r - r / 2) / c + 1;
+    return frameColumns(this, node, true);
 }
 
 long GRODigraph::computeRectRowsBySpacing(GRNode* node)
@@ -754,28 +754,28 @@ void GRODigraph::addExtraSegmentsIntoExistingColumns(GRNode* node)
         segmentOf(cell)->pBeginSegment(frameLeft);
         segmentOf(cell)->pEndSegment(frameRight);
     }
-    // The edges at the node now meet the widened box.
+    // The edges at the node now meet the widened box: a horizontal segment
+    // right of the node begins at its right frame, one left of it ends at its
+    // left frame.
+    auto meetFrame = [frameLeft, frameRight](GREdge* pathEdge, bool arriving) {
+        GRGridSegment* segment = pathEdge ? oEdge(pathEdge)->pSegment() : nullptr;
+        if (!segment)
+            return;
+        const bool rightward = segment->direction() == GR_DIRECTION_RIGHT;
+        if (!rightward && segment->direction() != GR_DIRECTION_LEFT)
+            return;
+        if (rightward != arriving)
+            segment->pBeginSegment(frameRight);
+        else
+            segment->pEndSegment(frameLeft);
+    };
     for (GREdge* edge : GRDListSnapshot<GREdge>(node->pInEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
-        GREdge* last = path ? path->lastSegmentToTarget() : nullptr;
-        GRGridSegment* segment = last ? oEdge(last)->pSegment() : nullptr;
-        if (!segment)
-            continue;
-        if (segment->direction() == GR_DIRECTION_RIGHT)
-            segment->pEndSegment(frameLeft);
-        else if (segment->direction() == GR_DIRECTION_LEFT)
-            segment->pBeginSegment(frameRight);
+        meetFrame(path ? path->lastSegmentToTarget() : nullptr, true);
     }
     for (GREdge* edge : GRDListSnapshot<GREdge>(node->pOutEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
-        GREdge* first = path ? path->firstSegmentFromSource() : nullptr;
-        GRGridSegment* segment = first ? oEdge(first)->pSegment() : nullptr;
-        if (!segment)
-            continue;
-        if (segment->direction() == GR_DIRECTION_RIGHT)
-            segment->pBeginSegment(frameRight);
-        else if (segment->direction() == GR_DIRECTION_LEFT)
-            segment->pEndSegment(frameLeft);
+        meetFrame(path ? path->firstSegmentFromSource() : nullptr, false);
     }
 }
 

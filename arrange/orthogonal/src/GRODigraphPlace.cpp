@@ -11,20 +11,11 @@
 #include "gr/orthogonal/GROEdge.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
+#include "GROViews.h"
 
 #include <vector>
 
 namespace {
-
-GRONode* oNode(GRNode* node)
-{
-    return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
-}
-
-GROEdge* oEdge(GREdge* edge)
-{
-    return edge ? static_cast<GROEdge*>(edge->pOEdge()) : nullptr;
-}
 
 template <class T, class Action> void forEach(GRDList* list, Action action)
 {

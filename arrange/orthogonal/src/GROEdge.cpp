@@ -11,21 +11,12 @@
 #include "gr/orthogonal/GRODigraph.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/plain/GROrthogonal.h"
+#include "GROViews.h"
 
 #include <cstdlib>
 #include <utility>
 
 namespace {
-
-GRONode* oNode(GRNode* node)
-{
-    return node ? static_cast<GRONode*>(node->pONode()) : nullptr;
-}
-
-GROEdge* oEdge(GREdge* edge)
-{
-    return edge ? static_cast<GROEdge*>(edge->pOEdge()) : nullptr;
-}
 
 int beingMoved(GRNode* node)
 {
@@ -414,6 +405,31 @@ void discardPathEdge(GRDigraph* digraph, GRPathDigraph* path, GREdge* pathEdge)
     path->discardEdge(pathEdge);
 }
 
+// Takes away the bends next to `end` (the edge's target or its source) that lie
+// within its box: the path edge beyond each bend then ends at `end` itself.
+// Each pass takes one bend away, so the loop ends.
+void clipBendsWithin(GRDigraph* digraph, GRPathDigraph* path, GRNode* end, bool atTarget)
+{
+    auto edgeAt = [path, atTarget](GRNode* node) {
+        return atTarget ? pathEdgeTo(path, node) : pathEdgeFrom(path, node);
+    };
+    while (end) {
+        GREdge* outer = edgeAt(end);
+        GRNode* bend = !outer ? nullptr : atTarget ? outer->pFromNode() : outer->pToNode();
+        if (!isBendOf(bend, path) || !end->pRect()->within(bend->pRect()->pCenterPoint()))
+            break;
+        GREdge* inner = edgeAt(bend);
+        if (!inner)
+            break;
+        discardPathEdge(digraph, path, outer);
+        const int side = atTarget ? 2 : 1;
+        inner->disconnect(side, 0);
+        inner->connect(atTarget ? nullptr : end, atTarget ? end : nullptr, side);
+        reattachSegment(oEdge(inner), end, atTarget);
+        discardBend(digraph, path, bend);
+    }
+}
+
 } // namespace
 
 void GROEdge::clipExtraNodeSegments()
@@ -425,35 +441,8 @@ void GROEdge::clipExtraNodeSegments()
         return;
     GRNode* source = edge->pFromNode();
     GRNode* target = edge->pToNode();
-    // Each pass takes one bend away, so both loops end.
-    while (target) {
-        GREdge* last = pathEdgeTo(path, target);
-        GRNode* bend = last ? last->pFromNode() : nullptr;
-        if (!isBendOf(bend, path) || !target->pRect()->within(bend->pRect()->pCenterPoint()))
-            break;
-        GREdge* before = pathEdgeTo(path, bend);
-        if (!before)
-            break;
-        discardPathEdge(digraph, path, last);
-        before->disconnect(2, 0);
-        before->connect(nullptr, target, 2);
-        reattachSegment(oEdge(before), target, true);
-        discardBend(digraph, path, bend);
-    }
-    while (source) {
-        GREdge* first = pathEdgeFrom(path, source);
-        GRNode* bend = first ? first->pToNode() : nullptr;
-        if (!isBendOf(bend, path) || !source->pRect()->within(bend->pRect()->pCenterPoint()))
-            break;
-        GREdge* after = pathEdgeFrom(path, bend);
-        if (!after)
-            break;
-        discardPathEdge(digraph, path, first);
-        after->disconnect(1, 0);
-        after->connect(source, nullptr, 1);
-        reattachSegment(oEdge(after), source, false);
-        discardBend(digraph, path, bend);
-    }
+    clipBendsWithin(digraph, path, target, true);
+    clipBendsWithin(digraph, path, source, false);
 }
 
 void GROEdge::placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB)

@@ -26,16 +26,8 @@ GROPathDigraph::GROPathDigraph(GRSharedView* sharedView)
 {
 }
 
-GROPathDigraph::GROPathDigraph(const GROPathDigraph& other)
-    : GRStylePathDigraph(other)
-{
-}
-
-GROPathDigraph& GROPathDigraph::operator=(const GROPathDigraph& other)
-{
-    GRStylePathDigraph::operator=(other);
-    return *this;
-}
+GROPathDigraph::GROPathDigraph(const GROPathDigraph&) = default;
+GROPathDigraph& GROPathDigraph::operator=(const GROPathDigraph&) = default;
 
 GROPathDigraph::~GROPathDigraph() = default;
 

@@ -8,6 +8,7 @@
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
 #include "gr/orthogonal/plain/GROrthogonal.h"
+#include "GRSectionLines.h"
 #include "GRTestFiles.h"
 
 #include <algorithm>
@@ -219,23 +220,11 @@ TEST(GROModelFileTest, ParametersAndNodeFlagsRoundTripThroughAModelFile)
     EXPECT_EQ(flags, 2);
 }
 
-class KeyedFile : public GRASCIIFile {
-public:
-    using GRASCIIFile::doubleSlashText;
-};
-
 // Hands key and value pairs to a section of the digraph; answers how many it knew.
 int readPairs(GRDigraph& digraph, const std::vector<std::string>& lines)
 {
-    KeyedFile file;
     GROModelFile section(&digraph);
-    section.bind(&file, 0);
-    int recognised = 0;
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-        file.doubleSlashText(lines[i]);
-        recognised += section.readCurrentLine(lines[i + 1].c_str()) ? 1 : 0;
-    }
-    return recognised;
+    return readPairs(section, lines);
 }
 
 TEST(GROModelFileTest, ReadValuesOutOfRangeOrUnknownAreTakenWithoutEffect)

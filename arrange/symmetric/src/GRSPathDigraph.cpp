@@ -12,16 +12,8 @@ GRSPathDigraph::GRSPathDigraph(GRSharedView* sharedView)
 {
 }
 
-GRSPathDigraph::GRSPathDigraph(const GRSPathDigraph& other)
-    : GRStylePathDigraph(other)
-{
-}
-
-GRSPathDigraph& GRSPathDigraph::operator=(const GRSPathDigraph& other)
-{
-    GRStylePathDigraph::operator=(other);
-    return *this;
-}
+GRSPathDigraph::GRSPathDigraph(const GRSPathDigraph&) = default;
+GRSPathDigraph& GRSPathDigraph::operator=(const GRSPathDigraph&) = default;
 
 GRSPathDigraph::~GRSPathDigraph() = default;
 

@@ -21,14 +21,25 @@ double apart(GRNode* a, GRNode* b)
     return std::hypot(double(a->x() - b->x()), double(a->y() - b->y()));
 }
 
-TEST(GRSPathDigraphTest, ASelfLoopIsBentTwiceCloseToItsNode)
+// Two boxes a and b in a digraph laid out in the symmetric style.
+class GRSPathDigraphTest : public testing::Test {
+protected:
+    GRSPathDigraphTest()
+    {
+        digraph.layoutStyle(GR_STYLE_SYMMETRIC);
+        a = digraph.addNode();
+        b = digraph.addNode();
+        a->resize(40, 30);
+        b->resize(40, 30);
+    }
+
+    GRDigraph digraph{nullptr, 0};
+    GRNode* a = nullptr;
+    GRNode* b = nullptr;
+};
+
+TEST_F(GRSPathDigraphTest, ASelfLoopIsBentTwiceCloseToItsNode)
 {
-    GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
-    a->resize(40, 30);
-    b->resize(40, 30);
     digraph.addEdge(a, b);
     GREdge* loop = digraph.addEdge(a, a);
     ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
@@ -44,14 +55,8 @@ TEST(GRSPathDigraphTest, ASelfLoopIsBentTwiceCloseToItsNode)
     }
 }
 
-TEST(GRSPathDigraphTest, TwoSelfLoopsOnOneNodeAreDrawnSideBySide)
+TEST_F(GRSPathDigraphTest, TwoSelfLoopsOnOneNodeAreDrawnSideBySide)
 {
-    GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
-    a->resize(40, 30);
-    b->resize(40, 30);
     digraph.addEdge(a, b);
     GREdge* first = digraph.addEdge(a, a);
     GREdge* second = digraph.addEdge(a, a);
@@ -67,16 +72,10 @@ TEST(GRSPathDigraphTest, TwoSelfLoopsOnOneNodeAreDrawnSideBySide)
     EXPECT_NE(bends[0], bends[1]);
 }
 
-TEST(GRSPathDigraphTest, BundlesOfParallelEdgesEachGetABendBetweenTheirNodes)
+TEST_F(GRSPathDigraphTest, BundlesOfParallelEdgesEachGetABendBetweenTheirNodes)
 {
     // Eight edges between two nodes make two bundles, each drawn through a
     // bend of its own.
-    GRDigraph digraph(nullptr, 0);
-    digraph.layoutStyle(GR_STYLE_SYMMETRIC);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
-    a->resize(40, 30);
-    b->resize(40, 30);
     std::vector<GREdge*> edges;
     for (int i = 0; i < 8; ++i)
         edges.push_back(digraph.addEdge(a, b));

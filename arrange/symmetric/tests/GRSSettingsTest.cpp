@@ -5,6 +5,7 @@
 #include "gr/symmetric/GRSModelFile.h"
 #include "gr/symmetric/GRSTailor.h"
 #include "gr/symmetric/plain/GRSymmetric.h"
+#include "GRSectionLines.h"
 #include "GRTestFiles.h"
 
 #include <cstdio>
@@ -17,11 +18,6 @@ extern "C" int symmetricDefaultsFromC(void);
 
 namespace {
 
-class KeyedFile : public GRASCIIFile {
-public:
-    using GRASCIIFile::doubleSlashText;
-};
-
 class SymmetricSectionTest : public testing::Test {
 protected:
     SymmetricSectionTest()
@@ -32,34 +28,18 @@ protected:
 
     std::vector<std::string> write()
     {
-        KeyedFile file;
-        EXPECT_EQ(file.open(path.c_str(), 1), 0);
         GRSModelFile section(&digraph);
-        section.bind(&file, 0);
-        section.writeHeader();
-        section.writeTailoring();
-        file.close();
-        std::vector<std::string> lines;
-        KeyedFile in;
-        EXPECT_EQ(in.open(path.c_str(), 0), 0);
-        std::string line;
-        while (in.readLine(line))
-            lines.push_back(line);
-        return lines;
+        return writtenLines(path, section, 0, [](GRSModelFile& s) {
+            s.writeHeader();
+            s.writeTailoring();
+        });
     }
 
     // Hands key and value pairs to a fresh section; answers how many it knew.
     int read(const std::vector<std::string>& lines)
     {
-        KeyedFile file;
         GRSModelFile section(&digraph);
-        section.bind(&file, 0);
-        int recognised = 0;
-        for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-            file.doubleSlashText(lines[i]);
-            recognised += section.readCurrentLine(lines[i + 1].c_str()) ? 1 : 0;
-        }
-        return recognised;
+        return readPairs(section, lines);
     }
 
     static std::string valueAfter(const std::vector<std::string>& lines, const std::string& key)

@@ -19,11 +19,8 @@ class GRABO : public GRObject {
 public:
     explicit GRABO(GRDigraph* digraph);
     // A copy takes the digraph only and makes a calculator of its own.
-    GRABO(const GRABO& other);
-    GRABO& operator=(const GRABO& other);
+    GR_COPY_PROTOCOL(GRABO);
     ~GRABO() override;
-    void vCopy(GRObject* other) override;
-    void GRABOmemberCopy(const GRABO& other);
 
     virtual int usesEarDecomp();
     virtual GREarDecomp* newEarDecomp(GRDigraph* digraph);

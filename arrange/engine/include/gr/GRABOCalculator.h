@@ -11,10 +11,7 @@ class GRNode;
 class GRABOCalculator : public GRObject {
 public:
     explicit GRABOCalculator(GRDigraph* digraph);
-    GRABOCalculator(const GRABOCalculator& other);
-    GRABOCalculator& operator=(const GRABOCalculator& other);
-    void vCopy(GRObject* other) override;
-    void GRABOCalculatormemberCopy(const GRABOCalculator& other);
+    GR_COPY_PROTOCOL(GRABOCalculator);
 
     virtual void buildBiconnectedABO(GRNode* s, GRNode* t);
     virtual void buildABOFromEarDecomp(GREarDecomp* decomp);
@@ -30,10 +27,7 @@ private:
 class GRABOwEarDecomp : public GRABOCalculator {
 public:
     explicit GRABOwEarDecomp(GRDigraph* digraph);
-    GRABOwEarDecomp(const GRABOwEarDecomp& other);
-    GRABOwEarDecomp& operator=(const GRABOwEarDecomp& other);
-    void vCopy(GRObject* other) override;
-    void GRABOwEarDecompmemberCopy(const GRABOwEarDecomp& other);
+    GR_COPY_PROTOCOL(GRABOwEarDecomp);
 
     // A null decomposition means the one given before.
     void buildABOFromEarDecomp(GREarDecomp* decomp) override;

@@ -12,10 +12,7 @@ class GRABOwDList : public GRABOwEarDecomp {
 public:
     explicit GRABOwDList(GRDigraph* digraph);
     // A copy takes the digraph; its order starts empty.
-    GRABOwDList(const GRABOwDList& other);
-    GRABOwDList& operator=(const GRABOwDList& other);
-    void vCopy(GRObject* other) override;
-    void GRABOwDListmemberCopy(const GRABOwDList& other);
+    GR_COPY_PROTOCOL(GRABOwDList);
 
     void postEarOrientation(GRDList* ear) override;
     GRNode* pSmallerNode(GRNode* a, GRNode* b) override;

@@ -9,11 +9,8 @@ class GRABOwPO : public GRABOwEarDecomp {
 public:
     explicit GRABOwPO(GRDigraph* digraph);
     // A copy takes the digraph; it has no partial-order digraph.
-    GRABOwPO(const GRABOwPO& other);
-    GRABOwPO& operator=(const GRABOwPO& other);
+    GR_COPY_PROTOCOL(GRABOwPO);
     ~GRABOwPO() override;
-    void vCopy(GRObject* other) override;
-    void GRABOwPOmemberCopy(const GRABOwPO& other);
 
     void preConversion() override;
     void postConversion() override;

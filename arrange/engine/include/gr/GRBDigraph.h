@@ -30,13 +30,10 @@ class GRBDigraph : public GRObject {
 public:
     GRBDigraph();
     // Empty lists and no shared view, then a deep copy of the other.
-    GRBDigraph(const GRBDigraph& other);
-    GRBDigraph& operator=(const GRBDigraph& other);
+    GR_COPY_PROTOCOL(GRBDigraph);
     // Empties the topology, then the contents. Derived classes run these in
     // their own destructors, while their factories and views still work.
     ~GRBDigraph() override;
-    void vCopy(GRObject* other) override;
-    void GRBDigraphmemberCopy(const GRBDigraph& other);
 
     virtual int edgeExists(GRNode* from, GRNode* to);
     // The edge from `from` to `to`; a segment of a bent edge stands for the

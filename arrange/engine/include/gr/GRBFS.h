@@ -8,10 +8,7 @@ class GRBFS : public GRTraversal {
 public:
     GRBFS();
     GRBFS(GRDigraph* digraph, int seedMode, int topological);
-    GRBFS(const GRBFS& other);
-    GRBFS& operator=(const GRBFS& other);
-    void vCopy(GRObject* other) override;
-    void GRBFSmemberCopy(const GRBFS& other);
+    GR_COPY_PROTOCOL(GRBFS);
 
     void postInitTopologicalSort() override;
 

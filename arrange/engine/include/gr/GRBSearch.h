@@ -10,11 +10,8 @@ class GRBSearch : public GRObject {
 public:
     GRBSearch() = default;
     // A copy has no array and no list.
-    GRBSearch(const GRBSearch& other);
-    GRBSearch& operator=(const GRBSearch& other);
+    GR_COPY_PROTOCOL(GRBSearch);
     ~GRBSearch() override;
-    void vCopy(GRObject* other) override;
-    void GRBSearchmemberCopy(const GRBSearch& other);
 
     // Key, array, number of elements, size of one element; the matching element
     // or null. The base finds nothing.

@@ -13,11 +13,8 @@ class GRBicInfo;
 class GRBiconn : public GRDFS {
 public:
     GRBiconn(GRDigraph* digraph, int seedMode);
-    GRBiconn(const GRBiconn& other);
-    GRBiconn& operator=(const GRBiconn& other);
+    GR_COPY_PROTOCOL(GRBiconn);
     ~GRBiconn() override;
-    void vCopy(GRObject* other) override;
-    void GRBiconnmemberCopy(const GRBiconn& other);
 
     void vTouched(GRNode* parent, GRNode* child) override;
     void vUnTouched(GRNode* parent, GRNode* child) override;

@@ -8,11 +8,8 @@ class GRBinTreeOb : public GRDListOb {
 public:
     explicit GRBinTreeOb(GRObject* object = nullptr);
     // A copy has no object and no links.
-    GRBinTreeOb(const GRBinTreeOb& other);
-    GRBinTreeOb& operator=(const GRBinTreeOb& other);
+    GR_COPY_PROTOCOL(GRBinTreeOb);
     ~GRBinTreeOb() override;
-    void vCopy(GRObject* other) override;
-    void GRBinTreeObmemberCopy(const GRBinTreeOb& other);
 
     GRBinTreeOb* pLeftChild() const { return left_; }
     GRBinTreeOb* pRightChild() const { return right_; }
@@ -37,11 +34,8 @@ class GRBinTree : public GRDList {
 public:
     GRBinTree() = default;
     // A copy is a proper tree over new cells for the other's objects, in order.
-    GRBinTree(const GRBinTree& other);
-    GRBinTree& operator=(const GRBinTree& other);
+    GR_COPY_PROTOCOL(GRBinTree);
     ~GRBinTree() override;
-    void vCopy(GRObject* other) override;
-    void GRBinTreememberCopy(const GRBinTree& other);
 
     GRBinTreeOb* pRoot() const { return root_; }
     GRBinTreeOb* pRoot(GRBinTreeOb* root) { return root_ = root; }

@@ -8,10 +8,7 @@
 class GRCache : public GRObject {
 public:
     GRCache() = default;
-    GRCache(const GRCache& other);
-    GRCache& operator=(const GRCache& other);
-    void vCopy(GRObject* other) override;
-    void GRCachememberCopy(const GRCache& other);
+    GR_COPY_PROTOCOL(GRCache);
 
     int upToDate(int flag) { return upToDate_ = flag; }
     int upToDate() const { return upToDate_; }

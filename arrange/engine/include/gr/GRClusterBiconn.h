@@ -11,11 +11,8 @@ class GRClusterBiconn : public GRDFS {
 public:
     explicit GRClusterBiconn(GRDigraph* blockTree);
     // A copy takes the block tree only; its cluster list starts empty.
-    GRClusterBiconn(const GRClusterBiconn& other);
-    GRClusterBiconn& operator=(const GRClusterBiconn& other);
+    GR_COPY_PROTOCOL(GRClusterBiconn);
     ~GRClusterBiconn() override;
-    void vCopy(GRObject* other) override;
-    void GRClusterBiconnmemberCopy(const GRClusterBiconn& other);
 
     void vUnTouched(GRNode* parent, GRNode* child) override;
     GRTravInfo* newTravInfo() override;

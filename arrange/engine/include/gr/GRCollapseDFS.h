@@ -10,10 +10,7 @@ class GRCollapseDFS : public GRDFS {
 public:
     GRCollapseDFS();
     explicit GRCollapseDFS(GRDigraph* recalculation);
-    GRCollapseDFS(const GRCollapseDFS& other);
-    GRCollapseDFS& operator=(const GRCollapseDFS& other);
-    void vCopy(GRObject* other) override;
-    void GRCollapseDFSmemberCopy(const GRCollapseDFS& other);
+    GR_COPY_PROTOCOL(GRCollapseDFS);
 
     void postorderDepthFirstSearch(GRNode* node) override;
 };
@@ -24,10 +21,7 @@ class GRDepCollapseDFS : public GRDFS {
 public:
     GRDepCollapseDFS();
     explicit GRDepCollapseDFS(GRDigraph* recalculation);
-    GRDepCollapseDFS(const GRDepCollapseDFS& other);
-    GRDepCollapseDFS& operator=(const GRDepCollapseDFS& other);
-    void vCopy(GRObject* other) override;
-    void GRDepCollapseDFSmemberCopy(const GRDepCollapseDFS& other);
+    GR_COPY_PROTOCOL(GRDepCollapseDFS);
 
     void postorderDepthFirstSearch(GRNode* node) override;
 };
@@ -36,10 +30,7 @@ class GRExpandDFS : public GRDFS {
 public:
     GRExpandDFS();
     explicit GRExpandDFS(GRDigraph* recalculation);
-    GRExpandDFS(const GRExpandDFS& other);
-    GRExpandDFS& operator=(const GRExpandDFS& other);
-    void vCopy(GRObject* other) override;
-    void GRExpandDFSmemberCopy(const GRExpandDFS& other);
+    GR_COPY_PROTOCOL(GRExpandDFS);
 
     void preorderDepthFirstSearch(GRNode* node) override;
 };
@@ -49,10 +40,7 @@ class GRFHCCollapseDFS : public GRDFS {
 public:
     GRFHCCollapseDFS();
     explicit GRFHCCollapseDFS(GRDigraph* recalculation);
-    GRFHCCollapseDFS(const GRFHCCollapseDFS& other);
-    GRFHCCollapseDFS& operator=(const GRFHCCollapseDFS& other);
-    void vCopy(GRObject* other) override;
-    void GRFHCCollapseDFSmemberCopy(const GRFHCCollapseDFS& other);
+    GR_COPY_PROTOCOL(GRFHCCollapseDFS);
 
     void postorderDepthFirstSearch(GRNode* node) override;
 };
@@ -64,10 +52,7 @@ class GRFileCollapseDFS : public GRDFS {
 public:
     GRFileCollapseDFS();
     GRFileCollapseDFS(GRDigraph* recalculation, GRDList* nodes);
-    GRFileCollapseDFS(const GRFileCollapseDFS& other);
-    GRFileCollapseDFS& operator=(const GRFileCollapseDFS& other);
-    void vCopy(GRObject* other) override;
-    void GRFileCollapseDFSmemberCopy(const GRFileCollapseDFS& other);
+    GR_COPY_PROTOCOL(GRFileCollapseDFS);
 
     void postorderDepthFirstSearch(GRNode* node) override;
     // Its own copy of the list; the nodes handled leave it.

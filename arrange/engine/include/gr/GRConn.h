@@ -9,11 +9,8 @@
 class GRConn : public GRDFS {
 public:
     GRConn(GRDigraph* digraph, int seedMode);
-    GRConn(const GRConn& other);
-    GRConn& operator=(const GRConn& other);
+    GR_COPY_PROTOCOL(GRConn);
     ~GRConn() override;
-    void vCopy(GRObject* other) override;
-    void GRConnmemberCopy(const GRConn& other);
 
     void preInitTopologicalSort() override;
     void postInitTopologicalSort() override;

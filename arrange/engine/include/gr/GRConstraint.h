@@ -10,12 +10,9 @@
 class GRConstraint : public GRUpdateOwner {
 public:
     explicit GRConstraint(GRDigraph* digraph);
-    GRConstraint(const GRConstraint& other);
-    GRConstraint& operator=(const GRConstraint& other);
+    GR_COPY_PROTOCOL(GRConstraint);
     ~GRConstraint() override;
-    void vCopy(GRObject* other) override;
     // Takes the other's whole flag word and marks this one's digraph.
-    void GRConstraintmemberCopy(const GRConstraint& other);
 
     virtual int unconstrained() const;
     // 1 sets bit 0, 0 clears it, other values change nothing.

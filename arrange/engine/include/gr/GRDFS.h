@@ -13,10 +13,7 @@ class GRDFS : public GRTraversal {
 public:
     GRDFS();
     GRDFS(GRDigraph* digraph, int seedMode, int topological);
-    GRDFS(const GRDFS& other);
-    GRDFS& operator=(const GRDFS& other);
-    void vCopy(GRObject* other) override;
-    void GRDFSmemberCopy(const GRDFS& other);
+    GR_COPY_PROTOCOL(GRDFS);
 
     void preorderTraversal(GRNode* node) override;
     void postorderTraversal(GRNode* node) override;

@@ -12,11 +12,8 @@ public:
     GRDListOb() = default;
     explicit GRDListOb(GRObject* object);
     // A copy holds the same object and is never linked.
-    GRDListOb(const GRDListOb& other);
-    GRDListOb& operator=(const GRDListOb& other);
+    GR_COPY_PROTOCOL(GRDListOb);
     ~GRDListOb() override;
-    void vCopy(GRObject* other) override;
-    void GRDListObmemberCopy(const GRDListOb& other);
 
     GRDListOb* pPrevDListOb() const { return previous_; }
     GRDListOb* pNextDListOb() const { return next_; }
@@ -35,12 +32,9 @@ private:
 class GRDList : public GRObject {
 public:
     GRDList() = default;
-    GRDList(const GRDList& other);
-    GRDList& operator=(const GRDList& other);
+    GR_COPY_PROTOCOL(GRDList);
     ~GRDList() override;
-    void vCopy(GRObject* other) override;
     // Empties this list and copies the other's objects; nothing for itself.
-    void GRDListmemberCopy(const GRDList& other);
 
     GRDListOb* pFirstDListOb() const { return first_; }
     GRDListOb* pLastDListOb() const { return last_; }
@@ -90,10 +84,7 @@ public:
     GRDListIterator(GRDList* list, int direction);
     GRDListIterator(GRDList* list, GRDListOb* cell);
     // A copy has no position; assignment keeps the target's position.
-    GRDListIterator(const GRDListIterator& other);
-    GRDListIterator& operator=(const GRDListIterator& other);
-    void vCopy(GRObject* other) override;
-    void GRDListIteratormemberCopy(const GRDListIterator& other);
+    GR_COPY_PROTOCOL(GRDListIterator);
 
     GRDListOb* pDListOb() const { return current_; }
     GRObject* pObject() const { return current_ ? current_->pObject() : nullptr; }
@@ -113,10 +104,7 @@ public:
     GRSafeDListIterator(GRDList* list, int direction);
     // Starts at the cell and walks forward.
     GRSafeDListIterator(GRDList* list, GRDListOb* cell);
-    GRSafeDListIterator(const GRSafeDListIterator& other);
-    GRSafeDListIterator& operator=(const GRSafeDListIterator& other);
-    void vCopy(GRObject* other) override;
-    void GRSafeDListIteratormemberCopy(const GRSafeDListIterator& other);
+    GR_COPY_PROTOCOL(GRSafeDListIterator);
 
     GRDListOb* pDListOb() const { return current_; }
     GRObject* pObject() const { return current_ ? current_->pObject() : nullptr; }

@@ -16,10 +16,7 @@ class GRDListQS : public GRObject {
 public:
     GRDListQS() = default;
     // Copies the changed flag only.
-    GRDListQS(const GRDListQS& other);
-    GRDListQS& operator=(const GRDListQS& other);
-    void vCopy(GRObject* other) override;
-    void GRDListQSmemberCopy(const GRDListQS& other);
+    GR_COPY_PROTOCOL(GRDListQS);
 
     // Negative, 0 or positive as the first cell orders before, with or after
     // the second; the base finds everything equal.
@@ -71,10 +68,7 @@ private:
 class GRMarkSort : public GRDListQS {
 public:
     GRMarkSort() = default;
-    GRMarkSort(const GRMarkSort& other);
-    GRMarkSort& operator=(const GRMarkSort& other);
-    void vCopy(GRObject* other) override;
-    void GRMarkSortmemberCopy(const GRMarkSort& other);
+    GR_COPY_PROTOCOL(GRMarkSort);
 
     int vCompare(GRDListOb* a, GRDListOb* b) override;
 };
@@ -91,10 +85,7 @@ struct GRQSDListRecord {
 class GRQSDList : public GRObject {
 public:
     GRQSDList() = default;
-    GRQSDList(const GRQSDList& other);
-    GRQSDList& operator=(const GRQSDList& other);
-    void vCopy(GRObject* other) override;
-    void GRQSDListmemberCopy(const GRQSDList& other);
+    GR_COPY_PROTOCOL(GRQSDList);
 
     // Fills a record's key.
     virtual void vFirstLoop(GRQSDListRecord* record);

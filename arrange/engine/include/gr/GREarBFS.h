@@ -10,10 +10,7 @@ class GREarInfo;
 class GREarBFS : public GRSeedBFS {
 public:
     GREarBFS(GRDigraph* digraph, int seedMode, int topological, GRDList* seeds);
-    GREarBFS(const GREarBFS& other);
-    GREarBFS& operator=(const GREarBFS& other);
-    void vCopy(GRObject* other) override;
-    void GREarBFSmemberCopy(const GREarBFS& other);
+    GR_COPY_PROTOCOL(GREarBFS);
 
     void vTouched(GRNode* parent, GRNode* child) override;
     GRTravInfo* newTravInfo() override;

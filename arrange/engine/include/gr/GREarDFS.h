@@ -11,10 +11,7 @@ class GREarInfo;
 class GREarDFS : public GRBiconn {
 public:
     explicit GREarDFS(GRDigraph* digraph);
-    GREarDFS(const GREarDFS& other);
-    GREarDFS& operator=(const GREarDFS& other);
-    void vCopy(GRObject* other) override;
-    void GREarDFSmemberCopy(const GREarDFS& other);
+    GR_COPY_PROTOCOL(GREarDFS);
 
     GRTravInfo* newTravInfo() override;
     void seedTraversalQDList() override;

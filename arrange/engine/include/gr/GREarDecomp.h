@@ -18,11 +18,8 @@ class GREarDecomp : public GRObject {
 public:
     explicit GREarDecomp(GRDigraph* digraph);
     // A copy takes the digraph and makes a strategy of its own; it has no ears.
-    GREarDecomp(const GREarDecomp& other);
-    GREarDecomp& operator=(const GREarDecomp& other);
+    GR_COPY_PROTOCOL(GREarDecomp);
     ~GREarDecomp() override;
-    void vCopy(GRObject* other) override;
-    void GREarDecompmemberCopy(const GREarDecomp& other);
 
     // Either node may be null: it is then chosen.
     void buildEarDecomp(GRNode* s, GRNode* t);

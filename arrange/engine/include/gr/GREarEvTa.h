@@ -10,10 +10,7 @@ class GREvTaInfo;
 class GREarEvTa : public GREarDFS {
 public:
     explicit GREarEvTa(GRDigraph* digraph);
-    GREarEvTa(const GREarEvTa& other);
-    GREarEvTa& operator=(const GREarEvTa& other);
-    void vCopy(GRObject* other) override;
-    void GREarEvTamemberCopy(const GREarEvTa& other);
+    GR_COPY_PROTOCOL(GREarEvTa);
 
     GRTravInfo* newTravInfo() override;
     void preorderDepthFirstSearch(GRNode* node) override;

@@ -23,13 +23,10 @@ public:
     explicit GREdge(GRDigraph* digraph);
     // A copy has no digraph, no shared view, unconnected pads at the other's
     // points and the other's reversed mark.
-    GREdge(GREdge& other);
-    GREdge& operator=(GREdge& other);
+    GR_COPY_PROTOCOL_FROM(GREdge, GREdge&);
     // Disconnects both ends and deletes the path digraph. A digraph that still
     // lists the edge loses it from its lists.
     ~GREdge() override;
-    void vCopy(GRObject* other) override;
-    void GREdgememberCopy(GREdge& other);
 
     void discardDependentObject() override;
     GRSharedView* newSharedView(GRView* view) override;

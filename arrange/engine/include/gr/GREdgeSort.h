@@ -10,10 +10,7 @@ class GREdgeSort : public GRDListQS {
 public:
     GREdgeSort() = default;
     // Copies the base part only.
-    GREdgeSort(const GREdgeSort& other);
-    GREdgeSort& operator=(const GREdgeSort& other);
-    void vCopy(GRObject* other) override;
-    void GREdgeSortmemberCopy(const GREdgeSort& other);
+    GR_COPY_PROTOCOL(GREdgeSort);
 
     int vCompare(GRDListOb* a, GRDListOb* b) override;
     // The base finds all nodes equal.
@@ -31,10 +28,7 @@ private:
 class GRLongEdgeSort : public GREdgeSort {
 public:
     GRLongEdgeSort() = default;
-    GRLongEdgeSort(const GRLongEdgeSort& other);
-    GRLongEdgeSort& operator=(const GRLongEdgeSort& other);
-    void vCopy(GRObject* other) override;
-    void GRLongEdgeSortmemberCopy(const GRLongEdgeSort& other);
+    GR_COPY_PROTOCOL(GRLongEdgeSort);
 
     int nodeCompare(GRNode* a, GRNode* b) override;
 };

@@ -8,12 +8,9 @@
 class GRExpert : public GRUpdateOwner {
 public:
     explicit GRExpert(GRDigraph* digraph);
-    GRExpert(const GRExpert& other);
-    GRExpert& operator=(const GRExpert& other);
+    GR_COPY_PROTOCOL(GRExpert);
     ~GRExpert() override;
-    void vCopy(GRObject* other) override;
     // Copies every member directly, marking nothing.
-    void GRExpertmemberCopy(const GRExpert& other);
 
     int highQuality() const { return highQuality_; }
     int highQuality(int on) { return assignWithUpdate(highQuality_, on); }

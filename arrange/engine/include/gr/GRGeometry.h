@@ -11,10 +11,7 @@ class GRPoint : public GRObject {
 public:
     GRPoint() = default;
     GRPoint(long x, long y);
-    GRPoint(const GRPoint& other);
-    GRPoint& operator=(const GRPoint& other);
-    void vCopy(GRObject* other) override;
-    void GRPointmemberCopy(const GRPoint& other);
+    GR_COPY_PROTOCOL(GRPoint);
 
     long x() const { return x_; }
     long y() const { return y_; }
@@ -36,10 +33,7 @@ class GRSize : public GRObject {
 public:
     GRSize() = default;
     GRSize(long width, long height);
-    GRSize(const GRSize& other);
-    GRSize& operator=(const GRSize& other);
-    void vCopy(GRObject* other) override;
-    void GRSizememberCopy(const GRSize& other);
+    GR_COPY_PROTOCOL(GRSize);
 
     long width() const { return width_; }
     long height() const { return height_; }
@@ -58,10 +52,7 @@ private:
 class GRInt : public GRObject {
 public:
     explicit GRInt(long value = 0);
-    GRInt(const GRInt& other);
-    GRInt& operator=(const GRInt& other);
-    void vCopy(GRObject* other) override;
-    void GRIntmemberCopy(const GRInt& other);
+    GR_COPY_PROTOCOL(GRInt);
 
     long value() const { return value_; }
     long value(long value);
@@ -81,10 +72,7 @@ public:
     GRRect(const GRPoint& centre, long width, long height);
     // Two opposite corners in any order.
     GRRect(long x1, long y1, long x2, long y2);
-    GRRect(const GRRect& other);
-    GRRect& operator=(const GRRect& other);
-    void vCopy(GRObject* other) override;
-    void GRRectmemberCopy(const GRRect& other);
+    GR_COPY_PROTOCOL(GRRect);
 
     const GRPoint* pCenterPoint() const { return &centre_; }
     GRPoint* pCenterPoint() { return &centre_; }

@@ -16,10 +16,7 @@ class GRKLSplitInfo : public GRObject {
 public:
     GRKLSplitInfo() = default;
     // Copying copies nothing.
-    GRKLSplitInfo(const GRKLSplitInfo& other);
-    GRKLSplitInfo& operator=(const GRKLSplitInfo& other);
-    void vCopy(GRObject* other) override;
-    void GRKLSplitInfomemberCopy(const GRKLSplitInfo& other);
+    GR_COPY_PROTOCOL(GRKLSplitInfo);
 
     long edgesThisPartition() const { return edgesThisPartition_; }
     long edgesThisPartition(long value) { return changed(), edgesThisPartition_ = value; }
@@ -65,11 +62,8 @@ public:
     enum ListedOnly { listedOnly };
     GRKLSplit(GRDigraph* digraph, GRDList* nodes, ListedOnly);
     // A copy has no digraph and no halves.
-    GRKLSplit(const GRKLSplit& other);
-    GRKLSplit& operator=(const GRKLSplit& other);
+    GR_COPY_PROTOCOL(GRKLSplit);
     ~GRKLSplit() override;
-    void vCopy(GRObject* other) override;
-    void GRKLSplitmemberCopy(const GRKLSplit& other);
 
     void split();
     void initialSplit(long count);

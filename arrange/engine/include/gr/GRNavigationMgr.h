@@ -25,11 +25,8 @@ public:
     GRNavigationMgr();
     // The copy manages copies of the other's digraphs with the same
     // relationships and collapses.
-    GRNavigationMgr(GRNavigationMgr& other);
-    GRNavigationMgr& operator=(GRNavigationMgr& other);
+    GR_COPY_PROTOCOL_FROM(GRNavigationMgr, GRNavigationMgr&);
     ~GRNavigationMgr() override;
-    void vCopy(GRObject* other) override;
-    void GRNavigationMgrmemberCopy(GRNavigationMgr& other);
 
     GRSubjectView* pSubjectView() override;
     int isCopyDependent() override;

@@ -13,11 +13,8 @@ class GRView;
 class GRNavigator : public GRObject {
 public:
     GRNavigator() = default;
-    GRNavigator(const GRNavigator& other);
-    GRNavigator& operator=(const GRNavigator& other);
+    GR_COPY_PROTOCOL(GRNavigator);
     ~GRNavigator() override;
-    void vCopy(GRObject* other) override;
-    void GRNavigatormemberCopy(const GRNavigator& other);
 
     // Does nothing here; the from- and to-navigators discard their owner's.
     virtual void discardNavigationRelationships();
@@ -37,11 +34,8 @@ private:
 class GRFromNavigator : public GRNavigator {
 public:
     explicit GRFromNavigator(GRView* view = nullptr);
-    GRFromNavigator(const GRFromNavigator& other);
-    GRFromNavigator& operator=(const GRFromNavigator& other);
+    GR_COPY_PROTOCOL(GRFromNavigator);
     ~GRFromNavigator() override;
-    void vCopy(GRObject* other) override;
-    void GRFromNavigatormemberCopy(const GRFromNavigator& other);
 
     void discardNavigationRelationships() override;
 
@@ -59,11 +53,8 @@ private:
 class GRToNavigator : public GRNavigator {
 public:
     explicit GRToNavigator(GRDigraph* digraph = nullptr);
-    GRToNavigator(const GRToNavigator& other);
-    GRToNavigator& operator=(const GRToNavigator& other);
+    GR_COPY_PROTOCOL(GRToNavigator);
     ~GRToNavigator() override;
-    void vCopy(GRObject* other) override;
-    void GRToNavigatormemberCopy(const GRToNavigator& other);
 
     void discardNavigationRelationships() override;
 

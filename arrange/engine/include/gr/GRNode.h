@@ -23,12 +23,9 @@ public:
     explicit GRNode(GRDigraph* digraph);
     // A copy has no digraph, no shared view and no edges; it takes the view
     // part, the rectangle and the occlusion flags of the other.
-    GRNode(GRNode& other);
-    GRNode& operator=(GRNode& other);
+    GR_COPY_PROTOCOL_FROM(GRNode, GRNode&);
     // Deletes the edges still attached to it.
     ~GRNode() override;
-    void vCopy(GRObject* other) override;
-    void GRNodememberCopy(GRNode& other);
 
     void discardDependentObject() override;
     GRDigraph* setpDigraph(GRDigraph* digraph) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gr/GRCopy.h"
+
 #include <cstdio>
 
 class GRSubjectView;

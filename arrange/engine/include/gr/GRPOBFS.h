@@ -7,10 +7,7 @@
 class GRPOBFS : public GRSeedBFS {
 public:
     GRPOBFS(GRDigraph* digraph, int seedMode, int topological);
-    GRPOBFS(const GRPOBFS& other);
-    GRPOBFS& operator=(const GRPOBFS& other);
-    void vCopy(GRObject* other) override;
-    void GRPOBFSmemberCopy(const GRPOBFS& other);
+    GR_COPY_PROTOCOL(GRPOBFS);
 
     void preInitTopologicalSort() override;
     int continueTraversal() override;

@@ -12,12 +12,9 @@ class GRPad : public GRObject {
 public:
     GRPad() = default;
     // A copy is at the other's point, with no node, not connected.
-    GRPad(const GRPad& other);
-    GRPad& operator=(const GRPad& other);
+    GR_COPY_PROTOCOL(GRPad);
     ~GRPad() override;
-    void vCopy(GRObject* other) override;
     // Copies the point only.
-    void GRPadmemberCopy(const GRPad& other);
 
     GRPoint* pPoint() { return &point_; }
     const GRPoint* pPoint() const { return &point_; }

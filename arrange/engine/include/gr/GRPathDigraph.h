@@ -15,11 +15,8 @@ class GRPathDigraph : public GRBDigraph {
 public:
     explicit GRPathDigraph(GRDigraph* digraph);
     // A copy starts with neither a digraph nor an owner edge.
-    GRPathDigraph(GRPathDigraph& other);
-    GRPathDigraph& operator=(GRPathDigraph& other);
+    GR_COPY_PROTOCOL_FROM(GRPathDigraph, GRPathDigraph&);
     ~GRPathDigraph() override;
-    void vCopy(GRObject* other) override;
-    void GRPathDigraphmemberCopy(GRPathDigraph& other);
 
     // A bend node with the attributes of the current style's dummy node.
     GRNode* addNode() override;

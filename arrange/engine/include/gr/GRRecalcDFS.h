@@ -10,10 +10,7 @@ class GRRecalcDFS : public GRDFS {
 public:
     GRRecalcDFS();
     explicit GRRecalcDFS(GRDigraph* recalculation);
-    GRRecalcDFS(const GRRecalcDFS& other);
-    GRRecalcDFS& operator=(const GRRecalcDFS& other);
-    void vCopy(GRObject* other) override;
-    void GRRecalcDFSmemberCopy(const GRRecalcDFS& other);
+    GR_COPY_PROTOCOL(GRRecalcDFS);
 
     void postorderDepthFirstSearch(GRNode* node) override;
     // Lays the digraph out and, bottom-up, fits the node it is collapsed into
@@ -26,10 +23,7 @@ class GRListRecalcDFS : public GRRecalcDFS {
 public:
     GRListRecalcDFS();
     GRListRecalcDFS(GRDigraph* recalculation, GRDList* digraphs);
-    GRListRecalcDFS(const GRListRecalcDFS& other);
-    GRListRecalcDFS& operator=(const GRListRecalcDFS& other);
-    void vCopy(GRObject* other) override;
-    void GRListRecalcDFSmemberCopy(const GRListRecalcDFS& other);
+    GR_COPY_PROTOCOL(GRListRecalcDFS);
 
     void postorderDepthFirstSearch(GRNode* node) override;
     // Its own copy of the list; the digraphs laid out leave it.

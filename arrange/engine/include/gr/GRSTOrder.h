@@ -14,11 +14,8 @@ class GRSTOrder : public GRObject {
 public:
     explicit GRSTOrder(GRDigraph* digraph);
     // A copy makes an orientation builder of its own; its list starts empty.
-    GRSTOrder(const GRSTOrder& other);
-    GRSTOrder& operator=(const GRSTOrder& other);
+    GR_COPY_PROTOCOL(GRSTOrder);
     ~GRSTOrder() override;
-    void vCopy(GRObject* other) override;
-    void GRSTOrdermemberCopy(const GRSTOrder& other);
 
     // s and t may be null: the ear decomposition then chooses them.
     void buildSTOrder(GRNode* s, GRNode* t);

@@ -13,11 +13,8 @@ public:
     GRSeedBFS(GRDigraph* digraph, GRDList* seeds, int seedMode, int topological);
     // Seeds at the one node (an owned one-node list).
     GRSeedBFS(GRDigraph* digraph, GRNode* seed, int seedMode, int topological);
-    GRSeedBFS(const GRSeedBFS& other);
-    GRSeedBFS& operator=(const GRSeedBFS& other);
+    GR_COPY_PROTOCOL(GRSeedBFS);
     ~GRSeedBFS() override;
-    void vCopy(GRObject* other) override;
-    void GRSeedBFSmemberCopy(const GRSeedBFS& other);
 
     void seedTraversalQDList() override;
     void vUnTouched(GRNode* parent, GRNode* child) override;

@@ -12,11 +12,8 @@ class GRSharedDigraph : public GRSharedBDigraph {
 public:
     explicit GRSharedDigraph(GRObject* subject);
     // Copies the style views only; the lists and the dummy node never.
-    GRSharedDigraph(const GRSharedDigraph& other);
-    GRSharedDigraph& operator=(const GRSharedDigraph& other);
+    GR_COPY_PROTOCOL(GRSharedDigraph);
     ~GRSharedDigraph() override;
-    void vCopy(GRObject* other) override;
-    void GRSharedDigraphmemberCopy(const GRSharedDigraph& other);
 
     GRStyleView* newStyleView(int style) override;
 

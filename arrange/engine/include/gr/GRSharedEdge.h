@@ -6,11 +6,8 @@
 class GRSharedEdge : public GRSharedView {
 public:
     explicit GRSharedEdge(GRObject* subject);
-    GRSharedEdge(const GRSharedEdge& other);
-    GRSharedEdge& operator=(const GRSharedEdge& other);
+    GR_COPY_PROTOCOL(GRSharedEdge);
     ~GRSharedEdge() override;
-    void vCopy(GRObject* other) override;
-    void GRSharedEdgememberCopy(const GRSharedEdge& other);
 
     GRStyleView* newStyleView(int style) override;
 };

@@ -13,11 +13,8 @@ class GRSharedNode : public GRSharedView {
 public:
     explicit GRSharedNode(GRObject* subject);
     // Copies the style views and the original size, when the other has one.
-    GRSharedNode(const GRSharedNode& other);
-    GRSharedNode& operator=(const GRSharedNode& other);
+    GR_COPY_PROTOCOL(GRSharedNode);
     ~GRSharedNode() override;
-    void vCopy(GRObject* other) override;
-    void GRSharedNodememberCopy(const GRSharedNode& other);
 
     GRStyleView* newStyleView(int style) override;
     // Storage of the node's layout data: this and every existing style node.

@@ -6,11 +6,8 @@
 class GRSharedPathDigraph : public GRSharedBDigraph {
 public:
     explicit GRSharedPathDigraph(GRObject* subject);
-    GRSharedPathDigraph(const GRSharedPathDigraph& other);
-    GRSharedPathDigraph& operator=(const GRSharedPathDigraph& other);
+    GR_COPY_PROTOCOL(GRSharedPathDigraph);
     ~GRSharedPathDigraph() override;
-    void vCopy(GRObject* other) override;
-    void GRSharedPathDigraphmemberCopy(const GRSharedPathDigraph& other);
 
     GRStyleView* newStyleView(int style) override;
 };

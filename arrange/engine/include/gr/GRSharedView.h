@@ -3,6 +3,7 @@
 #include "gr/GRObject.h"
 
 #include <array>
+#include <cstddef>
 
 class GRStyleView;
 
@@ -15,25 +16,33 @@ public:
 
     explicit GRSharedView(GRObject* subject);
     // A copy has no subject and no style views before the member copy.
-    GRSharedView(const GRSharedView& other);
-    GRSharedView& operator=(const GRSharedView& other);
+    GR_COPY_PROTOCOL(GRSharedView);
     ~GRSharedView() override;
-    void vCopy(GRObject* other) override;
     // For every style the other has a view of, this one's view (made if
     // needed) copies it; the subject is not copied.
-    void GRSharedViewmemberCopy(const GRSharedView& other);
 
     // A new style view of the style for the subject; the base makes none.
     virtual GRStyleView* newStyleView(int style);
 
     GRObject* pSubject() const { return subject_; }
     // The slot's content, never making a view; null outside 0 to 3.
-    GRStyleView* pQueryStyleView(int style) const;
+    GRStyleView* pQueryStyleView(int style) const
+    {
+        return isStyle(style) ? styleViews_[std::size_t(style)] : nullptr;
+    }
     // The slot's content, made through newStyleView when empty; null for a
-    // style outside 0 to 3, which never indexes the slots.
-    GRStyleView* pStyleView(int style);
+    // style outside 0 to 3, which never indexes the slots. Every layout step
+    // reaches its views this way, so the common case stays inline.
+    GRStyleView* pStyleView(int style)
+    {
+        GRStyleView* view = pQueryStyleView(style);
+        return view || !isStyle(style) ? view : makeStyleView(style);
+    }
 
 private:
+    static bool isStyle(int style) { return style >= 0 && style < styleCount; }
+    GRStyleView* makeStyleView(int style);
+
     std::array<GRStyleView*, styleCount> styleViews_{};
     GRObject* subject_ = nullptr;
 };
@@ -42,9 +51,6 @@ private:
 class GRSharedBDigraph : public GRSharedView {
 public:
     explicit GRSharedBDigraph(GRObject* subject);
-    GRSharedBDigraph(const GRSharedBDigraph& other);
-    GRSharedBDigraph& operator=(const GRSharedBDigraph& other);
+    GR_COPY_PROTOCOL(GRSharedBDigraph);
     ~GRSharedBDigraph() override;
-    void vCopy(GRObject* other) override;
-    void GRSharedBDigraphmemberCopy(const GRSharedBDigraph& other);
 };

@@ -13,11 +13,8 @@ class GRTransform;
 class GRStyleBDigraph : public GRStyleView {
 public:
     explicit GRStyleBDigraph(GRSharedView* sharedView);
-    GRStyleBDigraph(const GRStyleBDigraph& other);
-    GRStyleBDigraph& operator=(const GRStyleBDigraph& other);
+    GR_COPY_PROTOCOL(GRStyleBDigraph);
     ~GRStyleBDigraph() override;
-    void vCopy(GRObject* other) override;
-    void GRStyleBDigraphmemberCopy(const GRStyleBDigraph& other);
 
     GRBDigraph* pBDigraph() const;
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "gr/GRObject.h"
-
-class GRSharedView;
+#include "gr/GRSharedView.h"
 
 // What one layout style attaches to one core object. A style view belongs to
 // the shared view that made it; its subject is that shared view's subject.
@@ -10,14 +9,11 @@ class GRStyleView : public GRObject {
 public:
     explicit GRStyleView(GRSharedView* sharedView);
     // A copy belongs to no shared view; copying copies nothing of its own.
-    GRStyleView(const GRStyleView& other);
-    GRStyleView& operator=(const GRStyleView& other);
+    GR_COPY_PROTOCOL(GRStyleView);
     ~GRStyleView() override;
-    void vCopy(GRObject* other) override;
-    void GRStyleViewmemberCopy(const GRStyleView& other);
 
     GRSharedView* pSharedView() const { return sharedView_; }
-    GRObject* pSubject() const;
+    GRObject* pSubject() const { return sharedView_ ? sharedView_->pSubject() : nullptr; }
 
 private:
     GRSharedView* sharedView_ = nullptr;

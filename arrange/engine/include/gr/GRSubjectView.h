@@ -7,13 +7,10 @@
 class GRSubjectView : public GRObject {
 public:
     explicit GRSubjectView(GRObject* object = nullptr);
-    GRSubjectView(GRSubjectView& other);
-    GRSubjectView& operator=(GRSubjectView& other);
+    GR_COPY_PROTOCOL_FROM(GRSubjectView, GRSubjectView&);
     // Leaves the object it depends on and discards its own dependents.
     ~GRSubjectView() override;
-    void vCopy(GRObject* other) override;
     // When the other's object is copy-dependent, this object becomes its dependent.
-    void GRSubjectViewmemberCopy(GRSubjectView& other);
 
     GRObject* pObject() const { return object_; }
     GRDList* pDependentObjectDList() { return &dependents_; }

@@ -9,11 +9,8 @@ class GRTailor : public GRUpdateOwner {
 public:
     explicit GRTailor(GRDigraph* digraph);
     // A copy has no owning digraph and frame percents with no owner.
-    GRTailor(const GRTailor& other);
-    GRTailor& operator=(const GRTailor& other);
+    GR_COPY_PROTOCOL(GRTailor);
     ~GRTailor() override;
-    void vCopy(GRObject* other) override;
-    void GRTailormemberCopy(const GRTailor& other);
 
     void init();
 

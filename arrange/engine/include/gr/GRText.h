@@ -8,11 +8,8 @@
 class GRText : public GRObject {
 public:
     GRText() = default;
-    GRText(const GRText& other);
-    GRText& operator=(const GRText& other);
+    GR_COPY_PROTOCOL(GRText);
     ~GRText() override;
-    void vCopy(GRObject* other) override;
-    void GRTextmemberCopy(const GRText& other);
 
     const char* pString() const { return string_.get(); }
     // Keeps a fresh copy (null clears); answers the kept string. The new string

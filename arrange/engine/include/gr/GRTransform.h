@@ -7,10 +7,7 @@
 class GRTransform : public GRObject {
 public:
     GRTransform();
-    GRTransform(const GRTransform& other);
-    GRTransform& operator=(const GRTransform& other);
-    void vCopy(GRObject* other) override;
-    void GRTransformmemberCopy(const GRTransform& other);
+    GR_COPY_PROTOCOL(GRTransform);
 
     void init();
 

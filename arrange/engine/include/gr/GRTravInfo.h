@@ -13,10 +13,7 @@ class GRTraversal;
 class GRTravInfo : public GRObject {
 public:
     explicit GRTravInfo(GRTraversal* owner);
-    GRTravInfo(const GRTravInfo& other);
-    GRTravInfo& operator=(const GRTravInfo& other);
-    void vCopy(GRObject* other) override;
-    void GRTravInfomemberCopy(const GRTravInfo& other);
+    GR_COPY_PROTOCOL(GRTravInfo);
 
     // Resets the record for a new run of its traversal.
     virtual void emptyTravInfo();
@@ -59,10 +56,7 @@ class GRBicInfo : public GRTravInfo {
 public:
     explicit GRBicInfo(GRTraversal* owner);
     // The child list is not copied.
-    GRBicInfo(const GRBicInfo& other);
-    GRBicInfo& operator=(const GRBicInfo& other);
-    void vCopy(GRObject* other) override;
-    void GRBicInfomemberCopy(const GRBicInfo& other);
+    GR_COPY_PROTOCOL(GRBicInfo);
     void emptyTravInfo() override;
 
     int hasUnmarkedEdges() const { return flag(HasUnmarkedEdges); }
@@ -89,10 +83,7 @@ private:
 class GRDistInfo : public GRBicInfo {
 public:
     explicit GRDistInfo(GRTraversal* owner);
-    GRDistInfo(const GRDistInfo& other);
-    GRDistInfo& operator=(const GRDistInfo& other);
-    void vCopy(GRObject* other) override;
-    void GRDistInfomemberCopy(const GRDistInfo& other);
+    GR_COPY_PROTOCOL(GRDistInfo);
     void emptyTravInfo() override;
 
     int distance() const { return distance_; }
@@ -111,10 +102,7 @@ class GREarInfo : public GRDistInfo {
 public:
     explicit GREarInfo(GRTraversal* owner);
     // childToLowest is not copied.
-    GREarInfo(const GREarInfo& other);
-    GREarInfo& operator=(const GREarInfo& other);
-    void vCopy(GRObject* other) override;
-    void GREarInfomemberCopy(const GREarInfo& other);
+    GR_COPY_PROTOCOL(GREarInfo);
 
     int isInEar() const { return flag(IsInEar); }
     int isInEar(int value) { return flag(IsInEar, value); }
@@ -135,10 +123,7 @@ private:
 class GREvTaInfo : public GREarInfo {
 public:
     explicit GREvTaInfo(GRTraversal* owner);
-    GREvTaInfo(const GREvTaInfo& other);
-    GREvTaInfo& operator=(const GREvTaInfo& other);
-    void vCopy(GRObject* other) override;
-    void GREvTaInfomemberCopy(const GREvTaInfo& other);
+    GR_COPY_PROTOCOL(GREvTaInfo);
     void emptyTravInfo() override;
 
     GRNode* pDescendantToLowest() const { return descendantToLowest_; }
@@ -163,10 +148,7 @@ private:
 class GRClusterInfo : public GRTravInfo {
 public:
     explicit GRClusterInfo(GRTraversal* owner);
-    GRClusterInfo(const GRClusterInfo& other);
-    GRClusterInfo& operator=(const GRClusterInfo& other);
-    void vCopy(GRObject* other) override;
-    void GRClusterInfomemberCopy(const GRClusterInfo& other);
+    GR_COPY_PROTOCOL(GRClusterInfo);
     void emptyTravInfo() override;
 
     GRDList* pCluster() const { return cluster_; }

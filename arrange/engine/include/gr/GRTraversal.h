@@ -26,11 +26,8 @@ public:
     GRTraversal(GRDigraph* digraph, int seedMode, int topological);
     // A copy takes the digraph, the seed mode and the topological option; it
     // starts with empty lists and no records.
-    GRTraversal(const GRTraversal& other);
-    GRTraversal& operator=(const GRTraversal& other);
+    GR_COPY_PROTOCOL(GRTraversal);
     ~GRTraversal() override;
-    void vCopy(GRObject* other) override;
-    void GRTraversalmemberCopy(const GRTraversal& other);
 
     // An edge led to a node already reached.
     virtual void vTouched(GRNode* parent, GRNode* child);

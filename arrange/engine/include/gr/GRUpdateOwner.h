@@ -11,11 +11,8 @@ class GRUpdateOwner : public GRObject {
 public:
     explicit GRUpdateOwner(GRDigraph* digraph = nullptr);
     // Copying copies nothing: a copy has no digraph, an assignment keeps it.
-    GRUpdateOwner(const GRUpdateOwner& other);
-    GRUpdateOwner& operator=(const GRUpdateOwner& other);
+    GR_COPY_PROTOCOL(GRUpdateOwner);
     ~GRUpdateOwner() override;
-    void vCopy(GRObject* other) override;
-    void GRUpdateOwnermemberCopy(const GRUpdateOwner& other);
 
     GRDigraph* pDigraph() const { return digraph_; }
     GRDigraph* pDigraph(GRDigraph* digraph) { return digraph_ = digraph; }
@@ -35,12 +32,9 @@ private:
 class GRFramePercent : public GRUpdateOwner {
 public:
     explicit GRFramePercent(GRDigraph* digraph = nullptr);
-    GRFramePercent(const GRFramePercent& other);
-    GRFramePercent& operator=(const GRFramePercent& other);
+    GR_COPY_PROTOCOL(GRFramePercent);
     ~GRFramePercent() override;
-    void vCopy(GRObject* other) override;
     // The range first, then the value through its setter.
-    void GRFramePercentmemberCopy(const GRFramePercent& other);
 
     void init();
     // A value outside the range is ignored; answers the value in force.

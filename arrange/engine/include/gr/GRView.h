@@ -18,13 +18,10 @@ class GRView : public GRObject {
 public:
     explicit GRView(GRDigraph* digraph = nullptr);
     // Built as a view of no digraph, then member-copied.
-    GRView(GRView& other);
-    GRView& operator=(GRView& other);
+    GR_COPY_PROTOCOL_FROM(GRView, GRView&);
     ~GRView() override;
-    void vCopy(GRObject* other) override;
     // Copies name (as "Copy Of " the other's), outside fields, visibility, the
     // shared view's style data and copy dependence; digraph links are not copied.
-    void GRViewmemberCopy(GRView& other);
 
     GRSubjectView* pSubjectView() override;
     GRNavigator* pNavigator() override;

@@ -20,12 +20,9 @@ public:
 
     GRASCIIFile();
     // A copy starts as a new, closed file: no stream, key or name is copied.
-    GRASCIIFile(const GRASCIIFile& other);
-    GRASCIIFile& operator=(const GRASCIIFile& other);
+    GR_COPY_PROTOCOL(GRASCIIFile);
     // Closes an open stream.
     ~GRASCIIFile() override;
-    void vCopy(GRObject* other) override;
-    void GRASCIIFilememberCopy(const GRASCIIFile& other);
 
     virtual int isDoubleSlashString(const char* text);
     virtual int readTrueOrFalse(const char* text);

@@ -40,11 +40,8 @@ public:
 
     explicit GRModelFile(GRDigraph* digraph = nullptr);
     // A copy takes the coordinates and renaming switches, not the digraph.
-    GRModelFile(const GRModelFile& other);
-    GRModelFile& operator=(const GRModelFile& other);
+    GR_COPY_PROTOCOL(GRModelFile);
     ~GRModelFile() override;
-    void vCopy(GRObject* other) override;
-    void GRModelFilememberCopy(const GRModelFile& other);
 
     // 0 read; 2 the file cannot be opened or read; 5 the file is being read
     // already (through fold or intermediate files); 6 no name or no digraph;

@@ -27,11 +27,8 @@ class GRNavigationFile : public GRASCIIFile {
 public:
     GRNavigationFile();
     // A copy takes the collapse-all and renaming switches, nothing else.
-    GRNavigationFile(const GRNavigationFile& other);
-    GRNavigationFile& operator=(const GRNavigationFile& other);
+    GR_COPY_PROTOCOL(GRNavigationFile);
     ~GRNavigationFile() override;
-    void vCopy(GRObject* other) override;
-    void GRNavigationFilememberCopy(const GRNavigationFile& other);
 
     // 6 for a null name or manager; 2 when the file cannot be opened or a
     // listed model file cannot be read; 5 for names that cannot be told

@@ -10,10 +10,7 @@ class GRPSControl;
 class GRPSArrow : public GRObject {
 public:
     GRPSArrow() = default;
-    GRPSArrow(const GRPSArrow& other);
-    GRPSArrow& operator=(const GRPSArrow& other);
-    void vCopy(GRObject* other) override;
-    void GRPSArrowmemberCopy(const GRPSArrow& other);
+    GR_COPY_PROTOCOL(GRPSArrow);
 
     // The procedure GRARROW: tail x and y, tip x and y, shaft thickness, head
     // thickness and head length. 0, the write's code, or 0 for a null control.

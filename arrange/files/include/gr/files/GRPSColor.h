@@ -10,10 +10,7 @@ class GRPSColor : public GRObject {
 public:
     GRPSColor() = default;
     GRPSColor(double red, double green, double blue);
-    GRPSColor(const GRPSColor& other);
-    GRPSColor& operator=(const GRPSColor& other);
-    void vCopy(GRObject* other) override;
-    void GRPSColormemberCopy(const GRPSColor& other);
+    GR_COPY_PROTOCOL(GRPSColor);
 
     double red() const { return red_; }
     double green() const { return green_; }

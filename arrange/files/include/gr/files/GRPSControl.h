@@ -21,12 +21,9 @@ class GRNode;
 class GRPSControl : public GRASCIIFile {
 public:
     GRPSControl();
-    GRPSControl(const GRPSControl& other);
-    GRPSControl& operator=(const GRPSControl& other);
+    GR_COPY_PROTOCOL(GRPSControl);
     ~GRPSControl() override;
-    void vCopy(GRObject* other) override;
     // Every setting, the transform and the geometry; no stream.
-    void GRPSControlmemberCopy(const GRPSControl& other);
 
     // Output hooks: the base writes nothing and answers 0.
     virtual int printCommentsPS();

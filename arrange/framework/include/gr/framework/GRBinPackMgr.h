@@ -12,11 +12,8 @@ class GRBinPackMgr : public GRObject {
 public:
     GRBinPackMgr() = default;
     // Copies weight, space and the keys; never the factor or the children.
-    GRBinPackMgr(const GRBinPackMgr& other);
-    GRBinPackMgr& operator=(const GRBinPackMgr& other);
+    GR_COPY_PROTOCOL(GRBinPackMgr);
     ~GRBinPackMgr() override;
-    void vCopy(GRObject* other) override;
-    void GRBinPackMgrmemberCopy(const GRBinPackMgr& other);
 
     // Splits the bin at the item: the missing children get the two halves of
     // the space (a space below 1 is passed on whole) and five times the factor.
@@ -25,27 +22,38 @@ public:
     virtual void calculateSpace();
 
     // A bin without both children answers itself; otherwise the roomier
-    // subtree's answer, the right one on a tie.
+    // subtree's answer, the right one on a tie. Every bin remembers its answer
+    // until a space or a child below it changes, so that filling a tree of n
+    // bins one by one costs its depth per bin, not n.
     GRBinPackMgr* pRoomiestBinPackMgr();
     void deleteSubTrees();
 
     long weight() const { return weight_; }
     long weight(long value) { return weight_ = value; }
     long space() const { return space_; }
-    long space(long value) { return space_ = value; }
+    long space(long value)
+    {
+        space_ = value;
+        forgetRoomiest();
+        return space_;
+    }
     // 64-bit, saturating: five times per level soon passes 32 bits.
     std::int64_t factor() const { return factor_; }
     std::int64_t factor(std::int64_t value) { return factor_ = value; }
     GRBinPackMgr* pLeftBinPackMgr() const { return left_; }
-    GRBinPackMgr* pLeftBinPackMgr(GRBinPackMgr* bin) { return left_ = bin; }
+    GRBinPackMgr* pLeftBinPackMgr(GRBinPackMgr* bin) { return adopt(left_, bin); }
     GRBinPackMgr* pRightBinPackMgr() const { return right_; }
-    GRBinPackMgr* pRightBinPackMgr(GRBinPackMgr* bin) { return right_ = bin; }
+    GRBinPackMgr* pRightBinPackMgr(GRBinPackMgr* bin) { return adopt(right_, bin); }
     GRDListOb* pLeftKeyDListOb() const { return leftKey_; }
     GRDListOb* pLeftKeyDListOb(GRDListOb* cell) { return leftKey_ = cell; }
     GRDListOb* pRightKeyDListOb() const { return rightKey_; }
     GRDListOb* pRightKeyDListOb(GRDListOb* cell) { return rightKey_ = cell; }
 
 private:
+    GRBinPackMgr* adopt(GRBinPackMgr*& slot, GRBinPackMgr* bin);
+    // Drops the remembered answers of this bin and of the bins above it.
+    void forgetRoomiest();
+
     long weight_ = 0;
     long space_ = 0;
     std::int64_t factor_ = 1;
@@ -53,6 +61,10 @@ private:
     GRBinPackMgr* right_ = nullptr;
     GRDListOb* leftKey_ = nullptr;
     GRDListOb* rightKey_ = nullptr;
+    // The bin whose child this is, and the remembered answer of a bin with
+    // both children (null: not known).
+    GRBinPackMgr* parent_ = nullptr;
+    GRBinPackMgr* roomiest_ = nullptr;
 };
 
 // The hierarchical style's bin: the nodes placed in it and its place in its

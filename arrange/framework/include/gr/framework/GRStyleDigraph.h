@@ -36,13 +36,10 @@ class GRTailor;
 class GRStyleDigraph : public GRStyleBDigraph {
 public:
     explicit GRStyleDigraph(GRSharedView* sharedView);
-    GRStyleDigraph(GRStyleDigraph& other);
-    GRStyleDigraph& operator=(GRStyleDigraph& other);
+    GR_COPY_PROTOCOL_FROM(GRStyleDigraph, GRStyleDigraph&);
     ~GRStyleDigraph() override;
-    void vCopy(GRObject* other) override;
     // Copies the tailor and expert (made on demand), the multi-edge spacing
     // and the needs-recalculation flag.
-    void GRStyleDigraphmemberCopy(GRStyleDigraph& other);
 
     GRDigraph* pDigraph() const;
 
@@ -246,7 +243,7 @@ protected:
     //   [beforeEdgePaths]
     //   pathsForEachEdge              every edge of D has a path digraph
     //   [positionAfterPaths]          nodes and bend nodes have their coordinates
-    //   postprocessMultiEdgesPassOne  parallel edges are back in D on their representative's route
+    //   postprocessMultiEdgesPassOne  parallel edges set aside are back in D on their representative's route
     //   sortNodesInPaths              each path's nodes run from its source to its target
     //   [afterPathsSorted]
     //   setDrawingOrder               the drawing lists are rebuilt (when the tailor keeps them)

@@ -12,11 +12,8 @@ class GRPad;
 class GRStyleEdge : public GRStyleView {
 public:
     explicit GRStyleEdge(GRSharedView* sharedView);
-    GRStyleEdge(const GRStyleEdge& other);
-    GRStyleEdge& operator=(const GRStyleEdge& other);
+    GR_COPY_PROTOCOL(GRStyleEdge);
     ~GRStyleEdge() override;
-    void vCopy(GRObject* other) override;
-    void GRStyleEdgememberCopy(const GRStyleEdge& other);
 
     GREdge* pEdge() const;
 

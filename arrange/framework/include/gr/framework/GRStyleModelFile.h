@@ -17,12 +17,9 @@ class GRNode;
 class GRStyleModelFile : public GRModelFileSection {
 public:
     explicit GRStyleModelFile(GRDigraph* digraph);
-    GRStyleModelFile(const GRStyleModelFile& other);
-    GRStyleModelFile& operator=(const GRStyleModelFile& other);
+    GR_COPY_PROTOCOL(GRStyleModelFile);
     ~GRStyleModelFile() override;
-    void vCopy(GRObject* other) override;
     // The digraph and the recalculation flag.
-    void GRStyleModelFilememberCopy(const GRStyleModelFile& other);
 
     // Each read answers nonzero when it recognised the kept key line.
     int readCurrentLine(const char* value) override;

@@ -18,12 +18,9 @@ class GRStyleNode : public GRStyleView {
 public:
     explicit GRStyleNode(GRSharedView* sharedView);
     // Both this and the other get a constraint; the other's is copied.
-    GRStyleNode(GRStyleNode& other);
-    GRStyleNode& operator=(GRStyleNode& other);
+    GR_COPY_PROTOCOL_FROM(GRStyleNode, GRStyleNode&);
     // Deletes the constraint.
     ~GRStyleNode() override;
-    void vCopy(GRObject* other) override;
-    void GRStyleNodememberCopy(GRStyleNode& other);
 
     GRNode* pNode() const;
     GRSharedNode* pSharedNode() const;

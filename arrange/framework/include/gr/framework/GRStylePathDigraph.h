@@ -11,11 +11,8 @@ class GRPathDigraph;
 class GRStylePathDigraph : public GRStyleBDigraph {
 public:
     explicit GRStylePathDigraph(GRSharedView* sharedView);
-    GRStylePathDigraph(const GRStylePathDigraph& other);
-    GRStylePathDigraph& operator=(const GRStylePathDigraph& other);
+    GR_COPY_PROTOCOL(GRStylePathDigraph);
     ~GRStylePathDigraph() override;
-    void vCopy(GRObject* other) override;
-    void GRStylePathDigraphmemberCopy(const GRStylePathDigraph& other);
 
     GRPathDigraph* pPathDigraph() const;
 

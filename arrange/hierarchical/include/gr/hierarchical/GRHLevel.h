@@ -25,12 +25,9 @@ public:
     explicit GRHLevel(GRHDigraph* digraph);
     // Copies take the number, the crossing cache, the constrained counts, the
     // rectangles, the constraint and the digraph; never the lists or the cost.
-    GRHLevel(const GRHLevel& other);
-    GRHLevel& operator=(const GRHLevel& other);
+    GR_COPY_PROTOCOL(GRHLevel);
     // Clears the level of every node view still listed here.
     ~GRHLevel() override;
-    void vCopy(GRObject* other) override;
-    void GRHLevelmemberCopy(const GRHLevel& other);
 
     // Numbers count from 0 down the owning digraph's list. They are kept
     // against the digraph's offset, so that a level added at either end
@@ -147,6 +144,7 @@ public:
 
 private:
     long stretchMargin();
+    void positionByRuns(int d);
     bool findInXIndex(long x, std::size_t& slot, GRDListOb*& after);
 
     struct XEntry {

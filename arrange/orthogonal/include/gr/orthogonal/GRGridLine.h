@@ -16,12 +16,9 @@ class GRNode;
 class GRGridLine : public GRObject {
 public:
     explicit GRGridLine(GRGrid* grid);
-    GRGridLine(const GRGridLine& other);
-    GRGridLine& operator=(const GRGridLine& other);
+    GR_COPY_PROTOCOL(GRGridLine);
     // Deletes the segments still listed.
     ~GRGridLine() override;
-    void vCopy(GRObject* other) override;
-    void GRGridLinememberCopy(const GRGridLine& other);
 
     virtual void treatToDeleteGridLine();
     virtual GRGridLineSort* newGridLineSort();

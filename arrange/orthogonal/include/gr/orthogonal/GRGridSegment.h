@@ -33,12 +33,9 @@ public:
     GRGridSegment(GRGridLine* line, int direction, GRNode* beginNode, GRNode* endNode);
     // Copies ends, line, direction, owner and general pointer; the free and
     // frame flags stay this segment's own.
-    GRGridSegment(const GRGridSegment& other);
-    GRGridSegment& operator=(const GRGridSegment& other);
+    GR_COPY_PROTOCOL(GRGridSegment);
     // Tells its owner, then leaves its grid line's list.
     ~GRGridSegment() override;
-    void vCopy(GRObject* other) override;
-    void GRGridSegmentmemberCopy(const GRGridSegment& other);
 
     GRGridSegment* pBeginSegment() const { return begin_; }
     GRGridSegment* pBeginSegment(GRGridSegment* segment) { return begin_ = segment; }
