@@ -33,17 +33,7 @@ void GRCTailor::GRCTailormemberCopy(const GRCTailor& other)
 {
     if (&other == this)
         return;
-    nodeSpacingMultiplier_ = other.nodeSpacingMultiplier_;
-    clusterByGroupID_ = other.clusterByGroupID_;
-    clusterByIPAddress_ = other.clusterByIPAddress_;
-    edgeDegree_ = other.edgeDegree_;
-    automateGroupIDs_ = other.automateGroupIDs_;
-    clusterPositioning_ = other.clusterPositioning_;
-    minimumNodesInCluster_ = other.minimumNodesInCluster_;
-    maximumNodesInCluster_ = other.maximumNodesInCluster_;
-    disableMinimumNodesInCluster_ = other.disableMinimumNodesInCluster_;
-    disableMaximumNodesInCluster_ = other.disableMaximumNodesInCluster_;
-    clusterByBiconnectivity_ = other.clusterByBiconnectivity_;
+    settings_ = other.settings_;
 }
 
 void GRCTailor::init()
@@ -52,17 +42,7 @@ void GRCTailor::init()
     const int disabled = digraph ? digraph->disableNeedsRecalculation() : 0;
     if (digraph)
         digraph->disableNeedsRecalculation(1);
-    nodeSpacingMultiplier_ = 1.5;
-    clusterByGroupID_ = 1;
-    clusterByIPAddress_ = 1;
-    edgeDegree_ = 5;
-    automateGroupIDs_ = 0;
-    clusterPositioning_ = 1;
-    minimumNodesInCluster_ = 4;
-    maximumNodesInCluster_ = 20;
-    disableMinimumNodesInCluster_ = 0;
-    disableMaximumNodesInCluster_ = 0;
-    clusterByBiconnectivity_ = 1;
+    settings_ = Settings();
     undirected(1);
     if (digraph)
         digraph->disableNeedsRecalculation(disabled);
@@ -70,30 +50,30 @@ void GRCTailor::init()
 
 double GRCTailor::nodeSpacingMultiplier(double multiplier)
 {
-    return multiplier > 0.0 ? assignWithUpdate(nodeSpacingMultiplier_, multiplier) : nodeSpacingMultiplier_;
+    return multiplier > 0.0 ? assignWithUpdate(settings_.nodeSpacingMultiplier, multiplier) : settings_.nodeSpacingMultiplier;
 }
 
 long GRCTailor::edgeDegree(long degree)
 {
-    return degree >= 0 ? assignWithUpdate(edgeDegree_, degree) : edgeDegree_;
+    return degree >= 0 ? assignWithUpdate(settings_.edgeDegree, degree) : settings_.edgeDegree;
 }
 
 long GRCTailor::minimumNodesInCluster(long count)
 {
-    return count >= 1 && count <= maximumNodesInCluster_ ? assignWithUpdate(minimumNodesInCluster_, count)
-                                                         : minimumNodesInCluster_;
+    return count >= 1 && count <= settings_.maximumNodesInCluster ? assignWithUpdate(settings_.minimumNodesInCluster, count)
+                                                         : settings_.minimumNodesInCluster;
 }
 
 long GRCTailor::maximumNodesInCluster(long count)
 {
-    return count >= minimumNodesInCluster_ ? assignWithUpdate(maximumNodesInCluster_, count)
-                                           : maximumNodesInCluster_;
+    return count >= settings_.minimumNodesInCluster ? assignWithUpdate(settings_.maximumNodesInCluster, count)
+                                           : settings_.maximumNodesInCluster;
 }
 
 void GRCTailor::nodesInClusterRange(long minimum, long maximum)
 {
     if (minimum < 1 || maximum < minimum)
         return;
-    assignWithUpdate(minimumNodesInCluster_, minimum);
-    assignWithUpdate(maximumNodesInCluster_, maximum);
+    assignWithUpdate(settings_.minimumNodesInCluster, minimum);
+    assignWithUpdate(settings_.maximumNodesInCluster, maximum);
 }

@@ -23,20 +23,7 @@ void GRTailor::init()
     const int disabled = digraph ? digraph->disableNeedsRecalculation() : 0;
     if (digraph)
         digraph->disableNeedsRecalculation(1);
-    incrementalLayout_ = 0;
-    tempIncrementalLayoutDisabled_ = 0;
-    undirected_ = 0;
-    randomize_ = 0;
-    occlude_ = 1;
-    forceRecalculation_ = 0;
-    tileDisconnectedNodesByName_ = 1;
-    tileDisconnectedNodesToGrid_ = 1;
-    staggerDisconnectedNodes_ = 0;
-    staggerDisconnectedNodesBy_ = 12;
-    generateDrawingLists_ = 1;
-    generatePathNodeDrawingLists_ = 0;
-    magnifiedSpacing_ = 0;
-    digraphLeftSpacing_ = digraphRightSpacing_ = digraphBottomSpacing_ = digraphTopSpacing_ = 40;
+    settings_ = Settings();
     GRFramePercent five;
     five.framePercent(5);
     pDigraphFramePercent(&five);
@@ -48,23 +35,18 @@ void GRTailor::GRTailormemberCopy(const GRTailor& other)
 {
     if (&other == this)
         return;
-    undirected(other.undirected_);
-    randomize(other.randomize_);
-    occlude(other.occlude_);
-    tileDisconnectedNodesByName(other.tileDisconnectedNodesByName_);
-    tileDisconnectedNodesToGrid(other.tileDisconnectedNodesToGrid_);
-    staggerDisconnectedNodes(other.staggerDisconnectedNodes_);
-    staggerDisconnectedNodesBy(other.staggerDisconnectedNodesBy_);
-    forceRecalculation(other.forceRecalculation_);
-    generateDrawingLists(other.generateDrawingLists_);
-    generatePathNodeDrawingLists(other.generatePathNodeDrawingLists_);
-    incrementalLayout(other.incrementalLayout_);
-    tempIncrementalLayoutDisabled(other.tempIncrementalLayoutDisabled_);
-    magnifiedSpacing_ = other.magnifiedSpacing_;
-    digraphLeftSpacing_ = other.digraphLeftSpacing_;
-    digraphRightSpacing_ = other.digraphRightSpacing_;
-    digraphBottomSpacing_ = other.digraphBottomSpacing_;
-    digraphTopSpacing_ = other.digraphTopSpacing_;
+    // A changed setting marks the digraph, as its setter would; forceRecalculation,
+    // magnifiedSpacing and the four spacings are taken without marking.
+    Settings taken = other.settings_;
+    taken.forceRecalculation = settings_.forceRecalculation;
+    taken.magnifiedSpacing = settings_.magnifiedSpacing;
+    taken.digraphLeftSpacing = settings_.digraphLeftSpacing;
+    taken.digraphRightSpacing = settings_.digraphRightSpacing;
+    taken.digraphBottomSpacing = settings_.digraphBottomSpacing;
+    taken.digraphTopSpacing = settings_.digraphTopSpacing;
+    if (!(taken == settings_))
+        markDigraph();
+    settings_ = other.settings_;
     leftFramePercent_ = other.leftFramePercent_;
     rightFramePercent_ = other.rightFramePercent_;
     bottomFramePercent_ = other.bottomFramePercent_;

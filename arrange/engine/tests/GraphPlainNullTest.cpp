@@ -1,4 +1,5 @@
 // What the plain functions of the graph model answer for a null object.
+#include "GRNullCases.h"
 #include "gr/plain/GRBDigraph.h"
 #include "gr/plain/GRDigraph.h"
 #include "gr/plain/GREdge.h"
@@ -14,23 +15,7 @@
 
 namespace {
 
-struct NullCase {
-    std::string name;
-    std::function<long()> call;
-    long expected;
-};
-
-void PrintTo(const NullCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 int fieldValue = 0;
-
-long isSet(const void* pointer)
-{
-    return pointer ? 1 : 0;
-}
 
 class GraphPlainNull : public testing::TestWithParam<NullCase> { };
 

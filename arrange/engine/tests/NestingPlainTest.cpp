@@ -1,5 +1,6 @@
 // The plain functions of the digraph, of nesting, collapsing and folding:
 // what they answer for a null object, and that they reach their members.
+#include "GRNullCases.h"
 #include "GraphTestSupport.h"
 #include "NestingFixtures.h"
 #include "gr/GRPathDigraph.h"
@@ -15,22 +16,6 @@
 #include <string>
 
 namespace {
-
-struct NullCase {
-    std::string name;
-    std::function<long()> call;
-    long expected;
-};
-
-void PrintTo(const NullCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-long isSet(const void* pointer)
-{
-    return pointer ? 1 : 0;
-}
 
 class NestingPlainNull : public testing::TestWithParam<NullCase> { };
 

@@ -1,4 +1,5 @@
 // What every plain function answers for a null object.
+#include "GRNullCases.h"
 #include "gr/plain/GRCache.h"
 #include "gr/plain/GRDList.h"
 #include "gr/plain/GRGeometry.h"
@@ -13,22 +14,6 @@
 
 namespace {
 
-struct NullCase {
-    std::string name;
-    std::function<long()> call;
-    long expected;
-};
-
-long asLong(const void* pointer)
-{
-    return pointer ? 1 : 0;
-}
-
-void PrintTo(const NullCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class PlainNullObject : public testing::TestWithParam<NullCase> { };
 
 TEST_P(PlainNullObject, AnswersItsDefault)
@@ -40,28 +25,28 @@ std::vector<NullCase> listCases()
 {
     GRObject* object = reinterpret_cast<GRObject*>(0x8);
     return {
-        {"pSubjectView", [] { return asLong(pSubjectView(nullptr)); }, 0},
+        {"pSubjectView", [] { return isSet(pSubjectView(nullptr)); }, 0},
         {"fileOutput", [] { return long(fileOutput(nullptr, "f", "t")); }, 4},
-        {"pFirstDListOb", [] { return asLong(pFirstDListOb(nullptr)); }, 0},
-        {"pLastDListOb", [] { return asLong(pLastDListOb(nullptr)); }, 0},
+        {"pFirstDListOb", [] { return isSet(pFirstDListOb(nullptr)); }, 0},
+        {"pLastDListOb", [] { return isSet(pLastDListOb(nullptr)); }, 0},
         {"itemsInDList", [] { return itemsInDList(nullptr); }, 0},
-        {"addIntoDList", [=] { return asLong(addIntoDList(nullptr, nullptr, object)); }, 0},
-        {"setAddIntoDList", [=] { return asLong(setAddIntoDList(nullptr, nullptr, object)); }, 0},
-        {"insertIntoDList", [] { return asLong(insertIntoDList(nullptr, nullptr, nullptr)); }, 0},
-        {"setInsertIntoDList", [] { return asLong(setInsertIntoDList(nullptr, nullptr, nullptr)); }, 0},
-        {"removeFromDList", [] { return asLong(removeFromDList(nullptr, nullptr)); }, 0},
+        {"addIntoDList", [=] { return isSet(addIntoDList(nullptr, nullptr, object)); }, 0},
+        {"setAddIntoDList", [=] { return isSet(setAddIntoDList(nullptr, nullptr, object)); }, 0},
+        {"insertIntoDList", [] { return isSet(insertIntoDList(nullptr, nullptr, nullptr)); }, 0},
+        {"setInsertIntoDList", [] { return isSet(setInsertIntoDList(nullptr, nullptr, nullptr)); }, 0},
+        {"removeFromDList", [] { return isSet(removeFromDList(nullptr, nullptr)); }, 0},
         {"deleteAllFromDList", [] { return deleteAllFromDList(nullptr), 0L; }, 0},
         {"deepDeleteAllFromDList", [] { return deepDeleteAllFromDList(nullptr), 0L; }, 0},
-        {"searchDList", [=] { return asLong(searchDList(nullptr, object)); }, 0},
-        {"searchDListForDListOb", [] { return asLong(searchDListForDListOb(nullptr, nullptr)); }, 0},
+        {"searchDList", [=] { return isSet(searchDList(nullptr, object)); }, 0},
+        {"searchDListForDListOb", [] { return isSet(searchDListForDListOb(nullptr, nullptr)); }, 0},
         {"moveDList", [] { return moveDList(nullptr, nullptr, nullptr), 0L; }, 0},
-        {"copyDList", [] { return asLong(copyDList(nullptr, nullptr)); }, 0},
+        {"copyDList", [] { return isSet(copyDList(nullptr, nullptr)); }, 0},
         {"locationInDList", [] { return locationInDList(nullptr, nullptr); }, -1},
         {"locationOfObjectInDList", [=] { return locationOfObjectInDList(nullptr, object); }, -1},
-        {"pDListObInLocation", [] { return asLong(pDListObInLocation(nullptr, 1)); }, 0},
-        {"pPrevDListOb", [] { return asLong(pPrevDListOb(nullptr)); }, 0},
-        {"pNextDListOb", [] { return asLong(pNextDListOb(nullptr)); }, 0},
-        {"pObject", [] { return asLong(pObject(nullptr)); }, 0},
+        {"pDListObInLocation", [] { return isSet(pDListObInLocation(nullptr, 1)); }, 0},
+        {"pPrevDListOb", [] { return isSet(pPrevDListOb(nullptr)); }, 0},
+        {"pNextDListOb", [] { return isSet(pNextDListOb(nullptr)); }, 0},
+        {"pObject", [] { return isSet(pObject(nullptr)); }, 0},
         {"deleteDList", [] { return deleteDList(nullptr), 0L; }, 0},
     };
 }
@@ -88,8 +73,8 @@ std::vector<NullCase> geometryCases()
         {"getRectRight", [] { return getRectRight(nullptr); }, 0},
         {"getRectBottom", [] { return getRectBottom(nullptr); }, 0},
         {"getRectTop", [] { return getRectTop(nullptr); }, 0},
-        {"setpCenterPoint", [] { return asLong(setpCenterPoint(nullptr, nullptr)); }, 0},
-        {"getpCenterPoint", [] { return asLong(getpCenterPoint(nullptr)); }, 0},
+        {"setpCenterPoint", [] { return isSet(setpCenterPoint(nullptr, nullptr)); }, 0},
+        {"getpCenterPoint", [] { return isSet(getpCenterPoint(nullptr)); }, 0},
         {"intersects", [] { return long(intersects(nullptr, nullptr)); }, 0},
     };
 }
@@ -98,21 +83,21 @@ std::vector<NullCase> viewCases()
 {
     GRObject* object = reinterpret_cast<GRObject*>(0x8);
     return {
-        {"setpViewUserField", [=] { return asLong(setpViewUserField(nullptr, object)); }, 0},
-        {"getpViewUserField", [] { return asLong(getpViewUserField(nullptr)); }, 0},
-        {"getpDigraph", [] { return asLong(getpDigraph(nullptr)); }, 0},
-        {"getpViewParentDigraph", [] { return asLong(getpViewParentDigraph(nullptr)); }, 0},
-        {"pNameViewText", [] { return asLong(pNameViewText(nullptr)); }, 0},
-        {"pFromNavigator", [] { return asLong(pFromNavigator(nullptr)); }, 0},
+        {"setpViewUserField", [=] { return isSet(setpViewUserField(nullptr, object)); }, 0},
+        {"getpViewUserField", [] { return isSet(getpViewUserField(nullptr)); }, 0},
+        {"getpDigraph", [] { return isSet(getpDigraph(nullptr)); }, 0},
+        {"getpViewParentDigraph", [] { return isSet(getpViewParentDigraph(nullptr)); }, 0},
+        {"pNameViewText", [] { return isSet(pNameViewText(nullptr)); }, 0},
+        {"pFromNavigator", [] { return isSet(pFromNavigator(nullptr)); }, 0},
         {"setViewVisible", [] { return long(setViewVisible(nullptr, 0)); }, 1},
         {"getViewVisible", [] { return long(getViewVisible(nullptr)); }, 1},
         {"attachViewToSubject", [=] { return attachViewToSubject(nullptr, object), 0L; }, 0},
         {"detachViewFromSubject", [=] { return detachViewFromSubject(nullptr, object), 0L; }, 0},
         {"deleteText", [] { return deleteText(nullptr), 0L; }, 0},
-        {"setpString", [] { return asLong(setpString(nullptr, "x")); }, 0},
-        {"getpString", [] { return asLong(getpString(nullptr)); }, 0},
-        {"prepend", [] { return asLong(prepend(nullptr, "x")); }, 0},
-        {"append", [] { return asLong(append(nullptr, "x")); }, 0},
+        {"setpString", [] { return isSet(setpString(nullptr, "x")); }, 0},
+        {"getpString", [] { return isSet(getpString(nullptr)); }, 0},
+        {"prepend", [] { return isSet(prepend(nullptr, "x")); }, 0},
+        {"append", [] { return isSet(append(nullptr, "x")); }, 0},
         {"setUpToDate", [] { return long(setUpToDate(nullptr, 1)); }, 0},
         {"getUpToDate", [] { return long(getUpToDate(nullptr)); }, 0},
         {"deleteGRFCache", [] { return deleteGRFCache(nullptr), 0L; }, 0},

@@ -83,6 +83,34 @@ TEST(TailorPlainFunctions, ReachTheTailorAndMarkTheDigraph)
     EXPECT_EQ(GRTailorCastDown(tailor), tailor);
 }
 
+TEST(Tailor, CopyTakesEverySettingAndMarksOnlyForAChangedSwitch)
+{
+    StyleInstalled<LineOnFramework> line{0};
+    OwnedDigraph digraph;
+    addNode(digraph);
+    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
+    GRTailor* tailor = digraph->pTailor();
+
+    GRTailor spacings(nullptr);
+    spacings.digraphSpacing(7);
+    spacings.magnifiedSpacing(1);
+    spacings.forceRecalculation(1);
+    *tailor = spacings;
+    EXPECT_EQ(digraph->needsRecalculation(), 0);
+    EXPECT_EQ(tailor->digraphTopSpacing(), 7);
+    EXPECT_EQ(tailor->magnifiedSpacing(), 1);
+    EXPECT_EQ(tailor->forceRecalculation(), 1);
+
+    GRTailor switches(spacings);
+    switches.undirected(1);
+    switches.staggerDisconnectedNodesBy(30);
+    tailor->vCopy(&switches);
+    EXPECT_EQ(digraph->needsRecalculation(), 1);
+    EXPECT_EQ(tailor->undirected(), 1);
+    EXPECT_EQ(tailor->staggerDisconnectedNodesBy(), 30);
+    EXPECT_EQ(tailor->pDigraph(), static_cast<GRDigraph*>(digraph));
+}
+
 TEST(ExpertPlainFunctions, SetAndGetThroughTheExpert)
 {
     GRExpert expert(nullptr);

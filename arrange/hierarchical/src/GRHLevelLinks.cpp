@@ -10,28 +10,35 @@ GRDList* levelList(GRHDigraph* digraph)
     return digraph ? digraph->pHLevelDList() : nullptr;
 }
 
-GRHLevel* queryPrevLevel(GRHLevel* level)
+namespace {
+
+// The neighbour of the level that its owning digraph answers.
+GRHLevel* neighbour(GRHLevel* level, GRHLevel* (GRHDigraph::*of)(GRHLevel*))
 {
     GRHDigraph* digraph = level ? level->pHDigraph() : nullptr;
-    return digraph ? digraph->pQueryPrevHLevel(level) : nullptr;
+    return digraph ? (digraph->*of)(level) : nullptr;
+}
+
+} // namespace
+
+GRHLevel* queryPrevLevel(GRHLevel* level)
+{
+    return neighbour(level, &GRHDigraph::pQueryPrevHLevel);
 }
 
 GRHLevel* queryNextLevel(GRHLevel* level)
 {
-    GRHDigraph* digraph = level ? level->pHDigraph() : nullptr;
-    return digraph ? digraph->pQueryNextHLevel(level) : nullptr;
+    return neighbour(level, &GRHDigraph::pQueryNextHLevel);
 }
 
 GRHLevel* prevLevel(GRHLevel* level)
 {
-    GRHDigraph* digraph = level ? level->pHDigraph() : nullptr;
-    return digraph ? digraph->pPrevHLevel(level) : nullptr;
+    return neighbour(level, &GRHDigraph::pPrevHLevel);
 }
 
 GRHLevel* nextLevel(GRHLevel* level)
 {
-    GRHDigraph* digraph = level ? level->pHDigraph() : nullptr;
-    return digraph ? digraph->pNextHLevel(level) : nullptr;
+    return neighbour(level, &GRHDigraph::pNextHLevel);
 }
 
 GRHLevel* addLevelAfter(GRHDigraph* digraph, GRHLevel* after)

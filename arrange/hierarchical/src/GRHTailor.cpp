@@ -35,21 +35,7 @@ void GRHTailor::GRHTailormemberCopy(const GRHTailor& other)
 {
     if (&other == this)
         return;
-    discardHLevels_ = other.discardHLevels_;
-    saveDiscardHLevels_ = other.saveDiscardHLevels_;
-    hlevelOrientation_ = other.hlevelOrientation_;
-    hlevelJustification_ = other.hlevelJustification_;
-    disableMinimumSlopePercent_ = other.disableMinimumSlopePercent_;
-    minimumSlopePercent_ = other.minimumSlopePercent_;
-    occludeToCenters_ = other.occludeToCenters_;
-    properHierarchy_ = other.properHierarchy_;
-    usePorts_ = other.usePorts_;
-    stretchableSize_ = other.stretchableSize_;
-    staggerEndNodes_ = other.staggerEndNodes_;
-    staggerEndNodesBy_ = other.staggerEndNodesBy_;
-    reduceCrossingsOnIncremental_ = other.reduceCrossingsOnIncremental_;
-    hlevelSpacing_ = other.hlevelSpacing_;
-    hnodeSpacing_ = other.hnodeSpacing_;
+    settings_ = other.settings_;
     hlevelFramePercent_ = other.hlevelFramePercent_;
     hnodeFramePercent_ = other.hnodeFramePercent_;
 }
@@ -60,21 +46,7 @@ void GRHTailor::init()
     const int disabled = digraph ? digraph->disableNeedsRecalculation() : 0;
     if (digraph)
         digraph->disableNeedsRecalculation(1);
-    discardHLevels_ = 1;
-    saveDiscardHLevels_ = 1;
-    hlevelOrientation_ = GR_TOP_TO_BOTTOM;
-    hlevelJustification_ = GR_CENTER_JUSTIFIED;
-    disableMinimumSlopePercent_ = 0;
-    minimumSlopePercent_ = 20;
-    occludeToCenters_ = 1;
-    properHierarchy_ = 1;
-    usePorts_ = 0;
-    stretchableSize_ = 40;
-    staggerEndNodes_ = 0;
-    staggerEndNodesBy_ = 12;
-    reduceCrossingsOnIncremental_ = 1;
-    hlevelSpacing_ = 24;
-    hnodeSpacing_ = 24;
+    settings_ = Settings();
     hlevelFramePercent_.framePercent(60);
     hnodeFramePercent_.framePercent(60);
     if (digraph)
@@ -85,22 +57,22 @@ int GRHTailor::hlevelOrientation(int orientation)
 {
     if (orientation != GR_TOP_TO_BOTTOM && orientation != GR_BOTTOM_TO_TOP && orientation != GR_LEFT_TO_RIGHT
         && orientation != GR_RIGHT_TO_LEFT)
-        return hlevelOrientation_;
-    return assignWithUpdate(hlevelOrientation_, orientation);
+        return settings_.hlevelOrientation;
+    return assignWithUpdate(settings_.hlevelOrientation, orientation);
 }
 
 int GRHTailor::hlevelJustification(int justification)
 {
     if (justification < GR_CENTER_JUSTIFIED || justification > GR_BOTTOM_JUSTIFIED)
-        return hlevelJustification_;
-    return assignWithUpdate(hlevelJustification_, justification);
+        return settings_.hlevelJustification;
+    return assignWithUpdate(settings_.hlevelJustification, justification);
 }
 
 int GRHTailor::minimumSlopePercent(int percent)
 {
-    if (percent == minimumSlopePercent_ || static_cast<unsigned>(percent) > 300u)
-        return minimumSlopePercent_;
-    return assignWithUpdate(minimumSlopePercent_, percent);
+    if (percent == settings_.minimumSlopePercent || static_cast<unsigned>(percent) > 300u)
+        return settings_.minimumSlopePercent;
+    return assignWithUpdate(settings_.minimumSlopePercent, percent);
 }
 
 GRHExpert::GRHExpert(GRDigraph* digraph)
@@ -132,12 +104,7 @@ void GRHExpert::GRHExpertmemberCopy(const GRHExpert& other)
 {
     if (&other == this)
         return;
-    softEdges_ = other.softEdges_;
-    hasStrongEdges_ = other.hasStrongEdges_;
-    hasLessStrongEdges_ = other.hasLessStrongEdges_;
-    averagedLevelAssignment_ = other.averagedLevelAssignment_;
-    resizeStretchableNodes_ = other.resizeStretchableNodes_;
-    saveDetectTrees_ = other.saveDetectTrees_;
+    settings_ = other.settings_;
 }
 
 GRHConstraint::GRHConstraint(GRDigraph* digraph)

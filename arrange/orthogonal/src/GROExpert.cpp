@@ -30,10 +30,5 @@ void GROExpert::GROExpertmemberCopy(const GROExpert& other)
 {
     if (&other == this)
         return;
-    discardGrid_ = other.discardGrid_;
-    nodeOrderType_ = other.nodeOrderType_;
-    applyRotation_ = other.applyRotation_;
-    testInvariants_ = other.testInvariants_;
-    preferredLeaveSideForced_ = other.preferredLeaveSideForced_;
-    addNewSlotsOnTop_ = other.addNewSlotsOnTop_;
+    settings_ = other.settings_;
 }

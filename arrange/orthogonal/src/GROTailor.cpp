@@ -33,16 +33,7 @@ void GROTailor::GROTailormemberCopy(const GROTailor& other)
 {
     if (&other == this)
         return;
-    upwardDrawing_ = other.upwardDrawing_;
-    updateOriginalSpacings_ = other.updateOriginalSpacings_;
-    rowSpacing_ = other.rowSpacing_;
-    columnSpacing_ = other.columnSpacing_;
-    originalRowSpacing_ = other.originalRowSpacing_;
-    originalColumnSpacing_ = other.originalColumnSpacing_;
-    minOverlapPercent_ = other.minOverlapPercent_;
-    keepNodeSizes_ = other.keepNodeSizes_;
-    numberOfCompressions_ = other.numberOfCompressions_;
-    computeSlideMode_ = other.computeSlideMode_;
+    settings_ = other.settings_;
 }
 
 void GROTailor::init()
@@ -66,38 +57,38 @@ void GROTailor::init()
 long GROTailor::rowSpacing(long spacing)
 {
     if (spacing < 1)
-        return rowSpacing_;
-    if (updateOriginalSpacings_)
-        originalRowSpacing_ = spacing;
-    return assignWithUpdate(rowSpacing_, spacing);
+        return settings_.rowSpacing;
+    if (settings_.updateOriginalSpacings)
+        settings_.originalRowSpacing = spacing;
+    return assignWithUpdate(settings_.rowSpacing, spacing);
 }
 
 long GROTailor::columnSpacing(long spacing)
 {
     if (spacing < 1)
-        return columnSpacing_;
-    if (updateOriginalSpacings_)
-        originalColumnSpacing_ = spacing;
-    return assignWithUpdate(columnSpacing_, spacing);
+        return settings_.columnSpacing;
+    if (settings_.updateOriginalSpacings)
+        settings_.originalColumnSpacing = spacing;
+    return assignWithUpdate(settings_.columnSpacing, spacing);
 }
 
 int GROTailor::minOverlapPercent(int percent)
 {
     if (percent < 0 || percent > 99)
-        return minOverlapPercent_;
-    return assignWithUpdate(minOverlapPercent_, percent);
+        return settings_.minOverlapPercent;
+    return assignWithUpdate(settings_.minOverlapPercent, percent);
 }
 
 int GROTailor::numberOfCompressions(int count)
 {
     if (count < 0)
-        return numberOfCompressions_;
-    return assignWithUpdate(numberOfCompressions_, count);
+        return settings_.numberOfCompressions;
+    return assignWithUpdate(settings_.numberOfCompressions, count);
 }
 
 void GROTailor::swapRowAndColumnSpacings()
 {
-    const long rows = rowSpacing_;
-    rowSpacing(columnSpacing_);
+    const long rows = settings_.rowSpacing;
+    rowSpacing(settings_.columnSpacing);
     columnSpacing(rows);
 }

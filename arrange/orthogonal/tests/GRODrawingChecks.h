@@ -9,9 +9,13 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
+#include "gr/orthogonal/GRODigraph.h"
+#include "gr/orthogonal/GROExpert.h"
+#include "gr/orthogonal/GROTailor.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orthogonal_checks {
@@ -139,5 +143,31 @@ inline std::string drawingFault(GRDigraph& digraph)
     std::string fault = overlappingNodes(digraph);
     return fault.empty() ? edgeFaults(digraph) : fault;
 }
+
+using Arcs = std::vector<std::pair<int, int>>;
+
+// A digraph in the orthogonal style: n boxes named n0, n1, ... of one size,
+// joined by the arcs (pairs of node indices).
+struct Drawing {
+    explicit Drawing(int n, const Arcs& arcs = {}, long width = 40, long height = 40)
+    {
+        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
+        for (int i = 0; i < n; ++i) {
+            GRNode* node = digraph.addNode();
+            node->resize(width, height);
+            node->pNameText()->pString(("n" + std::to_string(i)).c_str());
+            nodes.push_back(node);
+        }
+        for (auto [a, b] : arcs)
+            edges.push_back(digraph.addEdge(nodes[std::size_t(a)], nodes[std::size_t(b)]));
+    }
+    GRODigraph* view() { return static_cast<GRODigraph*>(digraph.pODigraph()); }
+    GROTailor* tailor() { return view()->pOTailor(); }
+    GROExpert* expert() { return view()->pOExpert(); }
+
+    GRDigraph digraph{nullptr, 3};
+    std::vector<GRNode*> nodes;
+    std::vector<GREdge*> edges;
+};
 
 } // namespace orthogonal_checks

@@ -20,27 +20,10 @@
 
 namespace {
 
-using Arcs = std::vector<std::pair<int, int>>;
+using orthogonal_checks::Arcs;
 
-struct Drawing {
-    GRDigraph digraph{nullptr, 3};
-    std::vector<GRNode*> nodes;
-
-    Drawing(int n, const Arcs& arcs, long width = 40, long height = 40)
-    {
-        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
-        for (int i = 0; i < n; ++i) {
-            GRNode* node = digraph.addNode();
-            node->resize(width, height);
-            node->pNameText()->pString(("n" + std::to_string(i)).c_str());
-            nodes.push_back(node);
-        }
-        for (auto [a, b] : arcs)
-            digraph.addEdge(nodes[std::size_t(a)], nodes[std::size_t(b)]);
-    }
-    GRODigraph* view() { return static_cast<GRODigraph*>(digraph.pODigraph()); }
-    GROTailor* tailor() { return view()->pOTailor(); }
-    GROExpert* expert() { return view()->pOExpert(); }
+struct Drawing : orthogonal_checks::Drawing {
+    using orthogonal_checks::Drawing::Drawing;
     GRONode* box(int i) { return static_cast<GRONode*>(nodes[std::size_t(i)]->pONode()); }
     int layout() { return digraph.layout(); }
     std::pair<long, long> extent()

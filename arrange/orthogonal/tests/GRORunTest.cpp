@@ -18,24 +18,10 @@
 
 namespace {
 
-using Arcs = std::vector<std::pair<int, int>>;
+using orthogonal_checks::Arcs;
 
-struct Trial {
-    explicit Trial(int n, const Arcs& arcs = {}, long width = 40, long height = 40)
-    {
-        digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
-        for (int i = 0; i < n; ++i) {
-            GRNode* node = digraph.addNode();
-            node->resize(width, height);
-            node->pNameText()->pString(("n" + std::to_string(i)).c_str());
-            nodes.push_back(node);
-        }
-        for (auto [a, b] : arcs)
-            edges.push_back(digraph.addEdge(nodes[std::size_t(a)], nodes[std::size_t(b)]));
-    }
-    GRODigraph* view() { return static_cast<GRODigraph*>(digraph.pODigraph()); }
-    GROTailor* tailor() { return view()->pOTailor(); }
-    GROExpert* expert() { return view()->pOExpert(); }
+struct Trial : orthogonal_checks::Drawing {
+    using orthogonal_checks::Drawing::Drawing;
     std::vector<GRNode*> order() { return orthogonal_checks::nodesOf(digraph); }
     // Whether every edge that is no self-loop runs forward in the node list.
     bool edgesRunForward()
@@ -50,10 +36,6 @@ struct Trial {
         }
         return true;
     }
-
-    GRDigraph digraph{nullptr, 3};
-    std::vector<GRNode*> nodes;
-    std::vector<GREdge*> edges;
 };
 
 TEST(GRORunTest, TheGivenOrderKeepsTheListAndBackwardEdges)

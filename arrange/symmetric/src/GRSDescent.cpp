@@ -45,6 +45,14 @@ public:
         strength_[0] = 0.0;
         for (std::size_t h = 1; h < strength_.size(); ++h)
             strength_[h] = k / (double(h) * double(h));
+        // Hop counts clamped to farthest + 1 index the springs directly, the
+        // unreachable ones the last entry.
+        if (lengths_.empty()) {
+            lengthByHops_.resize(strength_.size());
+            for (std::size_t h = 0; h + 1 < strength_.size(); ++h)
+                lengthByHops_[h] = double(h) * unit_;
+            lengthByHops_.back() = apartLength_;
+        }
     }
 
     // The springs between m and every node, in one pass along m's row; the
@@ -52,6 +60,18 @@ public:
     void row(std::size_t m, std::vector<double>& k, std::vector<double>& l) const
     {
         const std::size_t first = m * n_;
+        if (lengths_.empty()) {
+            const std::uint16_t* hops = hops_.data() + first;
+            const auto last = std::uint16_t(strength_.size() - 1);
+            for (std::size_t i = 0; i < n_; ++i) {
+                const std::uint16_t h = std::min(hops[i], last);
+                k[i] = strength_[h];
+                l[i] = lengthByHops_[h];
+            }
+            k[m] = 0.0;
+            l[m] = 0.0;
+            return;
+        }
         for (std::size_t i = 0; i < n_; ++i) {
             const std::uint16_t h = hops_[first + i];
             if (h == unreachable) {
@@ -78,6 +98,7 @@ private:
     std::size_t n_;
     std::vector<double> strength_;
     double apartLength_ = 1.0;
+    std::vector<double> lengthByHops_;
 };
 
 struct Gradient {
@@ -95,6 +116,9 @@ Gradient termWithRatio(double k, double ratio, double dx, double dy)
         return {};
     return {k * (dx - ratio * dx), k * (dy - ratio * dy)};
 }
+
+// Sweeps of stress majorization before a descent from a coarse start.
+constexpr int coarseSweeps = 10;
 
 // How many nodes one measure() call takes: its results stay in the cache.
 constexpr std::size_t block = 256;
@@ -175,6 +199,7 @@ private:
     void place(std::size_t m, double nx, double ny);
     bool nudgeSaddles();
     void partCoinciding();
+    void sweep();
     void jump(std::size_t m);
     bool move(std::size_t m, Local here);
     void recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured);
@@ -488,9 +513,47 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
     }
 }
 
+// One sweep of stress majorization: each node in turn goes to the weighted
+// mean of the places its springs would give it, the descent's gradient step.
+void GRSGraph::Descent::sweep()
+{
+    double ratios[block];
+    for (std::size_t m = 0; m < n_; ++m) {
+        loadRow(m);
+        const double mx = x_[m];
+        const double my = y_[m];
+        double ex = 0.0, ey = 0.0, strength = 0.0;
+        for (std::size_t first = 0; first < n_; first += block) {
+            const std::size_t count = std::min(block, n_ - first);
+            measure(mx, my, x_.data() + first, y_.data() + first, lRow_.data() + first, count, ratios, nullptr);
+            for (std::size_t at = 0; at < count; ++at) {
+                const std::size_t i = first + at;
+                const double px = mx - x_[i];
+                const double py = my - y_[i];
+                if (i == m || (px == 0.0 && py == 0.0))
+                    continue;
+                const double k = kRow_[i];
+                ex += k * (px - ratios[at] * px);
+                ey += k * (py - ratios[at] * py);
+                strength += k;
+            }
+        }
+        if (strength > 0.0)
+            place(m, mx - ex / strength, my - ey / strength);
+    }
+}
+
 void GRSGraph::Descent::run()
 {
     partCoinciding();
+    if (graph_.coarseStart_ && std::none_of(fixed_.begin(), fixed_.end(), [](char f) { return f != 0; })) {
+        for (int s = 0; s < coarseSweeps; ++s)
+            sweep();
+        // Back to whole units, as the steps keep them.
+        for (std::size_t i = 0; i < n_; ++i)
+            place(i, std::nearbyint(x_[i]), std::nearbyint(y_[i]));
+        partCoinciding();
+    }
     const double epsilon = tailor_->epsilon();
     const long movesAllowed = long(tailor_->maxNodesMovedMultiplier()) * long(n_);
     const long sameNodeLimit = tailor_->maxNodeIterations();
@@ -498,7 +561,7 @@ void GRSGraph::Descent::run()
     // Once the descent settles, nodes on saddles are pushed off and the
     // descent resumes, a few times at most.
     for (int round = 0; round < 4; ++round) {
-        if (round > 0 && !nudgeSaddles())
+            if (round > 0 && !nudgeSaddles())
             break;
         for (std::size_t i = 0; i < n_; ++i)
             calcDelta(i);

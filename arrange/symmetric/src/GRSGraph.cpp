@@ -163,6 +163,7 @@ void GRSGraph::layoutSteps()
     reduceTrees();
     preprocessGraph();
     freshStart_ = false;
+    coarseStart_ = false;
     firstPassNodes_ = nodes_.size();
     positionDraft();
     positionFinal();
@@ -503,6 +504,10 @@ void GRSGraph::positionDraft()
     freshStart_ = true;
     if (tablesSkipped_ && placeByPivots())
         return;
+    if (nodes_.size() >= coarseStartNodes && placeByPivots()) {
+        coarseStart_ = true;
+        return;
+    }
     const int seed = tailor->randomSeed();
     randomizePositions(seed < 0 ? static_cast<int>(std::time(nullptr)) : seed);
 }

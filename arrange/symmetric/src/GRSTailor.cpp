@@ -33,15 +33,7 @@ void GRSTailor::GRSTailormemberCopy(const GRSTailor& other)
 {
     if (&other == this)
         return;
-    springConstant_ = other.springConstant_;
-    epsilon_ = other.epsilon_;
-    maxNodeIterations_ = other.maxNodeIterations_;
-    maxMoveIterations_ = other.maxMoveIterations_;
-    maxNodesMovedMultiplier_ = other.maxNodesMovedMultiplier_;
-    shrinkagePercent_ = other.shrinkagePercent_;
-    regularNodeFramePercent_ = other.regularNodeFramePercent_;
-    dummyNodeFramePercent_ = other.dummyNodeFramePercent_;
-    randomSeed_ = other.randomSeed_;
+    settings_ = other.settings_;
 }
 
 void GRSTailor::init()

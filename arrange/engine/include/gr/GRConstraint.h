@@ -10,9 +10,9 @@
 class GRConstraint : public GRUpdateOwner {
 public:
     explicit GRConstraint(GRDigraph* digraph);
+    // Takes the other's whole flag word and marks this one's digraph.
     GR_COPY_PROTOCOL(GRConstraint);
     ~GRConstraint() override;
-    // Takes the other's whole flag word and marks this one's digraph.
 
     virtual int unconstrained() const;
     // 1 sets bit 0, 0 clears it, other values change nothing.

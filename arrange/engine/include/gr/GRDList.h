@@ -32,9 +32,9 @@ private:
 class GRDList : public GRObject {
 public:
     GRDList() = default;
+    // Empties this list and copies the other's objects; nothing for itself.
     GR_COPY_PROTOCOL(GRDList);
     ~GRDList() override;
-    // Empties this list and copies the other's objects; nothing for itself.
 
     GRDListOb* pFirstDListOb() const { return first_; }
     GRDListOb* pLastDListOb() const { return last_; }

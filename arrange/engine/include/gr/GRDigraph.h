@@ -35,10 +35,10 @@ public:
     // A style that is not installed leaves the style at -1 until layoutStyle
     // gives it one.
     GRDigraph(GRNavigationMgr* manager, int style);
-    GR_COPY_PROTOCOL_FROM(GRDigraph, GRDigraph&);
-    ~GRDigraph() override;
     // A copy of the other's topology, settings, paths and rectangles; the
     // name gets "Copy Of " in front. Copying a digraph onto itself does nothing.
+    GR_COPY_PROTOCOL_FROM(GRDigraph, GRDigraph&);
+    ~GRDigraph() override;
 
     GRSubjectView* pSubjectView() override;
     // A managed digraph asks its manager to discard it.

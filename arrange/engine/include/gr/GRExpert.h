@@ -12,49 +12,53 @@ public:
     ~GRExpert() override;
     // Copies every member directly, marking nothing.
 
-    int highQuality() const { return highQuality_; }
-    int highQuality(int on) { return assignWithUpdate(highQuality_, on); }
-    int detectConnectedGraphs() const { return detectConnectedGraphs_; }
-    int detectConnectedGraphs(int on) { return assignWithUpdate(detectConnectedGraphs_, on); }
-    int detectDisconnectedNodes() const { return detectDisconnectedNodes_; }
-    int detectDisconnectedNodes(int on) { return assignWithUpdate(detectDisconnectedNodes_, on); }
-    int detectMultiEdges() const { return detectMultiEdges_; }
-    int detectMultiEdges(int on) { return assignWithUpdate(detectMultiEdges_, on); }
-    int detectTrees() const { return detectTrees_; }
-    int detectTrees(int on) { return assignWithUpdate(detectTrees_, on); }
-    int generatePaths() const { return generatePaths_; }
-    int generatePaths(int on) { return assignWithUpdate(generatePaths_, on); }
+    int highQuality() const { return settings_.highQuality; }
+    int highQuality(int on) { return assignWithUpdate(settings_.highQuality, on); }
+    int detectConnectedGraphs() const { return settings_.detectConnectedGraphs; }
+    int detectConnectedGraphs(int on) { return assignWithUpdate(settings_.detectConnectedGraphs, on); }
+    int detectDisconnectedNodes() const { return settings_.detectDisconnectedNodes; }
+    int detectDisconnectedNodes(int on) { return assignWithUpdate(settings_.detectDisconnectedNodes, on); }
+    int detectMultiEdges() const { return settings_.detectMultiEdges; }
+    int detectMultiEdges(int on) { return assignWithUpdate(settings_.detectMultiEdges, on); }
+    int detectTrees() const { return settings_.detectTrees; }
+    int detectTrees(int on) { return assignWithUpdate(settings_.detectTrees, on); }
+    int generatePaths() const { return settings_.generatePaths; }
+    int generatePaths(int on) { return assignWithUpdate(settings_.generatePaths, on); }
     // Radians, counter-clockwise, about the centre of the bounding rectangle.
-    double rotationAngle() const { return rotationAngle_; }
-    double rotationAngle(double angle) { return assignWithUpdate(rotationAngle_, angle); }
-    int stChoice() const { return stChoice_; }
-    int stChoice(int value) { return stChoice_ = value; }
-    int blockTChoice() const { return blockTChoice_; }
-    int blockTChoice(int value) { return blockTChoice_ = value; }
-    int earDecompType() const { return earDecompType_; }
-    int earDecompType(int value) { return earDecompType_ = value; }
-    int aboType() const { return aboType_; }
-    int aboType(int value) { return aboType_ = value; }
-    int mergeEarType() const { return mergeEarType_; }
-    int mergeEarType(int value) { return mergeEarType_ = value; }
-    int stOrderType() const { return stOrderType_; }
-    int stOrderType(int value) { return stOrderType_ = value; }
-    int saveDetectMultiEdges() const { return saveDetectMultiEdges_; }
-    int saveDetectMultiEdges(int value) { return saveDetectMultiEdges_ = value; }
+    double rotationAngle() const { return settings_.rotationAngle; }
+    double rotationAngle(double angle) { return assignWithUpdate(settings_.rotationAngle, angle); }
+    int stChoice() const { return settings_.stChoice; }
+    int stChoice(int value) { return settings_.stChoice = value; }
+    int blockTChoice() const { return settings_.blockTChoice; }
+    int blockTChoice(int value) { return settings_.blockTChoice = value; }
+    int earDecompType() const { return settings_.earDecompType; }
+    int earDecompType(int value) { return settings_.earDecompType = value; }
+    int aboType() const { return settings_.aboType; }
+    int aboType(int value) { return settings_.aboType = value; }
+    int mergeEarType() const { return settings_.mergeEarType; }
+    int mergeEarType(int value) { return settings_.mergeEarType = value; }
+    int stOrderType() const { return settings_.stOrderType; }
+    int stOrderType(int value) { return settings_.stOrderType = value; }
+    int saveDetectMultiEdges() const { return settings_.saveDetectMultiEdges; }
+    int saveDetectMultiEdges(int value) { return settings_.saveDetectMultiEdges = value; }
 
 private:
-    int highQuality_ = 1;
-    int detectConnectedGraphs_ = 1;
-    int detectDisconnectedNodes_ = 1;
-    int detectMultiEdges_ = 1;
-    int detectTrees_ = 1;
-    int generatePaths_ = 1;
-    double rotationAngle_ = 0.0;
-    int stChoice_ = 4;
-    int blockTChoice_ = 1;
-    int earDecompType_ = 1;
-    int aboType_ = 0;
-    int mergeEarType_ = 1;
-    int stOrderType_ = 0;
-    int saveDetectMultiEdges_ = 0;
+    // Every setting, with its default; a copy takes them whole.
+    struct Settings {
+        int highQuality = 1;
+        int detectConnectedGraphs = 1;
+        int detectDisconnectedNodes = 1;
+        int detectMultiEdges = 1;
+        int detectTrees = 1;
+        int generatePaths = 1;
+        double rotationAngle = 0.0;
+        int stChoice = 4;
+        int blockTChoice = 1;
+        int earDecompType = 1;
+        int aboType = 0;
+        int mergeEarType = 1;
+        int stOrderType = 0;
+        int saveDetectMultiEdges = 0;
+    };
+    Settings settings_;
 };

@@ -12,9 +12,9 @@ class GRPad : public GRObject {
 public:
     GRPad() = default;
     // A copy is at the other's point, with no node, not connected.
+    // Copies the point only.
     GR_COPY_PROTOCOL(GRPad);
     ~GRPad() override;
-    // Copies the point only.
 
     GRPoint* pPoint() { return &point_; }
     const GRPoint* pPoint() const { return &point_; }

@@ -16,10 +16,10 @@ public:
 
     explicit GRSharedView(GRObject* subject);
     // A copy has no subject and no style views before the member copy.
-    GR_COPY_PROTOCOL(GRSharedView);
-    ~GRSharedView() override;
     // For every style the other has a view of, this one's view (made if
     // needed) copies it; the subject is not copied.
+    GR_COPY_PROTOCOL(GRSharedView);
+    ~GRSharedView() override;
 
     // A new style view of the style for the subject; the base makes none.
     virtual GRStyleView* newStyleView(int style);

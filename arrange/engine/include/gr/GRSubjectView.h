@@ -7,10 +7,10 @@
 class GRSubjectView : public GRObject {
 public:
     explicit GRSubjectView(GRObject* object = nullptr);
+    // When the other's object is copy-dependent, this object becomes its dependent.
     GR_COPY_PROTOCOL_FROM(GRSubjectView, GRSubjectView&);
     // Leaves the object it depends on and discards its own dependents.
     ~GRSubjectView() override;
-    // When the other's object is copy-dependent, this object becomes its dependent.
 
     GRObject* pObject() const { return object_; }
     GRDList* pDependentObjectDList() { return &dependents_; }

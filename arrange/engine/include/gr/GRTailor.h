@@ -14,41 +14,41 @@ public:
 
     void init();
 
-    int incrementalLayout() const { return incrementalLayout_; }
-    int incrementalLayout(int on) { return assignWithUpdate(incrementalLayout_, on); }
+    int incrementalLayout() const { return settings_.incrementalLayout; }
+    int incrementalLayout(int on) { return assignWithUpdate(settings_.incrementalLayout, on); }
     // Incremental layout suspended for one run because the style changed.
-    int tempIncrementalLayoutDisabled() const { return tempIncrementalLayoutDisabled_; }
-    int tempIncrementalLayoutDisabled(int on) { return assignWithUpdate(tempIncrementalLayoutDisabled_, on); }
-    int undirected() const { return undirected_; }
-    int undirected(int on) { return assignWithUpdate(undirected_, on); }
-    int randomize() const { return randomize_; }
-    int randomize(int on) { return assignWithUpdate(randomize_, on); }
-    int occlude() const { return occlude_; }
-    int occlude(int on) { return assignWithUpdate(occlude_, on); }
-    int forceRecalculation() const { return forceRecalculation_; }
-    int forceRecalculation(int on) { return forceRecalculation_ = on; }
-    int tileDisconnectedNodesByName() const { return tileDisconnectedNodesByName_; }
-    int tileDisconnectedNodesByName(int on) { return assignWithUpdate(tileDisconnectedNodesByName_, on); }
-    int tileDisconnectedNodesToGrid() const { return tileDisconnectedNodesToGrid_; }
-    int tileDisconnectedNodesToGrid(int on) { return assignWithUpdate(tileDisconnectedNodesToGrid_, on); }
-    int staggerDisconnectedNodes() const { return staggerDisconnectedNodes_; }
-    int staggerDisconnectedNodes(int on) { return assignWithUpdate(staggerDisconnectedNodes_, on); }
-    long staggerDisconnectedNodesBy() const { return staggerDisconnectedNodesBy_; }
-    long staggerDisconnectedNodesBy(long by) { return assignWithUpdate(staggerDisconnectedNodesBy_, by); }
-    int generateDrawingLists() const { return generateDrawingLists_; }
-    int generateDrawingLists(int on) { return assignWithUpdate(generateDrawingLists_, on); }
-    int generatePathNodeDrawingLists() const { return generatePathNodeDrawingLists_; }
-    int generatePathNodeDrawingLists(int on) { return assignWithUpdate(generatePathNodeDrawingLists_, on); }
-    int magnifiedSpacing() const { return magnifiedSpacing_; }
-    int magnifiedSpacing(int on) { return assignWithUpdate(magnifiedSpacing_, on); }
-    long digraphLeftSpacing() const { return digraphLeftSpacing_; }
-    long digraphLeftSpacing(long spacing) { return assignWithUpdate(digraphLeftSpacing_, spacing); }
-    long digraphRightSpacing() const { return digraphRightSpacing_; }
-    long digraphRightSpacing(long spacing) { return assignWithUpdate(digraphRightSpacing_, spacing); }
-    long digraphBottomSpacing() const { return digraphBottomSpacing_; }
-    long digraphBottomSpacing(long spacing) { return assignWithUpdate(digraphBottomSpacing_, spacing); }
-    long digraphTopSpacing() const { return digraphTopSpacing_; }
-    long digraphTopSpacing(long spacing) { return assignWithUpdate(digraphTopSpacing_, spacing); }
+    int tempIncrementalLayoutDisabled() const { return settings_.tempIncrementalLayoutDisabled; }
+    int tempIncrementalLayoutDisabled(int on) { return assignWithUpdate(settings_.tempIncrementalLayoutDisabled, on); }
+    int undirected() const { return settings_.undirected; }
+    int undirected(int on) { return assignWithUpdate(settings_.undirected, on); }
+    int randomize() const { return settings_.randomize; }
+    int randomize(int on) { return assignWithUpdate(settings_.randomize, on); }
+    int occlude() const { return settings_.occlude; }
+    int occlude(int on) { return assignWithUpdate(settings_.occlude, on); }
+    int forceRecalculation() const { return settings_.forceRecalculation; }
+    int forceRecalculation(int on) { return settings_.forceRecalculation = on; }
+    int tileDisconnectedNodesByName() const { return settings_.tileDisconnectedNodesByName; }
+    int tileDisconnectedNodesByName(int on) { return assignWithUpdate(settings_.tileDisconnectedNodesByName, on); }
+    int tileDisconnectedNodesToGrid() const { return settings_.tileDisconnectedNodesToGrid; }
+    int tileDisconnectedNodesToGrid(int on) { return assignWithUpdate(settings_.tileDisconnectedNodesToGrid, on); }
+    int staggerDisconnectedNodes() const { return settings_.staggerDisconnectedNodes; }
+    int staggerDisconnectedNodes(int on) { return assignWithUpdate(settings_.staggerDisconnectedNodes, on); }
+    long staggerDisconnectedNodesBy() const { return settings_.staggerDisconnectedNodesBy; }
+    long staggerDisconnectedNodesBy(long by) { return assignWithUpdate(settings_.staggerDisconnectedNodesBy, by); }
+    int generateDrawingLists() const { return settings_.generateDrawingLists; }
+    int generateDrawingLists(int on) { return assignWithUpdate(settings_.generateDrawingLists, on); }
+    int generatePathNodeDrawingLists() const { return settings_.generatePathNodeDrawingLists; }
+    int generatePathNodeDrawingLists(int on) { return assignWithUpdate(settings_.generatePathNodeDrawingLists, on); }
+    int magnifiedSpacing() const { return settings_.magnifiedSpacing; }
+    int magnifiedSpacing(int on) { return assignWithUpdate(settings_.magnifiedSpacing, on); }
+    long digraphLeftSpacing() const { return settings_.digraphLeftSpacing; }
+    long digraphLeftSpacing(long spacing) { return assignWithUpdate(settings_.digraphLeftSpacing, spacing); }
+    long digraphRightSpacing() const { return settings_.digraphRightSpacing; }
+    long digraphRightSpacing(long spacing) { return assignWithUpdate(settings_.digraphRightSpacing, spacing); }
+    long digraphBottomSpacing() const { return settings_.digraphBottomSpacing; }
+    long digraphBottomSpacing(long spacing) { return assignWithUpdate(settings_.digraphBottomSpacing, spacing); }
+    long digraphTopSpacing() const { return settings_.digraphTopSpacing; }
+    long digraphTopSpacing(long spacing) { return assignWithUpdate(settings_.digraphTopSpacing, spacing); }
     // Left, right, bottom, top.
     void digraphSpacing(long spacing);
 
@@ -60,23 +60,28 @@ public:
     void pDigraphFramePercent(GRFramePercent* percent);
 
 private:
-    int incrementalLayout_ = 0;
-    int tempIncrementalLayoutDisabled_ = 0;
-    int undirected_ = 0;
-    int randomize_ = 0;
-    int occlude_ = 1;
-    int forceRecalculation_ = 0;
-    int tileDisconnectedNodesByName_ = 1;
-    int tileDisconnectedNodesToGrid_ = 1;
-    int staggerDisconnectedNodes_ = 0;
-    long staggerDisconnectedNodesBy_ = 12;
-    int generateDrawingLists_ = 1;
-    int generatePathNodeDrawingLists_ = 0;
-    int magnifiedSpacing_ = 0;
-    long digraphLeftSpacing_ = 40;
-    long digraphRightSpacing_ = 40;
-    long digraphBottomSpacing_ = 40;
-    long digraphTopSpacing_ = 40;
+    // Every setting, with its default; a copy takes them whole.
+    struct Settings {
+        int incrementalLayout = 0;
+        int tempIncrementalLayoutDisabled = 0;
+        int undirected = 0;
+        int randomize = 0;
+        int occlude = 1;
+        int forceRecalculation = 0;
+        int tileDisconnectedNodesByName = 1;
+        int tileDisconnectedNodesToGrid = 1;
+        int staggerDisconnectedNodes = 0;
+        long staggerDisconnectedNodesBy = 12;
+        int generateDrawingLists = 1;
+        int generatePathNodeDrawingLists = 0;
+        int magnifiedSpacing = 0;
+        long digraphLeftSpacing = 40;
+        long digraphRightSpacing = 40;
+        long digraphBottomSpacing = 40;
+        long digraphTopSpacing = 40;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings settings_;
     GRFramePercent leftFramePercent_;
     GRFramePercent rightFramePercent_;
     GRFramePercent bottomFramePercent_;

@@ -22,8 +22,11 @@ public:
     long assignWithUpdate(long& field, long value);
     double assignWithUpdate(double& field, double value);
 
-private:
+protected:
+    // Marks the owning digraph as needing recalculation.
     void markDigraph();
+
+private:
 
     GRDigraph* digraph_ = nullptr;
 };
@@ -32,9 +35,9 @@ private:
 class GRFramePercent : public GRUpdateOwner {
 public:
     explicit GRFramePercent(GRDigraph* digraph = nullptr);
+    // The range first, then the value through its setter.
     GR_COPY_PROTOCOL(GRFramePercent);
     ~GRFramePercent() override;
-    // The range first, then the value through its setter.
 
     void init();
     // A value outside the range is ignored; answers the value in force.

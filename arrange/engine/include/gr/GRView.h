@@ -18,10 +18,10 @@ class GRView : public GRObject {
 public:
     explicit GRView(GRDigraph* digraph = nullptr);
     // Built as a view of no digraph, then member-copied.
-    GR_COPY_PROTOCOL_FROM(GRView, GRView&);
-    ~GRView() override;
     // Copies name (as "Copy Of " the other's), outside fields, visibility, the
     // shared view's style data and copy dependence; digraph links are not copied.
+    GR_COPY_PROTOCOL_FROM(GRView, GRView&);
+    ~GRView() override;
 
     GRSubjectView* pSubjectView() override;
     GRNavigator* pNavigator() override;

@@ -21,9 +21,9 @@ class GRNode;
 class GRPSControl : public GRASCIIFile {
 public:
     GRPSControl();
+    // Every setting, the transform and the geometry; no stream.
     GR_COPY_PROTOCOL(GRPSControl);
     ~GRPSControl() override;
-    // Every setting, the transform and the geometry; no stream.
 
     // Output hooks: the base writes nothing and answers 0.
     virtual int printCommentsPS();

@@ -36,10 +36,10 @@ class GRTailor;
 class GRStyleDigraph : public GRStyleBDigraph {
 public:
     explicit GRStyleDigraph(GRSharedView* sharedView);
-    GR_COPY_PROTOCOL_FROM(GRStyleDigraph, GRStyleDigraph&);
-    ~GRStyleDigraph() override;
     // Copies the tailor and expert (made on demand), the multi-edge spacing
     // and the needs-recalculation flag.
+    GR_COPY_PROTOCOL_FROM(GRStyleDigraph, GRStyleDigraph&);
+    ~GRStyleDigraph() override;
 
     GRDigraph* pDigraph() const;
 

@@ -17,9 +17,9 @@ class GRNode;
 class GRStyleModelFile : public GRModelFileSection {
 public:
     explicit GRStyleModelFile(GRDigraph* digraph);
+    // The digraph and the recalculation flag.
     GR_COPY_PROTOCOL(GRStyleModelFile);
     ~GRStyleModelFile() override;
-    // The digraph and the recalculation flag.
 
     // Each read answers nonzero when it recognised the kept key line.
     int readCurrentLine(const char* value) override;

@@ -34,59 +34,63 @@ public:
     // Stores the defaults without marking the digraph.
     void init();
 
-    int discardHLevels() const { return discardHLevels_; }
-    int discardHLevels(int on) { return assignWithUpdate(discardHLevels_, on); }
-    int saveDiscardHLevels() const { return saveDiscardHLevels_; }
-    int saveDiscardHLevels(int on) { return assignWithUpdate(saveDiscardHLevels_, on); }
-    int hlevelOrientation() const { return hlevelOrientation_; }
+    int discardHLevels() const { return settings_.discardHLevels; }
+    int discardHLevels(int on) { return assignWithUpdate(settings_.discardHLevels, on); }
+    int saveDiscardHLevels() const { return settings_.saveDiscardHLevels; }
+    int saveDiscardHLevels(int on) { return assignWithUpdate(settings_.saveDiscardHLevels, on); }
+    int hlevelOrientation() const { return settings_.hlevelOrientation; }
     int hlevelOrientation(int orientation);
-    int hlevelJustification() const { return hlevelJustification_; }
+    int hlevelJustification() const { return settings_.hlevelJustification; }
     int hlevelJustification(int justification);
-    int disableMinimumSlopePercent() const { return disableMinimumSlopePercent_; }
-    int disableMinimumSlopePercent(int on) { return assignWithUpdate(disableMinimumSlopePercent_, on); }
-    int minimumSlopePercent() const { return minimumSlopePercent_; }
+    int disableMinimumSlopePercent() const { return settings_.disableMinimumSlopePercent; }
+    int disableMinimumSlopePercent(int on) { return assignWithUpdate(settings_.disableMinimumSlopePercent, on); }
+    int minimumSlopePercent() const { return settings_.minimumSlopePercent; }
     int minimumSlopePercent(int percent);
-    int occludeToCenters() const { return occludeToCenters_; }
-    int occludeToCenters(int on) { return assignWithUpdate(occludeToCenters_, on); }
-    int properHierarchy() const { return properHierarchy_; }
-    int properHierarchy(int on) { return assignWithUpdate(properHierarchy_, on); }
+    int occludeToCenters() const { return settings_.occludeToCenters; }
+    int occludeToCenters(int on) { return assignWithUpdate(settings_.occludeToCenters, on); }
+    int properHierarchy() const { return settings_.properHierarchy; }
+    int properHierarchy(int on) { return assignWithUpdate(settings_.properHierarchy, on); }
     // Always 1.
     int classHierarchy() const { return 1; }
     int classHierarchy(int) { return 1; }
-    int usePorts() const { return usePorts_; }
-    int usePorts(int on) { return assignWithUpdate(usePorts_, on); }
-    long stretchableSize() const { return stretchableSize_; }
-    long stretchableSize(long size) { return assignWithUpdate(stretchableSize_, size); }
-    int staggerEndNodes() const { return staggerEndNodes_; }
-    int staggerEndNodes(int on) { return assignWithUpdate(staggerEndNodes_, on); }
-    long staggerEndNodesBy() const { return staggerEndNodesBy_; }
-    long staggerEndNodesBy(long by) { return assignWithUpdate(staggerEndNodesBy_, by); }
-    int reduceCrossingsOnIncremental() const { return reduceCrossingsOnIncremental_; }
-    int reduceCrossingsOnIncremental(int on) { return assignWithUpdate(reduceCrossingsOnIncremental_, on); }
-    long hlevelSpacing() const { return hlevelSpacing_; }
-    long hlevelSpacing(long spacing) { return assignWithUpdate(hlevelSpacing_, spacing); }
-    long hnodeSpacing() const { return hnodeSpacing_; }
-    long hnodeSpacing(long spacing) { return assignWithUpdate(hnodeSpacing_, spacing); }
+    int usePorts() const { return settings_.usePorts; }
+    int usePorts(int on) { return assignWithUpdate(settings_.usePorts, on); }
+    long stretchableSize() const { return settings_.stretchableSize; }
+    long stretchableSize(long size) { return assignWithUpdate(settings_.stretchableSize, size); }
+    int staggerEndNodes() const { return settings_.staggerEndNodes; }
+    int staggerEndNodes(int on) { return assignWithUpdate(settings_.staggerEndNodes, on); }
+    long staggerEndNodesBy() const { return settings_.staggerEndNodesBy; }
+    long staggerEndNodesBy(long by) { return assignWithUpdate(settings_.staggerEndNodesBy, by); }
+    int reduceCrossingsOnIncremental() const { return settings_.reduceCrossingsOnIncremental; }
+    int reduceCrossingsOnIncremental(int on) { return assignWithUpdate(settings_.reduceCrossingsOnIncremental, on); }
+    long hlevelSpacing() const { return settings_.hlevelSpacing; }
+    long hlevelSpacing(long spacing) { return assignWithUpdate(settings_.hlevelSpacing, spacing); }
+    long hnodeSpacing() const { return settings_.hnodeSpacing; }
+    long hnodeSpacing(long spacing) { return assignWithUpdate(settings_.hnodeSpacing, spacing); }
     GRFramePercent* pHLevelFramePercent() { return &hlevelFramePercent_; }
     GRFramePercent* pHNodeFramePercent() { return &hnodeFramePercent_; }
 
 private:
-    int discardHLevels_ = 1;
-    int saveDiscardHLevels_ = 1;
-    int hlevelOrientation_ = GR_TOP_TO_BOTTOM;
-    int hlevelJustification_ = GR_CENTER_JUSTIFIED;
-    int disableMinimumSlopePercent_ = 0;
-    int minimumSlopePercent_ = 20;
-    int occludeToCenters_ = 1;
-    int properHierarchy_ = 1;
-    int usePorts_ = 0;
-    long stretchableSize_ = 40;
-    int staggerEndNodes_ = 0;
-    long staggerEndNodesBy_ = 12;
-    int reduceCrossingsOnIncremental_ = 1;
-    long hlevelSpacing_ = 24;
+    // Every setting, with its default; a copy takes them whole.
+    struct Settings {
+        int discardHLevels = 1;
+        int saveDiscardHLevels = 1;
+        int hlevelOrientation = GR_TOP_TO_BOTTOM;
+        int hlevelJustification = GR_CENTER_JUSTIFIED;
+        int disableMinimumSlopePercent = 0;
+        int minimumSlopePercent = 20;
+        int occludeToCenters = 1;
+        int properHierarchy = 1;
+        int usePorts = 0;
+        long stretchableSize = 40;
+        int staggerEndNodes = 0;
+        long staggerEndNodesBy = 12;
+        int reduceCrossingsOnIncremental = 1;
+        long hlevelSpacing = 24;
+        long hnodeSpacing = 24;
+    };
+    Settings settings_;
     GRFramePercent hlevelFramePercent_;
-    long hnodeSpacing_ = 24;
     GRFramePercent hnodeFramePercent_;
 };
 
@@ -103,28 +107,33 @@ public:
     // Scratch slots of a run, stored plainly.
     int saveGeneratePaths() const { return saveGeneratePaths_; }
     int saveGeneratePaths(int value) { return saveGeneratePaths_ = value; }
-    int saveDetectTrees() const { return saveDetectTrees_; }
-    int saveDetectTrees(int value) { return saveDetectTrees_ = value; }
+    int saveDetectTrees() const { return settings_.saveDetectTrees; }
+    int saveDetectTrees(int value) { return settings_.saveDetectTrees = value; }
 
-    int softEdges() const { return softEdges_; }
-    int softEdges(int on) { return assignWithUpdate(softEdges_, on); }
-    int hasStrongEdges() const { return hasStrongEdges_; }
-    int hasStrongEdges(int on) { return assignWithUpdate(hasStrongEdges_, on); }
-    int hasLessStrongEdges() const { return hasLessStrongEdges_; }
-    int hasLessStrongEdges(int on) { return assignWithUpdate(hasLessStrongEdges_, on); }
-    int averagedLevelAssignment() const { return averagedLevelAssignment_; }
-    int averagedLevelAssignment(int on) { return assignWithUpdate(averagedLevelAssignment_, on); }
-    int resizeStretchableNodes() const { return resizeStretchableNodes_; }
-    int resizeStretchableNodes(int on) { return assignWithUpdate(resizeStretchableNodes_, on); }
+    int softEdges() const { return settings_.softEdges; }
+    int softEdges(int on) { return assignWithUpdate(settings_.softEdges, on); }
+    int hasStrongEdges() const { return settings_.hasStrongEdges; }
+    int hasStrongEdges(int on) { return assignWithUpdate(settings_.hasStrongEdges, on); }
+    int hasLessStrongEdges() const { return settings_.hasLessStrongEdges; }
+    int hasLessStrongEdges(int on) { return assignWithUpdate(settings_.hasLessStrongEdges, on); }
+    int averagedLevelAssignment() const { return settings_.averagedLevelAssignment; }
+    int averagedLevelAssignment(int on) { return assignWithUpdate(settings_.averagedLevelAssignment, on); }
+    int resizeStretchableNodes() const { return settings_.resizeStretchableNodes; }
+    int resizeStretchableNodes(int on) { return assignWithUpdate(settings_.resizeStretchableNodes, on); }
 
 private:
+    // Every setting, with its default; a copy takes them whole.
+    struct Settings {
+        int saveDetectTrees = 1;
+        int softEdges = 0;
+        int hasStrongEdges = 0;
+        int hasLessStrongEdges = 0;
+        int averagedLevelAssignment = 0;
+        int resizeStretchableNodes = 1;
+    };
+    Settings settings_;
+    // A run's own scratch slot; a copy keeps its own.
     int saveGeneratePaths_ = 0;
-    int saveDetectTrees_ = 1;
-    int softEdges_ = 0;
-    int hasStrongEdges_ = 0;
-    int hasLessStrongEdges_ = 0;
-    int averagedLevelAssignment_ = 0;
-    int resizeStretchableNodes_ = 1;
 };
 
 // Bit 0 constrained; bit 1 the node keeps its place along the flow (its

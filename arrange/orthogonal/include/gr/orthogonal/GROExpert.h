@@ -19,24 +19,28 @@ public:
     void vCopy(GRObject* other) override;
     void GROExpertmemberCopy(const GROExpert& other);
 
-    int discardGrid() const { return discardGrid_; }
-    int discardGrid(int on) { return discardGrid_ = on; }
-    int nodeOrderType() const { return nodeOrderType_; }
-    int nodeOrderType(int type) { return nodeOrderType_ = type; }
-    int applyRotation() const { return applyRotation_; }
-    int applyRotation(int on) { return applyRotation_ = on; }
-    int testInvariants() const { return testInvariants_; }
-    int testInvariants(int on) { return testInvariants_ = on; }
-    int preferredLeaveSideForced() const { return preferredLeaveSideForced_; }
-    int preferredLeaveSideForced(int on) { return preferredLeaveSideForced_ = on; }
-    int addNewSlotsOnTop() const { return addNewSlotsOnTop_; }
-    int addNewSlotsOnTop(int on) { return addNewSlotsOnTop_ = on; }
+    int discardGrid() const { return settings_.discardGrid; }
+    int discardGrid(int on) { return settings_.discardGrid = on; }
+    int nodeOrderType() const { return settings_.nodeOrderType; }
+    int nodeOrderType(int type) { return settings_.nodeOrderType = type; }
+    int applyRotation() const { return settings_.applyRotation; }
+    int applyRotation(int on) { return settings_.applyRotation = on; }
+    int testInvariants() const { return settings_.testInvariants; }
+    int testInvariants(int on) { return settings_.testInvariants = on; }
+    int preferredLeaveSideForced() const { return settings_.preferredLeaveSideForced; }
+    int preferredLeaveSideForced(int on) { return settings_.preferredLeaveSideForced = on; }
+    int addNewSlotsOnTop() const { return settings_.addNewSlotsOnTop; }
+    int addNewSlotsOnTop(int on) { return settings_.addNewSlotsOnTop = on; }
 
 private:
-    int discardGrid_ = 1;
-    int nodeOrderType_ = GR_NODE_ORDER_WITH_ST;
-    int applyRotation_ = 1;
-    int testInvariants_ = 0;
-    int preferredLeaveSideForced_ = 0;
-    int addNewSlotsOnTop_ = 0;
+    // Every setting, with its default; a copy takes them whole.
+    struct Settings {
+        int discardGrid = 1;
+        int nodeOrderType = GR_NODE_ORDER_WITH_ST;
+        int applyRotation = 1;
+        int testInvariants = 0;
+        int preferredLeaveSideForced = 0;
+        int addNewSlotsOnTop = 0;
+    };
+    Settings settings_;
 };

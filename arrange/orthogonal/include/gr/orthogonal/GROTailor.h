@@ -19,43 +19,47 @@ public:
     // Stores the defaults without marking the digraph.
     void init();
 
-    int upwardDrawing() const { return upwardDrawing_; }
-    int upwardDrawing(int on) { return upwardDrawing_ = on; }
-    int updateOriginalSpacings() const { return updateOriginalSpacings_; }
-    int updateOriginalSpacings(int on) { return updateOriginalSpacings_ = on; }
-    long rowSpacing() const { return rowSpacing_; }
+    int upwardDrawing() const { return settings_.upwardDrawing; }
+    int upwardDrawing(int on) { return settings_.upwardDrawing = on; }
+    int updateOriginalSpacings() const { return settings_.updateOriginalSpacings; }
+    int updateOriginalSpacings(int on) { return settings_.updateOriginalSpacings = on; }
+    long rowSpacing() const { return settings_.rowSpacing; }
     // Values below 1 are ignored.
     long rowSpacing(long spacing);
-    long columnSpacing() const { return columnSpacing_; }
+    long columnSpacing() const { return settings_.columnSpacing; }
     long columnSpacing(long spacing);
-    long originalRowSpacing() const { return originalRowSpacing_; }
-    long originalRowSpacing(long spacing) { return originalRowSpacing_ = spacing; }
-    long originalColumnSpacing() const { return originalColumnSpacing_; }
-    long originalColumnSpacing(long spacing) { return originalColumnSpacing_ = spacing; }
-    int minOverlapPercent() const { return minOverlapPercent_; }
+    long originalRowSpacing() const { return settings_.originalRowSpacing; }
+    long originalRowSpacing(long spacing) { return settings_.originalRowSpacing = spacing; }
+    long originalColumnSpacing() const { return settings_.originalColumnSpacing; }
+    long originalColumnSpacing(long spacing) { return settings_.originalColumnSpacing = spacing; }
+    int minOverlapPercent() const { return settings_.minOverlapPercent; }
     // Accepted from 0 to 99.
     int minOverlapPercent(int percent);
-    int keepNodeSizes() const { return keepNodeSizes_; }
-    int keepNodeSizes(int on) { return assignWithUpdate(keepNodeSizes_, on); }
-    int numberOfCompressions() const { return numberOfCompressions_; }
+    int keepNodeSizes() const { return settings_.keepNodeSizes; }
+    int keepNodeSizes(int on) { return assignWithUpdate(settings_.keepNodeSizes, on); }
+    int numberOfCompressions() const { return settings_.numberOfCompressions; }
     // Accepted from 0 up.
     int numberOfCompressions(int count);
-    int computeSlideMode() const { return computeSlideMode_; }
-    int computeSlideMode(int on) { return computeSlideMode_ = on; }
+    int computeSlideMode() const { return settings_.computeSlideMode; }
+    int computeSlideMode(int on) { return settings_.computeSlideMode = on; }
 
-    long minRowOverlap() const { return minOverlapPercent_ * rowSpacing_ / 100; }
-    long minColumnOverlap() const { return minOverlapPercent_ * columnSpacing_ / 100; }
+    long minRowOverlap() const { return settings_.minOverlapPercent * settings_.rowSpacing / 100; }
+    long minColumnOverlap() const { return settings_.minOverlapPercent * settings_.columnSpacing / 100; }
     void swapRowAndColumnSpacings();
 
 private:
-    int upwardDrawing_ = 0;
-    int updateOriginalSpacings_ = 1;
-    long rowSpacing_ = 20;
-    long columnSpacing_ = 20;
-    long originalRowSpacing_ = 20;
-    long originalColumnSpacing_ = 20;
-    int minOverlapPercent_ = 25;
-    int keepNodeSizes_ = 0;
-    int numberOfCompressions_ = 1;
-    int computeSlideMode_ = 1;
+    // Every setting, with its default; a copy takes them whole.
+    struct Settings {
+        int upwardDrawing = 0;
+        int updateOriginalSpacings = 1;
+        long rowSpacing = 20;
+        long columnSpacing = 20;
+        long originalRowSpacing = 20;
+        long originalColumnSpacing = 20;
+        int minOverlapPercent = 25;
+        int keepNodeSizes = 0;
+        int numberOfCompressions = 1;
+        int computeSlideMode = 1;
+    };
+    Settings settings_;
 };

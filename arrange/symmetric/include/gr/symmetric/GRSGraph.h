@@ -134,6 +134,11 @@ private:
     // last drawing, and how many nodes the first spring pass had.
     bool freshStart_ = false;
     std::size_t firstPassNodes_ = 0;
+    // From this size on a fresh start is made by pivots and brought near the
+    // springs' minimum by sweeps before each descent: a random start costs
+    // the descent far more moves. Smaller digraphs keep the random start.
+    static constexpr std::size_t coarseStartNodes = 2000;
+    bool coarseStart_ = false;
     // Each proxy made by gatherTrees, with the edge that joins it to its
     // gateway node.
     std::vector<std::pair<GRNode*, GREdge*>> proxies_;
