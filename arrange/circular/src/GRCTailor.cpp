@@ -9,30 +9,15 @@ GRCTailor::GRCTailor(GRDigraph* digraph)
     init();
 }
 
-GRCTailor::GRCTailor(const GRCTailor& other)
-    : GRTailor(other)
-{
-    GRCTailormemberCopy(other);
-}
-
-GRCTailor& GRCTailor::operator=(const GRCTailor& other)
-{
-    GRTailor::operator=(other);
-    GRCTailormemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRCTailor, GRTailor(nullptr));
 
 GRCTailor::~GRCTailor() = default;
-
-void GRCTailor::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRCTailor::GRCTailormemberCopy(const GRCTailor& other)
 {
     if (&other == this)
         return;
+    GRTailor::operator=(other);
     settings_ = other.settings_;
 }
 

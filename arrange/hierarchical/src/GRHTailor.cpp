@@ -11,30 +11,15 @@ GRHTailor::GRHTailor(GRDigraph* digraph)
     init();
 }
 
-GRHTailor::GRHTailor(const GRHTailor& other)
-    : GRTailor(other)
-{
-    GRHTailormemberCopy(other);
-}
-
-GRHTailor& GRHTailor::operator=(const GRHTailor& other)
-{
-    GRTailor::operator=(other);
-    GRHTailormemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRHTailor, GRTailor(nullptr));
 
 GRHTailor::~GRHTailor() = default;
-
-void GRHTailor::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRHTailor::GRHTailormemberCopy(const GRHTailor& other)
 {
     if (&other == this)
         return;
+    GRTailor::operator=(other);
     settings_ = other.settings_;
     hlevelFramePercent_ = other.hlevelFramePercent_;
     hnodeFramePercent_ = other.hnodeFramePercent_;
@@ -80,30 +65,15 @@ GRHExpert::GRHExpert(GRDigraph* digraph)
 {
 }
 
-GRHExpert::GRHExpert(const GRHExpert& other)
-    : GRExpert(other)
-{
-    GRHExpertmemberCopy(other);
-}
-
-GRHExpert& GRHExpert::operator=(const GRHExpert& other)
-{
-    GRExpert::operator=(other);
-    GRHExpertmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRHExpert, GRExpert(nullptr));
 
 GRHExpert::~GRHExpert() = default;
-
-void GRHExpert::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRHExpert::GRHExpertmemberCopy(const GRHExpert& other)
 {
     if (&other == this)
         return;
+    GRExpert::operator=(other);
     settings_ = other.settings_;
 }
 

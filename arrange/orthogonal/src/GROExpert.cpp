@@ -6,29 +6,14 @@ GROExpert::GROExpert(GRDigraph* digraph)
 {
 }
 
-GROExpert::GROExpert(const GROExpert& other)
-    : GRExpert(other)
-{
-    GROExpertmemberCopy(other);
-}
-
-GROExpert& GROExpert::operator=(const GROExpert& other)
-{
-    GRExpert::operator=(other);
-    GROExpertmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GROExpert, GRExpert(nullptr));
 
 GROExpert::~GROExpert() = default;
-
-void GROExpert::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GROExpert::GROExpertmemberCopy(const GROExpert& other)
 {
     if (&other == this)
         return;
+    GRExpert::operator=(other);
     settings_ = other.settings_;
 }

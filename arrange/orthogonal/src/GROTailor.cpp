@@ -9,30 +9,15 @@ GROTailor::GROTailor(GRDigraph* digraph)
     init();
 }
 
-GROTailor::GROTailor(const GROTailor& other)
-    : GRTailor(other)
-{
-    GROTailormemberCopy(other);
-}
-
-GROTailor& GROTailor::operator=(const GROTailor& other)
-{
-    GRTailor::operator=(other);
-    GROTailormemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GROTailor, GRTailor(nullptr));
 
 GROTailor::~GROTailor() = default;
-
-void GROTailor::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GROTailor::GROTailormemberCopy(const GROTailor& other)
 {
     if (&other == this)
         return;
+    GRTailor::operator=(other);
     settings_ = other.settings_;
 }
 

@@ -575,6 +575,28 @@ bool GRSGraph::placeByPivots()
     if (longest <= 0.0)
         return false;
     const double apart = longest + std::max(farthest ? longest / farthest : 1.0, 1.0);
+    // On a large digraph each pivot stands for the nodes nearest to it, so
+    // that pivots crowded in one part (as farthest-first leaves them on a
+    // ring whose size is no power of two) do not pull the drawing out of
+    // shape: its column weighs by the share of nodes it stands for.
+    std::vector<double> weight(k, 1.0);
+    double weights = double(k);
+    if (n >= coarseStartNodes) {
+        std::vector<std::size_t> nearer(k, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t best = k;
+            for (std::size_t p = 0; p < k; ++p) {
+                const double d = columns[i * k + p];
+                if (d >= 0.0 && (best == k || d < columns[i * k + best]))
+                    best = p;
+            }
+            if (best < k)
+                ++nearer[best];
+        }
+        for (std::size_t p = 0; p < k; ++p)
+            weight[p] = double(std::max<std::size_t>(nearer[p], 1)) * double(k) / double(n);
+        weights = std::accumulate(weight.begin(), weight.end(), 0.0);
+    }
     // Squared lengths, then centred by row, column and overall means.
     std::vector<double> rowMean(n, 0.0);
     std::vector<double> columnMean(k, 0.0);
@@ -584,14 +606,17 @@ bool GRSGraph::placeByPivots()
             double& c = columns[i * k + p];
             const double d = c < 0.0 ? apart : c;
             c = d * d;
-            rowMean[i] += c / double(k);
+            rowMean[i] += weight[p] * c / weights;
             columnMean[p] += c / double(n);
-            mean += c / double(n * k);
+            mean += weight[p] * c / (double(n) * weights);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t p = 0; p < k; ++p)
+        for (std::size_t p = 0; p < k; ++p) {
             columns[i * k + p] = -0.5 * (columns[i * k + p] - rowMean[i] - columnMean[p] + mean);
+            if (weight[p] != 1.0)
+                columns[i * k + p] *= std::sqrt(weight[p]);
+        }
     }
     // The k by k matrix C'C, its two leading eigenvectors by power iteration
     // (the second kept orthogonal to the first), and the nodes at C v.

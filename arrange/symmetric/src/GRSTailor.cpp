@@ -9,30 +9,15 @@ GRSTailor::GRSTailor(GRDigraph* digraph)
     init();
 }
 
-GRSTailor::GRSTailor(const GRSTailor& other)
-    : GRTailor(other)
-{
-    GRSTailormemberCopy(other);
-}
-
-GRSTailor& GRSTailor::operator=(const GRSTailor& other)
-{
-    GRTailor::operator=(other);
-    GRSTailormemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRSTailor, GRTailor(nullptr));
 
 GRSTailor::~GRSTailor() = default;
-
-void GRSTailor::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
 
 void GRSTailor::GRSTailormemberCopy(const GRSTailor& other)
 {
     if (&other == this)
         return;
+    GRTailor::operator=(other);
     settings_ = other.settings_;
 }
 

@@ -8,11 +8,8 @@
 class GRCTailor : public GRTailor {
 public:
     explicit GRCTailor(GRDigraph* digraph);
-    GRCTailor(const GRCTailor& other);
-    GRCTailor& operator=(const GRCTailor& other);
+    GR_COPY_PROTOCOL(GRCTailor);
     ~GRCTailor() override;
-    void vCopy(GRObject* other) override;
-    void GRCTailormemberCopy(const GRCTailor& other);
 
     // Stores the defaults (and an undirected run) without marking the digraph.
     void init();

@@ -25,11 +25,8 @@ enum : int {
 class GRHTailor : public GRTailor {
 public:
     explicit GRHTailor(GRDigraph* digraph);
-    GRHTailor(const GRHTailor& other);
-    GRHTailor& operator=(const GRHTailor& other);
+    GR_COPY_PROTOCOL(GRHTailor);
     ~GRHTailor() override;
-    void vCopy(GRObject* other) override;
-    void GRHTailormemberCopy(const GRHTailor& other);
 
     // Stores the defaults without marking the digraph.
     void init();
@@ -98,11 +95,8 @@ private:
 class GRHExpert : public GRExpert {
 public:
     explicit GRHExpert(GRDigraph* digraph);
-    GRHExpert(const GRHExpert& other);
-    GRHExpert& operator=(const GRHExpert& other);
+    GR_COPY_PROTOCOL(GRHExpert);
     ~GRHExpert() override;
-    void vCopy(GRObject* other) override;
-    void GRHExpertmemberCopy(const GRHExpert& other);
 
     // Scratch slots of a run, stored plainly.
     int saveGeneratePaths() const { return saveGeneratePaths_; }

@@ -13,11 +13,8 @@ enum : int {
 class GROExpert : public GRExpert {
 public:
     explicit GROExpert(GRDigraph* digraph);
-    GROExpert(const GROExpert& other);
-    GROExpert& operator=(const GROExpert& other);
+    GR_COPY_PROTOCOL(GROExpert);
     ~GROExpert() override;
-    void vCopy(GRObject* other) override;
-    void GROExpertmemberCopy(const GROExpert& other);
 
     int discardGrid() const { return settings_.discardGrid; }
     int discardGrid(int on) { return settings_.discardGrid = on; }

@@ -10,11 +10,8 @@
 class GROTailor : public GRTailor {
 public:
     explicit GROTailor(GRDigraph* digraph);
-    GROTailor(const GROTailor& other);
-    GROTailor& operator=(const GROTailor& other);
+    GR_COPY_PROTOCOL(GROTailor);
     ~GROTailor() override;
-    void vCopy(GRObject* other) override;
-    void GROTailormemberCopy(const GROTailor& other);
 
     // Stores the defaults without marking the digraph.
     void init();

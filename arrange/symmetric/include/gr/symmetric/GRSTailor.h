@@ -7,11 +7,8 @@
 class GRSTailor : public GRTailor {
 public:
     explicit GRSTailor(GRDigraph* digraph);
-    GRSTailor(const GRSTailor& other);
-    GRSTailor& operator=(const GRSTailor& other);
+    GR_COPY_PROTOCOL(GRSTailor);
     ~GRSTailor() override;
-    void vCopy(GRObject* other) override;
-    void GRSTailormemberCopy(const GRSTailor& other);
 
     // Stores the defaults without marking the digraph; the style treats every
     // digraph as undirected and keeps its previous drawing.
