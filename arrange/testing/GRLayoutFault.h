@@ -1,7 +1,8 @@
 #pragma once
 
 // What every style keeps: after a run that answers GR_LAYOUT_DONE, every node
-// stands at a sane place with the size it had, no two nodes overlap, every
+// stands at a sane place with the size it had (or, in a style that grows
+// nodes to fit their edges, at least that size), no two nodes overlap, every
 // edge starts on its tail and ends on its head, and no edge repeats a point.
 
 #include "gr/GRDListRange.h"
@@ -60,11 +61,29 @@ inline std::vector<std::pair<long, long>> pointsOf(GREdge* edge)
     return points;
 }
 
+inline std::string overlapFault(GRDigraph& digraph)
+{
+    const std::vector<GRNode*> nodes = GRDListSnapshot<GRNode>(digraph.pNodeDList());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+            GRNode* node = nodes[i];
+            GRNode* other = nodes[j];
+            if (node->left() < other->right() && other->left() < node->right() && node->bottom() < other->top()
+                && other->bottom() < node->top())
+                return nameOf(node) + " and " + nameOf(other) + " overlap";
+        }
+    }
+    return {};
+}
+
 } // namespace layout_checks
+
+// What a style may do to the sizes of the nodes it lays out.
+enum class GRNodeSizes { Kept, MayGrow };
 
 // Lays the digraph out and answers the first fault of the drawing as text, or
 // an empty string.
-inline std::string layoutFault(GRDigraph& digraph)
+inline std::string layoutFault(GRDigraph& digraph, GRNodeSizes nodeSizes = GRNodeSizes::Kept)
 {
     using namespace layout_checks;
     std::vector<GRNode*> nodes;
@@ -80,15 +99,13 @@ inline std::string layoutFault(GRDigraph& digraph)
         GRNode* node = nodes[i];
         if (std::labs(node->x()) > far || std::labs(node->y()) > far)
             return nameOf(node) + " is placed out of range";
-        if (node->width() != sizes[i].first || node->height() != sizes[i].second)
+        if (node->width() < sizes[i].first || node->height() < sizes[i].second)
+            return nameOf(node) + " shrank";
+        if (nodeSizes == GRNodeSizes::Kept && (node->width() != sizes[i].first || node->height() != sizes[i].second))
             return nameOf(node) + " changed its size";
-        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
-            GRNode* other = nodes[j];
-            if (node->left() < other->right() && other->left() < node->right() && node->bottom() < other->top()
-                && other->bottom() < node->top())
-                return nameOf(node) + " and " + nameOf(other) + " overlap";
-        }
     }
+    if (std::string fault = overlapFault(digraph); !fault.empty())
+        return fault;
     for (GREdge* edge : GRDListObjects<GREdge>(*digraph.pEdgeDList())) {
         if (edge->isReflexive())
             continue;

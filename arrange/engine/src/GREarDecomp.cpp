@@ -12,6 +12,173 @@
 #include "gr/GRSeedBFS.h"
 #include "gr/GRTravInfo.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The digraph as an undirected graph of array indices, in node-list order.
+struct Neighbours {
+    std::vector<std::size_t> start;
+    std::vector<std::size_t> next;
+    std::size_t size() const { return start.size() - 1; }
+};
+
+// Answers false when a walk of the digraph would also reach bend nodes, nodes
+// of other digraphs or nodes it cannot seed, where the plain graph would not
+// measure what the walk measures.
+bool neighboursOf(GRDigraph* digraph, const std::vector<GRNode*>& nodes, Neighbours& graph)
+{
+    if (digraph->pPathDigraphDList()->pFirstDListOb())
+        return false;
+    std::unordered_map<GRNode*, std::size_t> index;
+    index.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i]->pDigraph() != digraph)
+            return false;
+        index.emplace(nodes[i], i);
+    }
+    graph.start.assign(1, 0);
+    for (GRNode* node : nodes) {
+        for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
+                const auto other = index.find(otherEnd(edge, node));
+                if (other != index.end() && other->second != graph.start.size() - 1)
+                    graph.next.push_back(other->second);
+            }
+        }
+        graph.start.push_back(graph.next.size());
+    }
+    return true;
+}
+
+// Hop distances from the source; answers the largest, or -1 when some node
+// is not reached.
+long distancesFrom(const Neighbours& graph, std::size_t source, std::vector<long>& distance)
+{
+    distance.assign(graph.size(), -1);
+    std::vector<std::size_t> queue{source};
+    distance[source] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::size_t node = queue[head];
+        for (std::size_t k = graph.start[node]; k < graph.start[node + 1]; ++k) {
+            if (distance[graph.next[k]] < 0) {
+                distance[graph.next[k]] = distance[node] + 1;
+                queue.push_back(graph.next[k]);
+            }
+        }
+    }
+    return queue.size() == graph.size() ? distance[queue.back()] : -1;
+}
+
+// Whether no single node cuts the connected graph; an iterative depth-first
+// search for low points.
+bool biconnected(const Neighbours& graph)
+{
+    const std::size_t n = graph.size();
+    if (n < 3)
+        return true;
+    std::vector<long> order(n, -1);
+    std::vector<long> low(n, 0);
+    struct Frame {
+        std::size_t node;
+        std::size_t parent;
+        std::size_t edge;
+    };
+    std::vector<Frame> stack{{0, n, graph.start[0]}};
+    order[0] = low[0] = 0;
+    long counter = 1;
+    std::size_t rootChildren = 0;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.edge < graph.start[frame.node + 1]) {
+            const std::size_t next = graph.next[frame.edge++];
+            if (next == frame.parent)
+                continue;
+            if (order[next] >= 0) {
+                low[frame.node] = std::min(low[frame.node], order[next]);
+                continue;
+            }
+            order[next] = low[next] = counter++;
+            if (frame.node == 0)
+                ++rootChildren;
+            stack.push_back({next, frame.node, graph.start[next]});
+            continue;
+        }
+        const Frame done = frame;
+        stack.pop_back();
+        if (stack.empty())
+            break;
+        const std::size_t parent = stack.back().node;
+        low[parent] = std::min(low[parent], low[done.node]);
+        if (parent != 0 && low[done.node] >= order[parent])
+            return false;
+    }
+    return rootChildren == 1;
+}
+
+} // namespace
+
+// The first node of the list whose furthest node lies furthest away, as the
+// walk from every node would find it, but with bounds on each node's
+// eccentricity narrowed by a few walks (from a node e away from everything,
+// a node d from it is at least max(d, e - d) and at most e + d away from its
+// furthest node). In a graph that no single node cuts, no two nodes are more
+// than half the node count apart. Answers false when the plain graph does
+// not stand for the walk (the caller then walks from every node); null when
+// every node's furthest node is the node itself.
+bool GREarDecomp::mostEccentricNode(GRNode*& found)
+{
+    const std::vector<GRNode*> nodes = GRDListSnapshot<GRNode>(digraph_->pNodeDList());
+    Neighbours graph;
+    found = nullptr;
+    if (nodes.empty() || !neighboursOf(digraph_, nodes, graph))
+        return false;
+    const std::size_t n = nodes.size();
+    std::vector<long> distance;
+    const long first = distancesFrom(graph, 0, distance);
+    if (first < 0)
+        return false;
+    const long ceiling = biconnected(graph) ? static_cast<long>(n / 2) : static_cast<long>(n) - 1;
+    std::vector<long> low(n, 0);
+    std::vector<long> high(n, ceiling);
+    long known = 0;
+    auto narrow = [&](std::size_t from, long eccentricity) {
+        known = std::max(known, eccentricity);
+        for (std::size_t v = 0; v < n; ++v) {
+            low[v] = std::max({low[v], distance[v], eccentricity - distance[v]});
+            high[v] = std::min(high[v], eccentricity + distance[v]);
+        }
+        low[from] = high[from] = eccentricity;
+    };
+    narrow(0, first);
+    // Walks from the open node that may lie furthest out and from the one that
+    // may lie most central, by turns, until no node can beat the best found.
+    // A node that may beat it is still open.
+    bool byHigh = true;
+    while (*std::max_element(high.begin(), high.end()) > known) {
+        std::size_t pick = n;
+        for (std::size_t v = 0; v < n; ++v) {
+            if (low[v] != high[v] && (pick == n || (byHigh ? high[v] > high[pick] : low[v] < low[pick])))
+                pick = v;
+        }
+        narrow(pick, distancesFrom(graph, pick, distance));
+        byHigh = !byHigh;
+    }
+    if (known == 0)
+        return true;
+    for (std::size_t v = 0; v < n; ++v) {
+        if (high[v] < known)
+            continue;
+        if (low[v] == known || distancesFrom(graph, v, distance) == known) {
+            found = nodes[v];
+            return true;
+        }
+    }
+    return true;
+}
+
 GREarDecomp::GREarDecomp(GRDigraph* digraph)
     : digraph_(digraph)
 {
@@ -147,16 +314,24 @@ void GREarDecomp::setSAndTNode(GRNode*& first, GRNode*& second)
             second = furthestNodeFrom(firstNode);
         } else if (choice == 4) {
             GRSeedBFS search(digraph_, static_cast<GRDList*>(nullptr), 2, 0);
-            int best = 0;
-            for (GRNode* node : GRDListObjects<GRNode>(*nodes)) {
-                GRNode* furthest = search.pFurthestNodeFrom(node);
-                if (!furthest)
-                    continue;
-                int distance = search.pDistInfo(furthest)->distance();
-                if (distance > best) {
-                    best = distance;
-                    first = node;
-                    second = furthest;
+            GRNode* widest = nullptr;
+            if (mostEccentricNode(widest)) {
+                if (widest) {
+                    first = widest;
+                    second = search.pFurthestNodeFrom(widest);
+                }
+            } else {
+                int best = 0;
+                for (GRNode* node : GRDListObjects<GRNode>(*nodes)) {
+                    GRNode* furthest = search.pFurthestNodeFrom(node);
+                    if (!furthest)
+                        continue;
+                    int distance = search.pDistInfo(furthest)->distance();
+                    if (distance > best) {
+                        best = distance;
+                        first = node;
+                        second = furthest;
+                    }
                 }
             }
         }

@@ -192,8 +192,8 @@ void GRHBFS::treatNewLevelNumber(GRNode* node, int flag)
             continue;
         const int level = record->levelNumber();
         GRDList* towardStrong = fromSinks ? current->pOutEdgeDList() : current->pInEdgeDList();
-        for (GREdge* edge : GRDListObjects<GREdge>(*towardStrong)) {
-            if (!edge->traversed() || !isStrong(edge))
+        for (GREdge* edge : strongEdgesToward(current, towardStrong)) {
+            if (!edge->traversed())
                 continue;
             GRNode* other = fromSinks ? edge->pToNode() : edge->pFromNode();
             if (raise(other, level - 1))
@@ -210,6 +210,24 @@ void GRHBFS::treatNewLevelNumber(GRNode* node, int flag)
                 work.emplace_back(other, 0);
         }
     }
+}
+
+const std::vector<GREdge*>& GRHBFS::strongEdgesToward(GRNode* node, GRDList* edges)
+{
+    StrongEdges* kept = building_ ? &strongToward_[node] : nullptr;
+    if (kept && kept->edges == edges && kept->listsChanged == listsChanged_)
+        return kept->strong;
+    std::vector<GREdge*>& strong = kept ? kept->strong : scratch_;
+    strong.clear();
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
+        if (isStrong(edge))
+            strong.push_back(edge);
+    }
+    if (kept) {
+        kept->edges = edges;
+        kept->listsChanged = listsChanged_;
+    }
+    return strong;
 }
 
 void GRHBFS::twoNodeCycle(GRNode* node)
@@ -236,11 +254,13 @@ void GRHBFS::twoNodeCycle(GRNode* node)
 void GRHBFS::vConnectedSubDigraph(GRNode* node)
 {
     twoNodeCycle(node);
+    forgetStrongEdges();
 }
 
 void GRHBFS::vDisconnectedSubDigraph(GRNode* node)
 {
     twoNodeCycle(node);
+    forgetStrongEdges();
     if (!node || !incremental())
         return;
     GRHDigraph* view = pView();
@@ -294,7 +314,10 @@ void GRHBFS::buildLevelsFromNumbers()
     bound_ = static_cast<int>(std::min<long>(nodes + 1, INT_MAX / 2));
 
     seedMode(1);
+    building_ = true;
     breadthFirstSearch();
+    building_ = false;
+    strongToward_.clear();
     std::vector<GRNode*> order;
     for (GRNode* node : GRDListObjects<GRNode>(*pTraversalDList())) {
         if (pLevelInfo(node))

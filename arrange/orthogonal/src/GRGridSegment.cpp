@@ -64,8 +64,7 @@ GRGridSegment::~GRGridSegment()
     if (GROEdge* edge = pOwnerEdge())
         edge->deleteSegment(this);
     else if (GRONode* node = pOwnerNode())
-        delete (horizontal() ? node->pHorSegmentDList() : node->pVerSegmentDList())
-            ->searchAndRemoveFromDList(this);
+        node->unlistSegment(this);
     if (line_)
         delete line_->pSegmentDList()->searchAndRemoveFromDList(this);
 }

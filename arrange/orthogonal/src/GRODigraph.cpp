@@ -558,6 +558,10 @@ GREdge* GRODigraph::removeEdge(GREdge* edge)
                 viewOf(pathEdge)->emptyPlaceInformation();
         }
         viewOf(edge)->emptyPlaceInformation();
+        for (GRNode* end : {edge->pFromNode(), edge->pToNode()}) {
+            if (end)
+                viewOf(end)->forgetVerticalPathEnd(edge);
+        }
     }
     return GRStyleDigraph::removeEdge(edge);
 }

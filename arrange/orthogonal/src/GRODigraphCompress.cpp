@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -176,6 +177,18 @@ GRGridLine* nextLine(GRGrid* grid, GRGridLine* line)
     return grid->pNextColumn(static_cast<GRColumn*>(line));
 }
 
+GRGridLine* previousLine(GRGrid* grid, GRGridLine* line)
+{
+    if (line->isRow())
+        return grid->pPrevRow(static_cast<GRRow*>(line));
+    return grid->pPrevColumn(static_cast<GRColumn*>(line));
+}
+
+GRGridLine* lineOf(GRDListOb* cell)
+{
+    return cell ? static_cast<GRGridLine*>(cell->pObject()) : nullptr;
+}
+
 } // namespace
 
 // ---- The phase ----
@@ -262,10 +275,11 @@ GREdge* GRGrid::pConflictEdge(GRNode* from, GRNode* to) const
 
 void GRGrid::computeConflictDigraph(GRDigraph* conflicts, GRBinTree* lines, GRBinTree* crossingLines)
 {
-    conflictEdges_.clear();
+    forgetConflictEdges();
     clearCurrentSegments(crossingLines);
     findConflicts(conflicts, lines);
     clearCurrentSegments(crossingLines);
+    stretches_.clear();
 }
 
 void GRGrid::findConflicts(GRDigraph* conflicts, GRBinTree* lines)
@@ -304,42 +318,53 @@ void GRGrid::findConflicts(GRDigraph* conflicts, GRBinTree* lines)
     }
 }
 
+// The walk over the crossing lines from the probe's begin line to its end
+// line, both included (to the last line when the end is missing or lies
+// before the begin), done a stretch at a time: a line no run reached takes
+// the probe; at a stretch of an earlier run, that run gets an edge to the
+// probe's, and the probe takes the part of the stretch it spans.
 void GRGrid::findConflicts(GRGridSegment* probe, GRDigraph* conflicts)
 {
-    GRGridLine* line = probe->pBeginGridLine();
-    GRGridLine* end = probe->pEndGridLine();
-    GRNode* node = conflictNodeOf(probe);
-    while (line) {
-        GRGridSegment* current = line->pCurrentSegment();
-        if (current && current != probe) {
-            GRNode* earlier = conflictNodeOf(current);
-            if (earlier && earlier != node && !pConflictEdge(earlier, node))
-                conflictEdges_[{earlier, node}] = conflicts->addEdge(earlier, node);
-            // The earlier run's stretch of lines passes to this run.
-            while (line && line->pCurrentSegment() == current) {
-                line->pCurrentSegment(probe);
-                if (line == end)
-                    return;
-                line = nextLine(this, line);
-            }
-            continue;
-        }
-        line->pCurrentSegment(probe);
-        if (line == end)
-            return;
-        line = nextLine(this, line);
+    GRGridLine* first = probe->pBeginGridLine();
+    if (!first || !first->pBinTreeOb())
+        return;
+    GRGridLine* last = probe->pEndGridLine();
+    if (!last || !last->pBinTreeOb() || last->isRow() != first->isRow() || compareLines(first, last) > 0) {
+        GRBinTree* tree = first->isRow() ? &rows_ : &columns_;
+        last = lineOf(tree->pLastDListOb());
     }
+    GRNode* node = conflictNodeOf(probe);
+    const long from = first->orderLabel();
+    const long to = last->orderLabel();
+    auto stretch = stretches_.upper_bound(from);
+    if (stretch != stretches_.begin() && std::prev(stretch)->second.last->orderLabel() >= from)
+        --stretch;
+    while (stretch != stretches_.end() && stretch->first <= to) {
+        const long begin = stretch->first;
+        const Stretch reached = stretch->second;
+        GRNode* earlier = conflictNodeOf(reached.current);
+        if (earlier && earlier != node && !pConflictEdge(earlier, node))
+            conflictEdges_[{earlier, node}] = conflicts->addEdge(earlier, node);
+        stretch = stretches_.erase(stretch);
+        if (begin < from)
+            stretches_[begin] = {previousLine(this, first), reached.current};
+        if (reached.last->orderLabel() > to) {
+            GRGridLine* after = nextLine(this, last);
+            stretches_[after->orderLabel()] = {reached.last, reached.current};
+        }
+    }
+    stretches_[from] = {last, probe};
 }
 
 void GRONode::markStrongEdges(GRDigraph* conflicts, GRDList* segments)
 {
+    GRGrid* grid = pMiddleColumn() ? pMiddleColumn()->pGrid() : nullptr;
     for (GRDListOb* cell = segments->pFirstDListOb(); cell && cell->pNextDListOb();
          cell = cell->pNextDListOb()) {
         GRNode* lower = conflictNodeOf(static_cast<GRGridSegment*>(cell->pObject()));
         GRNode* upper = conflictNodeOf(static_cast<GRGridSegment*>(cell->pNextDListOb()->pObject()));
         if (!lower || !upper || lower == upper)
             continue;
-        GRGrid* grid = pMiddleColumn() ? pMiddleColumn()->pGrid() : nullptr;
         if (GREdge* edge = grid ? grid->pConflictEdge(lower, upper) : conflicts->pExistingEdge(lower, upper)) {
             if (auto* view = static_cast<GRHEdge*>(edge->pHEdge()))
                 view->strength(2);

@@ -17,6 +17,7 @@
 #include "gr/orthogonal/GROTailor.h"
 #include "GROViews.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -136,12 +137,37 @@ void GRODigraph::embedNodeInNewSlot(GRNode* node)
 
 // ---- Beside the highest predecessor ----
 
+// The edges are taken in the predecessor's out-edge order. A predecessor
+// may have a great many out-edges, so they are found from the node's side:
+// every edge that ends at the node is among its in-edges unless some end
+// waits on the node unconnected.
 void GRODigraph::removeAllEdgesBetween(GRNode* predecessor, GRNode* node, GRDList* edges)
 {
     GRDigraph* digraph = pDigraph();
-    for (GREdge* edge : GRDListSnapshot<GREdge>(predecessor->pOutEdgeDList())) {
-        if (edge->pToNode() != node || edge->pParentBDigraph() != digraph)
-            continue;
+    auto between = [&](GREdge* edge) {
+        return edge->pToNode() == node && edge->pParentBDigraph() == digraph;
+    };
+    std::vector<GREdge*> found;
+    if (node->hasWaitingPads()) {
+        found = GRDListSnapshot<GREdge>(predecessor->pOutEdgeDList());
+        std::erase_if(found, [&](GREdge* edge) { return !between(edge); });
+    } else {
+        for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
+            if (edge->pFromNode() == predecessor && edge->pFromPad()->connected() && between(edge))
+                found.push_back(edge);
+        }
+        if (found.size() > 1) {
+            std::vector<GREdge*> ordered;
+            for (GREdge* edge : GRDListObjects<GREdge>(*predecessor->pOutEdgeDList())) {
+                if (ordered.size() == found.size())
+                    break;
+                if (std::find(found.begin(), found.end(), edge) != found.end())
+                    ordered.push_back(edge);
+            }
+            found.swap(ordered);
+        }
+    }
+    for (GREdge* edge : found) {
         digraph->removeEdge(edge);
         edges->addIntoDList(edges->pLastDListOb(), edge);
     }

@@ -322,6 +322,16 @@ void GROEdge::setSegmentByDirection(int direction, GRGridLine* line)
     }
     segment->pOwnerEdge(this);
     pSegment(segment, 1);
+    // A vertical piece at an end of its core edge follows that box's top or
+    // bottom as the box grows.
+    GRPathDigraph* path = segment->vertical() ? edge->pParentPathDigraph() : nullptr;
+    if (GREdge* owner = path ? path->pOwnerEdge() : nullptr) {
+        for (GRNode* end : {a, b}) {
+            GRONode* box = oNode(end);
+            if (box && (end == owner->pFromNode() || end == owner->pToNode()))
+                box->noteVerticalPathEnd(owner);
+        }
+    }
 }
 
 void GROEdge::treatDiagonalEdge()

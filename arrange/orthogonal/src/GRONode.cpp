@@ -300,10 +300,14 @@ GRDListOb* GRONode::pFreeSegmentDListOb(int& preferred, int& side, GRDListOb* st
         preferred = 0;
     const int look = preferred == 1 || preferred == 4 ? 1 : 0;
     const bool forced = preferred == 3 || preferred == 4;
+    const bool fromBottom = !start;
     if (!start)
-        start = pRectBottomSegmentDListOb();
+        start = pFirstUntakenRectSegmentDListOb();
     for (GRDListOb* cell = start; cell; cell = pNextRectSegmentDListOb(cell)) {
-        if (!segmentOf(cell)->hasAbuttingSegment(look)) {
+        const bool free = !segmentOf(cell)->hasAbuttingSegment(look);
+        if (fromBottom)
+            passTakenRectSegments(cell);
+        if (free) {
             side = look;
             return cell;
         }
@@ -331,7 +335,8 @@ GRDListOb* GRONode::pFreeSegmentDListOb(int& preferred, int& side, GRDListOb* st
 
 int GRONode::preferredLeaveDirection(GRDListOb*& cell)
 {
-    GRDListOb* walk = cell ? cell : pRectBottomSegmentDListOb();
+    const bool fromBottom = !cell;
+    GRDListOb* walk = cell ? cell : pFirstUntakenRectSegmentDListOb();
     for (; walk; walk = pNextRectSegmentDListOb(walk)) {
         GRGridSegment* segment = segmentOf(walk);
         if (!segment->hasAbuttingSegment(0)) {
@@ -342,8 +347,28 @@ int GRONode::preferredLeaveDirection(GRDListOb*& cell)
             cell = walk;
             return 1;
         }
+        if (fromBottom)
+            passTakenRectSegments(walk);
     }
     return 2;
+}
+
+GRDListOb* GRONode::pFirstUntakenRectSegmentDListOb() const
+{
+    if (takenBelow_ && !segmentOf(takenBelow_)->isFrameSegment())
+        return takenBelow_;
+    return pRectBottomSegmentDListOb();
+}
+
+// Called for each cell a search from the first untaken one reaches, in
+// order: the mark moves up while the cells are taken on both sides.
+void GRONode::passTakenRectSegments(GRDListOb* cell)
+{
+    GRGridSegment* segment = segmentOf(cell);
+    if (cell != pFirstUntakenRectSegmentDListOb() || segment->freeAtBegin() || segment->freeAtEnd())
+        return;
+    if (GRDListOb* next = pNextRectSegmentDListOb(cell))
+        takenBelow_ = next;
 }
 
 GRColumn* GRONode::pRightmostColumnOfEdges(GRDListOb* start)
@@ -467,6 +492,17 @@ GRGridSegment* lastPathSegment(GREdge* edge)
     return last ? edgeView(last)->pSegment() : nullptr;
 }
 
+// Whether the edge is listed among the node's out-edges (in-edges).
+bool leaves(GREdge* edge, GRNode* node)
+{
+    return edge->pFromNode() == node && edge->pFromPad()->connected();
+}
+
+bool arrives(GREdge* edge, GRNode* node)
+{
+    return edge->pToNode() == node && edge->pToPad()->connected();
+}
+
 } // namespace
 
 void GRONode::updateNewFrameTopSegment(GRGridSegment* segment)
@@ -476,13 +512,11 @@ void GRONode::updateNewFrameTopSegment(GRGridSegment* segment)
     GRNode* node = pNode();
     if (!node)
         return;
-    for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRGridSegment* first = firstPathSegment(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : verticalPathEnds_) {
+        GRGridSegment* first = leaves(edge, node) ? firstPathSegment(edge) : nullptr;
         if (first && first->direction() == GR_DIRECTION_UP)
             first->pBeginSegment(segment);
-    }
-    for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRGridSegment* last = lastPathSegment(static_cast<GREdge*>(cell->pObject()));
+        GRGridSegment* last = arrives(edge, node) ? lastPathSegment(edge) : nullptr;
         if (last && last->direction() == GR_DIRECTION_DOWN)
             last->pEndSegment(segment);
     }
@@ -495,16 +529,25 @@ void GRONode::updateNewFrameBottomSegment(GRGridSegment* segment)
     GRNode* node = pNode();
     if (!node)
         return;
-    for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRGridSegment* last = lastPathSegment(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : verticalPathEnds_) {
+        GRGridSegment* last = arrives(edge, node) ? lastPathSegment(edge) : nullptr;
         if (last && last->direction() == GR_DIRECTION_UP)
             last->pEndSegment(segment);
-    }
-    for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRGridSegment* first = firstPathSegment(static_cast<GREdge*>(cell->pObject()));
+        GRGridSegment* first = leaves(edge, node) ? firstPathSegment(edge) : nullptr;
         if (first && first->direction() == GR_DIRECTION_DOWN)
             first->pBeginSegment(segment);
     }
+}
+
+void GRONode::noteVerticalPathEnd(GREdge* edge)
+{
+    if (verticalPathEnds_.empty() || verticalPathEnds_.back() != edge)
+        verticalPathEnds_.push_back(edge);
+}
+
+void GRONode::forgetVerticalPathEnd(GREdge* edge)
+{
+    std::erase(verticalPathEnds_, edge);
 }
 
 long GRONode::slotNumber()
@@ -519,13 +562,23 @@ void GRONode::deleteSegment(GRGridSegment* segment)
 {
     if (!segment)
         return;
-    delete (segment->horizontal() ? horSegments_ : verSegments_).searchAndRemoveFromDList(segment);
+    unlistSegment(segment);
     segment->pOwnerView(nullptr);
     delete segment;
 }
 
+void GRONode::unlistSegment(GRGridSegment* segment)
+{
+    GRDList& list = segment->horizontal() ? horSegments_ : verSegments_;
+    if (takenBelow_ && takenBelow_->pObject() == segment)
+        takenBelow_ = nullptr;
+    delete list.searchAndRemoveFromDList(segment);
+}
+
 void GRONode::deleteSegmentsFromDList(GRDList* list)
 {
+    if (list == &horSegments_)
+        takenBelow_ = nullptr;
     while (GRDListOb* cell = list->pFirstDListOb()) {
         GRGridSegment* segment = segmentOf(cell);
         delete list->removeFromDList(cell);
@@ -540,6 +593,7 @@ void GRONode::deleteEmbeddingInformation()
     deleteSegmentsFromDList(&horSegments_);
     isEmbedded(0);
     edgeLeavingUpward_ = nullptr;
+    verticalPathEnds_.clear();
 }
 
 void GRONode::postEmbedding()

@@ -1,10 +1,12 @@
 #pragma once
 
-// Checks of a finished orthogonal drawing: the pieces of every edge are
-// horizontal or vertical and meet at right angles, no piece crosses a node
-// other than its edge's ends, and no two nodes overlap. Each check answers
-// the first fault it finds as text, or an empty string.
+// Checks of a finished orthogonal drawing beside those every style keeps
+// (GRLayoutFault.h): the pieces of every edge are horizontal or vertical and
+// meet at right angles, and no piece crosses a node other than its edge's
+// ends. Each check answers the first fault it finds as text, or an empty
+// string.
 
+#include "GRLayoutFault.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -91,21 +93,6 @@ inline std::vector<GRNode*> nodesOf(GRDigraph& digraph)
     return nodes;
 }
 
-inline std::string overlappingNodes(GRDigraph& digraph)
-{
-    const std::vector<GRNode*> nodes = nodesOf(digraph);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
-            GRNode* a = nodes[i];
-            GRNode* b = nodes[j];
-            if (a->left() < b->right() && b->left() < a->right() && a->bottom() < b->top()
-                && b->bottom() < a->top())
-                return "nodes " + name(a) + " and " + name(b) + " overlap";
-        }
-    }
-    return {};
-}
-
 inline std::string edgeFaults(GRDigraph& digraph)
 {
     const std::vector<GRNode*> nodes = nodesOf(digraph);
@@ -138,9 +125,11 @@ inline std::string edgeFaults(GRDigraph& digraph)
     return {};
 }
 
+// A drawing laid out by the caller: no two nodes overlap, and the edges are
+// orthogonal.
 inline std::string drawingFault(GRDigraph& digraph)
 {
-    std::string fault = overlappingNodes(digraph);
+    std::string fault = layout_checks::overlapFault(digraph);
     return fault.empty() ? edgeFaults(digraph) : fault;
 }
 

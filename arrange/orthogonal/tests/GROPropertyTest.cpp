@@ -1,6 +1,8 @@
 // Seeded random digraphs of up to 60 nodes whose degree is capped at 4 or 8:
-// every run answers 6 and leaves an orthogonal drawing without crossings of
-// nodes or overlaps, and compression never makes it larger.
+// every run keeps what every style keeps, with nodes grown but never shrunk,
+// leaves an orthogonal drawing whose edges cross no nodes, and compression
+// never makes it larger.
+#include "GRLayoutFault.h"
 #include "GRODrawingChecks.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -49,8 +51,8 @@ RandomDigraph randomDigraph(unsigned seed, int maxDegree)
     return g;
 }
 
-struct Laid {
-    explicit Laid(const RandomDigraph& g, int compressions)
+struct Drawing {
+    explicit Drawing(const RandomDigraph& g, int compressions)
     {
         digraph.layoutStyle(GR_STYLE_ORTHOGONAL);
         static_cast<GRODigraph*>(digraph.pODigraph())->pOTailor()->numberOfCompressions(compressions);
@@ -63,10 +65,8 @@ struct Laid {
         }
         for (auto [a, b] : g.arcs)
             digraph.addEdge(nodes[std::size_t(a)], nodes[std::size_t(b)]);
-        result = digraph.layout();
     }
     GRDigraph digraph{nullptr, 3};
-    int result = 0;
 };
 
 class GROPropertyTest : public testing::TestWithParam<int> { };
@@ -77,11 +77,11 @@ TEST_P(GROPropertyTest, RandomDigraphsGiveCleanDrawingsThatCompressionDoesNotEnl
     for (unsigned seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const RandomDigraph g = randomDigraph(seed, maxDegree);
-        Laid compressed(g, 1);
-        ASSERT_EQ(compressed.result, GR_LAYOUT_DONE);
-        ASSERT_EQ(orthogonal_checks::drawingFault(compressed.digraph), "");
-        Laid loose(g, 0);
-        ASSERT_EQ(loose.result, GR_LAYOUT_DONE);
+        Drawing compressed(g, 1);
+        ASSERT_EQ(layoutFault(compressed.digraph, GRNodeSizes::MayGrow), "");
+        ASSERT_EQ(orthogonal_checks::edgeFaults(compressed.digraph), "");
+        Drawing loose(g, 0);
+        ASSERT_EQ(loose.digraph.layout(), GR_LAYOUT_DONE);
         EXPECT_LE(compressed.digraph.pBoundingRect()->width(), loose.digraph.pBoundingRect()->width());
         EXPECT_LE(compressed.digraph.pBoundingRect()->height(), loose.digraph.pBoundingRect()->height());
     }

@@ -50,6 +50,8 @@ private:
     void deleteEars();
     GREarInfo* pEarInfo(GRNode* node) const;
     GRNode* furthestNodeFrom(GRNode* node);
+    // Of the nodes whose furthest node lies furthest away, the first listed.
+    bool mostEccentricNode(GRNode*& found);
 
     GRDigraph* digraph_ = nullptr;
     GRTraversal* earTraversal_ = nullptr;

@@ -102,6 +102,8 @@ public:
     int isRoot() const { return inDegree() == 0; }
     int isLeaf() const { return outDegree() == 0; }
     int isDisconnected() const { return degree() == 0; }
+    // Whether some edge end remembers this node without being connected.
+    int hasWaitingPads() const { return waitingPads_ != nullptr; }
     // A bend node of a path digraph: its digraph is not the basic digraph
     // that holds it.
     int isPathNode();

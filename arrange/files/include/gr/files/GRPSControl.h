@@ -69,170 +69,175 @@ public:
     int prePrintPageBorderPS(int row, int column);
 
     // Page geometry.
-    GRTransform* pTransform() { return &transform_; }
-    GRRect* pDevicePageBoundingRect() { return &devicePage_; }
-    GRRect* pDeviceTotalBoundingRect() { return &deviceTotal_; }
-    GRRect* pWorldTotalBoundingRect() { return &worldTotal_; }
-    GRRect* pDeviceViewportRect() { return &deviceViewport_; }
-    GRRect* pWorldViewportRect() { return &worldViewport_; }
-    long devicePageBorder() const { return devicePageBorder_; }
-    long devicePageBorder(long value) { return devicePageBorder_ = value; }
-    double scalePS() const { return scale_; }
-    double scalePS(double value) { return scale_ = value; }
-    int numberOfPages() const { return numberOfPages_; }
-    int numberOfPages(int value) { return numberOfPages_ = value; }
+    GRTransform* pTransform() { return &settings_.transform; }
+    GRRect* pDevicePageBoundingRect() { return &settings_.devicePage; }
+    GRRect* pDeviceTotalBoundingRect() { return &settings_.deviceTotal; }
+    GRRect* pWorldTotalBoundingRect() { return &settings_.worldTotal; }
+    GRRect* pDeviceViewportRect() { return &settings_.deviceViewport; }
+    GRRect* pWorldViewportRect() { return &settings_.worldViewport; }
+    long devicePageBorder() const { return settings_.devicePageBorder; }
+    long devicePageBorder(long value) { return settings_.devicePageBorder = value; }
+    double scalePS() const { return settings_.scale; }
+    double scalePS(double value) { return settings_.scale = value; }
+    int numberOfPages() const { return settings_.numberOfPages; }
+    int numberOfPages(int value) { return settings_.numberOfPages = value; }
 
-    GRPoint* pShadowOffsetWorldPoint() { return &shadowOffset_; }
+    GRPoint* pShadowOffsetWorldPoint() { return &settings_.shadowOffset; }
     // 0 inches, 1 centimetres; switching converts the page size (not the
     // border). Any other value is refused.
-    int units() const { return units_; }
+    int units() const { return settings_.units; }
     int units(int value);
-    int EPSF() const { return epsf_; }
-    int EPSF(int value) { return epsf_ = value; }
-    int color() const { return color_; }
-    int color(int value) { return color_ = value; }
-    double edgeLineWidth() const { return edgeLineWidth_; }
-    double edgeLineWidth(double value) { return edgeLineWidth_ = value; }
-    double pageWidth() const { return pageWidth_; }
-    double pageWidth(double value) { return pageWidth_ = value; }
-    double pageHeight() const { return pageHeight_; }
-    double pageHeight(double value) { return pageHeight_ = value; }
-    double pageBorder() const { return pageBorder_; }
-    double pageBorder(double value) { return pageBorder_ = value; }
-    int drawNodesBeforeEdges() const { return drawNodesBeforeEdges_; }
-    int drawNodesBeforeEdges(int value) { return drawNodesBeforeEdges_ = value; }
-    int shadows() const { return shadows_; }
-    int shadows(int value) { return shadows_ = value; }
-    int worldUnitsPerInch() const { return worldUnitsPerInch_; }
-    int worldUnitsPerInch(int value) { return worldUnitsPerInch_ = value; }
-    int deviceUnitsPerInch() const { return deviceUnitsPerInch_; }
-    int deviceUnitsPerInch(int value) { return deviceUnitsPerInch_ = value; }
-    int scaleFactor() const { return scaleFactor_; }
-    int scaleFactor(int value) { return scaleFactor_ = value; }
-    int useScaleFactor() const { return useScaleFactor_; }
-    int useScaleFactor(int value) { return useScaleFactor_ = value; }
-    int numberOfPageColumns() const { return numberOfPageColumns_; }
-    int numberOfPageColumns(int value) { return numberOfPageColumns_ = value; }
-    int numberOfPageRows() const { return numberOfPageRows_; }
-    int numberOfPageRows(int value) { return numberOfPageRows_ = value; }
-    int rotate() const { return rotate_; }
-    int rotate(int value) { return rotate_ = value; }
-    int fillPages() const { return fillPages_; }
-    int fillPages(int value) { return fillPages_ = value; }
+    int EPSF() const { return settings_.epsf; }
+    int EPSF(int value) { return settings_.epsf = value; }
+    int color() const { return settings_.color; }
+    int color(int value) { return settings_.color = value; }
+    double edgeLineWidth() const { return settings_.edgeLineWidth; }
+    double edgeLineWidth(double value) { return settings_.edgeLineWidth = value; }
+    double pageWidth() const { return settings_.pageWidth; }
+    double pageWidth(double value) { return settings_.pageWidth = value; }
+    double pageHeight() const { return settings_.pageHeight; }
+    double pageHeight(double value) { return settings_.pageHeight = value; }
+    double pageBorder() const { return settings_.pageBorder; }
+    double pageBorder(double value) { return settings_.pageBorder = value; }
+    int drawNodesBeforeEdges() const { return settings_.drawNodesBeforeEdges; }
+    int drawNodesBeforeEdges(int value) { return settings_.drawNodesBeforeEdges = value; }
+    int shadows() const { return settings_.shadows; }
+    int shadows(int value) { return settings_.shadows = value; }
+    int worldUnitsPerInch() const { return settings_.worldUnitsPerInch; }
+    int worldUnitsPerInch(int value) { return settings_.worldUnitsPerInch = value; }
+    int deviceUnitsPerInch() const { return settings_.deviceUnitsPerInch; }
+    int deviceUnitsPerInch(int value) { return settings_.deviceUnitsPerInch = value; }
+    int scaleFactor() const { return settings_.scaleFactor; }
+    int scaleFactor(int value) { return settings_.scaleFactor = value; }
+    int useScaleFactor() const { return settings_.useScaleFactor; }
+    int useScaleFactor(int value) { return settings_.useScaleFactor = value; }
+    int numberOfPageColumns() const { return settings_.numberOfPageColumns; }
+    int numberOfPageColumns(int value) { return settings_.numberOfPageColumns = value; }
+    int numberOfPageRows() const { return settings_.numberOfPageRows; }
+    int numberOfPageRows(int value) { return settings_.numberOfPageRows = value; }
+    int rotate() const { return settings_.rotate; }
+    int rotate(int value) { return settings_.rotate = value; }
+    int fillPages() const { return settings_.fillPages; }
+    int fillPages(int value) { return settings_.fillPages = value; }
     // 0 no labels, 1 inside the node, 2 below it.
-    int labeledNodes() const { return labeledNodes_; }
-    int labeledNodes(int value) { return labeledNodes_ = value; }
-    int showNodeBorders() const { return showNodeBorders_; }
-    int showNodeBorders(int value) { return showNodeBorders_ = value; }
-    int sizeNodesToLabels() const { return sizeNodesToLabels_; }
-    int sizeNodesToLabels(int value) { return sizeNodesToLabels_ = value; }
-    GRPSColor* pNodeColor() { return &nodeColor_; }
-    GRPSColor* pNodeBorderColor() { return &nodeBorderColor_; }
-    GRPSColor* pNodeShadowColor() { return &nodeShadowColor_; }
-    GRPSColor* pNodeFontColor() { return &nodeFontColor_; }
-    GRText* pNodeFontText() { return &nodeFont_; }
-    double nodeFontSizeWorld() const { return nodeFontSizeWorld_; }
-    double nodeFontSizeWorld(double value) { return nodeFontSizeWorld_ = value; }
-    GRPSColor* pEdgeColor() { return &edgeColor_; }
-    double nodeGray() const { return nodeGray_; }
-    double nodeGray(double value) { return nodeGray_ = value; }
-    double nodeBorderGray() const { return nodeBorderGray_; }
-    double nodeBorderGray(double value) { return nodeBorderGray_ = value; }
-    double nodeShadowGray() const { return nodeShadowGray_; }
-    double nodeShadowGray(double value) { return nodeShadowGray_ = value; }
-    double nodeFontGray() const { return nodeFontGray_; }
-    double nodeFontGray(double value) { return nodeFontGray_ = value; }
-    double edgeGray() const { return edgeGray_; }
-    double edgeGray(double value) { return edgeGray_ = value; }
-    int showPageLabels() const { return showPageLabels_; }
-    int showPageLabels(int value) { return showPageLabels_ = value; }
-    GRText* pPageLabelText1() { return &pageLabel1_; }
-    GRText* pPageLabelText2() { return &pageLabel2_; }
-    GRText* pPageLabelFontText() { return &pageLabelFont_; }
-    double pageLabelFontSize() const { return pageLabelFontSize_; }
-    double pageLabelFontSize(double value) { return pageLabelFontSize_ = value; }
-    int showPageNumbers() const { return showPageNumbers_; }
-    int showPageNumbers(int value) { return showPageNumbers_ = value; }
-    GRText* pPageNumberFontText() { return &pageNumberFont_; }
-    double pageNumberFontSize() const { return pageNumberFontSize_; }
-    double pageNumberFontSize(double value) { return pageNumberFontSize_ = value; }
-    int showCropMarks() const { return showCropMarks_; }
-    int showCropMarks(int value) { return showCropMarks_ = value; }
-    int showGraphBorder() const { return showGraphBorder_; }
-    int showGraphBorder(int value) { return showGraphBorder_ = value; }
+    int labeledNodes() const { return settings_.labeledNodes; }
+    int labeledNodes(int value) { return settings_.labeledNodes = value; }
+    int showNodeBorders() const { return settings_.showNodeBorders; }
+    int showNodeBorders(int value) { return settings_.showNodeBorders = value; }
+    int sizeNodesToLabels() const { return settings_.sizeNodesToLabels; }
+    int sizeNodesToLabels(int value) { return settings_.sizeNodesToLabels = value; }
+    GRPSColor* pNodeColor() { return &settings_.nodeColor; }
+    GRPSColor* pNodeBorderColor() { return &settings_.nodeBorderColor; }
+    GRPSColor* pNodeShadowColor() { return &settings_.nodeShadowColor; }
+    GRPSColor* pNodeFontColor() { return &settings_.nodeFontColor; }
+    GRText* pNodeFontText() { return &settings_.nodeFont; }
+    double nodeFontSizeWorld() const { return settings_.nodeFontSizeWorld; }
+    double nodeFontSizeWorld(double value) { return settings_.nodeFontSizeWorld = value; }
+    GRPSColor* pEdgeColor() { return &settings_.edgeColor; }
+    double nodeGray() const { return settings_.nodeGray; }
+    double nodeGray(double value) { return settings_.nodeGray = value; }
+    double nodeBorderGray() const { return settings_.nodeBorderGray; }
+    double nodeBorderGray(double value) { return settings_.nodeBorderGray = value; }
+    double nodeShadowGray() const { return settings_.nodeShadowGray; }
+    double nodeShadowGray(double value) { return settings_.nodeShadowGray = value; }
+    double nodeFontGray() const { return settings_.nodeFontGray; }
+    double nodeFontGray(double value) { return settings_.nodeFontGray = value; }
+    double edgeGray() const { return settings_.edgeGray; }
+    double edgeGray(double value) { return settings_.edgeGray = value; }
+    int showPageLabels() const { return settings_.showPageLabels; }
+    int showPageLabels(int value) { return settings_.showPageLabels = value; }
+    GRText* pPageLabelText1() { return &settings_.pageLabel1; }
+    GRText* pPageLabelText2() { return &settings_.pageLabel2; }
+    GRText* pPageLabelFontText() { return &settings_.pageLabelFont; }
+    double pageLabelFontSize() const { return settings_.pageLabelFontSize; }
+    double pageLabelFontSize(double value) { return settings_.pageLabelFontSize = value; }
+    int showPageNumbers() const { return settings_.showPageNumbers; }
+    int showPageNumbers(int value) { return settings_.showPageNumbers = value; }
+    GRText* pPageNumberFontText() { return &settings_.pageNumberFont; }
+    double pageNumberFontSize() const { return settings_.pageNumberFontSize; }
+    double pageNumberFontSize(double value) { return settings_.pageNumberFontSize = value; }
+    int showCropMarks() const { return settings_.showCropMarks; }
+    int showCropMarks(int value) { return settings_.showCropMarks = value; }
+    int showGraphBorder() const { return settings_.showGraphBorder; }
+    int showGraphBorder(int value) { return settings_.showGraphBorder = value; }
     // Distance of crop marks and page numbers from the viewport, in points.
-    double borderLineWidth() const { return borderLineWidth_; }
-    double borderLineWidth(double value) { return borderLineWidth_ = value; }
-    long arrowHeadLengthWorld() const { return arrowHeadLengthWorld_; }
-    long arrowHeadLengthWorld(long value) { return arrowHeadLengthWorld_ = value; }
-    int arrowTailThicknessPercent() const { return arrowTailThicknessPercent_; }
-    int arrowTailThicknessPercent(int value) { return arrowTailThicknessPercent_ = value; }
-    int arrowHeadThicknessPercent() const { return arrowHeadThicknessPercent_; }
-    int arrowHeadThicknessPercent(int value) { return arrowHeadThicknessPercent_ = value; }
-    int arrowHeadLengthPercent() const { return arrowHeadLengthPercent_; }
-    int arrowHeadLengthPercent(int value) { return arrowHeadLengthPercent_ = value; }
+    double borderLineWidth() const { return settings_.borderLineWidth; }
+    double borderLineWidth(double value) { return settings_.borderLineWidth = value; }
+    long arrowHeadLengthWorld() const { return settings_.arrowHeadLengthWorld; }
+    long arrowHeadLengthWorld(long value) { return settings_.arrowHeadLengthWorld = value; }
+    int arrowTailThicknessPercent() const { return settings_.arrowTailThicknessPercent; }
+    int arrowTailThicknessPercent(int value) { return settings_.arrowTailThicknessPercent = value; }
+    int arrowHeadThicknessPercent() const { return settings_.arrowHeadThicknessPercent; }
+    int arrowHeadThicknessPercent(int value) { return settings_.arrowHeadThicknessPercent = value; }
+    int arrowHeadLengthPercent() const { return settings_.arrowHeadLengthPercent; }
+    int arrowHeadLengthPercent(int value) { return settings_.arrowHeadLengthPercent = value; }
 
     // Writes formatted output of any length; 0 or the write's code.
     [[gnu::format(printf, 2, 3)]] int writeFormat(const char* format, ...);
 
 private:
-    GRTransform transform_;
-    GRPoint shadowOffset_{4, -4};
-    int units_ = 0;
-    int epsf_ = 0;
-    int color_ = 0;
-    double edgeLineWidth_ = 0.5;
-    double pageWidth_ = 8.5;
-    double pageHeight_ = 11.0;
-    double pageBorder_ = 0.5;
-    int drawNodesBeforeEdges_ = 1;
-    int shadows_ = 1;
-    int worldUnitsPerInch_ = 72;
-    int deviceUnitsPerInch_ = 72;
-    int scaleFactor_ = 100;
-    int useScaleFactor_ = 0;
-    int numberOfPages_ = 1;
-    int numberOfPageColumns_ = 1;
-    int numberOfPageRows_ = 1;
-    int rotate_ = 0;
-    int fillPages_ = 1;
+    // Every setting, the transform and the page geometry, with their defaults;
+    // a copy takes them whole.
+    struct Settings {
+        GRTransform transform;
+        GRPoint shadowOffset{4, -4};
+        int units = 0;
+        int epsf = 0;
+        int color = 0;
+        double edgeLineWidth = 0.5;
+        double pageWidth = 8.5;
+        double pageHeight = 11.0;
+        double pageBorder = 0.5;
+        int drawNodesBeforeEdges = 1;
+        int shadows = 1;
+        int worldUnitsPerInch = 72;
+        int deviceUnitsPerInch = 72;
+        int scaleFactor = 100;
+        int useScaleFactor = 0;
+        int numberOfPages = 1;
+        int numberOfPageColumns = 1;
+        int numberOfPageRows = 1;
+        int rotate = 0;
+        int fillPages = 1;
 
-    GRRect devicePage_;
-    GRRect deviceTotal_;
-    GRRect worldTotal_;
-    GRRect deviceViewport_;
-    GRRect worldViewport_;
-    long devicePageBorder_ = 36;
-    double scale_ = 1.0;
+        GRRect devicePage;
+        GRRect deviceTotal;
+        GRRect worldTotal;
+        GRRect deviceViewport;
+        GRRect worldViewport;
+        long devicePageBorder = 36;
+        double scale = 1.0;
 
-    int labeledNodes_ = 0;
-    int showNodeBorders_ = 1;
-    int sizeNodesToLabels_ = 0;
-    GRPSColor nodeColor_{1, 1, 0};
-    GRPSColor nodeBorderColor_{0, 0, 0};
-    GRPSColor nodeShadowColor_{0.5, 0.5, 0};
-    GRPSColor nodeFontColor_{0, 0, 0};
-    GRText nodeFont_;
-    double nodeFontSizeWorld_ = 20.0;
-    GRPSColor edgeColor_{0, 0, 1};
-    double nodeGray_ = 0.75;
-    double nodeBorderGray_ = 0.0;
-    double nodeShadowGray_ = 0.55;
-    double nodeFontGray_ = 0.0;
-    double edgeGray_ = 0.0;
-    int showPageLabels_ = 1;
-    GRText pageLabel1_;
-    GRText pageLabel2_;
-    GRText pageLabelFont_;
-    double pageLabelFontSize_ = 12.0;
-    int showPageNumbers_ = 1;
-    GRText pageNumberFont_;
-    double pageNumberFontSize_ = 8.0;
-    int showCropMarks_ = 1;
-    int showGraphBorder_ = 1;
-    double borderLineWidth_ = 1.0;
-    long arrowHeadLengthWorld_ = 10;
-    int arrowTailThicknessPercent_ = 30;
-    int arrowHeadThicknessPercent_ = 60;
-    int arrowHeadLengthPercent_ = 80;
+        int labeledNodes = 0;
+        int showNodeBorders = 1;
+        int sizeNodesToLabels = 0;
+        GRPSColor nodeColor{1, 1, 0};
+        GRPSColor nodeBorderColor{0, 0, 0};
+        GRPSColor nodeShadowColor{0.5, 0.5, 0};
+        GRPSColor nodeFontColor{0, 0, 0};
+        GRText nodeFont;
+        double nodeFontSizeWorld = 20.0;
+        GRPSColor edgeColor{0, 0, 1};
+        double nodeGray = 0.75;
+        double nodeBorderGray = 0.0;
+        double nodeShadowGray = 0.55;
+        double nodeFontGray = 0.0;
+        double edgeGray = 0.0;
+        int showPageLabels = 1;
+        GRText pageLabel1;
+        GRText pageLabel2;
+        GRText pageLabelFont;
+        double pageLabelFontSize = 12.0;
+        int showPageNumbers = 1;
+        GRText pageNumberFont;
+        double pageNumberFontSize = 8.0;
+        int showCropMarks = 1;
+        int showGraphBorder = 1;
+        double borderLineWidth = 1.0;
+        long arrowHeadLengthWorld = 10;
+        int arrowTailThicknessPercent = 30;
+        int arrowHeadThicknessPercent = 60;
+        int arrowHeadLengthPercent = 80;
+    };
+    Settings settings_;
 };

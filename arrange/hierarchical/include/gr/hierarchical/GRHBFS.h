@@ -3,6 +3,9 @@
 #include "gr/GRBFS.h"
 #include "gr/GRTravInfo.h"
 
+#include <unordered_map>
+#include <vector>
+
 class GRHDigraph;
 
 // The level search's record on a node: its level number in the current walk,
@@ -69,6 +72,21 @@ private:
     // Raises the node's number when that keeps it within the bound; answers
     // whether it changed.
     bool raise(GRNode* node, int number);
+    // The strong edges of the node's list toward which strong edges pull,
+    // in list order. A node may be raised once for each of a great many
+    // edges, so while the levels are built they are found once per node
+    // and kept until a new piece of the walk reverses or splits edges.
+    const std::vector<GREdge*>& strongEdgesToward(GRNode* node, GRDList* edges);
+    void forgetStrongEdges() { ++listsChanged_; }
 
+    struct StrongEdges {
+        GRDList* edges;
+        long listsChanged;
+        std::vector<GREdge*> strong;
+    };
     int bound_ = 0;
+    bool building_ = false;
+    long listsChanged_ = 0;
+    std::unordered_map<GRNode*, StrongEdges> strongToward_;
+    std::vector<GREdge*> scratch_;
 };

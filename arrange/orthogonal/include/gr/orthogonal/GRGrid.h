@@ -3,6 +3,7 @@
 #include "gr/GRBinTree.h"
 #include "gr/GRDList.h"
 
+#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -85,7 +86,11 @@ public:
     // null when there is none. Kept in a table, as a run may conflict with
     // a great many others.
     GREdge* pConflictEdge(GRNode* from, GRNode* to) const;
-    void forgetConflictEdges() { conflictEdges_.clear(); }
+    void forgetConflictEdges()
+    {
+        conflictEdges_.clear();
+        stretches_.clear();
+    }
     void removeHorizontalSegmentsFromGrid();
     void removeVerticalSegmentsFromGrid();
     void convertLevelsToRows(GRDigraph* conflicts, GRDList* segments);
@@ -115,4 +120,13 @@ private:
         }
     };
     std::unordered_map<std::pair<GRNode*, GRNode*>, GREdge*, NodePairHash> conflictEdges_;
+    // While a conflict digraph is built, the crossing lines reached so far
+    // as stretches of consecutive lines with the same current segment, by
+    // the order label of each stretch's first line: a probe then costs the
+    // stretches it meets, not every line it spans.
+    struct Stretch {
+        GRGridLine* last;
+        GRGridSegment* current;
+    };
+    std::map<long, Stretch> stretches_;
 };

@@ -3,6 +3,8 @@
 #include "gr/GRDList.h"
 #include "gr/framework/GRStyleNode.h"
 
+#include <vector>
+
 class GRColumn;
 class GRDigraph;
 class GRDividerRow;
@@ -40,6 +42,8 @@ public:
     void recordOriginalSize(long width, long height) override;
     long sizeOf() override;
     virtual void deleteSegment(GRGridSegment* segment);
+    // Takes the segment off the list of its orientation without deleting it.
+    void unlistSegment(GRGridSegment* segment);
 
     // ---- Segments of the box ----
     GRDList* pVerSegmentDList() { return &verSegments_; }
@@ -114,6 +118,11 @@ public:
     void deleteSegmentOnBottom(int keepFrame);
     void updateNewFrameTopSegment(GRGridSegment* segment);
     void updateNewFrameBottomSegment(GRGridSegment* segment);
+    // The core edges whose path meets this box with a vertical piece: only
+    // those can begin or end at the box's top or bottom, so a growing box
+    // asks them rather than every edge at the node.
+    void noteVerticalPathEnd(GREdge* edge);
+    void forgetVerticalPathEnd(GREdge* edge);
     // -1 when not embedded.
     long slotNumber();
 
@@ -159,9 +168,18 @@ private:
     }
     // Which of the in- and out-edges' adjacent path edges pass the test.
     int allPadsInRange(GRRect* rect, int which);
+    // Where a search for a free rect side from the rect bottom may start.
+    GRDListOb* pFirstUntakenRectSegmentDListOb() const;
+    void passTakenRectSegments(GRDListOb* cell);
 
     GRDList verSegments_;
     GRDList horSegments_;
     unsigned flags_ = kSlideMode | kPreserveAspectRatio;
     GREdge* edgeLeavingUpward_ = nullptr;
+    std::vector<GREdge*> verticalPathEnds_;
+    // Every rect segment below this cell is taken on both sides. Sides are
+    // only freed again for segments at or above it, so searches that would
+    // start at the rect bottom start here; null, or no longer a rect
+    // segment, means the rect bottom.
+    GRDListOb* takenBelow_ = nullptr;
 };
