@@ -43,13 +43,16 @@ void settleCopies(GRDigraph* copies, GRDList* newNodes, GRDList* newEdges)
     }
 }
 
-// Calls visit(edge, fromIn, toIn) for each listed edge, saying which of its
-// ends are among the nodes; the nodes' touched marks are cleared again after.
-template <class Visit> void forEachEdgeAt(GRDList& edges, GRDList& nodes, Visit visit)
+// Empties the result and calls visit(edge, fromIn, toIn) for each edge of the
+// digraph, saying which of its ends are among the nodes; every node is
+// untouched after.
+template <class Visit> void forEachEdgeAt(GRDigraph& digraph, GRDList& nodes, GRDList& result, Visit visit)
 {
+    result.deleteAllFromDList();
+    digraph.markAllNodesUnTouched();
     for (GRNode* node : GRDListObjects<GRNode>(nodes))
         setTouched(node, true);
-    for (GREdge* edge : GRDListObjects<GREdge>(edges)) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*digraph.pEdgeDList())) {
         GRNode* from = edge->pFromNode();
         GRNode* to = edge->pToNode();
         visit(edge, from && isTouched(from), to && isTouched(to));
@@ -138,9 +141,7 @@ void GRDigraph::findEdgesBetweenNodes(GRDList* nodes, GRDList* result)
 {
     if (!nodes || !result)
         return;
-    result->deleteAllFromDList();
-    markAllNodesUnTouched();
-    forEachEdgeAt(*pEdgeDList(), *nodes, [result](GREdge* edge, bool fromIn, bool toIn) {
+    forEachEdgeAt(*this, *nodes, *result, [result](GREdge* edge, bool fromIn, bool toIn) {
         if (fromIn && toIn)
             append(result, edge);
     });
@@ -150,9 +151,7 @@ void GRDigraph::prepareNodesToBeCut(GRDList* nodes, GRDList* result)
 {
     if (!nodes || !result)
         return;
-    result->deleteAllFromDList();
-    markAllNodesUnTouched();
-    forEachEdgeAt(*pEdgeDList(), *nodes, [result](GREdge* edge, bool fromIn, bool toIn) {
+    forEachEdgeAt(*this, *nodes, *result, [result](GREdge* edge, bool fromIn, bool toIn) {
         if (fromIn && toIn)
             append(result, edge);
         else if (fromIn)

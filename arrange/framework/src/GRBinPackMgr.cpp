@@ -143,29 +143,14 @@ void GRBinPackMgr::deleteSubTrees()
     forgetRoomiest();
 }
 
-GRHBinPackMgr::GRHBinPackMgr(const GRHBinPackMgr& other)
-    : GRBinPackMgr(other)
-{
-    GRHBinPackMgrmemberCopy(other);
-}
-
-GRHBinPackMgr& GRHBinPackMgr::operator=(const GRHBinPackMgr& other)
-{
-    GRBinPackMgr::operator=(other);
-    GRHBinPackMgrmemberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRHBinPackMgr, GRBinPackMgr());
 
 GRHBinPackMgr::~GRHBinPackMgr()
 {
     nodes_.deepDeleteAllFromDList();
 }
 
-void GRHBinPackMgr::vCopy(GRObject* other)
+void GRHBinPackMgr::GRHBinPackMgrmemberCopy(const GRHBinPackMgr& other)
 {
-    assignFrom(*this, other);
-}
-
-void GRHBinPackMgr::GRHBinPackMgrmemberCopy(const GRHBinPackMgr&)
-{
+    GRBinPackMgr::operator=(other);
 }

@@ -38,26 +38,11 @@ GRLevelInfo::GRLevelInfo(GRTraversal* owner)
 {
 }
 
-GRLevelInfo::GRLevelInfo(const GRLevelInfo& other)
-    : GRTravInfo(other)
-{
-    GRLevelInfomemberCopy(other);
-}
-
-GRLevelInfo& GRLevelInfo::operator=(const GRLevelInfo& other)
-{
-    GRTravInfo::operator=(other);
-    GRLevelInfomemberCopy(other);
-    return *this;
-}
-
-void GRLevelInfo::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE(GRLevelInfo, GRTravInfo(nullptr));
 
 void GRLevelInfo::GRLevelInfomemberCopy(const GRLevelInfo& other)
 {
+    GRTravInfo::operator=(other);
     levelNumber_ = other.levelNumber_;
     forwardLevelNumber_ = other.forwardLevelNumber_;
     backwardLevelNumber_ = other.backwardLevelNumber_;

@@ -31,33 +31,18 @@ GRHEdge::GRHEdge(GRSharedView* sharedView)
 {
 }
 
-GRHEdge::GRHEdge(const GRHEdge& other)
-    : GRStyleEdge(other)
-{
-    GRHEdgememberCopy(other);
-}
-
-GRHEdge& GRHEdge::operator=(const GRHEdge& other)
-{
-    GRStyleEdge::operator=(other);
-    GRHEdgememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GRHEdge, GRStyleEdge(nullptr));
 
 GRHEdge::~GRHEdge()
 {
     delete aggregateEdges_;
 }
 
-void GRHEdge::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
-
 void GRHEdge::GRHEdgememberCopy(const GRHEdge& other)
 {
     if (&other == this)
         return;
+    GRStyleEdge::operator=(other);
     fromPortNumber_ = other.fromPortNumber_;
     toPortNumber_ = other.toPortNumber_;
     strength_ = other.strength_;

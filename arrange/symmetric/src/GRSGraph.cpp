@@ -575,13 +575,14 @@ bool GRSGraph::placeByPivots()
     if (longest <= 0.0)
         return false;
     const double apart = longest + std::max(farthest ? longest / farthest : 1.0, 1.0);
-    // On a large digraph each pivot stands for the nodes nearest to it, so
-    // that pivots crowded in one part (as farthest-first leaves them on a
-    // ring whose size is no power of two) do not pull the drawing out of
-    // shape: its column weighs by the share of nodes it stands for.
+    // Where the descent follows on a large digraph, each pivot stands for
+    // the nodes nearest to it, so that pivots crowded in one part (as
+    // farthest-first leaves them on a ring whose size is no power of two) do
+    // not pull the start out of shape: its column weighs by the share of
+    // nodes it stands for.
     std::vector<double> weight(k, 1.0);
     double weights = double(k);
-    if (n >= coarseStartNodes) {
+    if (tables && n >= coarseStartNodes) {
         std::vector<std::size_t> nearer(k, 0);
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t best = k;

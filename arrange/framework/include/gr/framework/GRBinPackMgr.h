@@ -72,12 +72,9 @@ private:
 class GRHBinPackMgr : public GRBinPackMgr {
 public:
     GRHBinPackMgr() = default;
-    GRHBinPackMgr(const GRHBinPackMgr& other);
-    GRHBinPackMgr& operator=(const GRHBinPackMgr& other);
+    GR_COPY_PROTOCOL(GRHBinPackMgr);
     // Deletes the link records of its node list.
     ~GRHBinPackMgr() override;
-    void vCopy(GRObject* other) override;
-    void GRHBinPackMgrmemberCopy(const GRHBinPackMgr& other);
 
     GRDList* pNodeDList() { return &nodes_; }
     int leftNeighbors() const { return leftNeighbors_; }

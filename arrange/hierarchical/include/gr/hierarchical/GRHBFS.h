@@ -14,10 +14,7 @@ class GRHDigraph;
 class GRLevelInfo : public GRTravInfo {
 public:
     explicit GRLevelInfo(GRTraversal* owner);
-    GRLevelInfo(const GRLevelInfo& other);
-    GRLevelInfo& operator=(const GRLevelInfo& other);
-    void vCopy(GRObject* other) override;
-    void GRLevelInfomemberCopy(const GRLevelInfo& other);
+    GR_COPY_PROTOCOL(GRLevelInfo);
     // A new walk starts every node on level 1 again.
     void emptyTravInfo() override;
 

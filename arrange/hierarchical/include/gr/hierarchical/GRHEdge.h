@@ -17,11 +17,8 @@ class GRHEdge : public GRStyleEdge {
 public:
     explicit GRHEdge(GRSharedView* sharedView);
     // Copies take the port numbers and the strength, never the aggregate list.
-    GRHEdge(const GRHEdge& other);
-    GRHEdge& operator=(const GRHEdge& other);
+    GR_COPY_PROTOCOL(GRHEdge);
     ~GRHEdge() override;
-    void vCopy(GRObject* other) override;
-    void GRHEdgememberCopy(const GRHEdge& other);
 
     void preLayoutReset() override;
     void postLayoutReset() override;
