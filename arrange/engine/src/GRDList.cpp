@@ -1,6 +1,7 @@
 #include "gr/GRDList.h"
 #include "gr/GRCopy.h"
 
+#include <atomic>
 #include <cassert>
 
 GR_COPY_DEFINE(GRDList, GRObject());
@@ -24,11 +25,21 @@ bool GRDList::linksCell(const GRDListOb* cell) const
         && (cell->next_ ? cell->next_->previous_ == cell : last_ == cell);
 }
 
+void GRDList::restamp()
+{
+    // Each thread counts in its own range, so stamping takes no lock.
+    static std::atomic<std::uint64_t> threads{0};
+    thread_local const std::uint64_t range = (threads.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+    thread_local std::uint64_t count = 0;
+    stamp_ = range | ++count;
+}
+
 GRDListOb* GRDList::insertIntoDList(GRDListOb* after, GRDListOb* cell)
 {
     if (!cell)
         return nullptr;
     assert(!after || linksCell(after));
+    restamp();
     if (after) {
         cell->previous_ = after;
         cell->next_ = after->next_;
@@ -76,6 +87,7 @@ GRDListOb* GRDList::removeFromDList(GRDListOb* cell)
     if (!cell)
         return nullptr;
     assert(linksCell(cell));
+    restamp();
     if (cell->previous_)
         cell->previous_->next_ = cell->next_;
     else
@@ -167,6 +179,8 @@ void GRDList::moveDList(GRDListOb* after, GRDList* other)
     if (!other || other == this || !other->first_)
         return;
     assert(!first_ || !after || linksCell(after));
+    restamp();
+    other->restamp();
     if (!first_) {
         first_ = other->first_;
         last_ = other->last_;
