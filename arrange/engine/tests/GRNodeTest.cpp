@@ -90,13 +90,18 @@ TEST(GRNode, RestoringTheOriginalSizeOutsideARunForgetsIt)
     EXPECT_EQ(digraph.updateOriginalsOnResize(), 0);
 }
 
-TEST(GRNode, MovingKeepsTheEdgeEndsOnTheBorders)
-{
-    GRDigraph digraph(nullptr, 0);
+// a at the origin, b at (100, 0), one edge a to b.
+struct NodePair : testing::Test {
+    GRDigraph digraph{nullptr, 0};
     GRNode* a = digraph.addNode();
     GRNode* b = digraph.addNode();
     GREdge* edge = digraph.addEdge(a, b);
-    b->moveTo(100, 0);
+
+    NodePair() { b->moveTo(100, 0); }
+};
+
+TEST_F(NodePair, MovingKeepsTheEdgeEndsOnTheBorders)
+{
     EXPECT_EQ(edge->pFromPad()->x(), 20);
     EXPECT_EQ(edge->pToPad()->x(), 80);
     a->moveTo(0, 100);
@@ -104,13 +109,8 @@ TEST(GRNode, MovingKeepsTheEdgeEndsOnTheBorders)
     EXPECT_EQ(*edge->pToPad()->pPoint(), GRPoint(80, 20));
 }
 
-TEST(GRNode, ANodeThatDisablesClippingLeavesThePadsAlone)
+TEST_F(NodePair, ANodeThatDisablesClippingLeavesThePadsAlone)
 {
-    GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
-    GREdge* edge = digraph.addEdge(a, b);
-    b->moveTo(100, 0);
     a->disableClipping(1);
     a->moveTo(0, 50);
     EXPECT_EQ(*edge->pFromPad()->pPoint(), GRPoint(20, 0));
