@@ -7,7 +7,6 @@
 #include "gr/GRTailor.h"
 #include "gr/framework/GRStyleNode.h"
 
-#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -79,14 +78,6 @@ protected:
         TreeLine::grown.clear();
     }
     GRStyleDigraph* view() { return static_cast<GRStyleDigraph*>(digraph->pStyleDigraph()); }
-    template <std::size_t N>
-    std::array<GRNode*, N> addNodes()
-    {
-        std::array<GRNode*, N> nodes{};
-        for (GRNode*& node : nodes)
-            node = addNode(digraph);
-        return nodes;
-    }
     void addEdges(std::initializer_list<std::pair<GRNode*, GRNode*>> ends)
     {
         for (auto [from, to] : ends)
@@ -125,7 +116,7 @@ TEST_F(PiecesAndTrees, PiecesAreLaidOutOneByOneAndTiledWithoutOverlap)
 
 TEST_F(PiecesAndTrees, AConnectedDigraphIsOnePiece)
 {
-    auto [a, b] = addNodes<2>();
+    auto [a, b] = addNodes<2>(digraph);
     addEdges({{a, b}, {b, a}});
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(a->x(), 20);
@@ -134,7 +125,7 @@ TEST_F(PiecesAndTrees, AConnectedDigraphIsOnePiece)
 
 TEST_F(PiecesAndTrees, LooseNodesAreTakenOutUnlessConstrained)
 {
-    auto [a, b, pinned, free] = addNodes<4>();
+    auto [a, b, pinned, free] = addNodes<4>(digraph);
     addEdges({{a, b}, {b, a}});
     pinned->pStyleNode()->pConstraint()->setConstrained(1);
     digraph->pExpert()->detectConnectedGraphs(0);
@@ -146,7 +137,7 @@ TEST_F(PiecesAndTrees, LooseNodesAreTakenOutUnlessConstrained)
 
 TEST_F(PiecesAndTrees, TreesAreTakenOutAndPutBackBesideTheirGateway)
 {
-    auto [a, b, c, t1, t2, t3] = addNodes<6>();
+    auto [a, b, c, t1, t2, t3] = addNodes<6>(digraph);
     addEdges({{a, b}, {b, c}, {c, a}});
     GREdge* hang = digraph->addEdge(a, t1);
     addEdges({{t1, t2}, {t1, t3}});
@@ -168,7 +159,7 @@ TEST_F(PiecesAndTrees, TreesAreTakenOutAndPutBackBesideTheirGateway)
 
 TEST_F(PiecesAndTrees, APathShrinksToOneNodeAndACycleKeepsAll)
 {
-    auto [a, b, c, d] = addNodes<4>();
+    auto [a, b, c, d] = addNodes<4>(digraph);
     addEdges({{a, b}, {b, c}, {c, d}});
     view()->reduceTrees();
     EXPECT_EQ(digraph->numberOfNodes(), 1);
@@ -184,7 +175,7 @@ TEST_F(PiecesAndTrees, APathShrinksToOneNodeAndACycleKeepsAll)
 
 TEST_F(PiecesAndTrees, WithoutTreeDetectionNothingIsCut)
 {
-    auto [a, b] = addNodes<2>();
+    auto [a, b] = addNodes<2>(digraph);
     digraph->addEdge(a, b);
     digraph->pExpert()->detectTrees(0);
     view()->reduceTrees();
