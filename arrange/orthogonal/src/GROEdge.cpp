@@ -37,17 +37,7 @@ GROEdge::GROEdge(GRSharedView* sharedView)
 {
 }
 
-GROEdge::GROEdge(const GROEdge& other)
-    : GRStyleEdge(other)
-{
-    GROEdgememberCopy(other);
-}
-
-GROEdge& GROEdge::operator=(const GROEdge& other)
-{
-    GROEdgememberCopy(other);
-    return *this;
-}
+GR_COPY_DEFINE(GROEdge, GRStyleEdge(nullptr));
 
 // The edge is going away with its path: only the owned segment is dropped,
 // without telling the owner, which may be half destroyed already.
@@ -61,19 +51,13 @@ GROEdge::~GROEdge()
     }
 }
 
-void GROEdge::vCopy(GRObject* other)
-{
-    if (other && other != this)
-        *this = *static_cast<GROEdge*>(other);
-}
-
 // The segment belongs to the grid of the other's drawing: the copy takes the
 // flags and offsets only.
 void GROEdge::GROEdgememberCopy(const GROEdge& other)
 {
     if (&other == this)
         return;
-    GRStyleEdge::GRStyleEdgememberCopy(other);
+    GRStyleEdge::operator=(other);
     flags_ = (other.flags_ & ~kOwnsSegment) | (flags_ & kOwnsSegment);
     fromOffset_ = other.fromOffset_;
     toOffset_ = other.toOffset_;

@@ -13,11 +13,8 @@ class GRRow;
 class GROEdge : public GRStyleEdge {
 public:
     explicit GROEdge(GRSharedView* sharedView);
-    GROEdge(const GROEdge& other);
-    GROEdge& operator=(const GROEdge& other);
+    GR_COPY_PROTOCOL(GROEdge);
     ~GROEdge() override;
-    void vCopy(GRObject* other) override;
-    void GROEdgememberCopy(const GROEdge& other);
 
     void preLayoutReset() override;
     void postLayoutReset() override;
