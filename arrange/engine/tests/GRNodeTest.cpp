@@ -1,5 +1,6 @@
 #include "gr/GRNode.h"
 
+#include "GRTestGraphs.h"
 #include "GraphTestSupport.h"
 #include "LineStyle.h"
 #include "gr/GRDigraph.h"
@@ -130,8 +131,7 @@ TEST(GRNode, SimplePadMovesShiftBothPadsOfASelfLoop)
 TEST(GRNode, ClippingUses64BitProducts)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* edge = digraph.addEdge(a, b);
     b->moveTo(2000000000, 1000000000);
     EXPECT_EQ(*edge->pFromPad()->pPoint(), GRPoint(20, 10));
@@ -140,9 +140,7 @@ TEST(GRNode, ClippingUses64BitProducts)
 TEST(GRNode, UntraversedIncomingEdgesAreReversedAndDanglingOnesMarked)
 {
     GRDigraph first(nullptr, 0);
-    GRNode* a = first.addNode();
-    GRNode* n = first.addNode();
-    GRNode* c = first.addNode();
+    auto [a, n, c] = addNodes<3>(first);
     GREdge* plain = first.addEdge(a, n);
     GREdge* done = first.addEdge(c, n);
     done->traversed(1);
@@ -200,8 +198,7 @@ TEST(GRNode, StackedTraversalRecordsGoAndGiveBackTheField)
 TEST(GRNode, ADiscardedDependentLeavesItsDigraphOrGoesAlone)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* held = digraph.addNode();
-    GRNode* removed = digraph.addNode();
+    auto [held, removed] = addNodes<2>(digraph);
     digraph.addEdge(held, removed);
     digraph.addEdge(removed, removed);
     digraph.removeNode(removed);
