@@ -24,6 +24,19 @@ int eitherOf(int direction, int one, int other)
     return direction == one || direction == other;
 }
 
+// The line a path ends on: the edge's own segment's while the path has not
+// left its from node, else the line the last node's view names.
+template <class Line>
+Line* lastLineOf(GREdge* edge, GRNode* last, GRGridSegment* segment, Line* (GRONode::*ofNode)() const)
+{
+    if (!edge || !last)
+        return nullptr;
+    if (last == edge->pFromNode() && segment)
+        return static_cast<Line*>(segment->pGridLine());
+    GRONode* view = oNode(last);
+    return view ? (view->*ofNode)() : nullptr;
+}
+
 int beingMoved(GRNode* node)
 {
     GRONode* view = oNode(node);
@@ -182,26 +195,12 @@ GRNode* GROEdge::pLastPathNode()
 
 GRColumn* GROEdge::pLastColumn()
 {
-    GREdge* edge = pEdge();
-    GRNode* last = pLastPathNode();
-    if (!edge || !last)
-        return nullptr;
-    if (last == edge->pFromNode() && segment_)
-        return static_cast<GRColumn*>(segment_->pGridLine());
-    GRONode* view = oNode(last);
-    return view ? view->pMiddleColumn() : nullptr;
+    return lastLineOf(pEdge(), pLastPathNode(), segment_, &GRONode::pMiddleColumn);
 }
 
 GRRow* GROEdge::pLastRow()
 {
-    GREdge* edge = pEdge();
-    GRNode* last = pLastPathNode();
-    if (!edge || !last)
-        return nullptr;
-    if (last == edge->pFromNode() && segment_)
-        return static_cast<GRRow*>(segment_->pGridLine());
-    GRONode* view = oNode(last);
-    return view ? view->pRectTopRow() : nullptr;
+    return lastLineOf(pEdge(), pLastPathNode(), segment_, &GRONode::pRectTopRow);
 }
 
 // ---- Growing a path ----
