@@ -6,6 +6,8 @@
 #include "SparseGraphs.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
+#include "gr/circular/GRCNode.h"
+#include "gr/circular/plain/GRCircular.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -73,8 +75,40 @@ void circo(benchmark::State& state)
     state.counters["overlappingPairs"] = overlaps;
 }
 
+// A star whose nodes all share one group: one fixed cluster as large as the
+// graph.
+void groupedStar(benchmark::State& state)
+{
+    const int nodes = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto digraph = std::make_unique<GRDigraph>(nullptr, 1);
+        std::vector<GRNode*> made;
+        for (int i = 0; i < nodes; ++i) {
+            made.push_back(digraph->addNode());
+            made.back()->resize(long(boxWidth), long(boxHeight));
+            pICNode(made.back())->groupID(1);
+        }
+        for (int i = 1; i < nodes; ++i)
+            digraph->addEdge(made[0], made[std::size_t(i)]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(digraph->layout());
+        state.PauseTiming();
+        digraph.reset();
+        state.ResumeTiming();
+    }
+}
+
+void groupedStarSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1000);
+    if (sparse::longRuns())
+        benchmark->Arg(8000)->Arg(20000);
+}
+
 } // namespace
 
+BENCHMARK(groupedStar)->Apply(groupedStarSizes)->ArgName("nodes")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->Iterations(1)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(circo)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -59,12 +59,12 @@ void GRCEdge::privateDisconnect(GRNode* node)
     GREdge* edge = pEdge();
     if (!view || !edge)
         return;
-    delete view->pCEdgeDList()->searchAndRemoveFromDList(edge);
-    if (GRDListOb* cell = view->pInCEdgeDList()->searchAndRemoveFromDList(edge)) {
+    delete view->takeCEdge(view->pCEdgeDList(), edge);
+    if (GRDListOb* cell = view->takeCEdge(view->pInCEdgeDList(), edge)) {
         delete cell;
         inOrOut_ = 1;
     }
-    if (GRDListOb* cell = view->pOutCEdgeDList()->searchAndRemoveFromDList(edge)) {
+    if (GRDListOb* cell = view->takeCEdge(view->pOutCEdgeDList(), edge)) {
         delete cell;
         inOrOut_ = 2;
     }
@@ -78,8 +78,8 @@ void GRCEdge::privateConnect(GRNode* node, GRNode* other)
         return;
     GRDList* all = view->pCEdgeDList();
     if (node != other || !all->searchDList(edge))
-        all->addIntoDList(all->pLastDListOb(), edge);
+        view->addCEdge(all, edge);
     GRDList* side = inOrOut_ == 1 ? view->pInCEdgeDList() : inOrOut_ == 2 ? view->pOutCEdgeDList() : nullptr;
     if (side)
-        side->addIntoDList(side->pLastDListOb(), edge);
+        view->addCEdge(side, edge);
 }

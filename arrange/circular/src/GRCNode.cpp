@@ -86,3 +86,18 @@ double GRCNode::diagonalLengthPlus(double factor)
     halfDiagonalLengthPlus_ = diagonalLengthPlus_ * 0.5;
     return diagonalLengthPlus_;
 }
+
+GRDListIndex& GRCNode::cEdgeIndex(GRDList* list)
+{
+    return list == &inCEdges_ ? inCEdgeCells_ : list == &outCEdges_ ? outCEdgeCells_ : cEdgeCells_;
+}
+
+GRDListOb* GRCNode::addCEdge(GRDList* list, GREdge* e)
+{
+    return cEdgeIndex(list).add(*list, list->pLastDListOb(), e);
+}
+
+GRDListOb* GRCNode::takeCEdge(GRDList* list, GREdge* e)
+{
+    return cEdgeIndex(list).take(*list, e);
+}

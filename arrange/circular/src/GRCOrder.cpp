@@ -349,19 +349,19 @@ void GRCluster::placeNode(GRNode* node, GRNode* parent)
     };
     const long inEdgeNodes = positionOf(edgeNodes, parent);
     if (!inEdgeNodes) {
-        if (GRDListOb* cell = inNodes_.searchDList(parent)) {
+        if (GRDListOb* cell = inCells_.find(inNodes_, parent)) {
             decideKey();
             pICNode(node)->placeKey(parentView->placeKey());
-            delete inNodes_.searchAndRemoveFromDList(node);
-            inNodes_.addIntoDList(parentView->placeKey() == 1 ? cell->pPrevDListOb() : cell, node);
+            delete inCells_.take(inNodes_, node);
+            inCells_.add(inNodes_, parentView->placeKey() == 1 ? cell->pPrevDListOb() : cell, node);
             parentView->togglePlaceKey();
         }
     } else if (edgeNodes->itemsInDList() <= 1) {
         decideKey();
         pICNode(node)->placeKey(parentView->placeKey());
-        delete inNodes_.searchAndRemoveFromDList(node);
+        delete inCells_.take(inNodes_, node);
         const bool atFront = parentView->placeKey() == 2;
-        inNodes_.addIntoDList(atFront ? nullptr : inNodes_.pLastDListOb(), node);
+        inCells_.add(inNodes_, atFront ? nullptr : inNodes_.pLastDListOb(), node);
         parentView->togglePlaceKey();
     } else {
         // Beside the out node's end of the ring: the first out nodes lead the
@@ -375,8 +375,8 @@ void GRCluster::placeNode(GRNode* node, GRNode* parent)
             front = !mainSite;
         else if (count > 3)
             front = inEdgeNodes > (count + 1) / 2 ? !mainSite : mainSite;
-        delete inNodes_.searchAndRemoveFromDList(node);
-        inNodes_.addIntoDList(front ? nullptr : inNodes_.pLastDListOb(), node);
+        delete inCells_.take(inNodes_, node);
+        inCells_.add(inNodes_, front ? nullptr : inNodes_.pLastDListOb(), node);
     }
     if (asSubSite)
         isMainSite_ = 1;

@@ -23,15 +23,17 @@ void GRCluster::insertNode(GRNode* n)
 {
     if (!n)
         return;
-    nodes_.addIntoDList(nodes_.pLastDListOb(), n);
+    nodeCells_.add(nodes_, nodes_.pLastDListOb(), n);
     GRCNode* view = pICNode(n);
     if (view->pCluster()) {
-        if (view->whereAmI() == 1)
-            inNodes_.setAddIntoDList(inNodes_.pLastDListOb(), n);
-        else if (view->whereAmI() == 2)
-            outNodes_.addIntoDList(outNodes_.pLastDListOb(), n);
+        if (view->whereAmI() == 1) {
+            if (!inCells_.find(inNodes_, n))
+                inCells_.add(inNodes_, inNodes_.pLastDListOb(), n);
+        } else if (view->whereAmI() == 2) {
+            outCells_.add(outNodes_, outNodes_.pLastDListOb(), n);
+        }
         if (view->subSiteOutNode())
-            subSiteOutNodes_.addIntoDList(subSiteOutNodes_.pLastDListOb(), n);
+            subSiteCells_.add(subSiteOutNodes_, subSiteOutNodes_.pLastDListOb(), n);
     }
     view->pCluster(this);
 }
@@ -41,15 +43,15 @@ void GRCluster::removeNode(GRNode* n)
     GRCNode* view = n ? pICNode(n) : nullptr;
     if (!view || !view->pCluster())
         return;
-    delete nodes_.searchAndRemoveFromDList(n);
-    if (GRDListOb* cell = inNodes_.searchAndRemoveFromDList(n)) {
+    delete nodeCells_.take(nodes_, n);
+    if (GRDListOb* cell = inCells_.take(inNodes_, n)) {
         delete cell;
         view->whereAmI(1);
-    } else if (GRDListOb* cell = outNodes_.searchAndRemoveFromDList(n)) {
+    } else if (GRDListOb* cell = outCells_.take(outNodes_, n)) {
         delete cell;
         view->whereAmI(2);
     }
-    if (GRDListOb* cell = subSiteOutNodes_.searchAndRemoveFromDList(n)) {
+    if (GRDListOb* cell = subSiteCells_.take(subSiteOutNodes_, n)) {
         delete cell;
         view->subSiteOutNode(1);
     }
@@ -86,8 +88,10 @@ void GRCluster::removeNodes(const std::vector<GRNode*>& leaving)
 
 void GRCluster::forgetNode(GRNode* n)
 {
-    for (GRDList* list : {&nodes_, &inNodes_, &outNodes_, &subSiteOutNodes_})
-        delete list->searchAndRemoveFromDList(n);
+    delete nodeCells_.take(nodes_, n);
+    delete inCells_.take(inNodes_, n);
+    delete outCells_.take(outNodes_, n);
+    delete subSiteCells_.take(subSiteOutNodes_, n);
 }
 
 int GRCluster::automateGroupIDs(int m)

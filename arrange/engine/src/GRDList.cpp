@@ -1,6 +1,8 @@
 #include "gr/GRDList.h"
 #include "gr/GRCopy.h"
 
+#include <atomic>
+
 GR_COPY_DEFINE(GRDList, GRObject());
 
 GRDList::~GRDList()
@@ -16,10 +18,20 @@ void GRDList::GRDListmemberCopy(const GRDList& other)
     copyDList(&other);
 }
 
+void GRDList::restamp()
+{
+    // Each thread counts in its own range, so stamping takes no lock.
+    static std::atomic<std::uint64_t> threads{0};
+    thread_local const std::uint64_t range = (threads.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+    thread_local std::uint64_t count = 0;
+    stamp_ = range | ++count;
+}
+
 GRDListOb* GRDList::insertIntoDList(GRDListOb* after, GRDListOb* cell)
 {
     if (!cell)
         return nullptr;
+    restamp();
     if (after) {
         cell->previous_ = after;
         cell->next_ = after->next_;
@@ -66,6 +78,7 @@ GRDListOb* GRDList::removeFromDList(GRDListOb* cell)
 {
     if (!cell)
         return nullptr;
+    restamp();
     if (cell->previous_)
         cell->previous_->next_ = cell->next_;
     else
@@ -156,6 +169,8 @@ void GRDList::moveDList(GRDListOb* after, GRDList* other)
 {
     if (!other || other == this || !other->first_)
         return;
+    restamp();
+    other->restamp();
     if (!first_) {
         first_ = other->first_;
         last_ = other->last_;

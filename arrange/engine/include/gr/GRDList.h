@@ -39,6 +39,9 @@ public:
     GRDListOb* pFirstDListOb() const { return first_; }
     GRDListOb* pLastDListOb() const { return last_; }
     long itemsInDList() const { return count_; }
+    // Changes whenever a cell joins or leaves the list, to a value no list
+    // has had before: a side index of the list is current while it matches.
+    std::uint64_t stamp() const { return stamp_; }
 
     // Links the cell after the position (a null position: at the front).
     GRDListOb* insertIntoDList(GRDListOb* after, GRDListOb* cell);
@@ -68,6 +71,9 @@ private:
     GRDListOb* first_ = nullptr;
     GRDListOb* last_ = nullptr;
     std::int32_t count_ = 0;
+    std::uint64_t stamp_ = 0;
+
+    void restamp();
 };
 
 // A cursor over a list. Changing the list at the current cell ends the walk.

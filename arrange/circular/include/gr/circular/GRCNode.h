@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gr/GRDList.h"
+#include "gr/GRDListIndex.h"
 #include "gr/circular/GRIPAddress.h"
 #include "gr/framework/GRStyleNode.h"
 
@@ -42,6 +43,11 @@ public:
     GRDList* pInCEdgeDList() { return &inCEdges_; }
     GRDList* pOutCEdgeDList() { return &outCEdges_; }
     GRDList* pSubSiteOutEdgeDList() { return &subSiteOutEdges_; }
+    // Appends e to, or takes its first cell out of (answered, not deleted),
+    // the edge list, the inner or the outgoing list, without searching a
+    // hub's long lists.
+    GRDListOb* addCEdge(GRDList* list, GREdge* e);
+    GRDListOb* takeCEdge(GRDList* list, GREdge* e);
     // Which side of its parent the next tree child goes to: 1 before, 2
     // after, 3 not decided yet.
     int placeKey() const { return placeKey_; }
@@ -70,6 +76,10 @@ private:
     GRDList inCEdges_;
     GRDList outCEdges_;
     GRDList subSiteOutEdges_;
+    GRDListIndex cEdgeCells_;
+    GRDListIndex inCEdgeCells_;
+    GRDListIndex outCEdgeCells_;
+    GRDListIndex& cEdgeIndex(GRDList* list);
     int placeKey_ = 3;
     double diagonalLengthPlus_ = 0.0;
     double halfDiagonalLengthPlus_ = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gr/GRDList.h"
+#include "gr/GRDListIndex.h"
 #include "gr/GRObject.h"
 
 #include <vector>
@@ -172,6 +173,12 @@ private:
     GRDList inNodes_;
     GRDList outNodes_;
     GRDList subSiteOutNodes_;
+    // Where the members sit in the four lists above, so that a large
+    // cluster's members come and go without searches.
+    GRDListIndex nodeCells_;
+    GRDListIndex inCells_;
+    GRDListIndex outCells_;
+    GRDListIndex subSiteCells_;
     GRCGraph* parentCGraph_ = nullptr;
     GRCluster* parentCluster_ = nullptr;
     GRDList children_;
