@@ -9,6 +9,8 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <random>
@@ -54,6 +56,15 @@ struct TestGraph {
         return text;
     }
 };
+
+// N new nodes of a digraph, in list order.
+template <std::size_t N> std::array<GRNode*, N> addNodes(GRBDigraph& digraph)
+{
+    std::array<GRNode*, N> nodes{};
+    for (GRNode*& node : nodes)
+        node = digraph.addNode();
+    return nodes;
+}
 
 // nodes: the names in node-list order; edges: pairs of names.
 inline std::unique_ptr<TestGraph> makeGraph(const std::string& nodes, const std::string& edges)

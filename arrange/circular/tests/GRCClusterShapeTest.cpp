@@ -36,6 +36,18 @@ protected:
         return c;
     }
 
+    // A ring of count nodes centred at (x, y) under a one-node parent centred
+    // at (parentX, parentY); the parent's node is members[0].
+    GRCluster* subClusterOf(int count, long size, long parentX, long parentY, long x, long y)
+    {
+        GRCluster* parent = clusterOf(1, 10, 10);
+        GRCluster* c = clusterOf(count, size, size);
+        parent->center(parentX, parentY);
+        c->center(x, y);
+        c->pParentCluster(parent);
+        return c;
+    }
+
     GRDigraph digraph;
     GRCGraph* graph;
     std::vector<GRNode*> members;
@@ -131,11 +143,7 @@ TEST_F(ClusterShapeTest, EdgesToParentsMainSitesAndChildrenAreSorted)
 
 TEST_F(ClusterShapeTest, ASubSiteRingsItsNodesWithTheOutNodesFacingItsParent)
 {
-    GRCluster* parent = clusterOf(1, 10, 10);
-    GRCluster* c = clusterOf(6, 20, 20);
-    parent->center(1000, 0);
-    c->center(0, 0);
-    c->pParentCluster(parent);
+    GRCluster* c = subClusterOf(6, 20, 1000, 0, 0, 0);
     for (std::size_t i = 1; i < 7; ++i)
         (i <= 2 ? c->pOutNodeDList() : c->pInNodeDList())->addIntoDList(nullptr, members[i]);
     graph->calculateCNodeDiagonalLengthPlus();
@@ -164,11 +172,7 @@ TEST_F(ClusterShapeTest, ASubSiteRingsItsNodesWithTheOutNodesFacingItsParent)
 
 TEST_F(ClusterShapeTest, ARingOfRadiusZeroKeepsItsNodesAtTheCentre)
 {
-    GRCluster* parent = clusterOf(1, 10, 10);
-    GRCluster* c = clusterOf(3, 0, 0);
-    parent->center(100, 100);
-    c->center(7, 9);
-    c->pParentCluster(parent);
+    GRCluster* c = subClusterOf(3, 0, 100, 100, 7, 9);
     for (std::size_t i = 1; i < 4; ++i)
         c->pInNodeDList()->addIntoDList(nullptr, members[i]);
     graph->calculateCNodeDiagonalLengthPlus();

@@ -183,16 +183,21 @@ TEST(GRCLayoutTest, ClustersStandOnTheirOwnCirclesApart)
         std::vector<int> groups;
         std::vector<std::pair<int, int>> arcs;
         bool onePiece = false;
+        // Group g + 1: size nodes joined in a cycle, numbered from size * g.
+        void addRing(int g, int size)
+        {
+            for (int i = 0; i < size; ++i)
+                groups.push_back(g + 1);
+            for (auto arc : cycle(size, size * g))
+                arcs.push_back(arc);
+        }
     };
     std::vector<Case> cases;
     {
         // Three groups of five in a triangle of clusters: three main sites.
         Case c{"triangle", {}, {}};
         for (int g = 0; g < 3; ++g) {
-            for (int i = 0; i < 5; ++i)
-                c.groups.push_back(g + 1);
-            for (auto arc : cycle(5, 5 * g))
-                c.arcs.push_back(arc);
+            c.addRing(g, 5);
             c.arcs.emplace_back(5 * g, 5 * ((g + 1) % 3) + 2);
         }
         cases.push_back(c);
@@ -201,10 +206,7 @@ TEST(GRCLayoutTest, ClustersStandOnTheirOwnCirclesApart)
         // A chain of four groups: one main site with a tree of sub sites.
         Case c{"chain", {}, {}};
         for (int g = 0; g < 4; ++g) {
-            for (int i = 0; i < 4; ++i)
-                c.groups.push_back(g + 1);
-            for (auto arc : cycle(4, 4 * g))
-                c.arcs.push_back(arc);
+            c.addRing(g, 4);
             if (g > 0)
                 c.arcs.emplace_back(4 * g - 1, 4 * g);
         }
@@ -213,12 +215,8 @@ TEST(GRCLayoutTest, ClustersStandOnTheirOwnCirclesApart)
     {
         // A ring of four groups with a branch of two groups on one of them.
         Case c{"ring with branches", {}, {}};
-        for (int g = 0; g < 6; ++g) {
-            for (int i = 0; i < 4; ++i)
-                c.groups.push_back(g + 1);
-            for (auto arc : cycle(4, 4 * g))
-                c.arcs.push_back(arc);
-        }
+        for (int g = 0; g < 6; ++g)
+            c.addRing(g, 4);
         for (int g = 0; g < 4; ++g)
             c.arcs.emplace_back(4 * g + 1, 4 * ((g + 1) % 4));
         c.arcs.emplace_back(2, 16);
@@ -230,12 +228,8 @@ TEST(GRCLayoutTest, ClustersStandOnTheirOwnCirclesApart)
         // whose circles are wider than the arcs they get on the ring of main
         // sites.
         Case c{"separate rings", {}, {}, true};
-        for (int g = 0; g < 8; ++g) {
-            for (int i = 0; i < 16; ++i)
-                c.groups.push_back(g + 1);
-            for (auto arc : cycle(16, 16 * g))
-                c.arcs.push_back(arc);
-        }
+        for (int g = 0; g < 8; ++g)
+            c.addRing(g, 16);
         cases.push_back(c);
     }
     Recording recording;

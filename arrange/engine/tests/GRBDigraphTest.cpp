@@ -1,3 +1,4 @@
+#include "GRTestGraphs.h"
 #include "GraphTestSupport.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -32,9 +33,7 @@ TEST(GRBDigraph, ASelfLoopIsAnInEdgeAndAnOutEdgeOfItsNode)
 TEST(GRBDigraph, ListsKeepInsertionOrderAcrossRemovals)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
-    GRNode* c = digraph.addNode();
+    auto [a, b, c] = addNodes<3>(digraph);
     digraph.removeNode(b);
     digraph.insertNode(b);
     EXPECT_EQ(objectsOf(digraph.pNodeDList()), listOf(a, c, b));
@@ -47,9 +46,7 @@ TEST(GRBDigraph, ARemovedNodeTakesItsEdgesIntoAnotherDigraph)
 {
     GRDigraph first(nullptr, 0);
     GRDigraph second(nullptr, 0);
-    GRNode* a = first.addNode();
-    GRNode* b = first.addNode();
-    GRNode* c = first.addNode();
+    auto [a, b, c] = addNodes<3>(first);
     GREdge* ab = first.addEdge(a, b);
     GREdge* bc = first.addEdge(b, c);
 
@@ -92,8 +89,7 @@ TEST(GRBDigraph, ANodeHeldByADigraphIsNotInsertedTwice)
 TEST(GRBDigraph, DiscardingANodeWithASelfLoopLeavesNoDisconnectedEdge)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
+    auto [a, b] = addNodes<2>(digraph);
     digraph.addEdge(a, a);
     digraph.addEdge(a, b);
     digraph.discardNode(a);
@@ -114,8 +110,7 @@ TEST(GRBDigraph, AnEdgeThatOnlyRemembersADeletedNodeForgetsIt)
 {
     GRDigraph first(nullptr, 0);
     GRDigraph second(nullptr, 0);
-    GRNode* a = first.addNode();
-    GRNode* b = first.addNode();
+    auto [a, b] = addNodes<2>(first);
     GREdge* ab = first.addEdge(a, b);
     first.removeNode(b);
     second.insertNode(b);
@@ -154,9 +149,7 @@ TEST(GRBDigraph, HighestDegreeNodeIsTheFirstOfEquals)
 {
     GRDigraph digraph(nullptr, 0);
     EXPECT_EQ(digraph.pHighestDegreeNode(), nullptr);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
-    GRNode* c = digraph.addNode();
+    auto [a, b, c] = addNodes<3>(digraph);
     EXPECT_EQ(digraph.pHighestDegreeNode(), a);
     digraph.addEdge(b, c);
     EXPECT_EQ(digraph.pHighestDegreeNode(), b);
@@ -169,9 +162,7 @@ TEST(GRBDigraph, HighestDegreeNodeIsTheFirstOfEquals)
 TEST(GRBDigraph, ReversingByTheNodeOrderPointsEdgesForward)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
-    GRNode* c = digraph.addNode();
+    auto [a, b, c] = addNodes<3>(digraph);
     GREdge* ca = digraph.addEdge(c, a);
     GREdge* ba = digraph.addEdge(b, a);
     GREdge* bc = digraph.addEdge(b, c);
@@ -193,8 +184,7 @@ TEST(GRBDigraph, ReversingByTheNodeOrderPointsEdgesForward)
 TEST(GRBDigraph, ExistingEdgesAreFoundThroughTheOutEdges)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* first = digraph.addEdge(a, b);
     GREdge* second = digraph.addEdge(a, b);
     EXPECT_TRUE(digraph.edgeExists(a, b));
@@ -210,8 +200,7 @@ TEST(GRBDigraph, ADeepCopyKeepsAHangingEdgeDisconnectedAndRemembering)
 {
     GRDigraph first(nullptr, 0);
     GRDigraph second(nullptr, 0);
-    GRNode* a = first.addNode();
-    GRNode* b = first.addNode();
+    auto [a, b] = addNodes<2>(first);
     first.addEdge(a, b);
     first.removeNode(b);
     second.insertNode(b);

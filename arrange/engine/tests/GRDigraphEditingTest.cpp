@@ -32,14 +32,22 @@ TEST(GRDigraphEditing, CopyTakesOnlyNamedEdgesBetweenSelectedNodes)
         EXPECT_EQ(node->pIUserField(), nullptr);
 }
 
-TEST(GRDigraphEditing, CutEdgeToAnUnselectedNodeReattachesOnPasteBack)
-{
-    auto graph = makeGraph("ab", "ab");
+// a to b, with a alone cut into the clip: the edge leaves with it, hanging.
+struct CutOneEnd : testing::Test {
+    std::unique_ptr<TestGraph> graph = makeGraph("ab", "ab");
     GRDigraph* digraph = graph->digraph.get();
-    GRDigraph clip(nullptr, 0);
-    GRDList nodes = listOf({(*graph)['a']});
-    GRDList edges;
-    digraph->cut(&nodes, &edges, &clip);
+    GRDigraph clip{nullptr, 0};
+
+    CutOneEnd()
+    {
+        GRDList nodes = listOf({(*graph)['a']});
+        GRDList edges;
+        digraph->cut(&nodes, &edges, &clip);
+    }
+};
+
+TEST_F(CutOneEnd, CutEdgeToAnUnselectedNodeReattachesOnPasteBack)
+{
     EXPECT_EQ(digraph->numberOfNodes(), 1);
     EXPECT_EQ(digraph->numberOfEdges(), 0);
     EXPECT_EQ(clip.numberOfNodes(), 1);
@@ -65,14 +73,8 @@ TEST(GRDigraphEditing, CutEdgeToAnUnselectedNodeReattachesOnPasteBack)
     EXPECT_EQ(clip.numberOfEdges(), 0);
 }
 
-TEST(GRDigraphEditing, PasteAfterTheRememberedNodeWasDeleted)
+TEST_F(CutOneEnd, PasteAfterTheRememberedNodeWasDeleted)
 {
-    auto graph = makeGraph("ab", "ab");
-    GRDigraph* digraph = graph->digraph.get();
-    GRDigraph clip(nullptr, 0);
-    GRDList nodes = listOf({(*graph)['a']});
-    GRDList edges;
-    digraph->cut(&nodes, &edges, &clip);
     digraph->discardNode((*graph)['b']);
     digraph->paste(&clip, 0, 0, nullptr, nullptr);
     EXPECT_EQ(digraph->numberOfNodes(), 1);

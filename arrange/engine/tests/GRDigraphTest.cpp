@@ -1,5 +1,6 @@
 #include "gr/GRDigraph.h"
 
+#include "GRTestGraphs.h"
 #include "GraphTestSupport.h"
 #include "LineStyle.h"
 #include "gr/GREdge.h"
@@ -34,8 +35,7 @@ TEST(GRDigraph, TheCurrentStylesViewLaysTheDigraphOut)
 {
     LineStyleInstalled line(0);
     GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
+    auto [a, b] = addNodes<2>(digraph);
     digraph.addEdge(a, b);
     EXPECT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(b->x(), 80);
@@ -67,8 +67,7 @@ TEST(GRDigraph, ADigraphWithoutAStyleLaysNothingOutAndStaysUsable)
     EXPECT_EQ(digraph->layout(), -1);
     EXPECT_EQ(digraph->pTailor(), nullptr);
     EXPECT_EQ(digraph->pStyleDigraph(), nullptr);
-    GRNode* a = digraph->addNode();
-    GRNode* b = digraph->addNode();
+    auto [a, b] = addNodes<2>(*digraph);
     b->moveTo(100, 0);
     GREdge* edge = digraph->addEdge(a, b);
     EXPECT_EQ(edge->pStyleEdge(), nullptr);

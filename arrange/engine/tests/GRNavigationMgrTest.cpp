@@ -64,12 +64,17 @@ TEST(GRNavigationMgr, HoldsADigraphOnceAndRefusesItsOwn)
     EXPECT_EQ(digraph->pNavigationMgr(), &manager);
 }
 
-TEST(GRNavigationMgr, ARemovedDigraphLosesItsRelationshipsAndItsManager)
-{
+// Two digraphs under one manager and a node of the outer one, free to
+// navigate to the inner one.
+struct OuterAndInner : testing::Test {
     GRNavigationMgr manager;
     GRDigraph* outer = manager.addDigraph();
     GRDigraph* inner = manager.addDigraph();
     GRNode* node = outer->addNode();
+};
+
+TEST_F(OuterAndInner, ARemovedDigraphLosesItsRelationshipsAndItsManager)
+{
     ASSERT_EQ(manager.addNavigationRelationship(node, inner), &manager);
 
     EXPECT_EQ(manager.removeDigraph(inner), inner);
@@ -85,12 +90,8 @@ TEST(GRNavigationMgr, ARemovedDigraphLosesItsRelationshipsAndItsManager)
     EXPECT_EQ(manager.pDigraphDList()->itemsInDList(), 1);
 }
 
-TEST(GRNavigationMgr, ARelationshipExistsOnceAndNeverToTheViewsOwnDigraph)
+TEST_F(OuterAndInner, ARelationshipExistsOnceAndNeverToTheViewsOwnDigraph)
 {
-    GRNavigationMgr manager;
-    GRDigraph* outer = manager.addDigraph();
-    GRDigraph* inner = manager.addDigraph();
-    GRNode* node = outer->addNode();
     GREdge* edge = outer->addEdge(node, outer->addNode());
 
     EXPECT_EQ(manager.addNavigationRelationship(node, inner), &manager);
@@ -114,12 +115,8 @@ TEST(GRNavigationMgr, ARelationshipExistsOnceAndNeverToTheViewsOwnDigraph)
     EXPECT_EQ(recalculation->pExistingEdge(outerNode, innerNode)->pToNode(), innerNode);
 }
 
-TEST(GRNavigationMgr, DiscardingTheOnlyRelationshipRemovesTheNavigationNodes)
+TEST_F(OuterAndInner, DiscardingTheOnlyRelationshipRemovesTheNavigationNodes)
 {
-    GRNavigationMgr manager;
-    GRDigraph* outer = manager.addDigraph();
-    GRDigraph* inner = manager.addDigraph();
-    GRNode* node = outer->addNode();
     manager.addNavigationRelationship(node, inner);
 
     EXPECT_EQ(manager.discardNavigationRelationship(node, inner), &manager);
@@ -131,12 +128,8 @@ TEST(GRNavigationMgr, DiscardingTheOnlyRelationshipRemovesTheNavigationNodes)
     EXPECT_EQ(manager.discardNavigationRelationship(node, inner), nullptr);
 }
 
-TEST(GRNavigationMgr, InsertingANodeIntoTheDigraphItNavigatesToDropsTheRelationship)
+TEST_F(OuterAndInner, InsertingANodeIntoTheDigraphItNavigatesToDropsTheRelationship)
 {
-    GRNavigationMgr manager;
-    GRDigraph* outer = manager.addDigraph();
-    GRDigraph* inner = manager.addDigraph();
-    GRNode* node = outer->addNode();
     manager.addNavigationRelationship(node, inner);
     outer->removeNode(node);
     EXPECT_EQ(manager.pRecalculationDigraph()->numberOfEdges(), 0);

@@ -1,5 +1,6 @@
 #include "gr/GRNode.h"
 
+#include "GRTestGraphs.h"
 #include "GraphTestSupport.h"
 #include "LineStyle.h"
 #include "gr/GRDigraph.h"
@@ -90,13 +91,18 @@ TEST(GRNode, RestoringTheOriginalSizeOutsideARunForgetsIt)
     EXPECT_EQ(digraph.updateOriginalsOnResize(), 0);
 }
 
-TEST(GRNode, MovingKeepsTheEdgeEndsOnTheBorders)
-{
-    GRDigraph digraph(nullptr, 0);
+// a at the origin, b at (100, 0), one edge a to b.
+struct NodePair : testing::Test {
+    GRDigraph digraph{nullptr, 0};
     GRNode* a = digraph.addNode();
     GRNode* b = digraph.addNode();
     GREdge* edge = digraph.addEdge(a, b);
-    b->moveTo(100, 0);
+
+    NodePair() { b->moveTo(100, 0); }
+};
+
+TEST_F(NodePair, MovingKeepsTheEdgeEndsOnTheBorders)
+{
     EXPECT_EQ(edge->pFromPad()->x(), 20);
     EXPECT_EQ(edge->pToPad()->x(), 80);
     a->moveTo(0, 100);
@@ -104,13 +110,8 @@ TEST(GRNode, MovingKeepsTheEdgeEndsOnTheBorders)
     EXPECT_EQ(*edge->pToPad()->pPoint(), GRPoint(80, 20));
 }
 
-TEST(GRNode, ANodeThatDisablesClippingLeavesThePadsAlone)
+TEST_F(NodePair, ANodeThatDisablesClippingLeavesThePadsAlone)
 {
-    GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
-    GREdge* edge = digraph.addEdge(a, b);
-    b->moveTo(100, 0);
     a->disableClipping(1);
     a->moveTo(0, 50);
     EXPECT_EQ(*edge->pFromPad()->pPoint(), GRPoint(20, 0));
@@ -130,8 +131,7 @@ TEST(GRNode, SimplePadMovesShiftBothPadsOfASelfLoop)
 TEST(GRNode, ClippingUses64BitProducts)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* a = digraph.addNode();
-    GRNode* b = digraph.addNode();
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* edge = digraph.addEdge(a, b);
     b->moveTo(2000000000, 1000000000);
     EXPECT_EQ(*edge->pFromPad()->pPoint(), GRPoint(20, 10));
@@ -140,9 +140,7 @@ TEST(GRNode, ClippingUses64BitProducts)
 TEST(GRNode, UntraversedIncomingEdgesAreReversedAndDanglingOnesMarked)
 {
     GRDigraph first(nullptr, 0);
-    GRNode* a = first.addNode();
-    GRNode* n = first.addNode();
-    GRNode* c = first.addNode();
+    auto [a, n, c] = addNodes<3>(first);
     GREdge* plain = first.addEdge(a, n);
     GREdge* done = first.addEdge(c, n);
     done->traversed(1);
@@ -200,8 +198,7 @@ TEST(GRNode, StackedTraversalRecordsGoAndGiveBackTheField)
 TEST(GRNode, ADiscardedDependentLeavesItsDigraphOrGoesAlone)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* held = digraph.addNode();
-    GRNode* removed = digraph.addNode();
+    auto [held, removed] = addNodes<2>(digraph);
     digraph.addEdge(held, removed);
     digraph.addEdge(removed, removed);
     digraph.removeNode(removed);

@@ -1,5 +1,6 @@
 #include "gr/GRPathDigraph.h"
 
+#include "GRTestGraphs.h"
 #include "GraphTestSupport.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -66,8 +67,7 @@ TEST_F(PathTest, SegmentsThatDoNotFitTheChainAreRefused)
     buildChain();
     EXPECT_EQ(path->addEdge(first, second), nullptr);
     GRDigraph other(nullptr, 0);
-    GRNode* c = other.addNode();
-    GRNode* d = other.addNode();
+    auto [c, d] = addNodes<2>(other);
     EXPECT_EQ(path->addEdge(c, d), nullptr);
     EXPECT_EQ(path->pEdgeDList()->itemsInDList(), 3);
     EXPECT_EQ(first->outDegree(), 1);

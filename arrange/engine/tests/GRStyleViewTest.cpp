@@ -1,3 +1,4 @@
+#include "GRTestGraphs.h"
 #include "GraphTestSupport.h"
 #include "LineStyle.h"
 #include "gr/GRConstraint.h"
@@ -82,8 +83,7 @@ TEST(GRSharedDigraph, AssignmentCopiesStyleViewsButNotListsOrTheDummy)
 TEST(GRStyleBDigraph, RotationTurnsNodesAboutAPoint)
 {
     GRDigraph digraph(nullptr, 0);
-    GRNode* pivot = digraph.addNode();
-    GRNode* node = digraph.addNode();
+    auto [pivot, node] = addNodes<2>(digraph);
     node->moveTo(10, 0);
     digraph.pStyleDigraph()->rotateAboutXY(std::numbers::pi / 2, 0, 0);
     EXPECT_EQ(pivot->pRect()->x(), 0);

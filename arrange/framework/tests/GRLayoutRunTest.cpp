@@ -223,10 +223,7 @@ TEST_F(LayoutRun, EmptyDigraphEndsWithTheDefaultBounds)
 
 TEST_F(LayoutRun, LeavesNodesAndEdgesInTheCallersOrder)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
-    GRNode* c = addNode(digraph);
-    GRNode* loose = addNode(digraph);
+    auto [a, b, c, loose] = addNodes<4>(digraph);
     GREdge* loop = digraph->addEdge(b, b);
     GREdge* ab = digraph->addEdge(a, b);
     GREdge* cb = digraph->addEdge(c, b);
@@ -263,9 +260,7 @@ TEST(LayoutRunRestore, RestoresTheSavedOrderByIdentity)
     OwnedDigraph digraph;
     digraph->pExpert()->detectConnectedGraphs(0);
     digraph->pExpert()->detectDisconnectedNodes(0);
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
-    GRNode* c = addNode(digraph);
+    auto [a, b, c] = addNodes<3>(digraph);
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(SwappingDigraph::removed, a);
     EXPECT_THAT(objects<GRNode>(digraph->pNodeDList()), testing::ElementsAre(b, c, SwappingDigraph::added));
@@ -274,8 +269,7 @@ TEST(LayoutRunRestore, RestoresTheSavedOrderByIdentity)
 
 TEST_F(LayoutRun, RotatesAboutTheCentreOfTheBounds)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     digraph->pExpert()->rotationAngle(std::acos(-1.0));
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     // On the line a is at 20 and b at 80; half a turn about 50 swaps them.

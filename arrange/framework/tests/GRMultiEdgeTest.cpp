@@ -42,8 +42,7 @@ protected:
 
 TEST_F(MultiEdges, GroupsAsManyAsFitAndSpreadsTheRestOverTheRepresentatives)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     const std::vector<GREdge*> e = parallel(a, b, 5);
     ASSERT_EQ(view()->slotsAvailable(e[0]), 4);
 
@@ -59,8 +58,7 @@ TEST_F(MultiEdges, GroupsAsManyAsFitAndSpreadsTheRestOverTheRepresentatives)
 
 TEST_F(MultiEdges, ARunPutsEveryParallelEdgeBackWithItsOwnRoute)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     const std::vector<GREdge*> e = parallel(a, b, 5);
     SpacedLine::edgesWhilePositioning = -1;
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
@@ -79,8 +77,7 @@ TEST_F(MultiEdges, ARunPutsEveryParallelEdgeBackWithItsOwnRoute)
 
 TEST_F(MultiEdges, WithoutDetectionParallelEdgesStaySeparate)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     parallel(a, b, 3);
     digraph->pExpert()->detectMultiEdges(0);
     view()->preprocessMultiEdges();
@@ -118,8 +115,7 @@ TEST_F(MultiEdges, UndirectedGroupingCountsEveryEdgeOnce)
 
 TEST_F(MultiEdges, SideBySideNodesSpreadVertically)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* edge = digraph->addEdge(a, b);
     a->moveTo(0, 0);
     b->moveTo(100, 0);
@@ -140,9 +136,7 @@ TEST_F(MultiEdges, SideBySideNodesSpreadVertically)
 
 TEST_F(MultiEdges, TwoCyclesGetBentPathsUnlessUndirected)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
-    GRNode* c = addNode(digraph);
+    auto [a, b, c] = addNodes<3>(digraph);
     GREdge* ab = digraph->addEdge(a, b);
     GREdge* ba = digraph->addEdge(b, a);
     GREdge* bc = digraph->addEdge(b, c);
@@ -160,8 +154,7 @@ TEST_F(MultiEdges, TwoCyclesGetBentPathsUnlessUndirected)
 
 TEST_F(MultiEdges, ARunWithATwoCycleEndsConnected)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* ab = digraph->addEdge(a, b);
     GREdge* ba = digraph->addEdge(b, a);
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
@@ -175,8 +168,7 @@ TEST_F(MultiEdges, ARunWithATwoCycleEndsConnected)
 
 TEST_F(MultiEdges, SelfLoopsAreOutOfTheWayAndComeBackInPlace)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* loop = digraph->addEdge(a, a);
     GREdge* ab = digraph->addEdge(a, b);
     GREdge* second = digraph->addEdge(b, b);

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -77,6 +78,11 @@ protected:
         TreeLine::grown.clear();
     }
     GRStyleDigraph* view() { return static_cast<GRStyleDigraph*>(digraph->pStyleDigraph()); }
+    void addEdges(std::initializer_list<std::pair<GRNode*, GRNode*>> ends)
+    {
+        for (auto [from, to] : ends)
+            digraph->addEdge(from, to);
+    }
     void expectNoOverlap()
     {
         const std::vector<GRNode*> nodes = objects<GRNode>(digraph->pNodeDList());
@@ -98,11 +104,7 @@ TEST_F(PiecesAndTrees, PiecesAreLaidOutOneByOneAndTiledWithoutOverlap)
     GRNode* d = addNode(digraph);
     GRNode* e = addNode(digraph);
     std::vector<GRNode*> loose{addNode(digraph), addNode(digraph, 20, 20), addNode(digraph)};
-    digraph->addEdge(a, b);
-    digraph->addEdge(b, a);
-    digraph->addEdge(c, d);
-    digraph->addEdge(d, e);
-    digraph->addEdge(e, c);
+    addEdges({{a, b}, {b, a}, {c, d}, {d, e}, {e, c}});
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(digraph->numberOfNodes(), 8);
     EXPECT_EQ(digraph->numberOfEdges(), 5);
@@ -114,10 +116,8 @@ TEST_F(PiecesAndTrees, PiecesAreLaidOutOneByOneAndTiledWithoutOverlap)
 
 TEST_F(PiecesAndTrees, AConnectedDigraphIsOnePiece)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
-    digraph->addEdge(a, b);
-    digraph->addEdge(b, a);
+    auto [a, b] = addNodes<2>(digraph);
+    addEdges({{a, b}, {b, a}});
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(a->x(), 20);
     EXPECT_EQ(b->x(), 80);
@@ -125,12 +125,8 @@ TEST_F(PiecesAndTrees, AConnectedDigraphIsOnePiece)
 
 TEST_F(PiecesAndTrees, LooseNodesAreTakenOutUnlessConstrained)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
-    GRNode* pinned = addNode(digraph);
-    GRNode* free = addNode(digraph);
-    digraph->addEdge(a, b);
-    digraph->addEdge(b, a);
+    auto [a, b, pinned, free] = addNodes<4>(digraph);
+    addEdges({{a, b}, {b, a}});
     pinned->pStyleNode()->pConstraint()->setConstrained(1);
     digraph->pExpert()->detectConnectedGraphs(0);
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
@@ -141,18 +137,10 @@ TEST_F(PiecesAndTrees, LooseNodesAreTakenOutUnlessConstrained)
 
 TEST_F(PiecesAndTrees, TreesAreTakenOutAndPutBackBesideTheirGateway)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
-    GRNode* c = addNode(digraph);
-    GRNode* t1 = addNode(digraph);
-    GRNode* t2 = addNode(digraph);
-    GRNode* t3 = addNode(digraph);
-    digraph->addEdge(a, b);
-    digraph->addEdge(b, c);
-    digraph->addEdge(c, a);
+    auto [a, b, c, t1, t2, t3] = addNodes<6>(digraph);
+    addEdges({{a, b}, {b, c}, {c, a}});
     GREdge* hang = digraph->addEdge(a, t1);
-    digraph->addEdge(t1, t2);
-    digraph->addEdge(t1, t3);
+    addEdges({{t1, t2}, {t1, t3}});
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(TreeLine::nodesWhilePositioning, 3);
     EXPECT_EQ(digraph->numberOfNodes(), 6);
@@ -171,13 +159,8 @@ TEST_F(PiecesAndTrees, TreesAreTakenOutAndPutBackBesideTheirGateway)
 
 TEST_F(PiecesAndTrees, APathShrinksToOneNodeAndACycleKeepsAll)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
-    GRNode* c = addNode(digraph);
-    GRNode* d = addNode(digraph);
-    digraph->addEdge(a, b);
-    digraph->addEdge(b, c);
-    digraph->addEdge(c, d);
+    auto [a, b, c, d] = addNodes<4>(digraph);
+    addEdges({{a, b}, {b, c}, {c, d}});
     view()->reduceTrees();
     EXPECT_EQ(digraph->numberOfNodes(), 1);
     view()->expandTrees();
@@ -192,8 +175,7 @@ TEST_F(PiecesAndTrees, APathShrinksToOneNodeAndACycleKeepsAll)
 
 TEST_F(PiecesAndTrees, WithoutTreeDetectionNothingIsCut)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     digraph->addEdge(a, b);
     digraph->pExpert()->detectTrees(0);
     view()->reduceTrees();

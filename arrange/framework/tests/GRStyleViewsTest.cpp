@@ -40,8 +40,7 @@ TEST_F(Finishing, EdgeEndsAreClippedAtTheNodeBorders)
 
 TEST_F(Finishing, WithoutGeneratedPathsEveryEdgeHasOneStraightSegment)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* edge = digraph->addEdge(a, b);
     digraph->pExpert()->generatePaths(0);
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
@@ -56,8 +55,7 @@ TEST_F(Finishing, WithoutGeneratedPathsEveryEdgeHasOneStraightSegment)
 
 TEST_F(Finishing, TheGenericPathNeverCuts)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* edge = digraph->addEdge(a, b);
     GRPathDigraph* path = view()->pathForEdge(edge, 0);
     ASSERT_NE(path, nullptr);
@@ -71,9 +69,7 @@ TEST_F(Finishing, TheGenericPathNeverCuts)
 
 TEST_F(Finishing, NodesAreDrawnTopDownThenLeftToRight)
 {
-    GRNode* low = addNode(digraph);
-    GRNode* right = addNode(digraph);
-    GRNode* left = addNode(digraph);
+    auto [low, right, left] = addNodes<3>(digraph);
     low->moveTo(0, -50);
     right->moveTo(100, 50);
     left->moveTo(-100, 50);
@@ -87,8 +83,7 @@ TEST_F(Finishing, NodesAreDrawnTopDownThenLeftToRight)
 
 TEST_F(Finishing, WithoutDrawingListsNoneIsBuilt)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     digraph->addEdge(a, b);
     digraph->pTailor()->generateDrawingLists(0);
     ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
@@ -99,8 +94,7 @@ TEST_F(Finishing, WithoutDrawingListsNoneIsBuilt)
 
 TEST_F(Finishing, APadInsideItsNodeStaysDuringARun)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     GREdge* edge = digraph->addEdge(a, b);
     a->moveTo(0, 0);
     b->moveTo(200, 0);
@@ -118,9 +112,7 @@ TEST_F(Finishing, APadInsideItsNodeStaysDuringARun)
 
 TEST_F(Finishing, StyleNodeRestoresItsEdgesByIdentity)
 {
-    GRNode* hub = addNode(digraph);
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [hub, a, b] = addNodes<3>(digraph);
     GREdge* first = digraph->addEdge(hub, a);
     GREdge* second = digraph->addEdge(hub, b);
     GRStyleNode* node = hub->pStyleNode();
@@ -150,8 +142,7 @@ int CountedBin::destroyed = 0;
 
 TEST_F(Finishing, ANodeDeletedDuringARunTakesItsBinPackManagersAlong)
 {
-    GRNode* a = addNode(digraph);
-    GRNode* b = addNode(digraph);
+    auto [a, b] = addNodes<2>(digraph);
     digraph->addEdge(a, b);
     view()->newBinPackManagers();
     GRStyleNode* node = a->pStyleNode();

@@ -5,6 +5,8 @@
 #include "gr/GRStyleRegistry.h"
 #include "gr/framework/GRStyleDigraph.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,15 @@ inline GRNode* addNode(GRDigraph* digraph, long width = 40, long height = 40)
     GRNode* node = digraph->addNode();
     node->resize(width, height);
     return node;
+}
+
+// Nodes of the default size, added in this order.
+template <std::size_t N> std::array<GRNode*, N> addNodes(GRDigraph* digraph)
+{
+    std::array<GRNode*, N> nodes{};
+    for (GRNode*& node : nodes)
+        node = addNode(digraph);
+    return nodes;
 }
 
 template <class T> std::vector<T*> objects(GRDList* list)

@@ -21,6 +21,15 @@ GRColumn* columnOf(GRDListOb* cell)
     return static_cast<GRColumn*>(lineOf(cell));
 }
 
+// The line before or after a row or column, of the same kind.
+template <class Line>
+Line* besideOf(Line* line, GRDListOb* (GRDListOb::*step)() const)
+{
+    if (!line || !line->pBinTreeOb())
+        return nullptr;
+    return static_cast<Line*>(lineOf((line->pBinTreeOb()->*step)()));
+}
+
 } // namespace
 
 GRGrid::GRGrid(GRDigraph* digraph)
@@ -151,12 +160,12 @@ GRRow* GRGrid::pLastRow() const
 
 GRRow* GRGrid::pPrevRow(GRRow* row) const
 {
-    return row && row->pBinTreeOb() ? rowOf(row->pBinTreeOb()->pPrevDListOb()) : nullptr;
+    return besideOf(row, &GRDListOb::pPrevDListOb);
 }
 
 GRRow* GRGrid::pNextRow(GRRow* row) const
 {
-    return row && row->pBinTreeOb() ? rowOf(row->pBinTreeOb()->pNextDListOb()) : nullptr;
+    return besideOf(row, &GRDListOb::pNextDListOb);
 }
 
 GRColumn* GRGrid::pFirstColumn() const
@@ -171,12 +180,12 @@ GRColumn* GRGrid::pLastColumn() const
 
 GRColumn* GRGrid::pPrevColumn(GRColumn* column) const
 {
-    return column && column->pBinTreeOb() ? columnOf(column->pBinTreeOb()->pPrevDListOb()) : nullptr;
+    return besideOf(column, &GRDListOb::pPrevDListOb);
 }
 
 GRColumn* GRGrid::pNextColumn(GRColumn* column) const
 {
-    return column && column->pBinTreeOb() ? columnOf(column->pBinTreeOb()->pNextDListOb()) : nullptr;
+    return besideOf(column, &GRDListOb::pNextDListOb);
 }
 
 int GRGrid::compareLines(GRGridLine* a, GRGridLine* b)

@@ -47,10 +47,14 @@ struct Columns {
     std::vector<GRGridSegment*> markers;
 };
 
-TEST(GRGridTest, LinesAreAddedAtTheEndsOrBesideAGivenLine)
+// A fresh grid over a digraph of its own.
+struct GRGridTest : testing::Test {
+    GRDigraph digraph{nullptr, 3};
+    GRGrid grid{&digraph};
+};
+
+TEST_F(GRGridTest, LinesAreAddedAtTheEndsOrBesideAGivenLine)
 {
-    GRDigraph digraph(nullptr, 3);
-    GRGrid grid(&digraph);
     GRRow* first = grid.addRowAfter(nullptr, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(grid.pLastRow(), first);
@@ -75,10 +79,8 @@ TEST(GRGridTest, LinesAreAddedAtTheEndsOrBesideAGivenLine)
 
 // Lines added again and again at one place use up the room between their
 // neighbours' order labels; comparisons still follow the list.
-TEST(GRGridTest, LinesCompareInListOrderAfterManyInsertionsAtOnePlace)
+TEST_F(GRGridTest, LinesCompareInListOrderAfterManyInsertionsAtOnePlace)
 {
-    GRDigraph digraph(nullptr, 3);
-    GRGrid grid(&digraph);
     GRRow* low = grid.addRowAfter(nullptr, 0);
     GRRow* high = grid.addRowAfter(low, 0);
     GRRow* late = low;
@@ -96,10 +98,8 @@ TEST(GRGridTest, LinesCompareInListOrderAfterManyInsertionsAtOnePlace)
     EXPECT_EQ(grid.compareLines(low, low), 0);
 }
 
-TEST(GRGridTest, DividerRowsNumberTheSlotsFromTheBottom)
+TEST_F(GRGridTest, DividerRowsNumberTheSlotsFromTheBottom)
 {
-    GRDigraph digraph(nullptr, 3);
-    GRGrid grid(&digraph);
     auto* base = static_cast<GRDividerRow*>(grid.addRowBefore(nullptr, 1));
     EXPECT_EQ(base->dividerSlotNumber(), 0);
     GRRow* firstRow = grid.addRowAfter(base, 0);
@@ -122,10 +122,8 @@ TEST(GRGridTest, DividerRowsNumberTheSlotsFromTheBottom)
     EXPECT_FALSE(lowRow->isDividerRow());
 }
 
-TEST(GRGridTest, RemovingEmptyRowsDropsEveryDividerAndLaterSlotsStartAtZero)
+TEST_F(GRGridTest, RemovingEmptyRowsDropsEveryDividerAndLaterSlotsStartAtZero)
 {
-    GRDigraph digraph(nullptr, 3);
-    GRGrid grid(&digraph);
     Columns columns(grid, 2);
     GRRow* base = grid.addRowBefore(nullptr, 1);
     GRRow* used = grid.addRowAfter(base, 0);
@@ -143,10 +141,8 @@ TEST(GRGridTest, RemovingEmptyRowsDropsEveryDividerAndLaterSlotsStartAtZero)
     EXPECT_EQ(later->slotNumber(), 0);
 }
 
-TEST(GRGridTest, TouchingSegmentsConflictOnlyWhenTouchingCounts)
+TEST_F(GRGridTest, TouchingSegmentsConflictOnlyWhenTouchingCounts)
 {
-    GRDigraph digraph(nullptr, 3);
-    GRGrid grid(&digraph);
     Columns columns(grid, 4);
     GRRow* row = grid.addRowAfter(nullptr, 0);
     GRGridSegment* left = columns.span(row, 0, 1);
@@ -178,10 +174,8 @@ TEST(GRGridTest, TouchingSegmentsConflictOnlyWhenTouchingCounts)
     backwards.pGridLine(nullptr);
 }
 
-TEST(GRGridTest, DividerRowsRefuseSegmentsAndBoundTheSearches)
+TEST_F(GRGridTest, DividerRowsRefuseSegmentsAndBoundTheSearches)
 {
-    GRDigraph digraph(nullptr, 3);
-    GRGrid grid(&digraph);
     Columns columns(grid, 3);
     GRRow* base = grid.addRowBefore(nullptr, 1);
     GRRow* low = grid.addRowAfter(base, 0);
@@ -208,10 +202,8 @@ TEST(GRGridTest, DividerRowsRefuseSegmentsAndBoundTheSearches)
     EXPECT_EQ(low->pSegmentDList()->itemsInDList(), 1);
 }
 
-TEST(GRGridTest, ADeletedSegmentLeavesItsLine)
+TEST_F(GRGridTest, ADeletedSegmentLeavesItsLine)
 {
-    GRDigraph digraph(nullptr, 3);
-    GRGrid grid(&digraph);
     Columns columns(grid, 2);
     GRRow* row = grid.addRowAfter(nullptr, 0);
     GRGridSegment* segment = columns.span(row, 0, 1);
