@@ -96,13 +96,24 @@ TEST(GRModelFile, WrittenAndReadBackGivesTheSameDigraphAndTheSameBytes)
     EXPECT_EQ(readWhole(second), readWhole(first));
 }
 
-TEST(GRModelFile, TheNodeBordersSettingIsReadButNeverWritten)
-{
+// A digraph written into a fresh directory, and the text of its file.
+struct WrittenFile : testing::Test {
+    void write(GRDigraph* digraph, const char* file, int coordinates)
+    {
+        name = dir.file(file);
+        ASSERT_EQ(digraph->writeModelFile(name.c_str(), coordinates), GR_FILE_OK);
+        text = readWhole(name);
+    }
+
     TempDir dir;
+    std::string name;
+    std::string text;
+};
+
+TEST_F(WrittenFile, TheNodeBordersSettingIsReadButNeverWritten)
+{
     auto source = newDigraph();
-    const std::string name = dir.file("borders.mdl");
-    ASSERT_EQ(source->writeModelFile(name.c_str(), 1), GR_FILE_OK);
-    const std::string text = readWhole(name);
+    ASSERT_NO_FATAL_FAILURE(write(source.get(), "borders.mdl", 1));
     EXPECT_EQ(text.find("// showNodeBorders"), std::string::npos);
     const std::size_t from = text.find("// PostScript\n");
     const std::size_t to = text.find("// Digraph\n");
@@ -115,13 +126,10 @@ TEST(GRModelFile, TheNodeBordersSettingIsReadButNeverWritten)
     EXPECT_EQ(copy->pPSControl()->showNodeBorders(), 0);
 }
 
-TEST(GRModelFile, WithoutCoordinatesNoPositionsPadsOrPathsAreWritten)
+TEST_F(WrittenFile, WithoutCoordinatesNoPositionsPadsOrPathsAreWritten)
 {
-    TempDir dir;
     auto source = sampleDigraph();
-    const std::string name = dir.file("plain.mdl");
-    ASSERT_EQ(source->writeModelFile(name.c_str(), 0), GR_FILE_OK);
-    const std::string text = readWhole(name);
+    ASSERT_NO_FATAL_FAILURE(write(source.get(), "plain.mdl", 0));
     EXPECT_NE(text.find("// coordinates\nFALSE\n"), std::string::npos);
     EXPECT_EQ(text.find("// x\n"), std::string::npos);
     EXPECT_EQ(text.find("// fromPadX"), std::string::npos);
