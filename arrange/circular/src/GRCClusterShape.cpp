@@ -1,6 +1,7 @@
 // The sizes of a cluster's circle and the roles of its members.
 #include "GRCLists.h"
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -16,12 +17,6 @@
 namespace {
 
 constexpr double fullCircle = 6.28318531;
-
-template <class Action> void forEachNode(GRDList* list, Action action)
-{
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GRNode*>(cell->pObject()));
-}
 
 // The cluster a neighbour counts for: a node of the cluster graph stands for
 // its cluster, whose parent holds it.
@@ -66,8 +61,8 @@ private:
 void GRCGraph::calculateCNodeDiagonalLengthPlus()
 {
     const double factor = pCTailor()->nodeSpacingMultiplier();
-    forEachNode(
-        pDigraph()->pNodeDList(), [factor](GRNode* node) { pICNode(node)->diagonalLengthPlus(factor); });
+    for (GRNode* node : GRDListObjects<GRNode>(*pDigraph()->pNodeDList()))
+        pICNode(node)->diagonalLengthPlus(factor);
 }
 
 double GRCluster::calculateRadius()
@@ -75,12 +70,12 @@ double GRCluster::calculateRadius()
     GRNode* hub = isStar_ ? hub_ : nullptr;
     double sum = 0.0;
     double largest = 0.0;
-    forEachNode(&nodes_, [&](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         GRCNode* view = pICNode(node);
         if (node != hub)
             sum += view->diagonalLengthPlus();
         largest = std::max(largest, view->halfDiagonalLengthPlus());
-    });
+    }
     maxHalfDiagonal_ = largest;
     double r = sum / fullCircle;
     const double needed = hub ? pICNode(hub)->halfDiagonalLengthPlus() + largest : largest;
@@ -90,11 +85,11 @@ double GRCluster::calculateRadius()
         const double factor
             = (parentCGraph_ ? parentCGraph_->pCTailor()->nodeSpacingMultiplier() : 1.5) - 1.0 + k;
         sum = 0.0;
-        forEachNode(&nodes_, [&](GRNode* node) {
+        for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
             const double d = pICNode(node)->diagonalLengthPlus(factor);
             if (node != hub)
                 sum += d;
-        });
+        }
         r = sum / fullCircle;
     }
     return radius_ = r;
@@ -113,8 +108,7 @@ void GRCluster::checkIfStar()
     }
     if (!hub || pICNode(hub)->subSiteOutNode())
         return;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         if (node != hub && pICNode(node)->pInCEdgeDList()->itemsInDList() > 3)
             return;
     }
@@ -138,7 +132,7 @@ void GRCluster::calculateInAndOutNodes()
     }
     AppendOnce toOut(&outNodes_);
     AppendOnce toIn(&inNodes_);
-    forEachNode(&nodes_, [&](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         GRCNode* view = pICNode(node);
         bool out = false;
         for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e && !out; e = e->pNextDListOb()) {
@@ -146,24 +140,23 @@ void GRCluster::calculateInAndOutNodes()
             out = other && other != this && (other->isMainSite() || other == parentCluster_);
         }
         (out ? toOut : toIn)(node);
-    });
+    }
 }
 
 void GRCluster::calculateInAndOutCEdges()
 {
     AppendOnce toSubSiteOutNodes(&subSiteOutNodes_);
-    forEachNode(&nodes_, [&](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         GRCNode* view = pICNode(node);
         if (!parentCluster_) {
             view->pInCEdgeDList()->deleteAllFromDList();
             view->pInCEdgeDList()->copyDList(view->pCEdgeDList());
-            return;
+            continue;
         }
         AppendOnce toIn(view->pInCEdgeDList());
         AppendOnce toOut(view->pOutCEdgeDList());
         AppendOnce toSubSite(view->pSubSiteOutEdgeDList());
-        for (GRDListOb* e = view->pCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
-            auto* edge = static_cast<GREdge*>(e->pObject());
+        for (GREdge* edge : GRDListObjects<GREdge>(*view->pCEdgeDList())) {
             GRCluster* other = clusterSeenFrom(view->pOther(edge));
             if (other == this) {
                 toIn(edge);
@@ -175,7 +168,7 @@ void GRCluster::calculateInAndOutCEdges()
                 toOut(edge);
             }
         }
-    });
+    }
 }
 
 void GRCluster::dummyNodeInitialGuess()
@@ -194,8 +187,7 @@ void GRCluster::dummyNodeInitialGuess()
 void GRCGraph::dummyNodesForMainSiteDraft()
 {
     long total = 0;
-    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* site = static_cast<GRCluster*>(cell->pObject());
+    for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         site->dummyNodeInitialGuess();
         total += site->virtualNodes();
     }
@@ -208,8 +200,7 @@ void GRCGraph::dummyNodesForMainSiteFinal()
     // over an unchanged set ends the loop.
     for (bool changed = true; changed;) {
         changed = false;
-        for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* site = static_cast<GRCluster*>(cell->pObject());
+        for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
             const long out = site->pOutNodeDList()->itemsInDList();
             const long n = out + site->pInNodeDList()->itemsInDList();
             const long total = totalVirtualNodes_;
@@ -236,12 +227,11 @@ void GRCGraph::virtualClusterRadius()
         delete probe;
     }
     double sum = 0.0;
-    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* site = static_cast<GRCluster*>(cell->pObject());
+    for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         const long spare = site->virtualNodes() - site->pOutNodeDList()->itemsInDList();
         double arc = spare >= 1 ? static_cast<double>(spare) * unit : unit;
-        forEachNode(
-            site->pOutNodeDList(), [&arc](GRNode* node) { arc += pICNode(node)->diagonalLengthPlus(); });
+        for (GRNode* node : GRDListObjects<GRNode>(*site->pOutNodeDList()))
+            arc += pICNode(node)->diagonalLengthPlus();
         site->totalArcLengthForVirtualNodes(arc);
         sum += arc;
     }

@@ -70,9 +70,7 @@ void GRCGraph::createEdgeDLists()
 // Nodes that found a cluster leave the unclustered list.
 static void pruneClustered(GRDList* unclustered)
 {
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = unclustered->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*unclustered)) {
         if (clusterOf(static_cast<GRNode*>(cell->pObject())))
             delete unclustered->removeFromDList(cell);
     }
@@ -102,8 +100,7 @@ void GRCGraph::clusterByGroupID()
 GRNode* GRCGraph::findNodeHighestEdgeDegree(GRDList* nodes)
 {
     GRNode* best = nullptr;
-    for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*nodes)) {
         if (!best || node->degree() > best->degree())
             best = node;
     }
@@ -230,10 +227,10 @@ GRCluster* GRCGraph::findSmallestAvailableNeighboringCluster(GRCluster* cluster)
 {
     GRCluster* best = nullptr;
     long bound = pDigraph()->pNodeDList()->itemsInDList();
-    for (GRDListOb* m = cluster->pNodeDList()->pFirstDListOb(); m; m = m->pNextDListOb()) {
-        GRCNode* view = pICNode(static_cast<GRNode*>(m->pObject()));
-        for (GRDListOb* cell = view->pCEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            GRCluster* other = clusterOf(view->pOther(static_cast<GREdge*>(cell->pObject())));
+    for (GRNode* node : GRDListObjects<GRNode>(*cluster->pNodeDList())) {
+        GRCNode* view = pICNode(node);
+        for (GREdge* edge : GRDListObjects<GREdge>(*view->pCEdgeDList())) {
+            GRCluster* other = clusterOf(view->pOther(edge));
             if (other && other != cluster && !other->fixed() && other->numberOfNodes() < bound) {
                 best = other;
                 bound = other->numberOfNodes();
@@ -417,8 +414,8 @@ void GRCGraph::splitBiggerClusters()
     core->markAllEdgesUnTraversed();
     std::unordered_map<GRNode*, long> place;
     long count = 0;
-    for (GRDListOb* cell = core->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        place.emplace(static_cast<GRNode*>(cell->pObject()), count++);
+    for (GRNode* node : GRDListObjects<GRNode>(*core->pNodeDList()))
+        place.emplace(node, count++);
     std::vector<GRNode*> members;
     for (std::size_t i = 0; i < work.size(); ++i) {
         GRCluster* q = work[i];

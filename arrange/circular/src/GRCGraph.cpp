@@ -1,6 +1,7 @@
 #include "gr/circular/GRCGraph.h"
 
 #include "GRCLists.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/GRStyleRegistry.h"
@@ -19,16 +20,6 @@
 #include <cstring>
 
 using grc::append;
-
-namespace {
-
-template <class T, class Action> void forEach(GRDList* list, Action action)
-{
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<T*>(cell->pObject()));
-}
-
-} // namespace
 
 extern "C" void GRInstallCircularStyle()
 {
@@ -129,21 +120,21 @@ void GRCGraph::buildSubnetMaskDList()
     // Networks are gathered whatever the tailor says about clustering by them.
     GRIPCluster().cluster(this);
     GRDigraph* core = pDigraph();
-    forEach<GRCluster>(&clusterDList_, [&](GRCluster* cluster) {
+    for (GRCluster* cluster : GRDListObjects<GRCluster>(clusterDList_)) {
         if (GRIPAddress* network = cluster->pNetworkIPAddress()) {
             GRIPAddress* entry = network->newIPAddress();
             entry->vCopy(network);
             entry->pDigraph(core);
             append(&subnetMaskDList_, entry);
         }
-    });
+    }
     discardClusters();
     postprocessClustering();
     GRNetQSDList().qsortDList(&subnetMaskDList_);
-    forEach<GRIPAddress>(&saved, [&](GRIPAddress* old) {
+    for (GRIPAddress* old : GRDListObjects<GRIPAddress>(saved)) {
         if (GRIPAddress* entry = searchSubNetDListForDuplicateIPOctet(old))
             entry->copy(old);
-    });
+    }
     saved.deepDeleteAllFromDList();
 }
 
@@ -225,11 +216,15 @@ void GRCGraph::discardClusters()
         if (GRCNode* view = pICNode(node))
             view->pCluster(nullptr);
     };
-    forEach<GRCluster>(
-        &clusterDList_, [&](GRCluster* cluster) { forEach<GRNode>(cluster->pNodeDList(), forget); });
+    for (GRCluster* cluster : GRDListObjects<GRCluster>(clusterDList_)) {
+        for (GRNode* node : GRDListObjects<GRNode>(*cluster->pNodeDList()))
+            forget(node);
+    }
     // Nodes taken out of a cluster still name it until it is gone.
-    if (GRDigraph* core = pDigraph())
-        forEach<GRNode>(core->pNodeDList(), forget);
+    if (GRDigraph* core = pDigraph()) {
+        for (GRNode* node : GRDListObjects<GRNode>(*core->pNodeDList()))
+            forget(node);
+    }
     mainSiteDList_.deleteAllFromDList();
     subSiteDList_.deleteAllFromDList();
     // The cluster graph's nodes name the ring, so the graph goes first.
@@ -311,8 +306,7 @@ void GRCGraph::positionMainSitesRadial()
     const double radius = ring->radius();
     double a = startingAngle_;
     bool first = true;
-    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* site = static_cast<GRCluster*>(cell->pObject());
+    for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         const double half = radius > 0.0 ? site->totalArcLengthForVirtualNodes() / radius / 2.0 : 0.0;
         if (!first)
             a += half;
@@ -328,8 +322,7 @@ void GRCGraph::calculateLargestRootCluster()
 {
     long largest = 0;
     largestRootCluster_ = nullptr;
-    for (GRDListOb* cell = mainSiteDList_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* site = static_cast<GRCluster*>(cell->pObject());
+    for (GRCluster* site : GRDListObjects<GRCluster>(mainSiteDList_)) {
         long size = 0;
         site->calculateRelativeSize(size);
         if (size > largest) {

@@ -1,6 +1,7 @@
 // The order of nodes on a cluster's circle: crossing counts, adjacent swaps
 // and the placing of tree nodes beside their parents.
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCGraph.h"
@@ -126,8 +127,7 @@ Segment segment(long x1, long y1, long x2, long y2)
 void segmentsOf(GRDList* edges, std::vector<Segment>& segments)
 {
     segments.clear();
-    for (GRDListOb* e = edges->pFirstDListOb(); e; e = e->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(e->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
         segments.push_back(segment(
             edge->pFromNode()->x(), edge->pFromNode()->y(), edge->pToNode()->x(), edge->pToNode()->y()));
     }
@@ -158,8 +158,7 @@ class SwapBoard {
 public:
     SwapBoard(GRDList* nodes, int kind)
     {
-        for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* node = static_cast<GRNode*>(cell->pObject());
+        for (GRNode* node : GRDListObjects<GRNode>(*nodes)) {
             const int at = number(node);
             if (!ends_[at].empty() || listed_[at])
                 continue;
@@ -389,8 +388,7 @@ void GRCluster::centreSubSiteOutNodes()
         delete inNodes_.searchAndRemoveFromDList(hub);
     std::vector<GRNode*> subSite;
     std::vector<GRNode*> others;
-    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* n = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* n : GRDListObjects<GRNode>(inNodes_)) {
         (pICNode(n)->subSiteOutNode() ? subSite : others).push_back(n);
     }
     if (subSite.empty())
@@ -432,8 +430,8 @@ void GRCluster::orderInNodes()
     // how the map happens to be ordered.
     std::unordered_map<GRNode*, long> rank;
     long r = 0;
-    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        rank[static_cast<GRNode*>(cell->pObject())] = r++;
+    for (GRNode* node : GRDListObjects<GRNode>(inNodes_))
+        rank[node] = r++;
     for (auto& [node, list] : neighbours)
         std::stable_sort(
             list.begin(), list.end(), [&rank](GRNode* a, GRNode* b) { return rank[a] < rank[b]; });
@@ -444,10 +442,10 @@ void GRCluster::orderInNodes()
         inNodes_.insertIntoDList(from ? cellOf[from]->pPrevDListOb() : nullptr, cell);
     };
     const auto nextSeed = [&]() -> GRNode* {
-        for (GRDListOb* o = outNodes_.pFirstDListOb(); o; o = o->pNextDListOb()) {
-            GRCNode* view = pICNode(static_cast<GRNode*>(o->pObject()));
-            for (GRDListOb* e = view->pInCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
-                GRNode* other = view->pOther(static_cast<GREdge*>(e->pObject()));
+        for (GRNode* node : GRDListObjects<GRNode>(outNodes_)) {
+            GRCNode* view = pICNode(node);
+            for (GREdge* edge : GRDListObjects<GREdge>(*view->pInCEdgeDList())) {
+                GRNode* other = view->pOther(edge);
                 if (cellOf.count(other) && !visited.count(other))
                     return other;
             }
@@ -512,8 +510,8 @@ int GRCluster::positionSubSiteOutNodes()
 {
     const std::vector<GRNode*> order = [this] {
         std::vector<GRNode*> all;
-        for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            all.push_back(static_cast<GRNode*>(cell->pObject()));
+        for (GRNode* node : GRDListObjects<GRNode>(inNodes_))
+            all.push_back(node);
         return all;
     }();
     // From the middle forward to the last, then from before the middle back

@@ -1,6 +1,7 @@
 // Placing a cluster's nodes on its circle.
 #include "GRCLists.h"
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCNode.h"
 #include "gr/circular/GRCluster.h"
@@ -17,8 +18,8 @@ namespace {
 std::vector<GRNode*> nodesOf(GRDList* list)
 {
     std::vector<GRNode*> nodes;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        nodes.push_back(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(*list))
+        nodes.push_back(node);
     return nodes;
 }
 

@@ -498,8 +498,8 @@ void GRCluster::assignPortNumbers(GREdge* edge)
     long count = 0;
     for (GRNode* member : GRDListSnapshot<GRNode>(child->pOutNodeDList())) {
         GRCNode* view = pICNode(member);
-        for (GRDListOb* e = view->pOutCEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
-            GRNode* other = view->pOther(static_cast<GREdge*>(e->pObject()));
+        for (GREdge* outEdge : GRDListObjects<GREdge>(*view->pOutCEdgeDList())) {
+            GRNode* other = view->pOther(outEdge);
             const auto at = std::find(places.begin(), places.end(), other);
             if (at == places.end())
                 continue;

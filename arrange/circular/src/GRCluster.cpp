@@ -1,5 +1,6 @@
 #include "gr/circular/GRCluster.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCNode.h"
 #include "gr/circular/GRIPAddress.h"
@@ -67,9 +68,7 @@ void GRCluster::removeNodes(const std::vector<GRNode*>& leaving)
     // nodes passed over; answers the nodes taken out.
     const auto sweep = [&members](GRDList& list, const std::unordered_set<GRNode*>& passOver) {
         std::unordered_set<GRNode*> taken;
-        GRDListOb* next = nullptr;
-        for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = next) {
-            next = cell->pNextDListOb();
+        for (GRDListOb* cell : GRDListCells(list)) {
             auto* n = static_cast<GRNode*>(cell->pObject());
             if (members.count(n) && !passOver.count(n) && taken.insert(n).second)
                 delete list.removeFromDList(cell);
@@ -98,7 +97,7 @@ int GRCluster::automateGroupIDs(int m)
 {
     if (groupID_ != 0)
         return m;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        pICNode(static_cast<GRNode*>(cell->pObject()))->groupID(m + 1);
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_))
+        pICNode(node)->groupID(m + 1);
     return m + 1;
 }

@@ -1,6 +1,7 @@
 #include "gr/circular/GRNetworkCluster.h"
 
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRNode.h"
 #include "gr/GRText.h"
 #include "gr/circular/GRCGraph.h"
@@ -14,9 +15,7 @@
 void GRIPCluster::cluster(GRCGraph* graph)
 {
     GRDList* unclustered = graph->pUnclusteredNodeDList();
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = unclustered->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*unclustered)) {
         auto* node = static_cast<GRNode*>(cell->pObject());
         GRIPAddress* address = pICNode(node)->pIPAddress();
         if (!GRIPAddress::isTBYTEValidNetworkingFormat(address->pIPOctet()))
@@ -52,9 +51,7 @@ void GRNetMaskCluster::cluster(GRCGraph* graph)
 {
     copySubnetMasks(graph);
     GRDList* clusters = graph->pClusterDList();
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = clusters->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*clusters)) {
         auto* from = static_cast<GRCluster*>(cell->pObject());
         GRIPAddress* network = from->pNetworkIPAddress();
         if (!network || network->isDefaultSubnetMask())

@@ -14,24 +14,21 @@
 GRABO::GRABO(GRDigraph* digraph)
     : digraph_(digraph)
 {
-    aboCalculator_ = newABOCalculator(digraph);
+    aboCalculator_.reset(newABOCalculator(digraph));
 }
 
 GR_COPY_DEFINE(GRABO, GRObject());
 
-GRABO::~GRABO()
-{
-    delete aboCalculator_;
-}
+GRABO::~GRABO() = default;
 
 void GRABO::GRABOmemberCopy(const GRABO& other)
 {
     if (&other == this)
         return;
     // Each builder owns its calculator: a copy makes its own.
-    delete aboCalculator_;
+    aboCalculator_.reset();
     digraph_ = other.digraph_;
-    aboCalculator_ = newABOCalculator(digraph_);
+    aboCalculator_.reset(newABOCalculator(digraph_));
 }
 
 int GRABO::usesEarDecomp()

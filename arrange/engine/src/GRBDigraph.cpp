@@ -437,8 +437,7 @@ void GRBDigraph::updateBoundsOfRect(GRRect* rect)
 {
     if (!rect)
         return;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         if (node->isVisible())
             rect->updateBounds(node->pRect());
         else
@@ -465,8 +464,8 @@ void GRBDigraph::nullInternalUserFields()
         node->deleteAllTravInfos();
         node->pIUserField(nullptr);
     }
-    for (GRDListOb* cell = edges_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GREdge*>(cell->pObject())->pIUserField(nullptr);
+    for (GREdge* edge : GRDListObjects<GREdge>(edges_))
+        edge->pIUserField(nullptr);
 }
 
 void GRBDigraph::deleteAllTravInfos()
@@ -477,14 +476,14 @@ void GRBDigraph::deleteAllTravInfos()
 
 void GRBDigraph::markAllNodesUnTouched()
 {
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRNode*>(cell->pObject())->touched(0);
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_))
+        node->touched(0);
 }
 
 void GRBDigraph::markAllEdgesUnTraversed()
 {
-    for (GRDListOb* cell = edges_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GREdge*>(cell->pObject())->traversed(0);
+    for (GREdge* edge : GRDListObjects<GREdge>(edges_))
+        edge->traversed(0);
 }
 
 GRNode* GRBDigraph::getFirstNode()
@@ -515,8 +514,7 @@ void GRBDigraph::updatePointers(GRDigraph* digraph, GRBDigraph* parent)
 
 void GRBDigraph::updateNodePointers(GRDigraph* digraph, GRBDigraph* parent)
 {
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         node->setpDigraph(digraph);
         node->setpParentBDigraph(parent);
     }
@@ -524,8 +522,7 @@ void GRBDigraph::updateNodePointers(GRDigraph* digraph, GRBDigraph* parent)
 
 void GRBDigraph::updateEdgePointers(GRDigraph* digraph, GRBDigraph* parent)
 {
-    for (GRDListOb* cell = edges_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(edges_)) {
         edge->setpDigraph(digraph);
         edge->setpParentBDigraph(parent);
     }
@@ -583,16 +580,16 @@ void GRBDigraph::deepCopy(const GRBDigraph* other)
 long GRBDigraph::numberOfRoots()
 {
     long count = 0;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        count += static_cast<GRNode*>(cell->pObject())->isRoot();
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_))
+        count += node->isRoot();
     return count;
 }
 
 long GRBDigraph::numberOfLeaves()
 {
     long count = 0;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        count += static_cast<GRNode*>(cell->pObject())->isLeaf();
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_))
+        count += node->isLeaf();
     return count;
 }
 
@@ -619,8 +616,7 @@ void GRBDigraph::buildListOfLeaves(GRDList* list)
 GRNode* GRBDigraph::pHighestDegreeNode()
 {
     GRNode* best = nullptr;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         if (!best || node->degree() > best->degree())
             best = node;
     }
@@ -631,8 +627,7 @@ void GRBDigraph::sumOfWidthsAndHeights(long& widths, long& heights)
 {
     widths = 0;
     heights = 0;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
         widths += node->width();
         heights += node->height();
     }
@@ -667,10 +662,10 @@ void GRBDigraph::reverseEdgesWithNodeDList(GRDList* nodes, GRDList* edges)
             edge->pToNode()->touched(0);
     }
     for (GRNode* node : listedNodes) {
-        for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            static_cast<GREdge*>(cell->pObject())->traversed(0);
-        for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            static_cast<GREdge*>(cell->pObject())->traversed(0);
+        for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList()))
+            edge->traversed(0);
+        for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList()))
+            edge->traversed(0);
     }
     for (GREdge* edge : listedEdges) {
         if (!edge->isReflexive())

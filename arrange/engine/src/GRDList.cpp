@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include <atomic>
+#include <cassert>
 
 GR_COPY_DEFINE(GRDList, GRObject());
 
@@ -18,6 +19,12 @@ void GRDList::GRDListmemberCopy(const GRDList& other)
     copyDList(&other);
 }
 
+bool GRDList::linksCell(const GRDListOb* cell) const
+{
+    return (cell->previous_ ? cell->previous_->next_ == cell : first_ == cell)
+        && (cell->next_ ? cell->next_->previous_ == cell : last_ == cell);
+}
+
 void GRDList::restamp()
 {
     // Each thread counts in its own range, so stamping takes no lock.
@@ -31,6 +38,7 @@ GRDListOb* GRDList::insertIntoDList(GRDListOb* after, GRDListOb* cell)
 {
     if (!cell)
         return nullptr;
+    assert(!after || linksCell(after));
     restamp();
     if (after) {
         cell->previous_ = after;
@@ -78,6 +86,7 @@ GRDListOb* GRDList::removeFromDList(GRDListOb* cell)
 {
     if (!cell)
         return nullptr;
+    assert(linksCell(cell));
     restamp();
     if (cell->previous_)
         cell->previous_->next_ = cell->next_;
@@ -169,6 +178,7 @@ void GRDList::moveDList(GRDListOb* after, GRDList* other)
 {
     if (!other || other == this || !other->first_)
         return;
+    assert(!first_ || !after || linksCell(after));
     restamp();
     other->restamp();
     if (!first_) {

@@ -66,12 +66,10 @@ template <class Visit> void forEachEdgeAt(GRDigraph& digraph, GRDList& nodes, GR
 template <class T, class Accept> void sortIntoOrderOf(GRDList* list, GRDList* order, Accept accept)
 {
     std::unordered_set<GRObject*> members;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell;) {
-        GRDListOb* following = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*list)) {
         auto* object = static_cast<T*>(cell->pObject());
         if (accept(object) && members.insert(object).second)
             delete list->removeFromDList(cell);
-        cell = following;
     }
     GRDList sorted;
     for (T* object : GRDListObjects<T>(*order)) {

@@ -162,8 +162,7 @@ void GRDigraph::discardEdge(GREdge* edge)
 
 void GRDigraph::updateEdgePointers(GRDigraph* digraph, GRBDigraph*)
 {
-    for (GRDListOb* cell = pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*pEdgeDList())) {
         edge->setpDigraph(digraph);
         edge->setpParentBDigraph(this);
         if (GRPathDigraph* path = edge->pChildPathDigraph())
@@ -174,8 +173,8 @@ void GRDigraph::updateEdgePointers(GRDigraph* digraph, GRBDigraph*)
 void GRDigraph::nullInternalUserFields()
 {
     GRBDigraph::nullInternalUserFields();
-    for (GRDListOb* cell = pathDigraphs_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRPathDigraph*>(cell->pObject())->nullInternalUserFields();
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(pathDigraphs_))
+        path->nullInternalUserFields();
 }
 
 void GRDigraph::deleteAllTravInfos()
@@ -188,15 +187,15 @@ void GRDigraph::deleteAllTravInfos()
 void GRDigraph::markAllNodesUnTouched()
 {
     GRBDigraph::markAllNodesUnTouched();
-    for (GRDListOb* cell = pathDigraphs_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRPathDigraph*>(cell->pObject())->markAllNodesUnTouched();
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(pathDigraphs_))
+        path->markAllNodesUnTouched();
 }
 
 void GRDigraph::markAllEdgesUnTraversed()
 {
     GRBDigraph::markAllEdgesUnTraversed();
-    for (GRDListOb* cell = pathDigraphs_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRPathDigraph*>(cell->pObject())->markAllEdgesUnTraversed();
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(pathDigraphs_))
+        path->markAllEdgesUnTraversed();
 }
 
 // ---- Path digraphs ----

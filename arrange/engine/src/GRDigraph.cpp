@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "GRLinkedCell.h"
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNavigationMgr.h"
 #include "gr/GRNavigator.h"
@@ -516,8 +517,8 @@ GRText* GRDigraph::pNameText()
 
 int GRDigraph::someNodesHaveNames()
 {
-    for (GRDListOb* cell = pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (static_cast<GRNode*>(cell->pObject())->pNameText()->pString())
+    for (GRNode* node : GRDListObjects<GRNode>(*pNodeDList())) {
+        if (node->pNameText()->pString())
             return 1;
     }
     return 0;

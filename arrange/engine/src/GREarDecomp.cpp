@@ -182,7 +182,7 @@ bool GREarDecomp::mostEccentricNode(GRNode*& found)
 GREarDecomp::GREarDecomp(GRDigraph* digraph)
     : digraph_(digraph)
 {
-    earTraversal_ = newEarTraversal(digraph);
+    earTraversal_.reset(newEarTraversal(digraph));
 }
 
 GR_COPY_DEFINE(GREarDecomp, GRObject());
@@ -190,7 +190,6 @@ GR_COPY_DEFINE(GREarDecomp, GRObject());
 GREarDecomp::~GREarDecomp()
 {
     deleteEars();
-    delete earTraversal_;
 }
 
 void GREarDecomp::GREarDecompmemberCopy(const GREarDecomp& other)
@@ -201,9 +200,9 @@ void GREarDecomp::GREarDecompmemberCopy(const GREarDecomp& other)
     deleteEars();
     reachedDList_.deleteAllFromDList();
     potentialUnreachedDList_.deleteAllFromDList();
-    delete earTraversal_;
+    earTraversal_.reset();
     digraph_ = other.digraph_;
-    earTraversal_ = newEarTraversal(digraph_);
+    earTraversal_.reset(newEarTraversal(digraph_));
     sNode_ = other.sNode_;
     tNode_ = other.tNode_;
 }
@@ -393,9 +392,9 @@ void GREarDecomp::preEarDecomp()
     reachedDList_.deleteAllFromDList();
     digraph_->buildAllNodeDList(&potentialUnreachedDList_);
     if (strategy_ == 1)
-        static_cast<GREarBFS*>(earTraversal_)->preEarDecomp();
+        static_cast<GREarBFS*>(earTraversal_.get())->preEarDecomp();
     else
-        static_cast<GREarDFS*>(earTraversal_)->preEarDecomp();
+        static_cast<GREarDFS*>(earTraversal_.get())->preEarDecomp();
 }
 
 void GREarDecomp::createFirstEar()
@@ -405,9 +404,9 @@ void GREarDecomp::createFirstEar()
     ear->addIntoDList(ear->pLastDListOb(), tNode_);
     earDecompDList_.addIntoDList(nullptr, ear);
     if (strategy_ == 1)
-        static_cast<GREarBFS*>(earTraversal_)->createFirstEar();
+        static_cast<GREarBFS*>(earTraversal_.get())->createFirstEar();
     else
-        static_cast<GREarDFS*>(earTraversal_)->createFirstEar();
+        static_cast<GREarDFS*>(earTraversal_.get())->createFirstEar();
 }
 
 int GREarDecomp::earDecompositionFinished()
@@ -423,6 +422,6 @@ int GREarDecomp::earDecompositionFinished()
 int GREarDecomp::createNextEars()
 {
     if (strategy_ == 1)
-        return static_cast<GREarBFS*>(earTraversal_)->createNextEars();
-    return static_cast<GREarDFS*>(earTraversal_)->createNextEars();
+        return static_cast<GREarBFS*>(earTraversal_.get())->createNextEars();
+    return static_cast<GREarDFS*>(earTraversal_.get())->createNextEars();
 }

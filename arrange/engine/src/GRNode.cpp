@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "GRLinkedCell.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRPathDigraph.h"
@@ -21,8 +22,8 @@ std::vector<GREdge*> edgesOf(const GRDList& list)
 {
     std::vector<GREdge*> edges;
     edges.reserve(static_cast<std::size_t>(list.itemsInDList()));
-    for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        edges.push_back(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(list))
+        edges.push_back(edge);
     return edges;
 }
 
@@ -288,13 +289,13 @@ void GRNode::moveWithoutOcclude(long dx, long dy)
 
 void GRNode::movePadsSimple(long dx, long dy)
 {
-    for (GRDListOb* cell = inEdges_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRPoint* point = static_cast<GREdge*>(cell->pObject())->pToPad()->pPoint();
+    for (GREdge* edge : GRDListObjects<GREdge>(inEdges_)) {
+        GRPoint* point = edge->pToPad()->pPoint();
         point->x(point->x() + dx);
         point->y(point->y() + dy);
     }
-    for (GRDListOb* cell = outEdges_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRPoint* point = static_cast<GREdge*>(cell->pObject())->pFromPad()->pPoint();
+    for (GREdge* edge : GRDListObjects<GREdge>(outEdges_)) {
+        GRPoint* point = edge->pFromPad()->pPoint();
         point->x(point->x() + dx);
         point->y(point->y() + dy);
     }
@@ -314,8 +315,7 @@ void repositionPads(GREdge* edge)
 
 void GRNode::moveIncomingPadsComplex()
 {
-    for (GRDListOb* cell = inEdges_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(inEdges_)) {
         repositionPads(edge);
         if (GRPathDigraph* path = edge->pChildPathDigraph()) {
             if (GREdge* last = path->pTargetEdge())
@@ -326,8 +326,7 @@ void GRNode::moveIncomingPadsComplex()
 
 void GRNode::moveOutgoingPadsComplex()
 {
-    for (GRDListOb* cell = outEdges_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(outEdges_)) {
         repositionPads(edge);
         if (GRPathDigraph* path = edge->pChildPathDigraph()) {
             if (GREdge* first = path->pSourceEdge())
@@ -548,10 +547,10 @@ int GRNode::connectsToSameParentAs(GRNode* other)
 {
     if (!other)
         return 0;
-    for (GRDListOb* mine = inEdges_.pFirstDListOb(); mine; mine = mine->pNextDListOb()) {
-        GRNode* parent = static_cast<GREdge*>(mine->pObject())->pFromNode();
-        for (GRDListOb* theirs = other->inEdges_.pFirstDListOb(); theirs; theirs = theirs->pNextDListOb()) {
-            if (static_cast<GREdge*>(theirs->pObject())->pFromNode() == parent)
+    for (GREdge* edge : GRDListObjects<GREdge>(inEdges_)) {
+        GRNode* parent = edge->pFromNode();
+        for (GREdge* theirs : GRDListObjects<GREdge>(other->inEdges_)) {
+            if (theirs->pFromNode() == parent)
                 return 1;
         }
     }
@@ -562,10 +561,10 @@ int GRNode::connectsToSameChildAs(GRNode* other)
 {
     if (!other)
         return 0;
-    for (GRDListOb* mine = outEdges_.pFirstDListOb(); mine; mine = mine->pNextDListOb()) {
-        GRNode* child = static_cast<GREdge*>(mine->pObject())->pToNode();
-        for (GRDListOb* theirs = other->outEdges_.pFirstDListOb(); theirs; theirs = theirs->pNextDListOb()) {
-            if (static_cast<GREdge*>(theirs->pObject())->pToNode() == child)
+    for (GREdge* edge : GRDListObjects<GREdge>(outEdges_)) {
+        GRNode* child = edge->pToNode();
+        for (GREdge* theirs : GRDListObjects<GREdge>(other->outEdges_)) {
+            if (theirs->pToNode() == child)
                 return 1;
         }
     }

@@ -1,6 +1,7 @@
 #include "gr/GRPathDigraph.h"
 #include "gr/GRCopy.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -297,8 +298,7 @@ GREdge* GRPathDigraph::firstSegmentFromSource()
     GRNode* source = pSourceNode();
     if (!source)
         return nullptr;
-    for (GRDListOb* cell = pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*pEdgeDList())) {
         if (edge->pFromNode() == source)
             return edge;
     }
@@ -382,8 +382,7 @@ int GRPathDigraph::validTopology()
 {
     if (!digraph_)
         return 0;
-    for (GRDListOb* cell = pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*pNodeDList())) {
         if (node->pDigraph() != digraph_ || node->pParentBDigraph() != this)
             return 0;
     }

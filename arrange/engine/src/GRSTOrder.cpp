@@ -11,23 +11,19 @@
 #include <memory>
 
 GRSTOrder::GRSTOrder(GRDigraph* digraph)
-    : abo_(new GRABO(digraph))
+    : abo_(std::make_unique<GRABO>(digraph))
 {
 }
 
 GR_COPY_DEFINE(GRSTOrder, GRObject());
 
-GRSTOrder::~GRSTOrder()
-{
-    delete abo_;
-}
+GRSTOrder::~GRSTOrder() = default;
 
 void GRSTOrder::GRSTOrdermemberCopy(const GRSTOrder& other)
 {
     if (&other == this)
         return;
-    delete abo_;
-    abo_ = new GRABO(other.abo_ ? other.abo_->pDigraph() : nullptr);
+    abo_ = std::make_unique<GRABO>(other.abo_ ? other.abo_->pDigraph() : nullptr);
     stOrderDList_.deleteAllFromDList();
 }
 

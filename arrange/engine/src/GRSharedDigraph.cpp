@@ -13,11 +13,7 @@ GRSharedDigraph::GRSharedDigraph(GRObject* subject)
 
 GR_COPY_DEFINE(GRSharedDigraph, GRSharedBDigraph(nullptr));
 
-GRSharedDigraph::~GRSharedDigraph()
-{
-    delete dummyNode_;
-    dummyNode_ = nullptr;
-}
+GRSharedDigraph::~GRSharedDigraph() = default;
 
 void GRSharedDigraph::GRSharedDigraphmemberCopy(const GRSharedDigraph& other)
 {
@@ -33,9 +29,9 @@ GRNode* GRSharedDigraph::pDummyNode()
 {
     if (!dummyNode_) {
         auto* digraph = static_cast<GRDigraph*>(pSubject());
-        dummyNode_ = digraph ? digraph->newNode() : nullptr;
+        dummyNode_.reset(digraph ? digraph->newNode() : nullptr);
         if (dummyNode_)
             dummyNode_->visible(0);
     }
-    return dummyNode_;
+    return dummyNode_.get();
 }

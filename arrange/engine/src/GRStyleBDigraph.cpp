@@ -3,6 +3,7 @@
 
 #include "gr/GRBDigraph.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRSharedView.h"
@@ -11,16 +12,6 @@
 
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-
-template <class T, class Visit> void forEach(GRDList* list, Visit visit)
-{
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        visit(static_cast<T*>(cell->pObject()));
-}
-
-} // namespace
 
 GRStyleBDigraph::GRStyleBDigraph(GRSharedView* sharedView)
     : GRStyleView(sharedView)
@@ -43,20 +34,20 @@ GRBDigraph* GRStyleBDigraph::pBDigraph() const
 void GRStyleBDigraph::positionPads()
 {
     if (GRBDigraph* digraph = pBDigraph()) {
-        forEach<GREdge>(digraph->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
             if (GRStyleEdge* style = edge->pStyleEdge())
                 style->positionPads();
-        });
+        }
     }
 }
 
 void GRStyleBDigraph::occlude()
 {
     if (GRBDigraph* digraph = pBDigraph()) {
-        forEach<GREdge>(digraph->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
             if (GRStyleEdge* style = edge->pStyleEdge())
                 style->occlude();
-        });
+        }
     }
 }
 
@@ -72,7 +63,8 @@ void GRStyleBDigraph::setNodeDrawingOrder()
     if (!digraph)
         return;
     digraph->pDrawNodeDList()->deleteAllFromDList();
-    forEach<GRNode>(digraph->pNodeDList(), [digraph](GRNode* node) { digraph->appendToDrawNodeDList(node); });
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList()))
+        digraph->appendToDrawNodeDList(node);
 }
 
 void GRStyleBDigraph::setEdgeDrawingOrder()
@@ -81,7 +73,8 @@ void GRStyleBDigraph::setEdgeDrawingOrder()
     if (!digraph)
         return;
     digraph->pDrawEdgeDList()->deleteAllFromDList();
-    forEach<GREdge>(digraph->pEdgeDList(), [digraph](GREdge* edge) { digraph->appendToDrawEdgeDList(edge); });
+    for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList()))
+        digraph->appendToDrawEdgeDList(edge);
 }
 
 GRNode* GRStyleBDigraph::insertNode(GRNode* node)
@@ -129,17 +122,19 @@ GREdge* GRStyleBDigraph::insertEdgeIntoDrawingList(GREdge* edge)
 void GRStyleBDigraph::reverseReversedEdges()
 {
     if (GRBDigraph* digraph = pBDigraph()) {
-        forEach<GREdge>(digraph->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
             if (edge->reversed())
                 edge->reverse();
-        });
+        }
     }
 }
 
 void GRStyleBDigraph::reverseAllEdges()
 {
-    if (GRBDigraph* digraph = pBDigraph())
-        forEach<GREdge>(digraph->pEdgeDList(), [](GREdge* edge) { edge->reverse(); });
+    if (GRBDigraph* digraph = pBDigraph()) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList()))
+            edge->reverse();
+    }
 }
 
 void GRStyleBDigraph::emptyTopology()
@@ -149,20 +144,20 @@ void GRStyleBDigraph::emptyTopology()
 void GRStyleBDigraph::scaleNodes(GRTransform* transform)
 {
     if (GRBDigraph* digraph = pBDigraph()) {
-        forEach<GRNode>(digraph->pNodeDList(), [transform](GRNode* node) {
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             if (GRStyleNode* style = node->pStyleNode())
                 style->scale(transform);
-        });
+        }
     }
 }
 
 void GRStyleBDigraph::scaleEdges(GRTransform* transform)
 {
     if (GRBDigraph* digraph = pBDigraph()) {
-        forEach<GREdge>(digraph->pEdgeDList(), [transform](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
             edge->pFromPad()->pPoint()->scale(transform);
             edge->pToPad()->pPoint()->scale(transform);
-        });
+        }
     }
 }
 
@@ -171,18 +166,18 @@ void GRStyleBDigraph::rotateAboutXY(double angle, long x, long y)
     GRBDigraph* digraph = pBDigraph();
     if (!digraph)
         return;
-    forEach<GRNode>(digraph->pNodeDList(), [=](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         const double dx = double(node->pRect()->x() - x);
         const double dy = double(node->pRect()->y() - y);
         const double d2 = dx * dx + dy * dy;
         if (!(d2 > 0))
-            return;
+            continue;
         const double r = std::sqrt(d2);
         if (!(r > 0))
-            return;
+            continue;
         const double theta = std::atan2(dy, dx) + angle;
         node->moveTo(x + static_cast<long>(std::cos(theta) * r), y + static_cast<long>(std::sin(theta) * r));
-    });
+    }
 }
 
 void GRStyleBDigraph::randomizeNodes(const GRRect* rect)
@@ -193,16 +188,16 @@ void GRStyleBDigraph::randomizeNodes(const GRRect* rect)
     const double range = double(digraph->randMax());
     const long width = rect->width();
     const long height = rect->height();
-    forEach<GRNode>(digraph->pNodeDList(), [&](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         GRStyleNode* style = node->pStyleNode();
         GRConstraint* constraint = style ? style->pConstraint() : nullptr;
         if (constraint && !constraint->unconstrained())
-            return;
+            continue;
         const long x
             = rect->x() + static_cast<long>(double(std::rand()) / range * double(width)) - (width >> 1);
         const long y
             = rect->y() + static_cast<long>(double(std::rand()) / range * double(height)) - (height >> 1);
         node->pRect()->x(x);
         node->pRect()->y(y);
-    });
+    }
 }

@@ -242,6 +242,36 @@ TEST_F(GRDListTest, RangeForMayRemoveTheCurrentCell)
     EXPECT_EQ(values(list), Values({2}));
 }
 
+TEST_F(GRDListTest, CellRangeMayDeleteTheCurrentCellAndSkipsCellsLinkedAfterIt)
+{
+    GRDList list;
+    fill(list, {0, 1, 2});
+    Values visited;
+    for (GRDListOb* cell : GRDListCells(list)) {
+        const int value = static_cast<Item*>(cell->pObject())->value;
+        visited.push_back(value);
+        if (value == 0)
+            delete list.removeFromDList(cell);
+        if (value == 2)
+            list.addIntoDList(cell, items[3].get());
+    }
+    EXPECT_EQ(visited, Values({0, 1, 2}));
+    EXPECT_EQ(values(list), Values({1, 2, 3}));
+}
+
+#ifndef NDEBUG
+TEST_F(GRDListTest, DebugBuildsRejectCellsAndPositionsOfAnotherList)
+{
+    GRDList list;
+    GRDList other;
+    fill(list, {0, 1});
+    fill(other, {2, 3});
+    EXPECT_DEATH(list.removeFromDList(other.pLastDListOb()), "linksCell");
+    EXPECT_DEATH(list.addIntoDList(other.pFirstDListOb(), items[4].get()), "linksCell");
+    EXPECT_DEATH(list.moveDList(other.pFirstDListOb(), &other), "linksCell");
+}
+#endif
+
 TEST_F(GRDListTest, DeletingTheListLeavesObjectsAliveUnlessDeep)
 {
     int destroyed = 0;

@@ -1,5 +1,6 @@
 #include "GRModelFileJournal.h"
 #include "GRModelFileSupport.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNavigationMgr.h"
@@ -20,12 +21,6 @@
 using namespace grfiles;
 
 namespace {
-
-template <class View> void forEach(GRDList* list, auto&& action)
-{
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<View*>(cell->pObject()));
-}
 
 bool isBlank(const char* name)
 {
@@ -93,8 +88,8 @@ int GRModelFile::prepareNames()
     // A duplicate's number may carry a long name past the line limit: such a
     // view is named afresh, with a number no view of this file has.
     long counter = digraph_->numberOfNodes() + digraph_->numberOfEdges();
-    forEach<GRPathDigraph>(digraph_->pPathDigraphDList(),
-        [&](GRPathDigraph* path) { counter += path->numberOfNodes() + path->numberOfEdges(); });
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph_->pPathDigraphDList()))
+        counter += path->numberOfNodes() + path->numberOfEdges();
     counter *= 2;
     bool renamed = false;
     auto rename = [&](GRView* view) {
@@ -103,8 +98,10 @@ int GRModelFile::prepareNames()
             renamed = true;
         }
     };
-    forEach<GRNode>(digraph_->pNodeDList(), rename);
-    forEach<GREdge>(digraph_->pEdgeDList(), rename);
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph_->pNodeDList()))
+        rename(node);
+    for (GREdge* edge : GRDListObjects<GREdge>(*digraph_->pEdgeDList()))
+        rename(edge);
     if (renamed) {
         renameDuplicateNodes();
         renameDuplicateEdges();
@@ -187,12 +184,14 @@ void GRModelFile::writeTopology()
 
 void GRModelFile::writeNodes(GRDList* nodes)
 {
-    forEach<GRNode>(nodes, [&](GRNode* node) { writeNode(node); });
+    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
+        writeNode(node);
 }
 
 void GRModelFile::writeEdges(GRDList* edges)
 {
-    forEach<GREdge>(edges, [&](GREdge* edge) { writeEdge(edge); });
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+        writeEdge(edge);
 }
 
 void GRModelFile::writeNode(GRNode* node)
@@ -318,9 +317,7 @@ void GRModelFile::writeFoldDigraph()
     auto inEither = [&](GRNode* node) {
         return node && (node->pParentBDigraph() == fold || node->pParentBDigraph() == digraph_);
     };
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = fold->pEdgeDList()->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*fold->pEdgeDList())) {
         auto* edge = static_cast<GREdge*>(cell->pObject());
         if (!inEither(edge->pFromNode()) || !inEither(edge->pToNode()))
             fold->discardEdge(edge);
@@ -363,17 +360,17 @@ void GRModelFile::nameAllNodesAndEdges()
     if (!digraph_)
         return;
     long counter = 1;
-    auto name = [&](GRView* view) { nameView(view, counter); };
-    forEach<GRNode>(digraph_->pNodeDList(), name);
-    forEach<GREdge>(digraph_->pEdgeDList(), name);
-    forEach<GRPathDigraph>(digraph_->pPathDigraphDList(), [&](GRPathDigraph* path) {
-        forEach<GRNode>(path->pNodeDList(), name);
-        forEach<GREdge>(path->pEdgeDList(), name);
-    });
-    if (GRDigraph* fold = digraph_->pQueryFoldDigraph()) {
-        forEach<GRNode>(fold->pNodeDList(), name);
-        forEach<GREdge>(fold->pEdgeDList(), name);
-    }
+    auto nameAll = [&](GRBDigraph* digraph) {
+        for (GRView* view : GRDListObjects<GRView>(*digraph->pNodeDList()))
+            nameView(view, counter);
+        for (GRView* view : GRDListObjects<GRView>(*digraph->pEdgeDList()))
+            nameView(view, counter);
+    };
+    nameAll(digraph_);
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph_->pPathDigraphDList()))
+        nameAll(path);
+    if (GRDigraph* fold = digraph_->pQueryFoldDigraph())
+        nameAll(fold);
 }
 
 void GRModelFile::renameDuplicateViews(GRDList* views)
@@ -381,10 +378,10 @@ void GRModelFile::renameDuplicateViews(GRDList* views)
     if (!views)
         return;
     std::vector<GRView*> named;
-    forEach<GRView>(views, [&](GRView* view) {
+    for (GRView* view : GRDListObjects<GRView>(*views)) {
         if (view->pNameText()->pString())
             named.push_back(view);
-    });
+    }
     std::stable_sort(named.begin(), named.end(), [](GRView* a, GRView* b) {
         return std::strcmp(a->pNameText()->pString(), b->pNameText()->pString()) < 0;
     });

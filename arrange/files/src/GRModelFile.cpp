@@ -3,6 +3,7 @@
 
 #include "GRModelFileJournal.h"
 #include "GRModelFileSupport.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -410,8 +411,8 @@ void GRModelFile::postReadAllNodes()
     if (indexed_)
         return;
     renameDuplicateNodes();
-    for (GRDListOb* cell = digraph_->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        indexNode(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph_->pNodeDList()))
+        indexNode(node);
     indexed_ = true;
 }
 
@@ -593,14 +594,11 @@ void GRModelFile::mergeFoldDigraph()
     fold->discardPathDigraphs();
     fold->setDrawingOrder();
     std::unordered_map<std::string, GRNode*> visible;
-    for (GRDListOb* cell = digraph_->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph_->pNodeDList())) {
         if (const char* name = node->pNameText()->pString())
             visible.emplace(name, node);
     }
-    GRDListOb* next = nullptr;
-    for (GRDListOb* cell = fold->pNodeDList()->pFirstDListOb(); cell; cell = next) {
-        next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*fold->pNodeDList())) {
         auto* foldNode = static_cast<GRNode*>(cell->pObject());
         const char* name = foldNode->pNameText()->pString();
         const auto match = name ? visible.find(name) : visible.end();

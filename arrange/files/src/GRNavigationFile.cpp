@@ -3,6 +3,7 @@
 
 #include "GRModelFileSupport.h"
 #include "gr/GRCollapseDFS.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNavigationMgr.h"
@@ -15,12 +16,6 @@
 using namespace grfiles;
 
 namespace {
-
-template <class Object> void forEach(GRDList* list, auto&& action)
-{
-    for (GRDListOb* cell = list ? list->pFirstDListOb() : nullptr; cell; cell = cell->pNextDListOb())
-        action(static_cast<Object*>(cell->pObject()));
-}
 
 bool isNamed(GRView* view)
 {
@@ -107,7 +102,7 @@ void GRNavigationFile::preProcessFileName(const char* name)
     pFileName(name);
     const std::string directory = pPathName();
     const bool exists = fileExist(name) != 0;
-    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList())) {
         GRModelFile* model = digraph->pModelFile();
         model->nameAllNodesAndEdges();
         GRText* digraphName = digraph->pNameText();
@@ -116,13 +111,13 @@ void GRNavigationFile::preProcessFileName(const char* name)
         if (!exists) {
             forceRenaming_ = 1;
             model->forceRenaming(1);
-            return;
+            continue;
         }
         if (!digraphName->pString())
             model->forceRenaming(1);
         else if (fileExist((directory + digraphName->pString()).c_str()))
             model->forceRenaming(0);
-    });
+    }
 }
 
 // ---- Reading ----
@@ -242,8 +237,8 @@ void GRNavigationFile::readGraph(const char* name)
     // The same file twice would give two digraphs no name tells apart.
     const std::string full = fullName(name);
     bool listed = false;
-    forEach<GRDigraph>(
-        manager_->pDigraphDList(), [&](GRDigraph* each) { listed = listed || fullNameOf(each) == full; });
+    for (GRDigraph* each : GRDListObjects<GRDigraph>(*manager_->pDigraphDList()))
+        listed = listed || fullNameOf(each) == full;
     if (listed || manager_->insertDigraph(digraph) != digraph) {
         delete digraph;
         fail(GR_FILE_BAD_CONTENT);
@@ -261,10 +256,10 @@ void GRNavigationFile::readNavigationRelationship(const char* viewName, const ch
     GRDigraph* digraph = nullptr;
     int found = 0;
     const std::string full = fullName(digraphName);
-    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* each) {
+    for (GRDigraph* each : GRDListObjects<GRDigraph>(*manager_->pDigraphDList())) {
         if (fullNameOf(each) == full && found++ == 0)
             digraph = each;
-    });
+    }
     if (found > 1)
         fail(GR_FILE_BAD_CONTENT);
     if (view && digraph && found == 1 && manager_->addNavigationRelationshipNoSearch(view, digraph) && undo_)
@@ -284,8 +279,8 @@ void GRNavigationFile::readIntergraphEdge(const char* fromName, const char* toNa
 bool GRNavigationFile::anyGraphsHaveCoordinates()
 {
     bool any = false;
-    forEach<GRDigraph>(manager_->pDigraphDList(),
-        [&](GRDigraph* digraph) { any = any || digraph->pModelFile()->coordinates(); });
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList()))
+        any = any || digraph->pModelFile()->coordinates();
     return any;
 }
 
@@ -325,8 +320,10 @@ void GRNavigationFile::indexViews()
     GRDList edges;
     buildAllNodesDList(&nodes);
     buildAllEdgesDList(&edges);
-    forEach<GRView>(&nodes, add);
-    forEach<GRView>(&edges, add);
+    for (GRView* view : GRDListObjects<GRView>(nodes))
+        add(view);
+    for (GRView* view : GRDListObjects<GRView>(edges))
+        add(view);
     indexed_ = true;
 }
 
@@ -349,14 +346,14 @@ GRView* GRNavigationFile::pFindViewByName(const char* name)
     if (!name || !manager_)
         return nullptr;
     GRView* view = nullptr;
-    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList())) {
         if (!view)
             view = pFindViewWithinGraphByNameWithList(name, digraph->pNodeDList());
-    });
-    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+    }
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList())) {
         if (!view)
             view = pFindViewWithinGraphByNameWithList(name, digraph->pEdgeDList());
-    });
+    }
     return view;
 }
 
@@ -371,10 +368,10 @@ GRDigraph* GRNavigationFile::pFindToDigraphByName(const char* name)
         return nullptr;
     const std::string full = fullName(name);
     GRDigraph* digraph = nullptr;
-    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* each) {
+    for (GRDigraph* each : GRDListObjects<GRDigraph>(*manager_->pDigraphDList())) {
         if (!digraph && fullNameOf(each) == full)
             digraph = each;
-    });
+    }
     return digraph;
 }
 
@@ -388,10 +385,9 @@ GRView* GRNavigationFile::pFindViewWithinGraphByName(GRDigraph* digraph, const c
 
 GRView* GRNavigationFile::pFindViewWithinGraphByNameWithList(const char* name, GRDList* views)
 {
-    if (!name)
+    if (!name || !views)
         return nullptr;
-    for (GRDListOb* cell = views ? views->pFirstDListOb() : nullptr; cell; cell = cell->pNextDListOb()) {
-        auto* view = static_cast<GRView*>(cell->pObject());
+    for (GRView* view : GRDListObjects<GRView>(*views)) {
         const char* viewName = view->pNameText()->pString();
         if (viewName && std::string_view(viewName) == name)
             return view;
@@ -401,14 +397,14 @@ GRView* GRNavigationFile::pFindViewWithinGraphByNameWithList(const char* name, G
 
 void GRNavigationFile::buildAllNodesDList(GRDList* nodes)
 {
-    forEach<GRDigraph>(
-        manager_->pDigraphDList(), [&](GRDigraph* digraph) { nodes->copyDList(digraph->pNodeDList()); });
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList()))
+        nodes->copyDList(digraph->pNodeDList());
 }
 
 void GRNavigationFile::buildAllEdgesDList(GRDList* edges)
 {
-    forEach<GRDigraph>(
-        manager_->pDigraphDList(), [&](GRDigraph* digraph) { edges->copyDList(digraph->pEdgeDList()); });
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList()))
+        edges->copyDList(digraph->pEdgeDList());
 }
 
 void GRNavigationFile::uniquelyNameAllViews()
@@ -436,12 +432,12 @@ int GRNavigationFile::writeFile(
     GRDList views;
     buildAllNodesDList(&views);
     buildAllEdgesDList(&views);
-    forEach<GRView>(
-        &views, [&](GRView* view) { writable = writable && isWritableValue(view->pNameText()->pString()); });
-    forEach<GRDigraph>(manager->pDigraphDList(), [&](GRDigraph* digraph) {
+    for (GRView* view : GRDListObjects<GRView>(views))
+        writable = writable && isWritableValue(view->pNameText()->pString());
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager->pDigraphDList())) {
         const char* digraphName = digraph->pNameText()->pString();
         writable = writable && (!digraphName || isWritableValue(filePart(digraphName).c_str()));
-    });
+    }
     if (!writable)
         return GR_FILE_BAD_CONTENT;
     if (open(name, 1) != GR_FILE_OK)
@@ -482,21 +478,21 @@ void GRNavigationFile::writeGraphs(const char* prefix, const char* suffix)
     writeLine("// Graphs");
     const std::string directory = pPathName();
     long index = manager_->untitledIndex();
-    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList())) {
         const char* digraphName = digraph->pNameText()->pString();
         if (digraphName && *digraphName && !forceRenaming_)
-            return;
+            continue;
         GRModelFile* model = digraph->pModelFile();
         model->uniquelyNameGraph(index, (directory + prefix).c_str(), suffix, forceRenaming_);
         model->forceRenaming(0);
         manager_->untitledIndex(index);
-    });
-    forEach<GRDigraph>(manager_->pDigraphDList(), [&](GRDigraph* digraph) {
+    }
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList())) {
         const std::string file = filePart(digraph->pNameText()->pString());
         if (const int status = digraph->writeModelFile((directory + file).c_str(), 1); status != GR_FILE_OK)
             fail(status);
         writeLine(file);
-    });
+    }
 }
 
 void GRNavigationFile::writeNavigationRelationships()
@@ -505,30 +501,32 @@ void GRNavigationFile::writeNavigationRelationships()
     if (!navigation || navigation->numberOfEdges() == 0)
         return;
     writeLine("// Navigation relationships");
-    forEach<GREdge>(navigation->pEdgeDList(), [&](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*navigation->pEdgeDList())) {
         GRNode* from = edge->pFromNode();
         GRNode* to = edge->pToNode();
         auto* view = from ? dynamic_cast<GRView*>(from->pParentObject()) : nullptr;
         auto* digraph = to ? dynamic_cast<GRDigraph*>(to->pParentObject()) : nullptr;
         if (!view || !digraph || !isNamed(view) || !digraph->pNameText()->pString())
-            return;
+            continue;
         GRText* digraphName = digraph->pNameText();
         digraphName->pString(filePart(digraphName->pString()).c_str());
         writeLine(view->pNameText()->pString());
         writeLine(digraphName->pString());
-    });
+    }
 }
 
 void GRNavigationFile::writeIntergraphEdges()
 {
     writeLine("// Intergraph edges");
     GRDigraph* inter = manager_->pQueryInterDigraph();
-    forEach<GREdge>(inter ? inter->pEdgeDList() : nullptr, [&](GREdge* edge) {
+    if (!inter)
+        return;
+    for (GREdge* edge : GRDListObjects<GREdge>(*inter->pEdgeDList())) {
         if (!isNamed(edge->pFromNode()) || !isNamed(edge->pToNode()))
-            return;
+            continue;
         writeLine(edge->pFromNode()->pNameText()->pString());
         writeLine(edge->pToNode()->pNameText()->pString());
-    });
+    }
 }
 
 void GRNavigationFile::writeCollapseNodes()
@@ -539,13 +537,13 @@ void GRNavigationFile::writeCollapseNodes()
         return;
     }
     GRDList collapsed;
-    forEach<GRDigraph>(
-        manager_->pDigraphDList(), [&](GRDigraph* digraph) { digraph->nodesCollapsed(&collapsed); });
+    for (GRDigraph* digraph : GRDListObjects<GRDigraph>(*manager_->pDigraphDList()))
+        digraph->nodesCollapsed(&collapsed);
     if (collapsed.itemsInDList() == 0)
         return;
     writeLine("// collapse");
-    forEach<GRNode>(&collapsed, [&](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(collapsed)) {
         if (isNamed(node))
             writeLine(node->pNameText()->pString());
-    });
+    }
 }

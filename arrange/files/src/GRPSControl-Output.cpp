@@ -2,6 +2,7 @@
 // edges on each page.
 #include "GRFilesFormat.h"
 #include "GRPostScriptText.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -43,8 +44,7 @@ GRRect toInner(const GRRect& outer, GRDigraph* inner)
 void appendInner(GRDigraph* digraph, const GRRect& viewport, std::vector<DrawnDigraph>& drawn)
 {
     const std::size_t first = drawn.size();
-    for (GRDListOb* cell = digraph->pDrawDigraphDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* inner = static_cast<GRDigraph*>(cell->pObject());
+    for (GRDigraph* inner : GRDListObjects<GRDigraph>(*digraph->pDrawDigraphDList())) {
         const bool listed = std::any_of(
             drawn.begin(), drawn.end(), [&](const DrawnDigraph& entry) { return entry.digraph == inner; });
         if (inner && !listed)
@@ -404,8 +404,7 @@ int GRPSControl::resizeNodesToLabels(GRDigraph* digraph)
         GRDigraph* each = entry->digraph;
         if (GRStyleDigraph* view = each->pStyleDigraph())
             view->preResizeNodesToLabels();
-        for (GRDListOb* cell = each->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* node = static_cast<GRNode*>(cell->pObject());
+        for (GRNode* node : GRDListObjects<GRNode>(*each->pNodeDList())) {
             const bool named = isNamed(node);
             const long width = named
                 ? std::max(psTrunc(static_cast<double>(std::strlen(node->pNameText()->pString())) * 0.6 * size

@@ -1,6 +1,7 @@
 // The document header and the prolog of the PostScript output: comments,
 // fonts and the procedures that the pages call.
 #include "GRPostScriptText.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRTailor.h"
 #include "gr/files/GRFileStatus.h"
@@ -255,8 +256,8 @@ bool anyDirected(GRDigraph* digraph)
         seen.push_back(each);
         if (isDirected(each))
             return true;
-        for (GRDListOb* cell = each->pDrawDigraphDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            pending.push_back(static_cast<GRDigraph*>(cell->pObject()));
+        for (GRDigraph* drawn : GRDListObjects<GRDigraph>(*each->pDrawDigraphDList()))
+            pending.push_back(drawn);
     }
     return false;
 }

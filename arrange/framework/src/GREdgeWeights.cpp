@@ -1,6 +1,7 @@
 #include "gr/framework/GREdgeWeights.h"
 #include "gr/GRCopy.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -26,8 +27,8 @@ void GRIEWBFS::GRIEWBFSmemberCopy(const GRIEWBFS&)
 
 int GRIEWBFS::allIncomingTraversed(GRNode* node) const
 {
-    for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (!static_cast<GREdge*>(cell->pObject())->traversed())
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
+        if (!edge->traversed())
             return 0;
     }
     return 1;

@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "GRListOrder.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -41,9 +42,9 @@ void GRStyleDigraph::GRStyleDigraphmemberCopy(GRStyleDigraph& other)
         return;
     GRStyleBDigraph::operator=(other);
     if (other.tailor_)
-        pTailor()->vCopy(other.tailor_);
+        pTailor()->vCopy(other.tailor_.get());
     if (other.expert_)
-        pExpert()->vCopy(other.expert_);
+        pExpert()->vCopy(other.expert_.get());
     multiEdgeSpacing_ = other.multiEdgeSpacing_;
     needsRecalculation_ = other.needsRecalculation_;
 }
@@ -74,8 +75,7 @@ int GRStyleDigraph::runLayout()
     // caller's own searches read them afterwards.
     std::unordered_map<GRNode*, int> touched;
     touched.reserve(static_cast<std::size_t>(digraph->pNodeDList()->itemsInDList()));
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         touched.emplace(node, node->touched());
     }
     preLayoutReset();
@@ -89,8 +89,7 @@ int GRStyleDigraph::runLayout()
     postLayoutReset();
     digraph->lastLayoutStyle(digraph->layoutStyle());
     postPostLayoutReset();
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         const auto mark = touched.find(node);
         node->touched(mark == touched.end() ? 0 : mark->second);
     }
@@ -196,8 +195,8 @@ void GRStyleDigraph::yield()
 GRExpert* GRStyleDigraph::pExpert()
 {
     if (!expert_)
-        expert_ = newExpert(pDigraph());
-    return expert_;
+        expert_.reset(newExpert(pDigraph()));
+    return expert_.get();
 }
 
 GRExpert* GRStyleDigraph::newExpert(GRDigraph* digraph)
@@ -208,8 +207,8 @@ GRExpert* GRStyleDigraph::newExpert(GRDigraph* digraph)
 GRTailor* GRStyleDigraph::pTailor()
 {
     if (!tailor_)
-        tailor_ = newTailor(pDigraph());
-    return tailor_;
+        tailor_.reset(newTailor(pDigraph()));
+    return tailor_.get();
 }
 
 GRTailor* GRStyleDigraph::newTailor(GRDigraph* digraph)
@@ -219,10 +218,8 @@ GRTailor* GRStyleDigraph::newTailor(GRDigraph* digraph)
 
 void GRStyleDigraph::emptyContents()
 {
-    delete tailor_;
-    tailor_ = nullptr;
-    delete expert_;
-    expert_ = nullptr;
+    tailor_.reset();
+    expert_.reset();
 }
 
 void GRStyleDigraph::copyAttributes(GRStyleDigraph* other)
@@ -481,8 +478,7 @@ void GRStyleDigraph::randomizePositions(int seed)
     long long widths = digraph->sumOfWidths();
     long long heights = digraph->sumOfHeights();
     GRDList* paths = digraph->pPathDigraphDList();
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* path = static_cast<GRPathDigraph*>(cell->pObject());
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
         count += path->numberOfNodes();
         widths += path->sumOfWidths();
         heights += path->sumOfHeights();
@@ -495,8 +491,8 @@ void GRStyleDigraph::randomizePositions(int seed)
     bounds->height(static_cast<long>(2.0 * static_cast<double>(heights) / root));
     std::srand(static_cast<unsigned>(seed));
     randomizeNodes(bounds);
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
+        if (GRStylePathDigraph* view = path->pStylePathDigraph())
             view->randomizeNodes(bounds);
     }
     yield();
@@ -514,8 +510,8 @@ void GRStyleDigraph::rotate()
         const long y = digraph->pBoundingRect()->y();
         rotateAboutXY(angle, x, y);
         GRDList* paths = digraph->pPathDigraphDList();
-        for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+        for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
+            if (GRStylePathDigraph* view = path->pStylePathDigraph())
                 view->rotateAboutXY(angle, x, y);
         }
     }
@@ -554,8 +550,8 @@ void GRStyleDigraph::scaleNodes(GRTransform* transform)
     if (!digraph)
         return;
     GRDList* paths = digraph->pPathDigraphDList();
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
+        if (GRStylePathDigraph* view = path->pStylePathDigraph())
             view->scaleNodes(transform);
     }
 }
@@ -567,8 +563,8 @@ void GRStyleDigraph::scaleEdges(GRTransform* transform)
     if (!digraph)
         return;
     GRDList* paths = digraph->pPathDigraphDList();
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (GRStylePathDigraph* view = static_cast<GRPathDigraph*>(cell->pObject())->pStylePathDigraph())
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
+        if (GRStylePathDigraph* view = path->pStylePathDigraph())
             view->scaleEdges(transform);
     }
 }
@@ -578,8 +574,8 @@ void GRStyleDigraph::updateCollapsedDigraphs()
     GRDigraph* digraph = pDigraph();
     GRNavigationMgr* manager = digraph ? digraph->pNavigationMgr() : nullptr;
     if (manager && manager->pDigraphDList()->itemsInDList() > 1) {
-        for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            static_cast<GRNode*>(cell->pObject())->updateCollapsedDigraphs();
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList()))
+            node->updateCollapsedDigraphs();
     }
     progress(2);
 }

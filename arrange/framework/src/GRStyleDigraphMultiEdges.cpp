@@ -1,5 +1,6 @@
 // Parallel edges, two-cycles and self-loops: taken out before a style
 // positions the digraph and put back, spread or bent, afterwards.
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -24,8 +25,8 @@ std::vector<GREdge*> edgesOf(GRDList* list)
 {
     std::vector<GREdge*> edges;
     edges.reserve(static_cast<std::size_t>(list->itemsInDList()));
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        edges.push_back(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*list))
+        edges.push_back(edge);
     return edges;
 }
 
@@ -92,8 +93,7 @@ void GRStyleDigraph::preprocessMultiEdges()
         const auto groupByEnd = [&](GRDList* edges, bool byHead) {
             groups.clear();
             groupOf.clear();
-            for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-                auto* edge = static_cast<GREdge*>(cell->pObject());
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
                 const auto [at, made]
                     = groupOf.try_emplace(byHead ? edge->pToNode() : edge->pFromNode(), groups.size());
                 if (made)
@@ -101,8 +101,7 @@ void GRStyleDigraph::preprocessMultiEdges()
                 groups[at->second].push_back(edge);
             }
         };
-        for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* node = static_cast<GRNode*>(cell->pObject());
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             groupByEnd(node->pOutEdgeDList(), true);
             for (const std::vector<GREdge*>& edges : groups)
                 for (std::size_t i = 0; i < edges.size(); ++i)
@@ -388,8 +387,7 @@ void GRStyleDigraph::breakTwoCycles()
     GRDigraph* digraph = pDigraph();
     if (!digraph || pTailor()->undirected())
         return;
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         for (GREdge* edge : edgesOf(node->pInEdgeDList()))
             edge->pFromNode()->touched(1);
         for (GREdge* edge : edgesOf(node->pOutEdgeDList()))
@@ -453,8 +451,8 @@ void GRStyleDigraph::postprocessReflexiveEdges()
 {
     prePostProcessReflexiveEdges();
     GRDList* loops = pReflexiveEdgeDList();
-    for (GRDListOb* cell = loops->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        postprocessReflexiveEdge(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*loops))
+        postprocessReflexiveEdge(edge);
     loops->deleteAllFromDList();
     yield();
 }

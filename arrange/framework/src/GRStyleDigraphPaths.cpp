@@ -1,5 +1,6 @@
 // Edge paths, pads, occlusion and drawing order: the finishing steps that turn
 // positioned nodes into a drawing.
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -18,9 +19,8 @@ template <class Action> void forEachPath(GRDigraph* digraph, Action action)
 {
     if (!digraph)
         return;
-    GRDList* paths = digraph->pPathDigraphDList();
-    for (GRDListOb* cell = paths->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GRPathDigraph*>(cell->pObject()));
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph->pPathDigraphDList()))
+        action(path);
 }
 
 template <class Action> void forEachPathView(GRDigraph* digraph, Action action)
@@ -39,8 +39,8 @@ void GRStyleDigraph::pathsForEachEdge()
     if (digraph) {
         GRDList* edges = digraph->pEdgeDList();
         if (pExpert()->generatePaths()) {
-            for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-                pathForEdge(static_cast<GREdge*>(cell->pObject()), 0);
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+                pathForEdge(edge, 0);
         } else {
             digraph->discardPathDigraphs();
             for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
@@ -112,16 +112,16 @@ void GRStyleDigraph::connectDisconnectedEdges(GRDList* edges)
 {
     if (!edges)
         return;
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GREdge*>(cell->pObject())->connectIfDisconnected();
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+        edge->connectIfDisconnected();
 }
 
 void GRStyleDigraph::disconnectConnectedEdges(GRDList* edges)
 {
     if (!edges)
         return;
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GREdge*>(cell->pObject())->disconnectIfConnected();
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+        edge->disconnectIfConnected();
 }
 
 void GRStyleDigraph::sortNodesInPaths()

@@ -3,6 +3,7 @@
 // out before the style positions the rest and put back afterwards.
 #include "gr/GRConn.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -24,8 +25,8 @@ std::vector<GRNode*> nodesOf(GRDList* list)
 {
     std::vector<GRNode*> nodes;
     nodes.reserve(static_cast<std::size_t>(list->itemsInDList()));
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        nodes.push_back(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(*list))
+        nodes.push_back(node);
     return nodes;
 }
 
@@ -315,11 +316,8 @@ void GRStyleDigraph::postprocessDisconnectedNodes()
         digraph->updateBounds();
         // Every taken-out node goes back, also one that gained an edge
         // meanwhile, so none is left outside its digraph.
-        for (GRDListOb* cell = loose->pFirstDListOb(); cell;) {
-            GRDListOb* next = cell->pNextDListOb();
+        for (GRDListOb* cell : GRDListCells(*loose))
             postprocessDisconnectedNode(cell);
-            cell = next;
-        }
     }
     postPostprocessDisconnectedNodes();
     progress(2);
@@ -385,7 +383,7 @@ void GRStyleDigraph::postLayoutBiasForInterGraphEdges()
     GRDList* temporary = pInterGraphEdgeDList();
     if (!digraph)
         return;
-    for (GRDListOb* cell = temporary->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        digraph->discardEdge(static_cast<GREdge*>(cell->pObject()));
+    for (GREdge* edge : GRDListObjects<GREdge>(*temporary))
+        digraph->discardEdge(edge);
     temporary->deleteAllFromDList();
 }

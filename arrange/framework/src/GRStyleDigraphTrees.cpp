@@ -369,8 +369,7 @@ GREdge* GRStyleDigraph::findGatewayEdge()
     if (!digraph)
         return nullptr;
     GRDList* partly = digraph->pDisconnectedEdgeDList();
-    for (GRDListOb* cell = partly->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*partly)) {
         GRNode* from = edge->pFromNode();
         GRNode* to = edge->pToNode();
         if (!edge->pFromPad()->connected() && from && from->pParentBDigraph() != digraph)
@@ -385,14 +384,12 @@ void GRStyleDigraph::discardEmptyReducedDigraphs()
 {
     gatewayIndex_.reset();
     GRDList* reduced = pReducedDigraphDList();
-    for (GRDListOb* cell = reduced->pFirstDListOb(); cell;) {
-        GRDListOb* next = cell->pNextDListOb();
+    for (GRDListOb* cell : GRDListCells(*reduced)) {
         auto* tree = static_cast<GRDigraph*>(cell->pObject());
         if (tree->numberOfNodes() == 0) {
             delete reduced->removeFromDList(cell);
             delete tree;
         }
-        cell = next;
     }
 }
 
@@ -445,8 +442,8 @@ template <class Action> void forEachStyleNode(GRDigraph* digraph, Action action)
 {
     if (!digraph)
         return;
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        if (GRStyleNode* view = static_cast<GRNode*>(cell->pObject())->pStyleNode())
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
+        if (GRStyleNode* view = node->pStyleNode())
             action(view);
     }
 }
@@ -582,8 +579,8 @@ void GRStyleDigraph::sortGatewayNodeDList()
 void GRStyleDigraph::expandTreesFromGatewayNodes()
 {
     GRDList* gateways = pGatewayNodeDList();
-    for (GRDListOb* cell = gateways->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        prepareGatewayNodeForExpansion(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(*gateways))
+        prepareGatewayNodeForExpansion(node);
     expandAllNodes();
     gateways->deleteAllFromDList();
     yield();

@@ -3,6 +3,7 @@
 
 #include "GRListOrder.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
@@ -21,10 +22,7 @@ GR_COPY_DEFINE_FROM(GRStyleNode, GRStyleNode&, GRStyleView(nullptr));
 
 // The bin-pack managers belong to the shared view, which is already being
 // torn down when its style views go; the run deletes them when it ends.
-GRStyleNode::~GRStyleNode()
-{
-    delete constraint_;
-}
+GRStyleNode::~GRStyleNode() = default;
 
 void GRStyleNode::GRStyleNodememberCopy(GRStyleNode& other)
 {
@@ -47,8 +45,8 @@ GRSharedNode* GRStyleNode::pSharedNode() const
 GRConstraint* GRStyleNode::pConstraint()
 {
     if (!constraint_)
-        constraint_ = newConstraint();
-    return constraint_;
+        constraint_.reset(newConstraint());
+    return constraint_.get();
 }
 
 GRConstraint* GRStyleNode::newConstraint()
@@ -74,8 +72,7 @@ namespace {
 long weightOf(GRNode* node, GRDList* edges, bool upstream, GRBinPackMgr* (GRStyleNode::*manager)() const)
 {
     long weight = node->pRect()->area();
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
         GRNode* other = upstream ? edge->pFromNode() : edge->pToNode();
         GRStyleNode* view = other ? other->pStyleNode() : nullptr;
         if (GRBinPackMgr* found = view ? (view->*manager)() : nullptr)

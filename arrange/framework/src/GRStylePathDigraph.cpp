@@ -1,6 +1,7 @@
 #include "gr/framework/GRStylePathDigraph.h"
 #include "gr/GRCopy.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -65,8 +66,7 @@ void GRStylePathDigraph::xSpaceForMultiEdges(long width)
     GRPathDigraph* path = pPathDigraph();
     if (!path)
         return;
-    for (GRDListOb* cell = path->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList())) {
         node->resize(width, node->height());
     }
 }
@@ -76,8 +76,7 @@ void GRStylePathDigraph::ySpaceForMultiEdges(long height)
     GRPathDigraph* path = pPathDigraph();
     if (!path)
         return;
-    for (GRDListOb* cell = path->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* node = static_cast<GRNode*>(cell->pObject());
+    for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList())) {
         node->resize(node->width(), height);
     }
 }
@@ -167,8 +166,7 @@ GREdge* GRStylePathDigraph::pSourceEdge()
     if (!path)
         return nullptr;
     GRNode* source = path->pSourceNode();
-    for (GRDListOb* cell = path->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList())) {
         if (edge->pFromNode() == source)
             return edge;
     }

@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "gr/GRBDigraph.h"
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
@@ -148,8 +149,7 @@ void GRExpNode::computeExpandDegree(int d)
     // its neighbours for their path's source; the reverse downward.
     GRBDigraph* own = GRStyleDigraph::expansionDigraphOf(node_, !up);
     GRDList* edges = up ? node_->pInEdgeDList() : node_->pOutEdgeDList();
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
         GRNode* other = up ? edge->pFromNode() : edge->pToNode();
         if (other && GRStyleDigraph::expansionDigraphOf(other, up) != own)
             ++expandDegree_;

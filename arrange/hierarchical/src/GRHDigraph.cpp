@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <climits>
 
-using grh::forEach;
 using grh::viewOf;
 
 namespace {
@@ -189,19 +188,20 @@ void GRHDigraph::postLayoutReset()
     tailor->hlevelJustification(saveHLevelJustification_);
     // Edges the caller had marked reversed carry the mark again, and so do
     // the segments of their paths.
-    forEach<GREdge>(&saveReversedEdges_, [](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(saveReversedEdges_)) {
         if (edge->reversed())
-            return;
+            continue;
         edge->toggleReversed();
         if (GRPathDigraph* path = edge->pChildPathDigraph())
-            forEach<GREdge>(path->pEdgeDList(), [](GREdge* segment) { segment->toggleReversed(); });
-    });
+            for (GREdge* segment : GRDListObjects<GREdge>(*path->pEdgeDList()))
+                segment->toggleReversed();
+    }
     saveReversedEdges_.deleteAllFromDList();
     if (GRDigraph* digraph = pDigraph()) {
-        forEach<GRNode>(digraph->pNodeDList(), [](GRNode* node) {
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             if (GRHNode* view = viewOf(node))
                 view->isPreviouslyLaid(1);
-        });
+        }
     }
     if (tailor->incrementalLayout()) {
         tailor->discardHLevels(tailor->saveDiscardHLevels());
@@ -227,10 +227,10 @@ void GRHDigraph::setDefaultParameters()
 {
     GRStyleDigraph::setDefaultParameters();
     if (GRDigraph* digraph = pDigraph()) {
-        forEach<GRNode>(digraph->pNodeDList(), [](GRNode* node) {
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             if (GRHNode* view = viewOf(node))
                 view->stretchableInit();
-        });
+        }
     }
     yield();
 }
@@ -247,10 +247,10 @@ void GRHDigraph::setDefaultDummyNodeAttributes()
     if (count > 0) {
         long long widths = 0;
         height = LONG_MAX;
-        forEach<GRNode>(digraph->pNodeDList(), [&](GRNode* node) {
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             widths += node->width();
             height = std::min(height, node->height());
-        });
+        }
         width = static_cast<long>(75 * widths / (100 * count));
     }
     dummy->pRect()->width(width);
@@ -283,14 +283,14 @@ void GRHDigraph::preprocessOrientation()
     const int orientation = tailor->hlevelOrientation();
     GRDigraph* digraph = pDigraph();
     if (digraph && !tailor->randomize() && !has(orientation, GR_TOP_TO_BOTTOM)) {
-        forEach<GRNode>(digraph->pNodeDList(), [orientation](GRNode* node) {
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             if (GRHNode* view = viewOf(node))
                 view->preprocessOrientation(orientation);
-        });
-        forEach<GRNode>(digraph->pNodeDList(), [](GRNode* node) {
+        }
+        for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             if (GRHNode* view = viewOf(node))
                 view->stretchableInit();
-        });
+        }
         reoriented_ = 1;
     }
     progress(1);
@@ -306,27 +306,32 @@ void GRHDigraph::postprocessOrientation()
         GRDList* edges = digraph->pEdgeDList();
         GRDList* paths = digraph->pPathDigraphDList();
         if (has(orientation, GR_RIGHT_TO_LEFT | GR_BOTTOM_TO_TOP)) {
-            forEach<GREdge>(edges, [](GREdge* edge) { viewOf(edge)->postprocessOrientationReflection(); });
-            forEach<GRPathDigraph>(
-                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessEdgeOrientationReflection(); });
-            forEach<GRNode>(nodes, [](GRNode* node) { viewOf(node)->postprocessOrientationReflection(); });
-            forEach<GRPathDigraph>(
-                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessNodeOrientationReflection(); });
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+                viewOf(edge)->postprocessOrientationReflection();
+            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
+                viewOf(path)->postprocessEdgeOrientationReflection();
+            for (GRNode* node : GRDListObjects<GRNode>(*nodes))
+                viewOf(node)->postprocessOrientationReflection();
+            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
+                viewOf(path)->postprocessNodeOrientationReflection();
         }
         const bool sideways = has(orientation, GR_LEFT_TO_RIGHT | GR_RIGHT_TO_LEFT);
         if (sideways) {
-            forEach<GREdge>(edges, [](GREdge* edge) { viewOf(edge)->postprocessOrientationRotation(); });
-            forEach<GRPathDigraph>(
-                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessEdgeOrientationRotation(); });
-            forEach<GREdge>(edges, [](GREdge* edge) { viewOf(edge)->postprocessOrientationTranslation(); });
-            forEach<GRPathDigraph>(
-                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessEdgeOrientationTranslation(); });
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+                viewOf(edge)->postprocessOrientationRotation();
+            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
+                viewOf(path)->postprocessEdgeOrientationRotation();
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+                viewOf(edge)->postprocessOrientationTranslation();
+            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
+                viewOf(path)->postprocessEdgeOrientationTranslation();
         }
         yield();
         if (sideways) {
-            forEach<GRNode>(nodes, [](GRNode* node) { viewOf(node)->postprocessOrientationRotation(); });
-            forEach<GRPathDigraph>(
-                paths, [](GRPathDigraph* path) { viewOf(path)->postprocessNodeOrientationRotation(); });
+            for (GRNode* node : GRDListObjects<GRNode>(*nodes))
+                viewOf(node)->postprocessOrientationRotation();
+            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
+                viewOf(path)->postprocessNodeOrientationRotation();
         }
         yield();
     }
@@ -359,7 +364,8 @@ void GRHDigraph::setNodeDrawingOrder()
     digraph->pDrawNodeDList()->deleteAllFromDList();
     if (tailor->properHierarchy())
         setPathNodeDrawingOrder();
-    forEach<GRHLevel>(&levels_, [](GRHLevel* level) { level->setNodeDrawingOrder(); });
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_))
+        level->setNodeDrawingOrder();
 }
 
 void GRHDigraph::setEdgeDrawingOrder()
@@ -381,7 +387,8 @@ void GRHDigraph::setEdgeDrawingOrder()
         return;
     setPathEdgeDrawingOrder();
     digraph->pDrawEdgeDList()->deleteAllFromDList();
-    forEach<GRHLevel>(&levels_, [](GRHLevel* level) { level->setEdgeDrawingOrder(); });
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_))
+        level->setEdgeDrawingOrder();
 }
 
 // ---- Small overrides ----
@@ -411,10 +418,10 @@ void GRHDigraph::removePathDigraph(GRPathDigraph* path)
 {
     if (!path)
         return;
-    forEach<GRNode>(path->pNodeDList(), [](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList())) {
         if (GRHNode* view = viewOf(node))
             view->removeFromLevel();
-    });
+    }
 }
 
 void GRHDigraph::updateBoundsOfPaths(GRRect* rect)
@@ -445,18 +452,23 @@ void GRHDigraph::transferPartitionInfo(GRDigraph* piece)
         parkedLevels_.emplace_back(node, nodeView->pHLevel());
         nodeView->pHLevel(nullptr);
     };
-    forEach<GRNode>(piece->pNodeDList(), park);
-    forEach<GRPathDigraph>(piece->pPathDigraphDList(),
-        [&park](GRPathDigraph* path) { forEach<GRNode>(path->pNodeDList(), park); });
+    for (GRNode* node : GRDListObjects<GRNode>(*piece->pNodeDList()))
+        park(node);
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*piece->pPathDigraphDList())) {
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
+            park(bend);
+    }
     // The piece's drawing lists go: searching them edge by edge as the piece
     // moves over would cost the square of its size. This digraph rebuilds its
     // own lists once every piece is back.
     piece->pDrawEdgeDList()->deleteAllFromDList();
     piece->pDrawNodeDList()->deleteAllFromDList();
-    forEach<GRHLevel>(view->pHLevelDList(), [this](GRHLevel* level) { level->pHDigraph(this); });
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(*view->pHLevelDList()))
+        level->pHDigraph(this);
     levels_.moveDList(levels_.pLastDListOb(), view->pHLevelDList());
     int number = 0;
-    forEach<GRHLevel>(&levels_, [&number](GRHLevel* level) { level->number(number++); });
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_))
+        level->number(number++);
 }
 
 void GRHDigraph::transferPartitionInfoBack()
@@ -474,11 +486,14 @@ void GRHDigraph::transferPartitionInfoBack()
         if (GRHNode* view = viewOf(node))
             view->pHLevel(parked->second);
     };
-    forEach<GRNode>(digraph->pNodeDList(), restore);
-    forEach<GREdge>(digraph->pEdgeDList(), [&restore](GREdge* edge) {
-        if (GRPathDigraph* path = edge->pChildPathDigraph())
-            forEach<GRNode>(path->pNodeDList(), restore);
-    });
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList()))
+        restore(node);
+    for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
+        if (GRPathDigraph* path = edge->pChildPathDigraph()) {
+            for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
+                restore(bend);
+        }
+    }
     parkedLevels_.clear();
     if (pTailor()->generateDrawingLists()) {
         setNodeDrawingOrder();

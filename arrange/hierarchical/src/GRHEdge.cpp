@@ -33,10 +33,7 @@ GRHEdge::GRHEdge(GRSharedView* sharedView)
 
 GR_COPY_DEFINE(GRHEdge, GRStyleEdge(nullptr));
 
-GRHEdge::~GRHEdge()
-{
-    delete aggregateEdges_;
-}
+GRHEdge::~GRHEdge() = default;
 
 void GRHEdge::GRHEdgememberCopy(const GRHEdge& other)
 {
@@ -109,8 +106,8 @@ int GRHEdge::toPortNumberOfOwnerEdge()
 GRDList* GRHEdge::pAggregateEdgeDList()
 {
     if (!aggregateEdges_)
-        aggregateEdges_ = new GRDList;
-    return aggregateEdges_;
+        aggregateEdges_ = std::make_unique<GRDList>();
+    return aggregateEdges_.get();
 }
 
 int GRHEdge::isAggregateEdge() const

@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHSort.h"
@@ -47,7 +48,7 @@ std::uint64_t newStamp()
 
 GRHLevel::GRHLevel(GRHDigraph* digraph)
     : stamp_(newStamp())
-    , constraint_(new GRHConstraint(digraph ? digraph->pDigraph() : nullptr))
+    , constraint_(std::make_unique<GRHConstraint>(digraph ? digraph->pDigraph() : nullptr))
     , digraph_(digraph)
 {
 }
@@ -55,7 +56,7 @@ GRHLevel::GRHLevel(GRHDigraph* digraph)
 GRHLevel::GRHLevel(const GRHLevel& other)
     : GRObject()
     , stamp_(newStamp())
-    , constraint_(new GRHConstraint(other.digraph_ ? other.digraph_->pDigraph() : nullptr))
+    , constraint_(std::make_unique<GRHConstraint>(other.digraph_ ? other.digraph_->pDigraph() : nullptr))
 {
     GRHLevelmemberCopy(other);
 }
@@ -70,7 +71,6 @@ GRHLevel::~GRHLevel()
             view->pHLevel(nullptr);
     }
     deleteHClumps();
-    delete constraint_;
 }
 
 void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
@@ -604,8 +604,8 @@ long GRHLevel::numberOfCrossings()
     if (nodes_.itemsInDList() >= 2) {
         std::vector<long> xs;
         for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            for (GRDListOb* e = nodeOf(cell)->pOutEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb())
-                xs.push_back(static_cast<GREdge*>(e->pObject())->pToNode()->pRect()->x());
+            for (GREdge* edge : GRDListObjects<GREdge>(*nodeOf(cell)->pOutEdgeDList()))
+                xs.push_back(edge->pToNode()->pRect()->x());
         std::vector<long> sorted = xs;
         std::sort(sorted.begin(), sorted.end());
         sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());

@@ -18,7 +18,6 @@
 #include <optional>
 #include <vector>
 
-using grh::forEach;
 using grh::viewOf;
 
 namespace {
@@ -112,10 +111,10 @@ GRHLevel* GRHDigraph::pMostSpaciousHLevel(GRNode* node, int& side, int mustFit)
     const GRRect* b = digraph->pBoundingRect();
     GRHLevel* best = nullptr;
     std::optional<long> bestSpace;
-    forEach<GRHLevel>(&levels_, [&](GRHLevel* level) {
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_)) {
         const GRRect* l = level->pBoundsRect();
         if (l->height() < node->height())
-            return;
+            continue;
         const long right
             = ((b->width() >> 1) + b->width() % 2 + b->x()) - (l->width() % 2 + (l->width() >> 1) + l->x());
         const long left = (l->x() - (l->width() >> 1)) - (b->x() - (b->width() >> 1));
@@ -129,7 +128,7 @@ GRHLevel* GRHDigraph::pMostSpaciousHLevel(GRNode* node, int& side, int mustFit)
             bestSpace = left;
             side = 1;
         }
-    });
+    }
     if (!best || !mustFit)
         return best;
     GRDList* nodes = best->pHNodeDList();
@@ -174,10 +173,10 @@ void GRHDigraph::tileDisconnectedNodesByName()
     tileSort();
     if (tailor->tileDisconnectedNodesToGrid() && allNodesSameSize())
         return;
-    forEach<GRHLevel>(&levels_, [](GRHLevel* level) {
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_)) {
         level->center(0);
         level->positionVertically();
-    });
+    }
 }
 
 int GRHDigraph::allNodesSameSize()
@@ -187,9 +186,9 @@ int GRHDigraph::allNodesSameSize()
         return 1;
     auto* first = static_cast<GRNode*>(digraph->pNodeDList()->pFirstDListOb()->pObject());
     bool same = true;
-    forEach<GRNode>(digraph->pNodeDList(), [&](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         same = same && node->width() == first->width() && node->height() == first->height();
-    });
+    }
     return same ? 1 : 0;
 }
 
@@ -197,10 +196,10 @@ void GRHDigraph::tileSort()
 {
     GRDList nodes;
     std::vector<long> counts;
-    forEach<GRHLevel>(&levels_, [&](GRHLevel* level) {
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_)) {
         counts.push_back(level->pHNodeDList()->itemsInDList());
         nodes.copyDList(level->pHNodeDList());
-    });
+    }
     GRTileQSDList().qsortDList(&nodes);
     discardHLevels();
     const bool grid = pHTailor()->tileDisconnectedNodesToGrid() != 0;
@@ -227,7 +226,8 @@ void GRHDigraph::staggerDisconnectedNodes()
     const long by = tailor->staggerDisconnectedNodesBy();
     if (!tailor->staggerDisconnectedNodes() || by <= 0)
         return;
-    forEach<GRHLevel>(&levels_, [by](GRHLevel* level) { level->staggerDisconnectedNodes(by); });
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_))
+        level->staggerDisconnectedNodes(by);
 }
 
 // ---- Self-loops ----
@@ -300,14 +300,14 @@ void GRHDigraph::xSpaceForMultiEdges()
         return;
     const long width = pDummyNode()->width();
     const long spacing = multiEdgeSpacing();
-    forEach<GREdge>(digraph->pEdgeDList(), [&](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
         const long parallel = edge->pMultiEdgeDList()->itemsInDList();
         GRPathDigraph* path = edge->pChildPathDigraph();
         if (parallel > 0 && path) {
             if (auto* view = static_cast<GRHPathDigraph*>(path->pHPathDigraph()))
                 view->xSpaceForMultiEdges(width + spacing * parallel);
         }
-    });
+    }
 }
 
 void GRHDigraph::postprocessMultiEdgePassOne(GREdge* edge)

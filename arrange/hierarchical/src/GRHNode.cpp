@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstdlib>
 
-using grh::forEach;
 using grh::highHalf;
 using grh::lowHalf;
 using grh::viewOf;
@@ -41,7 +40,6 @@ GRHNode& GRHNode::operator=(GRHNode& other)
 GRHNode::~GRHNode()
 {
     removeFromLevel();
-    delete expNode_;
 }
 
 void GRHNode::vCopy(GRObject* other)
@@ -89,9 +87,9 @@ GRDListOb* GRHNode::findHLevelDListOb()
 
 GRExpNode* GRHNode::pExpNode(GRExpNode* node)
 {
-    if (node != expNode_)
-        delete expNode_;
-    return expNode_ = node;
+    if (node != expNode_.get())
+        expNode_.reset(node);
+    return node;
 }
 
 GRConstraint* GRHNode::newConstraint()
@@ -291,14 +289,14 @@ int GRHNode::resizeIfStretchable()
         return 0;
     long long above = 0;
     long long below = 0;
-    forEach<GREdge>(node->pInEdgeDList(), [&](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
         const long width = viewOf(edge->pFromNode())->pFrame()->width();
         (viewOf(edge)->pointsDown() ? above : below) += width;
-    });
-    forEach<GREdge>(node->pOutEdgeDList(), [&](GREdge* edge) {
+    }
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList())) {
         const long width = viewOf(edge->pToNode())->pFrame()->width();
         (viewOf(edge)->pointsDown() ? below : above) += width;
-    });
+    }
     const long long width = std::max(above, below) + 2LL * tailor->stretchableSize();
     node->resize(static_cast<long>(width), node->pRect()->height());
     return 1;
@@ -320,12 +318,12 @@ int GRHNode::dyRequired(int percent)
     long long required = INT_MIN;
     if (!node)
         return INT_MIN;
-    forEach<GREdge>(node->pInEdgeDList(), [&](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
         if (viewOf(edge->pFromNode())->stretchable() || viewOf(edge->pToNode())->stretchable())
-            return;
+            continue;
         const long long dy = std::llabs(static_cast<long long>(edge->dxNodes()) * percent / 100);
         required = std::max(required, dy);
-    });
+    }
     return static_cast<int>(std::min<long long>(required, INT_MAX));
 }
 

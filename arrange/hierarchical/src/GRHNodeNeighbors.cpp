@@ -7,7 +7,6 @@
 
 #include <optional>
 
-using grh::forEach;
 using grh::levelOf;
 using grh::viewOf;
 
@@ -135,15 +134,15 @@ GRNode* GRHNode::pNearestChildNode()
     const int own = pHLevel()->number();
     GRNode* nearest = nullptr;
     int nearestNumber = 0;
-    forEach<GREdge>(node->pOutEdgeDList(), [&](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList())) {
         GRHLevel* level = levelOf(edge->pToNode());
         if (!level || level->number() <= own)
-            return;
+            continue;
         if (!nearest || level->number() < nearestNumber) {
             nearest = edge->pToNode();
             nearestNumber = level->number();
         }
-    });
+    }
     return nearest;
 }
 
@@ -155,15 +154,15 @@ GRNode* GRHNode::pNearestParentNode()
     const int own = pHLevel()->number();
     GRNode* nearest = nullptr;
     int nearestNumber = 0;
-    forEach<GREdge>(node->pInEdgeDList(), [&](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
         GRHLevel* level = levelOf(edge->pFromNode());
         if (!level || level->number() >= own)
-            return;
+            continue;
         if (!nearest || level->number() > nearestNumber) {
             nearest = edge->pFromNode();
             nearestNumber = level->number();
         }
-    });
+    }
     return nearest;
 }
 
@@ -186,11 +185,11 @@ long GRHNode::numberOfNeighborsToTheSide(long x, int d, int side)
         return 0;
     long count = 0;
     GRDList* edges = d == 0 ? node->pOutEdgeDList() : node->pInEdgeDList();
-    forEach<GREdge>(edges, [&](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
         const long other = (d == 0 ? edge->pToNode() : edge->pFromNode())->pRect()->x();
         if ((side == 0 && other > x) || (side == 1 && other < x))
             ++count;
-    });
+    }
     return count;
 }
 
@@ -199,10 +198,10 @@ void GRHNode::touchedInHLevelAllNeighbors(int on)
     GRNode* node = pNode();
     if (!node)
         return;
-    forEach<GREdge>(
-        node->pInEdgeDList(), [on](GREdge* edge) { viewOf(edge->pFromNode())->touchedInHLevel(on); });
-    forEach<GREdge>(
-        node->pOutEdgeDList(), [on](GREdge* edge) { viewOf(edge->pToNode())->touchedInHLevel(on); });
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList()))
+        viewOf(edge->pFromNode())->touchedInHLevel(on);
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList()))
+        viewOf(edge->pToNode())->touchedInHLevel(on);
 }
 
 // ---- Levels ----
@@ -245,8 +244,8 @@ void GRHNode::moveParentsUpToNewLevels(long stepsLeft)
     // The in-edge list may not change while the parents move, but a copy keeps
     // the walk safe from whatever the recursion does.
     GRDList parents;
-    forEach<GREdge>(node->pInEdgeDList(),
-        [&](GREdge* edge) { parents.addIntoDList(parents.pLastDListOb(), edge->pFromNode()); });
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList()))
+        parents.addIntoDList(parents.pLastDListOb(), edge->pFromNode());
     for (GRDListOb* cell = parents.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* parent = static_cast<GRNode*>(cell->pObject());
         GRHNode* view = viewOf(parent);
@@ -281,17 +280,17 @@ std::optional<long> freeMeanLevel(GRDList* edges, long count, bool targets)
     const auto far = [targets](GREdge* edge) { return targets ? edge->pToNode() : edge->pFromNode(); };
     long long sum = 0;
     bool placed = true;
-    forEach<GREdge>(edges, [&](GREdge* edge) {
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
         GRHLevel* end = levelOf(far(edge));
         placed = placed && end;
         sum += end ? end->number() : 0;
-    });
+    }
     if (!placed)
         return std::nullopt;
     const long mean = static_cast<long>(sum / count);
     bool occupied = false;
-    forEach<GREdge>(
-        edges, [&](GREdge* edge) { occupied = occupied || levelOf(far(edge))->number() == mean; });
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+        occupied = occupied || levelOf(far(edge))->number() == mean;
     if (occupied)
         return std::nullopt;
     return mean;

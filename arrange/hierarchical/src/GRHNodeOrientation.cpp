@@ -1,5 +1,6 @@
 #include "GRHViews.h"
 #include "gr/GRCopy.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/hierarchical/GRHLevel.h"
@@ -213,8 +214,8 @@ void GRHClump::GRHClumpmemberCopy(GRHClump& other)
 void GRHClump::position(int d)
 {
     long x = barycenter(d) - massCenter_;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRHNode* view = viewOf(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(nodes_)) {
+        GRHNode* view = viewOf(node);
         GRRect* frame = view->pFrame();
         frame->x(x + lowHalf(frame->width()));
         view->positionWithinFrame();

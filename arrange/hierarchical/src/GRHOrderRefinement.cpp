@@ -95,8 +95,8 @@ public:
         touched_.assign(nodes_.size(), 0);
         std::vector<std::pair<int, int>> arcs;
         for (std::size_t u = 0; u < nodes_.size(); ++u) {
-            for (GRDListOb* e = nodes_[u]->pOutEdgeDList()->pFirstDListOb(); e; e = e->pNextDListOb()) {
-                const auto found = ids.find(static_cast<GREdge*>(e->pObject())->pToNode());
+            for (GREdge* edge : GRDListObjects<GREdge>(*nodes_[u]->pOutEdgeDList())) {
+                const auto found = ids.find(edge->pToNode());
                 if (found == ids.end() || levelOf_[std::size_t(found->second)] != levelOf_[u] + 1)
                     continue;
                 arcs.push_back({static_cast<int>(u), found->second});
@@ -682,11 +682,8 @@ void GRHDigraph::refineLevelOrders(bool search)
         const std::vector<int>& old = start[index];
         const std::vector<NodePlace>& places = saved[index++];
         GRDList* list = level->pHNodeDList();
-        for (GRDListOb* cell = list->pFirstDListOb(); cell;) {
-            GRDListOb* next = cell->pNextDListOb();
+        for (GRDListOb* cell : GRDListCells(*list))
             list->removeFromDList(cell);
-            cell = next;
-        }
         GRDListOb* after = nullptr;
         for (std::size_t i = 0; i < old.size(); ++i) {
             after = list->insertIntoDList(after, model.cell(old[i]));

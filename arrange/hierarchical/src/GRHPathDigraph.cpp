@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRPad.h"
 #include "gr/GRPathDigraph.h"
@@ -54,22 +55,6 @@ bool GRHPathDigraph::isReflexivePath() const
 }
 
 namespace {
-
-template <class Action> void forEachNode(GRPathDigraph* path, Action action)
-{
-    if (!path)
-        return;
-    for (GRDListOb* cell = path->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GRNode*>(cell->pObject()));
-}
-
-template <class Action> void forEachEdge(GRPathDigraph* path, Action action)
-{
-    if (!path)
-        return;
-    for (GRDListOb* cell = path->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<GREdge*>(cell->pObject()));
-}
 
 bool perpendicularFixed(GRNode* node)
 {
@@ -220,7 +205,7 @@ void GRHPathDigraph::setFinalDummyNodeAttributes()
     if (!digraph || !path)
         return;
     GRNode* dummy = digraph->pDummyNode();
-    forEachNode(path, [&](GRNode* bend) {
+    for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList())) {
         GRHNode* view = viewOf(bend);
         GRHLevel* level = view->pHLevel();
         if (level)
@@ -234,14 +219,17 @@ void GRHPathDigraph::setFinalDummyNodeAttributes()
         if (level)
             level->resizeOnInsert(bend);
         sizeDummyRepAggregateMultiEdge(bend);
-    });
+    }
 }
 
 // ---- Path operations ----
 
 void GRHPathDigraph::emptyTopology()
 {
-    forEachNode(pPathDigraph(), [](GRNode* bend) { viewOf(bend)->removeFromLevel(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
+            viewOf(bend)->removeFromLevel();
+    }
     GRStylePathDigraph::emptyTopology();
 }
 
@@ -317,27 +305,42 @@ void GRHPathDigraph::move(long dx, long dy)
 
 void GRHPathDigraph::postprocessEdgeOrientationReflection()
 {
-    forEachEdge(pPathDigraph(), [](GREdge* edge) { viewOf(edge)->postprocessOrientationReflection(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
+            viewOf(edge)->postprocessOrientationReflection();
+    }
 }
 
 void GRHPathDigraph::postprocessEdgeOrientationRotation()
 {
-    forEachEdge(pPathDigraph(), [](GREdge* edge) { viewOf(edge)->postprocessOrientationRotation(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
+            viewOf(edge)->postprocessOrientationRotation();
+    }
 }
 
 void GRHPathDigraph::postprocessEdgeOrientationTranslation()
 {
-    forEachEdge(pPathDigraph(), [](GREdge* edge) { viewOf(edge)->postprocessOrientationTranslation(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
+            viewOf(edge)->postprocessOrientationTranslation();
+    }
 }
 
 void GRHPathDigraph::postprocessNodeOrientationReflection()
 {
-    forEachNode(pPathDigraph(), [](GRNode* bend) { viewOf(bend)->postprocessOrientationReflection(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
+            viewOf(bend)->postprocessOrientationReflection();
+    }
 }
 
 void GRHPathDigraph::postprocessNodeOrientationRotation()
 {
-    forEachNode(pPathDigraph(), [](GRNode* bend) { viewOf(bend)->postprocessOrientationRotation(); });
+    if (GRPathDigraph* path = pPathDigraph()) {
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
+            viewOf(bend)->postprocessOrientationRotation();
+    }
 }
 
 // ---- Plain functions ----

@@ -15,7 +15,6 @@
 #include "gr/hierarchical/GRHSort.h"
 #include "gr/hierarchical/GRHTailor.h"
 
-using grh::forEach;
 using grh::levelOf;
 using grh::viewOf;
 
@@ -91,8 +90,8 @@ void GRHDigraph::reduceTrees()
 
 void GRHDigraph::setInitialDegree()
 {
-    forEach<GRNode>(
-        pDigraph()->pNodeDList(), [](GRNode* node) { viewOf(node)->initialDegree(node->degree()); });
+    for (GRNode* node : GRDListObjects<GRNode>(*pDigraph()->pNodeDList()))
+        viewOf(node)->initialDegree(node->degree());
 }
 
 GRNode* GRHDigraph::chooseHighDegreeCenterNode()
@@ -108,8 +107,8 @@ GRNode* GRHDigraph::chooseHighDegreeCenterNode()
 
 void GRHDigraph::setInitialLookAheadCost()
 {
-    forEach<GRHLevel>(
-        &levels_, [](GRHLevel* level) { level->lookAheadCost(level->pSolidWidthFrameRect()->width()); });
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_))
+        level->lookAheadCost(level->pSolidWidthFrameRect()->width());
 }
 
 int GRHDigraph::reduceAllow(GRNode* node)
@@ -140,10 +139,10 @@ int GRHDigraph::allowGroupingToContinue(GRNode* node)
     if (degree != 1 && degree != 2)
         return 0;
     bool found = false;
-    forEach<GREdge>(node->pInEdgeDList(),
-        [&found](GREdge* edge) { found = found || viewOf(edge->pFromNode())->initialDegree() == 2; });
-    forEach<GREdge>(node->pOutEdgeDList(),
-        [&found](GREdge* edge) { found = found || viewOf(edge->pToNode())->initialDegree() == 2; });
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList()))
+        found = found || viewOf(edge->pFromNode())->initialDegree() == 2;
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList()))
+        found = found || viewOf(edge->pToNode())->initialDegree() == 2;
     return found ? 1 : 0;
 }
 
@@ -309,13 +308,13 @@ int GRHDigraph::endNodesWillAttachLater(GRNode* node)
     if (!view || !view->invertible())
         return 0;
     bool found = false;
-    forEach<GRDigraph>(pReducedDigraphDList(), [&](GRDigraph* tree) {
+    for (GRDigraph* tree : GRDListObjects<GRDigraph>(*pReducedDigraphDList())) {
         if (found || tree == node->pParentBDigraph() || tree->numberOfNodes() != 1)
-            return;
+            continue;
         GRHDigraph* treeView = layeredViewOf(tree);
         GREdge* gateway = treeView ? treeView->findGatewayEdge() : nullptr;
         found = gateway && (gateway->pFromNode() == node || gateway->pToNode() == node);
-    });
+    }
     return found ? 1 : 0;
 }
 
@@ -425,10 +424,10 @@ void GRHDigraph::expandTreesFromGatewayNodes()
             if (lastVisitedExpanded) {
                 // The bins of the level just expanded were keyed to this
                 // level's cells, the dummy ones among them: they go first.
-                forEach<GRNode>(lastVisited->pOnceExpandedNodeDList(), [](GRNode* node) {
+                for (GRNode* node : GRDListObjects<GRNode>(*lastVisited->pOnceExpandedNodeDList())) {
                     viewOf(node)->deleteIEBinPackManager();
                     viewOf(node)->deleteOEBinPackManager();
-                });
+                }
                 level->deleteDummyNodes();
             }
             if (expanded) {
@@ -464,14 +463,15 @@ void GRHDigraph::expandTreesFromGatewayNodes()
     }
     // What is left from the last pass: dummy nodes, expansion records and
     // the queue of nodes that have nothing more to receive.
-    forEach<GRHLevel>(&levels_, [](GRHLevel* level) {
+    for (GRHLevel* level : GRDListObjects<GRHLevel>(levels_)) {
         level->deleteDummyNodes();
-        forEach<GRNode>(
-            level->pOnceExpandedNodeDList(), [](GRNode* node) { viewOf(node)->pExpNode(nullptr); });
+        for (GRNode* node : GRDListObjects<GRNode>(*level->pOnceExpandedNodeDList()))
+            viewOf(node)->pExpNode(nullptr);
         level->pOnceExpandedNodeDList()->deleteAllFromDList();
-        forEach<GRNode>(level->pExpandNodeDList(), [](GRNode* node) { viewOf(node)->pExpNode(nullptr); });
+        for (GRNode* node : GRDListObjects<GRNode>(*level->pExpandNodeDList()))
+            viewOf(node)->pExpNode(nullptr);
         level->pExpandNodeDList()->deleteAllFromDList();
-    });
+    }
     pExpandNodeDList()->deleteAllFromDList();
     pGatewayNodeDList()->deleteAllFromDList();
 }

@@ -30,14 +30,6 @@ inline GRHEdge* viewOf(GREdge* edge)
     return shared ? static_cast<GRHEdge*>(shared->pStyleView(0)) : nullptr;
 }
 
-// Calls the action on each object of the list; the action may remove or delete
-// the current cell.
-template <class Object, class Action> void forEach(GRDList* list, Action action)
-{
-    for (Object* object : GRDListObjects<Object>(*list))
-        action(object);
-}
-
 inline GRHLevel* levelOf(GRNode* node)
 {
     GRHNode* view = viewOf(node);

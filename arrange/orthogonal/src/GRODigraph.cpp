@@ -137,8 +137,7 @@ GRStyleModelFile* GRODigraph::newStyleModelFile()
 
 void GRODigraph::emptyContents()
 {
-    delete grid_;
-    grid_ = nullptr;
+    grid_.reset();
     GRStyleDigraph::emptyContents();
 }
 
@@ -189,7 +188,7 @@ void GRODigraph::preLayoutReset()
     if (grid_)
         grid_->emptyGrid();
     else
-        grid_ = new GRGrid(pDigraph());
+        grid_ = std::make_unique<GRGrid>(pDigraph());
     grid_->addRowBefore(nullptr, 1);
 }
 
@@ -217,8 +216,7 @@ void GRODigraph::postLayoutReset()
 {
     pOTailor()->updateOriginalSpacings(1);
     if (grid_ && pOExpert()->discardGrid()) {
-        delete grid_;
-        grid_ = nullptr;
+        grid_.reset();
     }
     GRStyleDigraph::postLayoutReset();
 }
@@ -303,8 +301,8 @@ void GRODigraph::computeNodeOrdering()
 
     std::unordered_map<GRNode*, long> place;
     long index = 0;
-    for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        place[static_cast<GRNode*>(cell->pObject())] = index++;
+    for (GRNode* node : GRDListObjects<GRNode>(*nodes))
+        place[node] = index++;
     for (GREdge* edge : GRDListSnapshot<GREdge>(digraph->pEdgeDList())) {
         if (!edge->isReflexive() && place[edge->pFromNode()] > place[edge->pToNode()])
             edge->reverse();

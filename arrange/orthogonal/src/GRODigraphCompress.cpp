@@ -94,12 +94,11 @@ bool levelByLongestPath(GRDigraph* conflicts)
         queue.pop_front();
         queued[node] = false;
         const long here = level[node];
-        for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            if (!raise(static_cast<GREdge*>(cell->pObject())->pToNode(), here + 1))
+        for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList())) {
+            if (!raise(edge->pToNode(), here + 1))
                 return false;
         }
-        for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* edge = static_cast<GREdge*>(cell->pObject());
+        for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
             if (isStrong(edge) && !raise(edge->pFromNode(), here - 1))
                 return false;
         }
@@ -166,8 +165,8 @@ template <class Line> void sortLineSegments(GRBinTree* lines, GRBinTree* crossin
 
 void clearCurrentSegments(GRBinTree* lines)
 {
-    for (GRDListOb* cell = lines->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRGridLine*>(cell->pObject())->pCurrentSegment(nullptr);
+    for (GRGridLine* gridLine : GRDListObjects<GRGridLine>(*lines))
+        gridLine->pCurrentSegment(nullptr);
 }
 
 GRGridLine* nextLine(GRGrid* grid, GRGridLine* line)
@@ -240,8 +239,8 @@ void GRGrid::computeSegmentDList(GRDList* list)
 
 void GRGrid::nullSegmentsGenPointers(GRDList* list)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRGridSegment*>(cell->pObject())->pGenPointer(nullptr);
+    for (GRGridSegment* gridSegment : GRDListObjects<GRGridSegment>(*list))
+        gridSegment->pGenPointer(nullptr);
 }
 
 // ---- Conflict digraphs ----

@@ -89,8 +89,8 @@ GRNode* GRODigraph::findHighestPredecessor(GRNode* node, int& tie)
     long highestSlot = 0;
     if (!node)
         return nullptr;
-    for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        GRNode* source = static_cast<GREdge*>(cell->pObject())->pFromNode();
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
+        GRNode* source = edge->pFromNode();
         GRONode* view = oNode(source);
         const long slot = view ? view->slotNumber() : -1;
         if (slot > highestSlot) {

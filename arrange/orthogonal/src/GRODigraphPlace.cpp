@@ -1,5 +1,6 @@
 // Final placement: grid lines get coordinates, boxes are centred on them,
 // bends inside end nodes go and each path edge keeps its offsets.
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -15,33 +16,17 @@
 
 #include <vector>
 
-namespace {
-
-template <class T, class Action> void forEach(GRDList* list, Action action)
-{
-    for (GRDListOb* cell = list->pFirstDListOb(); cell;) {
-        GRDListOb* next = cell->pNextDListOb();
-        action(static_cast<T*>(cell->pObject()));
-        cell = next;
-    }
-}
-
-template <class Action> void forEachPath(GRDigraph* digraph, Action action)
-{
-    forEach<GRPathDigraph>(digraph->pPathDigraphDList(), action);
-}
-
-} // namespace
-
 void GRGrid::findCoordinatesRowsAndColumns()
 {
     GROTailor* tailor = digraph_ ? static_cast<GRODigraph*>(digraph_->pODigraph())->pOTailor() : nullptr;
     const long columnSpacing = tailor ? tailor->columnSpacing() : 20;
     const long rowSpacing = tailor ? tailor->rowSpacing() : 20;
     long k = 1;
-    forEach<GRColumn>(&columns_, [&](GRColumn* column) { column->x(columnSpacing * k++); });
+    for (GRColumn* column : GRDListObjects<GRColumn>(columns_))
+        column->x(columnSpacing * k++);
     k = 1;
-    forEach<GRRow>(&rows_, [&](GRRow* row) { row->y(rowSpacing * k++); });
+    for (GRRow* row : GRDListObjects<GRRow>(rows_))
+        row->y(rowSpacing * k++);
 }
 
 void GRONode::mapLogicalToReal()
@@ -65,39 +50,39 @@ void GRODigraph::positionNodesAtGridLines()
     if (!digraph || !grid_)
         return;
     grid_->findCoordinatesRowsAndColumns();
-    forEach<GRNode>(digraph->pNodeDList(), [](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         if (GRONode* view = oNode(node))
             view->mapLogicalToReal();
-    });
-    forEachPath(digraph, [](GRPathDigraph* path) {
-        forEach<GRNode>(path->pNodeDList(), [](GRNode* node) {
+    }
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph->pPathDigraphDList())) {
+        for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList())) {
             if (GRONode* view = oNode(node))
                 view->mapLogicalToReal();
-        });
-    });
+        }
+    }
     clipExtraNodeSegments();
 }
 
 void GRODigraph::clipExtraNodeSegments()
 {
     if (GRDigraph* digraph = pDigraph()) {
-        forEach<GREdge>(digraph->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
             if (GROEdge* view = oEdge(edge))
                 view->clipExtraNodeSegments();
-        });
+        }
     }
 }
 
 void GRODigraph::computePadOffsets()
 {
     if (GRDigraph* digraph = pDigraph()) {
-        forEach<GREdge>(digraph->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*digraph->pEdgeDList())) {
             if (GRPathDigraph* path = edge->pChildPathDigraph())
-                forEach<GREdge>(path->pEdgeDList(), [](GREdge* pathEdge) {
+                for (GREdge* pathEdge : GRDListObjects<GREdge>(*path->pEdgeDList())) {
                     if (GROEdge* view = oEdge(pathEdge))
                         view->computePadOffsets();
-                });
-        });
+                }
+        }
     }
 }
 
@@ -138,8 +123,7 @@ int linesMatch(GRBinTree* lines, GRDList* list)
 
 int endsListed(GRDList* list)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* segment = static_cast<GRGridSegment*>(cell->pObject());
+    for (GRGridSegment* segment : GRDListObjects<GRGridSegment>(*list)) {
         if (!segment->pBeginSegment()->pGenPointer() || !segment->pEndSegment()->pGenPointer())
             return 0;
     }
@@ -148,10 +132,10 @@ int endsListed(GRDList* list)
 
 int genPointersCleared(GRBinTree* lines)
 {
-    for (GRDListOb* lineCell = lines->pFirstDListOb(); lineCell; lineCell = lineCell->pNextDListOb()) {
-        GRDList* segments = static_cast<GRGridLine*>(lineCell->pObject())->pSegmentDList();
-        for (GRDListOb* cell = segments->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            if (static_cast<GRGridSegment*>(cell->pObject())->pGenPointer())
+    for (GRGridLine* gridLine : GRDListObjects<GRGridLine>(*lines)) {
+        GRDList* segments = gridLine->pSegmentDList();
+        for (GRGridSegment* gridSegment : GRDListObjects<GRGridSegment>(*segments)) {
+            if (gridSegment->pGenPointer())
                 return 0;
         }
     }
@@ -160,8 +144,8 @@ int genPointersCleared(GRBinTree* lines)
 
 void clearListed(GRDList* list)
 {
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        static_cast<GRGridSegment*>(cell->pObject())->pGenPointer(nullptr);
+    for (GRGridSegment* gridSegment : GRDListObjects<GRGridSegment>(*list))
+        gridSegment->pGenPointer(nullptr);
 }
 
 } // namespace
@@ -183,23 +167,23 @@ int GRODigraph::validInvariants()
     GRDList horizontal;
     GRDList vertical;
     int valid = 1;
-    forEachPath(digraph, [&](GRPathDigraph* path) {
-        forEach<GREdge>(path->pEdgeDList(), [&](GREdge* pathEdge) {
+    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph->pPathDigraphDList())) {
+        for (GREdge* pathEdge : GRDListObjects<GREdge>(*path->pEdgeDList())) {
             GROEdge* view = oEdge(pathEdge);
             if (valid && !pathEdge->isReflexive() && !(view && view->validSegment(&horizontal, &vertical)))
                 valid = 0;
-        });
-        forEach<GRNode>(path->pNodeDList(), [&](GRNode* bend) {
+        }
+        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList())) {
             GRONode* view = oNode(bend);
             if (valid && !(view && view->validSegments(&horizontal, &vertical)))
                 valid = 0;
-        });
-    });
-    forEach<GRNode>(digraph->pNodeDList(), [&](GRNode* node) {
+        }
+    }
+    for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
         GRONode* view = oNode(node);
         if (valid && !(view && view->validSegments(&horizontal, &vertical)))
             valid = 0;
-    });
+    }
     valid = valid && endsListed(&horizontal) && endsListed(&vertical);
     valid = valid && linesMatch(grid_->pRowBinTree(), &horizontal)
         && linesMatch(grid_->pColumnBinTree(), &vertical);

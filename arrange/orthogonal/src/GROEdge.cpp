@@ -1,5 +1,6 @@
 #include "gr/orthogonal/GROEdge.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -369,8 +370,7 @@ void reattachSegment(GROEdge* view, GRNode* node, bool atTarget)
 
 GREdge* pathEdgeFrom(GRPathDigraph* path, GRNode* node)
 {
-    for (GRDListOb* cell = path->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList())) {
         if (edge->pFromNode() == node)
             return edge;
     }

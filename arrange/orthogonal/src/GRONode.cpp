@@ -1,6 +1,7 @@
 #include "gr/orthogonal/GRONode.h"
 #include "gr/GRCopy.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -277,8 +278,8 @@ long GRONode::embeddedIncidentEdges()
         return 0;
     long count = 0;
     for (GRDList* list : {node->pInEdgeDList(), node->pOutEdgeDList()}) {
-        for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            if (edgeView(static_cast<GREdge*>(cell->pObject()))->isEmbedded())
+        for (GREdge* edge : GRDListObjects<GREdge>(*list)) {
+            if (edgeView(edge)->isEmbedded())
                 ++count;
         }
     }

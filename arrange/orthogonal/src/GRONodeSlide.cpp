@@ -1,6 +1,7 @@
 // Slide mode: after a layout, moving or resizing a node keeps its orthogonal
 // edges straight by sliding their pads along the node's border where the far
 // end still lies across from the node, and moving them rigidly otherwise.
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRGeometry.h"
@@ -31,14 +32,12 @@ struct Adjacent {
 std::vector<Adjacent> adjacentPathEdges(GRNode* node)
 {
     std::vector<Adjacent> adjacent;
-    for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
         GREdge* last = path ? path->lastSegmentToTarget() : nullptr;
         adjacent.push_back({last ? last : edge, 1});
     }
-    for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-        auto* edge = static_cast<GREdge*>(cell->pObject());
+    for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList())) {
         GRPathDigraph* path = edge->pChildPathDigraph();
         GREdge* first = path ? path->firstSegmentFromSource() : nullptr;
         adjacent.push_back({first ? first : edge, 0});

@@ -1,5 +1,6 @@
 #include "gr/orthogonal/GROPathDigraph.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -10,16 +11,6 @@
 #include "gr/orthogonal/plain/GROrthogonal.h"
 
 #include <vector>
-
-namespace {
-
-template <class T, class Action> void forEach(GRDList* list, Action action)
-{
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        action(static_cast<T*>(cell->pObject()));
-}
-
-} // namespace
 
 GROPathDigraph::GROPathDigraph(GRSharedView* sharedView)
     : GRStylePathDigraph(sharedView)
@@ -87,14 +78,14 @@ void GROPathDigraph::setFinalDummyNodeAttributes()
     GRStyleDigraph* style = digraph ? digraph->pStyleDigraph() : nullptr;
     if (!style)
         return;
-    forEach<GRNode>(path->pNodeDList(), [&](GRNode* node) {
+    for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList())) {
         const long x = node->pRect()->x();
         const long y = node->pRect()->y();
         node->vCopy(style->pDummyNode());
         node->pRect()->x(x);
         node->pRect()->y(y);
         sizeDummyRepAggregateMultiEdge(node);
-    });
+    }
 }
 
 // Follows the chain from the source; path edges off the chain keep their
@@ -141,28 +132,28 @@ void GROPathDigraph::sortEdges()
 void GROPathDigraph::postprocessEdgeOrientationRotation()
 {
     if (GRPathDigraph* path = pPathDigraph())
-        forEach<GREdge>(path->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList())) {
             if (auto* view = static_cast<GROEdge*>(edge->pOEdge()))
                 view->postprocessOrientationRotation();
-        });
+        }
 }
 
 void GROPathDigraph::postprocessEdgeOrientationTranslation()
 {
     if (GRPathDigraph* path = pPathDigraph())
-        forEach<GREdge>(path->pEdgeDList(), [](GREdge* edge) {
+        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList())) {
             if (auto* view = static_cast<GROEdge*>(edge->pOEdge()))
                 view->postprocessOrientationTranslation();
-        });
+        }
 }
 
 void GROPathDigraph::postprocessNodeOrientationRotation()
 {
     if (GRPathDigraph* path = pPathDigraph())
-        forEach<GRNode>(path->pNodeDList(), [](GRNode* node) {
+        for (GRNode* node : GRDListObjects<GRNode>(*path->pNodeDList())) {
             if (auto* view = static_cast<GRONode*>(node->pONode()))
                 view->postprocessOrientation();
-        });
+        }
 }
 
 // ---- Plain functions ----

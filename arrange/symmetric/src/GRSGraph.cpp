@@ -4,6 +4,7 @@
 #include "GRSRandom.h"
 #include "gr/GRConstraint.h"
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -204,8 +205,8 @@ void GRSGraph::buildAllNodeList()
     GRDList list;
     pDigraph()->buildAllNodeDList(&list);
     nodes_.reserve(static_cast<std::size_t>(list.itemsInDList()));
-    for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        nodes_.push_back(static_cast<GRNode*>(cell->pObject()));
+    for (GRNode* node : GRDListObjects<GRNode>(list))
+        nodes_.push_back(node);
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         if (GRSNode* view = symmetricView(nodes_[i]))
             view->index(static_cast<long>(i));
@@ -319,8 +320,7 @@ void GRSGraph::preprocessGraph()
     long firstLength = -1;
     for (std::size_t i = 0; i < n; ++i) {
         GRDList* out = nodes_[i]->pOutEdgeDList();
-        for (GRDListOb* cell = out->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* edge = static_cast<GREdge*>(cell->pObject());
+        for (GREdge* edge : GRDListObjects<GREdge>(*out)) {
             GRNode* to = edge->pToNode();
             const auto found = to ? index.find(to) : index.end();
             if (found == index.end() || found->second == i)

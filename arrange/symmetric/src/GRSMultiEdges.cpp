@@ -19,8 +19,7 @@ void GRSGraph::preprocessReflexiveEdges()
     if (GRDigraph* digraph = pDigraph()) {
         std::vector<GREdge*> loops;
         GRDList* edges = digraph->pEdgeDList();
-        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* edge = static_cast<GREdge*>(cell->pObject());
+        for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
             if (edge->isReflexive())
                 loops.push_back(edge);
         }
@@ -33,8 +32,8 @@ void GRSGraph::preprocessReflexiveEdges()
 void GRSGraph::aggregateMultiEdge(GRDList* partition)
 {
     if (partition && partition->itemsInDList() >= 2) {
-        for (GRDListOb* cell = partition->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            pathForEdge(static_cast<GREdge*>(cell->pObject()), 1);
+        for (GREdge* edge : GRDListObjects<GREdge>(*partition))
+            pathForEdge(edge, 1);
     }
     yield();
 }

@@ -1,5 +1,6 @@
 // Overlap removal after the springs have settled.
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/symmetric/GRSGraph.h"
@@ -181,8 +182,8 @@ std::vector<std::vector<std::pair<std::size_t, double>>> GRSGraph::edgeEnds()
     std::vector<std::vector<std::pair<std::size_t, double>>> ends(n);
     for (std::size_t i = 0; i < n; ++i) {
         GRDList* out = nodes_[i]->pOutEdgeDList();
-        for (GRDListOb* cell = out->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            GRNode* to = static_cast<GREdge*>(cell->pObject())->pToNode();
+        for (GREdge* edge : GRDListObjects<GREdge>(*out)) {
+            GRNode* to = edge->pToNode();
             const auto* view = to ? static_cast<GRSNode*>(to->pSNode()) : nullptr;
             if (!view || view->index() < 0 || std::size_t(view->index()) >= n
                 || nodes_[std::size_t(view->index())] != to)

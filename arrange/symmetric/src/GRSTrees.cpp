@@ -137,8 +137,7 @@ void GRSGraph::gatherTrees()
         core->removeNode(proxy);
         home->insertNode(proxy);
         reattach(homeGateway, gateway, proxy);
-        for (GRDListOb* cell = reduced->pFirstDListOb(); cell;) {
-            GRDListOb* next = cell->pNextDListOb();
+        for (GRDListOb* cell : GRDListCells(*reduced)) {
             auto* tree = static_cast<GRDigraph*>(cell->pObject());
             GREdge* edge = tree != home ? gatewayEdgeOf(tree) : nullptr;
             if (edge && farEndFrom(edge, gateway)) {
@@ -147,7 +146,6 @@ void GRSGraph::gatherTrees()
                 delete reduced->removeFromDList(cell);
                 delete tree;
             }
-            cell = next;
         }
     }
     yield();

@@ -2,6 +2,8 @@
 
 #include "gr/GRObject.h"
 
+#include <memory>
+
 class GRABOCalculator;
 class GRDFS;
 class GRDigraph;
@@ -36,7 +38,7 @@ public:
     GRNode* pCopyInBlock(GRNode* block, GRNode* cutvertex);
 
     GRDigraph* pDigraph() const { return digraph_; }
-    GRABOCalculator* pABOCalculator() const { return aboCalculator_; }
+    GRABOCalculator* pABOCalculator() const { return aboCalculator_.get(); }
     int leavesInBlockTree() const { return leavesInBlockTree_; }
 
 private:
@@ -44,6 +46,6 @@ private:
     void orientBlocks(GRDFS& walk, GRNode* s, GRNode* t);
 
     GRDigraph* digraph_ = nullptr;
-    GRABOCalculator* aboCalculator_ = nullptr;
+    std::unique_ptr<GRABOCalculator> aboCalculator_;
     int leavesInBlockTree_ = 0;
 };

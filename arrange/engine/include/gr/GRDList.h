@@ -43,7 +43,8 @@ public:
     // has had before: a side index of the list is current while it matches.
     std::uint64_t stamp() const { return stamp_; }
 
-    // Links the cell after the position (a null position: at the front).
+    // Links the cell after the position, which must be null (the front) or in
+    // this list; debug builds check the positions and cells given.
     GRDListOb* insertIntoDList(GRDListOb* after, GRDListOb* cell);
     GRDListOb* addIntoDList(GRDListOb* after, GRObject* object);
     GRDListOb* setAddIntoDList(GRDListOb* after, GRObject* object);
@@ -60,14 +61,18 @@ public:
     long locationOfObjectInDList(GRObject* object) const;
     GRDListOb* pDListObInLocation(long position) const;
 
-    // Splices every cell of the other list in after the position, emptying the
-    // other list; splicing a list into itself does nothing.
+    // Splices every cell of the other list in after the position (null or in
+    // this list), emptying the other list; splicing a list into itself does
+    // nothing.
     void moveDList(GRDListOb* after, GRDList* other);
     // Appends the other list's objects; null when the other list is this one.
     GRDList* copyDList(const GRDList* other);
     void reverseDList();
 
 private:
+    // Whether the cell's links agree with this list: O(1), for debug checks.
+    bool linksCell(const GRDListOb* cell) const;
+
     GRDListOb* first_ = nullptr;
     GRDListOb* last_ = nullptr;
     std::int32_t count_ = 0;

@@ -2,6 +2,8 @@
 
 #include "gr/GRDList.h"
 
+#include <memory>
+
 class GRDigraph;
 class GRNode;
 class GRTraversal;
@@ -36,7 +38,7 @@ public:
     GRTraversal* newEarTraversal(GRDigraph* digraph);
 
     GRDigraph* pDigraph() const { return digraph_; }
-    GRTraversal* pEarTraversal() const { return earTraversal_; }
+    GRTraversal* pEarTraversal() const { return earTraversal_.get(); }
     GRDList* pReachedDList() { return &reachedDList_; }
     GRDList* pPotentialUnreachedDList() { return &potentialUnreachedDList_; }
     // Each ear is a GRDList of nodes from one end to the other, owned here.
@@ -54,7 +56,7 @@ private:
     bool mostEccentricNode(GRNode*& found);
 
     GRDigraph* digraph_ = nullptr;
-    GRTraversal* earTraversal_ = nullptr;
+    std::unique_ptr<GRTraversal> earTraversal_;
     int strategy_ = 1;
     GRDList reachedDList_;
     GRDList potentialUnreachedDList_;

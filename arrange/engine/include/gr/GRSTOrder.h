@@ -2,6 +2,8 @@
 
 #include "gr/GRDList.h"
 
+#include <memory>
+
 class GRABO;
 class GRDigraph;
 class GRNode;
@@ -20,10 +22,10 @@ public:
     // s and t may be null: the ear decomposition then chooses them.
     void buildSTOrder(GRNode* s, GRNode* t);
 
-    GRABO* pABO() const { return abo_; }
+    GRABO* pABO() const { return abo_.get(); }
     GRDList* pSTOrderDList() { return &stOrderDList_; }
 
 private:
-    GRABO* abo_ = nullptr;
+    std::unique_ptr<GRABO> abo_;
     GRDList stOrderDList_;
 };

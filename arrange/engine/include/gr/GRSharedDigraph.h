@@ -3,6 +3,8 @@
 #include "gr/GRDList.h"
 #include "gr/GRSharedView.h"
 
+#include <memory>
+
 class GRNode;
 
 // The shared view of a digraph. Besides the style digraphs it keeps the
@@ -37,5 +39,5 @@ private:
     GRDList expandNodes_;
     GRDList processedDisconnectedNodes_;
     GRDList interGraphEdges_;
-    GRNode* dummyNode_ = nullptr;
+    std::unique_ptr<GRNode> dummyNode_;
 };

@@ -194,8 +194,8 @@ public:
     // list; objects the run added follow, objects it took out stay out.
     void restoreDList(GRDList* list, GRDList* saved);
     void outputStatistics();
-    GRTailor* pQueryTailor() const { return tailor_; }
-    GRExpert* pQueryExpert() const { return expert_; }
+    GRTailor* pQueryTailor() const { return tailor_.get(); }
+    GRExpert* pQueryExpert() const { return expert_.get(); }
 
     // Tree reduction and expansion.
     int reduceRoots();
@@ -302,7 +302,7 @@ private:
     std::shared_ptr<GatewayIndex> gatewayIndex_;
 
     long multiEdgeSpacing_ = 8;
-    GRExpert* expert_ = nullptr;
-    GRTailor* tailor_ = nullptr;
+    std::unique_ptr<GRExpert> expert_;
+    std::unique_ptr<GRTailor> tailor_;
     int needsRecalculation_ = 0;
 };

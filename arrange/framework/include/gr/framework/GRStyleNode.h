@@ -2,6 +2,8 @@
 
 #include "gr/GRStyleView.h"
 
+#include <memory>
+
 class GRBinPackMgr;
 class GRConstraint;
 class GRDList;
@@ -26,7 +28,7 @@ public:
     GRSharedNode* pSharedNode() const;
     // Made on first use through newConstraint.
     GRConstraint* pConstraint();
-    GRConstraint* pQueryConstraint() const { return constraint_; }
+    GRConstraint* pQueryConstraint() const { return constraint_.get(); }
 
     virtual GRConstraint* newConstraint();
     virtual void sortInEdgesByWeight(GRDList* edges);
@@ -66,7 +68,7 @@ public:
     GRBinPackMgr* pOEBinPackMgr(GRBinPackMgr* manager);
 
 private:
-    GRConstraint* constraint_ = nullptr;
+    std::unique_ptr<GRConstraint> constraint_;
     // Resets of runs nested in an enclosing run of the same nodes (a piece
     // laid out inside its digraph's run): they leave the enclosing run's
     // saved edge order alone.

@@ -2,6 +2,8 @@
 
 #include "gr/framework/GRStyleEdge.h"
 
+#include <memory>
+
 class GRDList;
 class GRHDigraph;
 class GRHTailor;
@@ -62,5 +64,5 @@ private:
     int fromPortNumber_ = 0;
     int toPortNumber_ = 0;
     int strength_ = 0;
-    GRDList* aggregateEdges_ = nullptr;
+    std::unique_ptr<GRDList> aggregateEdges_;
 };

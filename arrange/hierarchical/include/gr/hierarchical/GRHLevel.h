@@ -5,6 +5,7 @@
 #include "gr/GRGeometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GRHConstraint;
@@ -56,7 +57,7 @@ public:
     GRRect* pTopFrameBoundingRect() { return &topFrame_; }
     GRRect* pBottomFrameBoundingRect() { return &bottomFrame_; }
     GRRect* pFrameRect() { return &frame_; }
-    GRHConstraint* pHConstraint() { return constraint_; }
+    GRHConstraint* pHConstraint() { return constraint_.get(); }
     GRHDigraph* pHDigraph() const { return digraph_; }
     // Keeps the level's number.
     GRHDigraph* pHDigraph(GRHDigraph* digraph);
@@ -176,7 +177,7 @@ private:
     GRRect topFrame_;
     GRRect bottomFrame_;
     GRRect frame_;
-    GRHConstraint* constraint_ = nullptr;
+    std::unique_ptr<GRHConstraint> constraint_;
     GRDListOb* levelCell_ = nullptr;
     const int* offset_ = nullptr;
     GRHDigraph* digraph_ = nullptr;

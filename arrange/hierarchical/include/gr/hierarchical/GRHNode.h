@@ -4,6 +4,8 @@
 #include "gr/GRGeometry.h"
 #include "gr/framework/GRStyleNode.h"
 
+#include <memory>
+
 class GREdge;
 class GRExpNode;
 class GRHConstraint;
@@ -60,7 +62,7 @@ public:
     GRDListOb* pHLevelDListOb(GRDListOb* cell) { return levelCell_ = cell; }
     // That cell, looked up in the level's list when the level was set by hand.
     GRDListOb* findHLevelDListOb();
-    GRExpNode* pExpNode() const { return expNode_; }
+    GRExpNode* pExpNode() const { return expNode_.get(); }
     // Takes the expansion node over, deleting the one held before.
     GRExpNode* pExpNode(GRExpNode* node);
 
@@ -145,7 +147,7 @@ private:
     int barycenters_[3] = {0, 0, 0};
     GRHLevel* level_ = nullptr;
     GRDListOb* levelCell_ = nullptr;
-    GRExpNode* expNode_ = nullptr;
+    std::unique_ptr<GRExpNode> expNode_;
     int numberOfInPorts_ = 0;
     int numberOfOutPorts_ = 0;
     int stretchable_ = 0;

@@ -2,6 +2,8 @@
 
 #include "gr/framework/GRStyleDigraph.h"
 
+#include <memory>
+
 class GRColumn;
 class GRDListOb;
 class GRGrid;
@@ -75,7 +77,7 @@ public:
     virtual void sortEdgesInPaths();
     virtual void postprocessOrientation();
 
-    GRGrid* pGrid() const { return grid_; }
+    GRGrid* pGrid() const { return grid_.get(); }
     int reoriented() const { return reoriented_; }
     int reoriented(int value) { return reoriented_ = value; }
     GROExpert* pOExpert();
@@ -143,7 +145,7 @@ protected:
     bool ordersDrawingAfterReconnecting() const override;
 
 private:
-    GRGrid* grid_ = nullptr;
+    std::unique_ptr<GRGrid> grid_;
     int reoriented_ = 0;
 };
 
