@@ -35,7 +35,7 @@ GRCGraph::~GRCGraph()
 {
     discardClusters();
     subnetMaskDList_.deepDeleteAllFromDList();
-    delete subsiteDigraph_;
+    subsiteDigraph_.reset();
 }
 
 void GRCGraph::vCopy(GRObject* other)
@@ -47,7 +47,7 @@ void GRCGraph::vCopy(GRObject* other)
     deepCopySubnetMaskDList(source->pSubnetMaskDList());
     maxGroupID_ = source->maxGroupID_;
     startingAngle_ = source->startingAngle_;
-    if (GRDigraph* theirs = source->subsiteDigraph_)
+    if (GRDigraph* theirs = source->subsiteDigraph_.get())
         if (GRDigraph* ours = pSubsiteDigraph())
             ours->vCopy(theirs);
 }
@@ -70,16 +70,16 @@ GRCTailor* GRCGraph::pCTailor()
 GRDigraph* GRCGraph::pSubsiteDigraph()
 {
     if (subsiteDigraph_)
-        return subsiteDigraph_;
+        return subsiteDigraph_.get();
     GRDigraph* core = pDigraph();
     if (!core)
         return nullptr;
-    subsiteDigraph_ = core->newDigraph();
+    subsiteDigraph_.reset(core->newDigraph());
     subsiteDigraph_->layoutStyle(GR_STYLE_HIERARCHICAL);
     subsiteDigraph_->pOwnerOfDigraph(core);
     if (GRTailor* tailor = subsiteDigraph_->pTailor())
         tailor->undirected(0);
-    return subsiteDigraph_;
+    return subsiteDigraph_.get();
 }
 
 void GRCGraph::deepCopySubnetMaskDList(GRDList* list)
@@ -230,8 +230,7 @@ void GRCGraph::discardClusters()
     // The cluster graph's nodes name the ring, so the graph goes first.
     delete clusterGraph_;
     clusterGraph_ = nullptr;
-    delete virtualCluster_;
-    virtualCluster_ = nullptr;
+    virtualCluster_.reset();
     largestRootCluster_ = nullptr;
     clusterDList_.deepDeleteAllFromDList();
 }
@@ -294,10 +293,10 @@ void GRCGraph::clusterBySubnetMask()
 GRCluster* GRCGraph::pVirtualCluster()
 {
     if (!virtualCluster_) {
-        virtualCluster_ = new GRCluster;
+        virtualCluster_ = std::make_unique<GRCluster>();
         virtualCluster_->pParentCGraph(this);
     }
-    return virtualCluster_;
+    return virtualCluster_.get();
 }
 
 void GRCGraph::positionMainSitesRadial()

@@ -411,7 +411,7 @@ void GRCluster::orderInNodes()
         return;
     // Each node's cell is moved, never remade, so the walk costs no searches.
     std::unordered_map<GRNode*, GRDListOb*> cellOf;
-    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(inNodes_))
         cellOf.emplace(static_cast<GRNode*>(cell->pObject()), cell);
     std::unordered_map<GRNode*, std::vector<GRNode*>> neighbours;
     std::unordered_set<GREdge*> seen;
@@ -546,7 +546,7 @@ int GRCluster::findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges)
     if (hub)
         delete inNodes_.searchAndRemoveFromDList(hub);
     std::vector<GRDListOb*> cells;
-    for (GRDListOb* cell = inNodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(inNodes_))
         cells.push_back(cell);
     const long count = static_cast<long>(cells.size());
     const long mid = count / 2 + 1;

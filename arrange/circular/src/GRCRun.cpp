@@ -91,8 +91,7 @@ void GRCGraph::emptyTopology()
 
 void GRCGraph::emptyContents()
 {
-    delete subsiteDigraph_;
-    subsiteDigraph_ = nullptr;
+    subsiteDigraph_.reset();
     discardClusters();
     subnetMaskDList_.deepDeleteAllFromDList();
     GRStyleDigraph::emptyContents();
@@ -106,8 +105,7 @@ void GRCGraph::preLayoutReset()
     // The old cluster graph goes first: its nodes still name the old ring.
     delete clusterGraph_;
     clusterGraph_ = nullptr;
-    delete virtualCluster_;
-    virtualCluster_ = nullptr;
+    virtualCluster_.reset();
     pVirtualCluster();
     clusterGraph_ = core->newDigraph();
     clusterGraph_->layoutStyle(GR_STYLE_CIRCULAR);

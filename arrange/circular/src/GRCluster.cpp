@@ -8,16 +8,13 @@
 
 #include <unordered_set>
 
-GRCluster::~GRCluster()
-{
-    delete networkAddress_;
-}
+GRCluster::~GRCluster() = default;
 
 GRIPAddress* GRCluster::pNetworkIPAddress(GRIPAddress* address)
 {
-    if (address != networkAddress_)
-        delete networkAddress_;
-    return networkAddress_ = address;
+    if (address != networkAddress_.get())
+        networkAddress_.reset(address);
+    return address;
 }
 
 void GRCluster::insertNode(GRNode* n)

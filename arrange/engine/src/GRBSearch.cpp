@@ -2,6 +2,7 @@
 #include "gr/GRCopy.h"
 
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 
 #include <cstdlib>
 
@@ -42,7 +43,7 @@ void GRBSearch::listToArray(GRDList* list)
         return;
     count_ = count;
     long i = 0;
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(*list))
         array_[i++] = cell;
 }
 

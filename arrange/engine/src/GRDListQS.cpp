@@ -3,6 +3,7 @@
 
 #include "gr/GRBinTree.h"
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 
 GR_COPY_DEFINE(GRDListQS, GRObject());
 
@@ -162,7 +163,7 @@ GRDListOb* GRDListQS::pFirstBiggerThanDListObInDList(GRDList* list, GRDListOb* c
 {
     if (!list)
         return nullptr;
-    for (GRDListOb* listed = list->pFirstDListOb(); listed; listed = listed->pNextDListOb()) {
+    for (GRDListOb* listed : GRDListCells(*list)) {
         if (vCompare(listed, cell) > 0)
             return listed;
     }

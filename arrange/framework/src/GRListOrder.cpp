@@ -1,6 +1,7 @@
 #include "GRListOrder.h"
 
 #include "gr/GRDList.h"
+#include "gr/GRDListRange.h"
 
 #include <unordered_map>
 #include <vector>
@@ -13,7 +14,7 @@ std::unordered_map<GRObject*, GRDListOb*> cellsByObject(const GRDList& list)
 {
     std::unordered_map<GRObject*, GRDListOb*> cells;
     cells.reserve(static_cast<std::size_t>(list.itemsInDList()));
-    for (GRDListOb* cell = list.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(list))
         cells.emplace(cell->pObject(), cell);
     return cells;
 }
@@ -29,14 +30,14 @@ void restoreListOrder(GRDList* list, GRDList* saved)
     auto cells = cellsByObject(*list);
     std::vector<GRDListOb*> order;
     order.reserve(cells.size());
-    for (GRDListOb* cell = saved->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*saved)) {
         auto found = cells.find(cell->pObject());
         if (found != cells.end() && found->second) {
             order.push_back(found->second);
             found->second = nullptr;
         }
     }
-    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*list)) {
         auto found = cells.find(cell->pObject());
         if (found != cells.end() && found->second == cell)
             order.push_back(cell);

@@ -315,13 +315,13 @@ void GRStyleDigraph::preLayoutReset()
     digraph->preLayoutReset();
     digraph->needsRecalculation(1);
     outputStatistics();
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*digraph->pNodeDList())) {
         if (GRStyleNode* view = styleNodeOf(cell))
             view->preLayoutReset();
     }
     GRExpert* expert = pExpert();
     expert->saveDetectMultiEdges(expert->detectMultiEdges());
-    for (GRDListOb* cell = digraph->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*digraph->pEdgeDList())) {
         if (GRStyleEdge* view = styleEdgeOf(cell))
             view->preLayoutReset();
     }
@@ -357,11 +357,11 @@ void GRStyleDigraph::postLayoutReset()
     postLayoutBiasForInterGraphEdges();
     if (digraph->numberOfNodes() == 0)
         *digraph->pBoundingRect() = GRRect();
-    for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*digraph->pNodeDList())) {
         if (GRStyleNode* view = styleNodeOf(cell))
             view->postLayoutReset();
     }
-    for (GRDListOb* cell = digraph->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*digraph->pEdgeDList())) {
         if (GRStyleEdge* view = styleEdgeOf(cell))
             view->postLayoutReset();
     }

@@ -223,7 +223,7 @@ void GRStyleDigraph::aggregateMultiEdges()
         std::vector<GRObject*> pool;
         for (GREdge* representative : partition) {
             GRDList* members = representative->pMultiEdgeDList();
-            for (GRDListOb* cell = members->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            for (GRDListOb* cell : GRDListCells(*members))
                 pool.push_back(cell->pObject());
             members->deleteAllFromDList();
         }

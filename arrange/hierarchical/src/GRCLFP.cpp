@@ -63,7 +63,7 @@ void GRCLFP::place(GRNode* node, bool exact)
     const long y = lineOf(node);
     GRDList* joined = nullptr;
     GRDListOb* before = nullptr;
-    for (GRDListOb* cell = levels_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(levels_)) {
         auto* nodes = static_cast<GRDList*>(cell->pObject());
         const long levelY = lineOf(static_cast<GRNode*>(nodes->pFirstDListOb()->pObject()));
         const long difference = std::labs(levelY - y);

@@ -213,7 +213,7 @@ GRDListOb* GRHDigraph::pWidestHLevel()
 {
     GRDListOb* widest = nullptr;
     long width = 0;
-    for (GRDListOb* cell = pHLevelDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*pHLevelDList())) {
         const long candidate = levelIn(cell)->pBoundsRect()->width();
         if (!widest || candidate > width) {
             widest = cell;

@@ -65,7 +65,7 @@ GR_ASSIGN_DEFINE(GRHLevel);
 
 GRHLevel::~GRHLevel()
 {
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(nodes_)) {
         GRHNode* view = viewAt(cell);
         if (view->pHLevel() == this)
             view->pHLevel(nullptr);
@@ -273,7 +273,7 @@ void GRHLevel::discoverNewConstrainedState(GRHConstraint* constraint, int insert
 
 void GRHLevel::touchedInHLevelAllNodes(int on)
 {
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(nodes_))
         viewAt(cell)->touchedInHLevel(on);
 }
 
@@ -281,7 +281,7 @@ void GRHLevel::touchedInHLevelAllNodes(int on)
 
 void GRHLevel::markNodesNeedRecalculation(int on)
 {
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(nodes_))
         viewAt(cell)->needsRecalculation(on);
 }
 
@@ -289,7 +289,7 @@ void GRHLevel::initializeBarycentersByPosition(int onlyTreeBalanced)
 {
     GRHTailor* tailor = digraph_ ? digraph_->pHTailor() : nullptr;
     const bool incremental = tailor && tailor->incrementalLayout();
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(nodes_)) {
         GRNode* node = nodeOf(cell);
         GRHNode* view = viewOf(node);
         if (!onlyTreeBalanced || view->treeBalanced())
@@ -303,7 +303,7 @@ void GRHLevel::initializeBarycentersByPosition(int onlyTreeBalanced)
 int GRHLevel::computeBarycenter(int d, int usePorts, int o)
 {
     int marked = 0;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(nodes_)) {
         GRHNode* view = viewAt(cell);
         view->computeBarycenter(d, usePorts, o);
         marked = marked || view->needsRecalculation();
@@ -360,7 +360,7 @@ int GRHLevel::sortByBarycenters(int d)
     };
     std::vector<Keyed> keyed;
     keyed.reserve(static_cast<std::size_t>(nodes_.itemsInDList()));
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(nodes_)) {
         const GRHNode* view = viewAt(cell);
         keyed.push_back({view->barycenter(primary), primary == 1 ? 0 : view->barycenter(2 - primary), cell});
     }
@@ -409,7 +409,7 @@ void GRHLevel::positionByBarycenters(int d)
 void GRHLevel::positionByRuns(int d)
 {
     std::vector<GRHNode*> views;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(nodes_))
         views.push_back(viewAt(cell));
     const std::size_t n = views.size();
     struct Run {
@@ -581,7 +581,7 @@ int GRHLevel::mergeTwoAdjacentClumps(GRHClump* left, GRHClump* right, int d)
 
 void GRHLevel::positionHClumps(int d)
 {
-    for (GRDListOb* cell = clumps_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(clumps_))
         clumpOf(cell)->position(d);
 }
 

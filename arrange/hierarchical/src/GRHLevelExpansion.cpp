@@ -1,6 +1,7 @@
 // The level's share of tree expansion: which gaps of the adjacent level the
 // expand nodes of this level may put their tree nodes in.
 #include "GRHViews.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/framework/GRBinPackMgr.h"
@@ -120,7 +121,7 @@ void GRHLevel::sortExpandNodes()
 {
     touchedInHLevelAllNodes(0);
     GRDList* expand = pExpandNodeDList();
-    for (GRDListOb* cell = expand->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(*expand))
         viewOf(nodeOf(cell))->touchedInHLevel(1);
     expand->deleteAllFromDList();
     for (GRDListOb* cell = pHNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {

@@ -1,4 +1,5 @@
 #include "GRHViews.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHLevel.h"
@@ -46,7 +47,7 @@ void GRHLevel::position()
 void GRHLevel::positionHorizontally()
 {
     if (constraint_->perpendicularToFlowConstrained()) {
-        for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        for (GRDListOb* cell : GRDListCells(nodes_)) {
             if (perpendicularFixed(viewAt(cell))) {
                 positionConstrainedSet(cell, nullptr, nullptr, 0);
                 return;
@@ -68,7 +69,7 @@ void GRHLevel::positionHorizontally()
 void GRHLevel::center(long x)
 {
     long left = x - lowHalf(solidWidthFrame_.width());
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(nodes_)) {
         GRHNode* view = viewAt(cell);
         putFrameAt(view, left + lowHalf(view->pFrame()->width()));
         left = view->pFrame()->right();
@@ -163,7 +164,7 @@ void GRHLevel::positionNodesVerticallyCommon()
 {
     GRHTailor* tailor = digraph_ ? digraph_->pHTailor() : nullptr;
     const int justification = tailor ? tailor->hlevelJustification() : GR_CENTER_JUSTIFIED;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(nodes_))
         viewAt(cell)->positionVertically(justification);
 }
 
@@ -218,7 +219,7 @@ void GRHLevel::updateTopFrame()
     if (!tailor || tailor->disableMinimumSlopePercent() || !previous)
         return;
     long required = INT_MIN;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(nodes_))
         required = std::max<long>(required, viewAt(cell)->dyRequired(tailor->minimumSlopePercent()));
     const long below = previous->pBottomFrameBoundingRect()->height();
     if (topFrame_.height() + below < required)
@@ -369,7 +370,7 @@ void GRHLevel::staggerAroundInvertibleNodes()
 {
     GRHLevel* previous = grh::queryPrevLevel(this);
     GRHLevel* next = grh::queryNextLevel(this);
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(nodes_))
         viewAt(cell)->staggerAround(previous, next);
 }
 
@@ -389,6 +390,6 @@ void GRHLevel::setEdgeDrawingOrder()
     GRHTailor* tailor = digraph_ ? digraph_->pHTailor() : nullptr;
     if (!tailor || !tailor->generateDrawingLists())
         return;
-    for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(nodes_))
         viewAt(cell)->setEdgeDrawingOrder();
 }

@@ -78,7 +78,7 @@ public:
         std::unordered_map<GRNode*, int> ids;
         for (GRHLevel* level : GRDListObjects<GRHLevel>(levels)) {
             orders_.emplace_back();
-            for (GRDListOb* cell = level->pHNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            for (GRDListOb* cell : GRDListCells(*level->pHNodeDList())) {
                 auto* node = static_cast<GRNode*>(cell->pObject());
                 const int id = static_cast<int>(nodes_.size());
                 ids.emplace(node, id);

@@ -1,6 +1,7 @@
 #include "gr/orthogonal/GRGrid.h"
 #include "gr/GRCopy.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/orthogonal/GRGridLine.h"
 #include "gr/orthogonal/GRGridSegment.h"
 
@@ -351,7 +352,7 @@ void GRGrid::removeEmptyGridLines(GRBinTree* tree)
     }
     // Rows remember the divider above them; forget the ones just deleted.
     if (dividerGone) {
-        for (GRDListOb* row = rows_.pFirstDListOb(); row; row = row->pNextDListOb())
+        for (GRDListOb* row : GRDListCells(rows_))
             rowOf(row)->pDividerRowAbove(nullptr);
     }
 }

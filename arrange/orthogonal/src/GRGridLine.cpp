@@ -1,6 +1,7 @@
 #include "gr/orthogonal/GRGridLine.h"
 #include "gr/GRCopy.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/orthogonal/GRGrid.h"
@@ -148,7 +149,7 @@ GRDListOb* GRGridLine::tryInsertIgnoreIncidentEdges(GRGridSegment* segment, int 
 
 void GRGridLine::removeSegmentsFromDList()
 {
-    for (GRDListOb* cell = segments_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(segments_))
         segmentOf(cell)->pGridLine(nullptr);
     segments_.deleteAllFromDList();
 }

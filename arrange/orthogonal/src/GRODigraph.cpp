@@ -283,7 +283,7 @@ void GRODigraph::computeNodeOrdering()
     // their relative place behind it.
     GRDList* nodes = digraph->pNodeDList();
     std::unordered_map<GRNode*, GRDListOb*> cells;
-    for (GRDListOb* cell = nodes->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(*nodes))
         cells.emplace(static_cast<GRNode*>(cell->pObject()), cell);
     GRDListOb* last = nullptr;
     for (GRNode* node : order) {

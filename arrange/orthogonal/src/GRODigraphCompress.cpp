@@ -438,14 +438,20 @@ void levelRange(GRDigraph* conflicts, long& first, long& last)
     }
 }
 
+// One empty slot for each level the conflicts use; first is the lowest level.
+template <class Line> std::vector<Line*> slotsForLevels(GRDigraph* conflicts, long& first)
+{
+    long last = -1;
+    levelRange(conflicts, first, last);
+    return std::vector<Line*>(static_cast<std::size_t>(last - first + 1));
+}
+
 } // namespace
 
 void GRGrid::convertLevelsToRows(GRDigraph* conflicts, GRDList* segments)
 {
     long first = 0;
-    long last = -1;
-    levelRange(conflicts, first, last);
-    std::vector<GRRow*> rows(static_cast<std::size_t>(last - first + 1));
+    std::vector<GRRow*> rows = slotsForLevels<GRRow>(conflicts, first);
     assignNewRows(rows.data(), static_cast<long>(rows.size()));
     addSegmentsIntoRows(segments, rows.data(), first);
     sortSegmentsInRows();
@@ -454,9 +460,7 @@ void GRGrid::convertLevelsToRows(GRDigraph* conflicts, GRDList* segments)
 void GRGrid::convertLevelsToColumns(GRDigraph* conflicts, GRDList* segments)
 {
     long first = 0;
-    long last = -1;
-    levelRange(conflicts, first, last);
-    std::vector<GRColumn*> columns(static_cast<std::size_t>(last - first + 1));
+    std::vector<GRColumn*> columns = slotsForLevels<GRColumn>(conflicts, first);
     assignNewColumns(columns.data(), static_cast<long>(columns.size()));
     addSegmentsIntoColumns(segments, columns.data(), first);
     sortSegmentsInColumns();

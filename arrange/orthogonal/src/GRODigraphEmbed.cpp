@@ -410,7 +410,7 @@ GRColumn* GRODigraph::firstStepIncomingEdges(GRNode* node, long leftCount, long 
     // Left of the node's column the edges leave to the right, right of it to
     // the left, and those already in it go straight up.
     int run = 0;
-    for (GRDListOb* cell = inEdges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*inEdges)) {
         const bool inColumn = lastColumnOf(static_cast<GREdge*>(cell->pObject())) == column;
         if (run == 0 && inColumn)
             run = 1;
@@ -776,7 +776,7 @@ void GRODigraph::addExtraSegmentsIntoExistingColumns(GRNode* node)
 
     GRGridSegment* frameLeft = view->pFrameLeftSegment();
     GRGridSegment* frameRight = view->pFrameRightSegment();
-    for (GRDListOb* cell = view->pHorSegmentDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+    for (GRDListOb* cell : GRDListCells(*view->pHorSegmentDList())) {
         segmentOf(cell)->pBeginSegment(frameLeft);
         segmentOf(cell)->pEndSegment(frameRight);
     }

@@ -19,6 +19,11 @@
 
 namespace {
 
+int eitherOf(int direction, int one, int other)
+{
+    return direction == one || direction == other;
+}
+
 int beingMoved(GRNode* node)
 {
     GRONode* view = oNode(node);
@@ -80,26 +85,22 @@ int GROEdge::direction() const
 
 int GROEdge::horizontal() const
 {
-    const int d = direction();
-    return d == GR_DIRECTION_RIGHT || d == GR_DIRECTION_LEFT;
+    return eitherOf(direction(), GR_DIRECTION_RIGHT, GR_DIRECTION_LEFT);
 }
 
 int GROEdge::vertical() const
 {
-    const int d = direction();
-    return d == GR_DIRECTION_UP || d == GR_DIRECTION_DOWN;
+    return eitherOf(direction(), GR_DIRECTION_UP, GR_DIRECTION_DOWN);
 }
 
 int GROEdge::withStandardDirection() const
 {
-    const int d = direction();
-    return d == GR_DIRECTION_RIGHT || d == GR_DIRECTION_UP;
+    return eitherOf(direction(), GR_DIRECTION_RIGHT, GR_DIRECTION_UP);
 }
 
 int GROEdge::againstStandardDirection() const
 {
-    const int d = direction();
-    return d == GR_DIRECTION_LEFT || d == GR_DIRECTION_DOWN;
+    return eitherOf(direction(), GR_DIRECTION_LEFT, GR_DIRECTION_DOWN);
 }
 
 int GROEdge::isEmbedded()

@@ -508,7 +508,7 @@ bool arrives(GREdge* edge, GRNode* node)
 
 void GRONode::updateNewFrameTopSegment(GRGridSegment* segment)
 {
-    for (GRDListOb* cell = verSegments_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(verSegments_))
         segmentOf(cell)->pEndSegment(segment);
     GRNode* node = pNode();
     if (!node)
@@ -525,7 +525,7 @@ void GRONode::updateNewFrameTopSegment(GRGridSegment* segment)
 
 void GRONode::updateNewFrameBottomSegment(GRGridSegment* segment)
 {
-    for (GRDListOb* cell = verSegments_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(verSegments_))
         segmentOf(cell)->pBeginSegment(segment);
     GRNode* node = pNode();
     if (!node)

@@ -98,7 +98,7 @@ void GROPathDigraph::sortEdges()
     GRDList* edges = path->pEdgeDList();
     std::vector<GRDListOb*> rest;
     rest.reserve(static_cast<std::size_t>(edges->itemsInDList()));
-    for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+    for (GRDListOb* cell : GRDListCells(*edges))
         rest.push_back(cell);
     std::vector<GRDListOb*> chain;
     chain.reserve(rest.size());

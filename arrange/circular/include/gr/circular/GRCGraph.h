@@ -3,6 +3,7 @@
 #include "gr/GRDList.h"
 #include "gr/framework/GRStyleDigraph.h"
 
+#include <memory>
 #include <vector>
 
 class GRCluster;
@@ -48,7 +49,7 @@ public:
 
     // Made on first use: a layered digraph owned by the core digraph.
     GRDigraph* pSubsiteDigraph();
-    GRDigraph* pQuerySubsiteDigraph() const { return subsiteDigraph_; }
+    GRDigraph* pQuerySubsiteDigraph() const { return subsiteDigraph_.get(); }
     // Owned addresses of the networks whose masks were set explicitly.
     GRDList* pSubnetMaskDList() { return &subnetMaskDList_; }
     // Deletes this list's entries, then appends a copy of every entry of list.
@@ -224,14 +225,14 @@ private:
     void mergeBranchNodeClusters(GRNode* from, GRNode* node);
     void mergeDegreeTwoNodeClusters(GRNode* from, GRNode* node);
 
-    GRDigraph* subsiteDigraph_ = nullptr;
+    std::unique_ptr<GRDigraph> subsiteDigraph_;
     GRDList clusterDList_;
     GRDList mainSiteDList_;
     GRDList subSiteDList_;
     GRDList unclusteredNodeDList_;
     GRDList subnetMaskDList_;
     int maxGroupID_ = 0;
-    GRCluster* virtualCluster_ = nullptr;
+    std::unique_ptr<GRCluster> virtualCluster_;
     double startingAngle_ = 0.78539816;
     long totalVirtualNodes_ = 0;
     GRCluster* largestRootCluster_ = nullptr;

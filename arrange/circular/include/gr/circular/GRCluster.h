@@ -4,6 +4,7 @@
 #include "gr/GRDListIndex.h"
 #include "gr/GRObject.h"
 
+#include <memory>
 #include <vector>
 
 class GRCGraph;
@@ -31,7 +32,7 @@ public:
     int isMainSite(int on) { return isMainSite_ = on; }
     GRCGraph* pParentCGraph() const { return parentCGraph_; }
     GRCGraph* pParentCGraph(GRCGraph* graph) { return parentCGraph_ = graph; }
-    GRIPAddress* pNetworkIPAddress() const { return networkAddress_; }
+    GRIPAddress* pNetworkIPAddress() const { return networkAddress_.get(); }
     // Takes ownership; the address held before is deleted.
     GRIPAddress* pNetworkIPAddress(GRIPAddress* address);
 
@@ -168,7 +169,7 @@ private:
     int isMainSite_ = 0;
     int isStar_ = 0;
     GRNode* hub_ = nullptr;
-    GRIPAddress* networkAddress_ = nullptr;
+    std::unique_ptr<GRIPAddress> networkAddress_;
     GRDList nodes_;
     GRDList inNodes_;
     GRDList outNodes_;
