@@ -17,6 +17,26 @@ GREdge* edgeOf(GRDListOb* cell)
     return static_cast<GREdge*>(cell->pObject());
 }
 
+// The far end of the edges nearest to level own, going down (step 1) over out
+// edges or up (step -1) over in edges; the first of equals wins.
+GRNode* nearestAcross(GRDList* edges, int own, int step)
+{
+    GRNode* nearest = nullptr;
+    int nearestDistance = 0;
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
+        GRNode* other = step > 0 ? edge->pToNode() : edge->pFromNode();
+        GRHLevel* level = levelOf(other);
+        const int distance = level ? (level->number() - own) * step : 0;
+        if (distance <= 0)
+            continue;
+        if (!nearest || distance < nearestDistance) {
+            nearest = other;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 // ---- Barycentres ----
@@ -131,19 +151,7 @@ GRNode* GRHNode::pNearestChildNode()
     GRNode* node = pNode();
     if (!node || !pHLevel())
         return nullptr;
-    const int own = pHLevel()->number();
-    GRNode* nearest = nullptr;
-    int nearestNumber = 0;
-    for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList())) {
-        GRHLevel* level = levelOf(edge->pToNode());
-        if (!level || level->number() <= own)
-            continue;
-        if (!nearest || level->number() < nearestNumber) {
-            nearest = edge->pToNode();
-            nearestNumber = level->number();
-        }
-    }
-    return nearest;
+    return nearestAcross(node->pOutEdgeDList(), pHLevel()->number(), 1);
 }
 
 GRNode* GRHNode::pNearestParentNode()
@@ -151,19 +159,7 @@ GRNode* GRHNode::pNearestParentNode()
     GRNode* node = pNode();
     if (!node || !pHLevel())
         return nullptr;
-    const int own = pHLevel()->number();
-    GRNode* nearest = nullptr;
-    int nearestNumber = 0;
-    for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
-        GRHLevel* level = levelOf(edge->pFromNode());
-        if (!level || level->number() >= own)
-            continue;
-        if (!nearest || level->number() > nearestNumber) {
-            nearest = edge->pFromNode();
-            nearestNumber = level->number();
-        }
-    }
-    return nearest;
+    return nearestAcross(node->pInEdgeDList(), pHLevel()->number(), -1);
 }
 
 GRNode* GRHNode::pExtremeNeighbor(int d, int side)
