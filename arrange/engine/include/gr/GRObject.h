@@ -14,6 +14,7 @@ class GRNavigator;
 // constructor that builds X as its plain constructor does and then member-copies,
 // an assignment that member-copies, and vCopy, which assigns from a non-null
 // object of the same class. Copying an object onto itself does nothing.
+// gr/GRCopy.h declares and defines all but the member copy.
 class GRObject {
 public:
     GRObject() = default;
