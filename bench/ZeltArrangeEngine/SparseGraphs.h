@@ -18,12 +18,32 @@
 #include <unistd.h>
 #include <vector>
 
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+
 namespace sparse {
 
 struct Arc {
     int from;
     int to;
 };
+
+// Adds `count` nodes, each resized to width × height unless both are 0, then
+// the arcs between them; answers the nodes in order.
+inline std::vector<GRNode*> addNodesAndArcs(GRDigraph& digraph, int count, const std::vector<Arc>& arcs,
+                                            long width = 0, long height = 0)
+{
+    std::vector<GRNode*> made;
+    made.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        made.push_back(digraph.addNode());
+        if (width || height)
+            made.back()->resize(width, height);
+    }
+    for (const Arc& a : arcs)
+        digraph.addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
+    return made;
+}
 
 // Random edges up to the given number of edges per ten nodes (about 1.5 per
 // node by default); a random spanning tree first keeps the graph in one

@@ -31,13 +31,7 @@ void circles(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 1);
-        std::vector<GRNode*> made;
-        for (int i = 0; i < nodes; ++i) {
-            made.push_back(digraph->addNode());
-            made.back()->resize(long(boxWidth), long(boxHeight));
-        }
-        for (const Arc& a : arcs)
-            digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
+        const auto made = sparse::addNodesAndArcs(*digraph, nodes, arcs, long(boxWidth), long(boxHeight));
         state.ResumeTiming();
         benchmark::DoNotOptimize(digraph->layout());
         state.PauseTiming();
@@ -83,12 +77,9 @@ void groupedStar(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 1);
-        std::vector<GRNode*> made;
-        for (int i = 0; i < nodes; ++i) {
-            made.push_back(digraph->addNode());
-            made.back()->resize(long(boxWidth), long(boxHeight));
-            pICNode(made.back())->groupID(1);
-        }
+        const auto made = sparse::addNodesAndArcs(*digraph, nodes, {}, long(boxWidth), long(boxHeight));
+        for (GRNode* node : made)
+            pICNode(node)->groupID(1);
         for (int i = 1; i < nodes; ++i)
             digraph->addEdge(made[0], made[std::size_t(i)]);
         state.ResumeTiming();

@@ -55,11 +55,7 @@ void layered(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 0);
-        std::vector<GRNode*> made;
-        for (int i = 0; i < nodes; ++i)
-            made.push_back(digraph->addNode());
-        for (const sparse::Arc& a : arcs)
-            digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
+        sparse::addNodesAndArcs(*digraph, nodes, arcs);
         digraph->pExpert()->highQuality(quality);
         state.ResumeTiming();
         benchmark::DoNotOptimize(digraph->layout());

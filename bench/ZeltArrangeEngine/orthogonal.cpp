@@ -95,13 +95,7 @@ void orthogonal(benchmark::State& state)
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 3);
         digraph->layoutStyle(3);
-        std::vector<GRNode*> made;
-        for (int i = 0; i < nodes; ++i) {
-            made.push_back(digraph->addNode());
-            made.back()->resize(40, 30);
-        }
-        for (const sparse::Arc& a : arcs)
-            digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
+        sparse::addNodesAndArcs(*digraph, nodes, arcs, 40, 30);
         state.ResumeTiming();
         benchmark::DoNotOptimize(digraph->layout());
         state.PauseTiming();

@@ -60,13 +60,7 @@ void shapes(benchmark::State& state)
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, style);
         digraph->layoutStyle(style);
-        std::vector<GRNode*> made;
-        for (int i = 0; i < nodes; ++i) {
-            made.push_back(digraph->addNode());
-            made.back()->resize(width, height);
-        }
-        for (const sparse::Arc& a : arcs)
-            digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
+        const auto made = sparse::addNodesAndArcs(*digraph, nodes, arcs, width, height);
         state.ResumeTiming();
         answer = digraph->layout();
         state.PauseTiming();

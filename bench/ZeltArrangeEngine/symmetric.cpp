@@ -30,13 +30,7 @@ void springs(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 2);
-        std::vector<GRNode*> made;
-        for (int i = 0; i < nodes; ++i) {
-            made.push_back(digraph->addNode());
-            made.back()->resize(long(boxWidth), long(boxHeight));
-        }
-        for (const Arc& a : arcs)
-            digraph->addEdge(made[std::size_t(a.from)], made[std::size_t(a.to)]);
+        const auto made = sparse::addNodesAndArcs(*digraph, nodes, arcs, long(boxWidth), long(boxHeight));
         state.ResumeTiming();
         benchmark::DoNotOptimize(digraph->layout());
         state.PauseTiming();
