@@ -49,6 +49,17 @@ bool isBendOf(GRNode* node, GRPathDigraph* path)
     return node && node->pParentBDigraph() == path;
 }
 
+// Hands both ends of the edge, node and pad, to `visit`; false without an edge.
+template <class Visit>
+bool forBothEnds(GREdge* edge, Visit visit)
+{
+    if (!edge)
+        return false;
+    visit(edge->pFromNode(), edge->pFromPad());
+    visit(edge->pToNode(), edge->pToPad());
+    return true;
+}
+
 } // namespace
 
 GROEdge::GROEdge(GRSharedView* sharedView)
@@ -559,11 +570,8 @@ void GROEdge::postprocEndOrientTrans(GRNode* node, GRPad* pad)
 
 void GROEdge::postprocessOrientationRotation()
 {
-    GREdge* edge = pEdge();
-    if (!edge)
+    if (!forBothEnds(pEdge(), [this](GRNode* node, GRPad* pad) { postprocEndOrientRot(node, pad); }))
         return;
-    postprocEndOrientRot(edge->pFromNode(), edge->pFromPad());
-    postprocEndOrientRot(edge->pToNode(), edge->pToPad());
     const int wasFixedX = fixedXCoordinate();
     fixedXCoordinate(!wasFixedX);
     if (!wasFixedX) {
@@ -574,11 +582,7 @@ void GROEdge::postprocessOrientationRotation()
 
 void GROEdge::postprocessOrientationTranslation()
 {
-    GREdge* edge = pEdge();
-    if (!edge)
-        return;
-    postprocEndOrientTrans(edge->pFromNode(), edge->pFromPad());
-    postprocEndOrientTrans(edge->pToNode(), edge->pToPad());
+    forBothEnds(pEdge(), [this](GRNode* node, GRPad* pad) { postprocEndOrientTrans(node, pad); });
 }
 
 // ---- Plain functions ----
