@@ -58,5 +58,7 @@ private:
         int numberOfCompressions = 1;
         int computeSlideMode = 1;
     };
+    long setSpacing(long& current, long& original, long value);
+
     Settings settings_;
 };
