@@ -45,6 +45,8 @@ public:
     void swapRowAndColumnSpacings();
 
 private:
+    long setSpacing(long& current, long& original, long value);
+
     // Every setting, with its default; a copy takes them whole.
     struct Settings {
         int upwardDrawing = 0;
@@ -58,7 +60,5 @@ private:
         int numberOfCompressions = 1;
         int computeSlideMode = 1;
     };
-    long setSpacing(long& current, long& original, long value);
-
     Settings settings_;
 };
