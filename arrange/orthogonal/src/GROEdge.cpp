@@ -450,7 +450,7 @@ void GROEdge::clipExtraNodeSegments()
     clipBendsWithin(digraph, path, source, false);
 }
 
-void GROEdge::placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB)
+bool GROEdge::placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB)
 {
     GREdge* edge = pEdge();
     a = edge->pFromNode();
@@ -461,6 +461,7 @@ void GROEdge::placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB)
         std::swap(a, b);
         std::swap(padA, padB);
     }
+    return a && b;
 }
 
 void GROEdge::computePadOffsets()
@@ -470,8 +471,7 @@ void GROEdge::computePadOffsets()
         return;
     GRNode *a, *b;
     GRPad *padA, *padB;
-    placedEnds(a, b, padA, padB);
-    if (!a || !b)
+    if (!placedEnds(a, b, padA, padB))
         return;
     if (segment_->vertical()) {
         const long x = static_cast<GRColumn*>(segment_->pGridLine())->x();
@@ -506,8 +506,7 @@ void GROEdge::positionPads()
     }
     GRNode *a, *b;
     GRPad *padA, *padB;
-    placedEnds(a, b, padA, padB);
-    if (!a || !b)
+    if (!placedEnds(a, b, padA, padB))
         return;
     const GRRect& ra = *a->pRect();
     const GRRect& rb = *b->pRect();
