@@ -19,22 +19,10 @@
 #include <algorithm>
 #include <climits>
 
+using grh::eachView;
 using grh::viewOf;
 
 namespace {
-
-GRHPathDigraph* viewOf(GRPathDigraph* path)
-{
-    return path ? static_cast<GRHPathDigraph*>(path->pHPathDigraph()) : nullptr;
-}
-
-// Runs one step of turning the layout back on the view of every object of `list`.
-template <class Object, class View>
-void eachView(GRDList* list, void (View::*step)())
-{
-    for (Object* object : GRDListObjects<Object>(*list))
-        (viewOf(object)->*step)();
-}
 
 bool has(int orientation, int bits)
 {
@@ -314,22 +302,22 @@ void GRHDigraph::postprocessOrientation()
         GRDList* edges = digraph->pEdgeDList();
         GRDList* paths = digraph->pPathDigraphDList();
         if (has(orientation, GR_RIGHT_TO_LEFT | GR_BOTTOM_TO_TOP)) {
-            eachView<GREdge>(edges, &GRHEdge::postprocessOrientationReflection);
-            eachView<GRPathDigraph>(paths, &GRHPathDigraph::postprocessEdgeOrientationReflection);
-            eachView<GRNode>(nodes, &GRHNode::postprocessOrientationReflection);
-            eachView<GRPathDigraph>(paths, &GRHPathDigraph::postprocessNodeOrientationReflection);
+            eachView<GREdge>(*edges, &GRHEdge::postprocessOrientationReflection);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessEdgeOrientationReflection);
+            eachView<GRNode>(*nodes, &GRHNode::postprocessOrientationReflection);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessNodeOrientationReflection);
         }
         const bool sideways = has(orientation, GR_LEFT_TO_RIGHT | GR_RIGHT_TO_LEFT);
         if (sideways) {
-            eachView<GREdge>(edges, &GRHEdge::postprocessOrientationRotation);
-            eachView<GRPathDigraph>(paths, &GRHPathDigraph::postprocessEdgeOrientationRotation);
-            eachView<GREdge>(edges, &GRHEdge::postprocessOrientationTranslation);
-            eachView<GRPathDigraph>(paths, &GRHPathDigraph::postprocessEdgeOrientationTranslation);
+            eachView<GREdge>(*edges, &GRHEdge::postprocessOrientationRotation);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessEdgeOrientationRotation);
+            eachView<GREdge>(*edges, &GRHEdge::postprocessOrientationTranslation);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessEdgeOrientationTranslation);
         }
         yield();
         if (sideways) {
-            eachView<GRNode>(nodes, &GRHNode::postprocessOrientationRotation);
-            eachView<GRPathDigraph>(paths, &GRHPathDigraph::postprocessNodeOrientationRotation);
+            eachView<GRNode>(*nodes, &GRHNode::postprocessOrientationRotation);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessNodeOrientationRotation);
         }
         yield();
     }
