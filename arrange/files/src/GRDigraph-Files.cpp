@@ -50,29 +50,29 @@ GRModelFile* GRDigraph::newModelFile()
 GRPSControl* GRDigraph::pPSControl()
 {
     if (!psControl_)
-        psControl_ = newPSControl();
-    return psControl_;
+        psControl_.reset(newPSControl());
+    return psControl_.get();
 }
 
 GRPSControl* GRDigraph::pPSControl(GRPSControl* control)
 {
-    if (control != psControl_)
-        delete psControl_;
-    return psControl_ = control;
+    if (control != psControl_.get())
+        psControl_.reset(control);
+    return psControl_.get();
 }
 
 GRModelFile* GRDigraph::pModelFile()
 {
     if (!modelFile_)
-        modelFile_ = newModelFile();
-    return modelFile_;
+        modelFile_.reset(newModelFile());
+    return modelFile_.get();
 }
 
 GRModelFile* GRDigraph::pModelFile(GRModelFile* file)
 {
-    if (file != modelFile_)
-        delete modelFile_;
-    return modelFile_ = file;
+    if (file != modelFile_.get())
+        modelFile_.reset(file);
+    return modelFile_.get();
 }
 
 void GRDigraph::postReadModelFile()
@@ -98,19 +98,16 @@ void GRDigraph::postReadModelFile()
 GRDigraph* GRDigraph::pFoldDigraph()
 {
     if (!foldDigraph_) {
-        foldDigraph_ = newDigraph();
+        foldDigraph_.reset(newDigraph());
         foldDigraph_->pOwnerOfDigraph(this);
         foldDigraph_->copyAttributes(this);
     }
-    return foldDigraph_;
+    return foldDigraph_.get();
 }
 
 void GRDigraph::emptyFileContents()
 {
-    delete foldDigraph_;
-    foldDigraph_ = nullptr;
-    delete psControl_;
-    psControl_ = nullptr;
-    delete modelFile_;
-    modelFile_ = nullptr;
+    foldDigraph_.reset();
+    psControl_.reset();
+    modelFile_.reset();
 }
