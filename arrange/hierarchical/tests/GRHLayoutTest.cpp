@@ -10,6 +10,7 @@
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
 
+#include "GRHKeptLevels.h"
 #include "GRLayoutFault.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -18,20 +19,8 @@
 
 namespace {
 
-struct Built {
-    GRDigraph digraph{nullptr, 0};
-    std::vector<GRNode*> nodes;
-    std::vector<GREdge*> edges;
-
-    Built(int n, const std::vector<std::pair<int, int>>& arcs)
-    {
-        for (int i = 0; i < n; ++i)
-            nodes.push_back(digraph.addNode());
-        for (auto [a, b] : arcs)
-            edges.push_back(digraph.addEdge(nodes[a], nodes[b]));
-        // The levels stay after the run, to be looked at.
-        tailor()->discardHLevels(0);
-    }
+struct Built : GRHKeptLevels {
+    using GRHKeptLevels::GRHKeptLevels;
     GRHTailor* tailor() { return pHTailor(pIHDigraph(&digraph)); }
     long level(int i) { return levelOf(nodes[i]); }
     static long levelOf(GRNode* node)

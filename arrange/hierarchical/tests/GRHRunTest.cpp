@@ -11,6 +11,7 @@
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
 
+#include "GRHKeptLevels.h"
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -22,19 +23,8 @@
 namespace {
 
 // A digraph of 40 by 40 nodes that keeps its levels after the run.
-struct Drawn {
-    GRDigraph digraph{nullptr, 0};
-    std::vector<GRNode*> nodes;
-    std::vector<GREdge*> edges;
-
-    Drawn(int n, const std::vector<std::pair<int, int>>& arcs)
-    {
-        for (int i = 0; i < n; ++i)
-            nodes.push_back(digraph.addNode());
-        for (auto [a, b] : arcs)
-            edges.push_back(digraph.addEdge(nodes[a], nodes[b]));
-        tailor()->discardHLevels(0);
-    }
+struct Drawn : GRHKeptLevels {
+    using GRHKeptLevels::GRHKeptLevels;
     GRHDigraph* view() { return static_cast<GRHDigraph*>(pIHDigraph(&digraph)); }
     GRHTailor* tailor() { return pHTailor(view()); }
     static GRHLevel* levelOf(GRNode* node) { return pIHNode(node)->pHLevel(); }
