@@ -34,6 +34,16 @@
             object->member();                                                                                \
     }
 
+// `function`, calling `member(a, b)` with two coordinates and answering the
+// object itself, so calls chain; nothing for a null object.
+#define GR_PLAIN_CHAINED_XY(Class, function, member, a, b)                                                   \
+    Class* function(Class* object, long a, long b)                                                           \
+    {                                                                                                        \
+        if (object)                                                                                          \
+            object->member(a, b);                                                                            \
+        return object;                                                                                       \
+    }
+
 // `function`, the factory of a style view the style registry calls.
 #define GR_PLAIN_NEW_VIEW(Class, function)                                                                   \
     Class* function(GRSharedView* shared)                                                                    \

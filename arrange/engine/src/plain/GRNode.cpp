@@ -18,26 +18,9 @@ GR_PLAIN_SETTING(int, GRNode, AllowOcclusion, allowOcclusion, 1)
 GR_PLAIN_GETTER(GRDList*, GRNode, pInEdgeDList, pInEdgeDList, nullptr)
 GR_PLAIN_GETTER(GRDList*, GRNode, pOutEdgeDList, pOutEdgeDList, nullptr)
 
-GRNode* moveNodeTo(GRNode* node, long x, long y)
-{
-    if (node)
-        node->moveTo(x, y);
-    return node;
-}
-
-GRNode* moveNode(GRNode* node, long dx, long dy)
-{
-    if (node)
-        node->move(dx, dy);
-    return node;
-}
-
-GRNode* resizeNode(GRNode* node, long width, long height)
-{
-    if (node)
-        node->resize(width, height);
-    return node;
-}
+GR_PLAIN_CHAINED_XY(GRNode, moveNodeTo, moveTo, x, y)
+GR_PLAIN_CHAINED_XY(GRNode, moveNode, move, dx, dy)
+GR_PLAIN_CHAINED_XY(GRNode, resizeNode, resize, width, height)
 
 int collapseNode(GRNode* node)
 {
