@@ -47,32 +47,45 @@ GRModelFile* GRDigraph::newModelFile()
     return new GRModelFile(this);
 }
 
+namespace {
+
+// The object `slot` owns, made by `make` on first use.
+template <class T, class Make> T* madeOnFirstUse(T*& slot, Make&& make)
+{
+    if (!slot)
+        slot = make();
+    return slot;
+}
+
+// `value`, owned by `slot` from now on; what `slot` owned before is deleted
+// unless it is `value` itself.
+template <class T> T* replaceOwned(T*& slot, T* value)
+{
+    if (value != slot)
+        delete slot;
+    return slot = value;
+}
+
+} // namespace
+
 GRPSControl* GRDigraph::pPSControl()
 {
-    if (!psControl_)
-        psControl_ = newPSControl();
-    return psControl_;
+    return madeOnFirstUse(psControl_, [this] { return newPSControl(); });
 }
 
 GRPSControl* GRDigraph::pPSControl(GRPSControl* control)
 {
-    if (control != psControl_)
-        delete psControl_;
-    return psControl_ = control;
+    return replaceOwned(psControl_, control);
 }
 
 GRModelFile* GRDigraph::pModelFile()
 {
-    if (!modelFile_)
-        modelFile_ = newModelFile();
-    return modelFile_;
+    return madeOnFirstUse(modelFile_, [this] { return newModelFile(); });
 }
 
 GRModelFile* GRDigraph::pModelFile(GRModelFile* file)
 {
-    if (file != modelFile_)
-        delete modelFile_;
-    return modelFile_ = file;
+    return replaceOwned(modelFile_, file);
 }
 
 void GRDigraph::postReadModelFile()

@@ -5,11 +5,7 @@
 
 extern "C" {
 
-void GRNodeVCopy(GRNode* node, GRNode* source)
-{
-    if (node)
-        node->vCopy(source);
-}
+GR_PLAIN_VCOPY(GRNode)
 
 GR_PLAIN_GETTER(GRRect*, GRNode, pNodeRect, pRect, nullptr)
 
