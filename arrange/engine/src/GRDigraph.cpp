@@ -13,6 +13,8 @@
 #include "gr/GRSubjectView.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/files/GRModelFile.h"
+#include "gr/files/GRPSControl.h"
 #include "gr/framework/GRStyleDigraph.h"
 
 #include <cstring>

@@ -27,7 +27,7 @@ GRView::~GRView()
 {
     deleteFromNavigator();
     delete subjectView_;
-    delete sharedView_;
+    sharedView_.reset();
 }
 
 void GRView::GRViewinit(GRDigraph* digraph)
@@ -55,7 +55,7 @@ void GRView::GRViewmemberCopy(GRView& other)
     iUserField_ = other.iUserField_;
     visible(other.isVisible());
     if (sharedView_ && other.sharedView_)
-        sharedView_->vCopy(other.sharedView_);
+        sharedView_->vCopy(other.sharedView_.get());
     *pSubjectView() = *other.pSubjectView();
 }
 
@@ -141,8 +141,7 @@ void GRView::shallowCopyNavigationRelationships(GRView* other)
 
 void GRView::pSharedView(GRObject* shared)
 {
-    if (shared == sharedView_)
+    if (shared == sharedView_.get())
         return;
-    delete sharedView_;
-    sharedView_ = shared;
+    sharedView_.reset(shared);
 }

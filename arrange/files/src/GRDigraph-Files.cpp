@@ -47,45 +47,32 @@ GRModelFile* GRDigraph::newModelFile()
     return new GRModelFile(this);
 }
 
-namespace {
-
-// The object `slot` owns, made by `make` on first use.
-template <class T, class Make> T* madeOnFirstUse(T*& slot, Make&& make)
-{
-    if (!slot)
-        slot = make();
-    return slot;
-}
-
-// `value`, owned by `slot` from now on; what `slot` owned before is deleted
-// unless it is `value` itself.
-template <class T> T* replaceOwned(T*& slot, T* value)
-{
-    if (value != slot)
-        delete slot;
-    return slot = value;
-}
-
-} // namespace
-
 GRPSControl* GRDigraph::pPSControl()
 {
-    return madeOnFirstUse(psControl_, [this] { return newPSControl(); });
+    if (!psControl_)
+        psControl_.reset(newPSControl());
+    return psControl_.get();
 }
 
 GRPSControl* GRDigraph::pPSControl(GRPSControl* control)
 {
-    return replaceOwned(psControl_, control);
+    if (control != psControl_.get())
+        psControl_.reset(control);
+    return psControl_.get();
 }
 
 GRModelFile* GRDigraph::pModelFile()
 {
-    return madeOnFirstUse(modelFile_, [this] { return newModelFile(); });
+    if (!modelFile_)
+        modelFile_.reset(newModelFile());
+    return modelFile_.get();
 }
 
 GRModelFile* GRDigraph::pModelFile(GRModelFile* file)
 {
-    return replaceOwned(modelFile_, file);
+    if (file != modelFile_.get())
+        modelFile_.reset(file);
+    return modelFile_.get();
 }
 
 void GRDigraph::postReadModelFile()
@@ -111,19 +98,16 @@ void GRDigraph::postReadModelFile()
 GRDigraph* GRDigraph::pFoldDigraph()
 {
     if (!foldDigraph_) {
-        foldDigraph_ = newDigraph();
+        foldDigraph_.reset(newDigraph());
         foldDigraph_->pOwnerOfDigraph(this);
         foldDigraph_->copyAttributes(this);
     }
-    return foldDigraph_;
+    return foldDigraph_.get();
 }
 
 void GRDigraph::emptyFileContents()
 {
-    delete foldDigraph_;
-    foldDigraph_ = nullptr;
-    delete psControl_;
-    psControl_ = nullptr;
-    delete modelFile_;
-    modelFile_ = nullptr;
+    foldDigraph_.reset();
+    psControl_.reset();
+    modelFile_.reset();
 }

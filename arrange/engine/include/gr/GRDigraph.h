@@ -6,6 +6,7 @@
 #include "gr/plain/GRCodes.h"
 
 #include <cstdint>
+#include <memory>
 
 class GRExpert;
 class GRModelFile;
@@ -162,7 +163,7 @@ public:
     void postReadModelFile();
     // The digraph holding folded-away nodes, made on first use.
     GRDigraph* pFoldDigraph();
-    GRDigraph* pQueryFoldDigraph() const { return foldDigraph_; }
+    GRDigraph* pQueryFoldDigraph() const { return foldDigraph_.get(); }
 
     // Nesting. A digraph of a navigation manager can be collapsed into a node
     // of another digraph of the manager and drawn inside it, scaled through
@@ -307,7 +308,7 @@ private:
     int percentage_ = 0;
     int endPercentage_ = 100;
     int updateOriginalsOnResize_ = 1;
-    GRPSControl* psControl_ = nullptr;
-    GRModelFile* modelFile_ = nullptr;
-    GRDigraph* foldDigraph_ = nullptr;
+    std::unique_ptr<GRPSControl> psControl_;
+    std::unique_ptr<GRModelFile> modelFile_;
+    std::unique_ptr<GRDigraph> foldDigraph_;
 };

@@ -3,6 +3,7 @@
 #include "gr/GRText.h"
 
 #include <cstdint>
+#include <memory>
 
 class GRBDigraph;
 class GRDigraph;
@@ -61,7 +62,7 @@ public:
     // where the shared view's class is known.
     template <class Shared = GRSharedView> Shared* pSharedView() const
     {
-        return static_cast<Shared*>(sharedView_);
+        return static_cast<Shared*>(sharedView_.get());
     }
     // Stores a new shared view; the one held before is deleted.
     void pSharedView(GRObject* shared);
@@ -80,7 +81,7 @@ private:
     void GRViewinit(GRDigraph* digraph);
 
     std::uint32_t flags_ = 0;
-    GRObject* sharedView_ = nullptr;
+    std::unique_ptr<GRObject> sharedView_;
     GRText name_;
     GRDigraph* digraph_ = nullptr;
     GRBDigraph* parent_ = nullptr;
