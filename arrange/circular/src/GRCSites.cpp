@@ -41,6 +41,14 @@ void moveCentre(GRCluster* cluster, long dx, long dy)
     cluster->center(cluster->centerX() + dx, cluster->centerY() + dy);
 }
 
+// Runs `step` on every cluster of `list`, on a snapshot of it.
+template <class Result>
+void forEachCluster(GRDList* list, Result (GRCluster::*step)())
+{
+    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(list))
+        (cluster->*step)();
+}
+
 } // namespace
 
 // ---- The cluster graph ----
@@ -143,28 +151,24 @@ void GRCGraph::calculateInAndOutNodes()
             append(out ? site->pOutNodeDList() : site->pInNodeDList(), node);
         }
     }
-    for (GRCluster* site : GRDListSnapshot<GRCluster>(&subSiteDList_))
-        site->calculateInAndOutNodes();
+    forEachCluster(&subSiteDList_, &GRCluster::calculateInAndOutNodes);
     dummyNodesForMainSiteDraft();
     dummyNodesForMainSiteFinal();
 }
 
 void GRCGraph::calculateInAndOutCEdges()
 {
-    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_))
-        cluster->calculateInAndOutCEdges();
+    forEachCluster(&clusterDList_, &GRCluster::calculateInAndOutCEdges);
 }
 
 void GRCGraph::calculateStarClusters()
 {
-    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_))
-        cluster->checkIfStar();
+    forEachCluster(&clusterDList_, &GRCluster::checkIfStar);
 }
 
 void GRCGraph::calculateClusterRadii()
 {
-    for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_))
-        cluster->calculateRadius();
+    forEachCluster(&clusterDList_, &GRCluster::calculateRadius);
 }
 
 void GRCGraph::positionOneCluster()
@@ -183,14 +187,12 @@ void GRCGraph::positionOneCluster()
 
 void GRCGraph::orderMainSiteInNodes()
 {
-    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
-        site->orderInNodes();
+    forEachCluster(&mainSiteDList_, &GRCluster::orderInNodes);
 }
 
 void GRCGraph::orderSubSiteInNodes()
 {
-    for (GRCluster* site : GRDListSnapshot<GRCluster>(&subSiteDList_))
-        site->orderInNodes();
+    forEachCluster(&subSiteDList_, &GRCluster::orderInNodes);
 }
 
 void GRCGraph::swapMainSiteOutNodes()
@@ -270,8 +272,7 @@ void GRCGraph::positionMainSiteOutNodes()
 
 void GRCGraph::positionMainSiteInNodes()
 {
-    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
-        site->positionInNodes();
+    forEachCluster(&mainSiteDList_, &GRCluster::positionInNodes);
 }
 
 void GRCGraph::positionMainSiteSubSiteOutNodes()
@@ -317,8 +318,7 @@ void GRCGraph::positionSubSitesDraft()
 
 void GRCGraph::positionSubSitesFinal()
 {
-    for (GRCluster* site : GRDListSnapshot<GRCluster>(&mainSiteDList_))
-        site->positionSubSitesFinal();
+    forEachCluster(&mainSiteDList_, &GRCluster::positionSubSitesFinal);
 }
 
 void GRCGraph::separateMainSites()

@@ -29,6 +29,20 @@ protected:
         return made;
     }
 
+    // `count` nodes kept connected by a spanning path, with count / 2 chords,
+    // loops and multi-edges on top, all drawn from `next`.
+    template <class Next>
+    std::vector<GRNode*> randomConnected(int count, Next& next)
+    {
+        const auto made = nodes(count);
+        for (int i = 1; i < count; ++i)
+            digraph.addEdge(made[next() % static_cast<unsigned>(i)], made[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < count / 2; ++i)
+            digraph.addEdge(
+                made[next() % static_cast<unsigned>(count)], made[next() % static_cast<unsigned>(count)]);
+        return made;
+    }
+
     void start()
     {
         graph->discardClusters();
@@ -127,14 +141,7 @@ TEST_F(ClusteringTest, EveryNodeOfARandomGraphEndsInOneCluster)
     for (int round = 0; round < 20; ++round) {
         digraph.emptyTopology();
         const int count = 2 + static_cast<int>(next() % 40);
-        const auto made = nodes(count);
-        // A spanning path keeps every node connected; chords, loops and
-        // multi-edges on top.
-        for (int i = 1; i < count; ++i)
-            digraph.addEdge(made[next() % static_cast<unsigned>(i)], made[static_cast<std::size_t>(i)]);
-        for (int i = 0; i < count / 2; ++i)
-            digraph.addEdge(
-                made[next() % static_cast<unsigned>(count)], made[next() % static_cast<unsigned>(count)]);
+        randomConnected(count, next);
         graph->pCTailor()->edgeDegree(round % 2 ? 0 : 3);
         start();
         graph->finishClustering();
@@ -310,19 +317,13 @@ TEST_F(ClusteringTest, TheWholeClusteringPlacesEveryNodeOfRandomGraphsOnce)
     for (int round = 0; round < 30; ++round) {
         digraph.emptyTopology();
         const int count = 2 + static_cast<int>(next() % 60);
-        const auto made = nodes(count);
-        long edgeCount = 0;
-        for (int i = 1; i < count; ++i, ++edgeCount)
-            digraph.addEdge(made[next() % static_cast<unsigned>(i)], made[static_cast<std::size_t>(i)]);
-        for (int i = 0; i < count / 2; ++i, ++edgeCount)
-            digraph.addEdge(
-                made[next() % static_cast<unsigned>(count)], made[next() % static_cast<unsigned>(count)]);
+        const auto made = randomConnected(count, next);
         if (round % 3 == 0)
             pICNode(made[0])->groupID(round + 1);
         graph->pCTailor()->clusterByBiconnectivity(round % 2);
         start();
         graph->clusterCNodes();
-        expectTopology(count, edgeCount);
+        expectTopology(count, count - 1 + count / 2);
         EXPECT_EQ(clusteredNodes(), count) << round;
         for (GRCluster* c : clusters())
             EXPECT_TRUE(c->fixed() || c->numberOfNodes() <= 20) << round;

@@ -19,14 +19,10 @@
 #include <algorithm>
 #include <climits>
 
+using grh::eachView;
 using grh::viewOf;
 
 namespace {
-
-GRHPathDigraph* viewOf(GRPathDigraph* path)
-{
-    return path ? static_cast<GRHPathDigraph*>(path->pHPathDigraph()) : nullptr;
-}
 
 bool has(int orientation, int bits)
 {
@@ -306,32 +302,22 @@ void GRHDigraph::postprocessOrientation()
         GRDList* edges = digraph->pEdgeDList();
         GRDList* paths = digraph->pPathDigraphDList();
         if (has(orientation, GR_RIGHT_TO_LEFT | GR_BOTTOM_TO_TOP)) {
-            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
-                viewOf(edge)->postprocessOrientationReflection();
-            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
-                viewOf(path)->postprocessEdgeOrientationReflection();
-            for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-                viewOf(node)->postprocessOrientationReflection();
-            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
-                viewOf(path)->postprocessNodeOrientationReflection();
+            eachView<GREdge>(*edges, &GRHEdge::postprocessOrientationReflection);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessEdgeOrientationReflection);
+            eachView<GRNode>(*nodes, &GRHNode::postprocessOrientationReflection);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessNodeOrientationReflection);
         }
         const bool sideways = has(orientation, GR_LEFT_TO_RIGHT | GR_RIGHT_TO_LEFT);
         if (sideways) {
-            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
-                viewOf(edge)->postprocessOrientationRotation();
-            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
-                viewOf(path)->postprocessEdgeOrientationRotation();
-            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
-                viewOf(edge)->postprocessOrientationTranslation();
-            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
-                viewOf(path)->postprocessEdgeOrientationTranslation();
+            eachView<GREdge>(*edges, &GRHEdge::postprocessOrientationRotation);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessEdgeOrientationRotation);
+            eachView<GREdge>(*edges, &GRHEdge::postprocessOrientationTranslation);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessEdgeOrientationTranslation);
         }
         yield();
         if (sideways) {
-            for (GRNode* node : GRDListObjects<GRNode>(*nodes))
-                viewOf(node)->postprocessOrientationRotation();
-            for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths))
-                viewOf(path)->postprocessNodeOrientationRotation();
+            eachView<GRNode>(*nodes, &GRHNode::postprocessOrientationRotation);
+            eachView<GRPathDigraph>(*paths, &GRHPathDigraph::postprocessNodeOrientationRotation);
         }
         yield();
     }

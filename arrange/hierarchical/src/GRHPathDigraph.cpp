@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+using grh::eachView;
 using grh::levelOf;
 using grh::viewOf;
 
@@ -226,10 +227,8 @@ void GRHPathDigraph::setFinalDummyNodeAttributes()
 
 void GRHPathDigraph::emptyTopology()
 {
-    if (GRPathDigraph* path = pPathDigraph()) {
-        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
-            viewOf(bend)->removeFromLevel();
-    }
+    if (GRPathDigraph* path = pPathDigraph())
+        eachView<GRNode>(*path->pNodeDList(), &GRHNode::removeFromLevel);
     GRStylePathDigraph::emptyTopology();
 }
 
@@ -305,42 +304,32 @@ void GRHPathDigraph::move(long dx, long dy)
 
 void GRHPathDigraph::postprocessEdgeOrientationReflection()
 {
-    if (GRPathDigraph* path = pPathDigraph()) {
-        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
-            viewOf(edge)->postprocessOrientationReflection();
-    }
+    if (GRPathDigraph* path = pPathDigraph())
+        eachView<GREdge>(*path->pEdgeDList(), &GRHEdge::postprocessOrientationReflection);
 }
 
 void GRHPathDigraph::postprocessEdgeOrientationRotation()
 {
-    if (GRPathDigraph* path = pPathDigraph()) {
-        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
-            viewOf(edge)->postprocessOrientationRotation();
-    }
+    if (GRPathDigraph* path = pPathDigraph())
+        eachView<GREdge>(*path->pEdgeDList(), &GRHEdge::postprocessOrientationRotation);
 }
 
 void GRHPathDigraph::postprocessEdgeOrientationTranslation()
 {
-    if (GRPathDigraph* path = pPathDigraph()) {
-        for (GREdge* edge : GRDListObjects<GREdge>(*path->pEdgeDList()))
-            viewOf(edge)->postprocessOrientationTranslation();
-    }
+    if (GRPathDigraph* path = pPathDigraph())
+        eachView<GREdge>(*path->pEdgeDList(), &GRHEdge::postprocessOrientationTranslation);
 }
 
 void GRHPathDigraph::postprocessNodeOrientationReflection()
 {
-    if (GRPathDigraph* path = pPathDigraph()) {
-        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
-            viewOf(bend)->postprocessOrientationReflection();
-    }
+    if (GRPathDigraph* path = pPathDigraph())
+        eachView<GRNode>(*path->pNodeDList(), &GRHNode::postprocessOrientationReflection);
 }
 
 void GRHPathDigraph::postprocessNodeOrientationRotation()
 {
-    if (GRPathDigraph* path = pPathDigraph()) {
-        for (GRNode* bend : GRDListObjects<GRNode>(*path->pNodeDList()))
-            viewOf(bend)->postprocessOrientationRotation();
-    }
+    if (GRPathDigraph* path = pPathDigraph())
+        eachView<GRNode>(*path->pNodeDList(), &GRHNode::postprocessOrientationRotation);
 }
 
 // ---- Plain functions ----

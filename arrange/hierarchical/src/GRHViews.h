@@ -7,9 +7,11 @@
 #include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
+#include "gr/GRPathDigraph.h"
 #include "gr/GRSharedView.h"
 #include "gr/hierarchical/GRHEdge.h"
 #include "gr/hierarchical/GRHNode.h"
+#include "gr/hierarchical/GRHPathDigraph.h"
 
 class GRHDigraph;
 class GRHLevel;
@@ -28,6 +30,19 @@ inline GRHEdge* viewOf(GREdge* edge)
 {
     GRSharedView* shared = edge ? edge->pSharedView() : nullptr;
     return shared ? static_cast<GRHEdge*>(shared->pStyleView(0)) : nullptr;
+}
+
+inline GRHPathDigraph* viewOf(GRPathDigraph* path)
+{
+    return path ? static_cast<GRHPathDigraph*>(path->pHPathDigraph()) : nullptr;
+}
+
+// Runs one step on the layered view of every object of `list`.
+template <class Object, class View>
+void eachView(GRDList& list, void (View::*step)())
+{
+    for (Object* object : GRDListObjects<Object>(list))
+        (viewOf(object)->*step)();
 }
 
 inline GRHLevel* levelOf(GRNode* node)

@@ -49,6 +49,17 @@ bool isBendOf(GRNode* node, GRPathDigraph* path)
     return node && node->pParentBDigraph() == path;
 }
 
+// Hands both ends of the edge, node and pad, to `visit`; false without an edge.
+template <class Visit>
+bool forBothEnds(GREdge* edge, Visit visit)
+{
+    if (!edge)
+        return false;
+    visit(edge->pFromNode(), edge->pFromPad());
+    visit(edge->pToNode(), edge->pToPad());
+    return true;
+}
+
 } // namespace
 
 GROEdge::GROEdge(GRSharedView* sharedView)
@@ -439,7 +450,7 @@ void GROEdge::clipExtraNodeSegments()
     clipBendsWithin(digraph, path, source, false);
 }
 
-void GROEdge::placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB)
+bool GROEdge::placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB)
 {
     GREdge* edge = pEdge();
     a = edge->pFromNode();
@@ -450,6 +461,7 @@ void GROEdge::placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB)
         std::swap(a, b);
         std::swap(padA, padB);
     }
+    return a && b;
 }
 
 void GROEdge::computePadOffsets()
@@ -459,8 +471,7 @@ void GROEdge::computePadOffsets()
         return;
     GRNode *a, *b;
     GRPad *padA, *padB;
-    placedEnds(a, b, padA, padB);
-    if (!a || !b)
+    if (!placedEnds(a, b, padA, padB))
         return;
     if (segment_->vertical()) {
         const long x = static_cast<GRColumn*>(segment_->pGridLine())->x();
@@ -495,8 +506,7 @@ void GROEdge::positionPads()
     }
     GRNode *a, *b;
     GRPad *padA, *padB;
-    placedEnds(a, b, padA, padB);
-    if (!a || !b)
+    if (!placedEnds(a, b, padA, padB))
         return;
     const GRRect& ra = *a->pRect();
     const GRRect& rb = *b->pRect();
@@ -559,11 +569,8 @@ void GROEdge::postprocEndOrientTrans(GRNode* node, GRPad* pad)
 
 void GROEdge::postprocessOrientationRotation()
 {
-    GREdge* edge = pEdge();
-    if (!edge)
+    if (!forBothEnds(pEdge(), [this](GRNode* node, GRPad* pad) { postprocEndOrientRot(node, pad); }))
         return;
-    postprocEndOrientRot(edge->pFromNode(), edge->pFromPad());
-    postprocEndOrientRot(edge->pToNode(), edge->pToPad());
     const int wasFixedX = fixedXCoordinate();
     fixedXCoordinate(!wasFixedX);
     if (!wasFixedX) {
@@ -574,11 +581,7 @@ void GROEdge::postprocessOrientationRotation()
 
 void GROEdge::postprocessOrientationTranslation()
 {
-    GREdge* edge = pEdge();
-    if (!edge)
-        return;
-    postprocEndOrientTrans(edge->pFromNode(), edge->pFromPad());
-    postprocEndOrientTrans(edge->pToNode(), edge->pToPad());
+    forBothEnds(pEdge(), [this](GRNode* node, GRPad* pad) { postprocEndOrientTrans(node, pad); });
 }
 
 // ---- Plain functions ----

@@ -39,22 +39,24 @@ void GROTailor::init()
         digraph->disableNeedsRecalculation(disabled);
 }
 
+// A spacing below one is refused; a kept one may also become the original.
+long GROTailor::setSpacing(long& current, long& original, long value)
+{
+    if (value < 1)
+        return current;
+    if (settings_.updateOriginalSpacings)
+        original = value;
+    return assignWithUpdate(current, value);
+}
+
 long GROTailor::rowSpacing(long spacing)
 {
-    if (spacing < 1)
-        return settings_.rowSpacing;
-    if (settings_.updateOriginalSpacings)
-        settings_.originalRowSpacing = spacing;
-    return assignWithUpdate(settings_.rowSpacing, spacing);
+    return setSpacing(settings_.rowSpacing, settings_.originalRowSpacing, spacing);
 }
 
 long GROTailor::columnSpacing(long spacing)
 {
-    if (spacing < 1)
-        return settings_.columnSpacing;
-    if (settings_.updateOriginalSpacings)
-        settings_.originalColumnSpacing = spacing;
-    return assignWithUpdate(settings_.columnSpacing, spacing);
+    return setSpacing(settings_.columnSpacing, settings_.originalColumnSpacing, spacing);
 }
 
 int GROTailor::minOverlapPercent(int percent)

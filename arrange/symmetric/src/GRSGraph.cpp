@@ -59,6 +59,24 @@ long clampCoordinate(double value)
     return static_cast<long>(std::clamp(value, -double(coordinateLimit), double(coordinateLimit)));
 }
 
+// Hands `visit` the drawn distance and the rest length of each pair with a
+// spring between a node of up to 64 rows spread over the drawing and any other.
+template <class Visit>
+void forSampledPairs(const GRSGraph& graph, const std::vector<GRNode*>& nodes, Visit visit)
+{
+    const std::size_t n = nodes.size();
+    const std::size_t rows = std::min<std::size_t>(n, 64);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t s = r * n / rows;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double l = graph.restLength(long(s), long(i));
+            if (i == s || l <= 0.0)
+                continue;
+            visit(std::hypot(double(nodes[i]->x() - nodes[s]->x()), double(nodes[i]->y() - nodes[s]->y())), l);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" void GRInstallSymmetricStyle()
@@ -819,20 +837,12 @@ bool GRSGraph::fitToSprings()
         cx += double(node->x()) / double(n);
         cy += double(node->y()) / double(n);
     }
-    const std::size_t rows = std::min<std::size_t>(n, 64);
     double drawn = 0.0;
     double fit = 0.0;
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::size_t s = r * n / rows;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double l = restLength(long(s), long(i));
-            if (i == s || l <= 0.0)
-                continue;
-            const double d = std::hypot(double(nodes_[i]->x() - nodes_[s]->x()), double(nodes_[i]->y() - nodes_[s]->y()));
-            drawn += d * d / (l * l);
-            fit += d / l;
-        }
-    }
+    forSampledPairs(*this, nodes_, [&](double d, double l) {
+        drawn += d * d / (l * l);
+        fit += d / l;
+    });
     if (!(drawn > 0.0) || !(fit > 0.0))
         return false;
     const double scale = fit / drawn;
@@ -845,20 +855,8 @@ bool GRSGraph::fitToSprings()
 // rows of a few nodes spread over the drawing.
 double GRSGraph::sampledStrain() const
 {
-    const std::size_t n = nodes_.size();
-    const std::size_t rows = std::min<std::size_t>(n, 64);
     double strain = 0.0;
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::size_t s = r * n / rows;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double l = restLength(long(s), long(i));
-            if (i == s || l <= 0.0)
-                continue;
-            const double d
-                = std::hypot(double(nodes_[i]->x() - nodes_[s]->x()), double(nodes_[i]->y() - nodes_[s]->y()));
-            strain += (d - l) * (d - l) / (l * l);
-        }
-    }
+    forSampledPairs(*this, nodes_, [&](double d, double l) { strain += (d - l) * (d - l) / (l * l); });
     return strain;
 }
 

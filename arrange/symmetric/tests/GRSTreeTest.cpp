@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -24,6 +25,24 @@ struct TreeCase {
 };
 
 class TreeTest : public testing::TestWithParam<TreeCase> { };
+
+// `count` new nodes of 40 by 30 in `digraph`.
+std::vector<GRNode*> addBoxes(GRDigraph& digraph, int count)
+{
+    std::vector<GRNode*> boxes;
+    for (int i = 0; i < count; ++i) {
+        boxes.push_back(digraph.addNode());
+        boxes.back()->resize(40, 30);
+    }
+    return boxes;
+}
+
+void addEdges(
+    GRDigraph& digraph, const std::vector<GRNode*>& nodes, std::initializer_list<std::pair<int, int>> edges)
+{
+    for (auto [from, to] : edges)
+        digraph.addEdge(nodes[std::size_t(from)], nodes[std::size_t(to)]);
+}
 
 // A square of four nodes around (0, 0) with a tree of three hanging from one.
 TEST_P(TreeTest, IsDrawnAwayFromTheCentreAndGrowsBack)
@@ -41,11 +60,7 @@ TEST_P(TreeTest, IsDrawnAwayFromTheCentreAndGrowsBack)
     for (int i = 0; i < 4; ++i)
         digraph.addEdge(nodes[std::size_t(i)], nodes[std::size_t((i + 1) % 4)]);
     GRNode* gateway = nodes[std::size_t(c.gateway)];
-    std::vector<GRNode*> tree;
-    for (int i = 0; i < 3; ++i) {
-        tree.push_back(digraph.addNode());
-        tree.back()->resize(40, 30);
-    }
+    const std::vector<GRNode*> tree = addBoxes(digraph, 3);
     auto join = [&](GRNode* near, GRNode* far) {
         if (c.inwards)
             digraph.addEdge(far, near);
@@ -93,19 +108,10 @@ TEST(GRSTreeLayoutTest, TreesHangOutsideTheCycle)
 {
     GRDigraph digraph(nullptr, 0);
     digraph.layoutStyle(GR_STYLE_SYMMETRIC);
-    std::vector<GRNode*> nodes;
-    for (int i = 0; i < 12; ++i) {
-        nodes.push_back(digraph.addNode());
-        nodes.back()->resize(40, 30);
-    }
+    const std::vector<GRNode*> nodes = addBoxes(digraph, 12);
     for (int i = 0; i < 6; ++i)
         digraph.addEdge(nodes[std::size_t(i)], nodes[std::size_t((i + 1) % 6)]);
-    digraph.addEdge(nodes[0], nodes[6]);
-    digraph.addEdge(nodes[6], nodes[7]);
-    digraph.addEdge(nodes[6], nodes[8]);
-    digraph.addEdge(nodes[9], nodes[3]);
-    digraph.addEdge(nodes[10], nodes[9]);
-    digraph.addEdge(nodes[11], nodes[10]);
+    addEdges(digraph, nodes, {{0, 6}, {6, 7}, {6, 8}, {9, 3}, {10, 9}, {11, 10}});
     ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
     double cx = 0.0;
     double cy = 0.0;
@@ -135,16 +141,8 @@ TEST(GRSTreeLayoutTest, AConstrainedLeafStaysPut)
 {
     GRDigraph digraph(nullptr, 0);
     digraph.layoutStyle(GR_STYLE_SYMMETRIC);
-    std::vector<GRNode*> nodes;
-    for (int i = 0; i < 5; ++i) {
-        nodes.push_back(digraph.addNode());
-        nodes.back()->resize(40, 30);
-    }
-    digraph.addEdge(nodes[0], nodes[1]);
-    digraph.addEdge(nodes[1], nodes[2]);
-    digraph.addEdge(nodes[2], nodes[0]);
-    digraph.addEdge(nodes[0], nodes[3]);
-    digraph.addEdge(nodes[3], nodes[4]);
+    const std::vector<GRNode*> nodes = addBoxes(digraph, 5);
+    addEdges(digraph, nodes, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {3, 4}});
     nodes[4]->moveTo(500, -300);
     pISNode(nodes[4])->pConstraint()->setConstrained(1);
     ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);

@@ -75,8 +75,9 @@ private:
     // One more path edge from the path's last node: to a new bend node where
     // the line meets the crossing line, or, finishing, into the edge's target.
     void appendPathEdge(int direction, GRGridLine* line, GRGridLine* crossingLine, bool finish);
-    // The path edge's ends in the run's orientation: exchanged when reversed.
-    void placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB);
+    // The path edge's ends in the run's orientation: exchanged when reversed;
+    // false when either node is missing.
+    bool placedEnds(GRNode*& a, GRNode*& b, GRPad*& padA, GRPad*& padB);
     int endBeingMoved();
 
     int flag(unsigned bit) const { return (flags_ & bit) ? 1 : 0; }

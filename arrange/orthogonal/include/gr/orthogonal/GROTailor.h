@@ -45,6 +45,8 @@ public:
     void swapRowAndColumnSpacings();
 
 private:
+    long setSpacing(long& current, long& original, long value);
+
     // Every setting, with its default; a copy takes them whole.
     struct Settings {
         int upwardDrawing = 0;
