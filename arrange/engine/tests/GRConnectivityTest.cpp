@@ -32,6 +32,16 @@ const Fixture fixtures[] = {
     {"disconnected", "abcdef", "ab bc ca de", 3, "", 2, 3, 0},
 };
 
+// Runs `check` on a graph built afresh from each fixture, traced by its name.
+template <class Check> void forEachFixture(Check&& check)
+{
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        auto graph = makeGraph(f.nodes, f.edges);
+        check(f, *graph);
+    }
+}
+
 std::string sortedNames(const TestGraph& graph, GRDList* nodes)
 {
     std::string names = graph.namesOf(nodes);
@@ -41,10 +51,8 @@ std::string sortedNames(const TestGraph& graph, GRDList* nodes)
 
 TEST(GRConn, SplitsIntoComponentsOnlyWhenThereAreSeveral)
 {
-    for (const Fixture& f : fixtures) {
-        SCOPED_TRACE(f.name);
-        auto graph = makeGraph(f.nodes, f.edges);
-        GRDigraph* digraph = graph->digraph.get();
+    forEachFixture([](const Fixture& f, TestGraph& graph) {
+        GRDigraph* digraph = graph.digraph.get();
         const long nodes = digraph->numberOfNodes();
         const long edges = digraph->numberOfEdges();
         {
@@ -55,7 +63,7 @@ TEST(GRConn, SplitsIntoComponentsOnlyWhenThereAreSeveral)
         if (f.components == 1) {
             EXPECT_EQ(held->numberOfNodes(), 0);
             EXPECT_EQ(digraph->numberOfNodes(), nodes);
-            continue;
+            return;
         }
         EXPECT_EQ(digraph->numberOfNodes(), 0);
         EXPECT_EQ(digraph->numberOfEdges(), 0);
@@ -72,7 +80,7 @@ TEST(GRConn, SplitsIntoComponentsOnlyWhenThereAreSeveral)
         }
         EXPECT_EQ(movedNodes, nodes);
         EXPECT_EQ(movedEdges, edges);
-    }
+    });
 }
 
 TEST(GRConn, ComponentsKeepNodeListOrder)
@@ -91,20 +99,18 @@ TEST(GRConn, ComponentsKeepNodeListOrder)
 
 TEST(GRBiconn, FindsCutVerticesAndBlocks)
 {
-    for (const Fixture& f : fixtures) {
-        SCOPED_TRACE(f.name);
-        auto graph = makeGraph(f.nodes, f.edges);
-        GRBiconn search(graph->digraph.get(), 2);
+    forEachFixture([](const Fixture& f, TestGraph& graph) {
+        GRBiconn search(graph.digraph.get(), 2);
         search.depthFirstSearch();
-        EXPECT_EQ(sortedNames(*graph, search.pCutverticesDList()), f.cutvertices);
+        EXPECT_EQ(sortedNames(graph, search.pCutverticesDList()), f.cutvertices);
         EXPECT_EQ(search.blockNumber(), f.blocks);
-        for (GREdge* edge : graph->edges) {
+        for (GREdge* edge : graph.edges) {
             auto* mark = static_cast<GRInt*>(edge->pIUserField());
             ASSERT_NE(mark, nullptr);
             EXPECT_GE(mark->value(), 1);
             EXPECT_LE(mark->value(), f.blocks);
         }
-    }
+    });
 }
 
 TEST(GRBiconn, NumbersTriangleWithPendantEdge)
@@ -162,11 +168,9 @@ Ends endsOf(TestGraph& graph)
 
 TEST(GRDigraph, BlockTreeAndItsRestore)
 {
-    for (const Fixture& f : fixtures) {
-        SCOPED_TRACE(f.name);
-        auto graph = makeGraph(f.nodes, f.edges);
-        GRDigraph* digraph = graph->digraph.get();
-        const Ends before = endsOf(*graph);
+    forEachFixture([](const Fixture& f, TestGraph& graph) {
+        GRDigraph* digraph = graph.digraph.get();
+        const Ends before = endsOf(graph);
         const long nodes = digraph->numberOfNodes();
         digraph->buildBlockTree();
         GRDigraph* tree = digraph->pBlockTree();
@@ -189,13 +193,13 @@ TEST(GRDigraph, BlockTreeAndItsRestore)
         digraph->restoreGraphFromBlockTree();
         EXPECT_FALSE(digraph->hasBlockTree());
         EXPECT_EQ(digraph->numberOfNodes(), nodes);
-        EXPECT_EQ(endsOf(*graph), before);
+        EXPECT_EQ(endsOf(graph), before);
         EXPECT_EQ(digraph->validTopology(), 1);
         for (GRNode* node : GRDListObjects<GRNode>(*digraph->pNodeDList())) {
             EXPECT_EQ(node->pBlockTreeNode(), nullptr);
             EXPECT_EQ(node->hasTravInfo(), 0);
         }
-    }
+    });
 }
 
 TEST(GRDigraph, ASelfLoopMovesToOneCopyOnce)

@@ -93,53 +93,13 @@ int OEWeightCompare(const void* a, const void* b)
 }
 }
 
-GRNDrawQSDList::GRNDrawQSDList(const GRNDrawQSDList&) = default;
-GRNDrawQSDList& GRNDrawQSDList::operator=(const GRNDrawQSDList&) = default;
+GR_COPY_DEFINE_DEFAULT(GRNDrawQSDList);
 
-void GRNDrawQSDList::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
+GR_COPY_DEFINE_DEFAULT(GREDrawQSDList);
 
-void GRNDrawQSDList::GRNDrawQSDListmemberCopy(const GRNDrawQSDList&)
-{
-}
+GR_COPY_DEFINE_DEFAULT(GRIEWQSDList);
 
-GREDrawQSDList::GREDrawQSDList(const GREDrawQSDList&) = default;
-GREDrawQSDList& GREDrawQSDList::operator=(const GREDrawQSDList&) = default;
-
-void GREDrawQSDList::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
-
-void GREDrawQSDList::GREDrawQSDListmemberCopy(const GREDrawQSDList&)
-{
-}
-
-GRIEWQSDList::GRIEWQSDList(const GRIEWQSDList&) = default;
-GRIEWQSDList& GRIEWQSDList::operator=(const GRIEWQSDList&) = default;
-
-void GRIEWQSDList::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
-
-void GRIEWQSDList::GRIEWQSDListmemberCopy(const GRIEWQSDList&)
-{
-}
-
-GROEWQSDList::GROEWQSDList(const GROEWQSDList&) = default;
-GROEWQSDList& GROEWQSDList::operator=(const GROEWQSDList&) = default;
-
-void GROEWQSDList::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
-
-void GROEWQSDList::GROEWQSDListmemberCopy(const GROEWQSDList&)
-{
-}
+GR_COPY_DEFINE_DEFAULT(GROEWQSDList);
 
 void GRNDrawQSDList::vqsort(void* array, long count, unsigned long)
 {

@@ -13,17 +13,7 @@ GRIEWBFS::GRIEWBFS(GRDigraph* digraph, int seedMode, int topological)
 {
 }
 
-GRIEWBFS::GRIEWBFS(const GRIEWBFS&) = default;
-GRIEWBFS& GRIEWBFS::operator=(const GRIEWBFS&) = default;
-
-void GRIEWBFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
-
-void GRIEWBFS::GRIEWBFSmemberCopy(const GRIEWBFS&)
-{
-}
+GR_COPY_DEFINE_DEFAULT(GRIEWBFS);
 
 int GRIEWBFS::allIncomingTraversed(GRNode* node) const
 {
@@ -59,17 +49,7 @@ GROEWDFS::GROEWDFS(GRDigraph* digraph)
 {
 }
 
-GROEWDFS::GROEWDFS(const GROEWDFS&) = default;
-GROEWDFS& GROEWDFS::operator=(const GROEWDFS&) = default;
-
-void GROEWDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
-
-void GROEWDFS::GROEWDFSmemberCopy(const GROEWDFS&)
-{
-}
+GR_COPY_DEFINE_DEFAULT(GROEWDFS);
 
 void GROEWDFS::postorderDepthFirstSearch(GRNode* node)
 {

@@ -13,17 +13,7 @@ GRStretchDFS::GRStretchDFS(GRDigraph* digraph)
 {
 }
 
-GRStretchDFS::GRStretchDFS(const GRStretchDFS&) = default;
-GRStretchDFS& GRStretchDFS::operator=(const GRStretchDFS&) = default;
-
-void GRStretchDFS::vCopy(GRObject* other)
-{
-    assignFrom(*this, other);
-}
-
-void GRStretchDFS::GRStretchDFSmemberCopy(const GRStretchDFS&)
-{
-}
+GR_COPY_DEFINE_DEFAULT(GRStretchDFS);
 
 void GRStretchDFS::seedTraversalQDList()
 {

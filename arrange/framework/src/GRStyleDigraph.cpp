@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 
 GRStyleDigraph::GRStyleDigraph(GRSharedView* sharedView)
@@ -192,11 +193,21 @@ void GRStyleDigraph::yield()
 
 // ---- Settings ----
 
+namespace {
+
+// The object in `slot`, made by `make` on first use.
+template <class T, class Make> T* madeOnFirstUse(std::unique_ptr<T>& slot, Make&& make)
+{
+    if (!slot)
+        slot.reset(make());
+    return slot.get();
+}
+
+} // namespace
+
 GRExpert* GRStyleDigraph::pExpert()
 {
-    if (!expert_)
-        expert_.reset(newExpert(pDigraph()));
-    return expert_.get();
+    return madeOnFirstUse(expert_, [this] { return newExpert(pDigraph()); });
 }
 
 GRExpert* GRStyleDigraph::newExpert(GRDigraph* digraph)
@@ -206,9 +217,7 @@ GRExpert* GRStyleDigraph::newExpert(GRDigraph* digraph)
 
 GRTailor* GRStyleDigraph::pTailor()
 {
-    if (!tailor_)
-        tailor_.reset(newTailor(pDigraph()));
-    return tailor_.get();
+    return madeOnFirstUse(tailor_, [this] { return newTailor(pDigraph()); });
 }
 
 GRTailor* GRStyleDigraph::newTailor(GRDigraph* digraph)
@@ -543,30 +552,32 @@ void GRStyleDigraph::scaleWithoutTest(GRTransform* transform)
     digraph->pFrameBoundingRect()->scale(transform);
 }
 
-void GRStyleDigraph::scaleNodes(GRTransform* transform)
+namespace {
+
+// Scales the style view of every path of `digraph` with `scale`.
+void scalePathViews(GRDigraph* digraph, void (GRStyleBDigraph::*scale)(GRTransform*), GRTransform* transform)
 {
-    GRStyleBDigraph::scaleNodes(transform);
-    GRDigraph* digraph = pDigraph();
     if (!digraph)
         return;
     GRDList* paths = digraph->pPathDigraphDList();
     for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
         if (GRStylePathDigraph* view = path->pStylePathDigraph())
-            view->scaleNodes(transform);
+            (view->*scale)(transform);
     }
+}
+
+} // namespace
+
+void GRStyleDigraph::scaleNodes(GRTransform* transform)
+{
+    GRStyleBDigraph::scaleNodes(transform);
+    scalePathViews(pDigraph(), &GRStyleBDigraph::scaleNodes, transform);
 }
 
 void GRStyleDigraph::scaleEdges(GRTransform* transform)
 {
     GRStyleBDigraph::scaleEdges(transform);
-    GRDigraph* digraph = pDigraph();
-    if (!digraph)
-        return;
-    GRDList* paths = digraph->pPathDigraphDList();
-    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*paths)) {
-        if (GRStylePathDigraph* view = path->pStylePathDigraph())
-            view->scaleEdges(transform);
-    }
+    scalePathViews(pDigraph(), &GRStyleBDigraph::scaleEdges, transform);
 }
 
 void GRStyleDigraph::updateCollapsedDigraphs()

@@ -91,30 +91,30 @@ bool lostEdges(GRStyleNode& view, GRNode* node)
     return saved - node->degree() >= 1;
 }
 
-} // namespace
-
-void GRStyleNode::calculateIEWeight()
+// Gives the manager `managerOf` answers the weight of the node's incoming
+// (`upstream`) or outgoing edges.
+void weighEdges(GRStyleNode& view, bool upstream, GRBinPackMgr* (GRStyleNode::*managerOf)() const)
 {
-    GRBinPackMgr* manager = pIEBinPackMgr();
-    GRNode* node = pNode();
+    GRBinPackMgr* manager = (view.*managerOf)();
+    GRNode* node = view.pNode();
     if (!manager || !node)
         return;
-    long weight = weightOf(node, node->pInEdgeDList(), true, &GRStyleNode::pIEBinPackMgr);
-    if (lostEdges(*this, node))
+    long weight = weightOf(node, upstream ? node->pInEdgeDList() : node->pOutEdgeDList(), upstream, managerOf);
+    if (lostEdges(view, node))
         weight *= 2;
     manager->weight(weight);
 }
 
+} // namespace
+
+void GRStyleNode::calculateIEWeight()
+{
+    weighEdges(*this, true, &GRStyleNode::pIEBinPackMgr);
+}
+
 void GRStyleNode::calculateOEWeight()
 {
-    GRBinPackMgr* manager = pOEBinPackMgr();
-    GRNode* node = pNode();
-    if (!manager || !node)
-        return;
-    long weight = weightOf(node, node->pOutEdgeDList(), false, &GRStyleNode::pOEBinPackMgr);
-    if (lostEdges(*this, node))
-        weight *= 2;
-    manager->weight(weight);
+    weighEdges(*this, false, &GRStyleNode::pOEBinPackMgr);
 }
 
 void GRStyleNode::newBinPackManagers()

@@ -90,6 +90,14 @@ protected:
     LayoutRun() { steps = &log; }
     ~LayoutRun() override { steps = nullptr; }
 
+    // Lays out two nodes from a random start.
+    static void layOutTwoNodesAtRandom(GRDigraph* laidOut)
+    {
+        addNodes<2>(laidOut);
+        laidOut->pTailor()->randomize(1);
+        ASSERT_EQ(laidOut->layout(), GR_LAYOUT_DONE);
+    }
+
     StyleInstalled<RecordingDigraph> recording{0};
     StyleInstalled<LineOnFramework> other{1};
     OwnedDigraph digraph;
@@ -160,10 +168,7 @@ TEST_F(LayoutRun, ForcedRecalculationRunsAnUnchangedDigraph)
 
 TEST_F(LayoutRun, RandomStartSkipsThePositioningSteps)
 {
-    addNode(digraph);
-    addNode(digraph);
-    digraph->pTailor()->randomize(1);
-    ASSERT_EQ(digraph->layout(), GR_LAYOUT_DONE);
+    layOutTwoNodesAtRandom(digraph);
     const std::vector<std::string> expected{"preLayoutReset", "setDefaultParameters", "randomizePositions",
         "pathsForEachEdge", "positionFinal", "postprocessMultiEdgesPassOne", "sortNodesInPaths",
         "setDrawingOrder", "disconnectConnectedPaths", "connectDisconnectedEdges", "positionPads",
@@ -177,10 +182,7 @@ TEST_F(LayoutRun, HooksTakeTheirPlacesInTheFinishingSequence)
     StyleInstalled<HookedDigraph> hooked{GR_STYLE_SYMMETRIC};
     OwnedDigraph own;
     own->layoutStyle(GR_STYLE_SYMMETRIC);
-    addNode(own);
-    addNode(own);
-    own->pTailor()->randomize(1);
-    ASSERT_EQ(own->layout(), GR_LAYOUT_DONE);
+    layOutTwoNodesAtRandom(own);
     const std::vector<std::string> expected{"preLayoutReset", "prepareRandomStart", "setDefaultParameters",
         "randomizePositions", "beforeEdgePaths", "pathsForEachEdge", "positionAfterPaths",
         "postprocessMultiEdgesPassOne", "sortNodesInPaths", "afterPathsSorted", "disconnectConnectedPaths",

@@ -35,6 +35,21 @@ template <class T> void assignFrom(T& self, GRObject* other)
     }                                                                                                      \
     GR_ASSIGN_DEFINE_FROM(X, Source)
 
+// Defines X's copy protocol for a class with no state of its own to copy:
+// its copy constructor and assignment are the defaults, its member copy
+// has nothing to do.
+#define GR_COPY_DEFINE_DEFAULT(X)                                                                          \
+    X::X(const X&) = default;                                                                              \
+    X& X::operator=(const X&) = default;                                                                   \
+    void X::vCopy(GRObject* other)                                                                         \
+    {                                                                                                      \
+        assignFrom(*this, other);                                                                          \
+    }                                                                                                      \
+    void X::X##memberCopy(const X&)                                                                        \
+    {                                                                                                      \
+    }                                                                                                      \
+    static_assert(std::is_base_of_v<GRObject, X>, #X " is an engine class")
+
 // Defines X's assignment and vCopy, for a class whose copy constructor does
 // more than the plain construction and is written out by hand.
 #define GR_ASSIGN_DEFINE(X) GR_ASSIGN_DEFINE_FROM(X, const X&)

@@ -34,6 +34,36 @@
             object->member();                                                                                \
     }
 
+// `function`, calling `member(a, b)` with two coordinates and answering the
+// object itself, so calls chain; nothing for a null object.
+#define GR_PLAIN_CHAINED_XY(Class, function, member, a, b)                                                   \
+    Class* function(Class* object, long a, long b)                                                           \
+    {                                                                                                        \
+        if (object)                                                                                          \
+            object->member(a, b);                                                                            \
+        return object;                                                                                       \
+    }
+
+// `newName`, making a `Class` with its default constructor, and
+// `deleteName`, deleting one (a null object is nothing to delete).
+#define GR_PLAIN_NEW_DELETE(Class, Name)                                                                     \
+    Class* new##Name(void)                                                                                   \
+    {                                                                                                        \
+        return new Class;                                                                                    \
+    }                                                                                                        \
+    void delete##Name(Class* object)                                                                         \
+    {                                                                                                        \
+        delete object;                                                                                       \
+    }
+
+// `ClassVCopy`, copying `source` into the object; nothing for a null object.
+#define GR_PLAIN_VCOPY(Class)                                                                                \
+    void Class##VCopy(Class* object, Class* source)                                                          \
+    {                                                                                                        \
+        if (object)                                                                                          \
+            object->vCopy(source);                                                                           \
+    }
+
 // `function`, the factory of a style view the style registry calls.
 #define GR_PLAIN_NEW_VIEW(Class, function)                                                                   \
     Class* function(GRSharedView* shared)                                                                    \

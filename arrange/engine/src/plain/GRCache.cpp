@@ -7,15 +7,7 @@ extern "C" {
 
 GR_PLAIN_SETTING(int, GRCache, UpToDate, upToDate, 0)
 
-GRFCache* newGRFCache(void)
-{
-    return new GRFCache;
-}
-
-void deleteGRFCache(GRFCache* cache)
-{
-    delete cache;
-}
+GR_PLAIN_NEW_DELETE(GRFCache, GRFCache)
 
 GR_PLAIN_SETTING(double, GRFCache, FVariable, variable, 0.0)
 

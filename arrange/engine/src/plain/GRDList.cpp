@@ -5,15 +5,7 @@
 
 extern "C" {
 
-GRDList* newDList(void)
-{
-    return new GRDList;
-}
-
-void deleteDList(GRDList* list)
-{
-    delete list;
-}
+GR_PLAIN_NEW_DELETE(GRDList, DList)
 
 GR_PLAIN_GETTER(GRDListOb*, GRDList, pFirstDListOb, pFirstDListOb, nullptr)
 GR_PLAIN_GETTER(GRDListOb*, GRDList, pLastDListOb, pLastDListOb, nullptr)

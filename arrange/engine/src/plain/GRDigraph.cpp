@@ -16,11 +16,7 @@ void deleteDigraph(GRDigraph* digraph)
     delete digraph;
 }
 
-void GRDigraphVCopy(GRDigraph* digraph, GRDigraph* source)
-{
-    if (digraph)
-        digraph->vCopy(source);
-}
+GR_PLAIN_VCOPY(GRDigraph)
 
 GR_PLAIN_ACTION(GRDigraph, emptyTopology, emptyTopology)
 

@@ -20,19 +20,8 @@ void buildCycleEdgeDList(GRDigraph* digraph, GRDList* edges)
 
 GR_PLAIN_GETTER(GRDigraph*, GRDigraph, pDigraphOfConnectedDigraphs, pDigraphOfConnectedDigraphs, nullptr)
 
-GRDigraph* moveDigraph(GRDigraph* digraph, long dx, long dy)
-{
-    if (digraph)
-        digraph->move(dx, dy);
-    return digraph;
-}
-
-GRDigraph* moveDigraphTo(GRDigraph* digraph, long x, long y)
-{
-    if (digraph)
-        digraph->moveTo(x, y);
-    return digraph;
-}
+GR_PLAIN_CHAINED_XY(GRDigraph, moveDigraph, move, dx, dy)
+GR_PLAIN_CHAINED_XY(GRDigraph, moveDigraphTo, moveTo, x, y)
 
 void copyAttributes(GRDigraph* digraph, GRDigraph* other)
 {

@@ -5,11 +5,7 @@
 
 extern "C" {
 
-void GREdgeVCopy(GREdge* edge, GREdge* source)
-{
-    if (edge)
-        edge->vCopy(source);
-}
+GR_PLAIN_VCOPY(GREdge)
 
 GREdge* connectEdge(GREdge* edge, GRNode* from, GRNode* to, int end)
 {

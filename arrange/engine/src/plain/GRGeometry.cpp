@@ -8,15 +8,7 @@ extern "C" {
 GR_PLAIN_SETTING(long, GRPoint, PointX, x, 0)
 GR_PLAIN_SETTING(long, GRPoint, PointY, y, 0)
 
-GRInt* newInt(void)
-{
-    return new GRInt;
-}
-
-void deleteInt(GRInt* value)
-{
-    delete value;
-}
+GR_PLAIN_NEW_DELETE(GRInt, Int)
 
 GR_PLAIN_SETTING(long, GRInt, Value, value, 0)
 GR_PLAIN_SETTING(long, GRRect, RectX, x, 0)

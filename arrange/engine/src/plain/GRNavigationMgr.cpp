@@ -8,15 +8,7 @@
 
 extern "C" {
 
-GRNavigationMgr* newNavigationMgr(void)
-{
-    return new GRNavigationMgr;
-}
-
-void deleteNavigationMgr(GRNavigationMgr* manager)
-{
-    delete manager;
-}
+GR_PLAIN_NEW_DELETE(GRNavigationMgr, NavigationMgr)
 
 GR_PLAIN_GETTER(int, GRNavigationMgr, recalculateAll, recalculateAll, 8)
 

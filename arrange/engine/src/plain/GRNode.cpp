@@ -5,11 +5,7 @@
 
 extern "C" {
 
-void GRNodeVCopy(GRNode* node, GRNode* source)
-{
-    if (node)
-        node->vCopy(source);
-}
+GR_PLAIN_VCOPY(GRNode)
 
 GR_PLAIN_GETTER(GRRect*, GRNode, pNodeRect, pRect, nullptr)
 
@@ -18,26 +14,9 @@ GR_PLAIN_SETTING(int, GRNode, AllowOcclusion, allowOcclusion, 1)
 GR_PLAIN_GETTER(GRDList*, GRNode, pInEdgeDList, pInEdgeDList, nullptr)
 GR_PLAIN_GETTER(GRDList*, GRNode, pOutEdgeDList, pOutEdgeDList, nullptr)
 
-GRNode* moveNodeTo(GRNode* node, long x, long y)
-{
-    if (node)
-        node->moveTo(x, y);
-    return node;
-}
-
-GRNode* moveNode(GRNode* node, long dx, long dy)
-{
-    if (node)
-        node->move(dx, dy);
-    return node;
-}
-
-GRNode* resizeNode(GRNode* node, long width, long height)
-{
-    if (node)
-        node->resize(width, height);
-    return node;
-}
+GR_PLAIN_CHAINED_XY(GRNode, moveNodeTo, moveTo, x, y)
+GR_PLAIN_CHAINED_XY(GRNode, moveNode, move, dx, dy)
+GR_PLAIN_CHAINED_XY(GRNode, resizeNode, resize, width, height)
 
 int collapseNode(GRNode* node)
 {

@@ -5,15 +5,7 @@
 
 extern "C" {
 
-GRTransform* newTransform(void)
-{
-    return new GRTransform;
-}
-
-void deleteTransform(GRTransform* transform)
-{
-    delete transform;
-}
+GR_PLAIN_NEW_DELETE(GRTransform, Transform)
 
 GR_PLAIN_GETTER(GRRect*, GRTransform, pWorldRect, pWorldRect, nullptr)
 GR_PLAIN_GETTER(GRRect*, GRTransform, pDeviceRect, pDeviceRect, nullptr)

@@ -5,15 +5,7 @@
 
 extern "C" {
 
-GRFramePercent* newFramePercent(void)
-{
-    return new GRFramePercent;
-}
-
-void deleteFramePercent(GRFramePercent* percent)
-{
-    delete percent;
-}
+GR_PLAIN_NEW_DELETE(GRFramePercent, FramePercent)
 
 GR_PLAIN_SETTING(int, GRFramePercent, FramePercent, framePercent, 60)
 GR_PLAIN_SETTING(int, GRFramePercent, MinFramePercent, minFramePercent, 0)

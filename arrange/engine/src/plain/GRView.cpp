@@ -37,15 +37,7 @@ void detachViewFromSubject(GRSubjectView* subject, GRObject* object)
         subject->detachViewFromSubject(object);
 }
 
-GRText* newText(void)
-{
-    return new GRText;
-}
-
-void deleteText(GRText* text)
-{
-    delete text;
-}
+GR_PLAIN_NEW_DELETE(GRText, Text)
 
 const char* setpString(GRText* text, const char* string)
 {

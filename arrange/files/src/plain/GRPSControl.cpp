@@ -81,11 +81,7 @@ GR_PLAIN_SETTING(double, GRPSColor, Red, red, 0.0)
 GR_PLAIN_SETTING(double, GRPSColor, Green, green, 0.0)
 GR_PLAIN_SETTING(double, GRPSColor, Blue, blue, 0.0)
 
-void GRPSColorVCopy(GRPSColor* color, GRPSColor* other)
-{
-    if (color)
-        color->vCopy(other);
-}
+GR_PLAIN_VCOPY(GRPSColor)
 
 GR_PLAIN_CAST_DOWN(GRPSColor)
 GR_PLAIN_CAST_DOWN(GRPSArrow)

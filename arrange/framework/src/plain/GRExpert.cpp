@@ -9,11 +9,7 @@ GR_PLAIN_SETTING(int, GRExpert, HighQuality, highQuality, 1)
 GR_PLAIN_SETTING(int, GRExpert, DetectConnectedGraphs, detectConnectedGraphs, 1)
 GR_PLAIN_SETTING(int, GRExpert, DetectTrees, detectTrees, 1)
 
-void GRExpertVCopy(GRExpert* to, GRExpert* from)
-{
-    if (to)
-        to->vCopy(from);
-}
+GR_PLAIN_VCOPY(GRExpert)
 
 GR_PLAIN_CAST_DOWN(GRExpert)
 GR_PLAIN_CAST_DOWN(GRConstraint)

@@ -39,11 +39,7 @@ GR_PLAIN_GETTER(GRFramePercent*, GRTailor, pDigraphRightFramePercent, pDigraphRi
 GR_PLAIN_GETTER(GRFramePercent*, GRTailor, pDigraphBottomFramePercent, pDigraphBottomFramePercent, nullptr)
 GR_PLAIN_GETTER(GRFramePercent*, GRTailor, pDigraphTopFramePercent, pDigraphTopFramePercent, nullptr)
 
-void GRTailorVCopy(GRTailor* to, GRTailor* from)
-{
-    if (to)
-        to->vCopy(from);
-}
+GR_PLAIN_VCOPY(GRTailor)
 
 GR_PLAIN_CAST_DOWN(GRTailor)
 }
