@@ -85,6 +85,20 @@ protected:
         g->update();
         return g;
     }
+    // A labelled line on the canvas between two vertices of its own.
+    pf::Ref<ZCLabeledLineGraphic> labeledLine(pf::Point from, pf::Point to)
+    {
+        pf::Ref<ZCLabeledLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
+        for (pf::Point p : {from, to}) {
+            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+            v->setPoint(p);
+            canvas->addGraphic(*v);
+            line->addCorner(*v);
+        }
+        canvas->addGraphic(*line);
+        line->update();
+        return line;
+    }
     pf::Ref<pf::Event> typed(std::string characters, unsigned flags = 0)
     {
         return key(std::move(characters), window->windowNumber(), now(), flags);
@@ -235,15 +249,7 @@ TEST_F(TextEditingTest, AFindInAGraphicThatIsNotEditedOpensItOnTheMatch)
 
 TEST_F(TextEditingTest, EndingALabelsEditingEmptyHidesTheLabel)
 {
-    pf::Ref<ZCLabeledLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
-    for (pf::Point p : {pf::Point{20, 100}, pf::Point{200, 100}}) {
-        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-        v->setPoint(p);
-        canvas->addGraphic(*v);
-        line->addCorner(*v);
-    }
-    canvas->addGraphic(*line);
-    line->update();
+    pf::Ref<ZCLabeledLineGraphic> line = labeledLine({20, 100}, {200, 100});
     line->editText(nullptr);
     ASSERT_TRUE(line->labeled());
     pf::Text* editor = line->text()->fieldEditor();
@@ -279,15 +285,7 @@ TEST_F(TextEditingTest, ACanvasOfTextsDrawsItsTextInsideItsShapes)
     canvas->addGraphic(*box);
     canvas->addGraphic(*ellipse);
     canvas->addGraphic(*graded);
-    pf::Ref<ZCLabeledLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
-    for (pf::Point p : {pf::Point{20, 150}, pf::Point{130, 150}}) {
-        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-        v->setPoint(p);
-        canvas->addGraphic(*v);
-        line->addCorner(*v);
-    }
-    canvas->addGraphic(*line);
-    line->update();
+    pf::Ref<ZCLabeledLineGraphic> line = labeledLine({20, 150}, {130, 150});
     line->graphicStyle().setFilled(true);
     line->graphicStyle().setFillColor(pf::Color::white());
     line->setLabel("Label");
