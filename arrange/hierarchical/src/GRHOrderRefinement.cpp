@@ -33,6 +33,9 @@ constexpr long maximumRounds = 160;
 // A run of median rounds ends after this many without a clear gain.
 constexpr int idleRounds = 16;
 constexpr long maximumRestarts = 64;
+// Restarts pay on small digraphs only; on larger ones they seldom find
+// better orders and would take most of the phase's time.
+constexpr std::size_t largestRestarted = 1000;
 // Sifting costs the squares of the level widths. Past this much work a round
 // a node looks only at the places within a reach that keeps a round within
 // it, but never fewer than the smallest reach on each side.
@@ -167,8 +170,11 @@ public:
     // and the passes end when one gains nothing.
     void swapPasses(bool evenSwaps)
     {
-        for (std::size_t level = 0; level < orders_.size(); ++level)
+        dirty_.resize(orders_.size());
+        for (std::size_t level = 0; level < orders_.size(); ++level) {
             sortNeighbourPositions(level);
+            dirty_[level].assign(orders_[level].size(), 1);
+        }
         std::vector<char> candidate(orders_.size(), 1);
         for (int pass = 0; pass < maximumSwapPasses; ++pass) {
             long gain = 0;
@@ -255,6 +261,15 @@ private:
         if (order.size() < 2)
             return;
         sortNeighbourPositions(level);
+        // The level's nodes by place, each with its one neighbour's place on
+        // each side where it has one: most nodes are bends, and a scan over
+        // these arrays seldom needs a node's own lists.
+        upOne_.resize(order.size());
+        downOne_.resize(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            upOne_[k] = single(up_.sortedOf(order[k]));
+            downOne_[k] = single(down_.sortedOf(order[k]));
+        }
         const std::vector<int> visit = order;
         for (int u : visit) {
             if (fixed_[std::size_t(u)])
@@ -268,12 +283,22 @@ private:
             std::size_t hi = at + 1;
             while (hi < highest && !fixed_[std::size_t(order[hi])])
                 ++hi;
+            const bool scanLong = 8 * (hi - lo) >= (level > 0 ? orders_[level - 1].size() : 0)
+                    + (level + 1 < orders_.size() ? orders_[level + 1].size() : 0);
+            const Pull pull{
+                Gain(up_.sortedOf(u), level > 0 ? orders_[level - 1].size() : 0, scanLong, upGain_),
+                Gain(down_.sortedOf(u), level + 1 < orders_.size() ? orders_[level + 1].size() : 0, scanLong,
+                    downGain_)};
+            // What passing the node at k gains: the crossings of u left of it
+            // less those of u right of it.
+            const auto passing = [&](std::size_t k) {
+                return pull.above.over(upOne_[k], up_.sortedOf(order[k]))
+                    + pull.below.over(downOne_[k], down_.sortedOf(order[k]));
+            };
             // Change against the present order with u just before order[k].
             long delta = 0;
-            for (std::size_t k = at; k > lo; --k) {
-                const auto [uw, wu] = pairCost(u, order[k - 1]);
-                delta += uw - wu;
-            }
+            for (std::size_t k = at; k > lo; --k)
+                delta -= passing(k - 1);
             long bestDelta = 0;
             std::size_t bestSlot = at;
             // Slots count the places among the others: slot k puts u before
@@ -286,8 +311,7 @@ private:
             for (std::size_t k = lo; k < hi; ++k) {
                 if (k == at)
                     continue;
-                const auto [wu, uw] = pairCost(order[k], u);
-                delta += wu - uw;
+                delta += passing(k);
                 ++slot;
                 if (delta < bestDelta) {
                     bestDelta = delta;
@@ -296,8 +320,17 @@ private:
             }
             if (bestSlot == at)
                 continue;
-            order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
-            order.insert(order.begin() + static_cast<std::ptrdiff_t>(bestSlot), u);
+            const auto move = [&](auto& values) {
+                if (bestSlot < at)
+                    std::rotate(values.begin() + std::ptrdiff_t(bestSlot),
+                        values.begin() + std::ptrdiff_t(at), values.begin() + std::ptrdiff_t(at) + 1);
+                else
+                    std::rotate(values.begin() + std::ptrdiff_t(at), values.begin() + std::ptrdiff_t(at) + 1,
+                        values.begin() + std::ptrdiff_t(bestSlot) + 1);
+            };
+            move(order);
+            move(upOne_);
+            move(downOne_);
             const std::size_t first = std::min(at, bestSlot);
             const std::size_t last = std::max(at, bestSlot);
             for (std::size_t i = first; i <= last; ++i)
@@ -305,6 +338,73 @@ private:
             changed(level);
         }
     }
+
+    // A node's one neighbour place on a side; `none` or `several`.
+    static constexpr int none = -1;
+    static constexpr int several = -2;
+    static int single(std::span<const int> places)
+    {
+        return places.empty() ? none : places.size() == 1 ? places[0] : several;
+    }
+
+    // What a sifted node gains, on one side, to pass another node: over the
+    // other's neighbour places q, the places of its own below q less those
+    // above q. A node with several neighbours that scans far reads it from
+    // a table of every place.
+    class Gain {
+    public:
+        Gain(std::span<const int> own, std::size_t width, bool tabulate, std::vector<int>& table)
+            : own_(own)
+        {
+            if (own.size() < 2 || !tabulate)
+                return;
+            table.resize(width);
+            std::size_t less = 0;
+            std::size_t notMore = 0;
+            for (std::size_t q = 0; q < width; ++q) {
+                while (less < own.size() && own[less] < int(q))
+                    ++less;
+                while (notMore < own.size() && own[notMore] <= int(q))
+                    ++notMore;
+                table[q] = static_cast<int>(less) - static_cast<int>(own.size() - notMore);
+            }
+            table_ = table.data();
+        }
+
+        long at(int q) const
+        {
+            if (own_.size() == 1)
+                return (own_[0] < q) - (own_[0] > q);
+            if (table_)
+                return table_[q];
+            const auto less = std::lower_bound(own_.begin(), own_.end(), q);
+            const auto notMore = std::upper_bound(less, own_.end(), q);
+            return static_cast<long>((less - own_.begin()) - (own_.end() - notMore));
+        }
+
+        // Over the other node's places: `one` is its only place, `none` or
+        // `several`, when `others` lists them.
+        long over(int one, std::span<const int> others) const
+        {
+            if (own_.empty() || one == none)
+                return 0;
+            if (one != several)
+                return at(one);
+            long sum = 0;
+            for (const int q : others)
+                sum += at(q);
+            return sum;
+        }
+
+    private:
+        std::span<const int> own_;
+        const int* table_ = nullptr;
+    };
+
+    struct Pull {
+        Gain above;
+        Gain below;
+    };
 
     // Crossings among the edges of two nodes on one side, from their sorted
     // neighbour positions: with the first left of the second, and the other
@@ -426,10 +526,8 @@ private:
     // the first left of the second and the other way round.
     std::pair<long, long> pairCost(int a, int b) const
     {
-        const auto [upAsIs, upSwapped]
-            = pairCrossingsSorted(up_.sortedOf(a), up_.sortedOf(b));
-        const auto [downAsIs, downSwapped]
-            = pairCrossingsSorted(down_.sortedOf(a), down_.sortedOf(b));
+        const auto [upAsIs, upSwapped] = pairCrossingsSorted(up_.sortedOf(a), up_.sortedOf(b));
+        const auto [downAsIs, downSwapped] = pairCrossingsSorted(down_.sortedOf(a), down_.sortedOf(b));
         return {upAsIs + downAsIs, upSwapped + downSwapped};
     }
 
@@ -437,8 +535,11 @@ private:
     {
         std::vector<int>& order = orders_[level];
         sortNeighbourPositions(level);
+        std::vector<char>& dirty = dirty_[level];
         long gain = 0;
         for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+            if (!dirty[i])
+                continue;
             const int a = order[i];
             const int b = order[i + 1];
             if (fixed_[std::size_t(a)] || fixed_[std::size_t(b)])
@@ -448,6 +549,8 @@ private:
                 swap(level, i);
                 gain += asIs - other;
                 swapped = true;
+            } else {
+                dirty[i] = 0;
             }
         }
         return gain;
@@ -466,30 +569,51 @@ private:
         position_[std::size_t(a)] = static_cast<int>(i + 1);
         position_[std::size_t(b)] = static_cast<int>(i);
         const bool aboveSorted = level > 0 && sortedAt_[level - 1].second == version_[level];
-        const bool belowSorted
-            = level + 1 < orders_.size() && sortedAt_[level + 1].first == version_[level];
+        const bool belowSorted = level + 1 < orders_.size() && sortedAt_[level + 1].first == version_[level];
         changed(level);
         ++swapStamp_;
-        if (aboveSorted) {
-            swapInSorted(a, b, up_, down_, static_cast<int>(i));
-            sortedAt_[level - 1].second = version_[level];
+        // The pairs whose crossings the swap may change: those holding
+        // either node, and those holding a neighbour of either.
+        std::vector<char>& dirty = dirty_[level];
+        dirty[i] = 1;
+        dirty[i + 1] = 1;
+        if (i > 0)
+            dirty[i - 1] = 1;
+        if (level > 0) {
+            neighboursAfterSwap(a, b, up_, down_, aboveSorted, dirty_[level - 1], static_cast<int>(i));
+            if (aboveSorted)
+                sortedAt_[level - 1].second = version_[level];
         }
-        if (belowSorted) {
-            swapInSorted(a, b, down_, up_, static_cast<int>(i));
-            sortedAt_[level + 1].first = version_[level];
+        if (level + 1 < orders_.size()) {
+            neighboursAfterSwap(a, b, down_, up_, belowSorted, dirty_[level + 1], static_cast<int>(i));
+            if (belowSorted)
+                sortedAt_[level + 1].first = version_[level];
         }
     }
 
     // `side` holds the neighbours of `a` and `b`; `back` the neighbours'
-    // own lists towards them, whose entries `at` and `at` + 1 change places.
-    void swapInSorted(int a, int b, const Side& side, Side& back, int at)
+    // own lists towards them, whose entries `at` and `at` + 1 change places
+    // when `sorted`. The pairs beside each neighbour are to be looked at.
+    void neighboursAfterSwap(
+        int a, int b, const Side& side, Side& back, bool sorted, std::vector<char>& dirty, int at)
     {
         for (const int end : {a, b}) {
             for (const int n : side.of(end)) {
+                const std::size_t place = std::size_t(position_[std::size_t(n)]);
+                dirty[place] = 1;
+                if (place > 0)
+                    dirty[place - 1] = 1;
+                if (!sorted)
+                    continue;
+                const std::span<int> p = back.sortedOf(n);
+                // One neighbour there: a bend, most often.
+                if (p.size() == 1) {
+                    p[0] = p[0] == at ? at + 1 : at;
+                    continue;
+                }
                 if (touched_[std::size_t(n)] == swapStamp_)
                     continue;
                 touched_[std::size_t(n)] = swapStamp_;
-                const std::span<int> p = back.sortedOf(n);
                 const auto first = std::lower_bound(p.begin(), p.end(), at);
                 auto last = first;
                 std::ptrdiff_t lower = 0;
@@ -517,6 +641,14 @@ private:
     std::uint64_t clock_ = 0;
     std::vector<long long> tree_;
     std::vector<int> scratch_;
+    // Within the swap passes, by level, the neighbour pairs that may swap:
+    // a pair found to stay is looked at again only after a swap nearby.
+    std::vector<std::vector<char>> dirty_;
+    // The one neighbour places of the level being sifted, by place.
+    std::vector<int> upOne_;
+    std::vector<int> downOne_;
+    std::vector<int> upGain_;
+    std::vector<int> downGain_;
     // Marks the neighbours a swap has seen to.
     std::vector<std::uint64_t> touched_;
     std::uint64_t swapStamp_ = 0;
@@ -557,7 +689,8 @@ public:
         // few windows of levels are reversed at random (a fixed seed, so
         // every run finds the same) and the medians and sifting start over.
         std::mt19937 random(1);
-        for (long restart = 0; restart < maximumRestarts && more(); ++restart) {
+        for (long restart = 0; restart < maximumRestarts && more() && model_.size() <= largestRestarted;
+             ++restart) {
             model_.orders(best_.orders);
             model_.shake(random);
             medianRounds();

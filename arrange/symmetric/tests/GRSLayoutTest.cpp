@@ -225,6 +225,49 @@ TEST(GRSGraphTest, DistanceTablesHoldHopsAndRestLengths)
     view->emptyTopology();
 }
 
+// The hop table against one plain breadth-first search per node, on graphs
+// of more than one batch of searches: a long path (many levels), random
+// sparse and dense parts, and parts that cannot reach each other.
+TEST(GRSGraphTest, HopTablesMatchPlainSearches)
+{
+    std::mt19937 random(20261213);
+    for (const int n : {1, 63, 64, 65, 150, 300}) {
+        std::vector<std::pair<int, int>> arcs;
+        for (int i = 1; i < n; ++i) {
+            if (i % 97 != 0)
+                arcs.emplace_back(i < n / 2 ? i - 1 : int(random() % unsigned(i)), i);
+        }
+        for (int extra = 0; extra < n / 3; ++extra)
+            arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
+        Built b(n, arcs);
+        GRSGraph* view = pISGraph(&b.digraph);
+        view->preprocessGraph();
+        ASSERT_EQ(view->numberOfSpringNodes(), n);
+        std::vector<std::vector<int>> neighbours(std::size_t(n), std::vector<int>{});
+        for (auto [from, to] : arcs) {
+            neighbours[std::size_t(from)].push_back(to);
+            neighbours[std::size_t(to)].push_back(from);
+        }
+        auto at = [&](int i) { return static_cast<GRSNode*>(b.nodes[std::size_t(i)]->pSNode())->index(); };
+        for (int s = 0; s < n; ++s) {
+            std::vector<long> hops(std::size_t(n), -1);
+            std::vector<int> queue{s};
+            hops[std::size_t(s)] = 0;
+            for (std::size_t head = 0; head < queue.size(); ++head) {
+                for (int v : neighbours[std::size_t(queue[head])]) {
+                    if (hops[std::size_t(v)] < 0) {
+                        hops[std::size_t(v)] = hops[std::size_t(queue[head])] + 1;
+                        queue.push_back(v);
+                    }
+                }
+            }
+            for (int t = 0; t < n; ++t)
+                ASSERT_EQ(view->hops(at(s), at(t)), hops[std::size_t(t)]) << n << " nodes, " << s << " to " << t;
+        }
+        view->emptyTopology();
+    }
+}
+
 // Random digraphs with loose nodes, separate parts, self-loops and parallel
 // edges, every third laid out as one piece: every run succeeds and leaves no
 // two node rectangles overlapping.
