@@ -1,5 +1,6 @@
 // The order of nodes on a cluster's circle: crossing counts, adjacent swaps
 // and the placing of tree nodes beside their parents.
+#include "GRCListRanks.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
@@ -340,10 +341,33 @@ void GRCluster::placeNode(GRNode* node, GRNode* parent)
     GRDList* edgeNodes = asSubSite ? &subSiteOutNodes_ : &outNodes_;
     GRCNode* parentView = pICNode(parent);
     const long inCount = inNodes_.itemsInDList();
+    // The in nodes change beside the parent at every call: a large cluster
+    // keeps their ranks instead of counting along the list each time.
+    const auto inPosition = [this](GRNode* n) {
+        if (inNodes_.itemsInDList() < 32)
+            return positionOf(&inNodes_, n);
+        if (!inRanks_)
+            inRanks_ = std::make_unique<GRCListRanks>();
+        return inRanks_->position(inNodes_, inCells_.find(inNodes_, n));
+    };
+    const auto takeOut = [this](GRNode* n) {
+        const std::uint64_t before = inNodes_.stamp();
+        if (GRDListOb* cell = inCells_.take(inNodes_, n)) {
+            if (inRanks_)
+                inRanks_->taken(inNodes_, before, cell);
+            delete cell;
+        }
+    };
+    const auto putAfter = [this](GRDListOb* after, GRNode* n) {
+        const std::uint64_t before = inNodes_.stamp();
+        GRDListOb* cell = inCells_.add(inNodes_, after, n);
+        if (inRanks_)
+            inRanks_->added(inNodes_, before, cell);
+    };
     const auto decideKey = [&] {
         if (parentView->placeKey() != 3)
             return;
-        if (const long position = positionOf(&inNodes_, parent))
+        if (const long position = inPosition(parent))
             parentView->placeKey(position > inCount / 2 ? 1 : 2);
     };
     const long inEdgeNodes = positionOf(edgeNodes, parent);
@@ -351,16 +375,16 @@ void GRCluster::placeNode(GRNode* node, GRNode* parent)
         if (GRDListOb* cell = inCells_.find(inNodes_, parent)) {
             decideKey();
             pICNode(node)->placeKey(parentView->placeKey());
-            delete inCells_.take(inNodes_, node);
-            inCells_.add(inNodes_, parentView->placeKey() == 1 ? cell->pPrevDListOb() : cell, node);
+            takeOut(node);
+            putAfter(parentView->placeKey() == 1 ? cell->pPrevDListOb() : cell, node);
             parentView->togglePlaceKey();
         }
     } else if (edgeNodes->itemsInDList() <= 1) {
         decideKey();
         pICNode(node)->placeKey(parentView->placeKey());
-        delete inCells_.take(inNodes_, node);
+        takeOut(node);
         const bool atFront = parentView->placeKey() == 2;
-        inCells_.add(inNodes_, atFront ? nullptr : inNodes_.pLastDListOb(), node);
+        putAfter(atFront ? nullptr : inNodes_.pLastDListOb(), node);
         parentView->togglePlaceKey();
     } else {
         // Beside the out node's end of the ring: the first out nodes lead the
@@ -374,8 +398,8 @@ void GRCluster::placeNode(GRNode* node, GRNode* parent)
             front = !mainSite;
         else if (count > 3)
             front = inEdgeNodes > (count + 1) / 2 ? !mainSite : mainSite;
-        delete inCells_.take(inNodes_, node);
-        inCells_.add(inNodes_, front ? nullptr : inNodes_.pLastDListOb(), node);
+        takeOut(node);
+        putAfter(front ? nullptr : inNodes_.pLastDListOb(), node);
     }
     if (asSubSite)
         isMainSite_ = 1;

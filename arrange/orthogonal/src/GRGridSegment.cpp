@@ -210,8 +210,12 @@ void GRGridSegment::appendNameTextToConflictNode()
         text->append(nameOf(node->pNode()).c_str());
     } else if (GROEdge* edge = pOwnerEdge()) {
         GREdge* core = edge->pEdge();
-        const std::string label = "(" + nameOf(core ? core->pFromNode() : nullptr) + ","
-            + nameOf(core ? core->pToNode() : nullptr) + ")";
+        // Appended piece by piece: gcc 12 warns falsely on a literal + string temporary.
+        std::string label = "(";
+        label += nameOf(core ? core->pFromNode() : nullptr);
+        label += ',';
+        label += nameOf(core ? core->pToNode() : nullptr);
+        label += ')';
         text->append(label.c_str());
     }
 }

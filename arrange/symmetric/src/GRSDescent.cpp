@@ -86,6 +86,14 @@ public:
         l[m] = 0.0;
     }
 
+    // With uniform lengths the springs come straight from the hop row through
+    // small tables indexed by the clamped hop count.
+    bool byHops() const { return lengths_.empty(); }
+    const std::uint16_t* hopRow(std::size_t m) const { return hops_.data() + m * n_; }
+    const double* strengthByHops() const { return strength_.data(); }
+    const double* lengthByHops() const { return lengthByHops_.data(); }
+    std::uint16_t lastHop() const { return std::uint16_t(strength_.size() - 1); }
+
 private:
     double length(std::size_t at) const
     {
@@ -120,46 +128,138 @@ Gradient termWithRatio(double k, double ratio, double dx, double dy)
 // Sweeps of stress majorization before a descent from a coarse start.
 constexpr int coarseSweeps = 10;
 
-// How many nodes one measure() call takes: its results stay in the cache.
-constexpr std::size_t block = 256;
+// The springs of one node to every other, gathered into rows of strengths
+// and rest lengths.
+struct GatheredRow {
+    const double* ks;
+    const double* ls;
+    double strength(std::size_t i) const { return ks[i]; }
+    double length(std::size_t i) const { return ls[i]; }
+#if defined(__SSE2__)
+    __m128d strengths(std::size_t i) const { return _mm_loadu_pd(ks + i); }
+    __m128d lengths(std::size_t i) const { return _mm_loadu_pd(ls + i); }
+#endif
+};
 
-// For each of count nodes, the ratio of its rest length ls[i] to its distance
-// from (mx, my), and, unless cubeds is null, that ratio over the distance's
-// square: the square root and the divisions of a pass, two nodes at a time
-// where the processor has two-lane doubles, each value as the scalar
-// arithmetic gives it. A node on the spot gets values that are not finite;
-// the passes leave it out.
-void measure(double mx, double my, const double* xs, const double* ys, const double* ls, std::size_t count,
-    double* ratios, double* cubeds)
+// The same springs read through the tables by hop count, with no row to
+// gather first.
+struct HopRow {
+    const std::uint16_t* hops;
+    const double* ks;
+    const double* ls;
+    std::uint16_t last;
+    std::size_t at(std::size_t i) const { return std::min(hops[i], last); }
+    double strength(std::size_t i) const { return ks[at(i)]; }
+    double length(std::size_t i) const { return ls[at(i)]; }
+#if defined(__SSE2__)
+    __m128d strengths(std::size_t i) const { return _mm_set_pd(ks[at(i + 1)], ks[at(i)]); }
+    __m128d lengths(std::size_t i) const { return _mm_set_pd(ls[at(i + 1)], ls[at(i)]); }
+#endif
+};
+
+// Running sums of the energy's derivatives at one node.
+struct Sums {
+    double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
+};
+
+// Adds to e the terms of the nodes [i, last) of row, in order, as seen from
+// (mx, my), and leaves in rs the ratio of each spring's rest length to the
+// distance. A node on the spot adds nothing and gets a ratio of 0. With
+// Second the second derivatives are summed too.
+//
+// Each sum takes its terms one node after the other, as the scalar loop
+// does, so every value is the scalar arithmetic's: two-lane doubles carry
+// two different sums (exx with eyy, ex with ey, exy with the strength) and
+// the square roots and divisions of two nodes at once, and a node on the
+// spot adds +0.0, which leaves a sum begun at +0.0 as it is.
+template <bool Second, class Row>
+void addTerms(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i,
+    std::size_t last, double* rs, Sums& e)
 {
-    std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128d cx = _mm_set1_pd(mx);
     const __m128d cy = _mm_set1_pd(my);
-    for (; i + 2 <= count; i += 2) {
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d one = _mm_set1_pd(1.0);
+    __m128d secondXY = _mm_set_pd(e.eyy, e.exx);
+    __m128d firstXY = _mm_set_pd(e.ey, e.ex);
+    __m128d crossStrength = _mm_set_pd(e.strength, e.exy);
+    for (; i + 2 <= last; i += 2) {
         const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + i));
         const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + i));
         const __m128d d2 = _mm_add_pd(_mm_mul_pd(px, px), _mm_mul_pd(py, py));
-        const __m128d ratio = _mm_div_pd(_mm_loadu_pd(ls + i), _mm_sqrt_pd(d2));
-        _mm_storeu_pd(ratios + i, ratio);
-        if (cubeds)
-            _mm_storeu_pd(cubeds + i, _mm_div_pd(ratio, d2));
+        const __m128d k = row.strengths(i);
+        const __m128d ratio = _mm_div_pd(row.lengths(i), _mm_sqrt_pd(d2));
+        const __m128d apart = _mm_or_pd(_mm_cmpneq_pd(px, zero), _mm_cmpneq_pd(py, zero));
+        if (rs)
+            _mm_storeu_pd(rs + i, _mm_and_pd(apart, ratio));
+        const __m128d tx = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(px, _mm_mul_pd(ratio, px))));
+        const __m128d ty = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(py, _mm_mul_pd(ratio, py))));
+        const __m128d ks = _mm_and_pd(apart, k);
+        firstXY = _mm_add_pd(firstXY, _mm_unpacklo_pd(tx, ty));
+        firstXY = _mm_add_pd(firstXY, _mm_unpackhi_pd(tx, ty));
+        if constexpr (Second) {
+            const __m128d cubed = _mm_div_pd(ratio, d2);
+            const __m128d txx
+                = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, py), py))));
+            const __m128d tyy
+                = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, px), px))));
+            const __m128d txy = _mm_and_pd(apart, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k, cubed), px), py));
+            secondXY = _mm_add_pd(secondXY, _mm_unpacklo_pd(txx, tyy));
+            secondXY = _mm_add_pd(secondXY, _mm_unpackhi_pd(txx, tyy));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(txy, ks));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(txy, ks));
+        } else {
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(zero, ks));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(zero, ks));
+        }
     }
+    alignas(16) double pair[2];
+    _mm_store_pd(pair, secondXY);
+    e.exx = pair[0];
+    e.eyy = pair[1];
+    _mm_store_pd(pair, firstXY);
+    e.ex = pair[0];
+    e.ey = pair[1];
+    _mm_store_pd(pair, crossStrength);
+    e.exy = pair[0];
+    e.strength = pair[1];
 #endif
-    for (; i < count; ++i) {
+    for (; i < last; ++i) {
         const double px = mx - xs[i];
         const double py = my - ys[i];
-        const double d2 = px * px + py * py;
-        if (d2 == 0.0) {
-            ratios[i] = std::numeric_limits<double>::quiet_NaN();
-            if (cubeds)
-                cubeds[i] = std::numeric_limits<double>::quiet_NaN();
+        if (px == 0.0 && py == 0.0) {
+            if (rs)
+                rs[i] = 0.0;
             continue;
         }
-        ratios[i] = ls[i] / std::sqrt(d2);
-        if (cubeds)
-            cubeds[i] = ratios[i] / d2;
+        const double k = row.strength(i);
+        const double ratio = row.length(i) / std::sqrt(px * px + py * py);
+        if (rs)
+            rs[i] = ratio;
+        if constexpr (Second) {
+            const double cubed = ratio / (px * px + py * py);
+            e.exx += k * (1.0 - cubed * py * py);
+            e.eyy += k * (1.0 - cubed * px * px);
+            e.exy += k * cubed * px * py;
+        }
+        e.ex += k * (px - ratio * px);
+        e.ey += k * (py - ratio * py);
+        e.strength += k;
     }
+}
+
+// The sums over every node but m.
+template <bool Second, class Row>
+Sums sumsAt(std::size_t m, double mx, double my, const double* xs, const double* ys, const Row& row,
+    std::size_t n, double* rs)
+{
+    Sums e;
+    addTerms<Second>(mx, my, xs, ys, row, 0, m, rs, e);
+    if (rs)
+        rs[m] = 0.0;
+    addTerms<Second>(mx, my, xs, ys, row, m + 1, n, rs, e);
+    return e;
 }
 
 Gradient term(double k, double l, double dx, double dy)
@@ -191,7 +291,8 @@ private:
         double y;
     };
 
-    void loadRow(std::size_t m);
+    template <class F>
+    auto withRow(std::size_t m, F&& f);
     void calcDelta(std::size_t m);
     std::size_t largest() const;
     Local local(std::size_t m);
@@ -215,7 +316,8 @@ private:
     std::vector<Gradient> gradient_;
     std::vector<double> delta_;
     // Every pass of one outer iteration reads the springs of the moving node
-    // only: they are gathered into one row once.
+    // only: unless they come straight from the hop row, they are gathered
+    // into one row once.
     std::vector<double> kRow_;
     std::vector<double> lRow_;
     std::size_t rowOf_;
@@ -259,32 +361,27 @@ GRSGraph::Descent::Descent(GRSGraph& graph)
     }
 }
 
-void GRSGraph::Descent::loadRow(std::size_t m)
+// Calls f with m's springs to every node.
+template <class F>
+auto GRSGraph::Descent::withRow(std::size_t m, F&& f)
 {
-    if (rowOf_ == m)
-        return;
-    springs_.row(m, kRow_, lRow_);
-    rowOf_ = m;
+    if (springs_.byHops())
+        return f(HopRow{springs_.hopRow(m), springs_.strengthByHops(), springs_.lengthByHops(), springs_.lastHop()});
+    if (rowOf_ != m) {
+        springs_.row(m, kRow_, lRow_);
+        rowOf_ = m;
+    }
+    return f(GatheredRow{kRow_.data(), lRow_.data()});
 }
 
 void GRSGraph::Descent::calcDelta(std::size_t m)
 {
     Gradient g;
     if (!fixed_[m]) {
-        loadRow(m);
-        double ratios[block];
-        for (std::size_t first = 0; first < n_; first += block) {
-            const std::size_t count = std::min(block, n_ - first);
-            measure(x_[m], y_[m], x_.data() + first, y_.data() + first, lRow_.data() + first, count, ratios, nullptr);
-            for (std::size_t at = 0; at < count; ++at) {
-                const std::size_t i = first + at;
-                if (i == m)
-                    continue;
-                const Gradient t = termWithRatio(kRow_[i], ratios[at], x_[m] - x_[i], y_[m] - y_[i]);
-                g.x += t.x;
-                g.y += t.y;
-            }
-        }
+        const Sums e = withRow(m, [&](const auto& row) {
+            return sumsAt<false>(m, x_[m], y_[m], x_.data(), y_.data(), row, n_, nullptr);
+        });
+        g = {e.ex, e.ey};
     }
     gradient_[m] = g;
     delta_[m] = g.delta();
@@ -306,43 +403,12 @@ std::size_t GRSGraph::Descent::largest() const
 // exactly on m are left out.
 GRSGraph::Descent::Local GRSGraph::Descent::local(std::size_t m)
 {
-    loadRow(m);
     const double mx = x_[m];
     const double my = y_[m];
-    // Sums in locals: the stores of the ratios could alias them.
-    double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
-    const double* xs = x_.data();
-    const double* ys = y_.data();
-    const double* ks = kRow_.data();
-    const double* ls = lRow_.data();
-    double* rs = ratios_.data();
-    double ratios[block];
-    double cubeds[block];
-    for (std::size_t first = 0; first < n_; first += block) {
-        const std::size_t count = std::min(block, n_ - first);
-        measure(mx, my, xs + first, ys + first, ls + first, count, ratios, cubeds);
-        for (std::size_t at = 0; at < count; ++at) {
-            const std::size_t i = first + at;
-            const double px = mx - xs[i];
-            const double py = my - ys[i];
-            if (i == m || (px == 0.0 && py == 0.0)) {
-                rs[i] = 0.0;
-                continue;
-            }
-            const double k = ks[i];
-            const double ratio = ratios[at];
-            rs[i] = ratio;
-            const double cubed = cubeds[at];
-            exx += k * (1.0 - cubed * py * py);
-            eyy += k * (1.0 - cubed * px * px);
-            exy += k * cubed * px * py;
-            ex += k * (px - ratio * px);
-            ey += k * (py - ratio * py);
-            strength += k;
-        }
-    }
+    const Sums e = withRow(
+        m, [&](const auto& row) { return sumsAt<true>(m, mx, my, x_.data(), y_.data(), row, n_, ratios_.data()); });
     measured_ = {m, mx, my};
-    return Local{exx, eyy, exy, ex, ey, strength};
+    return Local{e.exx, e.eyy, e.exy, e.ex, e.ey, e.strength};
 }
 
 // The Newton step of m. Where the energy is not convex around m a Newton step
@@ -493,53 +559,38 @@ bool GRSGraph::Descent::move(std::size_t m, Local here)
 void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured)
 {
     const bool newMeasured = measured_.node == m && measured_.x == x_[m] && measured_.y == y_[m];
-    for (std::size_t i = 0; i < n_; ++i) {
-        if (i == m)
-            continue;
-        if (fixed_[i]) {
-            gradient_[i] = {};
-            delta_[i] = 0.0;
-            continue;
+    withRow(m, [&](const auto& row) {
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (i == m)
+                continue;
+            if (fixed_[i]) {
+                gradient_[i] = {};
+                delta_[i] = 0.0;
+                continue;
+            }
+            const double k = row.strength(i);
+            const Gradient before = oldMeasured ? termWithRatio(k, oldRatios_[i], x_[i] - oldX, y_[i] - oldY)
+                                                : term(k, row.length(i), x_[i] - oldX, y_[i] - oldY);
+            const Gradient after = newMeasured ? termWithRatio(k, ratios_[i], x_[i] - x_[m], y_[i] - y_[m])
+                                               : term(k, row.length(i), x_[i] - x_[m], y_[i] - y_[m]);
+            gradient_[i].x += after.x - before.x;
+            gradient_[i].y += after.y - before.y;
+            delta_[i] = gradient_[i].delta();
         }
-        const double k = kRow_[i];
-        const double l = lRow_[i];
-        const Gradient before = oldMeasured ? termWithRatio(k, oldRatios_[i], x_[i] - oldX, y_[i] - oldY)
-                                            : term(k, l, x_[i] - oldX, y_[i] - oldY);
-        const Gradient after = newMeasured ? termWithRatio(k, ratios_[i], x_[i] - x_[m], y_[i] - y_[m])
-                                           : term(k, l, x_[i] - x_[m], y_[i] - y_[m]);
-        gradient_[i].x += after.x - before.x;
-        gradient_[i].y += after.y - before.y;
-        delta_[i] = gradient_[i].delta();
-    }
+    });
 }
 
 // One sweep of stress majorization: each node in turn goes to the weighted
 // mean of the places its springs would give it, the descent's gradient step.
 void GRSGraph::Descent::sweep()
 {
-    double ratios[block];
     for (std::size_t m = 0; m < n_; ++m) {
-        loadRow(m);
         const double mx = x_[m];
         const double my = y_[m];
-        double ex = 0.0, ey = 0.0, strength = 0.0;
-        for (std::size_t first = 0; first < n_; first += block) {
-            const std::size_t count = std::min(block, n_ - first);
-            measure(mx, my, x_.data() + first, y_.data() + first, lRow_.data() + first, count, ratios, nullptr);
-            for (std::size_t at = 0; at < count; ++at) {
-                const std::size_t i = first + at;
-                const double px = mx - x_[i];
-                const double py = my - y_[i];
-                if (i == m || (px == 0.0 && py == 0.0))
-                    continue;
-                const double k = kRow_[i];
-                ex += k * (px - ratios[at] * px);
-                ey += k * (py - ratios[at] * py);
-                strength += k;
-            }
-        }
-        if (strength > 0.0)
-            place(m, mx - ex / strength, my - ey / strength);
+        const Sums e = withRow(
+            m, [&](const auto& row) { return sumsAt<false>(m, mx, my, x_.data(), y_.data(), row, n_, nullptr); });
+        if (e.strength > 0.0)
+            place(m, mx - e.ex / e.strength, my - e.ey / e.strength);
     }
 }
 
@@ -561,7 +612,7 @@ void GRSGraph::Descent::run()
     // Once the descent settles, nodes on saddles are pushed off and the
     // descent resumes, a few times at most.
     for (int round = 0; round < 4; ++round) {
-            if (round > 0 && !nudgeSaddles())
+        if (round > 0 && !nudgeSaddles())
             break;
         for (std::size_t i = 0; i < n_; ++i)
             calcDelta(i);

@@ -16,6 +16,7 @@
 #include "gr/symmetric/GRSTailor.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <cstdlib>
 #include <cmath>
@@ -386,26 +387,57 @@ void GRSGraph::preprocessGraph()
         lengths_.assign(n * n, -1.0F);
     const std::vector<std::uint32_t>& first = arcFirst_;
     const std::vector<std::uint32_t>& neighbours = arcTo_;
-    // Each search writes its row directly: a cell still unreachable has not
-    // been reached yet. Hop counts beyond the table's range saturate: their
-    // springs are all but slack anyway.
-    std::vector<std::uint32_t> queue(n);
-    for (std::size_t s = 0; s < n; ++s) {
-        std::uint16_t* row = hops_.data() + s * n;
-        row[s] = 0;
-        std::size_t head = 0;
-        std::size_t tail = 0;
-        queue[tail++] = std::uint32_t(s);
-        while (head < tail) {
-            const std::uint32_t u = queue[head++];
-            const std::uint16_t next = static_cast<std::uint16_t>(std::min<int>(row[u] + 1, unreachable - 1));
-            for (std::uint32_t at = first[u]; at < first[u + 1]; ++at) {
-                const std::uint32_t v = neighbours[at];
-                if (row[v] == unreachable) {
-                    row[v] = next;
-                    queue[tail++] = v;
+    // The searches go 64 at a time, one bit of a word per search: a node
+    // keeps the searches that have reached it, and each level passes on
+    // from the nodes it reached the searches new to their neighbours, so a
+    // node is handled once per level at which any of the 64 reaches it, not
+    // once per search. The table is symmetric: a node reached at level d by
+    // the search from s gets d in its own row, at s's column, where the 64
+    // columns of one batch lie together.
+    std::vector<std::uint64_t> seen(n, 0);
+    std::vector<std::uint64_t> reached(n, 0);
+    std::vector<std::uint64_t> reaching(n, 0);
+    std::vector<std::uint32_t> frontier;
+    std::vector<std::uint32_t> following;
+    for (std::size_t base = 0; base < n; base += 64) {
+        const std::size_t count = std::min<std::size_t>(64, n - base);
+        std::fill(seen.begin(), seen.end(), 0);
+        frontier.clear();
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::size_t s = base + j;
+            seen[s] = reached[s] = std::uint64_t(1) << j;
+            frontier.push_back(std::uint32_t(s));
+            hops_[s * n + s] = 0;
+        }
+        for (int level = 1; !frontier.empty(); ++level) {
+            // Hop counts beyond the table's range saturate: their springs
+            // are all but slack anyway.
+            const auto hop = static_cast<std::uint16_t>(std::min<int>(level, unreachable - 1));
+            following.clear();
+            for (const std::uint32_t u : frontier) {
+                const std::uint64_t from = reached[u];
+                for (std::uint32_t at = first[u]; at < first[u + 1]; ++at) {
+                    const std::uint32_t v = neighbours[at];
+                    const std::uint64_t fresh = from & ~seen[v];
+                    if (fresh) {
+                        if (!reaching[v])
+                            following.push_back(v);
+                        reaching[v] |= fresh;
+                    }
                 }
             }
+            for (const std::uint32_t u : frontier)
+                reached[u] = 0;
+            for (const std::uint32_t v : following) {
+                std::uint64_t fresh = reaching[v];
+                reaching[v] = 0;
+                seen[v] |= fresh;
+                reached[v] = fresh;
+                std::uint16_t* row = hops_.data() + std::size_t(v) * n + base;
+                for (; fresh; fresh &= fresh - 1)
+                    row[std::countr_zero(fresh)] = hop;
+            }
+            frontier.swap(following);
         }
     }
     yield();
@@ -860,14 +892,17 @@ double GRSGraph::sampledStrain() const
     return strain;
 }
 
-// Of the drawing as it stands, the same scaled to the springs, and the start
-// by pivots, the one that strains the springs least.
+// A large tree grows from its centre by levels; otherwise, of the drawing as
+// it stands, the same scaled to the springs, and the start by pivots, the one
+// that strains the springs least.
 void GRSGraph::startNearerTheSprings()
 {
     if (tablesSkipped_) {
         placeByPivots();
         return;
     }
+    if (nodes_.size() >= coarseStartNodes && placeTreeByLevels())
+        return;
     std::vector<std::pair<long, long>> kept;
     for (GRNode* node : nodes_)
         kept.emplace_back(node->x(), node->y());

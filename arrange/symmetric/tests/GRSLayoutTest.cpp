@@ -15,6 +15,7 @@
 #include "GRLayoutFault.h"
 #include <gtest/gtest.h>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,49 @@ TEST(GRSGraphTest, DistanceTablesHoldHopsAndRestLengths)
     view->emptyTopology();
 }
 
+// The hop table against one plain breadth-first search per node, on graphs
+// of more than one batch of searches: a long path (many levels), random
+// sparse and dense parts, and parts that cannot reach each other.
+TEST(GRSGraphTest, HopTablesMatchPlainSearches)
+{
+    std::mt19937 random(20261213);
+    for (const int n : {1, 63, 64, 65, 150, 300}) {
+        std::vector<std::pair<int, int>> arcs;
+        for (int i = 1; i < n; ++i) {
+            if (i % 97 != 0)
+                arcs.emplace_back(i < n / 2 ? i - 1 : int(random() % unsigned(i)), i);
+        }
+        for (int extra = 0; extra < n / 3; ++extra)
+            arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
+        Built b(n, arcs);
+        GRSGraph* view = pISGraph(&b.digraph);
+        view->preprocessGraph();
+        ASSERT_EQ(view->numberOfSpringNodes(), n);
+        std::vector<std::vector<int>> neighbours(std::size_t(n), std::vector<int>{});
+        for (auto [from, to] : arcs) {
+            neighbours[std::size_t(from)].push_back(to);
+            neighbours[std::size_t(to)].push_back(from);
+        }
+        auto at = [&](int i) { return static_cast<GRSNode*>(b.nodes[std::size_t(i)]->pSNode())->index(); };
+        for (int s = 0; s < n; ++s) {
+            std::vector<long> hops(std::size_t(n), -1);
+            std::vector<int> queue{s};
+            hops[std::size_t(s)] = 0;
+            for (std::size_t head = 0; head < queue.size(); ++head) {
+                for (int v : neighbours[std::size_t(queue[head])]) {
+                    if (hops[std::size_t(v)] < 0) {
+                        hops[std::size_t(v)] = hops[std::size_t(queue[head])] + 1;
+                        queue.push_back(v);
+                    }
+                }
+            }
+            for (int t = 0; t < n; ++t)
+                ASSERT_EQ(view->hops(at(s), at(t)), hops[std::size_t(t)]) << n << " nodes, " << s << " to " << t;
+        }
+        view->emptyTopology();
+    }
+}
+
 // Random digraphs with loose nodes, separate parts, self-loops and parallel
 // edges, every third laid out as one piece: every run succeeds and leaves no
 // two node rectangles overlapping.
@@ -363,6 +407,59 @@ TEST(GRSGraphTest, PivotsPlaceACycleOnACircle)
     other->preprocessGraph();
     EXPECT_FALSE(other->placeByPivots());
     other->emptyTopology();
+}
+
+} // namespace
+
+namespace {
+
+// The start for a tree grows it from its centre by levels: every edge near
+// its rest length (the inner edges of a bushy tree stretched, as at the
+// springs' minimum) and the springs less strained than by pivots. A digraph
+// that is no single tree, or has a fixed node, is left where it is.
+TEST(GRSGraphTest, LevelsPlaceATreeNearItsSprings)
+{
+    std::vector<std::pair<int, int>> binary;
+    for (int i = 1; i < 127; ++i)
+        binary.emplace_back((i - 1) / 2, i);
+    std::vector<std::pair<int, int>> spider;
+    for (int arm = 0; arm < 5; ++arm)
+        for (int i = 0; i < 12; ++i)
+            spider.emplace_back(i == 0 ? 0 : arm * 12 + i, arm * 12 + i + 1);
+    std::vector<std::pair<int, int>> path;
+    for (int i = 1; i < 40; ++i)
+        path.emplace_back(i, i - 1);
+    for (const auto& [nodes, arcs] : {std::pair{127, binary}, std::pair{61, spider}, std::pair{40, path}}) {
+        Built b(nodes, arcs);
+        GRSGraph* view = pISGraph(&b.digraph);
+        view->preprocessGraph();
+        ASSERT_TRUE(view->placeTreeByLevels()) << nodes;
+        for (auto [from, to] : arcs) {
+            const double rest = view->restLength(from, to);
+            const double drawn = distance(b.nodes[std::size_t(from)], b.nodes[std::size_t(to)]);
+            EXPECT_GT(drawn, 0.6 * rest) << nodes;
+            EXPECT_LT(drawn, 1.6 * rest) << nodes;
+        }
+        const double strain = view->sampledStrain();
+        ASSERT_TRUE(view->placeByPivots());
+        EXPECT_LT(strain, view->sampledStrain()) << nodes;
+        view->emptyTopology();
+    }
+
+    std::vector<std::pair<int, int>> forest = binary;
+    forest.erase(forest.begin() + 3);
+    for (const auto& [nodes, arcs, fixed] :
+        {std::tuple{12, cycle(12), false}, std::tuple{127, forest, false}, std::tuple{127, binary, true}}) {
+        Built b(nodes, arcs);
+        if (fixed)
+            pISNode(b.nodes[5])->pConstraint()->setConstrained(1);
+        GRSGraph* view = pISGraph(&b.digraph);
+        view->preprocessGraph();
+        const auto before = b.centres();
+        EXPECT_FALSE(view->placeTreeByLevels()) << nodes;
+        EXPECT_EQ(b.centres(), before);
+        view->emptyTopology();
+    }
 }
 
 } // namespace
