@@ -261,15 +261,10 @@ private:
         if (order.size() < 2)
             return;
         sortNeighbourPositions(level);
-        // The level's nodes by place, each with its one neighbour's place on
-        // each side where it has one: most nodes are bends, and a scan over
-        // these arrays seldom needs a node's own lists.
-        upOne_.resize(order.size());
-        downOne_.resize(order.size());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            upOne_[k] = single(up_.sortedOf(order[k]));
-            downOne_[k] = single(down_.sortedOf(order[k]));
-        }
+        const std::size_t widthAbove = level > 0 ? orders_[level - 1].size() : 0;
+        const std::size_t widthBelow = level + 1 < orders_.size() ? orders_[level + 1].size() : 0;
+        above_.fill(order, up_);
+        below_.fill(order, down_);
         const std::vector<int> visit = order;
         for (int u : visit) {
             if (fixed_[std::size_t(u)])
@@ -283,18 +278,13 @@ private:
             std::size_t hi = at + 1;
             while (hi < highest && !fixed_[std::size_t(order[hi])])
                 ++hi;
-            const bool scanLong = 8 * (hi - lo) >= (level > 0 ? orders_[level - 1].size() : 0)
-                    + (level + 1 < orders_.size() ? orders_[level + 1].size() : 0);
-            const Pull pull{
-                Gain(up_.sortedOf(u), level > 0 ? orders_[level - 1].size() : 0, scanLong, upGain_),
-                Gain(down_.sortedOf(u), level + 1 < orders_.size() ? orders_[level + 1].size() : 0, scanLong,
-                    downGain_)};
-            // What passing the node at k gains: the crossings of u left of it
-            // less those of u right of it.
-            const auto passing = [&](std::size_t k) {
-                return pull.above.over(upOne_[k], up_.sortedOf(order[k]))
-                    + pull.below.over(downOne_[k], down_.sortedOf(order[k]));
-            };
+            // What passing the node at k gains: the crossings of u left of
+            // it less those of u right of it, from the prefix sums over the
+            // neighbour places of the run.
+            const bool tabulate = 8 * (hi - lo) >= widthAbove + widthBelow;
+            above_.gains(up_.sortedOf(u), lo, hi, widthAbove, tabulate);
+            below_.gains(down_.sortedOf(u), lo, hi, widthBelow, tabulate);
+            const auto passing = [&](std::size_t k) { return above_.passing(k) + below_.passing(k); };
             // Change against the present order with u just before order[k].
             long delta = 0;
             for (std::size_t k = at; k > lo; --k)
@@ -320,90 +310,122 @@ private:
             }
             if (bestSlot == at)
                 continue;
-            const auto move = [&](auto& values) {
-                if (bestSlot < at)
-                    std::rotate(values.begin() + std::ptrdiff_t(bestSlot),
-                        values.begin() + std::ptrdiff_t(at), values.begin() + std::ptrdiff_t(at) + 1);
-                else
-                    std::rotate(values.begin() + std::ptrdiff_t(at), values.begin() + std::ptrdiff_t(at) + 1,
-                        values.begin() + std::ptrdiff_t(bestSlot) + 1);
-            };
-            move(order);
-            move(upOne_);
-            move(downOne_);
             const std::size_t first = std::min(at, bestSlot);
             const std::size_t last = std::max(at, bestSlot);
+            if (bestSlot < at)
+                std::rotate(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(last),
+                    order.begin() + std::ptrdiff_t(last) + 1);
+            else
+                std::rotate(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(first) + 1,
+                    order.begin() + std::ptrdiff_t(last) + 1);
+            above_.move(at, bestSlot);
+            below_.move(at, bestSlot);
             for (std::size_t i = first; i <= last; ++i)
                 position_[std::size_t(order[i])] = static_cast<int>(i);
             changed(level);
         }
     }
 
-    // A node's one neighbour place on a side; `none` or `several`.
-    static constexpr int none = -1;
-    static constexpr int several = -2;
-    static int single(std::span<const int> places)
-    {
-        return places.empty() ? none : places.size() == 1 ? places[0] : several;
-    }
-
-    // What a sifted node gains, on one side, to pass another node: over the
-    // other's neighbour places q, the places of its own below q less those
-    // above q. A node with several neighbours that scans far reads it from
-    // a table of every place.
-    class Gain {
+    // The sorted neighbour places on one side of a level being sifted, in
+    // the order of the level, in one array: a scan reads them in a row.
+    class Places {
     public:
-        Gain(std::span<const int> own, std::size_t width, bool tabulate, std::vector<int>& table)
-            : own_(own)
+        void fill(const std::vector<int>& order, const Side& side)
         {
-            if (own.size() < 2 || !tabulate)
-                return;
-            table.resize(width);
-            std::size_t less = 0;
-            std::size_t notMore = 0;
-            for (std::size_t q = 0; q < width; ++q) {
-                while (less < own.size() && own[less] < int(q))
-                    ++less;
-                while (notMore < own.size() && own[notMore] <= int(q))
-                    ++notMore;
-                table[q] = static_cast<int>(less) - static_cast<int>(own.size() - notMore);
+            start_.assign(1, 0);
+            places_.clear();
+            for (const int id : order) {
+                const std::span<const int> p = side.sortedOf(id);
+                places_.insert(places_.end(), p.begin(), p.end());
+                start_.push_back(static_cast<int>(places_.size()));
             }
-            table_ = table.data();
         }
 
-        long at(int q) const
+        // For the nodes from `lo` up to `hi`, what a node with the sorted
+        // places `own` gains in passing each: over their places q, the
+        // places of its own below q less those above q. A node with several
+        // places that scans far reads them from a table of every place.
+        void gains(std::span<const int> own, std::size_t lo, std::size_t hi, std::size_t width, bool tabulate)
         {
-            if (own_.size() == 1)
-                return (own_[0] < q) - (own_[0] > q);
-            if (table_)
-                return table_[q];
-            const auto less = std::lower_bound(own_.begin(), own_.end(), q);
-            const auto notMore = std::upper_bound(less, own_.end(), q);
-            return static_cast<long>((less - own_.begin()) - (own_.end() - notMore));
-        }
-
-        // Over the other node's places: `one` is its only place, `none` or
-        // `several`, when `others` lists them.
-        long over(int one, std::span<const int> others) const
-        {
-            if (own_.empty() || one == none)
-                return 0;
-            if (one != several)
-                return at(one);
+            const std::size_t first = std::size_t(start_[lo]);
+            const std::size_t end = std::size_t(start_[hi]);
+            base_ = first;
+            sums_.resize(end - first + 1);
+            sums_[0] = 0;
+            empty_ = own.empty();
+            if (empty_)
+                return;
             long sum = 0;
-            for (const int q : others)
-                sum += at(q);
-            return sum;
+            if (own.size() == 1) {
+                const int p = own[0];
+                for (std::size_t j = first; j < end; ++j) {
+                    sum += (p < places_[j]) - (p > places_[j]);
+                    sums_[j - first + 1] = sum;
+                }
+                return;
+            }
+            if (tabulate) {
+                table_.resize(width);
+                std::size_t less = 0;
+                std::size_t notMore = 0;
+                for (std::size_t q = 0; q < width; ++q) {
+                    while (less < own.size() && own[less] < int(q))
+                        ++less;
+                    while (notMore < own.size() && own[notMore] <= int(q))
+                        ++notMore;
+                    table_[q] = static_cast<int>(less) - static_cast<int>(own.size() - notMore);
+                }
+                for (std::size_t j = first; j < end; ++j) {
+                    sum += table_[std::size_t(places_[j])];
+                    sums_[j - first + 1] = sum;
+                }
+                return;
+            }
+            for (std::size_t j = first; j < end; ++j) {
+                const auto less = std::lower_bound(own.begin(), own.end(), places_[j]);
+                const auto notMore = std::upper_bound(less, own.end(), places_[j]);
+                sum += (less - own.begin()) - (own.end() - notMore);
+                sums_[j - first + 1] = sum;
+            }
+        }
+
+        long passing(std::size_t k) const
+        {
+            if (empty_)
+                return 0;
+            return sums_[std::size_t(start_[k + 1]) - base_] - sums_[std::size_t(start_[k]) - base_];
+        }
+
+        // The node at `from` moves to `to`; those between shift by one,
+        // each keeping its places.
+        void move(std::size_t from, std::size_t to)
+        {
+            const std::size_t first = std::min(from, to);
+            const std::size_t last = std::max(from, to);
+            counts_.clear();
+            for (std::size_t k = first; k <= last; ++k)
+                counts_.push_back(start_[k + 1] - start_[k]);
+            const auto begin = places_.begin() + start_[first];
+            const auto end = places_.begin() + start_[last + 1];
+            if (to < from) {
+                std::rotate(begin, places_.begin() + start_[from], end);
+                std::rotate(counts_.begin(), counts_.end() - 1, counts_.end());
+            } else {
+                std::rotate(begin, places_.begin() + start_[from + 1], end);
+                std::rotate(counts_.begin(), counts_.begin() + 1, counts_.end());
+            }
+            for (std::size_t k = first; k < last; ++k)
+                start_[k + 1] = start_[k] + counts_[k - first];
         }
 
     private:
-        std::span<const int> own_;
-        const int* table_ = nullptr;
-    };
-
-    struct Pull {
-        Gain above;
-        Gain below;
+        std::vector<int> start_;
+        std::vector<int> places_;
+        std::vector<long> sums_;
+        std::vector<int> table_;
+        std::vector<int> counts_;
+        std::size_t base_ = 0;
+        bool empty_ = true;
     };
 
     // Crossings among the edges of two nodes on one side, from their sorted
@@ -644,11 +666,9 @@ private:
     // Within the swap passes, by level, the neighbour pairs that may swap:
     // a pair found to stay is looked at again only after a swap nearby.
     std::vector<std::vector<char>> dirty_;
-    // The one neighbour places of the level being sifted, by place.
-    std::vector<int> upOne_;
-    std::vector<int> downOne_;
-    std::vector<int> upGain_;
-    std::vector<int> downGain_;
+    // The neighbour places of the level being sifted.
+    Places above_;
+    Places below_;
     // Marks the neighbours a swap has seen to.
     std::vector<std::uint64_t> touched_;
     std::uint64_t swapStamp_ = 0;
