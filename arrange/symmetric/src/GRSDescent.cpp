@@ -171,7 +171,8 @@ struct Sums {
 // does, so every value is the scalar arithmetic's: two-lane doubles carry
 // two different sums (exx with eyy, ex with ey, exy with the strength) and
 // the square roots and divisions of two nodes at once, and a node on the
-// spot adds +0.0, which leaves a sum begun at +0.0 as it is.
+// spot adds a zero, which leaves a sum begun at +0.0 as it is (such a sum is
+// never -0.0).
 template <bool Second, class Row>
 void addTerms(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i,
     std::size_t last, double* rs, Sums& e)
@@ -184,35 +185,66 @@ void addTerms(double mx, double my, const double* xs, const double* ys, const Ro
     __m128d secondXY = _mm_set_pd(e.eyy, e.exx);
     __m128d firstXY = _mm_set_pd(e.ey, e.ex);
     __m128d crossStrength = _mm_set_pd(e.strength, e.exy);
-    for (; i + 2 <= last; i += 2) {
-        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + i));
-        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + i));
+    // The square roots and divisions of a pair go two pairs ahead of its
+    // sums, so that the divider always has work while the sums wait on it.
+    const auto divide = [&](std::size_t at, __m128d& whole, __m128d& cubed) {
+        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + at));
+        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + at));
         const __m128d d2 = _mm_add_pd(_mm_mul_pd(px, px), _mm_mul_pd(py, py));
-        const __m128d k = row.strengths(i);
-        const __m128d ratio = _mm_div_pd(row.lengths(i), _mm_sqrt_pd(d2));
+        whole = _mm_div_pd(row.lengths(at), _mm_sqrt_pd(d2));
+        if constexpr (Second)
+            cubed = _mm_div_pd(whole, d2);
+    };
+    const auto add = [&](std::size_t at, __m128d whole, __m128d wholeCubed) {
+        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + at));
+        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + at));
+        // A node on the spot has its strength and ratios masked to 0, so
+        // each of its terms is a zero.
         const __m128d apart = _mm_or_pd(_mm_cmpneq_pd(px, zero), _mm_cmpneq_pd(py, zero));
+        const __m128d k = _mm_and_pd(apart, row.strengths(at));
+        const __m128d ratio = _mm_and_pd(apart, whole);
         if (rs)
-            _mm_storeu_pd(rs + i, _mm_and_pd(apart, ratio));
-        const __m128d tx = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(px, _mm_mul_pd(ratio, px))));
-        const __m128d ty = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(py, _mm_mul_pd(ratio, py))));
-        const __m128d ks = _mm_and_pd(apart, k);
+            _mm_storeu_pd(rs + at, ratio);
+        const __m128d tx = _mm_mul_pd(k, _mm_sub_pd(px, _mm_mul_pd(ratio, px)));
+        const __m128d ty = _mm_mul_pd(k, _mm_sub_pd(py, _mm_mul_pd(ratio, py)));
         firstXY = _mm_add_pd(firstXY, _mm_unpacklo_pd(tx, ty));
         firstXY = _mm_add_pd(firstXY, _mm_unpackhi_pd(tx, ty));
         if constexpr (Second) {
-            const __m128d cubed = _mm_div_pd(ratio, d2);
-            const __m128d txx
-                = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, py), py))));
-            const __m128d tyy
-                = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, px), px))));
-            const __m128d txy = _mm_and_pd(apart, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k, cubed), px), py));
+            const __m128d cubed = _mm_and_pd(apart, wholeCubed);
+            const __m128d txx = _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, py), py)));
+            const __m128d tyy = _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, px), px)));
+            const __m128d txy = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k, cubed), px), py);
             secondXY = _mm_add_pd(secondXY, _mm_unpacklo_pd(txx, tyy));
             secondXY = _mm_add_pd(secondXY, _mm_unpackhi_pd(txx, tyy));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(txy, ks));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(txy, ks));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(txy, k));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(txy, k));
         } else {
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(zero, ks));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(zero, ks));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(zero, k));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(zero, k));
         }
+    };
+    if (i + 4 <= last) {
+        __m128d whole0 = zero, cubed0 = zero, whole1 = zero, cubed1 = zero;
+        divide(i, whole0, cubed0);
+        divide(i + 2, whole1, cubed1);
+        for (; i + 6 <= last; i += 2) {
+            __m128d whole2 = zero, cubed2 = zero;
+            divide(i + 4, whole2, cubed2);
+            add(i, whole0, cubed0);
+            whole0 = whole1;
+            cubed0 = cubed1;
+            whole1 = whole2;
+            cubed1 = cubed2;
+        }
+        add(i, whole0, cubed0);
+        add(i + 2, whole1, cubed1);
+        i += 4;
+    }
+    if (i + 2 <= last) {
+        __m128d whole = zero, cubed = zero;
+        divide(i, whole, cubed);
+        add(i, whole, cubed);
+        i += 2;
     }
     alignas(16) double pair[2];
     _mm_store_pd(pair, secondXY);
@@ -292,7 +324,7 @@ private:
     };
 
     template <class F>
-    auto withRow(std::size_t m, F&& f);
+    auto withRow(std::size_t m, F&& f, bool gathered = false);
     void calcDelta(std::size_t m);
     std::size_t largest() const;
     Local local(std::size_t m);
@@ -300,7 +332,7 @@ private:
     void place(std::size_t m, double nx, double ny);
     bool nudgeSaddles();
     void partCoinciding();
-    void sweep();
+    void sweeps(int count);
     void jump(std::size_t m);
     bool move(std::size_t m, Local here);
     void recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured);
@@ -361,11 +393,12 @@ GRSGraph::Descent::Descent(GRSGraph& graph)
     }
 }
 
-// Calls f with m's springs to every node.
+// Calls f with m's springs to every node, gathered into one row if asked
+// for: the steps of one move read the same row again and again.
 template <class F>
-auto GRSGraph::Descent::withRow(std::size_t m, F&& f)
+auto GRSGraph::Descent::withRow(std::size_t m, F&& f, bool gathered)
 {
-    if (springs_.byHops())
+    if (springs_.byHops() && !gathered)
         return f(HopRow{springs_.hopRow(m), springs_.strengthByHops(), springs_.lengthByHops(), springs_.lastHop()});
     if (rowOf_ != m) {
         springs_.row(m, kRow_, lRow_);
@@ -406,7 +439,8 @@ GRSGraph::Descent::Local GRSGraph::Descent::local(std::size_t m)
     const double mx = x_[m];
     const double my = y_[m];
     const Sums e = withRow(
-        m, [&](const auto& row) { return sumsAt<true>(m, mx, my, x_.data(), y_.data(), row, n_, ratios_.data()); });
+        m, [&](const auto& row) { return sumsAt<true>(m, mx, my, x_.data(), y_.data(), row, n_, ratios_.data()); },
+        true);
     measured_ = {m, mx, my};
     return Local{e.exx, e.eyy, e.exy, e.ex, e.ey, e.strength};
 }
@@ -577,20 +611,22 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
             gradient_[i].y += after.y - before.y;
             delta_[i] = gradient_[i].delta();
         }
-    });
+    }, true);
 }
 
-// One sweep of stress majorization: each node in turn goes to the weighted
-// mean of the places its springs would give it, the descent's gradient step.
-void GRSGraph::Descent::sweep()
+// Sweeps of stress majorization: each node in turn goes to the weighted mean
+// of the places its springs would give it, the descent's gradient step.
+void GRSGraph::Descent::sweeps(int count)
 {
-    for (std::size_t m = 0; m < n_; ++m) {
-        const double mx = x_[m];
-        const double my = y_[m];
-        const Sums e = withRow(
-            m, [&](const auto& row) { return sumsAt<false>(m, mx, my, x_.data(), y_.data(), row, n_, nullptr); });
-        if (e.strength > 0.0)
-            place(m, mx - e.ex / e.strength, my - e.ey / e.strength);
+    for (int sweep = 0; sweep < count; ++sweep) {
+        for (std::size_t m = 0; m < n_; ++m) {
+            const double mx = x_[m];
+            const double my = y_[m];
+            const Sums e = withRow(
+                m, [&](const auto& row) { return sumsAt<false>(m, mx, my, x_.data(), y_.data(), row, n_, nullptr); });
+            if (e.strength > 0.0)
+                place(m, mx - e.ex / e.strength, my - e.ey / e.strength);
+        }
     }
 }
 
@@ -598,8 +634,7 @@ void GRSGraph::Descent::run()
 {
     partCoinciding();
     if (graph_.coarseStart_ && std::none_of(fixed_.begin(), fixed_.end(), [](char f) { return f != 0; })) {
-        for (int s = 0; s < coarseSweeps; ++s)
-            sweep();
+        sweeps(coarseSweeps);
         // Back to whole units, as the steps keep them.
         for (std::size_t i = 0; i < n_; ++i)
             place(i, std::nearbyint(x_[i]), std::nearbyint(y_[i]));
