@@ -64,6 +64,30 @@ inline std::vector<Arc> randomArcs(int nodes, unsigned seed, int edgesPerTenNode
     return arcs;
 }
 
+// A shallow, wide acyclic digraph: every node takes a rank from a small range
+// that grows with the logarithm of the size, and each arc joins two nodes of
+// different ranks, from the lower rank to the higher, so arcs span many
+// ranks; about the given number of arcs per ten nodes.
+inline std::vector<Arc> shallowDagArcs(int nodes, unsigned seed, int edgesPerTenNodes = 15)
+{
+    std::mt19937 random(seed);
+    const int ranks = std::max(3, 2 * static_cast<int>(std::log2(std::max(nodes, 2))));
+    std::vector<int> rank(static_cast<std::size_t>(nodes));
+    for (int& r : rank)
+        r = std::uniform_int_distribution<int>(0, ranks - 1)(random);
+    std::uniform_int_distribution<int> pick(0, nodes - 1);
+    std::vector<Arc> arcs;
+    while (nodes > 1 && static_cast<int>(arcs.size()) < nodes * edgesPerTenNodes / 10) {
+        const int a = pick(random);
+        const int b = pick(random);
+        if (rank[std::size_t(a)] < rank[std::size_t(b)])
+            arcs.push_back({a, b});
+        else if (rank[std::size_t(b)] < rank[std::size_t(a)])
+            arcs.push_back({b, a});
+    }
+    return arcs;
+}
+
 struct P {
     double x;
     double y;

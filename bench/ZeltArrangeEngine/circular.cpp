@@ -69,19 +69,20 @@ void circo(benchmark::State& state)
     state.counters["overlappingPairs"] = overlaps;
 }
 
-// A star whose nodes all share one group: one fixed cluster as large as the
-// graph.
-void groupedStar(benchmark::State& state)
+// Graphs whose nodes all share one group: one fixed cluster as large as the
+// graph, filled in by expanding its trees.
+void grouped(benchmark::State& state, std::vector<Arc> (*arcsOf)(int))
 {
     const int nodes = static_cast<int>(state.range(0));
+    const auto arcs = arcsOf(nodes);
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 1);
         const auto made = sparse::addNodesAndArcs(*digraph, nodes, {}, long(boxWidth), long(boxHeight));
         for (GRNode* node : made)
             pICNode(node)->groupID(1);
-        for (int i = 1; i < nodes; ++i)
-            digraph->addEdge(made[0], made[std::size_t(i)]);
+        for (const Arc& arc : arcs)
+            digraph->addEdge(made[std::size_t(arc.from)], made[std::size_t(arc.to)]);
         state.ResumeTiming();
         benchmark::DoNotOptimize(digraph->layout());
         state.PauseTiming();
@@ -90,7 +91,36 @@ void groupedStar(benchmark::State& state)
     }
 }
 
-void groupedStarSizes(benchmark::internal::Benchmark* benchmark)
+std::vector<Arc> star(int nodes)
+{
+    std::vector<Arc> arcs;
+    for (int i = 1; i < nodes; ++i)
+        arcs.push_back({0, i});
+    return arcs;
+}
+
+std::vector<Arc> binaryTree(int nodes)
+{
+    std::vector<Arc> arcs;
+    for (int i = 1; i < nodes; ++i)
+        arcs.push_back({(i - 1) / 2, i});
+    return arcs;
+}
+
+// A ring with a leaf on each of its nodes: every ring node is the root of a
+// tree of its own.
+std::vector<Arc> ringWithLeaves(int nodes)
+{
+    std::vector<Arc> arcs;
+    const int ring = nodes / 2;
+    for (int i = 0; i < ring; ++i) {
+        arcs.push_back({i, (i + 1) % ring});
+        arcs.push_back({i, ring + i});
+    }
+    return arcs;
+}
+
+void groupedSizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(1000);
     if (sparse::longRuns())
@@ -99,7 +129,21 @@ void groupedStarSizes(benchmark::internal::Benchmark* benchmark)
 
 } // namespace
 
-BENCHMARK(groupedStar)->Apply(groupedStarSizes)->ArgName("nodes")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(grouped, star, star)
+    ->Apply(groupedSizes)
+    ->ArgName("nodes")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(grouped, binaryTree, binaryTree)
+    ->Apply(groupedSizes)
+    ->ArgName("nodes")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(grouped, ringWithLeaves, ringWithLeaves)
+    ->Apply(groupedSizes)
+    ->ArgName("nodes")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->Iterations(1)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(circo)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // The layered layout on seeded random sparse digraphs (about 1.5 edges per
-// node, any direction, so with cycles), in draft and in high quality, beside
+// node, any direction, so with cycles) and on shallow, wide acyclic digraphs
+// with many long edges, in draft and in high quality, beside
 // the dot program of Graphviz on the same graphs. Both drawings are judged the
 // same way: every edge is a polyline from its tail's centre through its bend
 // points (dot's spline control points) to its head's centre, and the proper
@@ -46,11 +47,10 @@ long countOurCrossings(GRDigraph& digraph)
     return sparse::countCrossings(lines);
 }
 
-void layered(benchmark::State& state)
+void layOut(benchmark::State& state, const std::vector<sparse::Arc>& arcs)
 {
     const int nodes = static_cast<int>(state.range(0));
     const int quality = static_cast<int>(state.range(1));
-    const auto arcs = randomArcs(nodes);
     long crossings = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -65,6 +65,16 @@ void layered(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["crossings"] = static_cast<double>(crossings);
+}
+
+void layered(benchmark::State& state)
+{
+    layOut(state, randomArcs(static_cast<int>(state.range(0))));
+}
+
+void layeredShallow(benchmark::State& state)
+{
+    layOut(state, sparse::shallowDagArcs(static_cast<int>(state.range(0)), 7));
 }
 
 // dot -Tplain on the same graph, with 40 by 40 boxes as the layout uses.
@@ -102,6 +112,15 @@ BENCHMARK(layered)
         benchmark->ArgsProduct({{100, 1000}, {0, 1}});
         if (sparse::longRuns())
             benchmark->ArgsProduct({{5000, 10000}, {0, 1}});
+    })
+    ->ArgNames({"nodes", "highQuality"})
+    ->Unit(benchmark::kMillisecond);
+// 10,000 nodes only with the long runs.
+BENCHMARK(layeredShallow)
+    ->Apply([](benchmark::internal::Benchmark* benchmark) {
+        benchmark->ArgsProduct({{100, 1000}, {0, 1}});
+        if (sparse::longRuns())
+            benchmark->ArgsProduct({{10000}, {0, 1}});
     })
     ->ArgNames({"nodes", "highQuality"})
     ->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,6 +35,58 @@ void collectTree(GRCluster* cluster, std::vector<GRCluster*>& tree)
 {
     tree.push_back(cluster);
     grc::forEachBelow(cluster, [&tree](GRCluster* below) { tree.push_back(below); });
+}
+
+// Where each node stands (from 1) on the ring a cluster's sub sites leave
+// from: its in nodes (the sub-site out nodes of a lone main site) with the
+// out nodes around them from their middle one, the first half on one side
+// and the rest on the other. A node listed twice counts where it first
+// stands.
+std::unordered_map<GRNode*, long> portPlaces(GRCluster* cluster)
+{
+    GRCGraph* graph = cluster->pParentCGraph();
+    const bool single = graph && cluster->isMainSite() && graph->pMainSiteDList()->itemsInDList() == 1;
+    std::vector<GRNode*> places
+        = GRDListSnapshot<GRNode>(single ? cluster->pSubSiteOutNodeDList() : cluster->pInNodeDList());
+    const std::vector<GRNode*> out = GRDListSnapshot<GRNode>(cluster->pOutNodeDList());
+    if (!out.empty()) {
+        const std::size_t middle = out.size() / 2;
+        std::vector<GRNode*> before(out.begin(), out.begin() + static_cast<long>(middle) + 1);
+        std::vector<GRNode*> after(out.begin() + static_cast<long>(middle), out.end());
+        std::vector<GRNode*> front = cluster->isMainSite() ? before : after;
+        std::vector<GRNode*> back = cluster->isMainSite() ? after : before;
+        places.insert(places.begin(), front.begin(), front.end());
+        places.insert(places.end(), back.begin(), back.end());
+    }
+    std::unordered_map<GRNode*, long> at;
+    at.reserve(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i)
+        at.try_emplace(places[i], static_cast<long>(i) + 1);
+    return at;
+}
+
+// The stand-in edge to a sub site leaves its parent at the average place of
+// the parent's nodes the sub site's out nodes are joined to.
+void assignPortNumber(GREdge* edge, const std::unordered_map<GRNode*, long>& places)
+{
+    auto* child = static_cast<GRCluster*>(edge->pToNode()->pUserField());
+    if (!child)
+        return;
+    long sum = 0;
+    long count = 0;
+    for (GRNode* member : GRDListObjects<GRNode>(*child->pOutNodeDList())) {
+        GRCNode* view = pICNode(member);
+        for (GREdge* outEdge : GRDListObjects<GREdge>(*view->pOutCEdgeDList())) {
+            const auto at = places.find(view->pOther(outEdge));
+            if (at == places.end())
+                continue;
+            sum += at->second;
+            ++count;
+        }
+    }
+    if (count > 0)
+        if (GRHEdge* view = pIHEdge(edge))
+            view->fromPortNumber(static_cast<int>(sum / count));
 }
 
 void moveCentre(GRCluster* cluster, long dx, long dy)
@@ -441,14 +494,17 @@ void GRCluster::buildSubSiteTreeDraft(GRDigraph* tree, GRNode* node, double a)
     // Depth first on an explicit stack: each child is placed and joined to
     // its parent's stand-in before its own children, and a stand-in's ports
     // are numbered once all its children hang from it.
+    // A cluster's lists stay as they are while its children are placed, so
+    // the places its stand-in edges leave from are read once.
     struct Frame {
         GRCluster* cluster;
         GRNode* standIn;
         std::vector<GRCluster*> children;
         std::size_t next;
+        std::optional<std::unordered_map<GRNode*, long>> places;
     };
     std::vector<Frame> stack;
-    stack.push_back({this, node, GRDListSnapshot<GRCluster>(&children_), 0});
+    stack.push_back({this, node, GRDListSnapshot<GRCluster>(&children_), 0, {}});
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next == top.children.size()) {
@@ -469,47 +525,17 @@ void GRCluster::buildSubSiteTreeDraft(GRDigraph* tree, GRNode* node, double a)
         graph->swapCNodePositions(child->pInNodeDList(), 1);
         GRNode* standIn = child->subsiteRepresentative(tree);
         GREdge* edge = tree->addEdge(top.standIn, standIn);
-        parent->assignPortNumbers(edge);
-        stack.push_back({child, standIn, GRDListSnapshot<GRCluster>(&child->children_), 0});
+        if (!top.places)
+            top.places = portPlaces(parent);
+        assignPortNumber(edge, *top.places);
+        stack.push_back({child, standIn, GRDListSnapshot<GRCluster>(&child->children_), 0, {}});
     }
 }
 
 void GRCluster::assignPortNumbers(GREdge* edge)
 {
-    auto* child = static_cast<GRCluster*>(edge->pToNode()->pUserField());
-    if (!child)
-        return;
-    GRCGraph* graph = parentCGraph_;
-    const bool single = graph && isMainSite_ && graph->pMainSiteDList()->itemsInDList() == 1;
-    std::vector<GRNode*> places = GRDListSnapshot<GRNode>(single ? &subSiteOutNodes_ : &inNodes_);
-    // The out nodes go around the places from their middle one: the first
-    // half on one side, the rest on the other.
-    const std::vector<GRNode*> out = GRDListSnapshot<GRNode>(&outNodes_);
-    if (!out.empty()) {
-        const std::size_t middle = out.size() / 2;
-        std::vector<GRNode*> before(out.begin(), out.begin() + static_cast<long>(middle) + 1);
-        std::vector<GRNode*> after(out.begin() + static_cast<long>(middle), out.end());
-        std::vector<GRNode*> front = isMainSite_ ? before : after;
-        std::vector<GRNode*> back = isMainSite_ ? after : before;
-        places.insert(places.begin(), front.begin(), front.end());
-        places.insert(places.end(), back.begin(), back.end());
-    }
-    long sum = 0;
-    long count = 0;
-    for (GRNode* member : GRDListSnapshot<GRNode>(child->pOutNodeDList())) {
-        GRCNode* view = pICNode(member);
-        for (GREdge* outEdge : GRDListObjects<GREdge>(*view->pOutCEdgeDList())) {
-            GRNode* other = view->pOther(outEdge);
-            const auto at = std::find(places.begin(), places.end(), other);
-            if (at == places.end())
-                continue;
-            sum += static_cast<long>(at - places.begin()) + 1;
-            ++count;
-        }
-    }
-    if (count > 0)
-        if (GRHEdge* view = pIHEdge(edge))
-            view->fromPortNumber(static_cast<int>(sum / count));
+    if (edge->pToNode()->pUserField())
+        assignPortNumber(edge, portPlaces(this));
 }
 
 void GRCluster::adjustPortNumbers(GRNode* node)

@@ -1,5 +1,6 @@
 #include "gr/circular/GRCluster.h"
 
+#include "GRCListRanks.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCNode.h"
@@ -7,6 +8,8 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <unordered_set>
+
+GRCluster::GRCluster() = default;
 
 GRCluster::~GRCluster() = default;
 

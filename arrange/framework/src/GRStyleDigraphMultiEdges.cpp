@@ -61,7 +61,10 @@ void GRStyleDigraph::preprocessMultiEdges()
             GRDList* members = edge->pMultiEdgeDList();
             const long limit = slotsAvailable(edge) - 1;
             waiting.clear();
-            counted.clear();
+            if (counted.bucket_count() > 64)
+                counted = decltype(counted)();
+            else
+                counted.clear();
             for (GRDListOb* cell = members->pFirstDListOb(); cell; cell = cell->pNextDListOb())
                 counted.insert(static_cast<GREdge*>(cell->pObject()));
             for (GREdge* candidate : candidates) {
@@ -92,7 +95,12 @@ void GRStyleDigraph::preprocessMultiEdges()
         std::unordered_map<GRNode*, std::size_t> groupOf;
         const auto groupByEnd = [&](GRDList* edges, bool byHead) {
             groups.clear();
-            groupOf.clear();
+            // Clearing a table costs its buckets: after a star's centre the
+            // table starts afresh, or every later node would pay for it.
+            if (groupOf.bucket_count() > 64)
+                groupOf = decltype(groupOf)();
+            else
+                groupOf.clear();
             for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
                 const auto [at, made]
                     = groupOf.try_emplace(byHead ? edge->pToNode() : edge->pFromNode(), groups.size());

@@ -33,6 +33,9 @@ constexpr long maximumRounds = 160;
 // A run of median rounds ends after this many without a clear gain.
 constexpr int idleRounds = 16;
 constexpr long maximumRestarts = 64;
+// Restarts pay on small digraphs only; on larger ones they seldom find
+// better orders and would take most of the phase's time.
+constexpr std::size_t largestRestarted = 1000;
 // Sifting costs the squares of the level widths. Past this much work a round
 // a node looks only at the places within a reach that keeps a round within
 // it, but never fewer than the smallest reach on each side.
@@ -167,8 +170,11 @@ public:
     // and the passes end when one gains nothing.
     void swapPasses(bool evenSwaps)
     {
-        for (std::size_t level = 0; level < orders_.size(); ++level)
+        dirty_.resize(orders_.size());
+        for (std::size_t level = 0; level < orders_.size(); ++level) {
             sortNeighbourPositions(level);
+            dirty_[level].assign(orders_[level].size(), 1);
+        }
         std::vector<char> candidate(orders_.size(), 1);
         for (int pass = 0; pass < maximumSwapPasses; ++pass) {
             long gain = 0;
@@ -255,6 +261,10 @@ private:
         if (order.size() < 2)
             return;
         sortNeighbourPositions(level);
+        const std::size_t widthAbove = level > 0 ? orders_[level - 1].size() : 0;
+        const std::size_t widthBelow = level + 1 < orders_.size() ? orders_[level + 1].size() : 0;
+        above_.fill(order, up_);
+        below_.fill(order, down_);
         const std::vector<int> visit = order;
         for (int u : visit) {
             if (fixed_[std::size_t(u)])
@@ -268,12 +278,17 @@ private:
             std::size_t hi = at + 1;
             while (hi < highest && !fixed_[std::size_t(order[hi])])
                 ++hi;
+            // What passing the node at k gains: the crossings of u left of
+            // it less those of u right of it, from the prefix sums over the
+            // neighbour places of the run.
+            const bool tabulate = 8 * (hi - lo) >= widthAbove + widthBelow;
+            above_.gains(up_.sortedOf(u), lo, hi, widthAbove, tabulate);
+            below_.gains(down_.sortedOf(u), lo, hi, widthBelow, tabulate);
+            const auto passing = [&](std::size_t k) { return above_.passing(k) + below_.passing(k); };
             // Change against the present order with u just before order[k].
             long delta = 0;
-            for (std::size_t k = at; k > lo; --k) {
-                const auto [uw, wu] = pairCost(u, order[k - 1]);
-                delta += uw - wu;
-            }
+            for (std::size_t k = at; k > lo; --k)
+                delta -= passing(k - 1);
             long bestDelta = 0;
             std::size_t bestSlot = at;
             // Slots count the places among the others: slot k puts u before
@@ -286,8 +301,7 @@ private:
             for (std::size_t k = lo; k < hi; ++k) {
                 if (k == at)
                     continue;
-                const auto [wu, uw] = pairCost(order[k], u);
-                delta += wu - uw;
+                delta += passing(k);
                 ++slot;
                 if (delta < bestDelta) {
                     bestDelta = delta;
@@ -296,15 +310,123 @@ private:
             }
             if (bestSlot == at)
                 continue;
-            order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
-            order.insert(order.begin() + static_cast<std::ptrdiff_t>(bestSlot), u);
             const std::size_t first = std::min(at, bestSlot);
             const std::size_t last = std::max(at, bestSlot);
+            if (bestSlot < at)
+                std::rotate(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(last),
+                    order.begin() + std::ptrdiff_t(last) + 1);
+            else
+                std::rotate(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(first) + 1,
+                    order.begin() + std::ptrdiff_t(last) + 1);
+            above_.move(at, bestSlot);
+            below_.move(at, bestSlot);
             for (std::size_t i = first; i <= last; ++i)
                 position_[std::size_t(order[i])] = static_cast<int>(i);
             changed(level);
         }
     }
+
+    // The sorted neighbour places on one side of a level being sifted, in
+    // the order of the level, in one array: a scan reads them in a row.
+    class Places {
+    public:
+        void fill(const std::vector<int>& order, const Side& side)
+        {
+            start_.assign(1, 0);
+            places_.clear();
+            for (const int id : order) {
+                const std::span<const int> p = side.sortedOf(id);
+                places_.insert(places_.end(), p.begin(), p.end());
+                start_.push_back(static_cast<int>(places_.size()));
+            }
+        }
+
+        // For the nodes from `lo` up to `hi`, what a node with the sorted
+        // places `own` gains in passing each: over their places q, the
+        // places of its own below q less those above q. A node with several
+        // places that scans far reads them from a table of every place.
+        void gains(std::span<const int> own, std::size_t lo, std::size_t hi, std::size_t width, bool tabulate)
+        {
+            const std::size_t first = std::size_t(start_[lo]);
+            const std::size_t end = std::size_t(start_[hi]);
+            base_ = first;
+            sums_.resize(end - first + 1);
+            sums_[0] = 0;
+            empty_ = own.empty();
+            if (empty_)
+                return;
+            long sum = 0;
+            if (own.size() == 1) {
+                const int p = own[0];
+                for (std::size_t j = first; j < end; ++j) {
+                    sum += (p < places_[j]) - (p > places_[j]);
+                    sums_[j - first + 1] = sum;
+                }
+                return;
+            }
+            if (tabulate) {
+                table_.resize(width);
+                std::size_t less = 0;
+                std::size_t notMore = 0;
+                for (std::size_t q = 0; q < width; ++q) {
+                    while (less < own.size() && own[less] < int(q))
+                        ++less;
+                    while (notMore < own.size() && own[notMore] <= int(q))
+                        ++notMore;
+                    table_[q] = static_cast<int>(less) - static_cast<int>(own.size() - notMore);
+                }
+                for (std::size_t j = first; j < end; ++j) {
+                    sum += table_[std::size_t(places_[j])];
+                    sums_[j - first + 1] = sum;
+                }
+                return;
+            }
+            for (std::size_t j = first; j < end; ++j) {
+                const auto less = std::lower_bound(own.begin(), own.end(), places_[j]);
+                const auto notMore = std::upper_bound(less, own.end(), places_[j]);
+                sum += (less - own.begin()) - (own.end() - notMore);
+                sums_[j - first + 1] = sum;
+            }
+        }
+
+        long passing(std::size_t k) const
+        {
+            if (empty_)
+                return 0;
+            return sums_[std::size_t(start_[k + 1]) - base_] - sums_[std::size_t(start_[k]) - base_];
+        }
+
+        // The node at `from` moves to `to`; those between shift by one,
+        // each keeping its places.
+        void move(std::size_t from, std::size_t to)
+        {
+            const std::size_t first = std::min(from, to);
+            const std::size_t last = std::max(from, to);
+            counts_.clear();
+            for (std::size_t k = first; k <= last; ++k)
+                counts_.push_back(start_[k + 1] - start_[k]);
+            const auto begin = places_.begin() + start_[first];
+            const auto end = places_.begin() + start_[last + 1];
+            if (to < from) {
+                std::rotate(begin, places_.begin() + start_[from], end);
+                std::rotate(counts_.begin(), counts_.end() - 1, counts_.end());
+            } else {
+                std::rotate(begin, places_.begin() + start_[from + 1], end);
+                std::rotate(counts_.begin(), counts_.begin() + 1, counts_.end());
+            }
+            for (std::size_t k = first; k < last; ++k)
+                start_[k + 1] = start_[k] + counts_[k - first];
+        }
+
+    private:
+        std::vector<int> start_;
+        std::vector<int> places_;
+        std::vector<long> sums_;
+        std::vector<int> table_;
+        std::vector<int> counts_;
+        std::size_t base_ = 0;
+        bool empty_ = true;
+    };
 
     // Crossings among the edges of two nodes on one side, from their sorted
     // neighbour positions: with the first left of the second, and the other
@@ -426,10 +548,8 @@ private:
     // the first left of the second and the other way round.
     std::pair<long, long> pairCost(int a, int b) const
     {
-        const auto [upAsIs, upSwapped]
-            = pairCrossingsSorted(up_.sortedOf(a), up_.sortedOf(b));
-        const auto [downAsIs, downSwapped]
-            = pairCrossingsSorted(down_.sortedOf(a), down_.sortedOf(b));
+        const auto [upAsIs, upSwapped] = pairCrossingsSorted(up_.sortedOf(a), up_.sortedOf(b));
+        const auto [downAsIs, downSwapped] = pairCrossingsSorted(down_.sortedOf(a), down_.sortedOf(b));
         return {upAsIs + downAsIs, upSwapped + downSwapped};
     }
 
@@ -437,8 +557,11 @@ private:
     {
         std::vector<int>& order = orders_[level];
         sortNeighbourPositions(level);
+        std::vector<char>& dirty = dirty_[level];
         long gain = 0;
         for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+            if (!dirty[i])
+                continue;
             const int a = order[i];
             const int b = order[i + 1];
             if (fixed_[std::size_t(a)] || fixed_[std::size_t(b)])
@@ -448,6 +571,8 @@ private:
                 swap(level, i);
                 gain += asIs - other;
                 swapped = true;
+            } else {
+                dirty[i] = 0;
             }
         }
         return gain;
@@ -466,30 +591,51 @@ private:
         position_[std::size_t(a)] = static_cast<int>(i + 1);
         position_[std::size_t(b)] = static_cast<int>(i);
         const bool aboveSorted = level > 0 && sortedAt_[level - 1].second == version_[level];
-        const bool belowSorted
-            = level + 1 < orders_.size() && sortedAt_[level + 1].first == version_[level];
+        const bool belowSorted = level + 1 < orders_.size() && sortedAt_[level + 1].first == version_[level];
         changed(level);
         ++swapStamp_;
-        if (aboveSorted) {
-            swapInSorted(a, b, up_, down_, static_cast<int>(i));
-            sortedAt_[level - 1].second = version_[level];
+        // The pairs whose crossings the swap may change: those holding
+        // either node, and those holding a neighbour of either.
+        std::vector<char>& dirty = dirty_[level];
+        dirty[i] = 1;
+        dirty[i + 1] = 1;
+        if (i > 0)
+            dirty[i - 1] = 1;
+        if (level > 0) {
+            neighboursAfterSwap(a, b, up_, down_, aboveSorted, dirty_[level - 1], static_cast<int>(i));
+            if (aboveSorted)
+                sortedAt_[level - 1].second = version_[level];
         }
-        if (belowSorted) {
-            swapInSorted(a, b, down_, up_, static_cast<int>(i));
-            sortedAt_[level + 1].first = version_[level];
+        if (level + 1 < orders_.size()) {
+            neighboursAfterSwap(a, b, down_, up_, belowSorted, dirty_[level + 1], static_cast<int>(i));
+            if (belowSorted)
+                sortedAt_[level + 1].first = version_[level];
         }
     }
 
     // `side` holds the neighbours of `a` and `b`; `back` the neighbours'
-    // own lists towards them, whose entries `at` and `at` + 1 change places.
-    void swapInSorted(int a, int b, const Side& side, Side& back, int at)
+    // own lists towards them, whose entries `at` and `at` + 1 change places
+    // when `sorted`. The pairs beside each neighbour are to be looked at.
+    void neighboursAfterSwap(
+        int a, int b, const Side& side, Side& back, bool sorted, std::vector<char>& dirty, int at)
     {
         for (const int end : {a, b}) {
             for (const int n : side.of(end)) {
+                const std::size_t place = std::size_t(position_[std::size_t(n)]);
+                dirty[place] = 1;
+                if (place > 0)
+                    dirty[place - 1] = 1;
+                if (!sorted)
+                    continue;
+                const std::span<int> p = back.sortedOf(n);
+                // One neighbour there: a bend, most often.
+                if (p.size() == 1) {
+                    p[0] = p[0] == at ? at + 1 : at;
+                    continue;
+                }
                 if (touched_[std::size_t(n)] == swapStamp_)
                     continue;
                 touched_[std::size_t(n)] = swapStamp_;
-                const std::span<int> p = back.sortedOf(n);
                 const auto first = std::lower_bound(p.begin(), p.end(), at);
                 auto last = first;
                 std::ptrdiff_t lower = 0;
@@ -517,6 +663,12 @@ private:
     std::uint64_t clock_ = 0;
     std::vector<long long> tree_;
     std::vector<int> scratch_;
+    // Within the swap passes, by level, the neighbour pairs that may swap:
+    // a pair found to stay is looked at again only after a swap nearby.
+    std::vector<std::vector<char>> dirty_;
+    // The neighbour places of the level being sifted.
+    Places above_;
+    Places below_;
     // Marks the neighbours a swap has seen to.
     std::vector<std::uint64_t> touched_;
     std::uint64_t swapStamp_ = 0;
@@ -557,7 +709,8 @@ public:
         // few windows of levels are reversed at random (a fixed seed, so
         // every run finds the same) and the medians and sifting start over.
         std::mt19937 random(1);
-        for (long restart = 0; restart < maximumRestarts && more(); ++restart) {
+        for (long restart = 0; restart < maximumRestarts && more() && model_.size() <= largestRestarted;
+             ++restart) {
             model_.orders(best_.orders);
             model_.shake(random);
             medianRounds();

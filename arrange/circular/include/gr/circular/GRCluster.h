@@ -8,6 +8,7 @@
 #include <vector>
 
 class GRCGraph;
+class GRCListRanks;
 class GRDigraph;
 class GREdge;
 class GRIPAddress;
@@ -17,7 +18,7 @@ class GRNode;
 // them; a cluster made from a network owns its network address.
 class GRCluster : public GRObject {
 public:
-    GRCluster() = default;
+    GRCluster();
     GRCluster(const GRCluster&) = delete;
     GRCluster& operator=(const GRCluster&) = delete;
     ~GRCluster() override;
@@ -180,6 +181,8 @@ private:
     GRDListIndex inCells_;
     GRDListIndex outCells_;
     GRDListIndex subSiteCells_;
+    // The in nodes' positions, for the side a tree's children take.
+    std::unique_ptr<GRCListRanks> inRanks_;
     GRCGraph* parentCGraph_ = nullptr;
     GRCluster* parentCluster_ = nullptr;
     GRDList children_;
