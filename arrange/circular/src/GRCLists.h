@@ -53,4 +53,23 @@ template <class Visit> void forEachBelow(GRCluster* root, Visit visit)
     }
 }
 
+// Visits the places of a row of `count` by taking its middle one out again
+// and again (the left one of the two middles of an even row) until two are
+// left. What is taken out is always a run in the middle, so the next middle
+// is the place just before the run or just after it.
+template <class Visit> void fromTheMiddle(std::size_t count, Visit visit)
+{
+    if (count <= 2)
+        return;
+    std::size_t before = (count + 1) / 2 - 1;
+    std::size_t after = before + 1;
+    visit(before);
+    for (std::size_t left = count - 1; left > 2; --left) {
+        if ((left + 1) / 2 - 1 < before)
+            visit(--before);
+        else
+            visit(after++);
+    }
+}
+
 } // namespace grc

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -237,6 +238,115 @@ private:
     std::vector<Segment> first_;
     std::vector<Segment> second_;
 };
+
+// What numberOfCrossings(edges, edges) counts among the pairs of which at
+// least one edge meets a or b: all that exchanging a and b can change, as
+// the other edges keep their ends.
+long crossingsMeeting(GRDList* edges, GRNode* a, GRNode* b)
+{
+    thread_local std::vector<Segment> meeting;
+    thread_local std::vector<Segment> rest;
+    meeting.clear();
+    rest.clear();
+    for (GREdge* edge : GRDListObjects<GREdge>(*edges)) {
+        GRNode* from = edge->pFromNode();
+        GRNode* to = edge->pToNode();
+        const bool meets = from == a || from == b || to == a || to == b;
+        (meets ? meeting : rest).push_back(segment(from->x(), from->y(), to->x(), to->y()));
+    }
+    // Both ways round, as the full count takes every pair.
+    return countCrossings(meeting, meeting) + countCrossings(meeting, rest) + countCrossings(rest, meeting);
+}
+
+// A cluster's in nodes without its star's hub, numbered from 1, for the
+// sub-site out nodes looking for places: read once for a whole pass and kept
+// as the nodes trade cells.
+class InRing {
+public:
+    explicit InRing(GRDList& inNodes)
+    {
+        for (GRDListOb* cell : GRDListCells(inNodes)) {
+            cells_.push_back(cell);
+            unique_ = at_.try_emplace(static_cast<GRNode*>(cell->pObject()), static_cast<long>(cells_.size()))
+                          .second
+                && unique_;
+        }
+    }
+    long count() const { return static_cast<long>(cells_.size()); }
+    GRDListOb* cell(long position) const { return cells_[static_cast<std::size_t>(position - 1)]; }
+    // The first place of the node, 0 when it is not there.
+    long positionOf(GRNode* node) const
+    {
+        if (unique_) {
+            const auto found = at_.find(node);
+            return found == at_.end() ? 0 : found->second;
+        }
+        for (std::size_t i = 0; i < cells_.size(); ++i)
+            if (cells_[i]->pObject() == node)
+                return static_cast<long>(i) + 1;
+        return 0;
+    }
+    // The objects of the cells at the two places trade cells.
+    void trade(long first, long second)
+    {
+        GRCGraph::swapObjectPointers(cell(first), cell(second));
+        if (unique_) {
+            at_[static_cast<GRNode*>(cell(first)->pObject())] = first;
+            at_[static_cast<GRNode*>(cell(second)->pObject())] = second;
+        }
+    }
+
+private:
+    std::vector<GRDListOb*> cells_;
+    std::unordered_map<GRNode*, long> at_;
+    bool unique_ = true;
+};
+
+// Tries the sub-site out node at the places from the middle of the ring out
+// toward its own, taking the first that adds no crossings among the edges.
+int betterPlaceFor(InRing& ring, GRNode* node, GRDList* edges)
+{
+    const long count = ring.count();
+    const long mid = count / 2 + 1;
+    const long f = ring.positionOf(node);
+    const long limit = f ? std::labs(f - mid) : 0;
+    // Positions mid, mid + 1, mid - 1, mid + 2, ...; once a sub-site out node
+    // is met, only its direction is followed.
+    int onlyDirection = 0;
+    long forward = 0;
+    long backward = 0;
+    for (long tried = 0; tried < limit; ++tried) {
+        long position = 0;
+        int direction = 0;
+        if (tried == 0) {
+            position = mid;
+            direction = 1;
+        } else if (onlyDirection >= 0 && (onlyDirection > 0 || tried % 2 == 1)) {
+            position = mid + ++forward;
+            direction = 1;
+        } else {
+            position = mid - ++backward;
+            direction = -1;
+        }
+        if (position < 1 || position > count)
+            break;
+        auto* candidate = static_cast<GRNode*>(ring.cell(position)->pObject());
+        if (candidate == node)
+            break;
+        if (pICNode(candidate)->subSiteOutNode()) {
+            onlyDirection = direction;
+            continue;
+        }
+        const long before = crossingsMeeting(edges, node, candidate);
+        GRCGraph::swapNodeCenters(node, candidate);
+        if (crossingsMeeting(edges, node, candidate) <= before) {
+            ring.trade(f, position);
+            return 1;
+        }
+        GRCGraph::swapNodeCenters(node, candidate);
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -547,19 +657,26 @@ int GRCluster::positionSubSiteOutNodes()
     for (std::size_t i = middle; i-- > 0;)
         visits.push_back(order[i]);
     GRDList inner;
-    bool built = false;
+    std::optional<InRing> ring;
+    GRNode* hub = isStar_ ? hub_ : nullptr;
     int moved = 0;
     for (GRNode* node : visits) {
         if (!pICNode(node)->subSiteOutNode())
             continue;
-        if (!built) {
+        if (!ring) {
             createEdgeDList();
             if (parentCluster_)
                 buildAllInCEdgesDList(&inner);
-            built = true;
+            // The hub stays out of the ring for the whole pass and closes it
+            // afterwards, as it would after each node's turn.
+            if (hub)
+                delete inNodes_.searchAndRemoveFromDList(hub);
+            ring.emplace(inNodes_);
         }
-        moved |= findBetterPositionForSubSiteNode(node, &inner);
+        moved |= betterPlaceFor(*ring, node, &inner);
     }
+    if (ring && hub)
+        inNodes_.addIntoDList(inNodes_.pLastDListOb(), hub);
     inner.deleteAllFromDList();
     return moved;
 }
@@ -569,51 +686,8 @@ int GRCluster::findBetterPositionForSubSiteNode(GRNode* node, GRDList* edges)
     GRNode* hub = isStar_ ? hub_ : nullptr;
     if (hub)
         delete inNodes_.searchAndRemoveFromDList(hub);
-    std::vector<GRDListOb*> cells;
-    for (GRDListOb* cell : GRDListCells(inNodes_))
-        cells.push_back(cell);
-    const long count = static_cast<long>(cells.size());
-    const long mid = count / 2 + 1;
-    const long f = positionOf(&inNodes_, node);
-    const long limit = f ? std::labs(f - mid) : 0;
-    // Positions mid, mid + 1, mid - 1, mid + 2, ...; once a sub-site out node
-    // is met, only its direction is followed.
-    int onlyDirection = 0;
-    int moved = 0;
-    long forward = 0;
-    long backward = 0;
-    for (long tried = 0; tried < limit; ++tried) {
-        long position = 0;
-        int direction = 0;
-        if (tried == 0) {
-            position = mid;
-            direction = 1;
-        } else if (onlyDirection >= 0 && (onlyDirection > 0 || tried % 2 == 1)) {
-            position = mid + ++forward;
-            direction = 1;
-        } else {
-            position = mid - ++backward;
-            direction = -1;
-        }
-        if (position < 1 || position > count)
-            break;
-        GRDListOb* cell = cells[static_cast<std::size_t>(position - 1)];
-        auto* candidate = static_cast<GRNode*>(cell->pObject());
-        if (candidate == node)
-            break;
-        if (pICNode(candidate)->subSiteOutNode()) {
-            onlyDirection = direction;
-            continue;
-        }
-        const long before = GRCGraph::numberOfCrossings(edges, edges);
-        GRCGraph::swapNodeCenters(node, candidate);
-        if (GRCGraph::numberOfCrossings(edges, edges) <= before) {
-            GRCGraph::swapObjectPointers(inNodes_.searchDList(node), cell);
-            moved = 1;
-            break;
-        }
-        GRCGraph::swapNodeCenters(node, candidate);
-    }
+    InRing ring(inNodes_);
+    const int moved = betterPlaceFor(ring, node, edges);
     if (hub)
         inNodes_.addIntoDList(inNodes_.pLastDListOb(), hub);
     return moved;

@@ -2,6 +2,7 @@
 // framework's pieces, loose nodes and trees.
 #include "GRCLists.h"
 #include "gr/GRDList.h"
+#include "gr/GRDListIndex.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -183,19 +184,17 @@ void GRCGraph::sortGatewayNodeDList()
         return;
     const bool single = mainSiteDList_.itemsInDList() == 1 && subSiteDList_.pFirstDListOb();
     GRDList moved;
+    GRDListIndex cells;
     for (GRCluster* cluster : GRDListSnapshot<GRCluster>(&clusterDList_)) {
-        std::vector<GRNode*> order = GRDListSnapshot<GRNode>(
+        const std::vector<GRNode*> order = GRDListSnapshot<GRNode>(
             cluster->isMainSite() && single ? cluster->pSubSiteOutNodeDList() : cluster->pOutNodeDList());
         // From the middle of the order outwards.
-        while (order.size() > 2) {
-            const std::size_t at = (order.size() + 1) / 2 - 1;
-            GRNode* node = order[at];
-            order.erase(order.begin() + static_cast<long>(at));
-            if (GRDListOb* cell = gateways->searchAndRemoveFromDList(node)) {
+        grc::fromTheMiddle(order.size(), [&](std::size_t at) {
+            if (GRDListOb* cell = cells.take(*gateways, order[at])) {
                 delete cell;
-                append(&moved, node);
+                append(&moved, order[at]);
             }
-        }
+        });
     }
     moved.moveDList(moved.pLastDListOb(), gateways);
     gateways->moveDList(nullptr, &moved);

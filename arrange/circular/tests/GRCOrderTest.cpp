@@ -1,3 +1,4 @@
+#include "../src/GRCLists.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -203,6 +204,24 @@ TEST_F(OrderTest, SubSiteOutNodesGoToTheMiddle)
     pICNode(n[6])->subSiteOutNode(1);
     c->centreSubSiteOutNodes();
     EXPECT_EQ(order(c->pInNodeDList(), n), "1206345");
+}
+
+TEST(MiddleOutwardsTest, VisitsWhatTakingTheMiddleOutAgainAndAgainTakes)
+{
+    for (std::size_t count = 0; count < 40; ++count) {
+        std::vector<std::size_t> row(count);
+        for (std::size_t i = 0; i < count; ++i)
+            row[i] = i;
+        std::vector<std::size_t> plain;
+        while (row.size() > 2) {
+            const std::size_t at = (row.size() + 1) / 2 - 1;
+            plain.push_back(row[at]);
+            row.erase(row.begin() + static_cast<long>(at));
+        }
+        std::vector<std::size_t> visited;
+        grc::fromTheMiddle(count, [&visited](std::size_t at) { visited.push_back(at); });
+        EXPECT_EQ(visited, plain) << count;
+    }
 }
 
 } // namespace

@@ -892,14 +892,17 @@ double GRSGraph::sampledStrain() const
     return strain;
 }
 
-// Of the drawing as it stands, the same scaled to the springs, and the start
-// by pivots, the one that strains the springs least.
+// A large tree grows from its centre by levels; otherwise, of the drawing as
+// it stands, the same scaled to the springs, and the start by pivots, the one
+// that strains the springs least.
 void GRSGraph::startNearerTheSprings()
 {
     if (tablesSkipped_) {
         placeByPivots();
         return;
     }
+    if (nodes_.size() >= coarseStartNodes && placeTreeByLevels())
+        return;
     std::vector<std::pair<long, long>> kept;
     for (GRNode* node : nodes_)
         kept.emplace_back(node->x(), node->y());

@@ -15,6 +15,7 @@
 #include "GRLayoutFault.h"
 #include <gtest/gtest.h>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -406,6 +407,64 @@ TEST(GRSGraphTest, PivotsPlaceACycleOnACircle)
     other->preprocessGraph();
     EXPECT_FALSE(other->placeByPivots());
     other->emptyTopology();
+}
+
+} // namespace
+
+namespace {
+
+// The start for a tree grows it from its centre by levels: every edge near
+// its rest length (the inner edges of a bushy tree stretched, as at the
+// springs' minimum) and the springs less strained than by pivots. A digraph
+// that is no single tree, or has a fixed node, is left where it is.
+TEST(GRSGraphTest, LevelsPlaceATreeNearItsSprings)
+{
+    std::vector<std::pair<int, int>> binary;
+    for (int i = 1; i < 127; ++i)
+        binary.emplace_back((i - 1) / 2, i);
+    std::vector<std::pair<int, int>> spider;
+    for (int arm = 0; arm < 5; ++arm)
+        for (int i = 0; i < 12; ++i)
+            spider.emplace_back(i == 0 ? 0 : arm * 12 + i, arm * 12 + i + 1);
+    std::vector<std::pair<int, int>> path;
+    for (int i = 1; i < 40; ++i)
+        path.emplace_back(i, i - 1);
+    // The last binary tree has nodes of two sizes, so springs of several
+    // rest lengths.
+    for (const auto& [nodes, arcs, mixed] : {std::tuple{127, binary, false}, std::tuple{61, spider, false},
+             std::tuple{40, path, false}, std::tuple{127, binary, true}}) {
+        Built b(nodes, arcs);
+        for (std::size_t i = 0; mixed && i < b.nodes.size(); i += 3)
+            b.nodes[i]->resize(120, 90);
+        GRSGraph* view = pISGraph(&b.digraph);
+        view->preprocessGraph();
+        ASSERT_TRUE(view->placeTreeByLevels()) << nodes;
+        for (auto [from, to] : arcs) {
+            const double rest = view->restLength(from, to);
+            const double drawn = distance(b.nodes[std::size_t(from)], b.nodes[std::size_t(to)]);
+            EXPECT_GT(drawn, 0.6 * rest) << nodes;
+            EXPECT_LT(drawn, 1.7 * rest) << nodes;
+        }
+        const double strain = view->sampledStrain();
+        ASSERT_TRUE(view->placeByPivots());
+        EXPECT_LT(strain, view->sampledStrain()) << nodes;
+        view->emptyTopology();
+    }
+
+    std::vector<std::pair<int, int>> forest = binary;
+    forest.erase(forest.begin() + 3);
+    for (const auto& [nodes, arcs, fixed] :
+        {std::tuple{12, cycle(12), false}, std::tuple{127, forest, false}, std::tuple{127, binary, true}}) {
+        Built b(nodes, arcs);
+        if (fixed)
+            pISNode(b.nodes[5])->pConstraint()->setConstrained(1);
+        GRSGraph* view = pISGraph(&b.digraph);
+        view->preprocessGraph();
+        const auto before = b.centres();
+        EXPECT_FALSE(view->placeTreeByLevels()) << nodes;
+        EXPECT_EQ(b.centres(), before);
+        view->emptyTopology();
+    }
 }
 
 } // namespace

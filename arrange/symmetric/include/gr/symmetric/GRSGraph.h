@@ -41,6 +41,10 @@ public:
     // (nothing moved) with a fixed node or nothing to scale.
     bool fitToSprings();
     double sampledStrain() const;
+    // A start for a digraph that is one tree, grown from its centre by
+    // levels; false (nothing moved) for any other digraph, one with a fixed
+    // node or one without tables.
+    bool placeTreeByLevels();
     void startNearerTheSprings();
     void positionDraft() override;
     void positionFinal() override;
