@@ -441,7 +441,8 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
     return swapped;
 }
 
-long GRCluster::positionIn(GRDList& list, GRDListIndex& cells, std::unique_ptr<GRCListRanks>& ranks, GRNode* n)
+long GRCluster::positionIn(
+    GRDList& list, GRDListIndex& cells, std::unique_ptr<GRCListRanks>& ranks, GRNode* n)
 {
     if (list.itemsInDList() < 32)
         return positionOf(&list, n);
