@@ -27,11 +27,14 @@ bool GRDList::linksCell(const GRDListOb* cell) const
 
 void GRDList::restamp()
 {
-    // Each thread counts in its own range, so stamping takes no lock.
+    // Each thread counts in its own range, so stamping takes no lock. The
+    // counter starts at 0 without a dynamic initialiser, so that reaching it
+    // on every link and unlink is a plain thread-local access.
     static std::atomic<std::uint64_t> threads{0};
-    thread_local const std::uint64_t range = (threads.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
-    thread_local std::uint64_t count = 0;
-    stamp_ = range | ++count;
+    thread_local std::uint64_t last = 0;
+    if (last == 0)
+        last = (threads.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+    stamp_ = ++last;
 }
 
 GRDListOb* GRDList::insertIntoDList(GRDListOb* after, GRDListOb* cell)
@@ -105,10 +108,22 @@ GRDListOb* GRDList::searchAndRemoveFromDList(GRObject* object)
     return removeFromDList(searchDList(object));
 }
 
+// The list is emptied first and its cells deleted afterwards, unlinked: no
+// cell's destructor looks at the list it was in.
 void GRDList::deleteAllFromDList()
 {
-    while (first_)
-        delete removeFromDList(first_);
+    GRDListOb* cell = first_;
+    if (!cell)
+        return;
+    restamp();
+    first_ = last_ = nullptr;
+    count_ = 0;
+    while (cell) {
+        GRDListOb* next = cell->next_;
+        cell->previous_ = cell->next_ = nullptr;
+        delete cell;
+        cell = next;
+    }
 }
 
 void GRDList::deepDeleteAllFromDList()

@@ -5,6 +5,7 @@
 
 GRStyleView::GRStyleView(GRSharedView* sharedView)
     : sharedView_(sharedView)
+    , subject_(sharedView ? sharedView->pSubject() : nullptr)
 {
 }
 

@@ -9,6 +9,7 @@
 #include "gr/framework/plain/GRFrameworkSupport.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,15 @@ GRBinPackMgr* outManagerOf(GRNode* node)
 {
     GRStyleNode* view = node ? node->pStyleNode() : nullptr;
     return view ? view->pOEBinPackMgr() : nullptr;
+}
+
+long long edgeMidpointY(GREdge* edge)
+{
+    GRNode* from = edge->pFromNode();
+    GRNode* to = edge->pToNode();
+    const long long fromY = from ? from->pRect()->y() : 0;
+    const long long toY = to ? to->pRect()->y() : fromY;
+    return fromY + (toY - fromY) / 2;
 }
 
 // A stable sort with the qsort-style comparison: equal records keep their
@@ -66,15 +76,8 @@ int NodeDrawCompare(const void* a, const void* b)
 
 int EdgeDrawCompare(const void* a, const void* b)
 {
-    auto midpoint = [](GREdge* edge) {
-        GRNode* from = edge->pFromNode();
-        GRNode* to = edge->pToNode();
-        const long long fromY = from ? from->pRect()->y() : 0;
-        const long long toY = to ? to->pRect()->y() : fromY;
-        return fromY + (toY - fromY) / 2;
-    };
-    const long long y1 = midpoint(objectOf<GREdge>(a));
-    const long long y2 = midpoint(objectOf<GREdge>(b));
+    const long long y1 = edgeMidpointY(objectOf<GREdge>(a));
+    const long long y2 = edgeMidpointY(objectOf<GREdge>(b));
     if (y1 == y2)
         return 0;
     return y1 > y2 ? -1 : 1;
@@ -101,14 +104,44 @@ GR_COPY_DEFINE_DEFAULT(GRIEWQSDList);
 
 GR_COPY_DEFINE_DEFAULT(GROEWQSDList);
 
+// The drawing sorts run over every node and edge of large drawings: each
+// record's key is read once, not at every comparison, in the order of the
+// comparisons above.
 void GRNDrawQSDList::vqsort(void* array, long count, unsigned long)
 {
-    sortRecords(array, count, NodeDrawCompare);
+    struct Keyed {
+        long y;
+        long x;
+        GRQSDListRecord record;
+    };
+    auto* records = static_cast<GRQSDListRecord*>(array);
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        const GRRect* rect = static_cast<GRNode*>(records[i].cell->pObject())->pRect();
+        keyed.push_back({rect->y(), rect->x(), records[i]});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+        [](const Keyed& a, const Keyed& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+    for (long i = 0; i < count; ++i)
+        records[i] = keyed[static_cast<std::size_t>(i)].record;
 }
 
 void GREDrawQSDList::vqsort(void* array, long count, unsigned long)
 {
-    sortRecords(array, count, EdgeDrawCompare);
+    struct Keyed {
+        long long midpoint;
+        GRQSDListRecord record;
+    };
+    auto* records = static_cast<GRQSDListRecord*>(array);
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i)
+        keyed.push_back({edgeMidpointY(static_cast<GREdge*>(records[i].cell->pObject())), records[i]});
+    std::stable_sort(keyed.begin(), keyed.end(),
+        [](const Keyed& a, const Keyed& b) { return a.midpoint > b.midpoint; });
+    for (long i = 0; i < count; ++i)
+        records[i] = keyed[static_cast<std::size_t>(i)].record;
 }
 
 void GRIEWQSDList::vqsort(void* array, long count, unsigned long)

@@ -154,7 +154,7 @@ GRDListOb* GRHLevel::insertNodeByPosition(GRNode* node, GRDListOb* cell)
     GRDListOb* after = nullptr;
     if (viewOf(node)->pHLevel() != this && findInXIndex(x, slot, after)) {
         insertNode(after, cell);
-        xIndex_.insert(xIndex_.begin() + static_cast<std::ptrdiff_t>(slot), XEntry{x, cell});
+        xIndex_.insert(xIndex_.begin() + static_cast<std::ptrdiff_t>(slot), XEntry{x, cell, node});
         xIndexStamp_ = stamp_;
         return cell;
     }
@@ -179,13 +179,14 @@ bool GRHLevel::findInXIndex(long x, std::size_t& slot, GRDListOb*& after)
         if (unsortedStamp_ == stamp_)
             return false;
         for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            const long cellX = nodeOf(cell)->pRect()->x();
+            GRNode* node = nodeOf(cell);
+            const long cellX = node->pRect()->x();
             if (!xIndex_.empty() && cellX < xIndex_.back().x) {
                 xIndex_.clear();
                 unsortedStamp_ = stamp_;
                 return false;
             }
-            xIndex_.push_back({cellX, cell});
+            xIndex_.push_back({cellX, cell, node});
         }
         xIndexStamp_ = stamp_;
     }
@@ -195,8 +196,8 @@ bool GRHLevel::findInXIndex(long x, std::size_t& slot, GRDListOb*& after)
     after = slot ? xIndex_[slot - 1].cell : nullptr;
     // A node moved by hand since the index was made must not mislead it: the
     // neighbours of the place are checked as they are now.
-    if ((after && nodeOf(after)->pRect()->x() > x)
-        || (slot < xIndex_.size() && nodeOf(xIndex_[slot].cell)->pRect()->x() <= x)) {
+    if ((after && xIndex_[slot - 1].node->pRect()->x() > x)
+        || (slot < xIndex_.size() && xIndex_[slot].node->pRect()->x() <= x)) {
         xIndexStamp_ = 0;
         return false;
     }

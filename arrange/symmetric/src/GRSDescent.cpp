@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -171,7 +172,8 @@ struct Sums {
 // does, so every value is the scalar arithmetic's: two-lane doubles carry
 // two different sums (exx with eyy, ex with ey, exy with the strength) and
 // the square roots and divisions of two nodes at once, and a node on the
-// spot adds +0.0, which leaves a sum begun at +0.0 as it is.
+// spot adds a zero, which leaves a sum begun at +0.0 as it is (such a sum is
+// never -0.0).
 template <bool Second, class Row>
 void addTerms(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i,
     std::size_t last, double* rs, Sums& e)
@@ -184,35 +186,66 @@ void addTerms(double mx, double my, const double* xs, const double* ys, const Ro
     __m128d secondXY = _mm_set_pd(e.eyy, e.exx);
     __m128d firstXY = _mm_set_pd(e.ey, e.ex);
     __m128d crossStrength = _mm_set_pd(e.strength, e.exy);
-    for (; i + 2 <= last; i += 2) {
-        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + i));
-        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + i));
+    // The square roots and divisions of a pair go two pairs ahead of its
+    // sums, so that the divider always has work while the sums wait on it.
+    const auto divide = [&](std::size_t at, __m128d& whole, __m128d& cubed) {
+        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + at));
+        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + at));
         const __m128d d2 = _mm_add_pd(_mm_mul_pd(px, px), _mm_mul_pd(py, py));
-        const __m128d k = row.strengths(i);
-        const __m128d ratio = _mm_div_pd(row.lengths(i), _mm_sqrt_pd(d2));
+        whole = _mm_div_pd(row.lengths(at), _mm_sqrt_pd(d2));
+        if constexpr (Second)
+            cubed = _mm_div_pd(whole, d2);
+    };
+    const auto add = [&](std::size_t at, __m128d whole, __m128d wholeCubed) {
+        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + at));
+        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + at));
+        // A node on the spot has its strength and ratios masked to 0, so
+        // each of its terms is a zero.
         const __m128d apart = _mm_or_pd(_mm_cmpneq_pd(px, zero), _mm_cmpneq_pd(py, zero));
+        const __m128d k = _mm_and_pd(apart, row.strengths(at));
+        const __m128d ratio = _mm_and_pd(apart, whole);
         if (rs)
-            _mm_storeu_pd(rs + i, _mm_and_pd(apart, ratio));
-        const __m128d tx = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(px, _mm_mul_pd(ratio, px))));
-        const __m128d ty = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(py, _mm_mul_pd(ratio, py))));
-        const __m128d ks = _mm_and_pd(apart, k);
+            _mm_storeu_pd(rs + at, ratio);
+        const __m128d tx = _mm_mul_pd(k, _mm_sub_pd(px, _mm_mul_pd(ratio, px)));
+        const __m128d ty = _mm_mul_pd(k, _mm_sub_pd(py, _mm_mul_pd(ratio, py)));
         firstXY = _mm_add_pd(firstXY, _mm_unpacklo_pd(tx, ty));
         firstXY = _mm_add_pd(firstXY, _mm_unpackhi_pd(tx, ty));
         if constexpr (Second) {
-            const __m128d cubed = _mm_div_pd(ratio, d2);
-            const __m128d txx
-                = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, py), py))));
-            const __m128d tyy
-                = _mm_and_pd(apart, _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, px), px))));
-            const __m128d txy = _mm_and_pd(apart, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k, cubed), px), py));
+            const __m128d cubed = _mm_and_pd(apart, wholeCubed);
+            const __m128d txx = _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, py), py)));
+            const __m128d tyy = _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, px), px)));
+            const __m128d txy = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k, cubed), px), py);
             secondXY = _mm_add_pd(secondXY, _mm_unpacklo_pd(txx, tyy));
             secondXY = _mm_add_pd(secondXY, _mm_unpackhi_pd(txx, tyy));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(txy, ks));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(txy, ks));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(txy, k));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(txy, k));
         } else {
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(zero, ks));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(zero, ks));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(zero, k));
+            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(zero, k));
         }
+    };
+    if (i + 4 <= last) {
+        __m128d whole0 = zero, cubed0 = zero, whole1 = zero, cubed1 = zero;
+        divide(i, whole0, cubed0);
+        divide(i + 2, whole1, cubed1);
+        for (; i + 6 <= last; i += 2) {
+            __m128d whole2 = zero, cubed2 = zero;
+            divide(i + 4, whole2, cubed2);
+            add(i, whole0, cubed0);
+            whole0 = whole1;
+            cubed0 = cubed1;
+            whole1 = whole2;
+            cubed1 = cubed2;
+        }
+        add(i, whole0, cubed0);
+        add(i + 2, whole1, cubed1);
+        i += 4;
+    }
+    if (i + 2 <= last) {
+        __m128d whole = zero, cubed = zero;
+        divide(i, whole, cubed);
+        add(i, whole, cubed);
+        i += 2;
     }
     alignas(16) double pair[2];
     _mm_store_pd(pair, secondXY);
@@ -262,12 +295,157 @@ Sums sumsAt(std::size_t m, double mx, double my, const double* xs, const double*
     return e;
 }
 
+// The sums of Sums in single precision, four nodes a step where the
+// processor has four-lane floats. A node on the spot, m among them, adds
+// nothing. They serve the search for saddles, which measures each node it
+// finds again in double precision.
+template <class Row>
+Sums floatSums(float mx, float my, const float* xs, const float* ys, const Row& row, std::size_t n)
+{
+    std::size_t i = 0;
+    float sums[6] = {};
+#if defined(__SSE2__)
+    const __m128 cx = _mm_set1_ps(mx);
+    const __m128 cy = _mm_set1_ps(my);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0F);
+    const __m128 half = _mm_set1_ps(0.5F);
+    const __m128 threeHalves = _mm_set1_ps(1.5F);
+    // From a hop row, the tables' entries as arithmetic.
+    __m128 lastHop = zero, spring = zero, unit = zero, farK = zero, farL = zero;
+    if constexpr (std::is_same_v<Row, HopRow>) {
+        lastHop = _mm_set1_ps(float(row.last));
+        spring = _mm_set1_ps(float(row.ks[1]));
+        unit = _mm_set1_ps(float(row.ls[1]));
+        farK = _mm_set1_ps(float(row.ks[row.last]));
+        farL = _mm_set1_ps(float(row.ls[row.last]));
+    }
+    __m128 lanes[6] = {zero, zero, zero, zero, zero, zero};
+    for (; i + 4 <= n; i += 4) {
+        const __m128 px = _mm_sub_ps(cx, _mm_loadu_ps(xs + i));
+        const __m128 py = _mm_sub_ps(cy, _mm_loadu_ps(ys + i));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(py, py));
+        __m128 k;
+        __m128 l;
+        if constexpr (std::is_same_v<Row, HopRow>) {
+            // Strength K / h^2 and length h units, the last entry for every
+            // count beyond.
+            const __m128i wide = _mm_unpacklo_epi16(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row.hops + i)), _mm_setzero_si128());
+            const __m128 h = _mm_cvtepi32_ps(wide);
+            const __m128 beyond = _mm_cmpge_ps(h, lastHop);
+            const __m128 near = _mm_andnot_ps(beyond, h);
+            k = _mm_or_ps(_mm_andnot_ps(beyond, _mm_div_ps(spring, _mm_mul_ps(near, near))), _mm_and_ps(beyond, farK));
+            l = _mm_or_ps(_mm_andnot_ps(beyond, _mm_mul_ps(near, unit)), _mm_and_ps(beyond, farL));
+        } else {
+            k = _mm_set_ps(float(row.strength(i + 3)), float(row.strength(i + 2)), float(row.strength(i + 1)),
+                float(row.strength(i)));
+            l = _mm_set_ps(float(row.length(i + 3)), float(row.length(i + 2)), float(row.length(i + 1)),
+                float(row.length(i)));
+        }
+        // The reciprocal square root estimate, refined by one Newton step.
+        const __m128 r0 = _mm_rsqrt_ps(d2);
+        const __m128 r = _mm_mul_ps(r0, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(half, d2), _mm_mul_ps(r0, r0))));
+        const __m128 ratio = _mm_mul_ps(l, r);
+        const __m128 apart = _mm_cmpneq_ps(d2, zero);
+        const __m128 ka = _mm_and_ps(apart, k);
+        const __m128 cubed = _mm_and_ps(apart, _mm_mul_ps(ratio, _mm_mul_ps(r, r)));
+        lanes[0] = _mm_add_ps(lanes[0], _mm_mul_ps(ka, _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(cubed, py), py))));
+        lanes[1] = _mm_add_ps(lanes[1], _mm_mul_ps(ka, _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(cubed, px), px))));
+        lanes[2] = _mm_add_ps(lanes[2], _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(ka, cubed), px), py));
+        lanes[3] = _mm_add_ps(lanes[3], _mm_and_ps(apart, _mm_mul_ps(k, _mm_sub_ps(px, _mm_mul_ps(ratio, px)))));
+        lanes[4] = _mm_add_ps(lanes[4], _mm_and_ps(apart, _mm_mul_ps(k, _mm_sub_ps(py, _mm_mul_ps(ratio, py)))));
+        lanes[5] = _mm_add_ps(lanes[5], ka);
+    }
+    for (int s = 0; s < 6; ++s) {
+        alignas(16) float four[4];
+        _mm_store_ps(four, lanes[s]);
+        sums[s] = (four[0] + four[1]) + (four[2] + four[3]);
+    }
+#endif
+    for (; i < n; ++i) {
+        const float px = mx - xs[i];
+        const float py = my - ys[i];
+        const float d2 = px * px + py * py;
+        if (d2 == 0.0F)
+            continue;
+        const auto k = float(row.strength(i));
+        const float ratio = float(row.length(i)) / std::sqrt(d2);
+        const float cubed = ratio / d2;
+        sums[0] += k * (1.0F - cubed * py * py);
+        sums[1] += k * (1.0F - cubed * px * px);
+        sums[2] += k * cubed * px * py;
+        sums[3] += k * (px - ratio * px);
+        sums[4] += k * (py - ratio * py);
+        sums[5] += k;
+    }
+    return Sums{sums[0], sums[1], sums[2], sums[3], sums[4], sums[5]};
+}
+
 Gradient term(double k, double l, double dx, double dy)
 {
     const double d = std::sqrt(dx * dx + dy * dy);
     if (d == 0.0)
         return {};
     return termWithRatio(k, l / d, dx, dy);
+}
+
+// Moves m's term in the gradients of the nodes [i, last), none of them
+// fixed, from m's old place to its new one; each place comes with the ratios
+// of the springs' rest lengths to the nodes' distances from it, or with null
+// when they are to be measured here. Two nodes at a time where the processor
+// has two-lane doubles, each value as the scalar arithmetic gives it: a node
+// on the spot has a ratio of 0 and so a term of +0.0, as termWithRatio gives.
+template <class Row>
+void carryTerms(const Row& row, std::size_t i, std::size_t last, const double* xs, const double* ys, double oldX,
+    double oldY, const double* oldRatios, double newX, double newY, const double* newRatios, Gradient* gradients,
+    double* deltas)
+{
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    const auto ratiosFrom = [&](const double* ratios, std::size_t at, __m128d dx, __m128d dy) {
+        if (ratios)
+            return _mm_loadu_pd(ratios + at);
+        const __m128d d2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+        return _mm_and_pd(_mm_cmpneq_pd(d2, zero), _mm_div_pd(row.lengths(at), _mm_sqrt_pd(d2)));
+    };
+    for (; i + 2 <= last; i += 2) {
+        const __m128d x = _mm_loadu_pd(xs + i);
+        const __m128d y = _mm_loadu_pd(ys + i);
+        const __m128d k = row.strengths(i);
+        const __m128d oldDx = _mm_sub_pd(x, _mm_set1_pd(oldX));
+        const __m128d oldDy = _mm_sub_pd(y, _mm_set1_pd(oldY));
+        const __m128d oldRatio = ratiosFrom(oldRatios, i, oldDx, oldDy);
+        const __m128d newDx = _mm_sub_pd(x, _mm_set1_pd(newX));
+        const __m128d newDy = _mm_sub_pd(y, _mm_set1_pd(newY));
+        const __m128d newRatio = ratiosFrom(newRatios, i, newDx, newDy);
+        const __m128d beforeX = _mm_mul_pd(k, _mm_sub_pd(oldDx, _mm_mul_pd(oldRatio, oldDx)));
+        const __m128d beforeY = _mm_mul_pd(k, _mm_sub_pd(oldDy, _mm_mul_pd(oldRatio, oldDy)));
+        const __m128d afterX = _mm_mul_pd(k, _mm_sub_pd(newDx, _mm_mul_pd(newRatio, newDx)));
+        const __m128d afterY = _mm_mul_pd(k, _mm_sub_pd(newDy, _mm_mul_pd(newRatio, newDy)));
+        const __m128d changeX = _mm_sub_pd(afterX, beforeX);
+        const __m128d changeY = _mm_sub_pd(afterY, beforeY);
+        double* first = &gradients[i].x;
+        double* second = &gradients[i + 1].x;
+        const __m128d g0 = _mm_add_pd(_mm_loadu_pd(first), _mm_unpacklo_pd(changeX, changeY));
+        const __m128d g1 = _mm_add_pd(_mm_loadu_pd(second), _mm_unpackhi_pd(changeX, changeY));
+        _mm_storeu_pd(first, g0);
+        _mm_storeu_pd(second, g1);
+        const __m128d gx = _mm_unpacklo_pd(g0, g1);
+        const __m128d gy = _mm_unpackhi_pd(g0, g1);
+        _mm_storeu_pd(deltas + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy))));
+    }
+#endif
+    for (; i < last; ++i) {
+        const double k = row.strength(i);
+        const Gradient before = oldRatios ? termWithRatio(k, oldRatios[i], xs[i] - oldX, ys[i] - oldY)
+                                          : term(k, row.length(i), xs[i] - oldX, ys[i] - oldY);
+        const Gradient after = newRatios ? termWithRatio(k, newRatios[i], xs[i] - newX, ys[i] - newY)
+                                         : term(k, row.length(i), xs[i] - newX, ys[i] - newY);
+        gradients[i].x += after.x - before.x;
+        gradients[i].y += after.y - before.y;
+        deltas[i] = gradients[i].delta();
+    }
 }
 
 } // namespace
@@ -292,15 +470,15 @@ private:
     };
 
     template <class F>
-    auto withRow(std::size_t m, F&& f);
+    auto withRow(std::size_t m, F&& f, bool gathered = false);
     void calcDelta(std::size_t m);
     std::size_t largest() const;
     Local local(std::size_t m);
     void newtonStep(std::size_t m, const Local& e, long& dx, long& dy) const;
     void place(std::size_t m, double nx, double ny);
-    bool nudgeSaddles();
+    bool nudgeSaddles(bool alongTheWay);
     void partCoinciding();
-    void sweep();
+    void sweeps(int count);
     void jump(std::size_t m);
     bool move(std::size_t m, Local here);
     void recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured);
@@ -313,6 +491,7 @@ private:
     std::vector<double> x_;
     std::vector<double> y_;
     std::vector<char> fixed_;
+    bool anyFixed_ = false;
     std::vector<Gradient> gradient_;
     std::vector<double> delta_;
     // Every pass of one outer iteration reads the springs of the moving node
@@ -358,14 +537,16 @@ GRSGraph::Descent::Descent(GRSGraph& graph)
         const auto* view = static_cast<GRSNode*>(node->pSNode());
         const GRConstraint* constraint = view ? view->pQueryConstraint() : nullptr;
         fixed_[i] = constraint && constraint->constrained();
+        anyFixed_ = anyFixed_ || fixed_[i];
     }
 }
 
-// Calls f with m's springs to every node.
+// Calls f with m's springs to every node, gathered into one row if asked
+// for: the steps of one move read the same row again and again.
 template <class F>
-auto GRSGraph::Descent::withRow(std::size_t m, F&& f)
+auto GRSGraph::Descent::withRow(std::size_t m, F&& f, bool gathered)
 {
-    if (springs_.byHops())
+    if (springs_.byHops() && !gathered)
         return f(HopRow{springs_.hopRow(m), springs_.strengthByHops(), springs_.lengthByHops(), springs_.lastHop()});
     if (rowOf_ != m) {
         springs_.row(m, kRow_, lRow_);
@@ -406,7 +587,8 @@ GRSGraph::Descent::Local GRSGraph::Descent::local(std::size_t m)
     const double mx = x_[m];
     const double my = y_[m];
     const Sums e = withRow(
-        m, [&](const auto& row) { return sumsAt<true>(m, mx, my, x_.data(), y_.data(), row, n_, ratios_.data()); });
+        m, [&](const auto& row) { return sumsAt<true>(m, mx, my, x_.data(), y_.data(), row, n_, ratios_.data()); },
+        true);
     measured_ = {m, mx, my};
     return Local{e.exx, e.eyy, e.exy, e.ex, e.ey, e.strength};
 }
@@ -444,12 +626,31 @@ void GRSGraph::Descent::place(std::size_t m, double nx, double ny)
 
 // A node balanced on a saddle feels no force: each one is pushed off along
 // its downhill direction. True when any node moved.
-bool GRSGraph::Descent::nudgeSaddles()
+//
+// alongTheWay (on large digraphs) keeps every gradient up to date as nodes
+// are pushed, so that no full pass over all gradients follows, and first
+// looks for saddles in single precision: only a node whose energy may curve
+// downwards there is measured in double precision.
+bool GRSGraph::Descent::nudgeSaddles(bool alongTheWay)
 {
     bool nudged = false;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    if (alongTheWay) {
+        xs.assign(x_.begin(), x_.end());
+        ys.assign(y_.begin(), y_.end());
+    }
     for (std::size_t m = 0; m < n_; ++m) {
         if (fixed_[m])
             continue;
+        if (alongTheWay) {
+            const Sums f = withRow(
+                m, [&](const auto& row) { return floatSums(xs[m], ys[m], xs.data(), ys.data(), row, n_); });
+            const double lowest
+                = (f.exx + f.eyy) / 2.0 - std::sqrt((f.exx - f.eyy) * (f.exx - f.eyy) / 4.0 + f.exy * f.exy);
+            if (!(lowest < 1e-3 * std::max(f.strength, 1e-12)))
+                continue;
+        }
         const Local e = local(m);
         const double half = (e.exx + e.eyy) / 2.0;
         const double root = std::sqrt((e.exx - e.eyy) * (e.exx - e.eyy) / 4.0 + e.exy * e.exy);
@@ -468,8 +669,17 @@ bool GRSGraph::Descent::nudgeSaddles()
         // Far enough to leave the saddle, in a direction fixed by the
         // digraph alone.
         const double reach = std::max(4.0, std::sqrt(e.strength > 0.0 ? -lowest / e.strength : 0.0) * 40.0);
+        const double oldX = x_[m];
+        const double oldY = y_[m];
         place(m, std::trunc(x_[m] + vx / norm * reach), std::trunc(y_[m] + vy / norm * reach));
         nudged = true;
+        if (alongTheWay && (x_[m] != oldX || y_[m] != oldY)) {
+            measured_ = none_;
+            recalcOthers(m, oldX, oldY, false);
+            calcDelta(m);
+            xs[m] = float(x_[m]);
+            ys[m] = float(y_[m]);
+        }
     }
     return nudged;
 }
@@ -560,6 +770,15 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
 {
     const bool newMeasured = measured_.node == m && measured_.x == x_[m] && measured_.y == y_[m];
     withRow(m, [&](const auto& row) {
+        const auto carry = [&](std::size_t first, std::size_t last) {
+            carryTerms(row, first, last, x_.data(), y_.data(), oldX, oldY, oldMeasured ? oldRatios_.data() : nullptr,
+                x_[m], y_[m], newMeasured ? ratios_.data() : nullptr, gradient_.data(), delta_.data());
+        };
+        if (!anyFixed_) {
+            carry(0, m);
+            carry(m + 1, n_);
+            return;
+        }
         for (std::size_t i = 0; i < n_; ++i) {
             if (i == m)
                 continue;
@@ -568,29 +787,24 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
                 delta_[i] = 0.0;
                 continue;
             }
-            const double k = row.strength(i);
-            const Gradient before = oldMeasured ? termWithRatio(k, oldRatios_[i], x_[i] - oldX, y_[i] - oldY)
-                                                : term(k, row.length(i), x_[i] - oldX, y_[i] - oldY);
-            const Gradient after = newMeasured ? termWithRatio(k, ratios_[i], x_[i] - x_[m], y_[i] - y_[m])
-                                               : term(k, row.length(i), x_[i] - x_[m], y_[i] - y_[m]);
-            gradient_[i].x += after.x - before.x;
-            gradient_[i].y += after.y - before.y;
-            delta_[i] = gradient_[i].delta();
+            carry(i, i + 1);
         }
-    });
+    }, true);
 }
 
-// One sweep of stress majorization: each node in turn goes to the weighted
-// mean of the places its springs would give it, the descent's gradient step.
-void GRSGraph::Descent::sweep()
+// Sweeps of stress majorization: each node in turn goes to the weighted mean
+// of the places its springs would give it, the descent's gradient step.
+void GRSGraph::Descent::sweeps(int count)
 {
-    for (std::size_t m = 0; m < n_; ++m) {
-        const double mx = x_[m];
-        const double my = y_[m];
-        const Sums e = withRow(
-            m, [&](const auto& row) { return sumsAt<false>(m, mx, my, x_.data(), y_.data(), row, n_, nullptr); });
-        if (e.strength > 0.0)
-            place(m, mx - e.ex / e.strength, my - e.ey / e.strength);
+    for (int sweep = 0; sweep < count; ++sweep) {
+        for (std::size_t m = 0; m < n_; ++m) {
+            const double mx = x_[m];
+            const double my = y_[m];
+            const Sums e = withRow(
+                m, [&](const auto& row) { return sumsAt<false>(m, mx, my, x_.data(), y_.data(), row, n_, nullptr); });
+            if (e.strength > 0.0)
+                place(m, mx - e.ex / e.strength, my - e.ey / e.strength);
+        }
     }
 }
 
@@ -598,8 +812,7 @@ void GRSGraph::Descent::run()
 {
     partCoinciding();
     if (graph_.coarseStart_ && std::none_of(fixed_.begin(), fixed_.end(), [](char f) { return f != 0; })) {
-        for (int s = 0; s < coarseSweeps; ++s)
-            sweep();
+        sweeps(coarseSweeps);
         // Back to whole units, as the steps keep them.
         for (std::size_t i = 0; i < n_; ++i)
             place(i, std::nearbyint(x_[i]), std::nearbyint(y_[i]));
@@ -611,11 +824,14 @@ void GRSGraph::Descent::run()
     long moves = 0;
     // Once the descent settles, nodes on saddles are pushed off and the
     // descent resumes, a few times at most.
+    const bool alongTheWay = n_ >= coarseStartNodes;
     for (int round = 0; round < 4; ++round) {
-        if (round > 0 && !nudgeSaddles())
+        if (round > 0 && !nudgeSaddles(alongTheWay))
             break;
-        for (std::size_t i = 0; i < n_; ++i)
-            calcDelta(i);
+        if (round == 0 || !alongTheWay) {
+            for (std::size_t i = 0; i < n_; ++i)
+                calcDelta(i);
+        }
         graph_.yield();
         std::size_t m = largest();
         if (m == n_)

@@ -32,6 +32,10 @@ constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr double grownBy = 1.5;
 constexpr double lastLevelSweeps = 20.0;
 constexpr int levelSweeps = 40;
+// New siblings start this many degrees apart, close enough that the sweeps
+// rather than the start decide which way each subtree unfolds: a wide fan
+// folds subtrees over each other.
+constexpr double siblingDegrees = 7.2;
 
 long toCoordinate(float value)
 {
@@ -393,6 +397,7 @@ bool GRSGraph::placeTreeByLevels()
             if (p != centre) {
                 const std::uint32_t g = slot[parent[p]];
                 angle = std::atan2(double(py - ys[g]), double(px - xs[g]));
+                fan = std::min(fan, siblingDegrees * std::numbers::pi / 180.0 * double(k - 1));
             } else {
                 // Away from the centre's children so far, or all round.
                 double sx = 0.0;

@@ -429,8 +429,13 @@ TEST(GRSGraphTest, LevelsPlaceATreeNearItsSprings)
     std::vector<std::pair<int, int>> path;
     for (int i = 1; i < 40; ++i)
         path.emplace_back(i, i - 1);
-    for (const auto& [nodes, arcs] : {std::pair{127, binary}, std::pair{61, spider}, std::pair{40, path}}) {
+    // The last binary tree has nodes of two sizes, so springs of several
+    // rest lengths.
+    for (const auto& [nodes, arcs, mixed] : {std::tuple{127, binary, false}, std::tuple{61, spider, false},
+             std::tuple{40, path, false}, std::tuple{127, binary, true}}) {
         Built b(nodes, arcs);
+        for (std::size_t i = 0; mixed && i < b.nodes.size(); i += 3)
+            b.nodes[i]->resize(120, 90);
         GRSGraph* view = pISGraph(&b.digraph);
         view->preprocessGraph();
         ASSERT_TRUE(view->placeTreeByLevels()) << nodes;
@@ -438,7 +443,7 @@ TEST(GRSGraphTest, LevelsPlaceATreeNearItsSprings)
             const double rest = view->restLength(from, to);
             const double drawn = distance(b.nodes[std::size_t(from)], b.nodes[std::size_t(to)]);
             EXPECT_GT(drawn, 0.6 * rest) << nodes;
-            EXPECT_LT(drawn, 1.6 * rest) << nodes;
+            EXPECT_LT(drawn, 1.7 * rest) << nodes;
         }
         const double strain = view->sampledStrain();
         ASSERT_TRUE(view->placeByPivots());

@@ -2,6 +2,7 @@
 
 #include "gr/GRCopy.h"
 
+#include <cstddef>
 #include <cstdio>
 
 class GRSubjectView;
@@ -19,6 +20,14 @@ class GRObject {
 public:
     GRObject() = default;
     virtual ~GRObject();
+
+    // Small engine objects (nodes, edges, their views, list cells) come from
+    // the size-class pools of GRObjectPool: a large layout makes millions of
+    // them. The engine runs on one thread, as the platform does.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept { }
 
     // Calls vCopy with the same argument.
     virtual void vCopyConstructor(GRObject* other);

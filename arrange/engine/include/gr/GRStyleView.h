@@ -13,8 +13,11 @@ public:
     ~GRStyleView() override;
 
     GRSharedView* pSharedView() const { return sharedView_; }
-    GRObject* pSubject() const { return sharedView_ ? sharedView_->pSubject() : nullptr; }
+    GRObject* pSubject() const { return subject_; }
 
 private:
     GRSharedView* sharedView_ = nullptr;
+    // The shared view's subject, which never changes: the sweeps go from a
+    // view to its node for every edge they follow.
+    GRObject* subject_ = nullptr;
 };

@@ -151,6 +151,8 @@ private:
     struct XEntry {
         long x;
         GRDListOb* cell;
+        // The cell's node, checked without going through the cell.
+        GRNode* node;
     };
 
     GRLCache crossings_;
