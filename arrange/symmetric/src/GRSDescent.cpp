@@ -390,6 +390,64 @@ Gradient term(double k, double l, double dx, double dy)
     return termWithRatio(k, l / d, dx, dy);
 }
 
+// Moves m's term in the gradients of the nodes [i, last), none of them
+// fixed, from m's old place to its new one; each place comes with the ratios
+// of the springs' rest lengths to the nodes' distances from it, or with null
+// when they are to be measured here. Two nodes at a time where the processor
+// has two-lane doubles, each value as the scalar arithmetic gives it: a node
+// on the spot has a ratio of 0 and so a term of +0.0, as termWithRatio gives.
+template <class Row>
+void carryTerms(const Row& row, std::size_t i, std::size_t last, const double* xs, const double* ys, double oldX,
+    double oldY, const double* oldRatios, double newX, double newY, const double* newRatios, Gradient* gradients,
+    double* deltas)
+{
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    const auto ratiosFrom = [&](const double* ratios, std::size_t at, __m128d dx, __m128d dy) {
+        if (ratios)
+            return _mm_loadu_pd(ratios + at);
+        const __m128d d2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+        return _mm_and_pd(_mm_cmpneq_pd(d2, zero), _mm_div_pd(row.lengths(at), _mm_sqrt_pd(d2)));
+    };
+    for (; i + 2 <= last; i += 2) {
+        const __m128d x = _mm_loadu_pd(xs + i);
+        const __m128d y = _mm_loadu_pd(ys + i);
+        const __m128d k = row.strengths(i);
+        const __m128d oldDx = _mm_sub_pd(x, _mm_set1_pd(oldX));
+        const __m128d oldDy = _mm_sub_pd(y, _mm_set1_pd(oldY));
+        const __m128d oldRatio = ratiosFrom(oldRatios, i, oldDx, oldDy);
+        const __m128d newDx = _mm_sub_pd(x, _mm_set1_pd(newX));
+        const __m128d newDy = _mm_sub_pd(y, _mm_set1_pd(newY));
+        const __m128d newRatio = ratiosFrom(newRatios, i, newDx, newDy);
+        const __m128d beforeX = _mm_mul_pd(k, _mm_sub_pd(oldDx, _mm_mul_pd(oldRatio, oldDx)));
+        const __m128d beforeY = _mm_mul_pd(k, _mm_sub_pd(oldDy, _mm_mul_pd(oldRatio, oldDy)));
+        const __m128d afterX = _mm_mul_pd(k, _mm_sub_pd(newDx, _mm_mul_pd(newRatio, newDx)));
+        const __m128d afterY = _mm_mul_pd(k, _mm_sub_pd(newDy, _mm_mul_pd(newRatio, newDy)));
+        const __m128d changeX = _mm_sub_pd(afterX, beforeX);
+        const __m128d changeY = _mm_sub_pd(afterY, beforeY);
+        double* first = &gradients[i].x;
+        double* second = &gradients[i + 1].x;
+        const __m128d g0 = _mm_add_pd(_mm_loadu_pd(first), _mm_unpacklo_pd(changeX, changeY));
+        const __m128d g1 = _mm_add_pd(_mm_loadu_pd(second), _mm_unpackhi_pd(changeX, changeY));
+        _mm_storeu_pd(first, g0);
+        _mm_storeu_pd(second, g1);
+        const __m128d gx = _mm_unpacklo_pd(g0, g1);
+        const __m128d gy = _mm_unpackhi_pd(g0, g1);
+        _mm_storeu_pd(deltas + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy))));
+    }
+#endif
+    for (; i < last; ++i) {
+        const double k = row.strength(i);
+        const Gradient before = oldRatios ? termWithRatio(k, oldRatios[i], xs[i] - oldX, ys[i] - oldY)
+                                          : term(k, row.length(i), xs[i] - oldX, ys[i] - oldY);
+        const Gradient after = newRatios ? termWithRatio(k, newRatios[i], xs[i] - newX, ys[i] - newY)
+                                         : term(k, row.length(i), xs[i] - newX, ys[i] - newY);
+        gradients[i].x += after.x - before.x;
+        gradients[i].y += after.y - before.y;
+        deltas[i] = gradients[i].delta();
+    }
+}
+
 } // namespace
 
 // One greedy descent over the digraph's nodes: their places, gradients and
@@ -433,6 +491,7 @@ private:
     std::vector<double> x_;
     std::vector<double> y_;
     std::vector<char> fixed_;
+    bool anyFixed_ = false;
     std::vector<Gradient> gradient_;
     std::vector<double> delta_;
     // Every pass of one outer iteration reads the springs of the moving node
@@ -478,6 +537,7 @@ GRSGraph::Descent::Descent(GRSGraph& graph)
         const auto* view = static_cast<GRSNode*>(node->pSNode());
         const GRConstraint* constraint = view ? view->pQueryConstraint() : nullptr;
         fixed_[i] = constraint && constraint->constrained();
+        anyFixed_ = anyFixed_ || fixed_[i];
     }
 }
 
@@ -710,6 +770,15 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
 {
     const bool newMeasured = measured_.node == m && measured_.x == x_[m] && measured_.y == y_[m];
     withRow(m, [&](const auto& row) {
+        const auto carry = [&](std::size_t first, std::size_t last) {
+            carryTerms(row, first, last, x_.data(), y_.data(), oldX, oldY, oldMeasured ? oldRatios_.data() : nullptr,
+                x_[m], y_[m], newMeasured ? ratios_.data() : nullptr, gradient_.data(), delta_.data());
+        };
+        if (!anyFixed_) {
+            carry(0, m);
+            carry(m + 1, n_);
+            return;
+        }
         for (std::size_t i = 0; i < n_; ++i) {
             if (i == m)
                 continue;
@@ -718,14 +787,7 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
                 delta_[i] = 0.0;
                 continue;
             }
-            const double k = row.strength(i);
-            const Gradient before = oldMeasured ? termWithRatio(k, oldRatios_[i], x_[i] - oldX, y_[i] - oldY)
-                                                : term(k, row.length(i), x_[i] - oldX, y_[i] - oldY);
-            const Gradient after = newMeasured ? termWithRatio(k, ratios_[i], x_[i] - x_[m], y_[i] - y_[m])
-                                               : term(k, row.length(i), x_[i] - x_[m], y_[i] - y_[m]);
-            gradient_[i].x += after.x - before.x;
-            gradient_[i].y += after.y - before.y;
-            delta_[i] = gradient_[i].delta();
+            carry(i, i + 1);
         }
     }, true);
 }

@@ -391,9 +391,8 @@ void GRSGraph::preprocessGraph()
     // keeps the searches that have reached it, and each level passes on
     // from the nodes it reached the searches new to their neighbours, so a
     // node is handled once per level at which any of the 64 reaches it, not
-    // once per search. The table is symmetric: a node reached at level d by
-    // the search from s gets d in its own row, at s's column, where the 64
-    // columns of one batch lie together.
+    // once per search. A batch writes only its own 64 rows, which stay in
+    // the cache.
     std::vector<std::uint64_t> seen(n, 0);
     std::vector<std::uint64_t> reached(n, 0);
     std::vector<std::uint64_t> reaching(n, 0);
@@ -433,9 +432,9 @@ void GRSGraph::preprocessGraph()
                 reaching[v] = 0;
                 seen[v] |= fresh;
                 reached[v] = fresh;
-                std::uint16_t* row = hops_.data() + std::size_t(v) * n + base;
+                std::uint16_t* column = hops_.data() + base * n + v;
                 for (; fresh; fresh &= fresh - 1)
-                    row[std::countr_zero(fresh)] = hop;
+                    column[std::size_t(std::countr_zero(fresh)) * n] = hop;
             }
             frontier.swap(following);
         }
