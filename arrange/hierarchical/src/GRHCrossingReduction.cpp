@@ -1,8 +1,14 @@
+#include "GRHBarycenterStep.h"
+#include "GRHViews.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHLevel.h"
 #include "gr/hierarchical/GRHTailor.h"
+
+#include <span>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -14,6 +20,121 @@ GRHLevel* levelIn(GRDListOb* cell)
 // Sweeps alternate until one recomputes nothing, which takes a few sweeps;
 // the cap only guards against a level that never settles.
 constexpr int maximumSweeps = 64;
+
+// The far ends of every edge of the levels' nodes, gathered once for the
+// sweeps of one crossing reduction, which change places and orders but not
+// the levels' members or the edges: a sweep reads them from arrays instead
+// of following each edge's cells and views.
+class SweepNeighbours {
+public:
+    explicit SweepNeighbours(GRDList& levels)
+    {
+        for (GRHLevel* level : GRDListObjects<GRHLevel>(levels)) {
+            const std::size_t first = nodes_.size();
+            bool flat = false;
+            for (GRDListOb* cell : GRDListCells(*level->pHNodeDList())) {
+                GRNode* node = grh::nodeOf(cell);
+                Node entry{node, grh::viewOf(node), int(ends_.size()), 0, 0};
+                for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList()))
+                    flat |= add(edge->pFromNode(), edge, level);
+                entry.inEnd = int(ends_.size());
+                for (GREdge* edge : GRDListObjects<GREdge>(*node->pOutEdgeDList()))
+                    flat |= add(edge->pToNode(), edge, level);
+                entry.outEnd = int(ends_.size());
+                nodes_.push_back(entry);
+            }
+            // An edge within a level would make a node's step read a
+            // neighbour the same pass changes, in the list's order.
+            if (!flat)
+                levels_.emplace(level, std::pair{first, nodes_.size()});
+        }
+    }
+
+    // Computes the barycentres of a level's nodes as GRHLevel does and
+    // answers whether any node still needs recalculating; -1 for a level it
+    // does not hold.
+    int computeBarycenter(GRHLevel* level, int d, int usePorts, int o) const
+    {
+        const auto found = levels_.find(level);
+        if (found == levels_.end())
+            return -1;
+        if (o == -1)
+            o = d;
+        if (d < 0 || d > 2 || o < 0 || o > 2)
+            return 0;
+        int marked = 0;
+        const std::span<const Node> nodes(
+            nodes_.data() + found->second.first, nodes_.data() + found->second.second);
+        for (const Node& node : nodes) {
+            const int begin = d == 0 ? node.inBegin : node.inEnd;
+            const int end = d == 0 ? node.inEnd : d == 2 ? node.outEnd : begin;
+            grh::barycenterStep(
+                *node.view, *node.node, Walk{ends_.data() + begin, end - begin}, d, usePorts, o);
+            marked = marked || node.view->needsRecalculation();
+        }
+        return marked;
+    }
+
+private:
+    struct Node {
+        GRNode* node;
+        GRHNode* view;
+        int inBegin;
+        int inEnd;
+        int outEnd;
+    };
+
+    // A node's far ends on one side, as the step walks them: -1 ends it.
+    struct Walk {
+        const grh::FarEnd* ends;
+        int size;
+        int first() const { return size > 0 ? 0 : -1; }
+        int last() const { return size - 1; }
+        int next(int at) const { return at + 1 < size ? at + 1 : -1; }
+        static int prev(int at) { return at - 1; }
+        static bool valid(int at) { return at >= 0; }
+        const grh::FarEnd& at(int at) const { return ends[at]; }
+    };
+
+    // Answers whether the far end lies on the same level.
+    bool add(GRNode* far, GREdge* edge, GRHLevel* level)
+    {
+        GRHNode* view = grh::viewOf(far);
+        ends_.push_back({far, view, edge});
+        return view->pHLevel() == level;
+    }
+
+    std::vector<Node> nodes_;
+    std::vector<grh::FarEnd> ends_;
+    std::unordered_map<GRHLevel*, std::pair<std::size_t, std::size_t>> levels_;
+};
+
+// The far ends of the reduction running now, if any.
+const SweepNeighbours* sweepNeighbours = nullptr;
+
+// Gathers the far ends for the sweeps of its scope.
+class GatheredNeighbours {
+public:
+    explicit GatheredNeighbours(GRDList& levels)
+        : neighbours_(levels)
+        , outer_(sweepNeighbours)
+    {
+        sweepNeighbours = &neighbours_;
+    }
+    ~GatheredNeighbours() { sweepNeighbours = outer_; }
+    GatheredNeighbours(const GatheredNeighbours&) = delete;
+    GatheredNeighbours& operator=(const GatheredNeighbours&) = delete;
+
+private:
+    SweepNeighbours neighbours_;
+    const SweepNeighbours* outer_;
+};
+
+int computeBarycenterOf(GRHLevel* level, int d, int usePorts, int o)
+{
+    const int marked = sweepNeighbours ? sweepNeighbours->computeBarycenter(level, d, usePorts, o) : -1;
+    return marked >= 0 ? marked : level->computeBarycenter(d, usePorts, o);
+}
 
 } // namespace
 
@@ -41,12 +162,14 @@ void GRHDigraph::decreaseEdgeCrossings()
 
 void GRHDigraph::decreaseEdgeCrossingsDraftQuality()
 {
+    const GatheredNeighbours neighbours(*pHLevelDList());
     computeAndPosition(nullptr, 1, 0);
     computeAndPosition(nullptr, 1, 2);
 }
 
 void GRHDigraph::decreaseEdgeCrossingsHighQuality()
 {
+    const GatheredNeighbours neighbours(*pHLevelDList());
     auto sweep = [this](int direction) { return computeAndPosition(nullptr, 1, direction) != 0; };
     auto count = [this] { return numberOfCrossings(); };
     // D, U and X: the crossings after the last downward, upward and two-way
@@ -171,7 +294,7 @@ int GRHDigraph::computeAndPositionAllPossible(
     auto visit = [&](GRHLevel* level) {
         if (direction != 1 && level == start)
             return false;
-        if (level->computeBarycenter(direction, usePorts, starting))
+        if (computeBarycenterOf(level, direction, usePorts, starting))
             unsettled = 1;
         if (sort && level->sortByBarycenters(starting))
             changed = 1;

@@ -1,3 +1,4 @@
+#include "GRHBarycenterStep.h"
 #include "GRHViews.h"
 #include "gr/GRDigraph.h"
 #include "gr/hierarchical/GRHDigraph.h"
@@ -49,77 +50,24 @@ int GRHNode::computeBarycenter(int d, int usePorts, int o)
     GRNode* node = static_cast<GRNode*>(pSubject());
     if (!node || d < 0 || d > 2 || o < 0 || o > 2)
         return 0;
-    const GRHConstraint* constraint = static_cast<const GRHConstraint*>(pQueryConstraint());
-    if ((constraint && constraint->perpendicularToFlowConstrained()) || node->degree() == 0) {
-        needsRecalculation(0);
-        barycenters_[d] = static_cast<int>(node->pRect()->x());
-        return barycenters_[o];
-    }
-    // Only stretchable neighbours need the tailor's margin, and finding the
-    // tailor walks up to the digraph: it is looked up once, when needed.
-    std::optional<long> margin;
-    auto stretchMargin = [&] {
-        if (!margin) {
-            GRHTailor* tailor = pHTailor();
-            margin = tailor ? tailor->stretchableSize() : 0;
-        }
-        return *margin;
-    };
     GRDList* edges = d == 0 ? node->pInEdgeDList() : d == 2 ? node->pOutEdgeDList() : nullptr;
-    auto neighborOf = [d](GREdge* edge) { return d == 0 ? edge->pFromNode() : edge->pToNode(); };
-    auto marked
-        = [&](GRDListOb* cell) { return viewOf(neighborOf(edgeOf(cell)))->needsRecalculation() != 0; };
-
-    enum class Role { Front, Back, Met };
-    auto contribution = [&](GREdge* edge, Role role) -> long long {
-        GRNode* neighbor = neighborOf(edge);
-        GRHNode* view = viewOf(neighbor);
-        const GRRect* rect = neighbor->pRect();
-        const int ports = d == 0 ? view->numberOfOutPorts() : view->numberOfInPorts();
-        if (usePorts && ports >= 1 && !neighbor->isPathNode()) {
-            GRHEdge* edgeView = viewOf(edge);
-            const int port
-                = d == 0 ? edgeView->fromPortNumberOfOwnerEdge() : edgeView->toPortNumberOfOwnerEdge();
-            if (port >= 1 && port <= ports)
-                return rect->left() + static_cast<long long>(rect->width()) * port / (ports + 1);
+    // The edge list, as the step walks it: a null cell ends it.
+    struct Walk {
+        GRDList* edges;
+        int d;
+        GRDListOb* first() const { return edges ? edges->pFirstDListOb() : nullptr; }
+        GRDListOb* last() const { return edges ? edges->pLastDListOb() : nullptr; }
+        static GRDListOb* next(GRDListOb* cell) { return cell->pNextDListOb(); }
+        static GRDListOb* prev(GRDListOb* cell) { return cell->pPrevDListOb(); }
+        static bool valid(GRDListOb* cell) { return cell != nullptr; }
+        grh::FarEnd at(GRDListOb* cell) const
+        {
+            GREdge* edge = edgeOf(cell);
+            GRNode* far = d == 0 ? edge->pFromNode() : edge->pToNode();
+            return {far, viewOf(far), edge};
         }
-        if (!view->stretchable() || role == Role::Met)
-            return rect->x();
-        return role == Role::Front ? rect->right() - stretchMargin() : rect->left() + stretchMargin();
     };
-
-    long long sum = 0;
-    long count = 0;
-    GRDListOb* front = edges ? edges->pFirstDListOb() : nullptr;
-    GRDListOb* back = edges ? edges->pLastDListOb() : nullptr;
-    while (front) {
-        while (front != back && marked(front))
-            front = front->pNextDListOb();
-        while (back != front && marked(back))
-            back = back->pPrevDListOb();
-        if (front == back) {
-            sum += contribution(edgeOf(front), Role::Met);
-            ++count;
-            break;
-        }
-        sum += contribution(edgeOf(front), Role::Front) + contribution(edgeOf(back), Role::Back);
-        count += 2;
-        front = front->pNextDListOb();
-        if (front == back)
-            break;
-        back = back->pPrevDListOb();
-    }
-    if (count > 0) {
-        needsRecalculation(0);
-        barycenters_[o == 1 ? d : o] = static_cast<int>(sum / count);
-    }
-    if (o == 1) {
-        needsRecalculation(0);
-        const long long in = node->inDegree();
-        const long long out = node->outDegree();
-        barycenters_[1] = static_cast<int>((out * barycenters_[2] + in * barycenters_[0]) / (in + out));
-    }
-    return barycenters_[o];
+    return grh::barycenterStep(*this, *node, Walk{edges, d}, d, usePorts, o);
 }
 
 // ---- Neighbours ----

@@ -2,6 +2,8 @@
 #include "gr/hierarchical/GRHTailor.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -87,4 +89,58 @@ TEST(GRHCrossingReductionTest, StartLevelsAndTheWidestLevel)
     EXPECT_EQ(view->findStartLevel(1)->pObject(), f.levelAt(1));
     EXPECT_EQ(view->findStartLevel(3), nullptr);
     EXPECT_EQ(GRHDigraph::oppositeDirection(0), 2);
+}
+
+// The draft schedule reads every node's neighbours from arrays gathered
+// before its sweeps; the same two sweeps run one by one follow the edge lists.
+// Both leave the same orders, places and barycentres, with stretchable nodes,
+// nodes fixed across the flow, parallel edges and an edge within a level.
+TEST(GRHCrossingReductionTest, GatheredNeighboursSweepLikeTheEdgeLists)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+        std::vector<std::vector<int>> rows(std::size_t(2 + pick(5)));
+        int count = 0;
+        for (auto& row : rows)
+            for (int i = 1 + pick(8); i > 0; --i)
+                row.push_back(count++);
+        std::vector<std::pair<int, int>> arcs;
+        for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+            for (int e = 2 + pick(12); e > 0; --e) {
+                arcs.emplace_back(rows[r][std::size_t(pick(int(rows[r].size())))],
+                    rows[r + 1][std::size_t(pick(int(rows[r + 1].size())))]);
+                if (e % 5 == 0)
+                    arcs.push_back(arcs.back());
+            }
+        }
+        if (seed % 4 == 0 && rows[1].size() > 1)
+            arcs.emplace_back(rows[1][0], rows[1][1]);
+        std::vector<std::unique_ptr<LevelFixture>> both;
+        for (int run = 0; run < 2; ++run) {
+            both.push_back(std::make_unique<LevelFixture>(count, arcs));
+            LevelFixture& f = *both.back();
+            for (int i = 0; i < count; ++i) {
+                if (i % 7 == 3)
+                    f.node(i)->stretchable(1);
+                if (i % 11 == 5)
+                    f.node(i)->pHConstraint()->setConstrained(4);
+            }
+            f.placeRows(rows);
+            if (run == 0) {
+                f.view()->decreaseEdgeCrossingsDraftQuality();
+            } else {
+                f.view()->computeAndPosition(nullptr, 1, 0);
+                f.view()->computeAndPosition(nullptr, 1, 2);
+            }
+        }
+        for (std::size_t level = 0; level < rows.size(); ++level)
+            EXPECT_EQ(both[0]->order(int(level)), both[1]->order(int(level)));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(both[0]->nodes[std::size_t(i)]->x(), both[1]->nodes[std::size_t(i)]->x());
+            for (int d = 0; d < 3; ++d)
+                EXPECT_EQ(both[0]->node(i)->barycenter(d), both[1]->node(i)->barycenter(d));
+        }
+    }
 }
