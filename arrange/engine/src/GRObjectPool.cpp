@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GR_POOL_OFF 1
@@ -17,6 +18,13 @@
 namespace {
 
 constexpr std::size_t chunkBytes = 64 * 1024;
+constexpr std::size_t slabBytes = 2 * 1024 * 1024;
+constexpr std::size_t chunksPerSlab = slabBytes / chunkBytes;
+
+char* slabOf(const void* address)
+{
+    return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(address) & ~(slabBytes - 1));
+}
 
 } // namespace
 
@@ -30,7 +38,8 @@ struct GRObjectPool::Chunk {
     char* end = nullptr;
     std::size_t slotBytes = 0;
     std::size_t live = 0;
-    // Neighbours in the size class's list of chunks with room, while listed.
+    // Neighbours in the size class's list of chunks with room while listed
+    // there, or in the pool's list of free chunks while free.
     Chunk* previous = nullptr;
     Chunk* next = nullptr;
     bool listed = false;
@@ -40,15 +49,8 @@ struct GRObjectPool::Chunk {
 
 GRObjectPool::~GRObjectPool()
 {
-    for (SizeClass& sizes : classes_) {
-        while (Chunk* chunk = sizes.roomy) {
-            unlist(sizes, chunk);
-            freeChunk(chunk);
-        }
-        if (sizes.filling)
-            freeChunk(sizes.filling);
-        sizes.filling = nullptr;
-    }
+    while (!slabUse_.empty())
+        freeSlab(slabUse_.begin()->first);
 }
 
 GRObjectPool& GRObjectPool::shared()
@@ -58,47 +60,93 @@ GRObjectPool& GRObjectPool::shared()
     return *pool;
 }
 
-void GRObjectPool::list(SizeClass& sizes, Chunk* chunk)
+void GRObjectPool::link(Chunk*& head, Chunk* chunk)
 {
     chunk->previous = nullptr;
-    chunk->next = sizes.roomy;
-    if (sizes.roomy)
-        sizes.roomy->previous = chunk;
-    sizes.roomy = chunk;
+    chunk->next = head;
+    if (head)
+        head->previous = chunk;
+    head = chunk;
     chunk->listed = true;
 }
 
-void GRObjectPool::unlist(SizeClass& sizes, Chunk* chunk)
+void GRObjectPool::unlink(Chunk*& head, Chunk* chunk)
 {
     if (chunk->previous)
         chunk->previous->next = chunk->next;
     else
-        sizes.roomy = chunk->next;
+        head = chunk->next;
     if (chunk->next)
         chunk->next->previous = chunk->previous;
     chunk->previous = chunk->next = nullptr;
     chunk->listed = false;
 }
 
-GRObjectPool::Chunk* GRObjectPool::newChunk(std::size_t slotBytes)
+// A slab is mapped with room to align it, and the ends beyond the aligned
+// part are unmapped again.
+void GRObjectPool::newSlab()
 {
-    void* memory = std::aligned_alloc(chunkBytes, chunkBytes);
-    if (!memory)
+    void* mapped = mmap(nullptr, 2 * slabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw std::bad_alloc();
-    auto* chunk = new (memory) Chunk;
+    char* start = static_cast<char*>(mapped);
+    char* slab = slabOf(start + slabBytes - 1);
+    if (slab != start)
+        munmap(start, static_cast<std::size_t>(slab - start));
+    if (char* tail = slab + slabBytes; tail != start + 2 * slabBytes)
+        munmap(tail, static_cast<std::size_t>(start + 2 * slabBytes - tail));
+#ifdef MADV_HUGEPAGE
+    madvise(slab, slabBytes, MADV_HUGEPAGE);
+#endif
+    slabUse_.emplace(slab, 0);
+    for (std::size_t i = chunksPerSlab; i-- > 0;)
+        link(freeChunks_, new (slab + i * chunkBytes) Chunk);
+}
+
+void GRObjectPool::freeSlab(char* slab)
+{
+    for (std::size_t i = 0; i < chunksPerSlab; ++i) {
+        auto* chunk = reinterpret_cast<Chunk*>(slab + i * chunkBytes);
+        if (chunk->listed && !chunk->slotBytes)
+            unlink(freeChunks_, chunk);
+    }
+    slabUse_.erase(slab);
+    munmap(slab, slabBytes);
+}
+
+GRObjectPool::Chunk* GRObjectPool::takeChunk(std::size_t slotBytes)
+{
+    if (!freeChunks_)
+        newSlab();
+    Chunk* chunk = freeChunks_;
+    unlink(freeChunks_, chunk);
     constexpr std::size_t header = (sizeof(Chunk) + grain - 1) / grain * grain;
-    chunk->unused = static_cast<char*>(memory) + header;
-    chunk->end = static_cast<char*>(memory) + chunkBytes;
+    chunk->freed = nullptr;
+    chunk->unused = reinterpret_cast<char*>(chunk) + header;
+    chunk->end = reinterpret_cast<char*>(chunk) + chunkBytes;
     chunk->slotBytes = slotBytes;
+    chunk->live = 0;
+    ++slabUse_[slabOf(chunk)];
     ++chunks_;
     return chunk;
 }
 
-void GRObjectPool::freeChunk(Chunk* chunk)
+// The chunk joins the free ones; its slab goes back to the system once all
+// its chunks are free and another slab with free chunks remains.
+void GRObjectPool::returnChunk(Chunk* chunk)
 {
-    chunk->~Chunk();
-    std::free(chunk);
+    chunk->slotBytes = 0;
+    link(freeChunks_, chunk);
     --chunks_;
+    char* slab = slabOf(chunk);
+    if (--slabUse_[slab] != 0)
+        return;
+    for (const auto& [other, used] : slabUse_) {
+        if (other != slab && used < chunksPerSlab) {
+            freeSlab(slab);
+            return;
+        }
+    }
 }
 
 void* GRObjectPool::allocate(std::size_t size)
@@ -109,9 +157,9 @@ void* GRObjectPool::allocate(std::size_t size)
     if (!chunk || !chunk->hasRoom()) {
         if (sizes.roomy) {
             chunk = sizes.roomy;
-            unlist(sizes, chunk);
+            unlink(sizes.roomy, chunk);
         } else {
-            chunk = newChunk((index + 1) * grain);
+            chunk = takeChunk((index + 1) * grain);
         }
         // A full chunk left behind is listed again when one of its objects goes.
         sizes.filling = chunk;
@@ -140,10 +188,10 @@ void GRObjectPool::deallocate(void* object, std::size_t size) noexcept
         return;
     if (chunk->live == 0) {
         if (chunk->listed)
-            unlist(sizes, chunk);
-        freeChunk(chunk);
+            unlink(sizes.roomy, chunk);
+        returnChunk(chunk);
     } else if (!chunk->listed) {
-        list(sizes, chunk);
+        link(sizes.roomy, chunk);
     }
 }
 

@@ -43,34 +43,37 @@ TEST(GRObjectPool, ObjectsAreAlignedDistinctAndKeptApart)
         pool.deallocate(a.at, a.size);
 }
 
-// Chunks go back as they empty, in whatever order their objects are freed;
-// the chunk being filled stays for the next object.
-TEST(GRObjectPool, EmptiedChunksGoBackWhateverTheOrderOfFreeing)
+// Chunks go back as they empty, in whatever order their objects are freed,
+// and slabs with them; the chunk being filled stays for the next object.
+TEST(GRObjectPool, EmptiedChunksAndSlabsGoBackWhateverTheOrderOfFreeing)
 {
     struct Case {
         const char* name;
+        std::size_t size;
         bool (*freedFirst)(std::size_t index);
     };
     const Case cases[] = {
-        {"in order", [](std::size_t) { return true; }},
-        {"every second first", [](std::size_t i) { return i % 2 == 0; }},
-        {"last half first", [](std::size_t i) { return i >= 5000; }},
+        {"in order", 48, [](std::size_t) { return true; }},
+        {"every second first", 48, [](std::size_t i) { return i % 2 == 0; }},
+        {"last half first", 48, [](std::size_t i) { return i >= 5000; }},
+        {"large, in order", 512, [](std::size_t) { return true; }},
+        {"large, every second first", 512, [](std::size_t i) { return i % 2 == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GRObjectPool pool;
         std::vector<Allocation> live;
         for (std::size_t i = 0; i < 10000; ++i) {
-            void* at = pool.allocate(48);
-            std::memset(at, int(i & 0xff), 48);
-            live.push_back({at, 48, static_cast<unsigned char>(i & 0xff)});
+            void* at = pool.allocate(c.size);
+            std::memset(at, int(i & 0xff), c.size);
+            live.push_back({at, c.size, static_cast<unsigned char>(i & 0xff)});
         }
         const std::size_t full = pool.chunks();
-        EXPECT_GE(full, 7u);
+        EXPECT_GE(full, 10000 * c.size / (64 * 1024));
         std::vector<Allocation> rest;
         for (std::size_t i = 0; i < live.size(); ++i) {
             if (c.freedFirst(i))
-                pool.deallocate(live[i].at, 48);
+                pool.deallocate(live[i].at, c.size);
             else
                 rest.push_back(live[i]);
         }
@@ -78,14 +81,15 @@ TEST(GRObjectPool, EmptiedChunksGoBackWhateverTheOrderOfFreeing)
         // Freed room is used again before any new chunk is taken.
         std::vector<void*> again;
         for (std::size_t i = 0; i < live.size() - rest.size(); ++i)
-            again.push_back(pool.allocate(48));
+            again.push_back(pool.allocate(c.size));
         EXPECT_EQ(pool.chunks(), full);
         checkIntact(rest);
         for (void* at : again)
-            pool.deallocate(at, 48);
+            pool.deallocate(at, c.size);
         for (const Allocation& a : rest)
-            pool.deallocate(a.at, 48);
+            pool.deallocate(a.at, c.size);
         EXPECT_EQ(pool.chunks(), 1u);
+        EXPECT_EQ(pool.slabs(), 1u);
     }
 }
 

@@ -1,19 +1,24 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 
 // Size-class pools for small engine objects (GRObject's operator new). Sizes
 // 16 bytes apart, up to `largest`, are carved from 64 KiB chunks aligned to
 // their size, so an object finds its chunk by masking its address. A chunk
 // keeps its own freed slots and count of live objects; a chunk that empties
-// goes back to the system unless it is the one being filled, so a finished
-// layout returns its memory. Not for use from several threads at once.
+// goes back to the chunks free for any size unless it is the one being filled.
+// Chunks come 32 at a time in 2 MiB slabs, which the system may back with
+// one large page each (the layout's walks over millions of objects then miss
+// the address cache far less); a slab whose chunks are all free is returned,
+// except one kept for the next chunk, so a finished layout gives its memory
+// back. Not for use from several threads at once.
 class GRObjectPool {
 public:
     static constexpr std::size_t largest = 512;
 
     GRObjectPool() = default;
-    // Frees every chunk: no object of the pool may outlive it.
+    // Frees every slab: no object of the pool may outlive it.
     ~GRObjectPool();
     GRObjectPool(const GRObjectPool&) = delete;
     GRObjectPool& operator=(const GRObjectPool&) = delete;
@@ -21,8 +26,9 @@ public:
     // Size from 1 to `largest`; the same size must come back with the object.
     void* allocate(std::size_t size);
     void deallocate(void* object, std::size_t size) noexcept;
-    // Chunks held from the system.
+    // Chunks holding objects or being filled, and slabs held from the system.
     std::size_t chunks() const { return chunks_; }
+    std::size_t slabs() const { return slabUse_.size(); }
 
     // The pool of the engine's objects; it lives as long as the program.
     static GRObjectPool& shared();
@@ -36,11 +42,16 @@ private:
     };
     static constexpr std::size_t grain = 16;
 
-    void list(SizeClass& sizes, Chunk* chunk);
-    void unlist(SizeClass& sizes, Chunk* chunk);
-    Chunk* newChunk(std::size_t slotBytes);
-    void freeChunk(Chunk* chunk);
+    static void link(Chunk*& head, Chunk* chunk);
+    static void unlink(Chunk*& head, Chunk* chunk);
+    Chunk* takeChunk(std::size_t slotBytes);
+    void returnChunk(Chunk* chunk);
+    void newSlab();
+    void freeSlab(char* slab);
 
     SizeClass classes_[largest / grain];
+    // Free chunks of every slab, and how many chunks of each slab are taken.
+    Chunk* freeChunks_ = nullptr;
+    std::unordered_map<char*, std::size_t> slabUse_;
     std::size_t chunks_ = 0;
 };
