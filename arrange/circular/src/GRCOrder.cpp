@@ -441,6 +441,16 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
     return swapped;
 }
 
+long GRCluster::positionIn(
+    GRDList& list, GRDListIndex& cells, std::unique_ptr<GRCListRanks>& ranks, GRNode* n)
+{
+    if (list.itemsInDList() < 32)
+        return positionOf(&list, n);
+    if (!ranks)
+        ranks = std::make_unique<GRCListRanks>();
+    return ranks->position(list, cells.find(list, n));
+}
+
 void GRCluster::placeNode(GRNode* node, GRNode* parent)
 {
     GRCGraph* graph = pParentCGraph();
@@ -452,14 +462,8 @@ void GRCluster::placeNode(GRNode* node, GRNode* parent)
     GRCNode* parentView = pICNode(parent);
     const long inCount = inNodes_.itemsInDList();
     // The in nodes change beside the parent at every call: a large cluster
-    // keeps their ranks instead of counting along the list each time.
-    const auto inPosition = [this](GRNode* n) {
-        if (inNodes_.itemsInDList() < 32)
-            return positionOf(&inNodes_, n);
-        if (!inRanks_)
-            inRanks_ = std::make_unique<GRCListRanks>();
-        return inRanks_->position(inNodes_, inCells_.find(inNodes_, n));
-    };
+    // keeps the ranks of its lists instead of counting along them each time.
+    const auto inPosition = [this](GRNode* n) { return positionIn(inNodes_, inCells_, inRanks_, n); };
     const auto takeOut = [this](GRNode* n) {
         const std::uint64_t before = inNodes_.stamp();
         if (GRDListOb* cell = inCells_.take(inNodes_, n)) {
@@ -480,7 +484,8 @@ void GRCluster::placeNode(GRNode* node, GRNode* parent)
         if (const long position = inPosition(parent))
             parentView->placeKey(position > inCount / 2 ? 1 : 2);
     };
-    const long inEdgeNodes = positionOf(edgeNodes, parent);
+    const long inEdgeNodes = asSubSite ? positionIn(subSiteOutNodes_, subSiteCells_, subSiteRanks_, parent)
+                                       : positionIn(outNodes_, outCells_, outRanks_, parent);
     if (!inEdgeNodes) {
         if (GRDListOb* cell = inCells_.find(inNodes_, parent)) {
             decideKey();

@@ -165,6 +165,9 @@ public:
 private:
     friend class GRCGraph;
 
+    // As positionOf on the list, from kept ranks once the list is long.
+    long positionIn(GRDList& list, GRDListIndex& cells, std::unique_ptr<GRCListRanks>& ranks, GRNode* n);
+
     int flags_ = 0;
     int groupID_ = 0;
     int isMainSite_ = 0;
@@ -181,8 +184,11 @@ private:
     GRDListIndex inCells_;
     GRDListIndex outCells_;
     GRDListIndex subSiteCells_;
-    // The in nodes' positions, for the side a tree's children take.
+    // Positions in the in, out and sub-site-out lists, for the side a
+    // tree's children take.
     std::unique_ptr<GRCListRanks> inRanks_;
+    std::unique_ptr<GRCListRanks> outRanks_;
+    std::unique_ptr<GRCListRanks> subSiteRanks_;
     GRCGraph* parentCGraph_ = nullptr;
     GRCluster* parentCluster_ = nullptr;
     GRDList children_;
