@@ -1,7 +1,7 @@
 #include "gr/hierarchical/GRHLevel.h"
-#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/hierarchical/GRHDigraph.h"
@@ -85,6 +85,8 @@ void GRHLevel::GRHLevelmemberCopy(const GRHLevel& other)
     xIndex_.clear();
     xIndexStamp_ = 0;
     unsortedStamp_ = 0;
+    members_.clear();
+    membersStamp_ = 0;
     parallelConstrained_ = other.parallelConstrained_;
     perpendicularConstrained_ = other.perpendicularConstrained_;
     solidWidthFrame_ = other.solidWidthFrame_;
@@ -280,19 +282,32 @@ void GRHLevel::touchedInHLevelAllNodes(int on)
 
 // ---- Barycentres and order ----
 
+const std::vector<GRHLevel::Member>& GRHLevel::members()
+{
+    if (membersStamp_ != nodes_.stamp()) {
+        members_.clear();
+        for (GRDListOb* cell : GRDListCells(nodes_)) {
+            GRNode* node = nodeOf(cell);
+            members_.push_back({cell, node, viewOf(node)});
+        }
+        membersStamp_ = nodes_.stamp();
+    }
+    return members_;
+}
+
 void GRHLevel::markNodesNeedRecalculation(int on)
 {
-    for (GRDListOb* cell : GRDListCells(nodes_))
-        viewAt(cell)->needsRecalculation(on);
+    for (const Member& member : members())
+        member.view->needsRecalculation(on);
 }
 
 void GRHLevel::initializeBarycentersByPosition(int onlyTreeBalanced)
 {
     GRHTailor* tailor = digraph_ ? digraph_->pHTailor() : nullptr;
     const bool incremental = tailor && tailor->incrementalLayout();
-    for (GRDListOb* cell : GRDListCells(nodes_)) {
-        GRNode* node = nodeOf(cell);
-        GRHNode* view = viewOf(node);
+    for (const Member& member : members()) {
+        GRNode* node = member.node;
+        GRHNode* view = member.view;
         if (!onlyTreeBalanced || view->treeBalanced())
             for (int d = 0; d < 3; ++d)
                 view->barycenter(d, static_cast<int>(node->pRect()->x()));
@@ -304,8 +319,8 @@ void GRHLevel::initializeBarycentersByPosition(int onlyTreeBalanced)
 int GRHLevel::computeBarycenter(int d, int usePorts, int o)
 {
     int marked = 0;
-    for (GRDListOb* cell : GRDListCells(nodes_)) {
-        GRHNode* view = viewAt(cell);
+    for (const Member& member : members()) {
+        GRHNode* view = member.view;
         view->computeBarycenter(d, usePorts, o);
         marked = marked || view->needsRecalculation();
     }
@@ -357,25 +372,32 @@ int GRHLevel::sortByBarycenters(int d)
     struct Keyed {
         int key;
         int tie;
-        GRDListOb* cell;
+        int at;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(static_cast<std::size_t>(nodes_.itemsInDList()));
-    for (GRDListOb* cell : GRDListCells(nodes_)) {
-        const GRHNode* view = viewAt(cell);
-        keyed.push_back({view->barycenter(primary), primary == 1 ? 0 : view->barycenter(2 - primary), cell});
+    const std::vector<Member>& inOrder = members();
+    keyed.reserve(inOrder.size());
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+        const GRHNode* view = inOrder[i].view;
+        keyed.push_back({view->barycenter(primary), primary == 1 ? 0 : view->barycenter(2 - primary),
+            static_cast<int>(i)});
     }
-    const auto before = [](const Keyed& a, const Keyed& b) {
-        return a.key < b.key || (a.key == b.key && a.tie < b.tie);
-    };
+    const auto before
+        = [](const Keyed& a, const Keyed& b) { return a.key < b.key || (a.key == b.key && a.tie < b.tie); };
     if (std::is_sorted(keyed.begin(), keyed.end(), before))
         return 0;
     std::stable_sort(keyed.begin(), keyed.end(), before);
+    std::vector<Member> sorted;
+    sorted.reserve(keyed.size());
     for (const Keyed& k : keyed)
-        nodes_.removeFromDList(k.cell);
+        sorted.push_back(inOrder[std::size_t(k.at)]);
+    for (const Member& member : sorted)
+        nodes_.removeFromDList(member.cell);
     GRDListOb* after = nullptr;
-    for (const Keyed& k : keyed)
-        after = nodes_.insertIntoDList(after, k.cell);
+    for (const Member& member : sorted)
+        after = nodes_.insertIntoDList(after, member.cell);
+    members_ = std::move(sorted);
+    membersStamp_ = nodes_.stamp();
     crossingsChanged();
     return 1;
 }
@@ -410,8 +432,8 @@ void GRHLevel::positionByBarycenters(int d)
 void GRHLevel::positionByRuns(int d)
 {
     std::vector<GRHNode*> views;
-    for (GRDListOb* cell : GRDListCells(nodes_))
-        views.push_back(viewAt(cell));
+    for (const Member& member : members())
+        views.push_back(member.view);
     const std::size_t n = views.size();
     struct Run {
         long long count;

@@ -144,6 +144,30 @@ TEST(GRHLevelTest, SortsByBarycentreWithTheOtherDirectionBreakingTies)
     EXPECT_EQ(level->sortByBarycenters(0), 0);
 }
 
+// A level keeps its nodes' views in list order between sweeps; a list
+// reordered by hand is read as it is now.
+TEST(GRHLevelTest, SortingReadsTheListAsItIsNow)
+{
+    GRHData d;
+    GRHLevel* level = d.level(0);
+    const Nodes nodes{d.node(0), d.node(100), d.node(200)};
+    int barycenter = 10;
+    for (GRNode* node : nodes) {
+        level->insertNodeByPosition(node);
+        pIHNode(node)->barycenter(0, barycenter += 100);
+    }
+    EXPECT_EQ(level->sortByBarycenters(0), 0);
+    GRDList* list = level->pHNodeDList();
+    GRDListOb* last = list->removeFromDList(list->pLastDListOb());
+    list->insertIntoDList(nullptr, last);
+    EXPECT_EQ(level->sortByBarycenters(0), 1);
+    EXPECT_EQ(GRHData::order(level), nodes);
+    list->insertIntoDList(nullptr, list->removeFromDList(list->pLastDListOb()));
+    level->positionByBarycenters(0);
+    EXPECT_LT(nodes[2]->x(), nodes[0]->x());
+    EXPECT_LT(nodes[0]->x(), nodes[1]->x());
+}
+
 TEST(GRHLevelTest, NodesThatWantOnePlaceFormOneClumpCentredOnIt)
 {
     GRHData d;

@@ -137,8 +137,14 @@ struct GatheredRow {
     double strength(std::size_t i) const { return ks[i]; }
     double length(std::size_t i) const { return ls[i]; }
 #if defined(__SSE2__)
-    __m128d strengths(std::size_t i) const { return _mm_loadu_pd(ks + i); }
-    __m128d lengths(std::size_t i) const { return _mm_loadu_pd(ls + i); }
+    __m128d strengths(std::size_t i) const
+    {
+        return _mm_loadu_pd(ks + i);
+    }
+    __m128d lengths(std::size_t i) const
+    {
+        return _mm_loadu_pd(ls + i);
+    }
 #endif
 };
 
@@ -153,8 +159,14 @@ struct HopRow {
     double strength(std::size_t i) const { return ks[at(i)]; }
     double length(std::size_t i) const { return ls[at(i)]; }
 #if defined(__SSE2__)
-    __m128d strengths(std::size_t i) const { return _mm_set_pd(ks[at(i + 1)], ks[at(i)]); }
-    __m128d lengths(std::size_t i) const { return _mm_set_pd(ls[at(i + 1)], ls[at(i)]); }
+    __m128d strengths(std::size_t i) const
+    {
+        return _mm_set_pd(ks[at(i + 1)], ks[at(i)]);
+    }
+    __m128d lengths(std::size_t i) const
+    {
+        return _mm_set_pd(ls[at(i + 1)], ls[at(i)]);
+    }
 #endif
 };
 
@@ -335,7 +347,8 @@ Sums floatSums(float mx, float my, const float* xs, const float* ys, const Row& 
             const __m128 h = _mm_cvtepi32_ps(wide);
             const __m128 beyond = _mm_cmpge_ps(h, lastHop);
             const __m128 near = _mm_andnot_ps(beyond, h);
-            k = _mm_or_ps(_mm_andnot_ps(beyond, _mm_div_ps(spring, _mm_mul_ps(near, near))), _mm_and_ps(beyond, farK));
+            k = _mm_or_ps(
+                _mm_andnot_ps(beyond, _mm_div_ps(spring, _mm_mul_ps(near, near))), _mm_and_ps(beyond, farK));
             l = _mm_or_ps(_mm_andnot_ps(beyond, _mm_mul_ps(near, unit)), _mm_and_ps(beyond, farL));
         } else {
             k = _mm_set_ps(float(row.strength(i + 3)), float(row.strength(i + 2)), float(row.strength(i + 1)),
@@ -345,16 +358,21 @@ Sums floatSums(float mx, float my, const float* xs, const float* ys, const Row& 
         }
         // The reciprocal square root estimate, refined by one Newton step.
         const __m128 r0 = _mm_rsqrt_ps(d2);
-        const __m128 r = _mm_mul_ps(r0, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(half, d2), _mm_mul_ps(r0, r0))));
+        const __m128 r
+            = _mm_mul_ps(r0, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(half, d2), _mm_mul_ps(r0, r0))));
         const __m128 ratio = _mm_mul_ps(l, r);
         const __m128 apart = _mm_cmpneq_ps(d2, zero);
         const __m128 ka = _mm_and_ps(apart, k);
         const __m128 cubed = _mm_and_ps(apart, _mm_mul_ps(ratio, _mm_mul_ps(r, r)));
-        lanes[0] = _mm_add_ps(lanes[0], _mm_mul_ps(ka, _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(cubed, py), py))));
-        lanes[1] = _mm_add_ps(lanes[1], _mm_mul_ps(ka, _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(cubed, px), px))));
+        lanes[0]
+            = _mm_add_ps(lanes[0], _mm_mul_ps(ka, _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(cubed, py), py))));
+        lanes[1]
+            = _mm_add_ps(lanes[1], _mm_mul_ps(ka, _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(cubed, px), px))));
         lanes[2] = _mm_add_ps(lanes[2], _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(ka, cubed), px), py));
-        lanes[3] = _mm_add_ps(lanes[3], _mm_and_ps(apart, _mm_mul_ps(k, _mm_sub_ps(px, _mm_mul_ps(ratio, px)))));
-        lanes[4] = _mm_add_ps(lanes[4], _mm_and_ps(apart, _mm_mul_ps(k, _mm_sub_ps(py, _mm_mul_ps(ratio, py)))));
+        lanes[3]
+            = _mm_add_ps(lanes[3], _mm_and_ps(apart, _mm_mul_ps(k, _mm_sub_ps(px, _mm_mul_ps(ratio, px)))));
+        lanes[4]
+            = _mm_add_ps(lanes[4], _mm_and_ps(apart, _mm_mul_ps(k, _mm_sub_ps(py, _mm_mul_ps(ratio, py)))));
         lanes[5] = _mm_add_ps(lanes[5], ka);
     }
     for (int s = 0; s < 6; ++s) {
@@ -397,9 +415,9 @@ Gradient term(double k, double l, double dx, double dy)
 // has two-lane doubles, each value as the scalar arithmetic gives it: a node
 // on the spot has a ratio of 0 and so a term of +0.0, as termWithRatio gives.
 template <class Row>
-void carryTerms(const Row& row, std::size_t i, std::size_t last, const double* xs, const double* ys, double oldX,
-    double oldY, const double* oldRatios, double newX, double newY, const double* newRatios, Gradient* gradients,
-    double* deltas)
+void carryTerms(const Row& row, std::size_t i, std::size_t last, const double* xs, const double* ys,
+    double oldX, double oldY, const double* oldRatios, double newX, double newY, const double* newRatios,
+    Gradient* gradients, double* deltas)
 {
 #if defined(__SSE2__)
     const __m128d zero = _mm_setzero_pd();
@@ -469,8 +487,7 @@ private:
         double y;
     };
 
-    template <class F>
-    auto withRow(std::size_t m, F&& f, bool gathered = false);
+    template <class F> auto withRow(std::size_t m, F&& f, bool gathered = false);
     void calcDelta(std::size_t m);
     std::size_t largest() const;
     Local local(std::size_t m);
@@ -543,11 +560,11 @@ GRSGraph::Descent::Descent(GRSGraph& graph)
 
 // Calls f with m's springs to every node, gathered into one row if asked
 // for: the steps of one move read the same row again and again.
-template <class F>
-auto GRSGraph::Descent::withRow(std::size_t m, F&& f, bool gathered)
+template <class F> auto GRSGraph::Descent::withRow(std::size_t m, F&& f, bool gathered)
 {
     if (springs_.byHops() && !gathered)
-        return f(HopRow{springs_.hopRow(m), springs_.strengthByHops(), springs_.lengthByHops(), springs_.lastHop()});
+        return f(HopRow{
+            springs_.hopRow(m), springs_.strengthByHops(), springs_.lengthByHops(), springs_.lastHop()});
     if (rowOf_ != m) {
         springs_.row(m, kRow_, lRow_);
         rowOf_ = m;
@@ -587,7 +604,10 @@ GRSGraph::Descent::Local GRSGraph::Descent::local(std::size_t m)
     const double mx = x_[m];
     const double my = y_[m];
     const Sums e = withRow(
-        m, [&](const auto& row) { return sumsAt<true>(m, mx, my, x_.data(), y_.data(), row, n_, ratios_.data()); },
+        m,
+        [&](const auto& row) {
+            return sumsAt<true>(m, mx, my, x_.data(), y_.data(), row, n_, ratios_.data());
+        },
         true);
     measured_ = {m, mx, my};
     return Local{e.exx, e.eyy, e.exy, e.ex, e.ey, e.strength};
@@ -769,27 +789,31 @@ bool GRSGraph::Descent::move(std::size_t m, Local here)
 void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured)
 {
     const bool newMeasured = measured_.node == m && measured_.x == x_[m] && measured_.y == y_[m];
-    withRow(m, [&](const auto& row) {
-        const auto carry = [&](std::size_t first, std::size_t last) {
-            carryTerms(row, first, last, x_.data(), y_.data(), oldX, oldY, oldMeasured ? oldRatios_.data() : nullptr,
-                x_[m], y_[m], newMeasured ? ratios_.data() : nullptr, gradient_.data(), delta_.data());
-        };
-        if (!anyFixed_) {
-            carry(0, m);
-            carry(m + 1, n_);
-            return;
-        }
-        for (std::size_t i = 0; i < n_; ++i) {
-            if (i == m)
-                continue;
-            if (fixed_[i]) {
-                gradient_[i] = {};
-                delta_[i] = 0.0;
-                continue;
+    withRow(
+        m,
+        [&](const auto& row) {
+            const auto carry = [&](std::size_t first, std::size_t last) {
+                carryTerms(row, first, last, x_.data(), y_.data(), oldX, oldY,
+                    oldMeasured ? oldRatios_.data() : nullptr, x_[m], y_[m],
+                    newMeasured ? ratios_.data() : nullptr, gradient_.data(), delta_.data());
+            };
+            if (!anyFixed_) {
+                carry(0, m);
+                carry(m + 1, n_);
+                return;
             }
-            carry(i, i + 1);
-        }
-    }, true);
+            for (std::size_t i = 0; i < n_; ++i) {
+                if (i == m)
+                    continue;
+                if (fixed_[i]) {
+                    gradient_[i] = {};
+                    delta_[i] = 0.0;
+                    continue;
+                }
+                carry(i, i + 1);
+            }
+        },
+        true);
 }
 
 // Sweeps of stress majorization: each node in turn goes to the weighted mean
@@ -800,8 +824,9 @@ void GRSGraph::Descent::sweeps(int count)
         for (std::size_t m = 0; m < n_; ++m) {
             const double mx = x_[m];
             const double my = y_[m];
-            const Sums e = withRow(
-                m, [&](const auto& row) { return sumsAt<false>(m, mx, my, x_.data(), y_.data(), row, n_, nullptr); });
+            const Sums e = withRow(m, [&](const auto& row) {
+                return sumsAt<false>(m, mx, my, x_.data(), y_.data(), row, n_, nullptr);
+            });
             if (e.strength > 0.0)
                 place(m, mx - e.ex / e.strength, my - e.ey / e.strength);
         }

@@ -11,6 +11,7 @@
 class GRHConstraint;
 class GRHDigraph;
 class GRHClump;
+class GRHNode;
 class GRNode;
 
 // One level of the layered drawing: its nodes from left to right, the
@@ -144,6 +145,16 @@ public:
     void deleteDummyNodes();
 
 private:
+    // A node of the level with its cell and layered view.
+    struct Member {
+        GRDListOb* cell;
+        GRNode* node;
+        GRHNode* view;
+    };
+    // The level's nodes in list order, remade when the list's stamp moves:
+    // the sweeps go over every level many times between changes.
+    const std::vector<Member>& members();
+
     long stretchMargin();
     void positionByRuns(int d);
     bool findInXIndex(long x, std::size_t& slot, GRDListOb*& after);
@@ -165,6 +176,8 @@ private:
     std::vector<XEntry> xIndex_;
     std::uint64_t xIndexStamp_ = 0;
     std::uint64_t unsortedStamp_ = 0;
+    std::vector<Member> members_;
+    std::uint64_t membersStamp_ = 0;
     int number_ = 0;
     long lookAheadCost_ = 0;
     int parallelConstrained_ = 0;
