@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t chunkBytes = 64 * 1024;
 constexpr std::size_t slabBytes = 2 * 1024 * 1024;
 constexpr std::size_t chunksPerSlab = slabBytes / chunkBytes;
+// Slabs held before new ones ask for large pages (64 MiB).
+constexpr std::size_t largePagesFrom = 32;
 
 char* slabOf(const void* address)
 {
@@ -96,7 +98,9 @@ void GRObjectPool::newSlab()
     if (char* tail = slab + slabBytes; tail != start + 2 * slabBytes)
         munmap(tail, static_cast<std::size_t>(start + 2 * slabBytes - tail));
 #ifdef MADV_HUGEPAGE
-    madvise(slab, slabBytes, MADV_HUGEPAGE);
+    // A large page costs more to fault in than it saves a small drawing.
+    if (slabUse_.size() >= largePagesFrom)
+        madvise(slab, slabBytes, MADV_HUGEPAGE);
 #endif
     slabUse_.emplace(slab, 0);
     for (std::size_t i = chunksPerSlab; i-- > 0;)

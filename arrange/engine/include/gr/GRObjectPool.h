@@ -8,9 +8,10 @@
 // their size, so an object finds its chunk by masking its address. A chunk
 // keeps its own freed slots and count of live objects; a chunk that empties
 // goes back to the chunks free for any size unless it is the one being filled.
-// Chunks come 32 at a time in 2 MiB slabs, which the system may back with
-// one large page each (the layout's walks over millions of objects then miss
-// the address cache far less); a slab whose chunks are all free is returned,
+// Chunks come 32 at a time in 2 MiB slabs; beyond the first 64 MiB the
+// system may back each with one large page (the layout's walks over millions
+// of objects then miss the address cache far less). A slab whose chunks are
+// all free is returned,
 // except one kept for the next chunk, so a finished layout gives its memory
 // back. Not for use from several threads at once.
 class GRObjectPool {
