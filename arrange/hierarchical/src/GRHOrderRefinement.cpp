@@ -16,9 +16,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,13 +78,14 @@ class LevelOrders {
 public:
     explicit LevelOrders(GRDList& levels)
     {
-        std::unordered_map<GRNode*, int> ids;
+        // Ids by node, sorted by address for a binary search.
+        std::vector<std::pair<GRNode*, int>> ids;
         for (GRHLevel* level : GRDListObjects<GRHLevel>(levels)) {
             orders_.emplace_back();
             for (GRDListOb* cell : GRDListCells(*level->pHNodeDList())) {
                 auto* node = static_cast<GRNode*>(cell->pObject());
                 const int id = static_cast<int>(nodes_.size());
-                ids.emplace(node, id);
+                ids.emplace_back(node, id);
                 nodes_.push_back(node);
                 cells_.push_back(cell);
                 levelOf_.push_back(static_cast<int>(orders_.size()) - 1);
@@ -96,11 +97,17 @@ public:
         version_.assign(orders_.size(), 0);
         sortedAt_.assign(orders_.size(), {~std::uint64_t(0), 0});
         touched_.assign(nodes_.size(), 0);
+        const auto byNode = [](const std::pair<GRNode*, int>& a, const std::pair<GRNode*, int>& b) {
+            return std::less<GRNode*>()(a.first, b.first);
+        };
+        std::sort(ids.begin(), ids.end(), byNode);
         std::vector<std::pair<int, int>> arcs;
         for (std::size_t u = 0; u < nodes_.size(); ++u) {
             for (GREdge* edge : GRDListObjects<GREdge>(*nodes_[u]->pOutEdgeDList())) {
-                const auto found = ids.find(edge->pToNode());
-                if (found == ids.end() || levelOf_[std::size_t(found->second)] != levelOf_[u] + 1)
+                const auto found
+                    = std::lower_bound(ids.begin(), ids.end(), std::pair{edge->pToNode(), 0}, byNode);
+                if (found == ids.end() || found->first != edge->pToNode()
+                    || levelOf_[std::size_t(found->second)] != levelOf_[u] + 1)
                     continue;
                 arcs.push_back({static_cast<int>(u), found->second});
             }
