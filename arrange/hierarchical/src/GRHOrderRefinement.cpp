@@ -731,6 +731,13 @@ public:
             model_.orders(best_.orders);
             siftRounds();
         }
+        // A digraph whose budget the medians spent still gets a sifting
+        // round: it keeps only what it gains.
+        if (!sifted_ && best_.crossings > 0) {
+            model_.orders(best_.orders);
+            rounds_ = 1;
+            siftRounds();
+        }
     }
 
 private:
@@ -759,6 +766,7 @@ private:
     void siftRounds()
     {
         for (long long last = -1; more(); --rounds_) {
+            sifted_ = true;
             model_.sift(reach_);
             model_.swapPasses(false);
             const long long now = model_.crossings();
@@ -779,6 +787,7 @@ private:
     long rounds_;
     // How far sifting moves a node.
     std::size_t reach_;
+    bool sifted_ = false;
     Best best_;
 };
 
