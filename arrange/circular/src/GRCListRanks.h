@@ -4,6 +4,7 @@
 // keeps changing beside the cells asked about.
 
 #include "gr/GRDList.h"
+#include "gr/GRDListIndex.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -240,3 +241,24 @@ private:
     std::vector<int> free_;
     std::unordered_map<const GRDListOb*, int> slots_;
 };
+
+// As index.add(list, after, object), telling the ranks if there are any.
+inline GRDListOb* addRanked(
+    GRDList& list, GRDListIndex& index, GRCListRanks* ranks, GRDListOb* after, GRObject* object)
+{
+    const std::uint64_t before = list.stamp();
+    GRDListOb* cell = index.add(list, after, object);
+    if (ranks)
+        ranks->added(list, before, cell);
+    return cell;
+}
+
+// As index.take(list, object), telling the ranks if there are any.
+inline GRDListOb* takeRanked(GRDList& list, GRDListIndex& index, GRCListRanks* ranks, GRObject* object)
+{
+    const std::uint64_t before = list.stamp();
+    GRDListOb* cell = index.take(list, object);
+    if (cell && ranks)
+        ranks->taken(list, before, cell);
+    return cell;
+}

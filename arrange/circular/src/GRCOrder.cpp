@@ -464,20 +464,9 @@ void GRCluster::placeNode(GRNode* node, GRNode* parent)
     // The in nodes change beside the parent at every call: a large cluster
     // keeps the ranks of its lists instead of counting along them each time.
     const auto inPosition = [this](GRNode* n) { return positionIn(inNodes_, inCells_, inRanks_, n); };
-    const auto takeOut = [this](GRNode* n) {
-        const std::uint64_t before = inNodes_.stamp();
-        if (GRDListOb* cell = inCells_.take(inNodes_, n)) {
-            if (inRanks_)
-                inRanks_->taken(inNodes_, before, cell);
-            delete cell;
-        }
-    };
-    const auto putAfter = [this](GRDListOb* after, GRNode* n) {
-        const std::uint64_t before = inNodes_.stamp();
-        GRDListOb* cell = inCells_.add(inNodes_, after, n);
-        if (inRanks_)
-            inRanks_->added(inNodes_, before, cell);
-    };
+    const auto takeOut = [this](GRNode* n) { delete takeRanked(inNodes_, inCells_, inRanks_.get(), n); };
+    const auto putAfter
+        = [this](GRDListOb* after, GRNode* n) { addRanked(inNodes_, inCells_, inRanks_.get(), after, n); };
     const auto decideKey = [&] {
         if (parentView->placeKey() != 3)
             return;

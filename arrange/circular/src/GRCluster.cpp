@@ -29,12 +29,13 @@ void GRCluster::insertNode(GRNode* n)
     if (view->pCluster()) {
         if (view->whereAmI() == 1) {
             if (!inCells_.find(inNodes_, n))
-                inCells_.add(inNodes_, inNodes_.pLastDListOb(), n);
+                addRanked(inNodes_, inCells_, inRanks_.get(), inNodes_.pLastDListOb(), n);
         } else if (view->whereAmI() == 2) {
-            outCells_.add(outNodes_, outNodes_.pLastDListOb(), n);
+            addRanked(outNodes_, outCells_, outRanks_.get(), outNodes_.pLastDListOb(), n);
         }
         if (view->subSiteOutNode())
-            subSiteCells_.add(subSiteOutNodes_, subSiteOutNodes_.pLastDListOb(), n);
+            addRanked(
+                subSiteOutNodes_, subSiteCells_, subSiteRanks_.get(), subSiteOutNodes_.pLastDListOb(), n);
     }
     view->pCluster(this);
 }
@@ -45,14 +46,14 @@ void GRCluster::removeNode(GRNode* n)
     if (!view || !view->pCluster())
         return;
     delete nodeCells_.take(nodes_, n);
-    if (GRDListOb* cell = inCells_.take(inNodes_, n)) {
+    if (GRDListOb* cell = takeRanked(inNodes_, inCells_, inRanks_.get(), n)) {
         delete cell;
         view->whereAmI(1);
-    } else if (GRDListOb* cell = outCells_.take(outNodes_, n)) {
+    } else if (GRDListOb* cell = takeRanked(outNodes_, outCells_, outRanks_.get(), n)) {
         delete cell;
         view->whereAmI(2);
     }
-    if (GRDListOb* cell = subSiteCells_.take(subSiteOutNodes_, n)) {
+    if (GRDListOb* cell = takeRanked(subSiteOutNodes_, subSiteCells_, subSiteRanks_.get(), n)) {
         delete cell;
         view->subSiteOutNode(1);
     }
@@ -88,9 +89,9 @@ void GRCluster::removeNodes(const std::vector<GRNode*>& leaving)
 void GRCluster::forgetNode(GRNode* n)
 {
     delete nodeCells_.take(nodes_, n);
-    delete inCells_.take(inNodes_, n);
-    delete outCells_.take(outNodes_, n);
-    delete subSiteCells_.take(subSiteOutNodes_, n);
+    delete takeRanked(inNodes_, inCells_, inRanks_.get(), n);
+    delete takeRanked(outNodes_, outCells_, outRanks_.get(), n);
+    delete takeRanked(subSiteOutNodes_, subSiteCells_, subSiteRanks_.get(), n);
 }
 
 int GRCluster::automateGroupIDs(int m)

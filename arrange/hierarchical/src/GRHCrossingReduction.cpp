@@ -29,6 +29,17 @@ class SweepNeighbours {
 public:
     explicit SweepNeighbours(GRDList& levels)
     {
+        // Sized first: growing arrays this large would touch twice the memory.
+        std::size_t nodes = 0;
+        std::size_t ends = 0;
+        for (GRHLevel* level : GRDListObjects<GRHLevel>(levels)) {
+            nodes += std::size_t(level->pHNodeDList()->itemsInDList());
+            for (GRNode* node : GRDListObjects<GRNode>(*level->pHNodeDList()))
+                ends += std::size_t(node->degree());
+        }
+        nodes_.reserve(nodes);
+        ends_.reserve(ends);
+        levels_.reserve(std::size_t(levels.itemsInDList()));
         for (GRHLevel* level : GRDListObjects<GRHLevel>(levels)) {
             const std::size_t first = nodes_.size();
             bool flat = false;

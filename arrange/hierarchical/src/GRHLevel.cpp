@@ -626,8 +626,9 @@ long GRHLevel::numberOfCrossings()
     long long count = 0;
     if (nodes_.itemsInDList() >= 2) {
         std::vector<long> xs;
-        for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb())
-            for (GREdge* edge : GRDListObjects<GREdge>(*nodeOf(cell)->pOutEdgeDList()))
+        const std::vector<Member>& inOrder = members();
+        for (const Member& member : inOrder)
+            for (GREdge* edge : GRDListObjects<GREdge>(*member.node->pOutEdgeDList()))
                 xs.push_back(edge->pToNode()->pRect()->x());
         std::vector<long> sorted = xs;
         std::sort(sorted.begin(), sorted.end());
@@ -640,9 +641,9 @@ long GRHLevel::numberOfCrossings()
         };
         long long inserted = 0;
         std::size_t next = 0;
-        for (GRDListOb* cell = nodes_.pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        for (const Member& member : inOrder) {
             const std::size_t first = next;
-            const std::size_t end = first + static_cast<std::size_t>(nodeOf(cell)->outDegree());
+            const std::size_t end = first + static_cast<std::size_t>(member.node->outDegree());
             for (std::size_t i = first; i < end; ++i) {
                 long long notGreater = 0;
                 for (std::size_t k = rank(xs[i]); k > 0; k -= k & (~k + 1))

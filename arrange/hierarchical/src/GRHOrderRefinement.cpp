@@ -16,9 +16,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,13 +78,14 @@ class LevelOrders {
 public:
     explicit LevelOrders(GRDList& levels)
     {
-        std::unordered_map<GRNode*, int> ids;
+        // Ids by node, sorted by address for a binary search.
+        std::vector<std::pair<GRNode*, int>> ids;
         for (GRHLevel* level : GRDListObjects<GRHLevel>(levels)) {
             orders_.emplace_back();
             for (GRDListOb* cell : GRDListCells(*level->pHNodeDList())) {
                 auto* node = static_cast<GRNode*>(cell->pObject());
                 const int id = static_cast<int>(nodes_.size());
-                ids.emplace(node, id);
+                ids.emplace_back(node, id);
                 nodes_.push_back(node);
                 cells_.push_back(cell);
                 levelOf_.push_back(static_cast<int>(orders_.size()) - 1);
@@ -96,11 +97,17 @@ public:
         version_.assign(orders_.size(), 0);
         sortedAt_.assign(orders_.size(), {~std::uint64_t(0), 0});
         touched_.assign(nodes_.size(), 0);
+        const auto byNode = [](const std::pair<GRNode*, int>& a, const std::pair<GRNode*, int>& b) {
+            return std::less<GRNode*>()(a.first, b.first);
+        };
+        std::sort(ids.begin(), ids.end(), byNode);
         std::vector<std::pair<int, int>> arcs;
         for (std::size_t u = 0; u < nodes_.size(); ++u) {
             for (GREdge* edge : GRDListObjects<GREdge>(*nodes_[u]->pOutEdgeDList())) {
-                const auto found = ids.find(edge->pToNode());
-                if (found == ids.end() || levelOf_[std::size_t(found->second)] != levelOf_[u] + 1)
+                const auto found
+                    = std::lower_bound(ids.begin(), ids.end(), std::pair{edge->pToNode(), 0}, byNode);
+                if (found == ids.end() || found->first != edge->pToNode()
+                    || levelOf_[std::size_t(found->second)] != levelOf_[u] + 1)
                     continue;
                 arcs.push_back({static_cast<int>(u), found->second});
             }
@@ -278,31 +285,29 @@ private:
             std::size_t hi = at + 1;
             while (hi < highest && !fixed_[std::size_t(order[hi])])
                 ++hi;
-            // What passing the node at k gains: the crossings of u left of
-            // it less those of u right of it, from the prefix sums over the
-            // neighbour places of the run.
+            // What passing the nodes gains: the crossings of u left of them
+            // less those of u right of them, summed from the run's start up
+            // to each node of the run (and its end).
             const bool tabulate = 8 * (hi - lo) >= widthAbove + widthBelow;
-            above_.gains(up_.sortedOf(u), lo, hi, widthAbove, tabulate);
-            below_.gains(down_.sortedOf(u), lo, hi, widthBelow, tabulate);
-            const auto passing = [&](std::size_t k) { return above_.passing(k) + below_.passing(k); };
-            // Change against the present order with u just before order[k].
-            long delta = 0;
-            for (std::size_t k = at; k > lo; --k)
-                delta -= passing(k - 1);
+            passed_.assign(hi - lo + 1, 0);
+            above_.gains(up_.sortedOf(u), lo, hi, widthAbove, tabulate, passed_);
+            below_.gains(down_.sortedOf(u), lo, hi, widthBelow, tabulate, passed_);
+            const auto passed = [&](std::size_t k) { return passed_[k - lo]; };
+            // Slots count the places among the others: slot s puts u before
+            // the s-th other node of the run. Against the present order, u
+            // at a slot up to its own passes the nodes from there to it back
+            // again, and at a later slot the nodes after it up to the slot.
             long bestDelta = 0;
             std::size_t bestSlot = at;
-            // Slots count the places among the others: slot k puts u before
-            // the k-th other node of the run.
-            std::size_t slot = lo;
-            if (delta < bestDelta) {
-                bestDelta = delta;
-                bestSlot = slot;
+            for (std::size_t slot = lo; slot < at; ++slot) {
+                const long delta = passed(slot) - passed(at);
+                if (delta < bestDelta) {
+                    bestDelta = delta;
+                    bestSlot = slot;
+                }
             }
-            for (std::size_t k = lo; k < hi; ++k) {
-                if (k == at)
-                    continue;
-                delta += passing(k);
-                ++slot;
+            for (std::size_t slot = at + 1; slot < hi; ++slot) {
+                const long delta = passed(slot + 1) - passed(at + 1);
                 if (delta < bestDelta) {
                     bestDelta = delta;
                     bestSlot = slot;
@@ -341,11 +346,48 @@ private:
             }
         }
 
-        // For the nodes from `lo` up to `hi`, what a node with the sorted
-        // places `own` gains in passing each: over their places q, the
-        // places of its own below q less those above q. A node with several
-        // places that scans far reads them from a table of every place.
-        void gains(std::span<const int> own, std::size_t lo, std::size_t hi, std::size_t width, bool tabulate)
+        // Adds to `passed`, for each node from `lo` up to `hi` (and for
+        // `hi`), what a node with the sorted places `own` gains on this side
+        // in passing the nodes from `lo` up to it: over their places q, the
+        // places of its own below q less those above q.
+        void gains(std::span<const int> own, std::size_t lo, std::size_t hi, std::size_t width, bool tabulate,
+            std::vector<long>& passed)
+        {
+            prefixSums(own, lo, hi, width, tabulate);
+            if (empty_)
+                return;
+            for (std::size_t k = lo; k <= hi; ++k)
+                passed[k - lo] += sums_[std::size_t(start_[k]) - base_];
+        }
+
+        // The node at `from` moves to `to`; those between shift by one,
+        // each keeping its places.
+        void move(std::size_t from, std::size_t to)
+        {
+            const std::size_t first = std::min(from, to);
+            const std::size_t last = std::max(from, to);
+            counts_.clear();
+            for (std::size_t k = first; k <= last; ++k)
+                counts_.push_back(start_[k + 1] - start_[k]);
+            const auto begin = places_.begin() + start_[first];
+            const auto end = places_.begin() + start_[last + 1];
+            if (to < from) {
+                std::rotate(begin, places_.begin() + start_[from], end);
+                std::rotate(counts_.begin(), counts_.end() - 1, counts_.end());
+            } else {
+                std::rotate(begin, places_.begin() + start_[from + 1], end);
+                std::rotate(counts_.begin(), counts_.begin() + 1, counts_.end());
+            }
+            for (std::size_t k = first; k < last; ++k)
+                start_[k + 1] = start_[k] + counts_[k - first];
+        }
+
+    private:
+        // The gains over the places of the nodes from `lo` up to `hi`, summed
+        // place by place. A node with several places that scans far reads
+        // them from a table of every place.
+        void prefixSums(
+            std::span<const int> own, std::size_t lo, std::size_t hi, std::size_t width, bool tabulate)
         {
             const std::size_t first = std::size_t(start_[lo]);
             const std::size_t end = std::size_t(start_[hi]);
@@ -389,36 +431,6 @@ private:
             }
         }
 
-        long passing(std::size_t k) const
-        {
-            if (empty_)
-                return 0;
-            return sums_[std::size_t(start_[k + 1]) - base_] - sums_[std::size_t(start_[k]) - base_];
-        }
-
-        // The node at `from` moves to `to`; those between shift by one,
-        // each keeping its places.
-        void move(std::size_t from, std::size_t to)
-        {
-            const std::size_t first = std::min(from, to);
-            const std::size_t last = std::max(from, to);
-            counts_.clear();
-            for (std::size_t k = first; k <= last; ++k)
-                counts_.push_back(start_[k + 1] - start_[k]);
-            const auto begin = places_.begin() + start_[first];
-            const auto end = places_.begin() + start_[last + 1];
-            if (to < from) {
-                std::rotate(begin, places_.begin() + start_[from], end);
-                std::rotate(counts_.begin(), counts_.end() - 1, counts_.end());
-            } else {
-                std::rotate(begin, places_.begin() + start_[from + 1], end);
-                std::rotate(counts_.begin(), counts_.begin() + 1, counts_.end());
-            }
-            for (std::size_t k = first; k < last; ++k)
-                start_[k + 1] = start_[k] + counts_[k - first];
-        }
-
-    private:
         std::vector<int> start_;
         std::vector<int> places_;
         std::vector<long> sums_;
@@ -666,9 +678,11 @@ private:
     // Within the swap passes, by level, the neighbour pairs that may swap:
     // a pair found to stay is looked at again only after a swap nearby.
     std::vector<std::vector<char>> dirty_;
-    // The neighbour places of the level being sifted.
+    // The neighbour places of the level being sifted, and what a sifted
+    // node gains in passing the nodes of its run up to each.
     Places above_;
     Places below_;
+    std::vector<long> passed_;
     // Marks the neighbours a swap has seen to.
     std::vector<std::uint64_t> touched_;
     std::uint64_t swapStamp_ = 0;
