@@ -22,11 +22,6 @@ void GRStyleEdge::GRStyleEdgememberCopy(const GRStyleEdge& other)
     GRStyleView::operator=(other);
 }
 
-GREdge* GRStyleEdge::pEdge() const
-{
-    return static_cast<GREdge*>(pSubject());
-}
-
 void GRStyleEdge::preLayoutReset()
 {
     GREdge* edge = pEdge();

@@ -32,11 +32,6 @@ void GRStyleNode::GRStyleNodememberCopy(GRStyleNode& other)
     pConstraint()->vCopy(other.pConstraint());
 }
 
-GRNode* GRStyleNode::pNode() const
-{
-    return static_cast<GRNode*>(pSubject());
-}
-
 GRSharedNode* GRStyleNode::pSharedNode() const
 {
     return static_cast<GRSharedNode*>(pSharedView());

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gr/GREdge.h"
 #include "gr/GRStyleView.h"
 
-class GREdge;
 class GRNode;
 class GRPad;
 
@@ -15,7 +15,8 @@ public:
     GR_COPY_PROTOCOL(GRStyleEdge);
     ~GRStyleEdge() override;
 
-    GREdge* pEdge() const;
+    // Inline: the sweeps ask it for every edge they follow.
+    GREdge* pEdge() const { return static_cast<GREdge*>(pSubject()); }
 
     // Clears the reversed and traversed marks and forgets the path; an edge
     // that still represents parallel edges switches their detection off for

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gr/GRNode.h"
 #include "gr/GRStyleView.h"
 
 #include <memory>
@@ -7,7 +8,6 @@
 class GRBinPackMgr;
 class GRConstraint;
 class GRDList;
-class GRNode;
 class GRSharedNode;
 class GRTransform;
 
@@ -24,7 +24,8 @@ public:
     // Deletes the constraint.
     ~GRStyleNode() override;
 
-    GRNode* pNode() const;
+    // Inline: the sweeps ask it for every node they pass.
+    GRNode* pNode() const { return static_cast<GRNode*>(pSubject()); }
     GRSharedNode* pSharedNode() const;
     // Made on first use through newConstraint.
     GRConstraint* pConstraint();
