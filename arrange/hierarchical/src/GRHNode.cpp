@@ -312,16 +312,21 @@ void GRHNode::stretchableInit()
         node->resize(tailor->stretchableSize(), node->pRect()->height());
 }
 
+// Every in-edge ends at this node, whose view this is: its own marks and
+// place are read once.
 int GRHNode::dyRequired(int percent)
 {
     GRNode* node = pNode();
     long long required = INT_MIN;
-    if (!node)
+    if (!node || stretchable())
         return INT_MIN;
+    const long x = node->pRect()->x();
     for (GREdge* edge : GRDListObjects<GREdge>(*node->pInEdgeDList())) {
-        if (viewOf(edge->pFromNode())->stretchable() || viewOf(edge->pToNode())->stretchable())
+        GRNode* from = edge->pFromNode();
+        if (viewOf(from)->stretchable())
             continue;
-        const long long dy = std::llabs(static_cast<long long>(edge->dxNodes()) * percent / 100);
+        const long dx = x - from->pRect()->x();
+        const long long dy = std::llabs(static_cast<long long>(dx) * percent / 100);
         required = std::max(required, dy);
     }
     return static_cast<int>(std::min<long long>(required, INT_MAX));

@@ -8,6 +8,7 @@
 #include "gr/hierarchical/GRHSort.h"
 #include "gr/hierarchical/GRHTailor.h"
 
+using grh::levelOf;
 using grh::lowHalf;
 using grh::viewOf;
 
@@ -112,6 +113,22 @@ void GRHNode::addRightEdgeToDrawingList(GRDList* list, GREdge* edge, int pointsD
         list->addIntoDList(list->pLastDListOb(), entered);
 }
 
+namespace {
+
+// What GRHEdge::pointsDown answers, given the levels of the edge's ends.
+bool pointsDown(GREdge* edge, GRHLevel* source, GRHLevel* target)
+{
+    if (!source || !target)
+        return false;
+    if (source->number() != target->number())
+        return source->number() < target->number();
+    return edge->pFromNode()->pRect()->y() < edge->pToNode()->pRect()->y();
+}
+
+} // namespace
+
+// This view is the node's, so the node's own level is known: only the other
+// end of each edge is looked up.
 void GRHNode::setEdgeDrawingOrder()
 {
     GRNode* node = pNode();
@@ -121,14 +138,14 @@ void GRHNode::setEdgeDrawingOrder()
     GRDList edges;
     for (GRDListOb* cell = node->pInEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(cell->pObject());
-        if (!viewOf(edge)->pointsDown())
+        if (!pointsDown(edge, levelOf(edge->pFromNode()), level_))
             addRightEdgeToDrawingList(&edges, edge, 0);
     }
     for (GRDListOb* cell = node->pOutEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* edge = static_cast<GREdge*>(cell->pObject());
         // A self-loop never points down, yet its path leaves the node as well
         // as coming back: without this its first piece would not be drawn.
-        if (viewOf(edge)->pointsDown() || edge->isReflexive())
+        if (pointsDown(edge, level_, levelOf(edge->pToNode())) || edge->isReflexive())
             addRightEdgeToDrawingList(&edges, edge, 1);
     }
     GRFanDrawQSDList().qsortDList(&edges);
