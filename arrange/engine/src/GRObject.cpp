@@ -2,7 +2,39 @@
 
 #include "gr/plain/GRObject.h"
 
+#include <mimalloc.h>
+
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GR_OWN_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GR_OWN_BLOCKS 1
+#endif
+#endif
+
 GRObject::~GRObject() = default;
+
+// Under the address sanitizer every object is a block of the global heap, so
+// that it still sees each use after free.
+void* GRObject::operator new(std::size_t size)
+{
+#ifdef GR_OWN_BLOCKS
+    return ::operator new(size);
+#else
+    return mi_new(size); // throws std::bad_alloc, which the plain functions answer
+#endif
+}
+
+void GRObject::operator delete(void* object, std::size_t size) noexcept
+{
+#ifdef GR_OWN_BLOCKS
+    ::operator delete(object, size);
+#else
+    mi_free_size(object, size);
+#endif
+}
 
 void GRObject::vCopyConstructor(GRObject* other)
 {

@@ -21,9 +21,9 @@ public:
     GRObject() = default;
     virtual ~GRObject();
 
-    // Small engine objects (nodes, edges, their views, list cells) come from
-    // the size-class pools of GRObjectPool: a large layout makes millions of
-    // them. The engine runs on one thread, as the platform does.
+    // A large layout makes millions of small objects (nodes, edges, their
+    // views, list cells); they come from a size-class allocator that packs
+    // them without headers and gives emptied pages back.
     static void* operator new(std::size_t size);
     static void operator delete(void* object, std::size_t size) noexcept;
     static void* operator new(std::size_t, void* where) noexcept { return where; }
