@@ -19,6 +19,7 @@
 #include <functional>
 #include <random>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -750,9 +751,10 @@ private:
     {
         for (int round = 0, idle = 0; idle < idleRounds && more(); ++round, --rounds_) {
             const bool flip = round % 4 < 2;
-            model_.medianSweep(round % 2 == 0, flip);
-            model_.swapPasses(!flip);
-            const long long now = model_.crossings();
+            const long long now = step(round % 4, [&] {
+                model_.medianSweep(round % 2 == 0, flip);
+                model_.swapPasses(!flip);
+            });
             ++idle;
             if (now <= best_.crossings) {
                 if (now * 1000 < best_.crossings * 995)
@@ -767,9 +769,10 @@ private:
     {
         for (long long last = -1; more(); --rounds_) {
             sifted_ = true;
-            model_.sift(reach_);
-            model_.swapPasses(false);
-            const long long now = model_.crossings();
+            const long long now = step(siftStep, [&] {
+                model_.sift(reach_);
+                model_.swapPasses(false);
+            });
             if (now < best_.crossings)
                 best_ = {model_.orders(), now};
             if (last >= 0 && now >= last)
@@ -777,6 +780,46 @@ private:
             last = now;
         }
     }
+
+    // A round's outcome depends only on its kind and the orders it starts
+    // from, and the search comes back to the same orders often: a median
+    // sweep sets each level from its neighbours and forgets most of what a
+    // shake or a sifting changed. A round met before is looked up, and the
+    // search goes exactly as if it had been made again.
+    static constexpr int siftStep = 4;
+
+    template <typename Make>
+    long long step(int kind, Make make)
+    {
+        const LevelOrders::Orders& from = model_.orders();
+        std::uint64_t key = 0x9e3779b97f4a7c15ull * std::uint64_t(kind + 1);
+        for (const std::vector<int>& order : from) {
+            for (const int id : order)
+                key = (key ^ std::uint64_t(id)) * 0x100000001b3ull;
+            key = (key ^ 0xffffffffull) * 0x100000001b3ull;
+        }
+        const auto [first, last] = seen_.equal_range(key);
+        for (auto it = first; it != last; ++it) {
+            const Step& known = steps_[it->second];
+            if (known.kind == kind && known.from == from) {
+                model_.orders(known.to);
+                return known.crossings;
+            }
+        }
+        LevelOrders::Orders before = from;
+        make();
+        const long long now = model_.crossings();
+        seen_.emplace(key, steps_.size());
+        steps_.push_back({kind, std::move(before), model_.orders(), now});
+        return now;
+    }
+
+    struct Step {
+        int kind;
+        LevelOrders::Orders from;
+        LevelOrders::Orders to;
+        long long crossings;
+    };
 
     struct Best {
         LevelOrders::Orders orders;
@@ -789,6 +832,8 @@ private:
     std::size_t reach_;
     bool sifted_ = false;
     Best best_;
+    std::vector<Step> steps_;
+    std::unordered_multimap<std::uint64_t, std::size_t> seen_;
 };
 
 // What a level looked like before the refined order was put in, so that an
