@@ -478,7 +478,13 @@ private:
     {
         for (std::size_t i = 0; i < neighbours.size(); ++i)
             into[i] = position_[std::size_t(neighbours[i])];
-        std::sort(into.begin(), into.end());
+        // Most nodes are bends with one neighbour a side.
+        if (into.size() == 2) {
+            if (into[1] < into[0])
+                std::swap(into[0], into[1]);
+        } else if (into.size() > 2) {
+            std::sort(into.begin(), into.end());
+        }
     }
 
     // The median of the neighbour positions, weighted towards the side
@@ -509,12 +515,8 @@ private:
     void sortByMedians(std::size_t level, const Side& side, bool flipTies)
     {
         std::vector<int>& order = orders_[level];
-        struct Keyed {
-            double key;
-            int id;
-        };
-        std::vector<Keyed> keyed;
-        std::vector<std::size_t> slots;
+        std::vector<Keyed>& keyed = keyed_;
+        std::vector<std::size_t>& slots = slots_;
         std::size_t begin = 0;
         while (begin < order.size()) {
             if (fixed_[std::size_t(order[begin])]) {
@@ -527,14 +529,18 @@ private:
             for (; end < order.size() && !fixed_[std::size_t(order[end])]; ++end) {
                 const double key = median(order[end], side);
                 if (key >= 0.0) {
-                    keyed.push_back({key, order[end]});
+                    keyed.push_back({key, order[end], 0});
                     slots.push_back(end);
                 }
             }
             if (flipTies)
                 std::reverse(keyed.begin(), keyed.end());
-            std::stable_sort(
-                keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+            // Stable: equal keys keep their turn.
+            for (std::size_t i = 0; i < keyed.size(); ++i)
+                keyed[i].turn = static_cast<int>(i);
+            std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                return a.key < b.key || (a.key == b.key && a.turn < b.turn);
+            });
             for (std::size_t i = 0; i < slots.size(); ++i)
                 order[slots[i]] = keyed[i].id;
             begin = end;
@@ -676,6 +682,14 @@ private:
     std::uint64_t clock_ = 0;
     std::vector<long long> tree_;
     std::vector<int> scratch_;
+    // A run of a level being sorted by medians, and the places it holds.
+    struct Keyed {
+        double key;
+        int id;
+        int turn;
+    };
+    std::vector<Keyed> keyed_;
+    std::vector<std::size_t> slots_;
     // Within the swap passes, by level, the neighbour pairs that may swap:
     // a pair found to stay is looked at again only after a swap nearby.
     std::vector<std::vector<char>> dirty_;
@@ -759,7 +773,7 @@ private:
             if (now <= best_.crossings) {
                 if (now * 1000 < best_.crossings * 995)
                     idle = 0;
-                best_ = {model_.orders(), now};
+                best_.take(model_.orders(), now);
             }
         }
     }
@@ -774,7 +788,7 @@ private:
                 model_.swapPasses(false);
             });
             if (now < best_.crossings)
-                best_ = {model_.orders(), now};
+                best_.take(model_.orders(), now);
             if (last >= 0 && now >= last)
                 break;
             last = now;
@@ -824,6 +838,13 @@ private:
     struct Best {
         LevelOrders::Orders orders;
         long long crossings = 0;
+
+        // Copies into the arrays already held.
+        void take(const LevelOrders::Orders& now, long long count)
+        {
+            orders = now;
+            crossings = count;
+        }
     };
 
     LevelOrders& model_;
