@@ -30,9 +30,11 @@ namespace {
 // number of nodes, within the bounds below.
 constexpr long roundWork = 800'000;
 constexpr long minimumRounds = 4;
-constexpr long maximumRounds = 160;
+constexpr long maximumRounds = 128;
 // A run of median rounds ends after this many without a clear gain.
 constexpr int idleRounds = 16;
+// A restart from shaken orders gives up sooner.
+constexpr int idleRestartRounds = 12;
 constexpr long maximumRestarts = 64;
 // Restarts pay on small digraphs only; on larger ones they seldom find
 // better orders and would take most of the phase's time.
@@ -730,7 +732,7 @@ public:
         for (long had = -1; had != best_.crossings && more();) {
             had = best_.crossings;
             model_.orders(best_.orders);
-            medianRounds();
+            medianRounds(idleRounds);
             model_.orders(best_.orders);
             siftRounds();
         }
@@ -742,7 +744,7 @@ public:
              ++restart) {
             model_.orders(best_.orders);
             model_.shake(random);
-            medianRounds();
+            medianRounds(idleRestartRounds);
             model_.orders(best_.orders);
             siftRounds();
         }
@@ -760,10 +762,11 @@ private:
 
     // Alternating median sweeps, each followed by swap passes. An order as
     // good as the best is taken too, so that the search goes on from it;
-    // only a clear gain resets the count of idle rounds.
-    void medianRounds()
+    // only a clear gain resets the count of idle rounds, and `patience` of
+    // them end the run.
+    void medianRounds(int patience)
     {
-        for (int round = 0, idle = 0; idle < idleRounds && more(); ++round, --rounds_) {
+        for (int round = 0, idle = 0; idle < patience && more(); ++round, --rounds_) {
             const bool flip = round % 4 < 2;
             const long long now = step(round % 4, [&] {
                 model_.medianSweep(round % 2 == 0, flip);
