@@ -12,6 +12,9 @@
 #include "gr/hierarchical/GRHTailor.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
+#include <vector>
 
 using grh::viewOf;
 
@@ -130,11 +133,109 @@ void GRHLevel::sortExpandNodes()
     }
 }
 
+namespace {
+
+// The places GRExpNode::computePossibleAddLeafPlaces finds, for every expand
+// node of a level at once. Between bins k and k + 1 the crossing sum changes
+// by the far neighbours of bin k + 1's left key right of x less those of bin
+// k's right key left of x; that step only falls as x grows, so the end of the
+// leftmost valley never moves left while the expand nodes go left to right.
+// Each key's neighbour places are sorted once and counted by bisection.
+class LeafPlaceFinder {
+public:
+    LeafPlaceFinder(GRDList* bins, int d)
+    {
+        for (GRDListOb* cell = bins->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            cells_.push_back(cell);
+        const std::size_t count = cells_.size();
+        rightKey_.assign(count, 0);
+        leftKey_.assign(count, 0);
+        ends_.reserve(2 * count + 1);
+        ends_.push_back(0);
+        for (std::size_t k = 0; k < count; ++k) {
+            GRHBinPackMgr* bin = binOf(cells_[k]);
+            rightKey_[k] = ends_.size() - 1;
+            addNeighbors(k + 1 < count ? bin->pRightKeyDListOb() : nullptr, d);
+            leftKey_[k] = ends_.size() - 1;
+            addNeighbors(k > 0 ? bin->pLeftKeyDListOb() : nullptr, d);
+        }
+    }
+
+    // The bins of the leftmost valley for an expand node at x, appended to places.
+    void find(long x, GRDList* places)
+    {
+        if (x < lastX_)
+            valleyEnd_ = 0;
+        lastX_ = x;
+        const std::size_t last = cells_.size() - 1;
+        while (valleyEnd_ < last && step(valleyEnd_, x) <= 0)
+            ++valleyEnd_;
+        std::size_t first = valleyEnd_;
+        while (first > 0 && step(first - 1, x) == 0)
+            --first;
+        for (std::size_t k = first; k <= valleyEnd_; ++k)
+            places->addIntoDList(places->pLastDListOb(), cells_[k]->pObject());
+    }
+
+private:
+    void addNeighbors(GRDListOb* key, int d)
+    {
+        GRNode* node = nodeOf(key);
+        if (node && viewOf(node) && (d == 0 || d == 2)) {
+            const std::size_t from = places_.size();
+            GRDList* edges = d == 0 ? node->pOutEdgeDList() : node->pInEdgeDList();
+            for (GREdge* edge : GRDListObjects<GREdge>(*edges))
+                places_.push_back((d == 0 ? edge->pToNode() : edge->pFromNode())->pRect()->x());
+            std::sort(places_.begin() + static_cast<std::ptrdiff_t>(from), places_.end());
+        }
+        ends_.push_back(places_.size());
+    }
+
+    // The sorted far-neighbour places of the i-th key added.
+    std::span<const long> neighbors(std::size_t i) const
+    {
+        return {places_.data() + ends_[i], places_.data() + ends_[i + 1]};
+    }
+
+    // Crossing sum at bin k + 1 less that at bin k.
+    long step(std::size_t k, long x) const
+    {
+        const std::span<const long> right = neighbors(leftKey_[k + 1]);
+        const std::span<const long> left = neighbors(rightKey_[k]);
+        const long rightOfX = right.end() - std::upper_bound(right.begin(), right.end(), x);
+        const long leftOfX = std::lower_bound(left.begin(), left.end(), x) - left.begin();
+        return rightOfX - leftOfX;
+    }
+
+    std::vector<GRDListOb*> cells_;
+    // Which key added each bin's right and left key is.
+    std::vector<std::size_t> rightKey_;
+    std::vector<std::size_t> leftKey_;
+    // Where each key's places end in places_, after a leading 0.
+    std::vector<std::size_t> ends_;
+    std::vector<long> places_;
+    std::size_t valleyEnd_ = 0;
+    long lastX_ = 0;
+};
+
+} // namespace
+
 void GRHLevel::computePossibleAddLeafPlaces(GRDList* bins, int d)
 {
     sortExpandNodes();
-    for (GRDListOb* cell = pExpandNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-        expansionOf(cell)->computePossibleAddLeafPlaces(bins, d);
+    GRDList* expand = pExpandNodeDList();
+    if (bins->itemsInDList() < 2) {
+        for (GRDListOb* cell = expand->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            expansionOf(cell)->computePossibleAddLeafPlaces(bins, d);
+        return;
+    }
+    LeafPlaceFinder finder(bins, d);
+    for (GRDListOb* cell = expand->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+        GRExpNode* node = expansionOf(cell);
+        GRDList places;
+        finder.find(node->pNode()->x(), &places);
+        node->connectBinsWithNode(&places);
+    }
 }
 
 void GRHLevel::computeAdmissableAddLeafPlaces(GRDList*)

@@ -1,5 +1,6 @@
 #include "gr/hierarchical/GRExpNode.h"
 
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/framework/GRBinPackMgr.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -28,7 +30,8 @@ struct Bins {
         }
     }
     ~Bins() { list.deepDeleteAllFromDList(); }
-    std::vector<int> chosenBy(GRExpNode& node)
+    std::vector<int> chosenBy(GRExpNode& node) { return ranksOf(node); }
+    static std::vector<int> ranksOf(GRExpNode& node)
     {
         std::vector<int> ranks;
         for (GRDListOb* c = node.pBinDList()->pFirstDListOb(); c; c = c->pNextDListOb())
@@ -168,6 +171,64 @@ TEST(GRExpNodeTest, AStretchableNodeKeepsOnlyTheOpenEndGaps)
     pIHNode(node)->pExpNode(nullptr);
     level.pExpandNodeDList()->deleteAllFromDList();
     bins.deepDeleteAllFromDList();
+}
+
+// The level finds every expand node's places in one walk; each node on its own
+// must find the same. Expand nodes out of x order, places tied with
+// neighbours and keys without neighbours included.
+TEST(GRExpNodeTest, ALevelFindsTheSamePlacesAsEachExpandNodeAlone)
+{
+    for (const int d : {0, 2}) {
+        for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            SCOPED_TRACE(testing::Message() << "d " << d << " seed " << seed);
+            std::mt19937 random(seed);
+            GRDigraph digraph(nullptr, 0);
+            auto* view = static_cast<GRHDigraph*>(pIHDigraph(&digraph));
+            GRHLevel level(view);
+            GRHLevel adjacent(view);
+            std::vector<GRNode*> own;
+            std::vector<GRNode*> keys;
+            for (int i = 0; i < 9; ++i) {
+                own.push_back(digraph.addNode());
+                own.back()->moveTo(static_cast<long>(random() % 8) * 10, 0);
+                level.insertNode(level.pHNodeDList()->pLastDListOb(), own.back());
+            }
+            for (int i = 0; i < 8; ++i) {
+                keys.push_back(digraph.addNode());
+                keys.back()->moveTo(i * 10, 50);
+                adjacent.insertNode(adjacent.pHNodeDList()->pLastDListOb(), keys.back());
+            }
+            for (int e = 0; e < 14; ++e) {
+                GRNode* a = own[random() % own.size()];
+                GRNode* b = keys[random() % keys.size()];
+                if (random() % 2 == 0)
+                    digraph.addEdge(a, b);
+                else
+                    digraph.addEdge(b, a);
+            }
+            GRDList bins;
+            adjacent.createBinDList(&bins);
+            std::vector<std::vector<int>> alone;
+            for (GRNode* node : own) {
+                if (random() % 3 == 0)
+                    continue;
+                level.pExpandNodeDList()->addIntoDList(level.pExpandNodeDList()->pLastDListOb(), node);
+                GRExpNode record(node);
+                record.computePossibleAddLeafPlaces(&bins, d);
+                alone.push_back(Bins::ranksOf(record));
+                pIHNode(node)->pExpNode(new GRExpNode(node));
+            }
+            level.computePossibleAddLeafPlaces(&bins, d);
+            std::vector<std::vector<int>> together;
+            for (GRNode* node : GRDListObjects<GRNode>(*level.pExpandNodeDList()))
+                together.push_back(Bins::ranksOf(*pIHNode(node)->pExpNode()));
+            EXPECT_EQ(together, alone);
+            for (GRNode* node : own)
+                pIHNode(node)->pExpNode(nullptr);
+            level.pExpandNodeDList()->deleteAllFromDList();
+            bins.deepDeleteAllFromDList();
+        }
+    }
 }
 
 } // namespace
