@@ -30,9 +30,11 @@ namespace {
 // number of nodes, within the bounds below.
 constexpr long roundWork = 800'000;
 constexpr long minimumRounds = 4;
-constexpr long maximumRounds = 160;
+constexpr long maximumRounds = 128;
 // A run of median rounds ends after this many without a clear gain.
 constexpr int idleRounds = 16;
+// A restart from shaken orders gives up sooner.
+constexpr int idleRestartRounds = 12;
 constexpr long maximumRestarts = 64;
 // Restarts pay on small digraphs only; on larger ones they seldom find
 // better orders and would take most of the phase's time.
@@ -479,7 +481,13 @@ private:
     {
         for (std::size_t i = 0; i < neighbours.size(); ++i)
             into[i] = position_[std::size_t(neighbours[i])];
-        std::sort(into.begin(), into.end());
+        // Most nodes are bends with one neighbour a side.
+        if (into.size() == 2) {
+            if (into[1] < into[0])
+                std::swap(into[0], into[1]);
+        } else if (into.size() > 2) {
+            std::sort(into.begin(), into.end());
+        }
     }
 
     // The median of the neighbour positions, weighted towards the side
@@ -510,12 +518,8 @@ private:
     void sortByMedians(std::size_t level, const Side& side, bool flipTies)
     {
         std::vector<int>& order = orders_[level];
-        struct Keyed {
-            double key;
-            int id;
-        };
-        std::vector<Keyed> keyed;
-        std::vector<std::size_t> slots;
+        std::vector<Keyed>& keyed = keyed_;
+        std::vector<std::size_t>& slots = slots_;
         std::size_t begin = 0;
         while (begin < order.size()) {
             if (fixed_[std::size_t(order[begin])]) {
@@ -528,14 +532,18 @@ private:
             for (; end < order.size() && !fixed_[std::size_t(order[end])]; ++end) {
                 const double key = median(order[end], side);
                 if (key >= 0.0) {
-                    keyed.push_back({key, order[end]});
+                    keyed.push_back({key, order[end], 0});
                     slots.push_back(end);
                 }
             }
             if (flipTies)
                 std::reverse(keyed.begin(), keyed.end());
-            std::stable_sort(
-                keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+            // Stable: equal keys keep their turn.
+            for (std::size_t i = 0; i < keyed.size(); ++i)
+                keyed[i].turn = static_cast<int>(i);
+            std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                return a.key < b.key || (a.key == b.key && a.turn < b.turn);
+            });
             for (std::size_t i = 0; i < slots.size(); ++i)
                 order[slots[i]] = keyed[i].id;
             begin = end;
@@ -686,6 +694,14 @@ private:
     std::uint64_t clock_ = 0;
     std::vector<long long> tree_;
     std::vector<int> scratch_;
+    // A run of a level being sorted by medians, and the places it holds.
+    struct Keyed {
+        double key;
+        int id;
+        int turn;
+    };
+    std::vector<Keyed> keyed_;
+    std::vector<std::size_t> slots_;
     // Within the swap passes, by level, the neighbour pairs that may swap:
     // a pair found to stay is looked at again only after a swap nearby.
     std::vector<std::vector<char>> dirty_;
@@ -729,7 +745,7 @@ public:
         for (long had = -1; had != best_.crossings && more();) {
             had = best_.crossings;
             model_.orders(best_.orders);
-            medianRounds();
+            medianRounds(idleRounds);
             model_.orders(best_.orders);
             siftRounds();
         }
@@ -741,7 +757,7 @@ public:
              ++restart) {
             model_.orders(best_.orders);
             model_.shake(random);
-            medianRounds();
+            medianRounds(idleRestartRounds);
             model_.orders(best_.orders);
             siftRounds();
         }
@@ -759,10 +775,11 @@ private:
 
     // Alternating median sweeps, each followed by swap passes. An order as
     // good as the best is taken too, so that the search goes on from it;
-    // only a clear gain resets the count of idle rounds.
-    void medianRounds()
+    // only a clear gain resets the count of idle rounds, and `patience` of
+    // them end the run.
+    void medianRounds(int patience)
     {
-        for (int round = 0, idle = 0; idle < idleRounds && more(); ++round, --rounds_) {
+        for (int round = 0, idle = 0; idle < patience && more(); ++round, --rounds_) {
             const bool flip = round % 4 < 2;
             const long long now = step(round % 4, [&] {
                 model_.medianSweep(round % 2 == 0, flip);
@@ -772,7 +789,7 @@ private:
             if (now <= best_.crossings) {
                 if (now * 1000 < best_.crossings * 995)
                     idle = 0;
-                best_ = {model_.orders(), now};
+                best_.take(model_.orders(), now);
             }
         }
     }
@@ -787,7 +804,7 @@ private:
                 model_.swapPasses(false);
             });
             if (now < best_.crossings)
-                best_ = {model_.orders(), now};
+                best_.take(model_.orders(), now);
             if (last >= 0 && now >= last)
                 break;
             last = now;
@@ -837,6 +854,13 @@ private:
     struct Best {
         LevelOrders::Orders orders;
         long long crossings = 0;
+
+        // Copies into the arrays already held.
+        void take(const LevelOrders::Orders& now, long long count)
+        {
+            orders = now;
+            crossings = count;
+        }
     };
 
     LevelOrders& model_;
