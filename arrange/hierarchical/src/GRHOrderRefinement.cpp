@@ -293,25 +293,26 @@ private:
             // less those of u right of them, summed from the run's start up
             // to each node of the run (and its end).
             const bool tabulate = 8 * (hi - lo) >= widthAbove + widthBelow;
-            passed_.assign(hi - lo + 1, 0);
-            above_.gains(up_.sortedOf(u), lo, hi, widthAbove, tabulate, passed_);
-            below_.gains(down_.sortedOf(u), lo, hi, widthBelow, tabulate, passed_);
-            const auto passed = [&](std::size_t k) { return passed_[k - lo]; };
+            above_.gains(up_.sortedOf(u), lo, hi, widthAbove, tabulate);
+            below_.gains(down_.sortedOf(u), lo, hi, widthBelow, tabulate);
+            const auto passed = [&](std::size_t k) { return above_.passed(k) + below_.passed(k); };
             // Slots count the places among the others: slot s puts u before
             // the s-th other node of the run. Against the present order, u
             // at a slot up to its own passes the nodes from there to it back
             // again, and at a later slot the nodes after it up to the slot.
             long bestDelta = 0;
             std::size_t bestSlot = at;
+            const long here = passed(at);
             for (std::size_t slot = lo; slot < at; ++slot) {
-                const long delta = passed(slot) - passed(at);
+                const long delta = passed(slot) - here;
                 if (delta < bestDelta) {
                     bestDelta = delta;
                     bestSlot = slot;
                 }
             }
+            const long after = passed(at + 1);
             for (std::size_t slot = at + 1; slot < hi; ++slot) {
-                const long delta = passed(slot + 1) - passed(at + 1);
+                const long delta = passed(slot + 1) - after;
                 if (delta < bestDelta) {
                     bestDelta = delta;
                     bestSlot = slot;
@@ -350,19 +351,16 @@ private:
             }
         }
 
-        // Adds to `passed`, for each node from `lo` up to `hi` (and for
-        // `hi`), what a node with the sorted places `own` gains on this side
-        // in passing the nodes from `lo` up to it: over their places q, the
+        // Readies passed(k) for each node k from `lo` up to `hi` (and for
+        // `hi`): what a node with the sorted places `own` gains on this side
+        // in passing the nodes from `lo` up to k, over their places q, the
         // places of its own below q less those above q.
-        void gains(std::span<const int> own, std::size_t lo, std::size_t hi, std::size_t width, bool tabulate,
-            std::vector<long>& passed)
+        void gains(std::span<const int> own, std::size_t lo, std::size_t hi, std::size_t width, bool tabulate)
         {
             prefixSums(own, lo, hi, width, tabulate);
-            if (empty_)
-                return;
-            for (std::size_t k = lo; k <= hi; ++k)
-                passed[k - lo] += sums_[std::size_t(start_[k]) - base_];
         }
+
+        long passed(std::size_t k) const { return empty_ ? 0 : sums_[std::size_t(start_[k]) - base_]; }
 
         // The node at `from` moves to `to`; those between shift by one,
         // each keeping its places.
@@ -709,7 +707,6 @@ private:
     // node gains in passing the nodes of its run up to each.
     Places above_;
     Places below_;
-    std::vector<long> passed_;
     // Marks the neighbours a swap has seen to.
     std::vector<std::uint64_t> touched_;
     std::uint64_t swapStamp_ = 0;
