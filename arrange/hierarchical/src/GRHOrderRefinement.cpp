@@ -814,6 +814,7 @@ private:
     // shake or a sifting changed. A round met before is looked up, and the
     // search goes exactly as if it had been made again.
     static constexpr int siftStep = 4;
+    static constexpr std::size_t keptIds = 8'000'000;
 
     template <typename Make>
     long long step(int kind, Make make)
@@ -833,11 +834,17 @@ private:
                 return known.crossings;
             }
         }
-        LevelOrders::Orders before = from;
+        // Only so many rounds are kept: a huge digraph makes few, and seldom
+        // the same.
+        const bool keep = kept_ + 2 * model_.size() <= keptIds;
+        LevelOrders::Orders before = keep ? from : LevelOrders::Orders();
         make();
         const long long now = model_.crossings();
-        seen_.emplace(key, steps_.size());
-        steps_.push_back({kind, std::move(before), model_.orders(), now});
+        if (keep) {
+            kept_ += 2 * model_.size();
+            seen_.emplace(key, steps_.size());
+            steps_.push_back({kind, std::move(before), model_.orders(), now});
+        }
         return now;
     }
 
@@ -867,6 +874,7 @@ private:
     bool sifted_ = false;
     Best best_;
     std::vector<Step> steps_;
+    std::size_t kept_ = 0;
     std::unordered_multimap<std::uint64_t, std::size_t> seen_;
 };
 
