@@ -100,7 +100,6 @@ public:
         version_.assign(orders_.size(), 0);
         sortedAt_.assign(orders_.size(), {~std::uint64_t(0), 0});
         touched_.assign(nodes_.size(), 0);
-        besideB_.assign(nodes_.size(), 0);
         const auto byNode = [](const std::pair<GRNode*, int>& a, const std::pair<GRNode*, int>& b) {
             return std::less<GRNode*>()(a.first, b.first);
         };
@@ -353,7 +352,7 @@ private:
 
         // Readies passed(k) for each node k from `lo` up to `hi` (and for
         // `hi`): what a node with the sorted places `own` gains on this side
-        // in passing the nodes from `lo` up to k, over their places q, the
+        // in passing the nodes from `lo` up to k: over their places q, the
         // places of its own below q less those above q.
         void gains(std::span<const int> own, std::size_t lo, std::size_t hi, std::size_t width, bool tabulate)
         {
@@ -615,47 +614,38 @@ private:
         changed(level);
         ++swapStamp_;
         // The pairs whose crossings the swap may change: those holding
-        // either node, and neighbours of which one meets a and the other b.
+        // either node, and those holding a neighbour of either.
         std::vector<char>& dirty = dirty_[level];
         dirty[i] = 1;
         dirty[i + 1] = 1;
         if (i > 0)
             dirty[i - 1] = 1;
         if (level > 0) {
-            neighboursAfterSwap(a, b, up_, down_, aboveSorted, level - 1, static_cast<int>(i));
+            neighboursAfterSwap(a, b, up_, down_, aboveSorted, dirty_[level - 1], static_cast<int>(i));
             if (aboveSorted)
                 sortedAt_[level - 1].second = version_[level];
         }
         if (level + 1 < orders_.size()) {
-            neighboursAfterSwap(a, b, down_, up_, belowSorted, level + 1, static_cast<int>(i));
+            neighboursAfterSwap(a, b, down_, up_, belowSorted, dirty_[level + 1], static_cast<int>(i));
             if (belowSorted)
                 sortedAt_[level + 1].first = version_[level];
         }
     }
 
-    // `side` holds the neighbours of `a` and `b` on level `near`; `back`
-    // the neighbours' own lists towards them, whose entries `at` and `at` + 1
-    // change places when `sorted`. Two neighbours side by side cross
-    // differently only when one meets a and the other b: their pair is to be
-    // looked at.
-    void neighboursAfterSwap(int a, int b, const Side& side, Side& back, bool sorted, std::size_t near, int at)
+    // `side` holds the neighbours of `a` and `b`; `back` the neighbours'
+    // own lists towards them, whose entries `at` and `at` + 1 change places
+    // when `sorted`. The pairs beside each neighbour are to be looked at.
+    void neighboursAfterSwap(
+        int a, int b, const Side& side, Side& back, bool sorted, std::vector<char>& dirty, int at)
     {
-        const std::vector<int>& order = orders_[near];
-        std::vector<char>& dirty = dirty_[near];
-        ++besideStamp_;
-        for (const int n : side.of(b))
-            besideB_[std::size_t(n)] = besideStamp_;
-        for (const int n : side.of(a)) {
-            const std::size_t place = std::size_t(position_[std::size_t(n)]);
-            if (place + 1 < order.size() && besideB_[std::size_t(order[place + 1])] == besideStamp_)
-                dirty[place] = 1;
-            if (place > 0 && besideB_[std::size_t(order[place - 1])] == besideStamp_)
-                dirty[place - 1] = 1;
-        }
-        if (!sorted)
-            return;
         for (const int end : {a, b}) {
             for (const int n : side.of(end)) {
+                const std::size_t place = std::size_t(position_[std::size_t(n)]);
+                dirty[place] = 1;
+                if (place > 0)
+                    dirty[place - 1] = 1;
+                if (!sorted)
+                    continue;
                 const std::span<int> p = back.sortedOf(n);
                 // One neighbour there: a bend, most often.
                 if (p.size() == 1) {
@@ -710,9 +700,6 @@ private:
     // Marks the neighbours a swap has seen to.
     std::vector<std::uint64_t> touched_;
     std::uint64_t swapStamp_ = 0;
-    // Marks the neighbours of b while a swap looks for the pairs it changed.
-    std::vector<std::uint64_t> besideB_;
-    std::uint64_t besideStamp_ = 0;
 };
 
 // The search keeps the best orders seen and spends a budget of rounds that
