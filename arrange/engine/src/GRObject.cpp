@@ -30,7 +30,8 @@ void* GRObject::operator new(std::size_t size)
 void GRObject::operator delete(void* object, std::size_t size) noexcept
 {
 #ifdef GR_OWN_BLOCKS
-    ::operator delete(object, size);
+    static_cast<void>(size);
+    ::operator delete(object);
 #else
     mi_free_size(object, size);
 #endif
