@@ -117,6 +117,9 @@ public:
         }
         fill(down_, arcs, false);
         fill(up_, arcs, true);
+        ends_.resize(nodes_.size());
+        for (std::size_t id = 0; id < nodes_.size(); ++id)
+            ends_[id] = {up_.start[id], up_.start[id + 1], down_.start[id], down_.start[id + 1]};
     }
 
     using Orders = std::vector<std::vector<int>>;
@@ -183,7 +186,7 @@ public:
         dirty_.resize(orders_.size());
         for (std::size_t level = 0; level < orders_.size(); ++level) {
             sortNeighbourPositions(level);
-            dirty_[level].assign(orders_[level].size(), 1);
+            dirty_[level].assign(orders_[level].size() + 1, 1);
         }
         std::vector<char> candidate(orders_.size(), 1);
         for (int pass = 0; pass < maximumSwapPasses; ++pass) {
@@ -271,6 +274,7 @@ private:
         if (order.size() < 2)
             return;
         sortNeighbourPositions(level);
+        sortShortNeighbourLists(level);
         const std::size_t widthAbove = level > 0 ? orders_[level - 1].size() : 0;
         const std::size_t widthBelow = level + 1 < orders_.size() ? orders_[level + 1].size() : 0;
         above_.fill(order, up_);
@@ -441,27 +445,28 @@ private:
         bool empty_ = true;
     };
 
-    // Crossings among the edges of two nodes on one side, from their sorted
-    // neighbour positions: with the first left of the second, and the other
-    // way round.
-    static std::pair<long, long> pairCrossingsSorted(std::span<const int> pa, std::span<const int> pb)
+    // Adds the crossings among the edges of two nodes on one side, from
+    // their sorted neighbour positions: with the first left of the second,
+    // and the other way round.
+    static void addPairCrossings(const int* pa, int na, const int* pb, int nb, long& asIs, long& swapped)
     {
         // Most nodes are bends with one neighbour on each side.
-        if (pa.size() == 1 && pb.size() == 1)
-            return {pb[0] < pa[0] ? 1 : 0, pb[0] > pa[0] ? 1 : 0};
-        long asIs = 0;
-        long swapped = 0;
-        std::size_t below = 0;
-        std::size_t notAbove = 0;
-        for (int x : pa) {
-            while (below < pb.size() && pb[below] < x)
-                ++below;
-            while (notAbove < pb.size() && pb[notAbove] <= x)
-                ++notAbove;
-            asIs += static_cast<long>(below);
-            swapped += static_cast<long>(pb.size() - notAbove);
+        if (na == 1 && nb == 1) {
+            asIs += pb[0] < pa[0];
+            swapped += pb[0] > pa[0];
+            return;
         }
-        return {asIs, swapped};
+        int below = 0;
+        int notAbove = 0;
+        for (int k = 0; k < na; ++k) {
+            const int x = pa[k];
+            while (below < nb && pb[below] < x)
+                ++below;
+            while (notAbove < nb && pb[notAbove] <= x)
+                ++notAbove;
+            asIs += below;
+            swapped += nb - notAbove;
+        }
     }
 
     void renumber(std::size_t level)
@@ -567,23 +572,85 @@ private:
     // the first left of the second and the other way round.
     std::pair<long, long> pairCost(int a, int b) const
     {
-        const auto [upAsIs, upSwapped] = pairCrossingsSorted(up_.sortedOf(a), up_.sortedOf(b));
-        const auto [downAsIs, downSwapped] = pairCrossingsSorted(down_.sortedOf(a), down_.sortedOf(b));
-        return {upAsIs + downAsIs, upSwapped + downSwapped};
+        const Ends& ea = ends_[std::size_t(a)];
+        const Ends& eb = ends_[std::size_t(b)];
+        long asIs = 0;
+        long swapped = 0;
+        addSideCrossings(up_, ea.upBegin, ea.upEnd, eb.upBegin, eb.upEnd, asIs, swapped);
+        addSideCrossings(down_, ea.downBegin, ea.downEnd, eb.downBegin, eb.downEnd, asIs, swapped);
+        return {asIs, swapped};
+    }
+
+    // Most nodes have a short list of neighbours on a side: a bend has one.
+    // Their crossings are counted pair by pair from the positions, and a
+    // swap need not keep their sorted copies.
+    static constexpr int shortList = 4;
+
+    void addSideCrossings(const Side& side, int aBegin, int aEnd, int bBegin, int bEnd, long& asIs,
+        long& swapped) const
+    {
+        const int na = aEnd - aBegin;
+        const int nb = bEnd - bBegin;
+        const int* ids = side.ids.data();
+        if (na <= shortList && nb <= shortList) {
+            int pb[shortList];
+            for (int j = 0; j < nb; ++j)
+                pb[j] = position_[std::size_t(ids[bBegin + j])];
+            for (int k = 0; k < na; ++k) {
+                const int x = position_[std::size_t(ids[aBegin + k])];
+                for (int j = 0; j < nb; ++j) {
+                    asIs += pb[j] < x;
+                    swapped += pb[j] > x;
+                }
+            }
+            return;
+        }
+        int shortA[shortList];
+        int shortB[shortList];
+        const int* pa = na <= shortList ? sortShort(ids + aBegin, na, shortA) : side.sorted.data() + aBegin;
+        const int* pb = nb <= shortList ? sortShort(ids + bBegin, nb, shortB) : side.sorted.data() + bBegin;
+        addPairCrossings(pa, na, pb, nb, asIs, swapped);
+    }
+
+    // The positions of a short list of neighbours, sorted into `into`.
+    const int* sortShort(const int* neighbours, int count, int* into) const
+    {
+        for (int i = 0; i < count; ++i) {
+            const int p = position_[std::size_t(neighbours[i])];
+            int j = i;
+            for (; j > 0 && into[j - 1] > p; --j)
+                into[j] = into[j - 1];
+            into[j] = p;
+        }
+        return into;
+    }
+
+    // Sifting reads the sorted copies of the short lists too, which swaps
+    // leave behind.
+    void sortShortNeighbourLists(std::size_t level)
+    {
+        for (int id : orders_[level]) {
+            const Ends& e = ends_[std::size_t(id)];
+            if (e.upEnd - e.upBegin <= shortList)
+                sortedPositions(up_.of(id), up_.sortedOf(id));
+            if (e.downEnd - e.downBegin <= shortList)
+                sortedPositions(down_.of(id), down_.sortedOf(id));
+        }
     }
 
     long swapPass(std::size_t level, bool evenSwaps, bool& swapped)
     {
         std::vector<int>& order = orders_[level];
         sortNeighbourPositions(level);
-        std::vector<char>& dirty = dirty_[level];
+        char* dirty = dirtyOf(level);
+        const char* fixed = fixed_.data();
         long gain = 0;
         for (std::size_t i = 0; i + 1 < order.size(); ++i) {
             if (!dirty[i])
                 continue;
             const int a = order[i];
             const int b = order[i + 1];
-            if (fixed_[std::size_t(a)] || fixed_[std::size_t(b)])
+            if (fixed[a] | fixed[b])
                 continue;
             const auto [asIs, other] = pairCost(a, b);
             if (other < asIs || (evenSwaps && asIs > 0 && other == asIs)) {
@@ -615,57 +682,64 @@ private:
         ++swapStamp_;
         // The pairs whose crossings the swap may change: those holding
         // either node, and those holding a neighbour of either.
-        std::vector<char>& dirty = dirty_[level];
+        char* dirty = dirtyOf(level);
+        dirty[std::ptrdiff_t(i) - 1] = 1;
         dirty[i] = 1;
         dirty[i + 1] = 1;
-        if (i > 0)
-            dirty[i - 1] = 1;
         if (level > 0) {
-            neighboursAfterSwap(a, b, up_, down_, aboveSorted, dirty_[level - 1], static_cast<int>(i));
+            neighboursAfterSwap<true>(a, b, aboveSorted, dirtyOf(level - 1), static_cast<int>(i));
             if (aboveSorted)
                 sortedAt_[level - 1].second = version_[level];
         }
         if (level + 1 < orders_.size()) {
-            neighboursAfterSwap(a, b, down_, up_, belowSorted, dirty_[level + 1], static_cast<int>(i));
+            neighboursAfterSwap<false>(a, b, belowSorted, dirtyOf(level + 1), static_cast<int>(i));
             if (belowSorted)
                 sortedAt_[level + 1].first = version_[level];
         }
     }
 
-    // `side` holds the neighbours of `a` and `b`; `back` the neighbours'
-    // own lists towards them, whose entries `at` and `at` + 1 change places
-    // when `sorted`. The pairs beside each neighbour are to be looked at.
-    void neighboursAfterSwap(
-        int a, int b, const Side& side, Side& back, bool sorted, std::vector<char>& dirty, int at)
+    // The neighbours of `a` and `b` on the level above (`Above`) or below;
+    // their own lists towards them, when `sorted`, have the entries `at`
+    // and `at` + 1 change places. The pairs beside each neighbour are to be
+    // looked at.
+    template <bool Above>
+    void neighboursAfterSwap(int a, int b, bool sorted, char* dirty, int at)
     {
+        const int* ids = (Above ? up_ : down_).ids.data();
+        int* back = (Above ? down_ : up_).sorted.data();
         for (const int end : {a, b}) {
-            for (const int n : side.of(end)) {
-                const std::size_t place = std::size_t(position_[std::size_t(n)]);
+            const Ends& e = ends_[std::size_t(end)];
+            const int* last = ids + (Above ? e.upEnd : e.downEnd);
+            for (const int* n = ids + (Above ? e.upBegin : e.downBegin); n != last; ++n) {
+                const int place = position_[std::size_t(*n)];
+                dirty[place - 1] = 1;
                 dirty[place] = 1;
-                if (place > 0)
-                    dirty[place - 1] = 1;
                 if (!sorted)
                     continue;
-                const std::span<int> p = back.sortedOf(n);
-                // One neighbour there: a bend, most often.
-                if (p.size() == 1) {
-                    p[0] = p[0] == at ? at + 1 : at;
+                const Ends& en = ends_[std::size_t(*n)];
+                int* const p = back + (Above ? en.downBegin : en.upBegin);
+                int* const pEnd = back + (Above ? en.downEnd : en.upEnd);
+                if (pEnd - p <= shortList)
                     continue;
-                }
-                if (touched_[std::size_t(n)] == swapStamp_)
+                if (touched_[std::size_t(*n)] == swapStamp_)
                     continue;
-                touched_[std::size_t(n)] = swapStamp_;
-                const auto first = std::lower_bound(p.begin(), p.end(), at);
-                auto last = first;
+                touched_[std::size_t(*n)] = swapStamp_;
+                int* const first = std::lower_bound(p, pEnd, at);
+                int* stop = first;
                 std::ptrdiff_t lower = 0;
-                for (; last != p.end() && *last <= at + 1; ++last)
-                    lower += *last == at ? 1 : 0;
-                const auto split = last - lower;
+                for (; stop != pEnd && *stop <= at + 1; ++stop)
+                    lower += *stop == at ? 1 : 0;
+                int* const split = stop - lower;
                 std::fill(first, split, at);
-                std::fill(split, last, at + 1);
+                std::fill(split, stop, at + 1);
             }
         }
     }
+
+    // A level's marks of the pairs to look at, from the pair of its first
+    // two nodes; the mark before it is a spare, so a node's left pair can be
+    // marked without a test.
+    char* dirtyOf(std::size_t level) { return dirty_[level].data() + 1; }
 
     std::vector<GRNode*> nodes_;
     std::vector<GRDListOb*> cells_;
@@ -674,6 +748,14 @@ private:
     std::vector<char> fixed_;
     Side up_;
     Side down_;
+    // Where a node's neighbours lie in `up_` and `down_`, side by side.
+    struct Ends {
+        int upBegin;
+        int upEnd;
+        int downBegin;
+        int downEnd;
+    };
+    std::vector<Ends> ends_;
     Orders orders_;
     // Every change of a level's order takes a new version; a level's
     // sorted neighbour positions remember the versions they were made from.
