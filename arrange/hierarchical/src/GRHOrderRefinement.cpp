@@ -280,18 +280,26 @@ private:
         above_.fill(order, up_);
         below_.fill(order, down_);
         const std::vector<int> visit = order;
+        // Fixed nodes keep their places, so the runs of movable nodes
+        // between them stay where they are: each place's run, once.
+        runStart_.resize(order.size());
+        runEnd_.resize(order.size());
+        for (std::size_t i = 0, start = 0; i < order.size(); ++i) {
+            if (fixed_[std::size_t(order[i])])
+                start = i + 1;
+            runStart_[i] = start;
+        }
+        for (std::size_t i = order.size(), end = order.size(); i-- > 0;) {
+            if (fixed_[std::size_t(order[i])])
+                end = i;
+            runEnd_[i] = end;
+        }
         for (int u : visit) {
             if (fixed_[std::size_t(u)])
                 continue;
             const std::size_t at = std::size_t(position_[std::size_t(u)]);
-            const std::size_t lowest = at > reach ? at - reach : 0;
-            const std::size_t highest = std::min(order.size(), at + 1 + reach);
-            std::size_t lo = at;
-            while (lo > lowest && !fixed_[std::size_t(order[lo - 1])])
-                --lo;
-            std::size_t hi = at + 1;
-            while (hi < highest && !fixed_[std::size_t(order[hi])])
-                ++hi;
+            const std::size_t lo = std::max(runStart_[at], at > reach ? at - reach : 0);
+            const std::size_t hi = std::min(runEnd_[at], at + 1 + reach);
             // What passing the nodes gains: the crossings of u left of them
             // less those of u right of them, summed from the run's start up
             // to each node of the run (and its end).
@@ -402,26 +410,44 @@ private:
             empty_ = own.empty();
             if (empty_)
                 return;
-            long sum = 0;
+            // A sum is at most the number of places.
+            int sum = 0;
             if (own.size() == 1) {
+                // The gains place by place first, which vectorises, then
+                // their running sums.
                 const int p = own[0];
-                for (std::size_t j = first; j < end; ++j) {
-                    sum += (p < places_[j]) - (p > places_[j]);
-                    sums_[j - first + 1] = sum;
+                const int* places = places_.data() + first;
+                int* sums = sums_.data() + 1;
+                const std::size_t count = end - first;
+                for (std::size_t j = 0; j < count; ++j)
+                    sums[j] = (p < places[j]) - (p > places[j]);
+                for (std::size_t j = 0; j < count; ++j) {
+                    sum += sums[j];
+                    sums[j] = sum;
                 }
                 return;
             }
             if (tabulate) {
+                // The gain at a place q is the number of own places below q
+                // less those above it: constant between own places.
                 table_.resize(width);
-                std::size_t less = 0;
-                std::size_t notMore = 0;
-                for (std::size_t q = 0; q < width; ++q) {
-                    while (less < own.size() && own[less] < int(q))
-                        ++less;
-                    while (notMore < own.size() && own[notMore] <= int(q))
-                        ++notMore;
-                    table_[q] = static_cast<int>(less) - static_cast<int>(own.size() - notMore);
+                const int count = static_cast<int>(own.size());
+                std::size_t q = 0;
+                int below = 0;
+                for (std::size_t i = 0; i < own.size();) {
+                    const std::size_t place = std::size_t(own[i]);
+                    std::size_t equal = i;
+                    while (equal < own.size() && own[equal] == own[i])
+                        ++equal;
+                    std::fill(table_.begin() + std::ptrdiff_t(q), table_.begin() + std::ptrdiff_t(place),
+                        below - (count - below));
+                    const int notAbove = static_cast<int>(equal);
+                    table_[place] = below - (count - notAbove);
+                    below = notAbove;
+                    q = place + 1;
+                    i = equal;
                 }
+                std::fill(table_.begin() + std::ptrdiff_t(q), table_.end(), below - (count - below));
                 for (std::size_t j = first; j < end; ++j) {
                     sum += table_[std::size_t(places_[j])];
                     sums_[j - first + 1] = sum;
@@ -438,7 +464,7 @@ private:
 
         std::vector<int> start_;
         std::vector<int> places_;
-        std::vector<long> sums_;
+        std::vector<int> sums_;
         std::vector<int> table_;
         std::vector<int> counts_;
         std::size_t base_ = 0;
@@ -779,6 +805,10 @@ private:
     // node gains in passing the nodes of its run up to each.
     Places above_;
     Places below_;
+    // Where the run of movable nodes holding each place of that level
+    // starts and ends.
+    std::vector<std::size_t> runStart_;
+    std::vector<std::size_t> runEnd_;
     // Marks the neighbours a swap has seen to.
     std::vector<std::uint64_t> touched_;
     std::uint64_t swapStamp_ = 0;
