@@ -618,6 +618,15 @@ private:
         const int na = aEnd - aBegin;
         const int nb = bEnd - bBegin;
         const int* ids = side.ids.data();
+        if ((na | nb) <= 1) {
+            if (na & nb) {
+                const int x = position_[std::size_t(ids[aBegin])];
+                const int y = position_[std::size_t(ids[bBegin])];
+                asIs += y < x;
+                swapped += y > x;
+            }
+            return;
+        }
         if (na <= shortList && nb <= shortList) {
             int pb[shortList];
             for (int j = 0; j < nb; ++j)
