@@ -48,7 +48,7 @@ constexpr std::size_t smallestReach = 8;
 constexpr int maximumSwapPasses = 64;
 
 // The neighbours of every node on one side, in one array: the ids, and
-// their positions sorted, which a swap keeps sorted.
+// their positions sorted (a swap keeps the long lists sorted).
 struct Side {
     std::vector<int> start;
     std::vector<int> ids;
@@ -476,12 +476,6 @@ private:
     // and the other way round.
     static void addPairCrossings(const int* pa, int na, const int* pb, int nb, long& asIs, long& swapped)
     {
-        // Most nodes are bends with one neighbour on each side.
-        if (na == 1 && nb == 1) {
-            asIs += pb[0] < pa[0];
-            swapped += pb[0] > pa[0];
-            return;
-        }
         int below = 0;
         int notAbove = 0;
         for (int k = 0; k < na; ++k) {
