@@ -15,6 +15,7 @@
 #include "gr/hierarchical/GRHTailor.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -189,6 +190,10 @@ public:
             dirty_[level].assign(orders_[level].size() + 1, 1);
         }
         std::vector<char> candidate(orders_.size(), 1);
+        // The swaps' gains are counted from the neighbour lists kept up to
+        // date through them; a debug build checks them against a recount.
+        [[maybe_unused]] const long long before = debugCrossings();
+        [[maybe_unused]] long long gained = 0;
         for (int pass = 0; pass < maximumSwapPasses; ++pass) {
             long gain = 0;
             for (std::size_t level = 0; level < orders_.size(); ++level) {
@@ -204,12 +209,23 @@ public:
                 if (level + 1 < orders_.size())
                     candidate[level + 1] = 1;
             }
+            gained += gain;
             if (gain <= 0)
                 break;
         }
+        assert(debugCrossings() == before - gained);
     }
 
     std::size_t size() const { return nodes_.size(); }
+
+    long long debugCrossings()
+    {
+#ifdef NDEBUG
+        return 0;
+#else
+        return crossings();
+#endif
+    }
 
     // Reverses a short random window of movable nodes in about every third
     // level.
