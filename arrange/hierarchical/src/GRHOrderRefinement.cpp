@@ -652,22 +652,18 @@ private:
         }
         int shortA[shortList];
         int shortB[shortList];
-        const int* pa = na <= shortList ? sortShort(ids + aBegin, na, shortA) : side.sorted.data() + aBegin;
-        const int* pb = nb <= shortList ? sortShort(ids + bBegin, nb, shortB) : side.sorted.data() + bBegin;
-        addPairCrossings(pa, na, pb, nb, asIs, swapped);
-    }
-
-    // The positions of a short list of neighbours, sorted into `into`.
-    const int* sortShort(const int* neighbours, int count, int* into) const
-    {
-        for (int i = 0; i < count; ++i) {
-            const int p = position_[std::size_t(neighbours[i])];
-            int j = i;
-            for (; j > 0 && into[j - 1] > p; --j)
-                into[j] = into[j - 1];
-            into[j] = p;
+        const int* pa = side.sorted.data() + aBegin;
+        const int* pb = side.sorted.data() + bBegin;
+        // Swaps leave the short lists' sorted copies behind.
+        if (na <= shortList) {
+            sortedPositions({ids + aBegin, std::size_t(na)}, {shortA, std::size_t(na)});
+            pa = shortA;
         }
-        return into;
+        if (nb <= shortList) {
+            sortedPositions({ids + bBegin, std::size_t(nb)}, {shortB, std::size_t(nb)});
+            pb = shortB;
+        }
+        addPairCrossings(pa, na, pb, nb, asIs, swapped);
     }
 
     // Sifting reads the sorted copies of the short lists too, which swaps
