@@ -3,13 +3,16 @@
 #include "GtkDisplayFixture.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pf/Button.h>
 #include <pf/Class.h>
 #include <pf/Color.h>
 #include <pf/ColorPanel.h>
 #include <pf/ColorWell.h>
 #include <pf/GraphicsContext.h>
+#include <pf/Matrix.h>
 #include <pf/OpenPanel.h>
 #include <pf/SavePanel.h>
 #include <pf/ScrollView.h>
@@ -99,6 +102,48 @@ TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
     if (const char* path = std::getenv("PF_SCREENSHOT"))
         Screenshot().writePNG(path);
     well->deactivate();
+}
+
+TEST_F(GtkPanelsTest, SwitchesAndRadioButtonsShowTheirState)
+{
+    auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Button> check = pf::Button::make(pf::makeRect(20, 240, 200, 20));
+    check->setTitle("Keep a backup when saving");
+    check->setButtonType(pf::ButtonType::Switch);
+    content->addSubview(*check);
+    pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("Choice");
+    prototype->setButtonType(pf::ButtonType::Radio);
+    pf::Ref<pf::Matrix> radio = pf::Matrix::make(pf::makeRect(20, 180, 300, 20), pf::MatrixMode::Radio, *prototype, 1, 3);
+    radio->setCellSize({96, 18});
+    content->addSubview(*radio);
+    pf::Ref<pf::Window> window = showWindow(*content);
+
+    // Each control on the screen as one state shows it, then as the other does.
+    struct Case {
+        const char* control;
+        std::function<void(bool)> set;
+        pf::Rect frame;
+    };
+    const Case cases[] = {
+        {"switch", [&](bool on) { check->setState(on ? pf::OnState : pf::OffState); }, check->frame()},
+        {"radio", [&](bool second) { radio->selectCellAtRow(0, second ? 1 : 0); }, radio->frame()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.control);
+        auto corner = at(*window, each.frame.minX(), each.frame.maxY());
+        int left = std::stoi(corner[0]);
+        int top = std::stoi(corner[1]);
+        int width = static_cast<int>(each.frame.width());
+        int height = static_cast<int>(each.frame.height());
+        each.set(false);
+        window->display();
+        runFor(0.3);
+        Screenshot off;
+        each.set(true);
+        window->display();
+        EXPECT_TRUE(runUntil([&] { return Screenshot().differences(off, left, top, width, height) > 20; }))
+            << "the state does not show";
+    }
 }
 
 // A flipped document, white with a blue band at its top.
