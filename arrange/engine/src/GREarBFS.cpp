@@ -1,10 +1,15 @@
 #include "gr/GREarBFS.h"
 #include "gr/GRCopy.h"
 
+#include "GRMarks.h"
+#include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREarDecomp.h"
+#include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRTravInfo.h"
+
+#include <vector>
 
 GREarBFS::GREarBFS(GRDigraph* digraph, int seedMode, int topological, GRDList* seeds)
     : GRSeedBFS(digraph, seeds, seedMode, topological)
@@ -20,6 +25,8 @@ void GREarBFS::GREarBFSmemberCopy(const GREarBFS& other)
     GRSeedBFS::operator=(other);
     earDecomp_ = other.earDecomp_;
     stopBFS_ = other.stopBFS_;
+    frontier_.deleteAllFromDList();
+    frontierMade_ = false;
 }
 
 GRTravInfo* GREarBFS::newTravInfo()
@@ -39,6 +46,8 @@ int GREarBFS::continueTraversal()
 
 void GREarBFS::preEarDecomp()
 {
+    frontier_.deleteAllFromDList();
+    frontierMade_ = false;
     newTravInfos(nullptr);
 }
 
@@ -55,8 +64,99 @@ int GREarBFS::createNextEars()
 {
     stopBFS_ = 0;
     pSeedDList(earDecomp_->pReachedDList());
-    breadthFirstSearch();
+    // Each full search clears and seeds the whole digraph, which made the
+    // decomposition quadratic; the frontier search finds the same ear.
+    if (!searchFromFrontier())
+        breadthFirstSearch();
     return stopBFS_;
+}
+
+long GREarBFS::unreachedEdges(GRNode* node)
+{
+    GREarInfo* info = pEarInfo(node);
+    if (info->unreachedEdges() >= 0)
+        return info->unreachedEdges();
+    long count = 0;
+    for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
+        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            GRNode* other = otherEnd(static_cast<GREdge*>(cell->pObject()), node);
+            // A node outside the run is never reached: its edge stays open.
+            if (!isPartOfRun(this, other) || !pEarInfo(other)->isInEar())
+                ++count;
+        }
+    }
+    return info->unreachedEdges(count);
+}
+
+void GREarBFS::nodeReached(GRNode* node)
+{
+    for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
+        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            GRNode* other = otherEnd(static_cast<GREdge*>(cell->pObject()), node);
+            if (!isPartOfRun(this, other))
+                continue;
+            GREarInfo* info = pEarInfo(other);
+            if (info->unreachedEdges() > 0)
+                info->unreachedEdges(info->unreachedEdges() - 1);
+        }
+    }
+}
+
+bool GREarBFS::searchFromFrontier()
+{
+    if (seedMode() != 2 || topological() != 0 || !travInfosMade())
+        return false;
+    // Marks and records as the full search leaves them: every seed touched at
+    // distance 0, each reached node touched with its parent.
+    std::vector<GRNode*> queue;
+    bool whole = true;
+    if (!frontierMade_) {
+        frontier_.copyDList(earDecomp_->pReachedDList());
+        frontierMade_ = true;
+    }
+    for (GRDListOb* cell : GRDListCells(frontier_)) {
+        auto* node = static_cast<GRNode*>(cell->pObject());
+        whole = node->pDigraph() == pDigraph() && isPartOfRun(this, node);
+        if (!whole)
+            break;
+        if (unreachedEdges(node) == 0) {
+            delete frontier_.removeFromDList(cell);
+            continue;
+        }
+        pTravInfo(node)->emptyTravInfo();
+        setTouched(node, true);
+        vUnTouchedWithEdge(nullptr, node, nullptr);
+        queue.push_back(node);
+    }
+    for (std::size_t head = 0; whole && head < queue.size() && !stopBFS_; ++head) {
+        GRNode* node = queue[head];
+        for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
+            for (GRDListOb* cell = edges->pFirstDListOb(); whole && cell && !stopBFS_;
+                 cell = cell->pNextDListOb()) {
+                auto* edge = static_cast<GREdge*>(cell->pObject());
+                GRNode* other = otherEnd(edge, node);
+                // Edges are followed once each way here, not once: a second
+                // meeting of the same two nodes changes nothing.
+                if (edge->isReflexive() || !isPartOfRun(this, other))
+                    continue;
+                if (isTouched(other)) {
+                    vTouchedWithEdge(node, other, edge);
+                } else if (pEarInfo(other)->isInEar()) {
+                    // A seed left out; meeting it from a seed changes nothing.
+                    whole = !pTravInfo(node)->pParent();
+                } else {
+                    pTravInfo(other)->emptyTravInfo();
+                    setTouched(other, true);
+                    pTravInfo(other)->pParent(node);
+                    vUnTouchedWithEdge(node, other, edge);
+                    queue.push_back(other);
+                }
+            }
+        }
+    }
+    for (GRNode* node : queue)
+        setTouched(node, false);
+    return stopBFS_ != 0;
 }
 
 void GREarBFS::vTouched(GRNode* parent, GRNode* child)
@@ -75,6 +175,9 @@ void GREarBFS::vTouched(GRNode* parent, GRNode* child)
     while (walk && !pEarInfo(walk)->isInEar()) {
         ear->addIntoDList(nullptr, walk);
         pEarInfo(walk)->pPlaceInReachedDList(reached->addIntoDList(nullptr, walk));
+        nodeReached(walk);
+        if (frontierMade_)
+            frontier_.addIntoDList(nullptr, walk);
         walk = pEarInfo(walk)->pParent();
     }
     if (walk)
@@ -83,6 +186,9 @@ void GREarBFS::vTouched(GRNode* parent, GRNode* child)
     while (walk && !pEarInfo(walk)->isInEar()) {
         ear->addIntoDList(ear->pLastDListOb(), walk);
         pEarInfo(walk)->pPlaceInReachedDList(reached->addIntoDList(nullptr, walk));
+        nodeReached(walk);
+        if (frontierMade_)
+            frontier_.addIntoDList(nullptr, walk);
         walk = pEarInfo(walk)->pParent();
     }
     if (walk)

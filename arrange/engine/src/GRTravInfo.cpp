@@ -93,6 +93,7 @@ void GREarInfo::GREarInfomemberCopy(const GREarInfo& other)
         return;
     GRDistInfo::operator=(other);
     placeInReachedDList_ = other.placeInReachedDList_;
+    unreachedEdges_ = other.unreachedEdges_;
 }
 
 GRDListOb* GREarInfo::pPlaceInReachedDList(GRDListOb* cell)

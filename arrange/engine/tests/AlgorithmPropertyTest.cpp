@@ -8,6 +8,7 @@
 #include "gr/GRKLSplit.h"
 #include "gr/GRSTOrder.h"
 
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -181,6 +182,85 @@ TEST(AlgorithmProperties, EarsReachEveryNodeAlongDistinctEdges)
         EXPECT_EQ(onEars.size(), static_cast<std::size_t>(graph->digraph->numberOfNodes()));
         for (const auto& pair : used)
             EXPECT_LE(used.count(pair), edges.count(pair));
+    }
+}
+
+// The breadth-first ears as one full search per ear finds them: every reached
+// node a seed, in the reached list's order (new ear nodes at its front), each
+// node's out-edges then in-edges, each edge once; the first meeting of two
+// waves that is not of two seeds gives the ear.
+std::vector<std::vector<GRNode*>> fullSearchEars(GRNode* s, GRNode* t, long nodes)
+{
+    std::vector<std::vector<GRNode*>> ears{{s, t}};
+    std::deque<GRNode*> reached{s, t};
+    std::set<GRNode*> onEar{s, t};
+    while (static_cast<long>(onEar.size()) < nodes) {
+        std::map<GRNode*, GRNode*> seedOf;
+        std::map<GRNode*, GRNode*> parentOf;
+        std::deque<GRNode*> queue(reached.begin(), reached.end());
+        for (GRNode* node : reached)
+            seedOf[node] = node;
+        std::set<GREdge*> followed;
+        std::deque<GRNode*> ear;
+        while (!queue.empty() && ear.empty()) {
+            GRNode* node = queue.front();
+            queue.pop_front();
+            for (GRDList* list : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
+                for (GREdge* edge : GRDListObjects<GREdge>(*list)) {
+                    if (!ear.empty() || edge->isReflexive() || !followed.insert(edge).second)
+                        continue;
+                    GRNode* other = edge->pFromNode() == node ? edge->pToNode() : edge->pFromNode();
+                    if (!seedOf.count(other)) {
+                        seedOf[other] = seedOf[node];
+                        parentOf[other] = node;
+                        queue.push_back(other);
+                        continue;
+                    }
+                    if (seedOf[node] == seedOf[other] || (!parentOf[node] && !parentOf[other]))
+                        continue;
+                    for (GRNode* walk = node;; walk = parentOf[walk]) {
+                        ear.push_front(walk);
+                        if (onEar.count(walk))
+                            break;
+                        onEar.insert(walk);
+                        reached.push_front(walk);
+                    }
+                    for (GRNode* walk = other;; walk = parentOf[walk]) {
+                        ear.push_back(walk);
+                        if (onEar.count(walk))
+                            break;
+                        onEar.insert(walk);
+                        reached.push_front(walk);
+                    }
+                }
+            }
+        }
+        if (ear.empty())
+            break;
+        ears.emplace_back(ear.begin(), ear.end());
+    }
+    return ears;
+}
+
+TEST(AlgorithmProperties, BreadthFirstEarsAreThoseOfAFullSearchPerEar)
+{
+    for (unsigned seed = 1; seed <= kGraphs; ++seed) {
+        SCOPED_TRACE(seed);
+        auto graph = makeBiconnected(seed);
+        auto* first = static_cast<GRNode*>(graph->digraph->pNodeDList()->pFirstDListOb()->pObject());
+        if (seed % 4 == 0)
+            graph->digraph->addEdge(first, first);
+        graph->digraph->pExpert()->earDecompType(1);
+        graph->digraph->pExpert()->stChoice(static_cast<int>(seed % 5));
+        GREarDecomp decomp(graph->digraph.get());
+        decomp.buildEarDecomp(nullptr, nullptr);
+        std::vector<std::vector<GRNode*>> ears;
+        for (GRDList* ear : GRDListObjects<GRDList>(*decomp.pEarDecompDList())) {
+            ears.emplace_back();
+            for (GRNode* node : GRDListObjects<GRNode>(*ear))
+                ears.back().push_back(node);
+        }
+        EXPECT_EQ(ears, fullSearchEars(decomp.pSNode(), decomp.pTNode(), graph->digraph->numberOfNodes()));
     }
 }
 

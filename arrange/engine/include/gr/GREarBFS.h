@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gr/GRDList.h"
 #include "gr/GRSeedBFS.h"
 
 class GREarDecomp;
@@ -28,6 +29,18 @@ public:
     GREarDecomp* pEarDecomp(GREarDecomp* decomp) { return earDecomp_ = decomp; }
 
 private:
+    // The search of createNextEars, touching only the reached nodes that still
+    // have edges to unreached ones and what it reaches from them: a reached
+    // node without such edges finds nothing in the full search. False when it
+    // met no ear, and the full search is to run instead.
+    bool searchFromFrontier();
+    long unreachedEdges(GRNode* node);
+    void nodeReached(GRNode* node);
+
     GREarDecomp* earDecomp_ = nullptr;
     int stopBFS_ = 0;
+    // The reached nodes in the reached list's order, less those found to
+    // have no edge to an unreached node; made at the first search.
+    GRDList frontier_;
+    bool frontierMade_ = false;
 };

@@ -112,10 +112,15 @@ public:
     bool reached() const { return placeInReachedDList_ != nullptr; }
     GRNode* pChildToLowest() const { return childToLowest_; }
     GRNode* pChildToLowest(GRNode* node) { return childToLowest_ = node; }
+    // The breadth-first search's count of the node's edges to nodes on no ear
+    // yet; -1 until it is first counted.
+    long unreachedEdges() const { return unreachedEdges_; }
+    long unreachedEdges(long count) { return unreachedEdges_ = count; }
 
 private:
     GRDListOb* placeInReachedDList_ = nullptr;
     GRNode* childToLowest_ = nullptr;
+    long unreachedEdges_ = -1;
 };
 
 // Record of the Even-Tarjan ear search: the descendant whose back edge gives the
