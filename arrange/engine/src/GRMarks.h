@@ -4,8 +4,7 @@
 
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
-
-class GRTraversal;
+#include "gr/GRTravInfo.h"
 
 inline bool isTouched(const GRNode* node)
 {
@@ -47,4 +46,7 @@ inline GRNode* otherEnd(GREdge* edge, GRNode* node)
 // it, say). Such a node carries no record of the traversal and takes no part
 // in its run: following the edge would read a record that is not there and
 // leave marks that the run does not clear.
-bool isPartOfRun(const GRTraversal* traversal, GRNode* node);
+inline bool isPartOfRun(const GRTraversal* traversal, GRNode* node)
+{
+    return hasRecordMark(node) && static_cast<GRTravInfo*>(node->pIUserField())->pOwnerTraversal() == traversal;
+}

@@ -11,11 +11,6 @@
 
 #include <vector>
 
-bool isPartOfRun(const GRTraversal* traversal, GRNode* node)
-{
-    return hasRecordMark(node) && traversal->pTravInfo(node)->pOwnerTraversal() == traversal;
-}
-
 GRTraversal::GRTraversal() = default;
 
 GRTraversal::GRTraversal(GRDigraph* digraph, int seedMode, int topological)
