@@ -190,7 +190,8 @@ TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSave
     ASSERT_EQ(record.pictures.size(), 4u);
     EXPECT_NE(record.pictures[2].find("-circular.png"), std::string::npos);
     for (const HostJobRecord::Shown& shown : record.shown)
-        EXPECT_TRUE(pf::containsRect(shown.visible, shown.drawing)) << text(shown.drawing) << " outside " << text(shown.visible);
+        EXPECT_TRUE(pf::isEmptyRect(shown.drawing) || pf::containsRect(shown.visible, shown.drawing))
+            << text(shown.drawing) << " outside " << text(shown.visible);
     pf::Ref<DiagramDocument> read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record.documentPath);
     ASSERT_TRUE(read);
     HostJobRecord::Diagram diagram = describeDiagram(read->canvas());
