@@ -104,9 +104,6 @@ void DiagramDocument::makeWindow()
     m_canvas->setCurrentDisplayView(m_view.get());
     ZCPAttachmentMethods::initializeAttachmentImport(*m_view);
     scroll->setDocumentView(m_view.get());
-    // A larger window shows more of the canvas; the tools keep to the top left corner.
-    content->setAutoresizesSubviews(true);
-    scroll->setAutoresizingMask(pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
     content->addSubview(*scroll);
 
     // The tools, one cell a mode of the canvas view (a cell's tag is its mode), at the top left.
@@ -124,7 +121,6 @@ void DiagramDocument::makeWindow()
         cell->setTitle(toolNames[mode]);
         cell->setTag(mode);
     }
-    matrix->setAutoresizingMask(pf::autoresize::MinYMargin);
     content->addSubview(*matrix);
     m_view->setTools(matrix.get());
     m_window->makeFirstResponder(m_view.get());

@@ -377,7 +377,8 @@ public:
 
     // The canvas set to the pages its drawing needs in the inspectors' Pages page, as a user sets it:
     // that page chosen in the panel's row of buttons, then a click in the miniature's cell under the
-    // lower right corner of the drawing's outline.
+    // lower right corner of the drawing's outline, or, when the miniature has too few cells, the
+    // counts typed into its two fields.
     void fitCanvasToDrawing()
     {
         command("showInspectorPanel:");
@@ -394,9 +395,18 @@ public:
             pf::raise("NSInternalInconsistencyException", "the inspectors show no Pages page");
         pf::Rect outline = miniature->graphicsBounds();
         pf::Size page = document->canvas().pageSize();
-        float cell = ZCICanvasSizeView::CellSize;
-        Hand(*miniature).click({std::max(outline.maxX() * cell / page.width - 0.5f, 0.5f),
-            std::max(outline.maxY() * cell / page.height - 0.5f, 0.5f)});
+        const int across = std::max(1, int(std::ceil(outline.maxX() / page.width)));
+        const int down = std::max(1, int(std::ceil(outline.maxY() / page.height)));
+        if (across <= miniature->maxHorizontalPages() && down <= miniature->maxVerticalPages()) {
+            float cell = ZCICanvasSizeView::CellSize;
+            Hand(*miniature).click({(float(across) - 0.5f) * cell, (float(down) - 0.5f) * cell});
+        } else {
+            for (auto [field, count] : {std::pair{inspector->horizontalPagesField(), across},
+                     std::pair{inspector->verticalPagesField(), down}}) {
+                field->setIntValue(count);
+                field->sendAction();
+            }
+        }
         document->window()->makeKeyAndOrderFront(nullptr);
     }
 
@@ -642,7 +652,7 @@ namespace {
 
 // The largest model the layout job takes: beyond it a clean-up takes minutes and the pictures show
 // nothing readable. Nodes are drawn at their own size, up to the largest the canvas is meant for.
-constexpr std::size_t MaxLayoutNodes = 20'000;
+constexpr std::size_t MaxLayoutNodes = 10'000;
 constexpr float MaxNodeSize = 10'000;
 // Models from this many nodes and edges on report the progress of their long steps.
 constexpr std::size_t LargeModel = 2'000;
@@ -890,7 +900,9 @@ HostJobRecord runLayoutJob(
         Hand(session.view()).click(session.emptySpot());
         Hand::pause();
         session.fitCanvasToDrawing();
-        session.showWholeCanvas();
+        if (!session.showWholeCanvas())
+            std::fprintf(report, "  the picture shows the top left part: even at the least zoom the canvas is larger "
+                                 "than the largest window\n");
     });
 
     record.documentPath = (session.out / (model + ".zdiagram")).string();

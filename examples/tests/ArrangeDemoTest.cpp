@@ -227,7 +227,7 @@ TEST_F(ArrangeDemo, EveryErrorOfBothDemoProgramsNamesItsInputAndWhatIsWrong)
     const fs::path huge = directory_ / "huge.mdl";
     writeChain(huge, 2, 2'000'000'000);
     const fs::path crowded = directory_ / "crowded.mdl";
-    writeChain(crowded, 20'001, 40);
+    writeChain(crowded, 10'001, 40);
     const fs::path notes = directory_ / "notes.txt";
     std::ofstream(notes) << "just notes\n";
     const std::string out = quoted(directory_ / "out");
@@ -250,7 +250,7 @@ TEST_F(ArrangeDemo, EveryErrorOfBothDemoProgramsNamesItsInputAndWhatIsWrong)
         {zelt + "--layout " + quoted(notes), 1, "notes.txt holds no nodes; is it a model file?"},
         {zelt + "--layout " + quoted(huge), 1,
             "huge.mdl: node \"n0\" is 2000000000 wide and 40 high; the host draws nodes of at most 10000 points"},
-        {zelt + "--layout " + quoted(crowded), 1, "crowded.mdl has 20001 nodes; the host lays out at most 20000"},
+        {zelt + "--layout " + quoted(crowded), 1, "crowded.mdl has 10001 nodes; the host lays out at most 10000"},
         {zelt + "--layout " + sample + " --style spiral", 1, "no layout style \"spiral\""},
         {zelt + "--style circular", 2, "--style circular needs --layout FILE.mdl"},
         {zelt + "--colour red", 2, "unknown argument \"--colour\""},
