@@ -650,9 +650,10 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
 
 namespace {
 
-// The largest model the layout job takes: beyond it a clean-up takes minutes and the pictures show
-// nothing readable. Nodes are drawn at their own size, up to the largest the canvas is meant for.
-constexpr std::size_t MaxLayoutNodes = 10'000;
+// The largest model the layout job takes. A hierarchical clean-up of 5,000 nodes takes about ten
+// seconds and 400 MB; of 10,000, two minutes and 1.4 GB. Nodes are drawn at their own size, up to the
+// largest the canvas is meant for.
+constexpr std::size_t MaxLayoutNodes = 5'000;
 constexpr float MaxNodeSize = 10'000;
 // Models from this many nodes and edges on report the progress of their long steps.
 constexpr std::size_t LargeModel = 2'000;

@@ -5,6 +5,7 @@
 #include "gr/plain/GRDList.h"
 #include "gr/plain/GRDigraph.h"
 #include "gr/plain/GRGeometry.h"
+#include "ModelFiles.h"
 
 #include <array>
 #include <cstdio>
@@ -207,18 +208,6 @@ TEST_F(ArrangeDemo, AnOutputThatCannotBeWrittenSaysWhy)
     }
 }
 
-// A model of the nodes, with the given width, each joined to the next.
-void writeChain(const fs::path& path, std::size_t nodes, long width)
-{
-    std::ofstream out(path);
-    out << "// Nodes\n";
-    for (std::size_t i = 0; i < nodes; ++i)
-        out << "// Node\n// name\nn" << i << "\n// width\n" << width << "\n";
-    out << "// Edges\n";
-    for (std::size_t i = 1; i < nodes; ++i)
-        out << "// Edge\n// fromNodeName\nn" << i - 1 << "\n// toNodeName\nn" << i << "\n";
-}
-
 // Every error of either demo program names the argument or file at fault, says what is wrong and
 // fails, before it writes anything.
 TEST_F(ArrangeDemo, EveryErrorOfBothDemoProgramsNamesItsInputAndWhatIsWrong)
@@ -227,7 +216,7 @@ TEST_F(ArrangeDemo, EveryErrorOfBothDemoProgramsNamesItsInputAndWhatIsWrong)
     const fs::path huge = directory_ / "huge.mdl";
     writeChain(huge, 2, 2'000'000'000);
     const fs::path crowded = directory_ / "crowded.mdl";
-    writeChain(crowded, 10'001, 40);
+    writeChain(crowded, 5'001, 40);
     const fs::path notes = directory_ / "notes.txt";
     std::ofstream(notes) << "just notes\n";
     const std::string out = quoted(directory_ / "out");
@@ -250,7 +239,7 @@ TEST_F(ArrangeDemo, EveryErrorOfBothDemoProgramsNamesItsInputAndWhatIsWrong)
         {zelt + "--layout " + quoted(notes), 1, "notes.txt holds no nodes; is it a model file?"},
         {zelt + "--layout " + quoted(huge), 1,
             "huge.mdl: node \"n0\" is 2000000000 wide and 40 high; the host draws nodes of at most 10000 points"},
-        {zelt + "--layout " + quoted(crowded), 1, "crowded.mdl has 10001 nodes; the host lays out at most 10000"},
+        {zelt + "--layout " + quoted(crowded), 1, "crowded.mdl has 5001 nodes; the host lays out at most 5000"},
         {zelt + "--layout " + sample + " --style spiral", 1, "no layout style \"spiral\""},
         {zelt + "--style circular", 2, "--style circular needs --layout FILE.mdl"},
         {zelt + "--colour red", 2, "unknown argument \"--colour\""},

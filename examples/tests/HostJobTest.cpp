@@ -1,5 +1,6 @@
 #include "host/DiagramDocument.h"
 #include "host/HostJob.h"
+#include "ModelFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -202,6 +203,31 @@ TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSave
     EXPECT_EQ(count("shape Rectangle text"), 6);
     EXPECT_EQ(count("head 1"), 9);
     read->closeDocument(nullptr);
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
+}
+
+// A model of a couple of thousand nodes and edges goes into the canvas in one step and reports how
+// far each long step has come.
+TEST(LayoutJobTest, ALargeModelReportsTheProgressOfItsLongSteps)
+{
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
+    ScratchDefaults defaults;
+    ScratchDirectory scratch;
+    writeChain(scratch / "chain.mdl", 1'001, 40);
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* lines = open_memstream(&text, &size);
+    HostJobRecord record = runLayoutJob(scratch / "chain.mdl", "circular", scratch / "output", lines);
+    std::fclose(lines);
+    const std::string report(text, size);
+    std::free(text);
+    for (const char* progress : {"  nodes made: 101 of 1001\n", "  nodes made: 1001 of 1001\n",
+             "  lines made: 1000 of 1000\n", "  laying out 1001 nodes and 1000 edges\n"})
+        EXPECT_NE(report.find(progress), std::string::npos) << progress << " in\n" << report;
+    EXPECT_NE(report.find("put 1001 nodes and 1000 edges of chain in"), std::string::npos) << report;
+    EXPECT_EQ(record.saved.size(), 1'001u + 3 * 1'000u);
     pf::Application::setShared(nullptr);
     pf::WindowServer::setShared(nullptr);
 }
