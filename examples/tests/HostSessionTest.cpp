@@ -5,7 +5,9 @@
 
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCTextGraphic.h>
+#include <ZeltPanels/ZIPanelOwner.h>
 #include <pf/Matrix.h>
 #include <deque>
 #include <map>
@@ -233,7 +235,8 @@ TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
 
 namespace {
 
-// The first matrix of the view's tree with a cell of the title, and that cell.
+// The first matrix cell of the view's tree titled so (the inspector panel's chooser shows its
+// titles as pictures).
 pf::Cell* cellTitled(pf::View& view, const std::string& title)
 {
     if (auto* matrix = dynamic_cast<pf::Matrix*>(&view))
@@ -267,10 +270,10 @@ TEST_F(HostSessionTest, TheInspectorsFollowTheSelectionAndTheLinePageInspectsALi
     ASSERT_EQ(view.selectedGraphics().size(), 1u);
     ASSERT_TRUE(dynamic_cast<ZCLineGraphic*>(view.selectedGraphics()[0].get()));
     settle();
-    pf::Cell* line = nullptr;
-    for (pf::Window* window : app().windows())
-        if (pf::Cell* cell = window->isVisible() ? cellTitled(*window->contentView(), "Line") : nullptr)
-            line = cell;
+    // The panel's owner is shared by the whole program: its panel may be older than this application.
+    auto* owner = dynamic_cast<ZIPanelOwner*>(instanceForClassName("ZCIInspectorPanelOwner"));
+    ASSERT_TRUE(owner && owner->panel());
+    pf::Cell* line = cellTitled(*owner->panel()->contentView(), "Line");
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->isEnabled());
 }
