@@ -1,0 +1,42 @@
+#pragma once
+
+#include <ZeltBase/TextArchive.h>
+#include <cmath>
+#include <pf/Exception.h>
+#include <string>
+#include <string_view>
+
+// Numbers read from an archive that geometry is made of. One that is not finite (undefined, an
+// infinity, or beyond the float range) would leave the graphic nowhere and spin every search over
+// it, so the archive is refused as damaged.
+namespace zc {
+
+inline void requireFinite(std::string_view key, std::initializer_list<float> values)
+{
+    for (float value : values)
+        if (!std::isfinite(value))
+            pf::raise(pf::InvalidArgumentException, "The archived %s is not a finite number", std::string(key));
+}
+
+inline float finiteFloatForKey(const pf::Dictionary& d, std::string_view key, float dflt)
+{
+    float value = floatForKey(d, key, dflt);
+    requireFinite(key, {value});
+    return value;
+}
+
+inline pf::Point finitePointForKey(const pf::Dictionary& d, std::string_view key, pf::Point dflt = {})
+{
+    pf::Point value = pointForKey(d, key, dflt);
+    requireFinite(key, {value.x, value.y});
+    return value;
+}
+
+inline pf::Rect finiteRectForKey(const pf::Dictionary& d, std::string_view key, const pf::Rect& dflt = {})
+{
+    pf::Rect value = rectForKey(d, key, dflt);
+    requireFinite(key, {value.origin.x, value.origin.y, value.size.width, value.size.height});
+    return value;
+}
+
+} // namespace zc
