@@ -256,8 +256,10 @@ public:
 
     void flush(Window& window) override
     {
-        if (Surface* surface = find(window.windowNumber()))
+        if (Surface* surface = find(window.windowNumber())) {
             gtk_widget_queue_draw(surface->area);
+            detail::followScrollViews(surface->layer, window);
+        }
     }
 
     void orderWindow(Window& window, WindowOrderingMode mode, int relativeTo) override
@@ -362,6 +364,8 @@ private:
         int number;
         GtkWidget* window;
         GtkWidget* area;
+        // The area with the scroll bars over it.
+        GtkWidget* layer;
         GtkIMContext* im;
         unsigned flags{0};
         std::set<guint16> keysDown;
@@ -401,7 +405,8 @@ private:
         gtk_widget_set_focusable(surface.area, true);
         gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(surface.area), draw, &surface, nullptr);
         g_signal_connect(surface.area, "resize", G_CALLBACK(onResize), &surface);
-        gtk_window_set_child(GTK_WINDOW(surface.window), surface.area);
+        surface.layer = detail::scrollingLayer(surface.area, surface.number);
+        gtk_window_set_child(GTK_WINDOW(surface.window), surface.layer);
 
         GtkEventController* events = gtk_event_controller_legacy_new();
         g_signal_connect(events, "event", G_CALLBACK(onEvent), &surface);

@@ -1,0 +1,253 @@
+// The panels and controls a person works with on the display: the colour panel, and the file
+// chooser with documents that are directories.
+#include "GtkDisplayFixture.h"
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <pf/Button.h>
+#include <pf/Class.h>
+#include <pf/Color.h>
+#include <pf/ColorPanel.h>
+#include <pf/ColorWell.h>
+#include <pf/GraphicsContext.h>
+#include <pf/Matrix.h>
+#include <pf/OpenPanel.h>
+#include <pf/SavePanel.h>
+#include <pf/ScrollView.h>
+#include <pf/View.h>
+#include <pf/Window.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pfgtk_test;
+
+class GtkPanelsTest : public GtkDisplayTest { };
+
+// A white view.
+class White final : public pf::View {
+public:
+    using pf::View::View;
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(1);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+};
+
+// Notes the senders of the "act:" actions it gets.
+class Recorder final : public pf::Object {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            pf::Class& c = pf::Class::define("GtkPanelsRecorder", &pf::Object::classObject());
+            c.addMethod("act:", &Recorder::act);
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    void act(pf::Object* sender) { senders.push_back(sender); }
+
+    std::vector<pf::Object*> senders;
+};
+
+TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
+{
+    auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::ColorWell> well = pf::ColorWell::make(pf::makeRect(300, 240, 60, 40));
+    auto recorder = pf::make<Recorder>();
+    well->setTarget(recorder.get());
+    well->setAction(pf::Selector("act:"));
+    content->addSubview(*well);
+    pf::Ref<pf::Window> window = showWindow(*content);
+
+    // A click on the well brings the panel with its controls.
+    xdotool(join({{"mousemove"}, at(*window, 330, 260), {"click", "1"}}));
+    pf::ColorPanel& panel = pf::ColorPanel::shared();
+    ASSERT_TRUE(runUntil([&] { return well->isActive() && panel.isVisible(); }));
+    auto redSwatch = at(panel, 23, 202);
+    ASSERT_TRUE(runUntil([&] {
+        return Screenshot().at(std::stoi(redSwatch[0]), std::stoi(redSwatch[1])) == std::array<int, 3>{255, 0, 0};
+    })) << "the panel shows no swatches";
+
+    // The person picks with a swatch, the hex field and the brightness slider.
+    struct Case {
+        const char* gesture;
+        // xdotool's typing takes the rest of its command line: each step is a command line.
+        std::vector<std::vector<std::string>> steps;
+        float red, green, blue;
+    };
+    const Case cases[] = {
+        {"swatch", {join({{"mousemove"}, redSwatch, {"click", "1"}})}, 1, 0, 0},
+        {"hex", {join({{"mousemove"}, at(panel, 226, 261), {"click", "1", "sleep", "0.6", "click", "1", "sleep", "0.3", "key", "--repeat", "8", "BackSpace"}}),
+             {"type", "--delay", "30", "#0080ff"}, {"key", "Return"}}, 0, 128 / 255.0f, 1},
+        {"slider", {join({{"mousemove"}, at(panel, 31, 117), {"mousedown", "1", "sleep", "0.2", "mousemove"}, at(panel, 32, 117), {"mouseup", "1"}})}, 0, 0, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.gesture);
+        recorder->senders.clear();
+        for (const auto& step : each.steps)
+            xdotool(step);
+        pf::Ref<pf::Color> expected = pf::Color::calibratedRGB(each.red, each.green, each.blue, 1);
+        EXPECT_TRUE(runUntil([&] { return well->color().isEqual(*expected); })) << well->color().description();
+        ASSERT_FALSE(recorder->senders.empty());
+        EXPECT_EQ(recorder->senders.back(), well.get());
+    }
+    if (const char* path = std::getenv("PF_SCREENSHOT"))
+        Screenshot().writePNG(path);
+    well->deactivate();
+}
+
+TEST_F(GtkPanelsTest, SwitchesAndRadioButtonsShowTheirState)
+{
+    auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Button> check = pf::Button::make(pf::makeRect(20, 240, 200, 20));
+    check->setTitle("Keep a backup when saving");
+    check->setButtonType(pf::ButtonType::Switch);
+    content->addSubview(*check);
+    pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("Choice");
+    prototype->setButtonType(pf::ButtonType::Radio);
+    pf::Ref<pf::Matrix> radio = pf::Matrix::make(pf::makeRect(20, 180, 300, 20), pf::MatrixMode::Radio, *prototype, 1, 3);
+    radio->setCellSize({96, 18});
+    content->addSubview(*radio);
+    pf::Ref<pf::Window> window = showWindow(*content);
+
+    // Each control on the screen as one state shows it, then as the other does.
+    struct Case {
+        const char* control;
+        std::function<void(bool)> set;
+        pf::Rect frame;
+    };
+    const Case cases[] = {
+        {"switch", [&](bool on) { check->setState(on ? pf::OnState : pf::OffState); }, check->frame()},
+        {"radio", [&](bool second) { radio->selectCellAtRow(0, second ? 1 : 0); }, radio->frame()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.control);
+        auto corner = at(*window, each.frame.minX(), each.frame.maxY());
+        int left = std::stoi(corner[0]);
+        int top = std::stoi(corner[1]);
+        int width = static_cast<int>(each.frame.width());
+        int height = static_cast<int>(each.frame.height());
+        each.set(false);
+        window->display();
+        runFor(0.3);
+        Screenshot off;
+        each.set(true);
+        window->display();
+        EXPECT_TRUE(runUntil([&] { return Screenshot().differences(off, left, top, width, height) > 20; }))
+            << "the state does not show";
+    }
+}
+
+// A flipped document, white with a blue band at its top.
+class Document final : public pf::View {
+public:
+    using pf::View::View;
+    bool isFlipped() const override { return true; }
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext& context = pf::GraphicsContext::currentOrRaise();
+        context.setgray(1);
+        context.rectfill(bounds());
+        context.setrgbcolor(0, 0, 0.8f);
+        context.rectfill(pf::makeRect(0, 0, bounds().width(), 40));
+    }
+};
+
+TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
+{
+    auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::ScrollView> scrollView = pf::make<pf::ScrollView>(pf::makeRect(0, 0, 400, 300));
+    scrollView->setHasVerticalScroller(true);
+    scrollView->setHasHorizontalScroller(true);
+    scrollView->setDocumentView(pf::make<Document>(pf::makeRect(0, 0, 900, 1200)).get());
+    content->addSubview(*scrollView);
+    pf::Ref<pf::Window> window = showWindow(*content);
+    ASSERT_EQ(scrollView->documentVisibleRect().origin, (pf::Point{0, 0}));
+
+    // GTK's bars along the right and the bottom edges.
+    auto barShows = [&](float x, float y) {
+        auto point = at(*window, x, y);
+        return runUntil([&] { return Screenshot().at(std::stoi(point[0]), std::stoi(point[1])) != std::array<int, 3>{255, 255, 255}; }, 2);
+    };
+    EXPECT_TRUE(barShows(397, 150)) << "no vertical scroll bar";
+    EXPECT_TRUE(barShows(200, 3)) << "no horizontal scroll bar";
+
+    // Three notches down, two to the right, then a click low in the vertical bar's trough.
+    struct Case {
+        const char* gesture;
+        std::vector<std::string> commands;
+        bool down;
+    };
+    const Case cases[] = {
+        {"wheel down", join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "3", "--delay", "50", "5"}}), true},
+        {"wheel right", join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "2", "--delay", "50", "7"}}), false},
+        {"trough", join({{"mousemove"}, at(*window, 396, 40), {"click", "1"}}), true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.gesture);
+        pf::Rect before = scrollView->documentVisibleRect();
+        Screenshot shown;
+        xdotool(each.commands);
+        EXPECT_TRUE(runUntil([&] {
+            pf::Rect now = scrollView->documentVisibleRect();
+            return each.down ? now.minY() > before.minY() : now.minX() > before.minX();
+        }));
+        // The window shows the scrolled document and the bar its new place.
+        EXPECT_TRUE(runUntil([&] { return Screenshot().differences(shown, 100, 100, 400, 300) > 0; }));
+    }
+    pf::Rect visible = scrollView->documentVisibleRect();
+    EXPECT_GT(visible.minY(), 120);
+    EXPECT_GE(visible.minX(), 80);
+    if (const char* path = std::getenv("PF_SCREENSHOT"))
+        Screenshot().writePNG(path);
+}
+
+TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
+{
+    // "Plan.zdiagram" is a document: a directory holding the files of the diagram.
+    std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-packages";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory / "Plan.zdiagram");
+    std::ofstream(directory / "Plan.zdiagram" / "diagram.plist") << "{}\n";
+    std::string document = (directory / "Plan.zdiagram").string();
+
+    // The person goes to the document in the location field and presses Return, which would go
+    // into a plain directory; when GTK does not answer, Escape cancels the panel.
+    struct Case {
+        const char* title;
+        bool open;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"Open", true, "xdotool key ctrl+l; xdotool type --delay 20 '" + document + "'"},
+        {"Save", false, "xdotool key ctrl+a; xdotool type --delay 20 Plan.zdiagram"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.title);
+        pf::Ref<pf::OpenPanel> open = pf::OpenPanel::make();
+        pf::Ref<pf::SavePanel> save = pf::SavePanel::make();
+        save->setRequiredFileType("zdiagram");
+        int answer = pf::SavePanel::CancelButton;
+        {
+            Later person(each.title, each.typed + "; sleep 0.5; xdotool key Return; sleep 3; xdotool key Escape");
+            answer = each.open ? open->runModalForDirectory(directory.string(), "", {"zdiagram"})
+                               : save->runModalForDirectory(directory.string(), "Untitled");
+        }
+        ASSERT_EQ(answer, pf::SavePanel::OKButton);
+        if (each.open)
+            EXPECT_EQ(open->filenames(), std::vector<std::string>{document});
+        else
+            EXPECT_EQ(save->filename(), document);
+    }
+}
+
+} // namespace
