@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
-#include <regex>
+#include <cctype>
+#include <cstring>
 #include <pf/Application.h>
 #include <pf/Data.h>
+#include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
 #include <pf/PropertyList.h>
@@ -139,10 +141,18 @@ TEST_F(HostJobTest, MutatedDiagramDocumentsOpenOrAreRefusedAsDamaged)
     ASSERT_TRUE(pf::FileManager::copyItem(record->documentPath, copy));
     const std::string file = copy + "/Document.dictionary";
     const std::string original = *pf::FileManager::contentsOfFile(file);
-    const std::regex number("-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?");
+    // Every run of digits, signs, points and exponents: where a number is.
     std::vector<std::pair<std::size_t, std::size_t>> numbers;
-    for (auto m = std::sregex_iterator(original.begin(), original.end(), number); m != std::sregex_iterator(); ++m)
-        numbers.emplace_back(static_cast<std::size_t>(m->position()), static_cast<std::size_t>(m->length()));
+    for (std::size_t at = 0; at < original.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(original[at]))) {
+            ++at;
+            continue;
+        }
+        std::size_t from = at > 0 && original[at - 1] == '-' ? at - 1 : at;
+        while (at < original.size() && std::strchr("0123456789.eE+-", original[at]))
+            ++at;
+        numbers.emplace_back(from, at - from);
+    }
     ASSERT_GT(numbers.size(), 100u);
     const char* const wild[] = {"nan", "-nan", "inf", "-inf", "1e39", "-1e39", "1e400", "3e38", "-3e38", "1e-50"};
     const std::string symbols = "{}();=\",aZ0123456789.-e";

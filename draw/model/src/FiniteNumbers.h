@@ -8,14 +8,17 @@
 
 // Numbers read from an archive that geometry is made of. One that is not finite (undefined, an
 // infinity, or beyond the float range) would leave the graphic nowhere and spin every search over
-// it, so the archive is refused as damaged.
+// it, and one near the float range overflows the sums and products drawing makes of it; so the
+// archive is refused as damaged. No drawing reaches a billion points.
 namespace zc {
+
+inline constexpr float LargestCoordinate = 1e9f;
 
 inline void requireFinite(std::string_view key, std::initializer_list<float> values)
 {
     for (float value : values)
-        if (!std::isfinite(value))
-            pf::raise(pf::InvalidArgumentException, "The archived %s is not a finite number", std::string(key));
+        if (!(std::fabs(value) <= LargestCoordinate))
+            pf::raise(pf::InvalidArgumentException, "The archived %s is not a number of a drawing", std::string(key));
 }
 
 inline float finiteFloatForKey(const pf::Dictionary& d, std::string_view key, float dflt)

@@ -209,9 +209,9 @@ TEST_F(ArchiveTest, GraphicsThatWaitForEachOtherRefuseTheCanvas)
     EXPECT_EQ(StandInLink::wakeLog.back().back(), '+');
 }
 
-// Geometry read from an archive must be finite: a graphic with a number beyond the float range
-// refuses the canvas instead of standing nowhere; a huge finite one still reads.
-TEST_F(ArchiveTest, NumbersThatAreNotFiniteRefuseTheCanvasAndHugeOnesRead)
+// Geometry read from an archive must be a number a drawing holds: a graphic with one beyond the
+// float range, or so large that sums of it overflow, refuses the canvas instead of standing nowhere.
+TEST_F(ArchiveTest, NumbersNoDrawingHoldsRefuseTheCanvas)
 {
     const char* const refused[] = {
         "{type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = 100; h = 1e39;};}",
@@ -224,6 +224,8 @@ TEST_F(ArchiveTest, NumbersThatAreNotFiniteRefuseTheCanvasAndHugeOnesRead)
         "{type = vertex; id = 1; position = 1e39;}",
         "{type = line; id = 1; position = -1e39;}",
         "{type = line; id = 1; offset = -1e300;}",
+        "{type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = 100; h = 3e38;};}",
+        "{type = symbol; id = 1; bounds = {x = 0; y = 1.5e9; w = 10; h = 10;};}",
     };
     for (const char* graphic : refused) {
         SCOPED_TRACE(graphic);
@@ -234,7 +236,7 @@ TEST_F(ArchiveTest, NumbersThatAreNotFiniteRefuseTheCanvasAndHugeOnesRead)
             EXPECT_EQ(e.name(), pf::InvalidArgumentException);
         }
     }
-    for (const char* height : {"3e38", "1e30"}) {
+    for (const char* height : {"1e8", "-1e9"}) {
         pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(pf::format(
             "{graphics = ({type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = 100; h = %s;};});}",
             height)));
