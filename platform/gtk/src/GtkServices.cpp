@@ -7,7 +7,6 @@
 #include <pf/Data.h>
 #include <pf/ImageRep.h>
 #include <pf/Log.h>
-#include <pf/OpenPanel.h>
 #include <pf/Pasteboard.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
@@ -499,81 +498,6 @@ int runAlert(const AlertShown& shown)
     detail::iterateUntil([&] { return state.done; }, Forever);
     gtk_window_destroy(GTK_WINDOW(dialog));
     return state.answer;
-}
-
-// File panels
-
-int runFileChooser(SavePanel& panel)
-{
-    auto* open = dynamic_cast<OpenPanel*>(&panel);
-    GtkFileChooserAction action = !open ? GTK_FILE_CHOOSER_ACTION_SAVE
-        : open->canChooseDirectories() && !open->canChooseFiles() ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                                                  : GTK_FILE_CHOOSER_ACTION_OPEN;
-    const std::string& accept = panel.prompt();
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(panel.title().c_str(), nullptr, action,
-        accept.empty() ? nullptr : accept.c_str(), nullptr);
-    auto* files = GTK_FILE_CHOOSER(chooser);
-    if (!panel.directory().empty()) {
-        GFile* directory = g_file_new_for_path(panel.directory().c_str());
-        gtk_file_chooser_set_current_folder(files, directory, nullptr);
-        g_object_unref(directory);
-    }
-    if (!open && !panel.enteredFilename().empty())
-        gtk_file_chooser_set_current_name(files, panel.enteredFilename().c_str());
-    if (open)
-        gtk_file_chooser_set_select_multiple(files, open->allowsMultipleSelection());
-
-    // The types the run shows: the open panel's, or the save panel's required one.
-    std::vector<std::string> types;
-    if (!panel.shown().empty())
-        types = panel.shown().back().fileTypes;
-    if (!open && !panel.requiredFileType().empty())
-        types = {panel.requiredFileType()};
-    if (!types.empty()) {
-        GtkFileFilter* filter = gtk_file_filter_new();
-        std::string name;
-        for (const auto& type : types) {
-            gtk_file_filter_add_suffix(filter, type.c_str());
-            name += (name.empty() ? "*." : ", *.") + type;
-        }
-        gtk_file_filter_set_name(filter, name.c_str());
-        gtk_file_chooser_add_filter(files, filter);
-        g_object_unref(filter);
-    }
-
-    struct State {
-        int response{GTK_RESPONSE_NONE};
-    } state;
-    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog*, int response, gpointer data) {
-        static_cast<State*>(data)->response = response;
-    }), &state);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
-    detail::iterateUntil([&] { return state.response != GTK_RESPONSE_NONE; }, Forever);
-
-    int answer = SavePanel::CancelButton;
-    if (state.response == GTK_RESPONSE_ACCEPT) {
-        std::vector<std::string> chosen;
-        GListModel* list = gtk_file_chooser_get_files(files);
-        for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
-            auto* file = static_cast<GFile*>(g_list_model_get_item(list, i));
-            if (char* path = g_file_get_path(file)) {
-                chosen.emplace_back(path);
-                g_free(path);
-            }
-            g_object_unref(file);
-        }
-        g_object_unref(list);
-        if (!chosen.empty()) {
-            if (open)
-                open->chooseFilenames(chosen);
-            else
-                panel.chooseFilename(chosen.front());
-            answer = SavePanel::OKButton;
-        }
-    }
-    gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(chooser));
-    g_object_unref(chooser);
-    return answer;
 }
 
 // Printing: GTK's print dialog chooses the printer and the paper before pf draws the pages; the

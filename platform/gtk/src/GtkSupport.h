@@ -13,6 +13,7 @@ typedef struct _GdkDrop GdkDrop;
 namespace pf {
 class Object;
 class Pasteboard;
+class SavePanel;
 } // namespace pf
 
 namespace pf::gtk::detail {
@@ -22,6 +23,8 @@ bool iterateUntil(const std::function<bool()>& done, double seconds);
 
 void installClipboard();
 void installPanels();
+// Runs a file chooser for the open or save panel; answers the panel's button.
+int runFileChooser(SavePanel&);
 void installPrinter();
 
 // Drags between applications carry the pasteboard types that map to formats of the desktop, and

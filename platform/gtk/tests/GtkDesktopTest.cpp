@@ -1,5 +1,8 @@
 // pf's windows as a person meets them on a desktop with a window manager (openbox): the menu bar,
 // the close button, where new windows open, the title's edited mark and the editing keys.
+#include "GtkDisplayFixture.h"
+
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <pf/Application.h>
@@ -8,16 +11,18 @@
 #include <pf/Menu.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
+#include <pfgtk/GtkDisplay.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtk/gtk.h>
+// Last: Xlib's macros must not reach the headers above.
 #include <gdk/x11/gdkx.h>
-// Last: it brings Xlib, whose macros must not reach the headers above.
-#include "DisplayTesting.h"
 #undef None
 
 namespace {
 
-using namespace displaytest;
+using namespace pfgtk_test;
 
 // A white canvas that answers "choose:" and "refuse:", enabling only the first, and notes its keys.
 class Canvas final : public pf::View {
@@ -133,11 +138,12 @@ std::string shownTitle(const std::string& pattern)
     return status == 0 ? names : std::string();
 }
 
-class GtkDesktopTest : public DisplayTest {
+class GtkDesktopTest : public GtkDisplayTest {
 protected:
     static void SetUpTestSuite()
     {
-        if (!XDisplay::start().empty())
+        GtkDisplayTest::SetUpTestSuite();
+        if (!pf::gtk::isDisplayInstalled())
             return;
         s_manager = spawn({"openbox", "--sm-disable"});
         // The window manager has taken the screen once it names itself.
@@ -158,7 +164,7 @@ protected:
 
     void SetUp() override
     {
-        DisplayTest::SetUp();
+        GtkDisplayTest::SetUp();
         if (!IsSkipped()) {
             ASSERT_GT(s_manager, 0) << "openbox cannot be started";
         }

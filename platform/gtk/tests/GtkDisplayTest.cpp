@@ -1,12 +1,15 @@
 // pf's windows on a real X display: the test starts its own Xvfb, shows a window through GTK, drives
 // it with xdotool and xclip, and checks what pf received and what the screen shows.
+#include "GtkDisplayFixture.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <gtest/gtest.h>
 #include <pf/Alert.h>
+#include <pf/Application.h>
 #include <pf/Data.h>
 #include <pf/Dragging.h>
 #include <pf/GraphicsContext.h>
@@ -17,14 +20,15 @@
 #include <pf/SavePanel.h>
 #include <pf/Text.h>
 #include <pf/View.h>
+#include <pf/Window.h>
+#include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
-// Last: it brings Xlib, whose macros must not reach the headers above.
-#include "DisplayTesting.h"
 
 namespace {
 
-using namespace displaytest;
+using namespace pfgtk_test;
 
 // A canvas: white, showing a blue rectangle for every drag, which it follows in a tracking loop of
 // its own; it notes the presses and releases it saw.
@@ -76,24 +80,6 @@ public:
     std::vector<pf::Ref<pf::Event>> keys;
     int drags{0};
     std::vector<pf::Rect> rectangles;
-};
-
-class GtkDisplayTest : public DisplayTest {
-protected:
-    // A window of 400 by 300 whose top left corner is at (100, 100) on the screen.
-    pf::Ref<pf::Window> showWindow(pf::View& content)
-    {
-        pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(100, 200, 400, 300));
-        window->setTitle("Sketch");
-        window->setContentView(&content);
-        window->makeKeyAndOrderFront(nullptr);
-        EXPECT_TRUE(runUntil([&] {
-            Screenshot screen;
-            auto [r, g, b] = screen.at(300, 350);
-            return r == 255 && g == 255 && b == 255;
-        })) << "the window never showed";
-        return window;
-    }
 };
 
 TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScreen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <pf/Window.h>
 #include <vector>
 
@@ -8,10 +9,12 @@ namespace pf {
 class Color;
 class ColorWell;
 
-// The shared colour panel, a headless model of the panel in which the user picks colours. A host can
-// show it; tests and hosts play the user through pickColor. A colour the user picks goes to the active
-// colour wells, or, when none is active, along the responder chain as "changeColor:" with the panel
-// as sender. A continuous panel passes colours on while the user is still choosing.
+// The shared colour panel, in which the user picks colours: swatches of common colours, sliders of
+// hue, saturation and brightness and of red, green and blue, and a field for the colour in hex
+// ("#RRGGBB"), around a sample of the colour. Tests and hosts may also play the user through
+// pickColor. A colour the user picks goes to the active colour wells, or, when none is active, along
+// the responder chain as "changeColor:" with the panel as sender. A continuous panel passes colours on
+// while the user is still choosing (dragging a slider); the colour at the end always goes.
 //
 // The application answers "orderFrontColorPanel:" by bringing the shared panel to the front.
 class ColorPanel : public Panel {
@@ -48,7 +51,19 @@ private:
     void wellActivated(ColorWell&, bool exclusive);
     void wellDeactivated(ColorWell&);
 
+    // The panel's own controls, made with the shared panel.
+    struct Controls;
+    void makeControls();
+    // The controls show the colour; those of one slider group (0 hue, saturation and brightness;
+    // 1 red, green and blue) stay as the user set them.
+    void showColor(int keptGroup = -1);
+    // Actions of the sliders and the hex field.
+    void takeComponentFrom(Object* sender);
+    void takeHexFrom(Object* sender);
+    void pickColor(Color&, bool final, int keptGroup);
+
     Ref<Color> m_color;
+    std::unique_ptr<Controls> m_controls;
     std::vector<Weak<ColorWell>> m_activeWells;
     bool m_continuous{true};
 };

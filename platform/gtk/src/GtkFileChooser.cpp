@@ -1,0 +1,141 @@
+#include "GtkSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <pf/OpenPanel.h>
+#include <pf/Path.h>
+#include <pf/SavePanel.h>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+namespace pf::gtk::detail {
+
+namespace {
+
+// A directory whose extension is one of the document types is a document: the chooser answers it
+// as one item where GTK would go into it.
+bool isDocumentPackage(const std::string& path, const std::vector<std::string>& types)
+{
+    std::error_code error;
+    return std::find(types.begin(), types.end(), pathExtension(path)) != types.end()
+        && std::filesystem::is_directory(path, error);
+}
+
+std::string pathOf(GFile* file)
+{
+    std::string path;
+    if (char* local = file ? g_file_get_path(file) : nullptr) {
+        path = local;
+        g_free(local);
+    }
+    return path;
+}
+
+std::string currentFolder(GtkFileChooser* files)
+{
+    GFile* folder = gtk_file_chooser_get_current_folder(files);
+    std::string path = pathOf(folder);
+    if (folder)
+        g_object_unref(folder);
+    return path;
+}
+
+std::vector<std::string> chosenPaths(GtkFileChooser* files)
+{
+    std::vector<std::string> chosen;
+    GListModel* list = gtk_file_chooser_get_files(files);
+    for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
+        auto* file = static_cast<GFile*>(g_list_model_get_item(list, i));
+        if (std::string path = pathOf(file); !path.empty())
+            chosen.push_back(std::move(path));
+        g_object_unref(file);
+    }
+    g_object_unref(list);
+    return chosen;
+}
+
+} // namespace
+
+int runFileChooser(SavePanel& panel)
+{
+    auto* open = dynamic_cast<OpenPanel*>(&panel);
+    GtkFileChooserAction action = !open ? GTK_FILE_CHOOSER_ACTION_SAVE
+        : open->canChooseDirectories() && !open->canChooseFiles() ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                                                  : GTK_FILE_CHOOSER_ACTION_OPEN;
+    std::string accept = panel.prompt();
+    if (accept.empty())
+        accept = open ? "_Open" : "_Save";
+    // GTK's own dialog rather than a portal's: only it tells where the person went.
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(panel.title().c_str(), nullptr, action, "_Cancel",
+        GTK_RESPONSE_CANCEL, accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+    g_object_ref_sink(dialog);
+    gtk_window_set_modal(GTK_WINDOW(dialog), true);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    auto* files = GTK_FILE_CHOOSER(dialog);
+    if (!panel.directory().empty()) {
+        GFile* directory = g_file_new_for_path(panel.directory().c_str());
+        gtk_file_chooser_set_current_folder(files, directory, nullptr);
+        g_object_unref(directory);
+    }
+    if (!open && !panel.enteredFilename().empty())
+        gtk_file_chooser_set_current_name(files, panel.enteredFilename().c_str());
+    if (open)
+        gtk_file_chooser_set_select_multiple(files, open->allowsMultipleSelection());
+
+    // The types the run shows: the open panel's, or the save panel's required one. Folders show
+    // whatever the filter, so documents that are directories show with the files of the types.
+    std::vector<std::string> types;
+    if (!panel.shown().empty())
+        types = panel.shown().back().fileTypes;
+    if (!open && !panel.requiredFileType().empty())
+        types = {panel.requiredFileType()};
+    if (!types.empty()) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        std::string name;
+        for (const auto& type : types) {
+            gtk_file_filter_add_suffix(filter, type.c_str());
+            name += (name.empty() ? "*." : ", *.") + type;
+        }
+        gtk_file_filter_set_name(filter, name.c_str());
+        gtk_file_chooser_add_filter(files, filter);
+        g_object_unref(filter);
+    }
+
+    int response = GTK_RESPONSE_NONE;
+    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) {
+        *static_cast<int*>(data) = answer;
+    }), &response);
+    gtk_window_present(GTK_WINDOW(dialog));
+    // Opening a document directory, or saving over one, goes into it: that is choosing it. The
+    // folder the panel starts in is no choice, whatever it is.
+    std::string start = currentFolder(files);
+    std::string package;
+    iterateUntil([&] {
+        std::string folder = types.empty() ? std::string() : currentFolder(files);
+        if (folder != start && isDocumentPackage(folder, types))
+            package = folder;
+        return response != GTK_RESPONSE_NONE || !package.empty();
+    }, std::numeric_limits<double>::infinity());
+
+    std::vector<std::string> chosen;
+    if (!package.empty())
+        chosen = {package};
+    else if (response == GTK_RESPONSE_ACCEPT)
+        chosen = chosenPaths(files);
+    int answer = SavePanel::CancelButton;
+    if (!chosen.empty()) {
+        if (open)
+            open->chooseFilenames(chosen);
+        else
+            panel.chooseFilename(chosen.front());
+        answer = SavePanel::OKButton;
+    }
+    gtk_window_destroy(GTK_WINDOW(dialog));
+    g_object_unref(dialog);
+    return answer;
+}
+
+} // namespace pf::gtk::detail

@@ -1,0 +1,295 @@
+#include "GtkDisplayFixture.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pf/Application.h>
+#include <pf/Event.h>
+#include <pf/RunLoop.h>
+#include <pf/Window.h>
+#include <pfgtk/GtkDisplay.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Last: Xlib's macros must not reach the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace pfgtk_test {
+
+pid_t spawn(const std::vector<std::string>& arguments, int input, int output, int extra)
+{
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // A group of its own, which ends with it.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        _exit(127);
+    if ((input >= 0 && dup2(input, 0) < 0) || (output >= 0 && dup2(output, 1) < 0) || (extra >= 0 && dup2(extra, 3) < 0))
+        _exit(127);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+bool runUntil(const std::function<bool()>& done, double seconds)
+{
+    pf::Application& application = pf::Application::shared();
+    double deadline = pf::RunLoop::current().now() + seconds;
+    while (!done()) {
+        double now = pf::RunLoop::current().now();
+        if (now >= deadline)
+            return false;
+        pf::Ref<pf::Event> event
+            = application.nextEvent(pf::AnyEventMask, std::min(deadline, now + 0.05), pf::RunLoopMode::Default, true);
+        if (event)
+            application.sendEvent(*event);
+        application.updateWindows();
+    }
+    return true;
+}
+
+void runFor(double seconds)
+{
+    runUntil([] { return false; }, seconds);
+}
+
+std::pair<int, std::string> run(const std::vector<std::string>& arguments, std::string_view input)
+{
+    int in[2];
+    int out[2];
+    // Closed on exec: the program must hold no copy of the other ends, or its input never ends.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+        return {-1, {}};
+    pid_t pid = spawn(arguments, in[0], out[1]);
+    close(in[0]);
+    close(out[1]);
+    if (!input.empty() && write(in[1], input.data(), input.size()) < 0)
+        ADD_FAILURE() << "cannot write to " << arguments[0];
+    close(in[1]);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    std::string output;
+    int status = -1;
+    bool ended = pid > 0 && runUntil([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<std::size_t>(n));
+        return waitpid(pid, &status, WNOHANG) == pid;
+    }, 20);
+    if (pid > 0 && !ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+void xdotool(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> arguments{"xdotool"};
+    arguments.insert(arguments.end(), commands.begin(), commands.end());
+    ASSERT_EQ(run(arguments).first, 0) << "xdotool failed";
+}
+
+Later::Later(const std::string& title, const std::string& commands)
+{
+    m_pid = spawn({"sh", "-c", "xdotool search --sync --name '^" + title + "$' windowfocus --sync; sleep 0.5; " + commands});
+}
+
+Later::~Later()
+{
+    if (m_pid <= 0)
+        return;
+    kill(-m_pid, SIGTERM);
+    // The whole group: the test program reaps the orphans of its children.
+    while (waitpid(-m_pid, nullptr, 0) > 0) { }
+}
+
+Screenshot::Screenshot()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XImage* image
+        = XGetImage(display, DefaultRootWindow(display), 0, 0, ScreenWidth, ScreenHeight, AllPlanes, ZPixmap);
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
+    auto* data = cairo_image_surface_get_data(m_surface);
+    int stride = cairo_image_surface_get_stride(m_surface);
+    for (int y = 0; image && y < ScreenHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < ScreenWidth; ++x)
+            row[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+    }
+    cairo_surface_mark_dirty(m_surface);
+    if (image)
+        XDestroyImage(image);
+    XCloseDisplay(display);
+}
+
+Screenshot::~Screenshot()
+{
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+std::array<int, 3> Screenshot::at(int x, int y) const
+{
+    if (!m_surface)
+        return {-1, -1, -1};
+    auto* data = cairo_image_surface_get_data(m_surface);
+    std::uint32_t pixel
+        = reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(m_surface))[x];
+    return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
+}
+
+int Screenshot::darkPixels(int left, int top, int width, int height) const
+{
+    int dark = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            auto [r, g, b] = at(x, y);
+            dark += r + g + b < 200;
+        }
+    }
+    return dark;
+}
+
+int Screenshot::differences(const Screenshot& other, int left, int top, int width, int height) const
+{
+    int differing = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x)
+            differing += at(x, y) != other.at(x, y);
+    }
+    return differing;
+}
+
+void Screenshot::writePNG(const char* path) const
+{
+    if (m_surface)
+        cairo_surface_write_to_png(m_surface, path);
+}
+
+namespace {
+
+pid_t server = -1;
+std::string skipReason;
+bool installed = false;
+bool started = false;
+
+void stopServer()
+{
+    if (server <= 0)
+        return;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    server = -1;
+    // What else the tests started (xclip's server) ends with the display; its orphans are ours.
+    for (int round = 0; round < 40 && waitpid(-1, nullptr, WNOHANG) >= 0; ++round)
+        usleep(50000);
+}
+
+// Ends the display after the last test of the program.
+class DisplayEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { stopServer(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment
+    = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+void startDisplay()
+{
+    if (started)
+        return;
+    started = true;
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+        return;
+    server = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, -1, -1, ready[1]);
+    close(ready[1]);
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    while (server > 0 && poll(&wait, 1, 10000) > 0) {
+        char c;
+        if (read(ready[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(ready[0]);
+    if (number.empty()) {
+        skipReason = server > 0 ? "Xvfb started but named no display" : "Xvfb cannot be started";
+        stopServer();
+        return;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 1);
+    setenv("GSK_RENDERER", "cairo", 1);
+    setenv("GTK_A11Y", "none", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    installed = pf::gtk::installDisplay();
+}
+
+} // namespace
+
+void GtkDisplayTest::SetUpTestSuite()
+{
+    startDisplay();
+}
+
+void GtkDisplayTest::SetUp()
+{
+    if (!skipReason.empty())
+        GTEST_SKIP() << skipReason;
+    ASSERT_TRUE(installed) << "GTK cannot open the display of Xvfb";
+}
+
+void GtkDisplayTest::TearDown()
+{
+    for (pf::Window* window : pf::Application::shared().windows())
+        window->orderOut(nullptr);
+    runFor(0.1);
+}
+
+pf::Ref<pf::Window> GtkDisplayTest::showWindow(pf::View& content)
+{
+    pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(100, 200, 400, 300));
+    window->setTitle("Sketch");
+    window->setContentView(&content);
+    window->makeKeyAndOrderFront(nullptr);
+    EXPECT_TRUE(runUntil([&] {
+        Screenshot screen;
+        auto [r, g, b] = screen.at(300, 350);
+        return r == 255 && g == 255 && b == 255;
+    })) << "the window never showed";
+    return window;
+}
+
+std::vector<std::string> GtkDisplayTest::at(const pf::Window& window, float x, float y)
+{
+    pf::Point screen = window.convertBaseToScreen({x, y});
+    return {std::to_string(static_cast<int>(screen.x)), std::to_string(ScreenHeight - static_cast<int>(screen.y))};
+}
+
+std::vector<std::string> GtkDisplayTest::join(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+} // namespace pfgtk_test

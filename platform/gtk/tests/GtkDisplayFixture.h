@@ -1,0 +1,91 @@
+#pragma once
+
+// What the tests of pf's windows on a real X display share: an Xvfb of their own (started once for
+// the program, shown through GTK), a person played with xdotool, and the screen's pixels.
+#include <array>
+#include <cairo.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <pf/Ref.h>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace pf {
+class View;
+class Window;
+} // namespace pf
+
+namespace pfgtk_test {
+
+constexpr int ScreenWidth = 800;
+constexpr int ScreenHeight = 600;
+
+// Starts a program with the given descriptors as its standard input and output (-1: inherited) and
+// `extra` as its descriptor 3; answers its process id, or -1. The program ends with the test
+// program, also when that one is killed.
+pid_t spawn(const std::vector<std::string>& arguments, int input = -1, int output = -1, int extra = -1);
+
+// Takes events and sends them, as the application's run does, for a while or until `done`.
+bool runUntil(const std::function<bool()>& done, double seconds = 5);
+void runFor(double seconds);
+
+// Runs a program to its end while the application keeps taking events (the program may be waiting
+// for the application, as a clipboard reader does); answers its exit status and what it wrote.
+std::pair<int, std::string> run(const std::vector<std::string>& arguments, std::string_view input = {});
+
+void xdotool(const std::vector<std::string>& commands);
+
+// Plays the person at a dialog the application waits on: once a window of the title shows, it gets
+// the keys and the shell commands run.
+class Later {
+public:
+    Later(const std::string& title, const std::string& commands);
+    // The dialog was answered: what the person would still do is not needed.
+    ~Later();
+    Later(const Later&) = delete;
+    Later& operator=(const Later&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+// The screen's pixels, as X holds them.
+class Screenshot {
+public:
+    Screenshot();
+    ~Screenshot();
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+
+    // Red, green and blue of the pixel, top-left origin.
+    std::array<int, 3> at(int x, int y) const;
+    int darkPixels(int left, int top, int width, int height) const;
+    // How many pixels of the rectangle differ from those of another screenshot.
+    int differences(const Screenshot& other, int left, int top, int width, int height) const;
+    void writePNG(const char* path) const;
+
+private:
+    cairo_surface_t* m_surface{nullptr};
+};
+
+class GtkDisplayTest : public ::testing::Test {
+protected:
+    // The display is started by the first test and kept to the program's end: GTK cannot leave one.
+    static void SetUpTestSuite();
+
+    void SetUp() override;
+    // The application keeps the windows it shows: each test's leave the screen with it.
+    void TearDown() override;
+
+    // A window of 400 by 300 whose top left corner is at (100, 100) on the screen.
+    static pf::Ref<pf::Window> showWindow(pf::View& content);
+
+    // Screen coordinates (top left origin) of a point of the window.
+    static std::vector<std::string> at(const pf::Window& window, float x, float y);
+    static std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts);
+};
+
+} // namespace pfgtk_test
