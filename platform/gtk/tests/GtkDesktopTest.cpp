@@ -11,6 +11,7 @@
 #include <pf/Menu.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
+#include <pf/Window.h>
 #include <pfgtk/GtkDisplay.h>
 #include <sys/wait.h>
 #include <unistd.h>
