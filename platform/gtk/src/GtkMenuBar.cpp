@@ -36,8 +36,7 @@ bool sends(const Menu& menu, Selector action)
     return false;
 }
 
-} // namespace
-
+// GTK's accelerator for the item's key equivalent ("<Super>n"); empty when it has none.
 std::string acceleratorOf(const MenuItem& item)
 {
     const std::string& key = item.keyEquivalent();
@@ -61,6 +60,8 @@ std::string acceleratorOf(const MenuItem& item)
         accelerator += "<Super>";
     return accelerator + name;
 }
+
+} // namespace
 
 MenuBarModel::MenuBarModel(std::function<void(std::function<void()>)> defer)
     : m_defer(std::move(defer))

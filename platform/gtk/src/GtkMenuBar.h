@@ -14,9 +14,6 @@ class MenuItem;
 
 namespace pf::gtk::detail {
 
-// GTK's accelerator for the item's key equivalent ("<Super>n"); empty when it has none.
-std::string acceleratorOf(const MenuItem&);
-
 // The application's main menu as one GTK menu model and its actions ("menu.item<N>"), shared by the
 // menu bars of every window. The model is made from pf's menu and kept in step with it: pf's menu
 // stays the one truth, and choosing an item validates and sends it as its key equivalent would.

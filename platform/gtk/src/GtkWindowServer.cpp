@@ -1210,6 +1210,26 @@ bool iterateUntil(const std::function<bool()>& done, double seconds)
 
 } // namespace detail
 
+namespace {
+
+// Without a compositing manager the shadows around menus cannot be see-through and show black: the
+// menus are drawn flat, with a border of their own.
+void flattenMenusWithoutCompositing(GdkDisplay* display)
+{
+    if (gdk_display_is_composited(display))
+        return;
+    GtkCssProvider* style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(style,
+        "popover > contents { box-shadow: none; border-radius: 0; border: 1px solid alpha(black, 0.25); }"
+        "popover > arrow { box-shadow: none; }",
+        -1);
+    gtk_style_context_add_provider_for_display(
+        display, GTK_STYLE_PROVIDER(style), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(style);
+}
+
+} // namespace
+
 bool installDisplay()
 {
     if (installed)
@@ -1219,6 +1239,7 @@ bool installDisplay()
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return false;
+    flattenMenusWithoutCompositing(display);
     auto server = std::make_unique<GtkWindowServer>(display);
     RunLoop::current().setInputSource(server.get());
     Application::shared().setInputManager(&server->inputManager());
