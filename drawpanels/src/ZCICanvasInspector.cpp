@@ -1,3 +1,4 @@
+#include "LibraryImage.h"
 #include <ZeltBase/ViewAdditions.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvasView.h>
@@ -8,6 +9,7 @@
 #include <pf/Class.h>
 #include <pf/Application.h>
 #include <pf/Array.h>
+#include <pf/Button.h>
 #include <pf/Cell.h>
 #include <pf/Log.h>
 #include <pf/Matrix.h>
@@ -132,11 +134,30 @@ void ZCIInspectorPanelOwner::setSwapper(pf::Object* swapper)
     m_swapper = dynamic_cast<ZIViewSwapper*>(swapper);
 }
 
+// The chooser's cells are narrower than their titles: each shows the library's picture named after
+// its title ("zciTabFill"), where there is one.
+void ZCIInspectorPanelOwner::showPictures(pf::Matrix& matrix)
+{
+    for (int row = 0; row < matrix.numberOfRows(); ++row) {
+        for (int column = 0; column < matrix.numberOfColumns(); ++column) {
+            auto* cell = dynamic_cast<pf::ButtonCell*>(matrix.cellAtRow(row, column));
+            pf::Ref<pf::Image> picture = cell ? libraryImage("zciTab" + cell->title()) : nullptr;
+            if (!picture)
+                continue;
+            cell->setImage(picture.get());
+            cell->setImagePosition(pf::ImagePosition::ImageOnly);
+        }
+    }
+    matrix.setNeedsDisplay(true);
+}
+
 void ZCIInspectorPanelOwner::showPanel(pf::Object* sender)
 {
     if (!isPanelLoaded()) {
         m_isLoadingFirstTime = true;
         panel();
+        if (m_swapper && m_swapper->selectionMatrix())
+            showPictures(*m_swapper->selectionMatrix());
         if (m_swapper) {
             m_swapper->inspect();
             if (pf::Matrix* matrix = m_swapper->selectionMatrix()) {

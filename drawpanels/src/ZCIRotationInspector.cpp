@@ -1,3 +1,4 @@
+#include "LibraryImage.h"
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDrawPanels/ZCIInspectee.h>
@@ -17,7 +18,6 @@
 #include <pf/RunLoop.h>
 #include <pf/Window.h>
 
-namespace {
 pf::Ref<pf::Image> libraryImage(std::string_view name)
 {
     if (pf::Ref<pf::Image> image = pf::Image::named(name))
@@ -28,7 +28,6 @@ pf::Ref<pf::Image> libraryImage(std::string_view name)
         image->setName(std::string(name));
     return image;
 }
-} // namespace
 
 // ZCIRotationView
 

@@ -9,6 +9,8 @@
 #include <editledger/CMObjectChange.h>
 #include <gtest/gtest.h>
 #include <pf/Log.h>
+#include <pf/Button.h>
+#include <pf/Image.h>
 #include <pf/Matrix.h>
 #include <pf/Window.h>
 
@@ -111,6 +113,21 @@ TEST_F(PanelsTest, ThePanelShowsTheFirstInspectorThatCanInspectOnItsFirstShow)
     EXPECT_EQ(swapper->currentOwner()->className(), "ZCICanvasSizeInspector");
     EXPECT_EQ(cells->selectedCell(), cells->cellAtRow(0, 8));
     EXPECT_TRUE(owner->panel()->isVisible());
+}
+
+TEST_F(PanelsTest, TheChoosersCellsNarrowerThanTheirTitlesShowPictures)
+{
+    auto owner = pf::make<ZCIInspectorPanelOwner>();
+    owner->showPanel(nullptr);
+    pf::Matrix* cells = owner->swapper()->selectionMatrix();
+    for (int column = 0; column < cells->numberOfColumns(); ++column) {
+        auto* cell = dynamic_cast<pf::ButtonCell*>(cells->cellAtRow(0, column));
+        ASSERT_TRUE(cell);
+        SCOPED_TRACE(cell->title());
+        ASSERT_TRUE(cell->image());
+        EXPECT_EQ(cell->imagePosition(), pf::ImagePosition::ImageOnly);
+        EXPECT_LE(cell->image()->size().width, cells->cellSize().width);
+    }
 }
 
 // The inspection methods of graphics.

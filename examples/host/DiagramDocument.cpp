@@ -93,7 +93,12 @@ void DiagramDocument::makeWindow()
     m_window = pf::Window::make(frame, pf::windowstyle::Titled | pf::windowstyle::Closable | pf::windowstyle::Resizable);
     pf::Ref<pf::View> content = pf::make<pf::View>(frame);
     m_window->setContentView(content.get());
+    // The canvas's scroll view grows with the window; the tools keep to its top left.
+    content->setAutoresizesSubviews(true);
     pf::Ref<pf::ScrollView> scroll = pf::make<pf::ScrollView>(pf::Rect{{ToolsWidth, 0}, PageSize});
+    scroll->setAutoresizingMask(pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
+    scroll->setHasVerticalScroller(true);
+    scroll->setHasHorizontalScroller(true);
     m_view = ZCCanvasView::make<ZCCanvasViewWithTools>(pf::Rect{{0, 0}, m_canvas->bounds().size}, m_canvas.get());
     m_canvas->addDisplayData(*m_view->viewData());
     m_canvas->setCurrentDisplayView(m_view.get());
@@ -109,6 +114,7 @@ void DiagramDocument::makeWindow()
         pf::Rect{{4, PageSize.height - 4 - 36.0f * tools}, {ToolsWidth - 8, 36.0f * tools}}, pf::MatrixMode::Radio,
         *prototype, tools, 1);
     matrix->setCellSize({ToolsWidth - 8, 36});
+    matrix->setAutoresizingMask(pf::autoresize::MinYMargin);
     matrix->setIntercellSpacing({0, 0});
     for (int mode = 0; mode < tools; ++mode) {
         auto* cell = dynamic_cast<pf::ButtonCell*>(matrix->cellAtRow(mode, 0));

@@ -229,22 +229,18 @@ void GRNavigationFile::readGraph(const char* name)
         return;
     digraph->layoutStyle(manager_->peekModelFile(name));
     const std::string path = std::string(pPathName()) + name;
+    // One file that cannot be read costs its digraph, not the whole set.
     if (const int status = digraph->readModelFile(path.c_str()); status != GR_FILE_OK) {
+        logLine(std::string(pFileName()) + ": model file " + path + " not read (status "
+            + std::to_string(status) + "); its digraph is left out");
         delete digraph;
-        fail(status);
         return;
     }
-    // The same file twice would give two digraphs no name tells apart.
-    const std::string full = fullName(name);
-    bool listed = false;
-    for (GRDigraph* each : GRDListObjects<GRDigraph>(*manager_->pDigraphDList()))
-        listed = listed || fullNameOf(each) == full;
-    if (listed || manager_->insertDigraph(digraph) != digraph) {
+    if (manager_->insertDigraph(digraph) != digraph) {
         delete digraph;
-        fail(GR_FILE_BAD_CONTENT);
         return;
     }
-    readFrom_[digraph] = full;
+    readFrom_[digraph] = fullName(name);
     indexed_ = false;
     if (undo_)
         undo_->added(digraph);
@@ -253,16 +249,8 @@ void GRNavigationFile::readGraph(const char* name)
 void GRNavigationFile::readNavigationRelationship(const char* viewName, const char* digraphName)
 {
     GRView* view = lookupView(viewName);
-    GRDigraph* digraph = nullptr;
-    int found = 0;
-    const std::string full = fullName(digraphName);
-    for (GRDigraph* each : GRDListObjects<GRDigraph>(*manager_->pDigraphDList())) {
-        if (fullNameOf(each) == full && found++ == 0)
-            digraph = each;
-    }
-    if (found > 1)
-        fail(GR_FILE_BAD_CONTENT);
-    if (view && digraph && found == 1 && manager_->addNavigationRelationshipNoSearch(view, digraph) && undo_)
+    GRDigraph* digraph = pFindToDigraphByName(digraphName);
+    if (view && digraph && manager_->addNavigationRelationshipNoSearch(view, digraph) && undo_)
         undo_->added(view, digraph);
 }
 
@@ -312,9 +300,7 @@ void GRNavigationFile::indexViews()
     auto add = [this](GRView* view) {
         if (!isNamed(view))
             return;
-        Named& named = viewsByName_[view->pNameText()->pString()];
-        if (named.count++ == 0)
-            named.view = view;
+        viewsByName_.try_emplace(view->pNameText()->pString(), view);
     };
     GRDList nodes;
     GRDList edges;
@@ -332,13 +318,7 @@ GRView* GRNavigationFile::lookupView(const char* name)
     if (!indexed_)
         indexViews();
     const auto found = viewsByName_.find(name);
-    if (found == viewsByName_.end())
-        return nullptr;
-    if (found->second.count > 1) {
-        fail(GR_FILE_BAD_CONTENT);
-        return nullptr;
-    }
-    return found->second.view;
+    return found == viewsByName_.end() ? nullptr : found->second;
 }
 
 GRView* GRNavigationFile::pFindViewByName(const char* name)

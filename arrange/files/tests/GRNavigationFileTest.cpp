@@ -132,40 +132,92 @@ TEST(NavigationFileRead, ReadsTheModelFilesBesideIt)
     EXPECT_EQ(manager.pQueryNavigationDigraph() ? manager.pQueryNavigationDigraph()->numberOfEdges() : 0, 0);
 }
 
-struct RefusedFile {
+long positionOf(GRNavigationMgr* manager, GRBDigraph* digraph)
+{
+    long position = 1;
+    for (GRDListOb* cell = manager->pDigraphDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb(), ++position) {
+        if (cell->pObject() == digraph)
+            return position;
+    }
+    return 0;
+}
+
+// The set as text: each digraph's nodes by position, then each relationship
+// and intergraph edge with the positions of the digraphs its ends lie in.
+std::string setOf(GRNavigationMgr* manager)
+{
+    std::string text;
+    for (long position = 1; GRDigraph* digraph = digraphAt(manager, position); ++position) {
+        text += std::to_string(position) + ":";
+        for (GRDListOb* cell = digraph->pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            text += " " + nameOf(static_cast<GRView*>(cell->pObject()));
+        text += "\n";
+    }
+    auto at = [manager](GRView* view) {
+        return nameOf(view) + "@" + std::to_string(positionOf(manager, view->pParentBDigraph()));
+    };
+    if (GRDigraph* navigation = manager->pQueryNavigationDigraph()) {
+        for (GRDListOb* cell = navigation->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(cell->pObject());
+            auto* view = dynamic_cast<GRView*>(edge->pFromNode()->pParentObject());
+            auto* digraph = dynamic_cast<GRDigraph*>(edge->pToNode()->pParentObject());
+            text += at(view) + " to " + std::to_string(positionOf(manager, digraph)) + "\n";
+        }
+    }
+    if (GRDigraph* inter = manager->pQueryInterDigraph()) {
+        for (GRDListOb* cell = inter->pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(cell->pObject());
+            text += "edge " + at(edge->pFromNode()) + "->" + at(edge->pToNode()) + "\n";
+        }
+    }
+    return text;
+}
+
+struct ReadSet {
     const char* title;
     const char* navigation;
-    int status;
+    const char* set;
+    const char* logged;
 };
 
-void PrintTo(const RefusedFile& c, std::ostream* out)
+void PrintTo(const ReadSet& c, std::ostream* out)
 {
     *out << c.title;
 }
 
-class RefusedNavigationFile : public testing::TestWithParam<RefusedFile> { };
+class NavigationFileSet : public testing::TestWithParam<ReadSet> { };
 
-TEST_P(RefusedNavigationFile, ChangesNothing)
+TEST_P(NavigationFileSet, ReadsWhatCanBeRead)
 {
     TempDir dir;
     writeWhole(dir.file("a.mdl"), "// Topology\n// Nodes\n// Node\n// name\nA\n// Node\n// name\nB\n");
-    writeWhole(dir.file("b.mdl"), "// Topology\n// Nodes\n// Node\n// name\nA\n");
-    writeWhole(dir.file("set.nav"), GetParam().navigation);
+    writeWhole(dir.file("b.mdl"), "// Topology\n// Nodes\n// Node\n// name\nA\n// Node\n// name\nC\n");
+    writeWhole(dir.file("set.nav"), std::string("// topDown\nTRUE\n") + GetParam().navigation);
     GRNavigationMgr manager;
-    EXPECT_EQ(manager.readNavigationFile(dir.file("set.nav").c_str()), GetParam().status);
-    EXPECT_EQ(manager.pDigraphDList()->itemsInDList(), 0);
-    EXPECT_EQ(manager.topDown(), 0);
-    EXPECT_TRUE(
-        !manager.pQueryNavigationDigraph() || manager.pQueryNavigationDigraph()->numberOfEdges() == 0);
+    testing::internal::CaptureStderr();
+    const int status = manager.readNavigationFile(dir.file("set.nav").c_str());
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, GR_FILE_OK);
+    EXPECT_EQ(manager.topDown(), 1);
+    EXPECT_EQ(setOf(&manager), GetParam().set);
+    if (*GetParam().logged)
+        EXPECT_NE(logged.find(GetParam().logged), std::string::npos) << logged;
+    else
+        EXPECT_EQ(logged, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(GRNavigationFile, RefusedNavigationFile,
-    testing::Values(RefusedFile{"AMissingModelFile", "// topDown\nTRUE\n// Graphs\na.mdl\ngone.mdl\n",
-                        GR_FILE_CANNOT_OPEN},
-        RefusedFile{"TheSameFileTwice", "// topDown\nTRUE\n// Graphs\na.mdl\na.mdl\n", GR_FILE_BAD_CONTENT},
-        RefusedFile{"ANameOfTwoNodes",
-            "// topDown\nTRUE\n// Graphs\na.mdl\nb.mdl\n// Navigation relationships\nA\nb.mdl\n",
-            GR_FILE_BAD_CONTENT}));
+INSTANTIATE_TEST_SUITE_P(GRNavigationFile, NavigationFileSet,
+    testing::Values(
+        ReadSet{"AMissingModelFileLosesOnlyItsDigraph",
+            "// Graphs\na.mdl\ngone.mdl\nb.mdl\n// Navigation relationships\nB\ngone.mdl\nC\na.mdl\n"
+            "// Intergraph edges\nB\nC\n",
+            "1: A B\n2: A C\nC@2 to 1\nedge B@1->C@2\n", "gone.mdl"},
+        ReadSet{"ARepeatedViewNameMeansTheFirstInDigraphOrder",
+            "// Graphs\nb.mdl\na.mdl\n// Navigation relationships\nA\na.mdl\n// Intergraph edges\nB\nA\n",
+            "1: A C\n2: A B\nA@1 to 2\nedge B@2->A@1\n", ""},
+        ReadSet{"TheSameFileTwiceIsReadTwiceAndNamesTheFirst",
+            "// Graphs\nb.mdl\na.mdl\na.mdl\n// Navigation relationships\nC\na.mdl\n",
+            "1: A C\n2: A B\n3: A B\nC@1 to 2\n", ""}));
 
 TEST(NavigationFileRead, ReportsMissingArguments)
 {

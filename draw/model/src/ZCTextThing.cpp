@@ -766,6 +766,7 @@ void ZCTextThing::prepareFieldEditor()
     window->makeFirstResponder(editor);
     sendChangeAction("enableChanges:");
     editor->setSelection(0, 0);
+    view->textDidBecomeFirstResponder(*editor);
     if (ZCGraphic* graphic = delegate()) {
         graphic->invalidateExtendedBounds();
         view->invalidateRect(pf::insetRect(editor->frame(), -2, -2));
@@ -805,6 +806,8 @@ void ZCTextThing::resignFieldEditor()
     m_editingViewObject = nullptr;
     m_editingView = nullptr;
     m_fieldEditor = nullptr;
+    if (auto* superview = dynamic_cast<ZCCanvasDisplayer*>(editor->superview()))
+        superview->textDidResignFirstResponder(*editor);
     editor->setDelegate(nullptr);
     getTextFromTextObject(*editor);
     editor->removeFromSuperview();
@@ -835,6 +838,11 @@ void ZCTextThing::saveEditingChanges()
 {
     if (isEditing())
         getTextFromTextObject(*m_fieldEditor);
+}
+
+void ZCTextThing::saveAnyChanges()
+{
+    saveEditingChanges();
 }
 
 std::optional<bool> ZCTextThing::textShouldEndEditing(pf::Text& sender)

@@ -11,6 +11,7 @@ class ZCCMGraphicMultipleChange;
 class ZCGraphic;
 namespace pf {
 class Array;
+class Matrix;
 class View;
 } // namespace pf
 
@@ -81,6 +82,8 @@ protected:
 
 private:
     template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
+
+    static void showPictures(pf::Matrix&);
 
     pf::Ref<ZIViewSwapper> m_swapper;
     bool m_isLoadingFirstTime{false};

@@ -9,11 +9,13 @@
 typedef struct _GdkContentFormats GdkContentFormats;
 typedef struct _GdkContentProvider GdkContentProvider;
 typedef struct _GdkDrop GdkDrop;
+typedef struct _GtkWidget GtkWidget;
 
 namespace pf {
 class Object;
 class Pasteboard;
 class SavePanel;
+class Window;
 } // namespace pf
 
 namespace pf::gtk::detail {
@@ -26,6 +28,12 @@ void installPanels();
 // Runs a file chooser for the open or save panel; answers the panel's button.
 int runFileChooser(SavePanel&);
 void installPrinter();
+
+// A window's drawing area with GTK scroll bars laid over the scroll views it shows, which the
+// wheel and the touchpad scroll too; answers the widget to put in the window.
+GtkWidget* scrollingLayer(GtkWidget* area, int windowNumber);
+// Brings the scroll bars in line with the window's scroll views, after it drew.
+void followScrollViews(GtkWidget* layer, Window&);
 
 // Drags between applications carry the pasteboard types that map to formats of the desktop, and
 // drags of the application's own carry every type within it.

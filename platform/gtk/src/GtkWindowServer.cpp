@@ -263,8 +263,10 @@ public:
 
     void flush(Window& window) override
     {
-        if (Surface* surface = find(window.windowNumber()))
+        if (Surface* surface = find(window.windowNumber())) {
             gtk_widget_queue_draw(surface->area);
+            detail::followScrollViews(surface->layer, window);
+        }
     }
 
     void orderWindow(Window& window, WindowOrderingMode mode, int relativeTo) override
@@ -380,6 +382,8 @@ private:
         int number;
         GtkWidget* window;
         GtkWidget* area;
+        // The area with the scroll bars over it.
+        GtkWidget* layer;
         GtkWidget* column;
         GtkWidget* bar{nullptr};
         // The menu bar's height, above the window's frame on the screen.
@@ -428,9 +432,10 @@ private:
         gtk_widget_set_focusable(surface.area, true);
         gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(surface.area), draw, &surface, nullptr);
         g_signal_connect(surface.area, "resize", G_CALLBACK(onResize), &surface);
+        surface.layer = detail::scrollingLayer(surface.area, surface.number);
         // The menu bar, when the window shows one, goes above the drawing area.
         surface.column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-        gtk_box_append(GTK_BOX(surface.column), surface.area);
+        gtk_box_append(GTK_BOX(surface.column), surface.layer);
         gtk_window_set_child(GTK_WINDOW(surface.window), surface.column);
         gtk_widget_insert_action_group(surface.window, "menu", m_menuBar.actions());
         refreshMenuBars();

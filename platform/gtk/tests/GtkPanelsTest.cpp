@@ -3,15 +3,19 @@
 #include "GtkDisplayFixture.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pf/Button.h>
 #include <pf/Class.h>
 #include <pf/Color.h>
 #include <pf/ColorPanel.h>
 #include <pf/ColorWell.h>
 #include <pf/GraphicsContext.h>
+#include <pf/Matrix.h>
 #include <pf/OpenPanel.h>
 #include <pf/SavePanel.h>
+#include <pf/ScrollView.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
@@ -22,6 +26,18 @@ namespace {
 using namespace pfgtk_test;
 
 class GtkPanelsTest : public GtkDisplayTest { };
+
+// A white view.
+class White final : public pf::View {
+public:
+    using pf::View::View;
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(1);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+};
 
 // Notes the senders of the "act:" actions it gets.
 class Recorder final : public pf::Object {
@@ -39,18 +55,6 @@ public:
     void act(pf::Object* sender) { senders.push_back(sender); }
 
     std::vector<pf::Object*> senders;
-};
-
-// A white view.
-class White final : public pf::View {
-public:
-    using pf::View::View;
-    bool isOpaque() const override { return true; }
-    void drawRect(const pf::Rect&) override
-    {
-        pf::GraphicsContext::currentOrRaise().setgray(1);
-        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
-    }
 };
 
 TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
@@ -98,6 +102,113 @@ TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
     if (const char* path = std::getenv("PF_SCREENSHOT"))
         Screenshot().writePNG(path);
     well->deactivate();
+}
+
+TEST_F(GtkPanelsTest, SwitchesAndRadioButtonsShowTheirState)
+{
+    auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Button> check = pf::Button::make(pf::makeRect(20, 240, 200, 20));
+    check->setTitle("Keep a backup when saving");
+    check->setButtonType(pf::ButtonType::Switch);
+    content->addSubview(*check);
+    pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("Choice");
+    prototype->setButtonType(pf::ButtonType::Radio);
+    pf::Ref<pf::Matrix> radio = pf::Matrix::make(pf::makeRect(20, 180, 300, 20), pf::MatrixMode::Radio, *prototype, 1, 3);
+    radio->setCellSize({96, 18});
+    content->addSubview(*radio);
+    pf::Ref<pf::Window> window = showWindow(*content);
+
+    // Each control on the screen as one state shows it, then as the other does.
+    struct Case {
+        const char* control;
+        std::function<void(bool)> set;
+        pf::Rect frame;
+    };
+    const Case cases[] = {
+        {"switch", [&](bool on) { check->setState(on ? pf::OnState : pf::OffState); }, check->frame()},
+        {"radio", [&](bool second) { radio->selectCellAtRow(0, second ? 1 : 0); }, radio->frame()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.control);
+        auto corner = at(*window, each.frame.minX(), each.frame.maxY());
+        int left = std::stoi(corner[0]);
+        int top = std::stoi(corner[1]);
+        int width = static_cast<int>(each.frame.width());
+        int height = static_cast<int>(each.frame.height());
+        each.set(false);
+        window->display();
+        runFor(0.3);
+        Screenshot off;
+        each.set(true);
+        window->display();
+        EXPECT_TRUE(runUntil([&] { return Screenshot().differences(off, left, top, width, height) > 20; }))
+            << "the state does not show";
+    }
+}
+
+// A flipped document, white with a blue band at its top.
+class Document final : public pf::View {
+public:
+    using pf::View::View;
+    bool isFlipped() const override { return true; }
+    bool isOpaque() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext& context = pf::GraphicsContext::currentOrRaise();
+        context.setgray(1);
+        context.rectfill(bounds());
+        context.setrgbcolor(0, 0, 0.8f);
+        context.rectfill(pf::makeRect(0, 0, bounds().width(), 40));
+    }
+};
+
+TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
+{
+    auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::ScrollView> scrollView = pf::make<pf::ScrollView>(pf::makeRect(0, 0, 400, 300));
+    scrollView->setHasVerticalScroller(true);
+    scrollView->setHasHorizontalScroller(true);
+    scrollView->setDocumentView(pf::make<Document>(pf::makeRect(0, 0, 900, 1200)).get());
+    content->addSubview(*scrollView);
+    pf::Ref<pf::Window> window = showWindow(*content);
+    ASSERT_EQ(scrollView->documentVisibleRect().origin, (pf::Point{0, 0}));
+
+    // GTK's bars along the right and the bottom edges.
+    auto barShows = [&](float x, float y) {
+        auto point = at(*window, x, y);
+        return runUntil([&] { return Screenshot().at(std::stoi(point[0]), std::stoi(point[1])) != std::array<int, 3>{255, 255, 255}; }, 2);
+    };
+    EXPECT_TRUE(barShows(397, 150)) << "no vertical scroll bar";
+    EXPECT_TRUE(barShows(200, 3)) << "no horizontal scroll bar";
+
+    // Three notches down, two to the right, then a click low in the vertical bar's trough.
+    struct Case {
+        const char* gesture;
+        std::vector<std::string> commands;
+        bool down;
+    };
+    const Case cases[] = {
+        {"wheel down", join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "3", "--delay", "50", "5"}}), true},
+        {"wheel right", join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "2", "--delay", "50", "7"}}), false},
+        {"trough", join({{"mousemove"}, at(*window, 396, 40), {"click", "1"}}), true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.gesture);
+        pf::Rect before = scrollView->documentVisibleRect();
+        Screenshot shown;
+        xdotool(each.commands);
+        EXPECT_TRUE(runUntil([&] {
+            pf::Rect now = scrollView->documentVisibleRect();
+            return each.down ? now.minY() > before.minY() : now.minX() > before.minX();
+        }));
+        // The window shows the scrolled document and the bar its new place.
+        EXPECT_TRUE(runUntil([&] { return Screenshot().differences(shown, 100, 100, 400, 300) > 0; }));
+    }
+    pf::Rect visible = scrollView->documentVisibleRect();
+    EXPECT_GT(visible.minY(), 120);
+    EXPECT_GE(visible.minX(), 80);
+    if (const char* path = std::getenv("PF_SCREENSHOT"))
+        Screenshot().writePNG(path);
 }
 
 TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)

@@ -18,11 +18,11 @@ class GRView;
 // navigation relationships and the edges between digraphs by the names of
 // their views, and which nodes are collapsed.
 //
-// Names are compared whole. A name that stands for more than one view, or a
-// listed file that stands for more than one digraph, cannot be told apart:
-// the read fails with 5. A read that fails (that, or a model file that cannot
-// be read) takes out what it added to the manager and gives the manager its
-// switches back.
+// A listed model file that cannot be read is left out, with a log line naming
+// it; the rest of the set is read. A name that stands for several views or
+// digraphs means the first of them in the manager's digraph order. A listed
+// file names the digraph read from that path. A read broken off by an error
+// takes out what it added and gives the manager its switches back.
 class GRNavigationFile : public GRASCIIFile {
 public:
     GRNavigationFile();
@@ -30,9 +30,8 @@ public:
     GR_COPY_PROTOCOL(GRNavigationFile);
     ~GRNavigationFile() override;
 
-    // 6 for a null name or manager; 2 when the file cannot be opened or a
-    // listed model file cannot be read; 5 for names that cannot be told
-    // apart; otherwise the answer of closing the file.
+    // 6 for a null name or manager; 2 when the file cannot be opened or
+    // reading it breaks off; otherwise the answer of closing the file.
     virtual int readFile(const char* name, GRNavigationMgr* manager);
     // The prefix and suffix name the model files of digraphs that have none.
     // 6 for a null name or manager; 2 when the file cannot be opened; 5 when
@@ -77,10 +76,6 @@ protected:
     virtual void buildAllEdgesDList(GRDList* edges);
 
 private:
-    struct Named {
-        GRView* view = nullptr;
-        int count = 0;
-    };
     class Undo;
 
     void preProcessFileName(const char* name);
@@ -88,7 +83,7 @@ private:
     // The whole path a digraph's model file has, for comparing names.
     std::string fullName(const std::string& name);
     std::string fullNameOf(GRDigraph* digraph);
-    // The view of that name, noting a name that stands for several views.
+    // The first view of that name, as pFindViewByName finds it.
     GRView* lookupView(const char* name);
     void indexViews();
     void fail(int status);
@@ -100,7 +95,7 @@ private:
     int forceRenaming_ = 0;
 
     // While reading: the views by name and where each digraph was read from.
-    std::unordered_map<std::string, Named> viewsByName_;
+    std::unordered_map<std::string, GRView*> viewsByName_;
     bool indexed_ = false;
     std::unordered_map<GRDigraph*, std::string> readFrom_;
     int failure_ = 0;
