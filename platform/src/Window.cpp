@@ -121,14 +121,6 @@ void Window::setTitle(std::string title)
     WindowServer::shared().windowTitleChanged(*this);
 }
 
-void Window::setDocumentEdited(bool flag)
-{
-    if (flag == m_documentEdited)
-        return;
-    m_documentEdited = flag;
-    WindowServer::shared().windowTitleChanged(*this);
-}
-
 void Window::setDelegate(Object* delegate)
 {
     m_delegate = delegate;

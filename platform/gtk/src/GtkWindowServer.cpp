@@ -500,10 +500,9 @@ private:
     // inside its dispatch.
     void defer(std::function<void()> step) { m_deferred.push_back(std::move(step)); }
 
-    // The desktop's mark of unsaved changes leads the title.
     static std::string shownTitle(const Window& window)
     {
-        return window.isDocumentEdited() ? "*" + window.title() : window.title();
+        return window.title();
     }
 
     // The part of the screen windows may take, without the desktop's panels; y upward.

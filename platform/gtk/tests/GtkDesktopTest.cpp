@@ -325,15 +325,10 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
 }
 
-TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceDoes)
+TEST_F(GtkDesktopTest, DeleteDeletesAsBackSpaceDoes)
 {
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Notes", canvas);
-    window->setDocumentEdited(true);
-    EXPECT_TRUE(runUntil([&] { return shownTitle("Notes$") == "*Notes"; })) << shownTitle("Notes$");
-    window->setDocumentEdited(false);
-    EXPECT_TRUE(runUntil([&] { return shownTitle("Notes$") == "Notes"; })) << shownTitle("Notes$");
-
     xdotool(join({{"mousemove"}, at(*window, 200, 150), {"click", "1"}}));
     runFor(0.3);
     canvas->keys.clear();

@@ -63,9 +63,6 @@ public:
 
     const std::string& title() const { return m_title; }
     void setTitle(std::string);
-    // Whether the window's document has unsaved changes; the display marks the title of an edited one.
-    bool isDocumentEdited() const { return m_documentEdited; }
-    void setDocumentEdited(bool);
 
     Object* delegate() const { return m_delegate.get(); }
     void setDelegate(Object*);
@@ -243,7 +240,6 @@ private:
     bool m_viewsNeedDisplay{false};
     bool m_autodisplay{true};
     bool m_optimizedDrawing{false};
-    bool m_documentEdited{false};
     float m_backgroundGray{2.0f / 3.0f};
     int m_flushDisabled{0};
     bool m_needsFlush{false};
