@@ -281,7 +281,7 @@ public:
         m_record.pictures.push_back((out / name).string());
         const std::vector<pf::Ref<ZCGraphic>>& graphics = document->canvas().graphicsList().array();
         m_record.shown.push_back({view().visibleRect(), ZCCanvasView::computeExtendedBoundOfList(graphics)});
-        std::fprintf(m_report, "%-48s %8.3f s  %s\n", what.c_str(), seconds, name);
+        std::fprintf(m_report, "%-56s %8.3f s  %s\n", what.c_str(), seconds, name);
         std::fflush(m_report);
     }
 
@@ -375,24 +375,34 @@ public:
             pf::raise("NSInternalInconsistencyException", "the document was not saved as %s", path.c_str());
     }
 
-    // The canvas set to the pages its drawing needs in the inspectors' Pages page, as a user sets it:
-    // that page chosen in the panel's row of buttons, then a click in the miniature's cell under the
-    // lower right corner of the drawing's outline, or, when the miniature has too few cells, the
-    // counts typed into its two fields.
-    void fitCanvasToDrawing()
+    // A page of the inspectors panel, chosen in the panel's row of buttons as a user chooses it.
+    template <class Inspector> Inspector& showInspectorPage()
     {
         command("showInspectorPanel:");
         auto* owner = dynamic_cast<ZCIInspectorPanelOwner*>(instanceForClassName("ZCIInspectorPanelOwner"));
         pf::Matrix* buttons = owner && owner->swapper() ? owner->swapper()->selectionMatrix() : nullptr;
         if (buttons)
             buttons->window()->makeKeyAndOrderFront(nullptr);
-        ZCICanvasSizeInspector* inspector = nullptr;
-        for (int column = 0; buttons && !inspector && column < buttons->numberOfColumns(); ++column)
-            if ((inspector = dynamic_cast<ZCICanvasSizeInspector*>(buttons->cellAtRow(0, column)->target())))
+        Hand::pause(); // the panel catches up with the last command
+        for (int column = 0; buttons && column < buttons->numberOfColumns(); ++column)
+            if (auto* inspector = dynamic_cast<Inspector*>(buttons->cellAtRow(0, column)->target())) {
                 Hand(*buttons).click(centre(buttons->cellFrameAt(0, column)));
-        ZCICanvasSizeView* miniature = inspector ? inspector->canvasSizeView() : nullptr;
+                if (owner->swapper()->currentOwner() != inspector)
+                    break;
+                return *inspector;
+            }
+        pf::raise("NSInternalInconsistencyException", "the inspectors show no %s page", Inspector::classObject().name().c_str());
+    }
+
+    // The canvas set to the pages its drawing needs in the inspectors' Pages page, as a user sets it:
+    // a click in the miniature's cell under the lower right corner of the drawing's outline, or, when
+    // the miniature has too few cells, the counts typed into its two fields.
+    void fitCanvasToDrawing()
+    {
+        ZCICanvasSizeInspector& inspector = showInspectorPage<ZCICanvasSizeInspector>();
+        ZCICanvasSizeView* miniature = inspector.canvasSizeView();
         if (!miniature || !miniature->window())
-            pf::raise("NSInternalInconsistencyException", "the inspectors show no Pages page");
+            pf::raise("NSInternalInconsistencyException", "the Pages page shows no miniature");
         pf::Rect outline = miniature->graphicsBounds();
         pf::Size page = document->canvas().pageSize();
         const int across = std::max(1, int(std::ceil(outline.maxX() / page.width)));
@@ -401,8 +411,8 @@ public:
             float cell = ZCICanvasSizeView::CellSize;
             Hand(*miniature).click({(float(across) - 0.5f) * cell, (float(down) - 0.5f) * cell});
         } else {
-            for (auto [field, count] : {std::pair{inspector->horizontalPagesField(), across},
-                     std::pair{inspector->verticalPagesField(), down}}) {
+            for (auto [field, count] : {std::pair{inspector.horizontalPagesField(), across},
+                     std::pair{inspector.verticalPagesField(), down}}) {
                 field->setIntValue(count);
                 field->sendAction();
             }
@@ -563,11 +573,14 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         const char* slug;
         const char* action;
     };
+    // The clean-ups read no bends back: the orthogonal one places the symbols on its grid and leaves
+    // the lines straight, which its line says. It comes last and is undone, so that the chart saved
+    // and printed is the hierarchical one, whose straight lines are what the style draws.
     const std::vector<CleanUp> cleanUps{
         {"clean up in the circular style", "circular", "cleanUpCircular:"},
         {"clean up in the symmetrical style", "symmetrical", "cleanUpSymmetrical:"},
         {"clean up in the hierarchical style", "hierarchical", "cleanUpHierarchical:"},
-        {"clean up in the orthogonal style", "orthogonal", "cleanUpOrthogonal:"},
+        {"clean up in the orthogonal style (lines stay straight)", "orthogonal", "cleanUpOrthogonal:"},
     };
     for (const CleanUp& cleanUp : cleanUps)
         step(cleanUp.what, cleanUp.slug, [&] {
@@ -888,9 +901,8 @@ HostJobRecord runLayoutJob(
         session.showWholeCanvas();
     });
 
-    std::string cleanUp = std::string("clean up in the ") + style.name + " style";
-    if (std::string_view(style.name) == "orthogonal")
-        cleanUp += " (lines stay straight)";
+    const bool orthogonal = std::string_view(style.action) == "cleanUpOrthogonal:";
+    std::string cleanUp = std::string("clean up in the ") + style.name + " style" + (orthogonal ? " (lines stay straight)" : "");
     session.step(cleanUp, style.name, [&] {
         if (large) {
             std::fprintf(report, "  laying out %zu nodes and %zu edges\n", graph.nodes.size(), graph.edges.size());

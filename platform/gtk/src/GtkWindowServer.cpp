@@ -424,6 +424,7 @@ private:
         g_object_ref_sink(surface.window);
         gtk_window_set_title(GTK_WINDOW(surface.window), shownTitle(window).c_str());
         gtk_window_set_resizable(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Resizable) != 0);
+        gtk_window_set_decorated(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Titled) != 0);
         gtk_window_set_default_size(GTK_WINDOW(surface.window), static_cast<int>(window.frame().size.width),
             static_cast<int>(window.frame().size.height));
         surface.area = gtk_drawing_area_new();
