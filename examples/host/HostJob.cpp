@@ -896,9 +896,14 @@ HostJobRecord runLayoutJob(
     if (graph.loops)
         std::fprintf(report, "  %zu edge(s) from a node to itself left out: no line joins a graphic to itself\n",
             graph.loops);
+    auto showCanvas = [&] {
+        if (!session.showWholeCanvas())
+            std::fprintf(report, "  the picture shows the top left part: even at the least zoom the canvas is larger "
+                                 "than the largest window\n");
+    };
     session.step(what, "graph", [&] {
         putIntoCanvas(session.view(), graph, report, large);
-        session.showWholeCanvas();
+        showCanvas();
     });
 
     const bool orthogonal = std::string_view(style.action) == "cleanUpOrthogonal:";
@@ -913,9 +918,7 @@ HostJobRecord runLayoutJob(
         Hand(session.view()).click(session.emptySpot());
         Hand::pause();
         session.fitCanvasToDrawing();
-        if (!session.showWholeCanvas())
-            std::fprintf(report, "  the picture shows the top left part: even at the least zoom the canvas is larger "
-                                 "than the largest window\n");
+        showCanvas();
     });
 
     record.documentPath = (session.out / (model + ".zdiagram")).string();

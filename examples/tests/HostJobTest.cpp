@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
+#include <cctype>
+#include <cstring>
 #include <pf/Application.h>
 #include <pf/Data.h>
+#include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/Log.h>
+#include <pf/PropertyList.h>
 #include <pf/FileManager.h>
 #include <pf/ImageRep.h>
 #include <pf/WindowServer.h>
@@ -173,6 +179,81 @@ TEST_F(HostJobTest, UndoingACleanUpPutsEveryGraphicBack)
 {
     ASSERT_FALSE(record->beforeCleanUp.empty());
     EXPECT_EQ(record->afterUndo, record->beforeCleanUp);
+}
+
+// The saved diagram with numbers made undefined, infinite or huge, or with its text cut and mutated,
+// opens or is refused as damaged, never hangs; one that opens writes what reads back the same.
+// ZELT_FUZZ_ITERATIONS sets the number of mutants.
+TEST_F(HostJobTest, MutatedDiagramDocumentsOpenOrAreRefusedAsDamaged)
+{
+    const std::string copy = *scratch / "mutated.zdiagram";
+    ASSERT_TRUE(pf::FileManager::copyItem(record->documentPath, copy));
+    const std::string file = copy + "/Document.dictionary";
+    const std::string original = *pf::FileManager::contentsOfFile(file);
+    // Every run of digits, signs, points and exponents: where a number is.
+    std::vector<std::pair<std::size_t, std::size_t>> numbers;
+    for (std::size_t at = 0; at < original.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(original[at]))) {
+            ++at;
+            continue;
+        }
+        std::size_t from = at > 0 && original[at - 1] == '-' ? at - 1 : at;
+        while (at < original.size() && std::strchr("0123456789.eE+-", original[at]))
+            ++at;
+        numbers.emplace_back(from, at - from);
+    }
+    ASSERT_GT(numbers.size(), 100u);
+    const char* const wild[] = {"nan", "-nan", "inf", "-inf", "1e39", "-1e39", "1e400", "3e38", "-3e38", "1e-50"};
+    const std::string symbols = "{}();=\",aZ0123456789.-e";
+
+    const char* setting = std::getenv("ZELT_FUZZ_ITERATIONS");
+    const int mutants = setting ? std::max(1, std::atoi(setting)) : 200;
+    std::mt19937 random(20261213);
+    auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    int opened = 0;
+    pf::LogCapture quiet;
+    for (int round = 0; round < mutants; ++round) {
+        std::string mutated = original;
+        if (round % 3 != 2) {
+            // Numbers, from the back so that the earlier places stay where they were.
+            std::vector<std::size_t> chosen;
+            for (int n = 1 + static_cast<int>(below(3)); n > 0; --n)
+                chosen.push_back(below(numbers.size()));
+            std::sort(chosen.rbegin(), chosen.rend());
+            chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+            for (std::size_t i : chosen)
+                mutated.replace(numbers[i].first, numbers[i].second, wild[below(std::size(wild))]);
+        } else {
+            for (int n = 1 + static_cast<int>(below(3)); n > 0; --n) {
+                std::size_t at = below(mutated.size());
+                switch (below(3)) {
+                case 0: mutated[at] = symbols[below(symbols.size())]; break;
+                case 1: mutated.insert(at, 1, symbols[below(symbols.size())]); break;
+                default: mutated.erase(at, 1 + below(8));
+                }
+            }
+        }
+        SCOPED_TRACE(mutated);
+        ASSERT_TRUE(pf::FileManager::createFile(file, mutated));
+        pf::Ref<DiagramDocument> read;
+        try {
+            read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(copy);
+        } catch (const pf::Exception& e) {
+            EXPECT_EQ(e.name(), ZDRestoreException) << e.reason();
+            continue;
+        }
+        if (!read)
+            continue;
+        ++opened;
+        const std::string once = pf::propertyListText(*read->archiveDictionary());
+        read->closeDocument(nullptr);
+        ASSERT_TRUE(pf::FileManager::createFile(file, once));
+        pf::Ref<DiagramDocument> again = ZDDocument::documentWithContentsOfFile<DiagramDocument>(copy);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(pf::propertyListText(*again->archiveDictionary()), once);
+        again->closeDocument(nullptr);
+    }
+    EXPECT_GT(opened, 0);
 }
 
 // The second job, on a model of the engine's demo tests.

@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
@@ -125,7 +126,7 @@ void ZCTextThing::initDefaultFont(pf::Font* font, pf::Color* color, pf::TextAlig
     m_resizable = boolForKey(d, "resizable", boolForKey(defaults, "resizable", true));
     m_placement = static_cast<Placement>(enumForKey(
         d, "placement", placementNames, enumForKey(defaults, "placement", placementNames, Top)));
-    m_bounds = rectForKey(d, "bounds", rectForKey(defaults, "bounds"));
+    m_bounds = zc::finiteRectForKey(d, "bounds", rectForKey(defaults, "bounds"));
     auto* text = dynamic_cast<pf::String*>(objectForKey(d, "text", nullptr));
     m_string = text ? text->str() : std::string();
     m_runs.reset();
