@@ -9,7 +9,8 @@
 
    It prints one "key: value" line per fact. Exit status: 0 when the outputs
    were written, whatever the layout answered; 1 for bad arguments; 2 when the
-   model cannot be read; 3 when an output cannot be written. */
+   model cannot be read or holds a node larger than the demo draws; 3 when an
+   output cannot be written. Every error line names the argument at fault. */
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/plain/GRPSControl.h"
 #include "gr/plain/GRBDigraph.h"
@@ -19,11 +20,19 @@
 #include "gr/plain/GREdge.h"
 #include "gr/plain/GRGeometry.h"
 #include "gr/plain/GRNode.h"
+#include "gr/plain/GRView.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
+
+/* The widest and highest node the demo lays out. Larger ones would carry the
+   drawing past the engine's 32-bit coordinates, or past what PostScript pages
+   can hold, only after the layout had run. */
+#define NODE_SIZE_LIMIT 1000000L
 
 static const char* const styleNames[GR_STYLE_COUNT] = {"hierarchical", "circular", "symmetric", "orthogonal"};
 
@@ -105,6 +114,57 @@ static void addSegment(Segments* segments, Point from, Point to, GREdge* edge)
     segments->items[segments->count].to = to;
     segments->items[segments->count].edge = edge;
     ++segments->count;
+}
+
+/* Why a model file the engine could not open was not opened. */
+static void reportUnreadable(const char* model, int status)
+{
+    struct stat info;
+    FILE* file;
+
+    if (stat(model, &info) != 0) {
+        fprintf(stderr, "arrange-demo: %s: cannot be opened: %s (reading status %d)\n", model, strerror(errno),
+            status);
+        return;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        fprintf(stderr, "arrange-demo: %s: is a directory, not a model file (reading status %d)\n", model,
+            status);
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fprintf(stderr, "arrange-demo: %s: is not a regular file; only files are read (reading status %d)\n",
+            model, status);
+        return;
+    }
+    file = fopen(model, "r");
+    if (!file) {
+        fprintf(stderr, "arrange-demo: %s: cannot be opened: %s (reading status %d)\n", model, strerror(errno),
+            status);
+        return;
+    }
+    fclose(file);
+    fprintf(stderr, "arrange-demo: %s: %s (reading status %d)\n", model, fileMeaning(READING, status), status);
+}
+
+/* The first node wider or higher than the demo draws, or null. */
+static GRNode* oversizedNode(GRBDigraph* basic)
+{
+    GRDListOb* cell;
+    for (cell = pFirstDListOb(pNodeDList(basic)); cell; cell = pNextDListOb(cell)) {
+        GRNode* node = GRNodeCastDown(pObject(cell));
+        if (getNodeWidth(node) > NODE_SIZE_LIMIT || getNodeHeight(node) > NODE_SIZE_LIMIT)
+            return node;
+    }
+    return NULL;
+}
+
+/* Whether the PostScript settings leave room to draw inside the page border. */
+static int pageHasRoom(GRDigraph* digraph)
+{
+    GRPSControl* control = pPSControl(digraph);
+    double border = getPageBorder(control);
+    return border >= 0 && getPageWidth(control) - 2 * border > 0 && getPageHeight(control) - 2 * border > 0;
 }
 
 static Point padPoint(GRPad* pad)
@@ -209,7 +269,13 @@ static int run(
     double milliseconds;
     int status, result;
 
+    GRNode* oversized;
+
     status = readModelFile(digraph, model);
+    if (status == GR_FILE_CANNOT_OPEN) {
+        reportUnreadable(model, status);
+        return 2;
+    }
     if (status != GR_FILE_OK) {
         fprintf(stderr, "arrange-demo: %s: %s (reading status %d)\n", model, fileMeaning(READING, status),
             status);
@@ -217,6 +283,13 @@ static int run(
     }
     if (itemsInDList(pNodeDList(basic)) == 0) {
         fprintf(stderr, "arrange-demo: %s: no nodes read; is it a model file? (reading status 0)\n", model);
+        return 2;
+    }
+    oversized = oversizedNode(basic);
+    if (oversized) {
+        const char* name = getpString(pNameViewText(GRViewCastDown(oversized)));
+        fprintf(stderr, "arrange-demo: %s: node \"%s\" is %ld wide and %ld high; nodes may be at most %ld either way\n",
+            model, name ? name : "", getNodeWidth(oversized), getNodeHeight(oversized), NODE_SIZE_LIMIT);
         return 2;
     }
     printf("model: %s\n", model);
@@ -250,6 +323,13 @@ static int run(
     if (endsWith(outPostScript, ".eps"))
         setEPSF(pPSControl(digraph), 1);
     status = writePostScriptFile(digraph, outPostScript);
+    if (status == GR_FILE_MISSING_ARGUMENT && pageHasRoom(digraph)) {
+        fprintf(stderr, "arrange-demo: %s: cannot be drawn: the laid-out drawing, %ld by %ld, is too large for "
+                        "PostScript pages (PostScript status %d)\n",
+            outPostScript, getRectRight(bounds) - getRectLeft(bounds), getRectTop(bounds) - getRectBottom(bounds),
+            status);
+        return 3;
+    }
     if (status != GR_FILE_OK) {
         fprintf(stderr, "arrange-demo: %s: %s (PostScript status %d)\n", outPostScript,
             fileMeaning(WRITING_POSTSCRIPT, status), status);
@@ -264,6 +344,10 @@ int main(int argc, char** argv)
     GRDigraph* digraph;
     int style, status;
 
+    if (argc != 5)
+        fprintf(stderr, "arrange-demo: %d argument%s given, 4 needed\n", argc - 1, argc == 2 ? "" : "s");
+    else if (!parseStyle(argv[2], &style))
+        fprintf(stderr, "arrange-demo: \"%s\" is no style: give 0, 1, 2 or 3\n", argv[2]);
     if (argc != 5 || !parseStyle(argv[2], &style)) {
         fputs("usage: arrange-demo MODEL STYLE OUT-MODEL OUT-POSTSCRIPT\n"
               "  STYLE: 0 hierarchical, 1 circular, 2 symmetric, 3 orthogonal\n"

@@ -4,9 +4,7 @@
 // undoes, Command-1 to Command-4 clean the selection up in the four styles, Command-= zooms to fit.
 // Without a display it says so and ends.
 #include "host/DiagramDocument.h"
-#include "host/HostMenus.h"
 
-#include <ZeltFolio/ZDController.h>
 #include <cstdio>
 #include <pf/Application.h>
 #include <pfgtk/GtkDisplay.h>
@@ -19,14 +17,9 @@ int main()
             "xvfb-run); the example host's headless run is `make demo`.\n");
         return 1;
     }
-    registerHostClasses();
-    pf::Application& app = pf::Application::shared();
-    pf::Ref<ZDController> controller = HostController::make();
-    app.setDelegate(controller.get());
-    controller->registerDocumentClass(DiagramDocument::classObject());
-    controller->setNewDocumentClass(DiagramDocument::classObject());
-    app.setMainMenu(makeHostMainMenu().get());
-    chooseMenuCommand("new:");
-    app.run();
+    pf::Ref<HostController> controller = installHost();
+    controller->setEndsWithLastDocument(true);
+    // The controller makes what the "At launch" preference asks for: a new diagram unless set otherwise.
+    pf::Application::shared().run();
     return 0;
 }

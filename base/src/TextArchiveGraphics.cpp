@@ -6,6 +6,7 @@
 #include <pf/Font.h>
 #include <pf/RTF.h>
 #include <pf/String.h>
+#include <cmath>
 
 using namespace zg::archive;
 
@@ -40,6 +41,14 @@ pf::Ref<pf::Color> namedColor(const pf::Dictionary& color)
     return catalog && name ? pf::Color::named(catalog->view(), name->view()) : nullptr;
 }
 
+// A colour component; one that is not a finite number reads as the default's, so that what is read
+// writes back as the same colour.
+float componentForKey(const pf::Dictionary& color, std::string_view key, float dflt)
+{
+    float value = floatForKey(color, key, dflt);
+    return std::isfinite(value) ? value : dflt;
+}
+
 pf::Ref<pf::Color> componentColor(const pf::Dictionary& color, pf::ColorSpace space, const pf::Color& base)
 {
     using pf::ColorSpace;
@@ -47,28 +56,28 @@ pf::Ref<pf::Color> componentColor(const pf::Dictionary& color, pf::ColorSpace sp
     case ColorSpace::CalibratedRGB:
     case ColorSpace::DeviceRGB: {
         auto d = base.rgba();
-        float a = floatForKey(color, "a", d.alpha);
-        float b = floatForKey(color, "b", d.blue);
-        float g = floatForKey(color, "g", d.green);
-        float r = floatForKey(color, "r", d.red);
+        float a = componentForKey(color, "a", d.alpha);
+        float b = componentForKey(color, "b", d.blue);
+        float g = componentForKey(color, "g", d.green);
+        float r = componentForKey(color, "r", d.red);
         return space == ColorSpace::CalibratedRGB ? pf::Color::calibratedRGB(r, g, b, a)
                                                   : pf::Color::deviceRGB(r, g, b, a);
     }
     case ColorSpace::CalibratedWhite:
     case ColorSpace::DeviceWhite: {
         auto d = base.whiteAlpha();
-        float a = floatForKey(color, "a", d.alpha);
-        float w = floatForKey(color, "w", d.white);
+        float a = componentForKey(color, "a", d.alpha);
+        float w = componentForKey(color, "w", d.white);
         return space == ColorSpace::CalibratedWhite ? pf::Color::calibratedWhite(w, a)
                                                     : pf::Color::deviceWhite(w, a);
     }
     case ColorSpace::DeviceCMYK: {
         auto d = base.cmyka();
-        float a = floatForKey(color, "a", d.alpha);
-        float k = floatForKey(color, "k", d.black);
-        float y = floatForKey(color, "y", d.yellow);
-        float m = floatForKey(color, "m", d.magenta);
-        float c = floatForKey(color, "c", d.cyan);
+        float a = componentForKey(color, "a", d.alpha);
+        float k = componentForKey(color, "k", d.black);
+        float y = componentForKey(color, "y", d.yellow);
+        float m = componentForKey(color, "m", d.magenta);
+        float c = componentForKey(color, "c", d.cyan);
         return pf::Color::deviceCMYK(c, m, y, k, a);
     }
     case ColorSpace::Named:
@@ -84,7 +93,8 @@ pf::Ref<pf::Font> fontForKey(const pf::Dictionary& dictionary, std::string_view 
     if (!font)
         return nullptr;
     const pf::String* name = stringForKey(*font, "fontName");
-    return name ? pf::Font::named(name->view(), floatForKey(*font, "fontSize", 0)) : nullptr;
+    float size = floatForKey(*font, "fontSize", 0);
+    return name && std::isfinite(size) ? pf::Font::named(name->view(), size) : nullptr;
 }
 
 pf::Ref<pf::Font> fontForKey(const pf::Dictionary& dictionary, std::string_view key, pf::Font* dflt)
@@ -99,7 +109,7 @@ pf::Ref<pf::Font> fontForKey(const pf::Dictionary& dictionary, std::string_view 
     else if (dflt)
         name = dflt->name();
     float size = floatForKey(*font, "fontSize", dflt ? dflt->pointSize() : 0);
-    if (!name || size == 0)
+    if (!name || size == 0 || !std::isfinite(size))
         return dflt;
     pf::Ref<pf::Font> found = pf::Font::named(*name, size);
     return found ? found : pf::Ref<pf::Font>(dflt);

@@ -67,6 +67,10 @@ TEST_F(TextArchiveGraphics, ColourSpacesAreInferredAndMissingPartsDefaulted)
         {"{k={colorSpace=NSCalibratedRGBColorSpace;r=1;g=0;b=0;};}",
             pf::Color::calibratedRGB(1, 0, 0, 0.75f)},
         {"{k={colorSpace=NSDeviceWhiteColorSpace;};}", pf::Color::deviceWhite(0.25f, 0.75f)},
+        // A component beyond the float range is the default's, as a missing one is.
+        {"{k={colorSpace=NSCalibratedRGBColorSpace;r=1e39;g=0;b=0;a=-1e300;};}",
+            pf::Color::calibratedRGB(0.25f, 0, 0, 0.75f)},
+        {"{k={w=1e39;a=1e400;};}", pf::Color::calibratedWhite(0.25f, 0.75f)},
         {"{k={colorSpace=NSPatternColorSpace;w=1;};}", &pf::Color::black()},
         {"{k={};}", &pf::Color::black()},
         {"{k={colorSpace=NSNamedColorSpace;colorListName=Crayons;colorName=Rain;};}", grey},
@@ -116,6 +120,8 @@ TEST_F(TextArchiveGraphics, Fonts)
         {"{k={fontName=Courier;fontSize=0;};}", helvetica},
         {"{k={fontName=NoSuchFont;fontSize=12;};}", helvetica},
         {"{k={fontName=Courier;fontSize=-3;};}", helvetica},
+        {"{k={fontName=Courier;fontSize=-1e400;};}", helvetica},
+        {"{k={fontName=Courier;fontSize=1e39;};}", helvetica},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

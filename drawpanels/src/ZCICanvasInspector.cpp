@@ -135,7 +135,7 @@ void ZCIInspectorPanelOwner::setSwapper(pf::Object* swapper)
 }
 
 // The chooser's cells are narrower than their titles: each shows the library's picture named after
-// its title ("zciTabFill"), where there is one.
+// its title ("zciTabFill"), where there is one, and the chosen one is lit.
 void ZCIInspectorPanelOwner::showPictures(pf::Matrix& matrix)
 {
     for (int row = 0; row < matrix.numberOfRows(); ++row) {
@@ -146,6 +146,8 @@ void ZCIInspectorPanelOwner::showPictures(pf::Matrix& matrix)
                 continue;
             cell->setImage(picture.get());
             cell->setImagePosition(pf::ImagePosition::ImageOnly);
+            // The page shown is the lit one.
+            cell->setShowsStateBy(pf::cellmask::ChangeBackground | pf::cellmask::ChangeGray);
         }
     }
     matrix.setNeedsDisplay(true);

@@ -840,13 +840,21 @@ void ZCILineInspector::changeLabeled(pf::Object* sender)
         [labeled](ZCLabeledLineGraphic& l) { l.setLabeled(labeled); });
 }
 
+namespace {
+// The label sliders reach lines whose label is off too: the value is there when it is turned on.
+bool everyLabeledLine(ZCLabeledLineGraphic&)
+{
+    return true;
+}
+} // namespace
+
 void ZCILineInspector::changeLabelPosition(pf::Object* sender)
 {
     auto* slider = dynamic_cast<pf::Control*>(sender);
     if (!slider)
         return;
     float position = slider->floatValue();
-    changeEach<ZCLabeledLineGraphic>(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
+    changeEach<ZCLabeledLineGraphic>(*this, everyLabeledLine,
         [position](ZCLabeledLineGraphic& l) { l.setLabelPosition(position); });
 }
 
@@ -856,7 +864,7 @@ void ZCILineInspector::changeLabelOffset(pf::Object* sender)
     if (!slider)
         return;
     float offset = slider->floatValue();
-    changeEach<ZCLabeledLineGraphic>(*this, [](ZCLabeledLineGraphic& l) { return l.labeled(); },
+    changeEach<ZCLabeledLineGraphic>(*this, everyLabeledLine,
         [offset](ZCLabeledLineGraphic& l) { l.setLabelOffset(offset); });
 }
 

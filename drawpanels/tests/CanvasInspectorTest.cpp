@@ -115,7 +115,7 @@ TEST_F(PanelsTest, ThePanelShowsTheFirstInspectorThatCanInspectOnItsFirstShow)
     EXPECT_TRUE(owner->panel()->isVisible());
 }
 
-TEST_F(PanelsTest, TheChoosersCellsNarrowerThanTheirTitlesShowPictures)
+TEST_F(PanelsTest, TheChoosersCellsNarrowerThanTheirTitlesShowPicturesTheChosenOneLit)
 {
     auto owner = pf::make<ZCIInspectorPanelOwner>();
     owner->showPanel(nullptr);
@@ -127,6 +127,7 @@ TEST_F(PanelsTest, TheChoosersCellsNarrowerThanTheirTitlesShowPictures)
         ASSERT_TRUE(cell->image());
         EXPECT_EQ(cell->imagePosition(), pf::ImagePosition::ImageOnly);
         EXPECT_LE(cell->image()->size().width, cells->cellSize().width);
+        EXPECT_TRUE(cell->showsStateBy() & pf::cellmask::ChangeBackground) << "the chosen page does not show";
     }
 }
 

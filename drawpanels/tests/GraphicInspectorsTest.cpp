@@ -184,6 +184,22 @@ TEST_F(PanelsTest, StrokeCommandsChangeTheUnlockedGraphicsStyles)
     EXPECT_NE(s.graphicStyle().lineType(), 2);
 }
 
+TEST_F(PanelsTest, TheFrameSwitchLeavesTheMembersOfAGroupInsideALockedGroup)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& b = symbol({{50, 10}, {30, 30}});
+    view->group(nullptr);
+    symbol({{90, 10}, {30, 30}});
+    view->group(nullptr);
+    view->lock(nullptr);
+    auto stroke = inspector<ZCIStrokeInspector>();
+    ASSERT_TRUE(show(*stroke));
+    stroke->frameSwitch()->setState(1);
+    stroke->changeFramed(stroke->frameSwitch());
+    EXPECT_FALSE(a.graphicStyle().isFramed());
+    EXPECT_FALSE(b.graphicStyle().isFramed());
+}
+
 // Shadow and line.
 
 TEST_F(PanelsTest, ShadowOnChangesOnlyTheStylesThatDifferAndTheOffsetComesFromBothFields)
@@ -457,6 +473,25 @@ TEST_F(PanelsTest, TheLabelPositionGoesToEveryUnlockedLabelledLine)
     EXPECT_TRUE(locked.labeled());
     ledger->undo(nullptr);
     EXPECT_TRUE(a.labeled());
+}
+
+TEST_F(PanelsTest, TheLabelSlidersAlsoReachLinesWhoseLabelIsOff)
+{
+    auto& off = line<ZCLabeledLineGraphic>({{0, 0}, {50, 50}});
+    ASSERT_FALSE(off.labeled());
+    auto lines = inspector<ZCILineInspector>();
+    ASSERT_TRUE(show(*lines));
+    lines->linePositionSlider()->setFloatValue(0.75f);
+    lines->linePositionSlider()->sendAction();
+    lines->lineOffsetSlider()->setFloatValue(8);
+    lines->lineOffsetSlider()->sendAction();
+    EXPECT_FLOAT_EQ(off.labelPosition(), 0.75f);
+    EXPECT_FLOAT_EQ(off.labelOffset(), 8);
+    // Turned on, the label stands where the sliders put it.
+    off.setLabeled(true);
+    EXPECT_FLOAT_EQ(off.labelPosition(), 0.75f);
+    ledger->undo(nullptr);
+    EXPECT_FLOAT_EQ(off.labelOffset(), 0);
 }
 
 // Text placement.

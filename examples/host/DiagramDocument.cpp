@@ -1,11 +1,16 @@
 #include "DiagramDocument.h"
+#include "HostMenus.h"
 
 #include <ZeltArrange/ZCLCleanUp.h>
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCText.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDrawExtras/ZCPAttachmentImport.h>
 #include <ZeltDrawPanels/Registration.h>
 #include <ZeltFolio/Registration.h>
+#include <ZeltPanels/ZIPanelOwner.h>
 #include <ZeltShell/Registration.h>
 #include <pf/Class.h>
 #include <cstdio>
@@ -13,6 +18,7 @@
 #include <iterator>
 #include <pf/Button.h>
 #include <pf/Matrix.h>
+#include <pf/NotificationCenter.h>
 #include <pf/ScrollView.h>
 #include <pf/String.h>
 
@@ -20,6 +26,8 @@ namespace {
 constexpr std::string_view CanvasKey = "Canvas";
 // The canvas leaves its page size to its document: "{width, height}".
 constexpr std::string_view PageSizeKey = "PageSize";
+// The line end type "Arrow".
+constexpr int ArrowEnd = 1;
 } // namespace
 
 void registerHostClasses()
@@ -31,6 +39,9 @@ void registerHostClasses()
         registerZeltArrangeClasses();
         ZDDocument::registerDocumentClass<DiagramDocument>();
         HostController::classObject();
+        // Texts on the canvas are typed in the canvas's field editor, which records the typing in
+        // the document and hands Tab on to the canvas view.
+        pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
         return true;
     }();
     (void)registered;
@@ -44,6 +55,7 @@ pf::Class& DiagramDocument::classObject()
         c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
         c.addMethod("showInspectorPanel:", &DiagramDocument::showInspectorPanel);
         c.addMethod("runPageLayout:", &DiagramDocument::runPageLayout);
+        c.addMethod("closeDocument:", &DiagramDocument::closeByPerson);
         return c;
     }();
     return defined;
@@ -56,6 +68,7 @@ const pf::Class& DiagramDocument::objectClass() const
 
 DiagramDocument::~DiagramDocument()
 {
+    notificationCenter().removeObserver(*this);
     if (m_window)
         m_window->setDelegate(nullptr);
 }
@@ -123,10 +136,63 @@ void DiagramDocument::makeWindow()
     }
     content->addSubview(*matrix);
     m_view->setTools(matrix.get());
+    m_view->setDelegate(this);
+    setUpDefaults();
     m_window->makeFirstResponder(m_view.get());
     // The window's changes are recorded by this document, and its commands reach it.
     m_window->setDelegate(this);
+    notificationCenter().addObserver(*this, &DiagramDocument::documentDidClose, ZDDocumentDidCloseNotification, this);
     updateDocumentName();
+}
+
+void DiagramDocument::setUpDefaults()
+{
+    ZCCanvasViewData& data = m_view->canvasViewData();
+    if (auto* symbol = dynamic_cast<ZCTextGraphic*>(&data.defaultSymbol()))
+        symbol->text().setTextPlacement(ZCTextThing::Middle);
+    if (auto* line = dynamic_cast<ZCLineGraphic*>(&data.defaultLine())) {
+        line->setHeadType(ArrowEnd);
+        ZCGraphicStyle& style = line->graphicStyle();
+        style.setFilled(true);
+        style.setFillColor(m_view->backgroundColor());
+    }
+}
+
+bool DiagramDocument::closeByPerson(pf::Object* sender)
+{
+    pf::Ref<DiagramDocument> keep(this);
+    if (!closeDocument(sender))
+        return false;
+    if (auto* host = dynamic_cast<HostController*>(ZDController::instance()))
+        host->documentClosedByPerson();
+    return true;
+}
+
+bool DiagramDocument::windowShouldClose(pf::Window&)
+{
+    closeByPerson(this);
+    return false;
+}
+
+void DiagramDocument::cvInspectorUpdate(pf::Object&)
+{
+    ZIPanelOwner::updatePanels(classObject());
+}
+
+void DiagramDocument::cvGridInspectorUpdate(pf::Object&)
+{
+    ZIPanelOwner::updatePanels(classObject());
+}
+
+void DiagramDocument::documentDidClose(pf::Notification&)
+{
+    notificationCenter().removeObserver(*this, ZDDocumentDidCloseNotification, this);
+    if (!m_window)
+        return;
+    // The window goes with the document; its view no longer draws the canvas.
+    m_window->setDelegate(nullptr);
+    m_window->close();
+    m_canvas->removeDisplayData(*m_view->viewData());
 }
 
 void DiagramDocument::orderFront()
@@ -191,6 +257,24 @@ pf::Class& HostController::classObject()
 const pf::Class& HostController::objectClass() const
 {
     return classObject();
+}
+
+void HostController::documentClosedByPerson()
+{
+    if (m_endsWithLastDocument && documents().empty())
+        pf::Application::shared().terminate(this);
+}
+
+pf::Ref<HostController> installHost()
+{
+    registerHostClasses();
+    pf::Ref<HostController> controller = HostController::make();
+    pf::Application& app = pf::Application::shared();
+    app.setDelegate(controller.get());
+    controller->registerDocumentClass(DiagramDocument::classObject());
+    controller->setNewDocumentClass(DiagramDocument::classObject());
+    app.setMainMenu(makeHostMainMenu().get());
+    return controller;
 }
 
 void HostController::showPreferencesPanel(pf::Object* sender)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCCanvasViewWithTools.h>
 #include <ZeltDrawExtras/ZCPAttachmentDocument.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
@@ -10,8 +11,10 @@
 
 // The host's one document class: a drawing on a canvas that holds attachments, shown in a window of
 // its own by a canvas view with tools. The canvas is kept under "Canvas" in the document's
-// dictionary; the window is made the first time the document is ordered front.
-class DiagramDocument : public ZCPAttachmentDocument {
+// dictionary; the window is made the first time the document is ordered front. Closing the document
+// closes its window; the window's close button closes the document, asking to save it when edited.
+// As the canvas view's delegate it has the inspectors follow the selection.
+class DiagramDocument : public ZCPAttachmentDocument, public pf::WindowDelegate, public ZCCanvasViewDelegate {
 public:
     static pf::Class& classObject();
     const pf::Class& objectClass() const override;
@@ -37,6 +40,13 @@ public:
     // The inspectors panel of the libraries, for the window's canvas view: "showInspectorPanel:".
     void showInspectorPanel(pf::Object* sender);
     void updateDocumentEdited() override;
+    // File > Close: "closeDocument:", as a person closes a document.
+    bool closeByPerson(pf::Object* sender);
+    // The close button runs the same close; the document closes its window itself.
+    bool windowShouldClose(pf::Window&) override;
+    // The selection, or the grid, changed: the visible inspectors show it.
+    void cvInspectorUpdate(pf::Object& view) override;
+    void cvGridInspectorUpdate(pf::Object& view) override;
 
     ZCPCanvas& canvas() const { return *m_canvas; }
     // Null until the document is first ordered front.
@@ -47,6 +57,10 @@ public:
 
 private:
     void makeWindow();
+    // What a person draws first: symbols with centred texts, lines with an arrowhead whose labels
+    // stand on the canvas's colour.
+    void setUpDefaults();
+    void documentDidClose(pf::Notification&);
 
     pf::Ref<ZCPCanvas> m_canvas;
     pf::Ref<pf::Window> m_window;
@@ -63,13 +77,24 @@ public:
 
     void showPreferencesPanel(pf::Object* sender);
 
+    // Whether the application ends when a person closes its last document, as a host on the desktop
+    // does; the headless jobs keep running.
+    void setEndsWithLastDocument(bool flag) { m_endsWithLastDocument = flag; }
+    // A person closed a document.
+    void documentClosedByPerson();
+
 protected:
     HostController() = default;
 
 private:
     template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
     pf::Ref<ZDPreferencePanel> m_preferences;
+    bool m_endsWithLastDocument{false};
 };
 
 // Registers the libraries' classes and the host's document class once.
 void registerHostClasses();
+
+// Makes the shared application the host: a document controller as its delegate, making and opening
+// diagrams, and the host's main menu. What it makes at launch is the controller's to decide.
+pf::Ref<HostController> installHost();

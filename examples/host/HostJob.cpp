@@ -10,7 +10,11 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <ZeltDraw/ZCVertex.h>
+#include <ZeltBase/ZGInstance.h>
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
+#include <ZeltDrawPanels/ZCICanvasPages.h>
 #include <ZeltFolio/ZDController.h>
 #include <algorithm>
 #include <chrono>
@@ -28,6 +32,7 @@
 #include <pf/Application.h>
 #include <pf/CairoContext.h>
 #include <pf/Class.h>
+#include <pf/Dictionary.h>
 #include <pf/Event.h>
 #include <pf/Exception.h>
 #include <pf/ImageRep.h>
@@ -142,6 +147,40 @@ void writePicture(const std::string& path)
         pf::raise("NSInvalidArgumentException", "cannot write %s", path.c_str());
 }
 
+// The windows' pictures in a row, left to right and tops aligned, on a gray ground, as one PNG file.
+void writeSideBySide(const std::vector<pf::Window*>& windows, const std::string& path)
+{
+    constexpr int gap = 16;
+    std::vector<pf::BitmapImageRep*> shots;
+    int width = gap;
+    int height = 0;
+    for (pf::Window* window : windows) {
+        window->display();
+        auto* context = dynamic_cast<pf::CairoContext*>(&window->graphicsContext());
+        pf::BitmapImageRep* shot = context ? context->bitmap() : nullptr;
+        if (!shot)
+            pf::raise("NSInternalInconsistencyException", "window %d holds no picture", window->windowNumber());
+        shots.push_back(shot);
+        width += shot->pixelsWide() + gap;
+        height = std::max(height, shot->pixelsHigh());
+    }
+    height += 2 * gap;
+    pf::Ref<pf::BitmapImageRep> row = pf::BitmapImageRep::make(width, height, false);
+    {
+        pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*row);
+        pf::GraphicsContext::Focus focus(*context);
+        pf::ps::setgray(0.75f);
+        pf::ps::rectfill(0, 0, float(width), float(height));
+        float x = gap;
+        for (pf::BitmapImageRep* shot : shots) {
+            shot->drawAtPoint({x, float(height - gap - shot->pixelsHigh())});
+            x += float(shot->pixelsWide() + gap);
+        }
+    }
+    if (!row->writePNG(path))
+        pf::raise("NSInvalidArgumentException", "cannot write %s", path.c_str());
+}
+
 std::string format(pf::Rect r)
 {
     char text[96];
@@ -191,7 +230,11 @@ public:
         : m_report(report)
         , m_record(record)
     {
-        std::filesystem::create_directories(outputDirectory);
+        std::error_code error;
+        std::filesystem::create_directories(outputDirectory, error);
+        if (error)
+            pf::raise("NSInvalidArgumentException", "the output directory %s cannot be made: %s", outputDirectory.c_str(),
+                error.message().c_str());
         record.outputDirectory = std::filesystem::absolute(outputDirectory).lexically_normal().string();
         out = record.outputDirectory;
         std::fprintf(report, "output: %s\n", record.outputDirectory.c_str());
@@ -226,11 +269,24 @@ public:
         std::snprintf(name, sizeof name, "%02d-%s.png", ++m_number, slug.c_str());
         pf::Window& window = *document->window();
         window.display();
-        window.writePNG((out / name).string());
+        if (beside.empty()) {
+            window.writePNG((out / name).string());
+        } else {
+            std::vector<pf::Window*> windows{&window};
+            for (const pf::Ref<pf::Window>& panel : beside)
+                windows.push_back(panel.get());
+            writeSideBySide(windows, (out / name).string());
+            beside.clear();
+        }
         m_record.pictures.push_back((out / name).string());
-        std::fprintf(m_report, "%-48s %8.3f s  %s\n", what.c_str(), seconds, name);
+        const std::vector<pf::Ref<ZCGraphic>>& graphics = document->canvas().graphicsList().array();
+        m_record.shown.push_back({view().visibleRect(), ZCCanvasView::computeExtendedBoundOfList(graphics)});
+        std::fprintf(m_report, "%-56s %8.3f s  %s\n", what.c_str(), seconds, name);
         std::fflush(m_report);
     }
+
+    // Windows the next step's picture shows beside the document's window, tops aligned.
+    std::vector<pf::Ref<pf::Window>> beside;
 
     ZCCanvasViewWithTools& view() const { return *document->view(); }
 
@@ -319,6 +375,66 @@ public:
             pf::raise("NSInternalInconsistencyException", "the document was not saved as %s", path.c_str());
     }
 
+    // A page of the inspectors panel, chosen in the panel's row of buttons as a user chooses it.
+    template <class Inspector> Inspector& showInspectorPage()
+    {
+        command("showInspectorPanel:");
+        auto* owner = dynamic_cast<ZCIInspectorPanelOwner*>(instanceForClassName("ZCIInspectorPanelOwner"));
+        pf::Matrix* buttons = owner && owner->swapper() ? owner->swapper()->selectionMatrix() : nullptr;
+        if (buttons)
+            buttons->window()->makeKeyAndOrderFront(nullptr);
+        Hand::pause(); // the panel catches up with the last command
+        for (int column = 0; buttons && column < buttons->numberOfColumns(); ++column)
+            if (auto* inspector = dynamic_cast<Inspector*>(buttons->cellAtRow(0, column)->target())) {
+                Hand(*buttons).click(centre(buttons->cellFrameAt(0, column)));
+                if (owner->swapper()->currentOwner() != inspector)
+                    break;
+                return *inspector;
+            }
+        pf::raise("NSInternalInconsistencyException", "the inspectors show no %s page", Inspector::classObject().name().c_str());
+    }
+
+    // The canvas set to the pages its drawing needs in the inspectors' Pages page, as a user sets it:
+    // a click in the miniature's cell under the lower right corner of the drawing's outline, or, when
+    // the miniature has too few cells, the counts typed into its two fields.
+    void fitCanvasToDrawing()
+    {
+        ZCICanvasSizeInspector& inspector = showInspectorPage<ZCICanvasSizeInspector>();
+        ZCICanvasSizeView* miniature = inspector.canvasSizeView();
+        if (!miniature || !miniature->window())
+            pf::raise("NSInternalInconsistencyException", "the Pages page shows no miniature");
+        pf::Rect outline = miniature->graphicsBounds();
+        pf::Size page = document->canvas().pageSize();
+        const int across = std::max(1, int(std::ceil(outline.maxX() / page.width)));
+        const int down = std::max(1, int(std::ceil(outline.maxY() / page.height)));
+        if (across <= miniature->maxHorizontalPages() && down <= miniature->maxVerticalPages()) {
+            float cell = ZCICanvasSizeView::CellSize;
+            Hand(*miniature).click({(float(across) - 0.5f) * cell, (float(down) - 0.5f) * cell});
+        } else {
+            for (auto [field, count] : {std::pair{inspector.horizontalPagesField(), across},
+                     std::pair{inspector.verticalPagesField(), down}}) {
+                field->setIntValue(count);
+                field->sendAction();
+            }
+        }
+        document->window()->makeKeyAndOrderFront(nullptr);
+    }
+
+    // The window grown, as a user drags its corner, to show the whole canvas at its actual size, up to
+    // the size of a large screen; then View > Zoom to Fit. Answers whether the whole canvas shows: a
+    // canvas larger than the window at the least zoom shows in part.
+    bool showWholeCanvas()
+    {
+        constexpr pf::Size screen{1600, 1200};
+        Hand::pause(); // the view takes the canvas's size
+        pf::Size canvas = document->canvas().bounds().size;
+        pf::Size area{std::clamp(canvas.width, DiagramDocument::PageSize.width, screen.width),
+            std::clamp(canvas.height, DiagramDocument::PageSize.height, screen.height)};
+        document->window()->setContentSize({DiagramDocument::ToolsWidth + area.width, area.height});
+        command("zoomToFit:");
+        return pf::containsRect(view().visibleRect(), view().bounds());
+    }
+
     // Where a click touches nothing: the window's lower right corner.
     pf::Point emptySpot() const
     {
@@ -368,11 +484,11 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         const char* text;
     };
     const std::vector<Symbol> symbols{
-        {SHCircle::instance(), {{50, 50}, {100, 80}}, "Start"},
-        {SHRectangle::instance(), {{260, 50}, {120, 80}}, "Read order"},
-        {SHDiamond::instance(), {{480, 40}, {110, 100}}, "In stock?"},
-        {SHHexagon::instance(), {{260, 230}, {120, 80}}, "Back order"},
-        {SHCylinder::instance(), {{480, 220}, {110, 100}}, "Ship"},
+        {SHCircle::instance(), {{50, 50}, {88, 52}}, "Start"},
+        {SHRectangle::instance(), {{240, 50}, {96, 52}}, "Read order"},
+        {SHDiamond::instance(), {{430, 40}, {124, 72}}, "In stock?"},
+        {SHHexagon::instance(), {{240, 200}, {96, 52}}, "Back order"},
+        {SHCylinder::instance(), {{440, 190}, {88, 72}}, "Ship"},
     };
     const pf::Point emptySpot = session.emptySpot();
     std::vector<ZCGraphic*> drawn;
@@ -404,15 +520,16 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         pf::OpenPanel::shared().setScript(nullptr);
         if (view().selectedGraphics().size() != 1)
             pf::raise("NSInternalInconsistencyException", "no attachment graphic was made");
-        // Moved below the first symbol, as a user drags it there.
+        // Moved to the lower left corner, as a user drags it there: the clean-ups lay the chart out
+        // in the middle of the page, from its top, and never reach it.
         picture = view().selectedGraphics()[0].get();
         pf::Rect b = picture->bounds();
-        Hand(view()).drag({centre(b), {110, 370}});
+        Hand(view()).drag({centre(b), {70, 372}});
     });
 
     ZCGraphic* caption = nullptr;
     step("caption the picture and group the two", "group", [&] {
-        caption = &session.drawSymbol(SHRoundedRectangle::instance(), {{54, 432}, {126, 36}}, "Catalogue");
+        caption = &session.drawSymbol(SHRoundedRectangle::instance(), {{10, 426}, {120, 36}}, "Catalogue");
         Hand hand(view());
         hand.click(centre(picture->bounds()));
         hand.click(centre(caption->bounds()), pf::modifier::Shift);
@@ -442,6 +559,7 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
             if (window->isVisible() && window != document->window() && window != info && window != preferences)
                 inspectors = window;
         picture(inspectors, "inspector-panel.png");
+        session.beside = {pf::Ref<pf::Window>(info), pf::Ref<pf::Window>(preferences), pf::Ref<pf::Window>(inspectors)};
         document->window()->makeKeyAndOrderFront(nullptr);
     });
 
@@ -455,11 +573,14 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         const char* slug;
         const char* action;
     };
+    // The clean-ups read no bends back: the orthogonal one places the symbols on its grid and leaves
+    // the lines straight, which its line says. It comes last and is undone, so that the chart saved
+    // and printed is the hierarchical one, whose straight lines are what the style draws.
     const std::vector<CleanUp> cleanUps{
         {"clean up in the circular style", "circular", "cleanUpCircular:"},
         {"clean up in the symmetrical style", "symmetrical", "cleanUpSymmetrical:"},
         {"clean up in the hierarchical style", "hierarchical", "cleanUpHierarchical:"},
-        {"clean up in the orthogonal style", "orthogonal", "cleanUpOrthogonal:"},
+        {"clean up in the orthogonal style (lines stay straight)", "orthogonal", "cleanUpOrthogonal:"},
     };
     for (const CleanUp& cleanUp : cleanUps)
         step(cleanUp.what, cleanUp.slug, [&] {
@@ -468,7 +589,10 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
             command(cleanUp.action);
             if (describeDiagram(document->canvas()) == record.beforeCleanUp)
                 pf::raise("NSInternalInconsistencyException", "%s moved nothing", cleanUp.action);
+            record.cleanUps.push_back({ZCCanvasView::computeExtendedBoundOfList(view().selectedGraphics()),
+                picture->extendedBounds()});
             Hand(view()).click(emptySpot);
+            command("zoomToFit:");
         });
     step("undo the last clean-up", "undone", [&] {
         command("undo:");
@@ -509,6 +633,14 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
     });
     pf::PrintInfo& info = pf::PrintInfo::shared();
 
+    // The clean-ups grew the canvas to the largest chart and never shrink it; a user sets it back to
+    // the pages the drawing needs before printing.
+    step("set the canvas to its drawing's pages", "canvas-size", [&] {
+        session.fitCanvasToDrawing();
+        record.printedPagesAcross = document->canvas().horizontalPages();
+        record.printedPagesDown = document->canvas().verticalPages();
+    });
+
     record.postScriptPath = (out / "diagram.ps").string();
     step("print to PostScript", "printed", [&] {
         info.setSavePath(record.postScriptPath);
@@ -531,6 +663,14 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
 
 namespace {
 
+// The largest model the layout job takes. A hierarchical clean-up of 5,000 nodes takes about ten
+// seconds and 400 MB; of 10,000, two minutes and 1.4 GB. Nodes are drawn at their own size, up to the
+// largest the canvas is meant for.
+constexpr std::size_t MaxLayoutNodes = 5'000;
+constexpr float MaxNodeSize = 10'000;
+// Models from this many nodes and edges on report the progress of their long steps.
+constexpr std::size_t LargeModel = 2'000;
+
 // The clean-up command of each of the engine's styles, by the names and numbers its demo uses.
 struct LayoutStyle {
     const char* name;
@@ -548,8 +688,8 @@ const LayoutStyle& layoutStyleNamed(const std::string& name)
     for (std::size_t i = 0; i < std::size(layoutStyles); ++i)
         if (name == layoutStyles[i].name || name == std::to_string(i))
             return layoutStyles[i];
-    pf::raise("NSInvalidArgumentException", "no layout style %s (hierarchical, circular, symmetric or orthogonal)",
-        name.c_str());
+    pf::raise("NSInvalidArgumentException",
+        "no layout style \"%s\": the styles are hierarchical, circular, symmetric and orthogonal (or 0 to 3)", name.c_str());
 }
 
 // The nodes and edges of an engine model file.
@@ -560,32 +700,174 @@ struct Graph {
     };
     std::vector<Node> nodes;
     std::vector<std::pair<std::size_t, std::size_t>> edges;
+    std::size_t loops{0}; // edges from a node to itself, which no line draws
 };
+
+// Why a model file that could not be read was not read, in words.
+std::string unreadable(const std::string& path, int status)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::file_status file = fs::status(path, error);
+    if (!fs::exists(file))
+        return "does not exist";
+    if (fs::is_directory(file))
+        return "is a directory, not a model file";
+    if (!fs::is_regular_file(file))
+        return "is not a regular file";
+    if (status == 2)
+        return "cannot be opened (is it readable?)";
+    if (status == 5)
+        return "was refused: a number in it is out of range, or it refers back to itself";
+    return "cannot be read as a model file (status " + std::to_string(status) + ")";
+}
 
 Graph readModel(const std::string& path)
 {
     std::unique_ptr<GRDigraph, void (*)(GRDigraph*)> digraph(newDigraph(), deleteDigraph);
     if (int status = readModelFile(digraph.get(), path.c_str()))
-        pf::raise("NSInvalidArgumentException", "%s cannot be read as a model file (status %d)", path.c_str(), status);
+        pf::raise("NSInvalidArgumentException", "%s %s", path.c_str(), unreadable(path, status).c_str());
+    GRBDigraph* basic = GRBDigraphCastDown(digraph.get());
+    const long nodes = itemsInDList(pNodeDList(basic));
+    if (nodes == 0)
+        pf::raise("NSInvalidArgumentException", "%s holds no nodes; is it a model file?", path.c_str());
+    if (std::size_t(nodes) > MaxLayoutNodes)
+        pf::raise("NSInvalidArgumentException", "%s has %ld nodes; the host lays out at most %zu", path.c_str(), nodes,
+            MaxLayoutNodes);
     Graph graph;
     std::map<GRNode*, std::size_t> index;
-    GRBDigraph* basic = GRBDigraphCastDown(digraph.get());
     for (GRDListOb* cell = pFirstDListOb(pNodeDList(basic)); cell; cell = pNextDListOb(cell)) {
         GRNode* node = GRNodeCastDown(pObject(cell));
         const char* name = getpString(pNameViewText(GRViewCastDown(pObject(cell))));
+        const long width = getNodeWidth(node);
+        const long height = getNodeHeight(node);
+        if (width > long(MaxNodeSize) || height > long(MaxNodeSize))
+            pf::raise("NSInvalidArgumentException", "%s: node \"%s\" is %ld wide and %ld high; the host draws nodes of at most %ld points either way",
+                path.c_str(), name ? name : "", width, height, long(MaxNodeSize));
         index[node] = graph.nodes.size();
-        graph.nodes.push_back({name ? name : "", float(getNodeWidth(node)), float(getNodeHeight(node))});
+        graph.nodes.push_back({name ? name : "", float(width), float(height)});
     }
     for (GRDListOb* cell = pFirstDListOb(pEdgeDList(basic)); cell; cell = pNextDListOb(cell)) {
         GREdge* edge = GREdgeCastDown(pObject(cell));
         auto from = index.find(pFromNode(edge));
         auto to = index.find(pToNode(edge));
-        if (from != index.end() && to != index.end())
+        if (from == index.end() || to == index.end())
+            continue;
+        if (from->second == to->second)
+            ++graph.loops;
+        else
             graph.edges.emplace_back(from->second, to->second);
     }
-    if (graph.nodes.empty())
-        pf::raise("NSInvalidArgumentException", "%s holds no nodes; is it a model file?", path.c_str());
     return graph;
+}
+
+// Reports how far a long step has come, in tenths, when the model is large enough to take a while.
+class Progress {
+public:
+    Progress(std::FILE* report, const char* what, std::size_t total, bool large)
+        : m_report(report)
+        , m_what(what)
+        , m_total(total)
+        , m_large(large)
+    {
+    }
+    void advance(std::size_t done)
+    {
+        if (!m_large || m_total == 0 || done * 10 / m_total == m_tenth)
+            return;
+        m_tenth = done * 10 / m_total;
+        std::fprintf(m_report, "  %s: %zu of %zu\n", m_what, done, m_total);
+        std::fflush(m_report);
+    }
+
+private:
+    std::FILE* m_report;
+    const char* m_what;
+    std::size_t m_total;
+    bool m_large;
+    std::size_t m_tenth{0};
+};
+
+// The model put into the canvas in one step, as the tools would have drawn it: each node a rectangle
+// made like the default symbol, its name its text, at least as wide as the name, in a grid of cells;
+// each edge a line made like the default line, attached to its two rectangles. The canvas grows to
+// the grid's pages.
+void putIntoCanvas(ZCCanvasView& view, const Graph& graph, std::FILE* report, bool large)
+{
+    ZCCanvas& canvas = *view.canvas();
+    ZCCanvasViewData& data = view.canvasViewData();
+    ZCGraphic& prototype = data.defaultSymbol();
+    pf::Ref<pf::MutableDictionary> archive = prototype.archiveDictionary();
+    archive->removeObjectForKey("id"); // each copy takes an identifier of its own
+    const pf::Class* lineClass = data.defaultsTable().getDefaultValueForKey("2");
+
+    std::vector<pf::Ref<ZCGraphic>> symbols;
+    symbols.reserve(graph.nodes.size());
+    Progress nodes(report, "nodes made", graph.nodes.size(), large);
+    for (const Graph::Node& node : graph.nodes) {
+        pf::Ref<ZCGraphic> symbol = ZCGraphic::graphicOfClass(prototype.objectClass(), &canvas, true, *archive);
+        if (auto* shaped = dynamic_cast<ZCSymbolGraphic*>(symbol.get()))
+            shaped->setShape(SHRectangle::instance());
+        float width = std::max(node.width, 20.0f);
+        if (auto* text = dynamic_cast<ZCTextGraphic*>(symbol.get())) {
+            text->setString(node.name);
+            if (auto* flex = dynamic_cast<ZCFlexTextGraphic*>(text))
+                width = std::max(width, flex->textWidth());
+        }
+        symbol->setBounds({{0, 0}, {width, std::max(node.height, 20.0f)}});
+        symbols.push_back(symbol);
+        nodes.advance(symbols.size());
+    }
+
+    // The grid: square in cells, each cell as large as the largest rectangle and a margin.
+    pf::Size largest{0, 0};
+    for (const pf::Ref<ZCGraphic>& symbol : symbols) {
+        largest.width = std::max(largest.width, symbol->bounds().size.width);
+        largest.height = std::max(largest.height, symbol->bounds().size.height);
+    }
+    const auto columns = std::size_t(std::ceil(std::sqrt(double(symbols.size()))));
+    const pf::Size cell{largest.width + 40, largest.height + 40};
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        pf::Rect b = symbols[i]->bounds();
+        symbols[i]->setBounds({{20 + cell.width * float(i % columns) + (cell.width - b.size.width) / 2,
+                                   20 + cell.height * float(i / columns) + (cell.height - b.size.height) / 2},
+            b.size});
+    }
+
+    std::vector<pf::Ref<ZCLineGraphic>> lines;
+    lines.reserve(graph.edges.size());
+    Progress edges(report, "lines made", graph.edges.size(), large);
+    for (auto [from, to] : graph.edges) {
+        pf::Ref<ZCGraphic> made = lineClass ? ZCGraphic::graphicOfClass(*lineClass, &canvas, true, nilDictionary())
+                                            : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCLineGraphic>(&canvas));
+        pf::Ref<ZCLineGraphic> line(dynamic_cast<ZCLineGraphic*>(made.get()));
+        if (!line)
+            pf::raise("NSInternalInconsistencyException", "the default line is no line");
+        for (std::size_t end : {from, to}) {
+            pf::Ref<ZCVertex> corner = ZCGraphic::graphicWithCanvas<ZCVertex>(&canvas);
+            line->addCorner(*corner);
+            corner->attachToGraphic(*symbols[end]);
+        }
+        view.lookLikeDefault(*line);
+        lines.push_back(line);
+        edges.advance(lines.size());
+    }
+
+    // Lines (and their corners, which the canvas keeps too) in front of the rectangles, so that no
+    // rectangle hides an arrowhead.
+    for (const pf::Ref<ZCLineGraphic>& line : lines) {
+        canvas.insertGraphic(*line, canvas.graphicsList().count());
+        for (const pf::Ref<ZCVertex>& corner : line->corners())
+            canvas.insertGraphic(*corner, canvas.graphicsList().count());
+    }
+    for (const pf::Ref<ZCGraphic>& symbol : symbols)
+        canvas.insertGraphic(*symbol, canvas.graphicsList().count());
+    for (const pf::Ref<ZCLineGraphic>& line : lines)
+        line->update();
+    const float rows = std::ceil(float(symbols.size()) / float(columns));
+    const pf::Size page = canvas.pageSize();
+    canvas.setHorizontalPages(std::max(1, int(std::ceil((40 + cell.width * float(columns)) / page.width))));
+    canvas.setVerticalPages(std::max(1, int(std::ceil((40 + cell.height * rows) / page.height))));
 }
 
 } // namespace
@@ -595,44 +877,48 @@ HostJobRecord runLayoutJob(
 {
     const LayoutStyle& style = layoutStyleNamed(styleName);
     Graph graph = readModel(modelPath);
+    const bool large = graph.nodes.size() + graph.edges.size() >= LargeModel;
     HostJobRecord record;
     Session session(outputDirectory, report, record);
     const std::string model = std::filesystem::path(modelPath).stem().string();
 
-    session.step("new document", "new-document", [&] { session.newDocument(); });
-
-    // Nodes drawn in a grid of cells over the page, each a rectangle of its node's size (as far as its
-    // cell allows) named after it; then the edges as arrows.
-    std::vector<ZCGraphic*> symbols;
-    char what[160];
-    std::snprintf(what, sizeof what, "draw %zu nodes and %zu edges of %s", graph.nodes.size(), graph.edges.size(),
-        model.c_str());
-    session.step(what, "graph", [&] {
-        auto columns = std::size_t(std::ceil(std::sqrt(double(graph.nodes.size()))));
-        std::size_t rows = (graph.nodes.size() + columns - 1) / columns;
-        pf::Size page = DiagramDocument::PageSize;
-        float cellWidth = (page.width - 40) / float(columns);
-        float cellHeight = (page.height - 40) / float(rows);
-        for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
-            const Graph::Node& node = graph.nodes[i];
-            float width = std::clamp(node.width, 20.0f, cellWidth - 24);
-            float height = std::clamp(node.height, 20.0f, cellHeight - 24);
-            pf::Point cell{20 + cellWidth * float(i % columns), 20 + cellHeight * float(i / columns)};
-            pf::Rect frame{{cell.x + (cellWidth - width) / 2, cell.y + (cellHeight - height) / 2}, {width, height}};
-            symbols.push_back(&session.drawSymbol(SHRectangle::instance(), frame, node.name));
-        }
+    session.step("new document", "new-document", [&] {
+        session.newDocument();
+        // What the line inspector sets on the connecting tool's line: an arrowhead.
         dynamic_cast<ZCLineGraphic&>(session.view().canvasViewData().defaultLine()).setHeadType(1);
-        for (auto [from, to] : graph.edges)
-            if (from != to)
-                session.connect(*symbols[from], *symbols[to]);
+        // The job prints nothing, and a chart laid out without regard to pages crosses their breaks.
+        session.view().setPageBreaksVisible(nullptr);
     });
 
-    session.step(std::string("clean up in the ") + style.name + " style", style.name, [&] {
+    char what[160];
+    std::snprintf(what, sizeof what, "put %zu nodes and %zu edges of %s in", graph.nodes.size(), graph.edges.size(),
+        model.c_str());
+    if (graph.loops)
+        std::fprintf(report, "  %zu edge(s) from a node to itself left out: no line joins a graphic to itself\n",
+            graph.loops);
+    auto showCanvas = [&] {
+        if (!session.showWholeCanvas())
+            std::fprintf(report, "  the picture shows the top left part: even at the least zoom the canvas is larger "
+                                 "than the largest window\n");
+    };
+    session.step(what, "graph", [&] {
+        putIntoCanvas(session.view(), graph, report, large);
+        showCanvas();
+    });
+
+    const bool orthogonal = std::string_view(style.action) == "cleanUpOrthogonal:";
+    std::string cleanUp = std::string("clean up in the ") + style.name + " style" + (orthogonal ? " (lines stay straight)" : "");
+    session.step(cleanUp, style.name, [&] {
+        if (large) {
+            std::fprintf(report, "  laying out %zu nodes and %zu edges\n", graph.nodes.size(), graph.edges.size());
+            std::fflush(report);
+        }
         command("selectAll:");
         command(style.action);
         Hand(session.view()).click(session.emptySpot());
         Hand::pause();
-        command("zoomToFit:");
+        session.fitCanvasToDrawing();
+        showCanvas();
     });
 
     record.documentPath = (session.out / (model + ".zdiagram")).string();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <pf/Geometry.h>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,22 @@ struct HostJobRecord {
     // One line per graphic: class, identifier, bounds and what it shows.
     using Diagram = std::vector<std::string>;
 
+    // What one picture shows: the part of the canvas in the window, and the bounds of every graphic
+    // drawn there (their extended bounds, lines' arrowheads and labels included).
+    struct Shown {
+        pf::Rect visible;
+        pf::Rect drawing;
+    };
+    // After one clean-up: the bounds of the laid-out graphics and of the graphic left out of it.
+    struct LaidOut {
+        pf::Rect chart;
+        pf::Rect leftOut;
+    };
+
     std::string outputDirectory;
     std::vector<std::string> pictures;
+    std::vector<Shown> shown; // one a picture
+    std::vector<LaidOut> cleanUps;
     std::vector<std::string> panels; // pictures of the panels shown
     std::string documentPath;
     std::string pdfPath;
@@ -24,6 +39,9 @@ struct HostJobRecord {
     // The positions before a clean-up and after its undo; empty when no clean-up ran.
     Diagram beforeCleanUp;
     Diagram afterUndo;
+    // The canvas's pages across and down when it was printed.
+    int printedPagesAcross{0};
+    int printedPagesDown{0};
 };
 
 // Raises (pf::Exception) when a step fails.

@@ -41,7 +41,7 @@ pf::Ref<pf::Menu> makeHostMainMenu()
     addSubmenu(*main, "Info",
         {{"Info Panel...", "showInfoPanel:", ""}, {"Preferences...", "showPreferencesPanel:", ","},
             {"Suggestion...", "showSuggestionPanel:", ""},
-            {"Inspector...", "showInspectorPanel:", "3"}});
+            {"Inspector...", "showInspectorPanel:", "i"}, {"Quit", "terminate:", "q"}});
     addSubmenu(*main, "File",
         {{"New", "new:", "n"}, {"Open...", "open:", "o"}, {"Save", "save:", "s"},
             {"Save As...", "saveAs:", "S"}, {"Revert to Saved", "revertToSaved:", ""},

@@ -3,8 +3,8 @@
 #include <pf/Menu.h>
 #include <pf/Selector.h>
 
-// The host's main menu: File, Edit, Format, Arrange (with the clean-ups in the four styles) and
-// View. Every item goes along the responder chain (the canvas view, the window's document, the
+// The host's main menu: Info (the application's menu, with Quit), File, Edit, Format, Arrange (with
+// the clean-ups in the four styles) and View; every key equivalent belongs to one item. Every item goes along the responder chain (the canvas view, the window's document, the
 // document controller), whose objects enable it through "validateMenuItem:".
 pf::Ref<pf::Menu> makeHostMainMenu();
 

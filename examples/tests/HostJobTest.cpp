@@ -1,18 +1,32 @@
 #include "host/DiagramDocument.h"
 #include "host/HostJob.h"
+#include "ModelFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
+#include <cctype>
+#include <cstring>
 #include <pf/Application.h>
 #include <pf/Data.h>
+#include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/Log.h>
+#include <pf/PropertyList.h>
 #include <pf/FileManager.h>
 #include <pf/ImageRep.h>
 #include <pf/WindowServer.h>
+#include <string_view>
 #include <testsupport/ScratchDirectory.h>
 
 namespace {
+
+std::string text(pf::Rect r)
+{
+    return "{{" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + "}, {" + std::to_string(r.size.width)
+        + ", " + std::to_string(r.size.height) + "}}";
+}
 
 // The host's main job runs once for the whole suite, on a fresh application, into a scratch
 // directory; each test checks one of its outputs.
@@ -71,13 +85,54 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
         std::vector<pf::Ref<pf::BitmapImageRep>> pictures = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
         ASSERT_EQ(pictures.size(), 1u) << name;
         pf::BitmapImageRep& shot = *pictures[0];
-        EXPECT_EQ(shot.pixelsWide(), DiagramDocument::ToolsWidth + DiagramDocument::PageSize.width) << name;
+        // The panels' picture shows them beside the window; every other is the window alone.
+        const float windowWidth = DiagramDocument::ToolsWidth + DiagramDocument::PageSize.width;
+        if (name.ends_with("-panels.png"))
+            EXPECT_GT(shot.pixelsWide(), windowWidth + 400) << name;
+        else
+            EXPECT_EQ(shot.pixelsWide(), windowWidth) << name;
         // Past the first (an empty drawing), the canvas shows ink.
         int ink = 0;
         for (int y = 0; y < shot.pixelsHigh(); y += 2)
             for (int x = int(DiagramDocument::ToolsWidth); x < shot.pixelsWide(); x += 2)
                 ink += shot.pixelAt(x, y).red < 128;
         EXPECT_EQ(ink > 100, path != record->pictures.front()) << name << " " << ink;
+    }
+}
+
+TEST_F(HostJobTest, EveryPictureShowsTheWholeDiagram)
+{
+    ASSERT_EQ(record->shown.size(), record->pictures.size());
+    for (std::size_t i = 0; i < record->shown.size(); ++i) {
+        const HostJobRecord::Shown& shown = record->shown[i];
+        EXPECT_TRUE(pf::isEmptyRect(shown.drawing) || pf::containsRect(shown.visible, shown.drawing))
+            << record->pictures[i] << ": " << text(shown.drawing) << " outside " << text(shown.visible);
+    }
+}
+
+TEST_F(HostJobTest, NoCleanUpReachesTheCaptionedPicture)
+{
+    ASSERT_EQ(record->cleanUps.size(), 4u);
+    for (const HostJobRecord::LaidOut& cleanUp : record->cleanUps)
+        EXPECT_FALSE(pf::intersectsRect(cleanUp.chart, cleanUp.leftOut)) << text(cleanUp.chart) << " and " << text(cleanUp.leftOut);
+}
+
+// The canvas is set to the pages its drawing needs before printing: one page each.
+TEST_F(HostJobTest, ThePrintedDocumentsHaveOnePageEach)
+{
+    EXPECT_EQ(record->printedPagesAcross, 1);
+    EXPECT_EQ(record->printedPagesDown, 1);
+    for (const std::string& path : {record->pdfPath, record->postScriptPath}) {
+        // Ghostscript's bounding box device reports one box a page.
+        std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + path + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        int pages = 0;
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe))
+            pages += std::string_view(line).starts_with("%%BoundingBox:");
+        EXPECT_EQ(pclose(pipe), 0) << path;
+        EXPECT_EQ(pages, 1) << path;
     }
 }
 
@@ -126,6 +181,81 @@ TEST_F(HostJobTest, UndoingACleanUpPutsEveryGraphicBack)
     EXPECT_EQ(record->afterUndo, record->beforeCleanUp);
 }
 
+// The saved diagram with numbers made undefined, infinite or huge, or with its text cut and mutated,
+// opens or is refused as damaged, never hangs; one that opens writes what reads back the same.
+// ZELT_FUZZ_ITERATIONS sets the number of mutants.
+TEST_F(HostJobTest, MutatedDiagramDocumentsOpenOrAreRefusedAsDamaged)
+{
+    const std::string copy = *scratch / "mutated.zdiagram";
+    ASSERT_TRUE(pf::FileManager::copyItem(record->documentPath, copy));
+    const std::string file = copy + "/Document.dictionary";
+    const std::string original = *pf::FileManager::contentsOfFile(file);
+    // Every run of digits, signs, points and exponents: where a number is.
+    std::vector<std::pair<std::size_t, std::size_t>> numbers;
+    for (std::size_t at = 0; at < original.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(original[at]))) {
+            ++at;
+            continue;
+        }
+        std::size_t from = at > 0 && original[at - 1] == '-' ? at - 1 : at;
+        while (at < original.size() && std::strchr("0123456789.eE+-", original[at]))
+            ++at;
+        numbers.emplace_back(from, at - from);
+    }
+    ASSERT_GT(numbers.size(), 100u);
+    const char* const wild[] = {"nan", "-nan", "inf", "-inf", "1e39", "-1e39", "1e400", "3e38", "-3e38", "1e-50"};
+    const std::string symbols = "{}();=\",aZ0123456789.-e";
+
+    const char* setting = std::getenv("ZELT_FUZZ_ITERATIONS");
+    const int mutants = setting ? std::max(1, std::atoi(setting)) : 200;
+    std::mt19937 random(20261213);
+    auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    int opened = 0;
+    pf::LogCapture quiet;
+    for (int round = 0; round < mutants; ++round) {
+        std::string mutated = original;
+        if (round % 3 != 2) {
+            // Numbers, from the back so that the earlier places stay where they were.
+            std::vector<std::size_t> chosen;
+            for (int n = 1 + static_cast<int>(below(3)); n > 0; --n)
+                chosen.push_back(below(numbers.size()));
+            std::sort(chosen.rbegin(), chosen.rend());
+            chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+            for (std::size_t i : chosen)
+                mutated.replace(numbers[i].first, numbers[i].second, wild[below(std::size(wild))]);
+        } else {
+            for (int n = 1 + static_cast<int>(below(3)); n > 0; --n) {
+                std::size_t at = below(mutated.size());
+                switch (below(3)) {
+                case 0: mutated[at] = symbols[below(symbols.size())]; break;
+                case 1: mutated.insert(at, 1, symbols[below(symbols.size())]); break;
+                default: mutated.erase(at, 1 + below(8));
+                }
+            }
+        }
+        SCOPED_TRACE(mutated);
+        ASSERT_TRUE(pf::FileManager::createFile(file, mutated));
+        pf::Ref<DiagramDocument> read;
+        try {
+            read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(copy);
+        } catch (const pf::Exception& e) {
+            EXPECT_EQ(e.name(), ZDRestoreException) << e.reason();
+            continue;
+        }
+        if (!read)
+            continue;
+        ++opened;
+        const std::string once = pf::propertyListText(*read->archiveDictionary());
+        read->closeDocument(nullptr);
+        ASSERT_TRUE(pf::FileManager::createFile(file, once));
+        pf::Ref<DiagramDocument> again = ZDDocument::documentWithContentsOfFile<DiagramDocument>(copy);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(pf::propertyListText(*again->archiveDictionary()), once);
+        again->closeDocument(nullptr);
+    }
+    EXPECT_GT(opened, 0);
+}
+
 // The second job, on a model of the engine's demo tests.
 TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSaved)
 {
@@ -141,6 +271,9 @@ TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSave
 
     ASSERT_EQ(record.pictures.size(), 4u);
     EXPECT_NE(record.pictures[2].find("-circular.png"), std::string::npos);
+    for (const HostJobRecord::Shown& shown : record.shown)
+        EXPECT_TRUE(pf::isEmptyRect(shown.drawing) || pf::containsRect(shown.visible, shown.drawing))
+            << text(shown.drawing) << " outside " << text(shown.visible);
     pf::Ref<DiagramDocument> read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record.documentPath);
     ASSERT_TRUE(read);
     HostJobRecord::Diagram diagram = describeDiagram(read->canvas());
@@ -151,6 +284,31 @@ TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSave
     EXPECT_EQ(count("shape Rectangle text"), 6);
     EXPECT_EQ(count("head 1"), 9);
     read->closeDocument(nullptr);
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
+}
+
+// A model of a couple of thousand nodes and edges goes into the canvas in one step and reports how
+// far each long step has come.
+TEST(LayoutJobTest, ALargeModelReportsTheProgressOfItsLongSteps)
+{
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
+    ScratchDefaults defaults;
+    ScratchDirectory scratch;
+    writeChain(scratch / "chain.mdl", 1'001, 40);
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* lines = open_memstream(&text, &size);
+    HostJobRecord record = runLayoutJob(scratch / "chain.mdl", "circular", scratch / "output", lines);
+    std::fclose(lines);
+    const std::string report(text, size);
+    std::free(text);
+    for (const char* progress : {"  nodes made: 101 of 1001\n", "  nodes made: 1001 of 1001\n",
+             "  lines made: 1000 of 1000\n", "  laying out 1001 nodes and 1000 edges\n"})
+        EXPECT_NE(report.find(progress), std::string::npos) << progress << " in\n" << report;
+    EXPECT_NE(report.find("put 1001 nodes and 1000 edges of chain in"), std::string::npos) << report;
+    EXPECT_EQ(record.saved.size(), 1'001u + 3 * 1'000u);
     pf::Application::setShared(nullptr);
     pf::WindowServer::setShared(nullptr);
 }

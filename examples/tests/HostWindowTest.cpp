@@ -37,8 +37,8 @@ TEST(HostWindowTest, TheCanvasScrollViewGrowsWithTheWindow)
     EXPECT_EQ(tools->frame().maxY(), window.contentView()->frame().height() - 4) << "the tools stay at the top";
 
     document->clean(nullptr);
+    // Closing the document closes its window.
     document->closeDocument(nullptr);
-    window.close();
     pf::Application::setShared(nullptr);
     pf::WindowServer::setShared(nullptr);
 }

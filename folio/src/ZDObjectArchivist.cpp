@@ -187,7 +187,14 @@ void ZDObjectArchivist::restore()
     auto found = delegateClasses().find(m_delegateClassName);
     pf::Ref<pf::Object> made;
     if (found != delegateClasses().end()) {
-        made = found->second(*dictionary, *this);
+        // Whatever the delegate finds wrong in what it reads, the file is damaged.
+        try {
+            made = found->second(*dictionary, *this);
+        } catch (const pf::Exception& exception) {
+            if (exception.name() == ZDRestoreException)
+                throw;
+            throw pf::Exception(std::string(ZDRestoreException), exception.reason(), exception.userInfo());
+        }
         if (made && !dynamic_cast<ZDObjectArchivistDelegate*>(made.get()))
             made = nullptr;
     }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fcntl.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
@@ -25,21 +26,80 @@ constexpr std::string_view KeyCreateBackup = "createBackup";
 constexpr std::string_view KeyDeleteArray = "deleteArray";
 constexpr std::string_view CannotWrite = "Cannot Save - Cannot write to file at path:%@";
 
-// Swaps two existing paths in one step where the file system can, else by two renames.
-bool exchangePaths(const std::string& a, const std::string& b)
+constexpr std::string_view StagingMark = ".saving";
+constexpr std::string_view AsideMark = ".old";
+
+// Swaps two existing paths in one step where the file system can, else moves `b` aside and `a` to
+// `b`. Answers where the old content of `b` now is; empty when `b` was left as it was.
+std::string exchangePaths(const std::string& a, const std::string& b)
 {
     if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
-        return true;
+        return a;
     if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    std::string aside = a + ".old";
+        return {};
+    // Between these two renames nothing is at `b`: restoreInterruptedSave mends that gap.
+    std::string aside = a + std::string(AsideMark);
     if (::rename(b.c_str(), aside.c_str()) != 0)
-        return false;
+        return {};
     if (::rename(a.c_str(), b.c_str()) != 0) {
         ::rename(aside.c_str(), b.c_str());
-        return false;
+        return {};
     }
-    return ::rename(aside.c_str(), a.c_str()) == 0;
+    return aside;
+}
+
+// The names beside the path that its saves stage in: ".<name>.saving<number>", with ".old" when the
+// previous content was moved aside there.
+struct StagingNames {
+    std::vector<std::string> staged;
+    std::vector<std::string> aside;
+};
+
+StagingNames stagingNamesBeside(const std::string& path)
+{
+    StagingNames found;
+    std::string directory = pf::deletingLastPathComponent(path);
+    std::string prefix = pf::format(".%s%s", pf::lastPathComponent(path), StagingMark);
+    auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
+    if (!entries)
+        return found;
+    std::sort(entries->begin(), entries->end());
+    for (const std::string& entry : *entries) {
+        if (entry.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::string_view number = std::string_view(entry).substr(prefix.size());
+        bool isAside = number.ends_with(AsideMark);
+        if (isAside)
+            number.remove_suffix(AsideMark.size());
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        (isAside ? found.aside : found.staged).push_back(pf::appendingPathComponent(directory, entry));
+    }
+    return found;
+}
+
+// A save killed part way leaves its staging folders beside the path, and, when it was killed in the
+// middle of a swap without the one-step exchange, nothing at the path. Puts the right copy back at
+// the path (the staged one, which was complete before the swap began, else the one moved aside)
+// and removes the rest.
+void restoreInterruptedSave(const std::string& path)
+{
+    StagingNames names = stagingNamesBeside(path);
+    if (!pf::FileManager::fileExists(path))
+        for (const std::string& aside : names.aside) {
+            std::string staged = aside.substr(0, aside.size() - AsideMark.size());
+            bool stagedIsWhole = pf::FileManager::fileExists(staged);
+            const std::string& chosen = stagedIsWhole ? staged : aside;
+            if (::rename(chosen.c_str(), path.c_str()) != 0)
+                continue;
+            pf::log("Restored %@ from %@, left by an interrupted save", pf::String::make(path).get(),
+                pf::String::make(chosen).get());
+            break;
+        }
+    for (const std::vector<std::string>* list : {&names.staged, &names.aside})
+        for (const std::string& stale : *list)
+            if (pf::FileManager::fileExists(stale))
+                ZGFileOperator::removeFileAtPath(stale);
 }
 
 // A new directory beside the path, for writing what will take the path's place; it gets the mode
@@ -47,7 +107,8 @@ bool exchangePaths(const std::string& a, const std::string& b)
 std::string makeStagingDirectory(const std::string& path)
 {
     std::string directory = pf::deletingLastPathComponent(path);
-    std::string base = pf::appendingPathComponent(directory, pf::format(".%s.saving", pf::lastPathComponent(path)));
+    std::string base
+        = pf::appendingPathComponent(directory, pf::format(".%s%s", pf::lastPathComponent(path), StagingMark));
     for (int n = getpid() % 100000;; ++n) {
         std::string candidate = pf::format("%s%d", base, n);
         if (pf::FileManager::createDirectory(candidate, 0777)) {
@@ -60,18 +121,36 @@ std::string makeStagingDirectory(const std::string& path)
     }
 }
 
-// Puts the staged directory at the path, or moves it there when nothing is; the old content goes.
-bool replaceWithStaged(const std::string& staged, const std::string& path)
+enum class Replaced { No, Durably, NotDurably };
+
+// Puts the staged directory at the path, or moves it there when nothing is. The old content goes
+// once the new name is on the disk; when the directory that holds it could not be flushed, the new
+// copy stays in place and the old one stays beside it until the next save.
+Replaced replaceWithStaged(const std::string& staged, const std::string& path)
 {
-    bool existed = pf::FileManager::fileExists(path);
-    if (existed ? !exchangePaths(staged, path) : ::rename(staged.c_str(), path.c_str()) != 0)
-        return false;
-    // The new name is kept once the directory that holds it is on the disk.
+    std::string old;
+    if (pf::FileManager::fileExists(path)) {
+        old = exchangePaths(staged, path);
+        if (old.empty())
+            return Replaced::No;
+    } else if (::rename(staged.c_str(), path.c_str()) != 0) {
+        return Replaced::No;
+    }
     std::string parent = pf::deletingLastPathComponent(path);
-    folio::syncPath(parent.empty() ? "." : parent);
-    if (existed)
-        ZGFileOperator::removeFileAtPath(staged);
-    return true;
+    if (!folio::syncPath(parent.empty() ? "." : parent))
+        return Replaced::NotDurably;
+    if (!old.empty())
+        ZGFileOperator::removeFileAtPath(old);
+    return Replaced::Durably;
+}
+
+// The exception with the staging folder's name in its reason replaced by the path a person knows.
+pf::Exception naming(const pf::Exception& exception, const std::string& staged, const std::string& path)
+{
+    std::string reason = exception.reason();
+    for (std::size_t at = reason.find(staged); at != std::string::npos; at = reason.find(staged, at + path.size()))
+        reason.replace(at, staged.size(), path);
+    return pf::Exception(exception.name(), reason, exception.userInfo());
 }
 
 } // namespace
@@ -136,6 +215,8 @@ void ZDWrapperArchivist::initWithExtension(const std::string& extension)
 bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool asTemplate)
 {
     std::string directory = path;
+    if (!asTemplate)
+        restoreInterruptedSave(path);
     if (asTemplate) {
         // The template is only ever read: everything below works on a copy.
         if (!pf::FileManager::fileExists(pf::appendingPathComponent(path, WrapperArchiveName)))
@@ -241,18 +322,23 @@ pf::Ref<pf::Dictionary> ZDWrapperArchivist::archiveDictionaryForArchivist(ZDObje
 
 void ZDWrapperArchivist::writeStaged(const std::string& target)
 {
+    restoreInterruptedSave(target);
     std::string staged = makeStagingDirectory(target);
     try {
         ZDDirectoryArchivist::saveToNewPath(staged);
+    } catch (const pf::Exception& exception) {
+        ZGFileOperator::removeFileAtPath(staged);
+        throw naming(exception, staged, target);
     } catch (...) {
         ZGFileOperator::removeFileAtPath(staged);
         throw;
     }
     // What takes the place of the saved directory must be on the disk before it does.
-    if (!folio::syncTree(staged) || !replaceWithStaged(staged, target)) {
+    Replaced replaced = folio::syncTree(staged) ? replaceWithStaged(staged, target) : Replaced::No;
+    if (replaced == Replaced::No)
         ZGFileOperator::removeFileAtPath(staged);
+    if (replaced != Replaced::Durably)
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
-    }
 }
 
 void ZDWrapperArchivist::save()
@@ -321,10 +407,13 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
         return;
     // The new backup is made beside the old one, which it replaces only once it is whole.
     std::string backup = backupFileNameForName(path);
+    restoreInterruptedSave(backup);
     std::string staged = makeStagingDirectory(backup);
     ZGFileOperator::removeFileAtPath(staged);
-    if (!ZGFileOperator::copyPath(path, staged) || !replaceWithStaged(staged, backup)) {
-        ZGFileOperator::removeFileAtPath(staged);
+    Replaced replaced = ZGFileOperator::copyPath(path, staged) ? replaceWithStaged(staged, backup) : Replaced::No;
+    if (replaced != Replaced::Durably) {
+        if (replaced == Replaced::No)
+            ZGFileOperator::removeFileAtPath(staged);
         folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", backup);
     }
     m_haveMadeBackup = true;

@@ -18,6 +18,41 @@ void expectOpensOrRefuses(const std::string& path, const std::string& what)
     }
 }
 
+// A note whose reader refuses a text it finds damaged, as a model's reader does.
+class TouchyNote : public NoteDocument {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define<TouchyNote>("TouchyNote", NoteDocument::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    void initWithDictionary(const pf::Dictionary& dictionary) override
+    {
+        NoteDocument::initWithDictionary(dictionary);
+        if (text == "damaged")
+            pf::raise(pf::InvalidArgumentException, "Corner 3 of line 2 is not a vertex");
+    }
+};
+
+TEST_F(ReaderMutation, WhatADocumentsReaderFindsWrongIsADamagedDocument)
+{
+    ZDDocument::registerDocumentClass<TouchyNote>();
+    savedNote(scratch / "a.note", "damaged");
+    std::string tree = *pf::FileManager::contentsOfFile(scratch / "a.note/Wrapper.dictionary");
+    std::size_t at = tree.find("delegateClass=NoteDocument");
+    ASSERT_NE(at, std::string::npos);
+    tree.replace(at, std::string("delegateClass=NoteDocument").size(), "delegateClass=TouchyNote");
+    pf::FileManager::createFile(scratch / "a.note/Wrapper.dictionary", tree);
+    try {
+        ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        ADD_FAILURE() << "opened";
+    } catch (const pf::Exception& exception) {
+        EXPECT_EQ(exception.name(), ZDRestoreException);
+        EXPECT_EQ(exception.reason(), "Corner 3 of line 2 is not a vertex");
+    }
+}
+
 TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreException)
 {
     pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();

@@ -141,4 +141,20 @@ TEST(RTF, MalformedInputInsertsWhatCouldBeRead)
     EXPECT_EQ(pf::readRTF(deep, helvetica12()).text.utf8(), "deep");
 }
 
+TEST(RTF, ExactNumbersThatAreNotFiniteAreIgnoredSoWhatIsReadWritesBackTheSame)
+{
+    for (const char* bad : {"nan", "-nan", "inf", "-inf", "1e39"}) {
+        std::string rtf = std::string("{\\rtf1 {\\colortbl;\\red255\\green0\\blue0{\\*\\pfcolor NSCalibratedRGBColorSpace"
+                                      "\\tab 1\\tab 0\\tab 0\\tab ")
+            + bad + "};}{\\*\\pffs " + bad + "}{\\*\\pfruler " + bad + "\\tab 0\\tab 0\\tab 0}\\cf1 x}";
+        RichText read = pf::readRTF(rtf, helvetica12()).text;
+        ASSERT_EQ(read.utf8(), "x") << bad;
+        EXPECT_TRUE(read.attributes().at(0).color->isEqual(*Color::calibratedRGB(1, 0, 0, 1))) << bad;
+        EXPECT_EQ(read.attributes().at(0).font->pointSize(), 12) << bad;
+        EXPECT_EQ(read.rulerAt(0).firstIndent, 0) << bad;
+        std::string written = pf::writeRTF(read);
+        EXPECT_EQ(pf::writeRTF(pf::readRTF(written, helvetica12()).text), written) << bad;
+    }
+}
+
 } // namespace

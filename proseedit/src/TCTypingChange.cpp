@@ -33,12 +33,6 @@ const pf::Class& TCTypingChange::objectClass() const
     return classObject();
 }
 
-void TCTypingChange::saveBeforeChange()
-{
-    if (TCUndoText* text = view())
-        m_insertionPoint = m_insertionMin = m_insertionMax = std::max(text->selection().first, 0L);
-}
-
 namespace {
 
 // Whether a document could record a change of the view now; nobody undoes a change none records.
@@ -48,10 +42,29 @@ bool recordable(TCUndoText& view)
     return records(CMLedgerLocator::ledgerFor(&view)) || records(CMLedgerLocator::ledgerFor(nullptr));
 }
 
+// The typing change that ended last without being absorbed and is not finished yet: the change
+// manager offers it the next typing change.
+pf::Weak<TCTypingChange>& runningChange()
+{
+    static pf::Weak<TCTypingChange> running;
+    return running;
+}
+
 } // namespace
 
 // A snapshot of the whole text per key would make typing cost as much as the text is long; only the
-// change that starts a run needs one.
+// change that starts a run needs one, and a change the running one is about to absorb takes none.
+void TCTypingChange::saveBeforeChange()
+{
+    TCUndoText* text = view();
+    if (!text)
+        return;
+    m_insertionPoint = m_insertionMin = m_insertionMax = std::max(text->selection().first, 0L);
+    TCTypingChange* running = runningChange().get();
+    if (!(running && running != this && running->view() == text && running->canBeExtended()))
+        takeBeforeSnapshot();
+}
+
 void TCTypingChange::takeBeforeSnapshot()
 {
     TCUndoText* text = view();
@@ -59,9 +72,17 @@ void TCTypingChange::takeBeforeSnapshot()
         TCWholeProseEdit::saveBeforeChange();
 }
 
+void TCTypingChange::saveAfterChange()
+{
+    if (!m_subsumingChange && !m_finished)
+        runningChange() = this;
+}
+
 void TCTypingChange::finishChange()
 {
     TCUndoText* text = view();
+    if (runningChange().get() == this)
+        runningChange() = nullptr;
     if (std::exchange(m_finished, true) || !text)
         return;
     TCWholeProseEdit::saveAfterChange();
@@ -77,6 +98,8 @@ void TCTypingChange::addCharacter(char32_t character)
         return;
     }
     if (std::exchange(m_firstKeyDown, false)) {
+        // The change was not absorbed after all.
+        takeBeforeSnapshot();
         long start = view() ? std::max(view()->selection().first, 0L) : 0;
         m_insertionMin = m_insertionMax = m_insertionPoint = start;
     }
@@ -91,6 +114,7 @@ void TCTypingChange::deleteCharacter()
         return;
     }
     if (std::exchange(m_firstKeyDown, false)) {
+        takeBeforeSnapshot();
         auto [start, end] = view() ? view()->selection() : std::pair{0L, 0L};
         start = std::max(start, 0L);
         m_insertionMin = m_insertionMax = start;

@@ -152,6 +152,28 @@ TEST_F(TypingTest, OnlyAChangeADocumentCanRecordCopiesTheText)
     }
 }
 
+TEST_F(TypingTest, TypingRecordedThroughTheChangesAloneUndoes)
+{
+    text->setSelection(19, 19);
+    std::vector<pf::Ref<TCTypingChange>> changes;
+    for (const char* key : {"!", "?"}) {
+        pf::Ref change = pf::make<TCTypingChange>(*text);
+        change->startChangeInView(text.get());
+        change->addCharacter(static_cast<char32_t>(*key));
+        change->endChange();
+        text->replaceSelection(key);
+        changes.push_back(change);
+    }
+    // Only the change that starts the run copies the text.
+    EXPECT_NE(changes[0]->before(), nullptr);
+    EXPECT_EQ(changes[1]->before(), nullptr);
+    ledger->undo(nullptr);
+    EXPECT_EQ(text->string(), "The quick brown fox");
+    ledger->redo(nullptr);
+    EXPECT_EQ(text->string(), "The quick brown fox!?");
+    EXPECT_EQ(text->selection(), std::pair(19L, 21L));
+}
+
 TEST_F(TypingTest, FinishingTwiceTakesTheAfterStateOnce)
 {
     text->setSelection(19, 19);

@@ -192,7 +192,7 @@ void ZASuggestionPanelOwner::awakeFromNib()
 void ZASuggestionPanelOwner::orderIn()
 {
     if (!m_panel)
-        loadInterfaceFileFrom(&interfaceBundle(interfaceFileName()));
+        loadInterfaceFileFrom(&shellBundle());
     updateControls();
 }
 

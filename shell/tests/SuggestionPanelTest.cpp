@@ -95,6 +95,21 @@ TEST_F(SuggestionPanelTest, MakingTheOwnerPutsEveryIdentityKeyInTheGlobalDomain)
     EXPECT_FALSE(owner->isVisible());
 }
 
+TEST_F(SuggestionPanelTest, TheFormComesFromThisLibraryWhateverTheApplicationHolds)
+{
+    // An application file of the same name, made for another owner.
+    std::ofstream(folder.path() + "/ZASuggestionPanel.interface")
+        << "{ objects = { panel = { class = Panel; frame = \"0 0 100 100\"; title = Other; }; };\n"
+           "  outlets = ({ source = NSOwner; outlet = panel; destination = panel; }); }\n";
+    ASSERT_TRUE(bundle->pathForResource("ZASuggestionPanel", "interface"));
+    pf::Ref owner = pf::make<Owner>();
+    owner->makeKeyAndOrderFront(nullptr);
+    ASSERT_NE(owner->panel(), nullptr);
+    EXPECT_EQ(owner->panel()->title(), "Suggestion");
+    EXPECT_NE(owner->field(Owner::Name), nullptr);
+    EXPECT_NE(owner->pathToUsField(), nullptr);
+}
+
 TEST_F(SuggestionPanelTest, SendingOpensTheExactMessageAndKeepsTheIdentity)
 {
     pf::Ref owner = filledOwner();

@@ -8,6 +8,7 @@
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <editledger/CMExistenceChange.h>
@@ -87,6 +88,12 @@ void ZCCanvasView::lookLikeDefault(ZCLineGraphic& line)
     pf::Ref<ZCLineStyle> style = pf::make<ZCLineStyle>();
     style->copyValuesFrom(model->graphicStyle());
     line.setGraphicStyle(*style);
+    auto* labeledModel = dynamic_cast<ZCLabeledLineGraphic*>(model);
+    if (auto* labeled = dynamic_cast<ZCLabeledLineGraphic*>(&line); labeled && labeledModel) {
+        labeled->setLabeled(labeledModel->labeled());
+        labeled->setLabelOffset(labeledModel->labelOffset());
+        labeled->setLabelPosition(labeledModel->labelPosition());
+    }
     line.setHeadType(model->headType());
     line.setTailType(model->tailType());
 }

@@ -35,6 +35,8 @@ std::optional<pf::Point> arrowStep(char32_t c)
 // Unlisted keys are swallowed: nothing goes on to the next responder.
 void ZCCanvasView::keyDown(pf::Event& event)
 {
+    if (!canvas())
+        return;
     const std::string& characters = event.characters();
     char32_t first = event.firstCharacter();
     if (first == pf::key::Backspace || first == pf::key::Delete) {

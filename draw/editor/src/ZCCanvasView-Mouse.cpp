@@ -61,6 +61,9 @@ ZCGraphic* ZCCanvasView::itemAtPoint(
 
 void ZCCanvasView::mouseDown(pf::Event& event)
 {
+    // A view left on screen after its canvas went (its document closed) has nothing to act on.
+    if (!canvas())
+        return;
     // Every gesture closes its brackets as the exception leaves it; the application then hears of it.
     try {
         int column = modifierColumn(event.modifierFlags());

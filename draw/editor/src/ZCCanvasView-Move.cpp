@@ -9,6 +9,7 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <algorithm>
 #include <cmath>
@@ -356,6 +357,13 @@ void ZCCanvasView::createGraphic(pf::Event& event)
         return;
     pf::Point start = grid(convertPoint(event.locationInWindow(), nullptr));
     pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, "1");
+    // The new symbol's text sits where the model's does, and is free text when the model's is.
+    auto* modelText = dynamic_cast<ZCTextGraphic*>(model);
+    if (auto* text = dynamic_cast<ZCTextGraphic*>(symbol.get()); text && modelText)
+        text->text().setTextPlacement(modelText->text().textPlacement());
+    auto* modelFlex = dynamic_cast<ZCFlexTextGraphic*>(model);
+    if (auto* flex = dynamic_cast<ZCFlexTextGraphic*>(symbol.get()); flex && modelFlex)
+        flex->setFlexText(modelFlex->isFlexText());
     symbol->setBounds({start, {0, 0}});
 
     clearSelection();

@@ -7,6 +7,7 @@
 #include <editledger/CMObjectChangeProtocol.h>
 #include <functional>
 #include <pf/Class.h>
+#include <pf/Dictionary.h>
 #include <pf/Number.h>
 
 using CommandsTest = EditorTest;
@@ -132,6 +133,49 @@ TEST_F(CommandsTest, AGroupTakesThePlaceOfItsRearmostMemberAndUngroupsSelected)
     EXPECT_EQ(ledger->undoMenuTitle(), "Undo Ungroup");
     ledger->undo(nullptr);
     EXPECT_EQ(canvas->graphicsList().count(), 6u);
+}
+
+TEST_F(CommandsTest, AGroupGroupedAgainKeepsItsMembersWhileTheOuterGroupLasts)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{40, 0}, {20, 20}});
+    ZCSymbolGraphic& c = symbol({{100, 0}, {20, 20}});
+    view->addGraphicToSelection(a);
+    view->addGraphicToSelection(b);
+    view->group(nullptr);
+    ZCGraphic* inner = selection().at(0);
+    view->addGraphicToSelection(c);
+    view->group(nullptr);
+    ZCGraphic* outer = selection().at(0);
+    auto chain = [](ZCGraphic& g) {
+        std::vector<ZCGraphic*> owners;
+        for (ZCGraphic* o = g.ownerGroup(); o; o = o->ownerGroup())
+            owners.push_back(o);
+        return owners;
+    };
+    const std::vector<ZCGraphic*> nested{inner, outer};
+    EXPECT_EQ(chain(a), nested);
+    ledger->undo(nullptr);
+    EXPECT_EQ(chain(a), std::vector<ZCGraphic*>{inner});
+    ledger->redo(nullptr);
+    EXPECT_EQ(chain(b), nested);
+
+    // Locking the outer group locks the members of the group inside it.
+    view->addGraphicToSelection(*outer);
+    view->lock(nullptr);
+    EXPECT_TRUE(a.isLocked());
+    EXPECT_FALSE(a.isGraphicLocked());
+    view->clearSelection();
+    drag({{10, 10}, {10, 60}});
+    EXPECT_EQ(selection(), std::vector<ZCGraphic*>{outer});
+    EXPECT_EQ(a.bounds().origin, (pf::Point{0, 0}));
+
+    // A copy read from the archive is linked the same way.
+    pf::Ref<ZCGraphic> read = ZCGraphic::graphicWithCanvas<ZCGroup>(nullptr, false, *outer->archiveDictionary());
+    ZCGraphic* readInner = static_cast<ZCGroup&>(*read).list().at(1).get();
+    ZCGraphic& readMember = *static_cast<ZCGroup&>(*readInner).list().at(0);
+    EXPECT_EQ(chain(readMember), (std::vector<ZCGraphic*>{readInner, read.get()}));
+    EXPECT_TRUE(readMember.isLocked());
 }
 
 TEST_F(CommandsTest, DeletingAGraphicTakesItsLinesInTheSameStep)

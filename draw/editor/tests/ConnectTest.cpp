@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 
@@ -128,4 +129,25 @@ TEST_F(ConnectTest, EndingOnAnotherLinesFreeEndMakesAJunctionInFront)
     ASSERT_TRUE(junction);
     EXPECT_EQ(other->tailVertex()->graphic(), junction);
     EXPECT_EQ(&canvas->graphicsList().objectAtIndex(0), junction);
+}
+
+TEST_F(ConnectTest, ANewLineTakesTheDefaultLinesLabelSettings)
+{
+    ZCCanvasViewData& data = view->canvasViewData();
+    data.defaultsTable().setDefaultValue(ZCLabeledLineGraphic::classObject(), "2");
+    pf::Ref<ZCLabeledLineGraphic> model = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
+    model->setLabeled(true);
+    model->setLabelPosition(0.25f);
+    model->setLabelOffset(-6);
+    model->setHeadType(2);
+    data.setDefaultLine(*model);
+    symbol({{18, 18}, {36, 36}});
+    symbol({{180, 18}, {36, 36}});
+    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {198, 36}, 0.05), at(pf::EventType::LeftMouseUp, {198, 36}, 0.1)});
+    auto* line = dynamic_cast<ZCLabeledLineGraphic*>(selectedLine());
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->labeled());
+    EXPECT_FLOAT_EQ(line->labelPosition(), 0.25f);
+    EXPECT_FLOAT_EQ(line->labelOffset(), -6);
+    EXPECT_EQ(line->headType(), 2);
 }

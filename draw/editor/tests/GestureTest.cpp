@@ -3,6 +3,7 @@
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLoopHandler.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <cmath>
 #include <pf/Exception.h>
@@ -137,6 +138,47 @@ TEST_F(GestureTest, CreatingRecordsOneAddAndNothingForAClick)
     EXPECT_FALSE(ledger->canUndo());
     ledger->redo(nullptr);
     EXPECT_TRUE(pf::equalRects(made->bounds(), {{36, 36}, {63, 45}}));
+}
+
+TEST_F(GestureTest, ACreatedSymbolsTextTakesTheDefaultSymbolsPlacementAndFreeTextFlag)
+{
+    auto& model = dynamic_cast<ZCFlexTextGraphic&>(view->canvasViewData().defaultSymbol());
+    struct Case {
+        ZCTextThing::Placement placement;
+        bool flex;
+    };
+    // Free text always sits at the top.
+    for (Case c : {Case{ZCTextThing::Middle, false}, Case{ZCTextThing::Bottom, false}, Case{ZCTextThing::Middle, true}}) {
+        model.text().setTextPlacement(c.placement);
+        model.setFlexText(c.flex);
+        view->setGraphicsMode(ZCMode::Create);
+        drag({{40, 40}, {70, 60}, {100, 80}});
+        auto& made = dynamic_cast<ZCFlexTextGraphic&>(canvas->graphicsList().objectAtIndex(0));
+        EXPECT_EQ(made.text().textPlacement(), c.flex ? ZCTextThing::Top : c.placement);
+        EXPECT_EQ(made.isFlexText(), c.flex);
+        ledger->undo(nullptr);
+    }
+}
+
+TEST_F(GestureTest, AViewWhoseCanvasIsGoneIgnoresPressesAndKeysAndDrawsNothing)
+{
+    ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
+    view->addGraphicToSelection(g);
+    canvas->removeDisplayData(*view->viewData());
+    canvas = nullptr;
+    // The canvas's scheduled resize of its views lets it go.
+    while (app().nextEvent(pf::AnyEventMask, now() + 0.1, pf::RunLoopMode::Default, true)) {
+    }
+    ASSERT_EQ(view->canvas(), nullptr);
+    for (int mode : {ZCMode::Arrow, ZCMode::Create, ZCMode::Connect}) {
+        view->setGraphicsMode(mode);
+        drag({{30, 30}, {60, 60}});
+        click({30, 30}, 0, 2);
+    }
+    for (const char* typed : {"\x7f", "1", "a"})
+        app().sendEvent(*key(typed, window->windowNumber(), now()));
+    window->display();
+    EXPECT_FALSE(ledger->canUndo());
 }
 
 TEST_F(GestureTest, SizeToGridLeavesLockedGraphicsAlone)

@@ -103,3 +103,21 @@ TEST_F(TextGraphicTest, TabEndsEditingAndEditsTheNextTextInReadingOrder)
     EXPECT_TRUE(a.text().isEditing());
     EXPECT_FALSE(b.text().isEditing());
 }
+
+TEST_F(TextGraphicTest, TheDelegatesRulerHearsWhenACanvasTextTakesAndGivesUpTheKeyboard)
+{
+    struct RulerDelegate : pf::Object, ZCRulerHooks {
+        void cvRulerTextDidBecomeFirstResponder(ZCCanvasView&, pf::Object& text) override { heard.push_back({"took", &text}); }
+        void cvRulerTextDidResignFirstResponder(ZCCanvasView&, pf::Object& text) override { heard.push_back({"gave", &text}); }
+        std::vector<std::pair<std::string, pf::Object*>> heard;
+    };
+    pf::Ref ruler = pf::make<RulerDelegate>();
+    view->setDelegate(ruler.get());
+    ZCTextGraphic& a = textGraphic({{0, 0}, {100, 40}}, "first");
+    a.selectText(0, 0);
+    pf::Text* editor = a.text().fieldEditor();
+    ASSERT_TRUE(editor);
+    a.text().resignFieldEditor();
+    using Heard = std::vector<std::pair<std::string, pf::Object*>>;
+    EXPECT_EQ(ruler->heard, (Heard{{"took", editor}, {"gave", editor}}));
+}

@@ -1,3 +1,4 @@
+#include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -52,7 +53,7 @@ void ZCConnection::initWithGraphic(ZCGraphic* g, ZCLineGraphic& line, ZCVertex* 
     m_endType = enumForKey(d, "endType", EndTypeNames, 0);
     int gid = intForKey(d, "graphicID", -1);
     int vid = intForKey(d, "vertexID", -1);
-    m_position = floatForKey(d, "position", -1.0f);
+    m_position = zc::finiteFloatForKey(d, "position", -1.0f);
     ZCCanvas* canvas = line.canvas();
     if (!canvas)
         return;

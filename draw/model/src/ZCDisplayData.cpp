@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
@@ -179,7 +180,7 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
 {
     ZCDisplayData::initWithCanvas(c, d);
     m_pageBreaks = boolForKey(d, "pageBreaks", true);
-    m_zoom = floatForKey(d, "zoom", 1.0f);
+    m_zoom = zc::finiteFloatForKey(d, "zoom", 1.0f);
     m_defaultsTable = pf::make<ZCCanvasViewDefaults>();
 
     auto roleClass = [&](std::string_view role, const pf::Class& fallback) -> const pf::Class& {

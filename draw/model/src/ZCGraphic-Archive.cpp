@@ -1,3 +1,4 @@
+#include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -75,7 +76,7 @@ void ZCGraphic::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictiona
     setFlag(HorizontalFlip, boolForKey(dictionary, "horizontalFlip", false));
     setFlag(VerticalFlip, boolForKey(dictionary, "verticalFlip", false));
     if (dictionary.objectForKey("bounds"))
-        setBounds(rectForKey(dictionary, "bounds"));
+        setBounds(zc::finiteRectForKey(dictionary, "bounds"));
     // Taken as archived, not reduced modulo 360.
     takeRotationAngle(intForKey(dictionary, "rotation", 0));
     m_originalSize = m_bounds.size;

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr std::string_view PositionKey = "graphicsListPosition";
+// Each vertex an add attached, followed by the x and y it had before.
+constexpr std::string_view AttachedPointsKey = "attachedVertexPoints";
 
 const ZCGraphic& asGraphic(const pf::Object& object)
 {
@@ -80,6 +82,19 @@ void ZCGraphic::removeInChange(CMExistenceChange& change)
     deleteGraphic();
     if (canvas)
         canvas->removeGraphic(*this);
+    // Taking back an add puts the vertices it attached where they were before it moved them there.
+    if (auto* points = dynamic_cast<pf::Array*>(change.objectForKey(AttachedPointsKey)))
+        for (std::size_t i = 0; i + 2 < points->count(); i += 3) {
+            auto* vertex = points->objectAtIndexAs<ZCGraphic>(i);
+            auto* attached = dynamic_cast<ZCAttachedVertex*>(vertex);
+            auto* x = points->objectAtIndexAs<pf::Number>(i + 1);
+            auto* y = points->objectAtIndexAs<pf::Number>(i + 2);
+            if (!attached || !x || !y)
+                continue;
+            attached->setPoint({x->floatValue(), y->floatValue()});
+            if (ZCGraphic* line = attached->ownerLine())
+                line->update();
+        }
 }
 
 void ZCGraphic::addInChange(CMExistenceChange& change)
@@ -94,6 +109,14 @@ void ZCGraphic::addInChange(CMExistenceChange& change)
             list.insertObject(*this, static_cast<std::size_t>(std::min<std::uint64_t>(position, list.count())));
         }
     }
+    pf::Ref<pf::MutableArray> points = pf::MutableArray::withCapacity(3 * m_connections.size());
+    for (const pf::Ref<ZCGraphic>& vertex : m_connections) {
+        pf::Point p = vertex->centerPoint();
+        points->addObject(vertex);
+        points->addObject(pf::Number::withFloat(p.x));
+        points->addObject(pf::Number::withFloat(p.y));
+    }
+    change.setObject(points, std::string(AttachedPointsKey));
     for (const pf::Ref<ZCGraphic>& vertex : std::vector(m_connections))
         if (auto* attached = dynamic_cast<ZCAttachedVertex*>(vertex.get()))
             attached->attachToGraphic(*this);

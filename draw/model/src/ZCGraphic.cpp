@@ -474,9 +474,23 @@ pf::Point ZCGraphic::findCrossing(float slope, pf::Point d) const
 void ZCGraphic::updateConnection(ZCGraphic& vertex)
 {
     pf::Point point = pointForConnection(vertex);
-    if (point != vertex.centerPoint())
-        if (auto* attached = dynamic_cast<ZCAttachedVertex*>(&vertex))
-            attached->setPoint(point);
+    auto* attached = dynamic_cast<ZCAttachedVertex*>(&vertex);
+    if (point == vertex.centerPoint() || !attached)
+        return;
+    attached->setPoint(point);
+    // A line end that others are attached to is a junction: their lines follow it, or they would
+    // keep a place that only a later update of theirs gives up. Junctions of junctions end somewhere.
+    static int depth = 0;
+    if (depth > 32)
+        return;
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    for (const pf::Ref<ZCGraphic>& end : std::vector(vertex.connections()))
+        if (auto* other = dynamic_cast<ZCAttachedVertex*>(end.get()))
+            if (ZCGraphic* line = other->ownerLine())
+                line->update();
 }
 
 void ZCGraphic::addDelegate(pf::Object& delegate)

@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <pf/Archiver.h>
@@ -30,13 +31,13 @@ ZCGraphicStyle::ZCGraphicStyle()
 void ZCGraphicStyle::initWithDictionary(const pf::Dictionary& d)
 {
     ZGObject::initWithDictionary(d);
-    m_lineWidth = floatForKey(d, "width", 1.0f);
+    m_lineWidth = zc::finiteFloatForKey(d, "width", 1.0f);
     m_lineType = intForKey(d, "styleType", 0);
     m_filled = boolForKey(d, "filled", false);
     m_frameColor = colorForKey(d, "frameColor", &pf::Color::black());
     m_fillColor = colorForKey(d, "fillColor", &pf::Color::white());
     m_shadowed = boolForKey(d, "shadowed", false);
-    m_shadowVector = {floatForKey(d, "shadowX", 4.0f), floatForKey(d, "shadowY", 4.0f)};
+    m_shadowVector = {zc::finiteFloatForKey(d, "shadowX", 4.0f), zc::finiteFloatForKey(d, "shadowY", 4.0f)};
     m_shadowColor = colorForKey(d, "shadowColor", &pf::Color::darkGray());
 }
 

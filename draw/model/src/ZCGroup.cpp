@@ -403,16 +403,26 @@ void ZCGroup::undelete()
     ZCGraphic::undelete();
 }
 
+void ZCGroup::adoptComponents()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components) {
+        c->setOwnerGroup(this);
+        if (auto* inner = dynamic_cast<ZCGroup*>(c.get()))
+            inner->adoptComponents();
+    }
+}
+
 void ZCGroup::addInChange(CMExistenceChange& change)
 {
     ZCGraphic::addInChange(change);
-    for (const pf::Ref<ZCGraphic>& c : m_components)
-        c->setOwnerGroup(this);
+    // Redoing a grouping takes the inner groups off the canvas before this one comes back.
+    adoptComponents();
 }
 
 void ZCGroup::removeInChange(CMExistenceChange& change)
 {
-    for (const pf::Ref<ZCGraphic>& c : m_components)
-        c->setOwnerGroup(nullptr);
+    if (!ownerGroup())
+        for (const pf::Ref<ZCGraphic>& c : m_components)
+            c->setOwnerGroup(nullptr);
     ZCGraphic::removeInChange(change);
 }

@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "FiniteNumbers.h"
 #include "TextSelection.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
@@ -44,8 +45,8 @@ void ZCLabeledLineGraphic::initWithCanvas(ZCCanvas* canvas, bool assignUniqueID,
 {
     ZCLineGraphic::initWithCanvas(canvas, assignUniqueID, d);
     m_labeled = boolForKey(d, "labeled", false);
-    m_labelPosition = floatForKey(d, "position", 0.5f);
-    m_labelOffset = floatForKey(d, "offset", 0);
+    m_labelPosition = zc::finiteFloatForKey(d, "position", 0.5f);
+    m_labelOffset = zc::finiteFloatForKey(d, "offset", 0);
     if (auto* text = dynamic_cast<pf::Dictionary*>(objectForKey(d, "text", nullptr)))
         adoptText(ZGObject::fromDictionary<ZCTextThing>(*text));
     else

@@ -13,6 +13,7 @@
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/GraphicsContext.h>
+#include <pf/Log.h>
 #include <pf/PS.h>
 #include <pf/String.h>
 
@@ -134,6 +135,13 @@ void ZCSymbolGraphic::initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolS
         m_shape
             = &SHShapeManager::instance().findShapeNamed(name ? name->view() : std::string_view("Rectangle"));
     }
+}
+
+void ZCSymbolGraphic::initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, pf::Image*,
+    bool assignUniqueID, const pf::Dictionary& dictionary)
+{
+    pf::log("image: is no longer supported in ZCSymbolGraphic. Please fix your code.");
+    initWithCanvas(canvas, shape, style, assignUniqueID, dictionary);
 }
 
 pf::Ref<ZCSymbolStyle> ZCSymbolGraphic::createStyleFromDictionary(const pf::Dictionary& dictionary) const

@@ -325,7 +325,8 @@ void ZCFlexTextGraphic::getBoundsFromText()
     storeBounds(trial);
     float lo = 0;
     float hi = 2 * h;
-    for (;;) {
+    // Halving a float range closes within its bits; a huge or undefined height must not spin.
+    for (int step = 0; step < 160 && std::isfinite(hi); ++step) {
         float inscribed = std::floor(shape().inscribedRectForSymbol(*this).size.height);
         if (inscribed < textHeight)
             lo = h;

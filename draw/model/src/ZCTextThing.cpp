@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
@@ -125,7 +126,7 @@ void ZCTextThing::initDefaultFont(pf::Font* font, pf::Color* color, pf::TextAlig
     m_resizable = boolForKey(d, "resizable", boolForKey(defaults, "resizable", true));
     m_placement = static_cast<Placement>(enumForKey(
         d, "placement", placementNames, enumForKey(defaults, "placement", placementNames, Top)));
-    m_bounds = rectForKey(d, "bounds", rectForKey(defaults, "bounds"));
+    m_bounds = zc::finiteRectForKey(d, "bounds", rectForKey(defaults, "bounds"));
     auto* text = dynamic_cast<pf::String*>(objectForKey(d, "text", nullptr));
     m_string = text ? text->str() : std::string();
     m_runs.reset();
@@ -766,6 +767,7 @@ void ZCTextThing::prepareFieldEditor()
     window->makeFirstResponder(editor);
     sendChangeAction("enableChanges:");
     editor->setSelection(0, 0);
+    view->textDidBecomeFirstResponder(*editor);
     if (ZCGraphic* graphic = delegate()) {
         graphic->invalidateExtendedBounds();
         view->invalidateRect(pf::insetRect(editor->frame(), -2, -2));
@@ -805,6 +807,8 @@ void ZCTextThing::resignFieldEditor()
     m_editingViewObject = nullptr;
     m_editingView = nullptr;
     m_fieldEditor = nullptr;
+    if (auto* superview = dynamic_cast<ZCCanvasDisplayer*>(editor->superview()))
+        superview->textDidResignFirstResponder(*editor);
     editor->setDelegate(nullptr);
     getTextFromTextObject(*editor);
     editor->removeFromSuperview();
@@ -835,6 +839,11 @@ void ZCTextThing::saveEditingChanges()
 {
     if (isEditing())
         getTextFromTextObject(*m_fieldEditor);
+}
+
+void ZCTextThing::saveAnyChanges()
+{
+    saveEditingChanges();
 }
 
 std::optional<bool> ZCTextThing::textShouldEndEditing(pf::Text& sender)

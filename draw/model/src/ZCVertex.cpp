@@ -1,4 +1,5 @@
 #include "Localized.h"
+#include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -104,9 +105,9 @@ void ZCVertex::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictionar
     m_ownerLine = nullptr;
     m_graphic = nullptr;
     m_point = {};
-    setBounds({pointForKey(d, "location"), ZCGraphic::bounds().size});
+    setBounds({zc::finitePointForKey(d, "location"), ZCGraphic::bounds().size});
     m_graphicID = intForKey(d, "graphicID", -1);
-    m_position = floatForKey(d, "position", -1.0f);
+    m_position = zc::finiteFloatForKey(d, "position", -1.0f);
 }
 
 pf::Ref<pf::MutableDictionary> ZCVertex::archiveDictionary() const

@@ -10,6 +10,7 @@
 #include <pf/Exception.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -206,6 +207,42 @@ TEST_F(ArchiveTest, GraphicsThatWaitForEachOtherRefuseTheCanvas)
     std::vector<pf::Ref<ZCGraphic>> awake{graphic<StandInLink>(pf::ZeroRect)};
     canvas->wakeGraphics(&awake, canvas->objectIdentifier());
     EXPECT_EQ(StandInLink::wakeLog.back().back(), '+');
+}
+
+// Geometry read from an archive must be a number a drawing holds: a graphic with one beyond the
+// float range, or so large that sums of it overflow, refuses the canvas instead of standing nowhere.
+TEST_F(ArchiveTest, NumbersNoDrawingHoldsRefuseTheCanvas)
+{
+    const char* const refused[] = {
+        "{type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = 100; h = 1e39;};}",
+        "{type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = 100; h = 1e400;};}",
+        "{type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = -1e39; h = 20;};}",
+        "{type = symbol; id = 1; bounds = {x = -1e400; y = 0; w = 10; h = 10;};}",
+        "{type = symbol; id = 1; width = 1e39;}",
+        "{type = symbol; id = 1; shadowY = -1e40;}",
+        "{type = vertex; id = 1; location = {x = 1e400; y = 0;};}",
+        "{type = vertex; id = 1; position = 1e39;}",
+        "{type = line; id = 1; position = -1e39;}",
+        "{type = line; id = 1; offset = -1e300;}",
+        "{type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = 100; h = 3e38;};}",
+        "{type = symbol; id = 1; bounds = {x = 0; y = 1.5e9; w = 10; h = 10;};}",
+    };
+    for (const char* graphic : refused) {
+        SCOPED_TRACE(graphic);
+        try {
+            ZCCanvas::canvasWithDictionary(*parse(std::string("{graphics = (") + graphic + ");}"));
+            ADD_FAILURE() << "read";
+        } catch (const pf::Exception& e) {
+            EXPECT_EQ(e.name(), pf::InvalidArgumentException);
+        }
+    }
+    for (const char* height : {"1e8", "-1e9"}) {
+        pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(pf::format(
+            "{graphics = ({type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = 100; h = %s;};});}",
+            height)));
+        ASSERT_EQ(read->graphicsList().count(), 1u) << height;
+        EXPECT_TRUE(std::isfinite(read->graphicsList().objectAtIndex(0).bounds().size.height)) << height;
+    }
 }
 
 // Mutated canvas archives read, or raise a platform exception; they never crash.

@@ -9,6 +9,8 @@
 #include <functional>
 #include <pf/Assertion.h>
 #include <pf/Exception.h>
+#include <pf/Image.h>
+#include <pf/Log.h>
 #include <pf/PS.h>
 #include <pf/PropertyList.h>
 #include <pf/RecordingContext.h>
@@ -131,6 +133,22 @@ TEST_F(SymbolTest, ArchivesKeepTheStyleBesideTheGraphicKeysAndTheShapeByName)
             ZCSymbolGraphic::classObject(), canvas.get(), false, *plist(c.archive)));
         EXPECT_EQ(&g->shape(), c.shape) << c.archive;
     }
+}
+
+TEST_F(SymbolTest, TheOldInitialiserWithAnImageSaysSoAndIgnoresTheImage)
+{
+    pf::Ref<ZCSymbolStyle> style = pf::make<ZCSymbolStyle>();
+    style->setFramed(true);
+    pf::Ref<ZCSymbolGraphic> g = pf::make<ZCSymbolGraphic>();
+    pf::LogCapture log;
+    g->initWithCanvas(canvas.get(), &SHHexagon::instance(), style.get(), pf::Image::make({16, 16}).get(), true,
+        *plist("{bounds = {w = 40; h = 20;};}"));
+    EXPECT_EQ(log.lines(),
+        std::vector<std::string>{"image: is no longer supported in ZCSymbolGraphic. Please fix your code."});
+    EXPECT_EQ(&g->shape(), &SHHexagon::instance());
+    EXPECT_EQ(&g->graphicStyle(), style.get());
+    EXPECT_EQ(g->bounds(), pf::makeRect(0, 0, 40, 20));
+    EXPECT_GT(g->uniqueID(), 0);
 }
 
 TEST_F(SymbolTest, AFrameIsCappedAtHalfTheLargerSide)

@@ -158,6 +158,19 @@ TEST_F(TextEditingTest, TheFieldEditorEditsTheTextInPlaceAndEndsWithItsMovement)
     EXPECT_FALSE(text.isEditing());
 }
 
+TEST_F(TextEditingTest, SavingAnyChangesTakesTheEditorsTextAndGoesOnEditing)
+{
+    pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {150, 40}}, "old");
+    g->editText(nullptr);
+    ZCTextThing& text = g->text();
+    ASSERT_NE(text.fieldEditor(), nullptr);
+    text.fieldEditor()->keyDown(*typed("new"));
+    text.saveAnyChanges();
+    EXPECT_EQ(text.stringValue(), "new");
+    EXPECT_TRUE(text.isEditing());
+    text.resignFieldEditor();
+}
+
 TEST_F(TextEditingTest, ADoubleClickEditsAnUnlockedTextOnly)
 {
     for (bool locked : {true, false}) {

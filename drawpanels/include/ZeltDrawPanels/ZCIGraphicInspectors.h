@@ -220,6 +220,7 @@ public:
     void setLineOffsetSlider(pf::Object*);
     pf::Button* labelSwitch() const { return m_labelSwitch.get(); }
     pf::Slider* linePositionSlider() const { return m_linePositionSlider.get(); }
+    pf::Slider* lineOffsetSlider() const { return m_lineOffsetSlider.get(); }
 
     void awakeFromNib();
     pf::Object* inspectableObject(pf::Object&) override;

@@ -149,7 +149,7 @@ void forget(ScrollBar& bar)
 // coordinates (from its top left), and sets its span.
 void follow(Scrolling& scrolling, ScrollBar& bar, ScrollView& scrollView, bool both, float areaHeight)
 {
-    Rect frame = scrollView.convertRect(scrollView.bounds(), nullptr);
+    Rect frame = scrollView.convertRectToView(scrollView.bounds(), nullptr);
     int left = static_cast<int>(std::lround(frame.minX()));
     int top = static_cast<int>(std::lround(areaHeight - frame.maxY()));
     int width = static_cast<int>(std::lround(frame.width()));

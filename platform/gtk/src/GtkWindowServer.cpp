@@ -1,3 +1,4 @@
+#include "GtkMenuBar.h"
 #include "GtkSupport.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 // After pf's headers: Xlib's macros (None, Status, ...) must not reach them.
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
+#include <X11/Xatom.h>
 #include <gdk/x11/gdkx.h>
 // Names of pf's ordering modes and drag operations.
 #undef Above
@@ -38,6 +40,11 @@ namespace pf::gtk {
 namespace {
 
 bool installed = false;
+
+// Room kept above a window for the window manager's title when it is first placed.
+constexpr float TitleAllowance = 32;
+// How far each cascading window lies right of and below the one before.
+constexpr float CascadeStep = 24;
 
 // Modifier flags of a GDK state. The Super (logo) key is the Command key, Alt the Alternate key.
 unsigned modifierFlags(GdkModifierType state)
@@ -73,9 +80,6 @@ char32_t functionKeyCharacter(guint keyval)
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
         return key::RightArrow;
-    case GDK_KEY_Delete:
-    case GDK_KEY_KP_Delete:
-        return 0xF728;
     case GDK_KEY_Home:
     case GDK_KEY_KP_Home:
         return 0xF729;
@@ -110,7 +114,10 @@ char32_t keyCharacter(guint keyval, unsigned flags)
         return key::Tab;
     case GDK_KEY_ISO_Left_Tab:
         return key::BackTab;
+    // The Delete key deletes as the back space key does.
     case GDK_KEY_BackSpace:
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
         return key::Delete;
     case GDK_KEY_Escape:
         return 0x1B;
@@ -272,6 +279,15 @@ public:
         }
         Surface& surface = surfaceFor(window);
         if (!gtk_widget_get_visible(surface.window)) {
+            if (!surface.placed) {
+                surface.placed = true;
+                Rect placed = firstFrame(window, surface.barHeight);
+                if (placed != window.frame()) {
+                    Ref<Window> keep{window};
+                    window.setFrame(placed);
+                }
+                surface.landing = placed;
+            }
             gtk_widget_set_visible(surface.window, true);
             place(surface, window.frame());
         }
@@ -282,7 +298,7 @@ public:
     void windowTitleChanged(Window& window) override
     {
         if (Surface* surface = find(window.windowNumber()))
-            gtk_window_set_title(GTK_WINDOW(surface->window), window.title().c_str());
+            gtk_window_set_title(GTK_WINDOW(surface->window), shownTitle(window).c_str());
     }
 
     void windowFrameChanged(Window& window) override
@@ -335,6 +351,8 @@ public:
     bool waitForInput(double limit) override
     {
         GMainContext* context = g_main_context_default();
+        // What the last event changed shows in the menus before the person looks again.
+        refreshMenuBars();
         m_handled = false;
         dispatchReady(context);
         while (!m_handled && now() < limit) {
@@ -366,6 +384,10 @@ private:
         GtkWidget* area;
         // The area with the scroll bars over it.
         GtkWidget* layer;
+        GtkWidget* column;
+        GtkWidget* bar{nullptr};
+        // The menu bar's height, above the window's frame on the screen.
+        int barHeight{0};
         GtkIMContext* im;
         unsigned flags{0};
         std::set<guint16> keysDown;
@@ -377,6 +399,11 @@ private:
         double lastX{0};
         double lastY{0};
         int clicks{0};
+        // Whether the window was placed on the screen for its first showing.
+        bool placed{false};
+        // Where the window was first placed, until it is there.
+        std::optional<Rect> landing;
+        int landingTries{0};
     };
 
     Surface* find(int number)
@@ -395,8 +422,9 @@ private:
         surface.number = window.windowNumber();
         surface.window = gtk_window_new();
         g_object_ref_sink(surface.window);
-        gtk_window_set_title(GTK_WINDOW(surface.window), window.title().c_str());
+        gtk_window_set_title(GTK_WINDOW(surface.window), shownTitle(window).c_str());
         gtk_window_set_resizable(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Resizable) != 0);
+        gtk_window_set_decorated(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Titled) != 0);
         gtk_window_set_default_size(GTK_WINDOW(surface.window), static_cast<int>(window.frame().size.width),
             static_cast<int>(window.frame().size.height));
         surface.area = gtk_drawing_area_new();
@@ -406,11 +434,22 @@ private:
         gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(surface.area), draw, &surface, nullptr);
         g_signal_connect(surface.area, "resize", G_CALLBACK(onResize), &surface);
         surface.layer = detail::scrollingLayer(surface.area, surface.number);
-        gtk_window_set_child(GTK_WINDOW(surface.window), surface.layer);
+        // The menu bar, when the window shows one, goes above the drawing area.
+        surface.column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_box_append(GTK_BOX(surface.column), surface.layer);
+        gtk_window_set_child(GTK_WINDOW(surface.window), surface.column);
+        gtk_widget_insert_action_group(surface.window, "menu", m_menuBar.actions());
+        refreshMenuBars();
+        showMenuBar(surface, window);
 
         GtkEventController* events = gtk_event_controller_legacy_new();
         g_signal_connect(events, "event", G_CALLBACK(onEvent), &surface);
         gtk_widget_add_controller(surface.area, events);
+        // Keys go to pf wherever GTK's focus is in the window, the menu bar included.
+        GtkEventController* keys = gtk_event_controller_legacy_new();
+        gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+        g_signal_connect(keys, "event", G_CALLBACK(onKeyEvent), &surface);
+        gtk_widget_add_controller(surface.window, keys);
 
         GdkContentFormats* formats = detail::dropFormats();
         GtkDropTargetAsync* drops = gtk_drop_target_async_new(
@@ -462,23 +501,139 @@ private:
     // inside its dispatch.
     void defer(std::function<void()> step) { m_deferred.push_back(std::move(step)); }
 
+    static std::string shownTitle(const Window& window)
+    {
+        return window.title();
+    }
+
+    // The part of the screen windows may take, without the desktop's panels; y upward.
+    Rect workArea() const
+    {
+        Rect screen = screenFrame();
+#ifdef GDK_WINDOWING_X11
+        GListModel* monitors = gdk_display_get_monitors(m_display);
+        if (GDK_IS_X11_DISPLAY(m_display) && g_list_model_get_n_items(monitors) > 0) {
+            auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, 0));
+            GdkRectangle area;
+            gdk_x11_monitor_get_workarea(monitor, &area);
+            g_object_unref(monitor);
+            return makeRect(static_cast<float>(area.x), screen.size.height - static_cast<float>(area.y + area.height),
+                static_cast<float>(area.width), static_cast<float>(area.height));
+        }
+#endif
+        return screen;
+    }
+
+    // Where a window first shows: wholly in the work area, with room above for the menu bar and
+    // the window manager's title. A window that can be main and was never placed (its frame still
+    // at the screen's origin, where no one puts a document) cascades from the work area's top left.
+    Rect firstFrame(const Window& window, int barHeight)
+    {
+        Rect work = workArea();
+        Rect frame = window.frame();
+        float above = static_cast<float>(barHeight) + TitleAllowance;
+        frame.size.width = std::min(frame.size.width, work.size.width);
+        frame.size.height = std::max(1.0f, std::min(frame.size.height, work.size.height - above));
+        float top = frame.maxY();
+        if (frame.origin == Point{0, 0} && window.canBecomeMainWindow()) {
+            Point corner = m_cascade.value_or(Point{work.origin.x, work.maxY() - above});
+            // Past the work area's right or bottom edge the cascade starts again at the top left.
+            if (corner.x + frame.size.width > work.maxX() || corner.y - frame.size.height < work.origin.y)
+                corner = {work.origin.x, work.maxY() - above};
+            frame.origin.x = corner.x;
+            top = corner.y;
+            m_cascade = Point{corner.x + CascadeStep, corner.y - CascadeStep};
+        }
+        frame.origin.x = std::clamp(frame.origin.x, work.origin.x, work.maxX() - frame.size.width);
+        top = std::clamp(top, work.origin.y + frame.size.height, work.maxY() - above);
+        frame.origin.y = top - frame.size.height;
+        return frame;
+    }
+
+    // Bars go to windows that can be main, while the application has a main menu.
+    void refreshMenuBars()
+    {
+        bool hasMainMenu = m_menuBar.refresh();
+        if (hasMainMenu == m_hasMainMenu)
+            return;
+        m_hasMainMenu = hasMainMenu;
+        for (auto& [number, surface] : m_surfaces) {
+            if (Window* window = windowOf(*surface))
+                showMenuBar(*surface, *window);
+        }
+    }
+
+    void showMenuBar(Surface& surface, const Window& window)
+    {
+        bool shown = m_hasMainMenu && window.canBecomeMainWindow() && (window.styleMask() & windowstyle::Titled);
+        if (shown && !surface.bar) {
+            surface.bar = gtk_popover_menu_bar_new_from_model(m_menuBar.model());
+            gtk_box_prepend(GTK_BOX(surface.column), surface.bar);
+        }
+        if (!surface.bar)
+            return;
+        gtk_widget_set_visible(surface.bar, shown);
+        int height = 0;
+        if (shown)
+            gtk_widget_measure(surface.bar, GTK_ORIENTATION_VERTICAL, -1, nullptr, &height, nullptr, nullptr);
+        if (height == surface.barHeight)
+            return;
+        surface.barHeight = height;
+        place(surface, window.frame());
+    }
+
     // Size and place on the screen; the screen's y grows downward.
     void place(Surface& surface, const Rect& frame)
     {
         int width = static_cast<int>(std::ceil(frame.size.width));
-        int height = static_cast<int>(std::ceil(frame.size.height));
+        int height = static_cast<int>(std::ceil(frame.size.height)) + surface.barHeight;
         gtk_window_set_default_size(GTK_WINDOW(surface.window), width, height);
 #ifdef GDK_WINDOWING_X11
         GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface.window));
         if (native && GDK_IS_X11_SURFACE(native) && gtk_widget_get_mapped(surface.window)) {
             Rect screen = screenFrame();
-            auto top = static_cast<int>(std::lround(screen.size.height - frame.origin.y - frame.size.height));
-            XMoveResizeWindow(gdk_x11_display_get_xdisplay(m_display), gdk_x11_surface_get_xid(native),
-                static_cast<int>(std::lround(frame.origin.x)), top, static_cast<unsigned>(width),
-                static_cast<unsigned>(height));
+            Display* display = gdk_x11_display_get_xdisplay(m_display);
+            ::Window xid = gdk_x11_surface_get_xid(native);
+            // A window manager puts its decoration's corner where a window asks to be.
+            Extents around = frameExtents(display, xid);
+            auto top = static_cast<int>(std::lround(screen.size.height - frame.origin.y - frame.size.height))
+                - surface.barHeight - around.top;
+            XMoveResizeWindow(display, xid, static_cast<int>(std::lround(frame.origin.x)) - around.left, top,
+                static_cast<unsigned>(width), static_cast<unsigned>(height));
         }
 #endif
     }
+
+#ifdef GDK_WINDOWING_X11
+    struct Extents {
+        int left{0};
+        int top{0};
+    };
+
+    // The window manager's decoration left of and above the window; none without a manager.
+    static Extents frameExtents(Display* display, ::Window window)
+    {
+        Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
+        if (property == 0)
+            return {};
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        Extents extents;
+        if (XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                &data)
+                == Success
+            && data && format == 32 && count == 4) {
+            const auto* values = reinterpret_cast<const long*>(data);
+            extents = {static_cast<int>(values[0]), static_cast<int>(values[2])};
+        }
+        if (data)
+            XFree(data);
+        return extents;
+    }
+#endif
 
     // In front of or behind the other window, or of all windows when there is none on the screen.
     void restack(Surface& surface, WindowOrderingMode mode, int relativeTo)
@@ -592,8 +747,21 @@ private:
             int x = 0;
             int y = 0;
             ::Window child;
-            XTranslateCoordinates(
-                display, event->xconfigure.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            // The frame is the drawing area's, below the menu bar.
+            XTranslateCoordinates(display, event->xconfigure.window, DefaultRootWindow(display), 0,
+                surface->barHeight, &x, &y, &child);
+            // Until a new window lands where it was placed (a window manager may put it elsewhere
+            // first, or learn its decoration's size late), it is placed again.
+            if (surface->landing) {
+                Rect wanted = *surface->landing;
+                bool landed = x == static_cast<int>(std::lround(wanted.origin.x))
+                    && y == static_cast<int>(std::lround(server.screenFrame().size.height - wanted.maxY()));
+                if (!landed && ++surface->landingTries <= 3) {
+                    server.place(*surface, wanted);
+                    continue;
+                }
+                surface->landing.reset();
+            }
             server.defer([&server, number = number, x, y] {
                 Window* window = Application::shared().windowWithNumber(number);
                 if (!window)
@@ -815,12 +983,19 @@ private:
             post(*Event::mouseEvent(fields));
             return true;
         }
-        case GDK_KEY_PRESS:
-        case GDK_KEY_RELEASE:
-            return keyEvent(surface, event, type == GDK_KEY_PRESS, flags);
         default:
             return false;
         }
+    }
+
+    static gboolean onKeyEvent(GtkEventControllerLegacy*, GdkEvent* event, gpointer data)
+    {
+        auto& surface = *static_cast<Surface*>(data);
+        GdkEventType type = gdk_event_get_event_type(event);
+        if (type != GDK_KEY_PRESS && type != GDK_KEY_RELEASE)
+            return false;
+        return surface.server->keyEvent(
+            surface, event, type == GDK_KEY_PRESS, modifierFlags(gdk_event_get_modifier_state(event)));
     }
 
     bool mouseButton(Surface& surface, GdkEvent* event, bool press, unsigned flags)
@@ -1005,6 +1180,10 @@ private:
     Inbound m_inbound;
     DragOperation m_offered{dragop::None};
     std::map<int, std::unique_ptr<Surface>> m_surfaces;
+    detail::MenuBarModel m_menuBar{[this](std::function<void()> step) { defer(std::move(step)); }};
+    bool m_hasMainMenu{false};
+    // Where the next window that cascades puts its top left corner.
+    std::optional<Point> m_cascade;
     std::vector<std::function<void()>> m_deferred;
     bool m_handled{false};
     int m_eventNumber{0};
@@ -1036,6 +1215,26 @@ bool iterateUntil(const std::function<bool()>& done, double seconds)
 
 } // namespace detail
 
+namespace {
+
+// Without a compositing manager the shadows around menus cannot be see-through and show black: the
+// menus are drawn flat, with a border of their own.
+void flattenMenusWithoutCompositing(GdkDisplay* display)
+{
+    if (gdk_display_is_composited(display))
+        return;
+    GtkCssProvider* style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(style,
+        "popover > contents { box-shadow: none; border-radius: 0; border: 1px solid alpha(black, 0.25); }"
+        "popover > arrow { box-shadow: none; }",
+        -1);
+    gtk_style_context_add_provider_for_display(
+        display, GTK_STYLE_PROVIDER(style), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(style);
+}
+
+} // namespace
+
 bool installDisplay()
 {
     if (installed)
@@ -1045,6 +1244,7 @@ bool installDisplay()
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return false;
+    flattenMenusWithoutCompositing(display);
     auto server = std::make_unique<GtkWindowServer>(display);
     RunLoop::current().setInputSource(server.get());
     Application::shared().setInputManager(&server->inputManager());

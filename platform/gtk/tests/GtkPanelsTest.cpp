@@ -13,12 +13,16 @@
 #include <pf/ColorWell.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Matrix.h>
+#include <pf/PopUp.h>
+#include <pf/RunLoop.h>
 #include <pf/OpenPanel.h>
 #include <pf/SavePanel.h>
+#include <pf/Timer.h>
 #include <pf/ScrollView.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -146,6 +150,43 @@ TEST_F(GtkPanelsTest, SwitchesAndRadioButtonsShowTheirState)
     }
 }
 
+TEST_F(GtkPanelsTest, APopUpListShowsItsItemsWhileThePointerIsDown)
+{
+    auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::PopUpButton> list = pf::PopUpButton::make(pf::makeRect(100, 200, 160, 24), false);
+    for (const char* title : {"Color", "Radial", "None"})
+        list->addItemWithTitle(title);
+    list->selectItemAtIndex(0);
+    content->addSubview(*list);
+    pf::Ref<pf::Window> window = showWindow(*content);
+
+    // Below the list, where its other items show while it is pressed.
+    auto below = at(*window, 110, 170);
+    int left = std::stoi(below[0]);
+    int top = std::stoi(below[1]);
+    auto itemsShow = [&] { return Screenshot().darkPixels(left, top - 40, 140, 60) > 30; };
+    EXPECT_FALSE(itemsShow());
+
+    // The person presses the list, waits, and lets go over the last item; meanwhile, in the list's
+    // tracking, the screen is looked at.
+    auto join = [](const std::vector<std::string>& words) {
+        std::string line;
+        for (const auto& word : words)
+            line += word + " ";
+        return line;
+    };
+    bool shownWhilePressed = false;
+    pf::Ref<pf::Timer> look = pf::Timer::make(1.2, false, [&](pf::Timer&) { shownWhilePressed = itemsShow(); });
+    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
+    pid_t person = spawn({"sh", "-c",
+        "xdotool " + join(GtkDisplayTest::join({{"mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "2", "mousemove"},
+                            at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}))});
+    EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }, 10));
+    waitpid(person, nullptr, 0);
+    EXPECT_TRUE(shownWhilePressed) << "the items do not show";
+    EXPECT_TRUE(runUntil([&] { return !itemsShow(); })) << "the items stay";
+}
+
 // A flipped document, white with a blue band at its top.
 class Document final : public pf::View {
 public:
@@ -165,7 +206,8 @@ public:
 TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
 {
     auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
-    pf::Ref<pf::ScrollView> scrollView = pf::make<pf::ScrollView>(pf::makeRect(0, 0, 400, 300));
+    // Beside a strip of tools, as in a document window.
+    pf::Ref<pf::ScrollView> scrollView = pf::make<pf::ScrollView>(pf::makeRect(40, 0, 360, 300));
     scrollView->setHasVerticalScroller(true);
     scrollView->setHasHorizontalScroller(true);
     scrollView->setDocumentView(pf::make<Document>(pf::makeRect(0, 0, 900, 1200)).get());

@@ -6,11 +6,77 @@
 #include <pf/Class.h>
 #include <pf/Event.h>
 #include <pf/Exception.h>
+#include <pf/Menu.h>
 #include <pf/PS.h>
 #include <pf/PopUp.h>
+#include <pf/Weak.h>
 #include <pf/Window.h>
+#include <vector>
 
 namespace pf {
+
+namespace {
+
+// The window of a pop-up list's items while the pointer is down on the list; it takes no keys.
+class ItemsWindow final : public Window {
+public:
+    static Ref<ItemsWindow> make(const Rect& contentRect)
+    {
+        Ref<ItemsWindow> window = pf::make<ItemsWindow>();
+        window->initialize(contentRect, windowstyle::Borderless, BackingStoreType::Buffered, true);
+        window->setLevel(windowlevel::MainMenu);
+        return window;
+    }
+    bool canBecomeKeyWindow() const override { return false; }
+    bool canBecomeMainWindow() const override { return false; }
+
+private:
+    template <class T, class... A> friend Ref<T> pf::make(A&&...);
+    ItemsWindow() = default;
+};
+
+// The items, each where the list would choose it, the one under the pointer lit.
+class ItemsView final : public View {
+public:
+    ItemsView(const Rect& frame, PopUpButton& button, std::vector<Rect> rows)
+        : View(frame)
+        , m_button(&button)
+        , m_rows(std::move(rows))
+        , m_cell(ButtonCell::make(""))
+    {
+        m_cell->setButtonType(ButtonType::PushOnPushOff);
+        m_cell->setAlignment(TextAlignment::Left);
+    }
+
+    bool isOpaque() const override { return true; }
+    void setLit(int index)
+    {
+        m_lit = index;
+        setNeedsDisplay(true);
+    }
+
+    void drawRect(const Rect&) override
+    {
+        PopUpButton* button = m_button.get();
+        for (std::size_t i = 0; button && i < m_rows.size(); ++i) {
+            MenuItem* item = button->itemAtIndex(static_cast<int>(i));
+            m_cell->setTitle(item ? item->title() : std::string());
+            m_cell->setEnabled(item && item->isEnabled());
+            m_cell->setState(static_cast<int>(i) == m_lit ? OnState : OffState);
+            if (Cell* cell = button->cell())
+                m_cell->setFont(cell->font());
+            m_cell->drawWithFrame(m_rows[i], *this);
+        }
+    }
+
+private:
+    Weak<PopUpButton> m_button;
+    std::vector<Rect> m_rows;
+    Ref<ButtonCell> m_cell;
+    int m_lit{-1};
+};
+
+} // namespace
 
 Class& PopUpButton::classObject()
 {
@@ -234,23 +300,55 @@ void PopUpButton::chooseItemAtIndex(int index)
         sendAction();
 }
 
+// The items show in a window of their own over the list while the pointer is down; the one under
+// the pointer when it goes up is chosen.
 void PopUpButton::mouseDown(Event& down)
 {
     if (!isEnabled() || numberOfItems() == 0)
         return;
     Ref<PopUpButton> keep{*this};
     validateItems();
-    Ref<Event> event{down};
-    while (event->type() != EventType::LeftMouseUp && window())
-        event = window()->nextEvent(LeftMouseUpMask | LeftMouseDraggedMask);
-    Point point = convertPoint(event->locationInWindow(), nullptr);
-    for (int index = 0; index < numberOfItems(); ++index) {
-        if (mouseInRect(point, frameOfItemAtIndex(index))) {
-            if (itemAtIndex(index)->isEnabled())
-                chooseItemAtIndex(index);
-            return;
+    auto indexAt = [&](Point point) {
+        for (int index = 0; index < numberOfItems(); ++index) {
+            if (mouseInRect(point, frameOfItemAtIndex(index)))
+                return index;
         }
+        return -1;
+    };
+    Ref<ItemsWindow> shown;
+    Ref<ItemsView> items;
+    if (Window* window = this->window()) {
+        std::vector<Rect> rows;
+        Rect all = ZeroRect;
+        for (int index = 0; index < numberOfItems(); ++index) {
+            rows.push_back(convertRectToView(frameOfItemAtIndex(index), nullptr));
+            all = index == 0 ? rows.back() : unionRect(all, rows.back());
+        }
+        for (Rect& row : rows)
+            row.origin = {row.minX() - all.minX(), row.minY() - all.minY()};
+        Point corner = window->convertBaseToScreen(all.origin);
+        shown = ItemsWindow::make(makeRect(corner.x, corner.y, all.width(), all.height()));
+        items = pf::make<ItemsView>(makeRect(0, 0, all.width(), all.height()), *this, std::move(rows));
+        shown->setContentView(items.get());
+        shown->orderFront(nullptr);
     }
+    Ref<Event> event{down};
+    int under = -1;
+    while (true) {
+        under = indexAt(convertPoint(event->locationInWindow(), nullptr));
+        if (items) {
+            items->setLit(under);
+            shown->displayIfNeeded();
+            shown->flushWindowIfNeeded();
+        }
+        if (event->type() == EventType::LeftMouseUp || !window())
+            break;
+        event = window()->nextEvent(LeftMouseUpMask | LeftMouseDraggedMask);
+    }
+    if (shown)
+        shown->orderOut(nullptr);
+    if (under >= 0 && itemAtIndex(under)->isEnabled())
+        chooseItemAtIndex(under);
 }
 
 void PopUpButton::drawRect(const Rect&)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace pf::rtf {
@@ -23,7 +24,8 @@ std::string formatFloat(float value)
 bool parseFloat(std::string_view text, float& value)
 {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+    // Nothing the writer makes is infinite or undefined: such a value would not read back the same.
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 std::vector<std::string_view> splitFields(std::string_view payload)

@@ -14,12 +14,14 @@ public:
     static pf::Class& classObject();
     const pf::Class& objectClass() const override;
 
-    // Notes the typing position. The whole-text snapshot waits for takeBeforeSnapshot.
+    // Notes the typing position and takes the whole-text before snapshot, unless the running typing
+    // change of the same view is about to absorb this one.
     void saveBeforeChange() override;
-    // Takes the whole-text before snapshot unless a running typing change absorbed this one. The view
-    // calls it after starting the change, before the edit.
+    // Takes the whole-text before snapshot unless it has one or a running typing change absorbed
+    // this one. The view calls it after starting the change, before the edit; so does the first key.
     void takeBeforeSnapshot();
-    void saveAfterChange() override { }
+    // The change may absorb the next one from now on.
+    void saveAfterChange() override;
     // Takes the whole-text after snapshot and selects the typed range after a redo; once.
     void finishChange() override;
     std::string undoChangeName() const override;

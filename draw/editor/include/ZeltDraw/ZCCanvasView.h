@@ -107,8 +107,8 @@ public:
     bool becomeFirstResponder() override;
     bool acceptsFirstMouse(pf::Event*) override { return m_mode == ZCMode::Arrow; }
     bool shouldDelayWindowOrderingForEvent(pf::Event&) override;
-    void textDidBecomeFirstResponder(pf::Object& text);
-    void textDidResignFirstResponder(pf::Object& text);
+    void textDidBecomeFirstResponder(pf::Object& text) override;
+    void textDidResignFirstResponder(pf::Object& text) override;
 
     // What the inspectors edit: the default graphic of a creation mode, else the selection.
     std::vector<pf::Ref<ZCGraphic>> inspectableObjects() const;

@@ -72,6 +72,9 @@ public:
     virtual void addGraphicToSelection(ZCGraphic&) { }
     // The view takes the keyboard again (after in-place editing closed).
     virtual void takeFirstResponder() { }
+    // A text of the canvas took the keyboard for editing in place, or gave it up.
+    virtual void textDidBecomeFirstResponder(pf::Object& /*text*/) { }
+    virtual void textDidResignFirstResponder(pf::Object& /*text*/) { }
 
 protected:
     ~ZCCanvasDisplayer() = default;

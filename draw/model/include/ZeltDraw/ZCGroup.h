@@ -59,11 +59,14 @@ public:
     using ZCGraphic::startDeleteWithSet;
     void deleteGraphic() override;
     void undelete() override;
+    // Back on the canvas, the group owns its components again, and so does every group among them.
     void addInChange(CMExistenceChange&) override;
+    // A group leaving the canvas lets its components go, unless it leaves to join another group.
     void removeInChange(CMExistenceChange&) override;
 
 private:
     void flipComponents(bool horizontal);
+    void adoptComponents();
 
     std::vector<pf::Ref<ZCGraphic>> m_components;
     pf::Weak<ZCGraphic> m_hitGraphic;

@@ -4,6 +4,9 @@
 #include <ZeltDraw/ZCGraphicStyle.h>
 
 class SHShape;
+namespace pf {
+class Image;
+}
 
 // The graphic style of a symbol: the shared style and whether the outline is stroked.
 class ZCSymbolStyle : public ZCGraphicStyle {
@@ -44,6 +47,9 @@ public:
     virtual void initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, bool assignUniqueID,
         const pf::Dictionary& dictionary);
     void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary) override;
+    // Obsolete: logs that images are no longer supported and goes on without the image.
+    void initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, pf::Image* image,
+        bool assignUniqueID, const pf::Dictionary& dictionary);
     // Subclasses answer their own style class.
     virtual pf::Ref<ZCSymbolStyle> createStyleFromDictionary(const pf::Dictionary&) const;
 

@@ -171,6 +171,8 @@ public:
     void selectText(long start, long end);
     // Takes the field editor's content without ending editing.
     void saveEditingChanges();
+    // The same.
+    void saveAnyChanges();
 
     // The field editor's delegate.
     std::optional<bool> textShouldEndEditing(pf::Text&) override;

@@ -1,0 +1,281 @@
+// The host's document windows as a person uses them, headless: launching, closing, quitting, keys,
+// and what a person's first shapes, lines and texts look like and undo.
+#include "host/DiagramDocument.h"
+#include "host/HostMenus.h"
+
+#include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltBase/ZGInstance.h>
+#include <ZeltDraw/ZCTextGraphic.h>
+#include <ZeltPanels/ZIPanelOwner.h>
+#include <pf/Matrix.h>
+#include <deque>
+#include <map>
+#include <pf/Alert.h>
+#include <pf/Menu.h>
+#include <pf/SavePanel.h>
+#include <testsupport/AppKitFixture.h>
+#include <testsupport/ScratchDirectory.h>
+
+namespace {
+
+class HostSessionTest : public AppKitTest {
+protected:
+    HostSessionTest()
+    {
+        controller = installHost();
+        pf::clearShownAlerts();
+        pf::setAlertScript([this](const pf::AlertShown&) {
+            if (alertAnswers.empty())
+                return pf::AlertErrorReturn;
+            int answer = alertAnswers.front();
+            alertAnswers.pop_front();
+            return answer;
+        });
+    }
+    ~HostSessionTest() override
+    {
+        for (const pf::Ref<ZDDocument>& document : controller->documents())
+            controller->forceDocumentClose(*document);
+        pf::setAlertScript(nullptr);
+        pf::clearShownAlerts();
+        app().setMainMenu(nullptr);
+        app().setDelegate(nullptr);
+    }
+
+    DiagramDocument& newDiagram()
+    {
+        chooseMenuCommand("new:");
+        return dynamic_cast<DiagramDocument&>(*controller->documents().back());
+    }
+    int visibleDocumentWindows() const
+    {
+        int visible = 0;
+        for (const pf::Ref<ZDDocument>& document : controller->documents())
+            if (pf::Window* window = dynamic_cast<DiagramDocument&>(*document).window(); window && window->isVisible())
+                ++visible;
+        return visible;
+    }
+
+    // Presses in the document's canvas at the first point, drags through the others and lets go at
+    // the last; the application sends the press and the view tracks the rest.
+    void drag(DiagramDocument& document, std::vector<pf::Point> path, int clicks = 1)
+    {
+        pf::View& view = *document.view();
+        int number = document.window()->windowNumber();
+        double at = now();
+        auto inWindow = [&](pf::Point p) { return view.convertPointToView(p, nullptr); };
+        for (std::size_t i = 1; i < path.size(); ++i)
+            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, inWindow(path[i]), number, at += 0.05));
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, inWindow(path.back()), number, at += 0.05, 0, clicks));
+        app().sendEvent(*mouse(pf::EventType::LeftMouseDown, inWindow(path.front()), number, now(), 0, clicks));
+        while (app().nextEvent(pf::AnyEventMask, at, pf::RunLoopMode::Default, true)) {
+        }
+    }
+    // Half a second in which what was scheduled happens (the inspectors' coalesced update).
+    void settle()
+    {
+        while (app().nextEvent(pf::AnyEventMask, now() + 0.5, pf::RunLoopMode::Default, true)) {
+        }
+    }
+    void click(DiagramDocument& document, pf::Point p, int clicks = 1) { drag(document, {p}, clicks); }
+    void type(DiagramDocument& document, std::string characters)
+    {
+        app().sendEvent(*key(std::move(characters), document.window()->windowNumber(), now()));
+    }
+
+    ScratchDefaults defaults;
+    pf::Ref<HostController> controller;
+    std::deque<int> alertAnswers;
+};
+
+TEST_F(HostSessionTest, LaunchingMakesWhatTheAtLaunchPreferenceAsksFor)
+{
+    for (bool newOnLaunch : {true, false}) {
+        pf::Application::setShared(nullptr);
+        controller = installHost();
+        ZDController::setCreateDocumentOnLaunch(newOnLaunch);
+        app().finishLaunching();
+        EXPECT_EQ(visibleDocumentWindows(), newOnLaunch ? 1 : 0) << newOnLaunch;
+        EXPECT_EQ(controller->documents().size(), newOnLaunch ? 1u : 0u) << newOnLaunch;
+    }
+}
+
+TEST_F(HostSessionTest, ClosingADocumentClosesItsWindowAndItsCanvasViewIgnoresPresses)
+{
+    DiagramDocument& document = newDiagram();
+    pf::Ref<pf::Window> window(document.window());
+    pf::Ref<ZCCanvasViewWithTools> view(document.view());
+    ASSERT_TRUE(window->isVisible());
+    chooseMenuCommand("closeDocument:");
+    EXPECT_TRUE(controller->documents().empty());
+    EXPECT_FALSE(window->isVisible());
+    // What the canvas scheduled lets it go.
+    settle();
+    EXPECT_EQ(view->canvas(), nullptr);
+    view->mouseDown(*mouse(pf::EventType::LeftMouseDown, {100, 100}, window->windowNumber(), now()));
+}
+
+TEST_F(HostSessionTest, TheCloseButtonAsksToSaveAnEditedDocumentAndCancelKeepsIt)
+{
+    struct Case {
+        int answer;
+        bool closed;
+    };
+    for (Case c : {Case{pf::AlertOtherReturn, false}, Case{pf::AlertAlternateReturn, true}}) {
+        DiagramDocument& document = newDiagram();
+        pf::Ref<pf::Window> window(document.window());
+        document.becomeDirty();
+        alertAnswers = {c.answer};
+        pf::clearShownAlerts();
+        window->performClose(nullptr);
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_EQ(pf::shownAlerts()[0].alternateButton, "Don't Save");
+        EXPECT_EQ(window->isVisible(), !c.closed) << c.answer;
+        EXPECT_EQ(controller->documents().empty(), c.closed) << c.answer;
+        if (!c.closed)
+            controller->forceDocumentClose(document);
+    }
+}
+
+TEST_F(HostSessionTest, QuitReviewsEditedDocumentsAndCancelStopsIt)
+{
+    DiagramDocument& document = newDiagram();
+    document.becomeDirty();
+    struct Case {
+        int answer;
+        bool quits;
+    };
+    // "Cancel", then "Quit Anyway".
+    for (Case c : {Case{pf::AlertOtherReturn, false}, Case{pf::AlertAlternateReturn, true}}) {
+        alertAnswers = {c.answer};
+        pf::clearShownAlerts();
+        chooseMenuCommand("terminate:");
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_EQ(pf::shownAlerts()[0].title, "Quit");
+        EXPECT_EQ(app().isTerminated(), c.quits);
+    }
+    EXPECT_TRUE(controller->documents().empty());
+}
+
+TEST_F(HostSessionTest, AHostOnTheDesktopEndsWhenAPersonClosesItsLastDocument)
+{
+    controller->setEndsWithLastDocument(true);
+    DiagramDocument& first = newDiagram();
+    DiagramDocument& second = newDiagram();
+    first.window()->performClose(nullptr);
+    EXPECT_FALSE(app().isTerminated());
+    second.window()->makeKeyAndOrderFront(nullptr);
+    chooseMenuCommand("closeDocument:");
+    EXPECT_TRUE(app().isTerminated());
+}
+
+TEST_F(HostSessionTest, EveryCommandHasAKeyOfItsOwnAndCommandQQuits)
+{
+    std::map<std::string, std::string> commandOfKey;
+    for (const pf::Ref<pf::MenuItem>& opener : app().mainMenu()->items()) {
+        ASSERT_TRUE(opener->submenu()) << opener->title();
+        for (const pf::Ref<pf::MenuItem>& item : opener->submenu()->items()) {
+            if (item->keyEquivalent().empty())
+                continue;
+            auto [known, added] = commandOfKey.emplace(item->keyEquivalent(), item->title());
+            EXPECT_TRUE(added) << "Command-" << item->keyEquivalent() << ": " << known->second << " and "
+                               << item->title();
+        }
+    }
+    EXPECT_EQ(commandOfKey["q"], "Quit");
+    EXPECT_EQ(commandOfKey["3"], "Clean Up Symmetrical");
+}
+
+TEST_F(HostSessionTest, NewSymbolsHaveCentredTextsAndNewLinesAnArrowOnALabelBox)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{100, 100}, {150, 130}, {200, 160}});
+    ASSERT_EQ(view.selectedGraphics().size(), 1u);
+    auto& symbol = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics()[0]);
+    EXPECT_EQ(symbol.text().textPlacement(), ZCTextThing::Middle);
+
+    auto& line = dynamic_cast<ZCLineGraphic&>(view.canvasViewData().defaultLine());
+    EXPECT_EQ(ZCLineGraphic::endTypeStringTable()[std::size_t(line.headType())], "Arrow");
+    EXPECT_TRUE(line.graphicStyle().isFilled());
+    EXPECT_TRUE(line.graphicStyle().fillColor().isEqual(view.backgroundColor()));
+}
+
+TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{100, 100}, {150, 130}, {200, 160}});
+    auto& symbol = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics()[0]);
+    view.setGraphicsMode(ZCMode::Arrow);
+    drag(document, {{150, 130}, {200, 150}, {250, 180}});
+    pf::Rect moved = symbol.bounds();
+
+    pf::Point middle{moved.origin.x + moved.size.width / 2, moved.origin.y + moved.size.height / 2};
+    click(document, middle);
+    click(document, middle, 2);
+    type(document, "Plan");
+    click(document, {500, 400});
+    EXPECT_EQ(symbol.text().stringValue(), "Plan");
+    EXPECT_EQ(document.undoMenuTitle(), "Undo Typing");
+
+    // Undo opens the text again without what was typed; the move stays.
+    chooseMenuCommand("undo:");
+    ASSERT_TRUE(symbol.text().isEditing());
+    EXPECT_EQ(symbol.text().fieldEditor()->string(), "");
+    click(document, {500, 400});
+    EXPECT_EQ(symbol.text().stringValue(), "");
+    EXPECT_TRUE(pf::equalRects(symbol.bounds(), moved));
+}
+
+} // namespace
+
+namespace {
+
+// The first matrix cell of the view's tree titled so (the inspector panel's chooser shows its
+// titles as pictures).
+pf::Cell* cellTitled(pf::View& view, const std::string& title)
+{
+    if (auto* matrix = dynamic_cast<pf::Matrix*>(&view))
+        for (int column = 0; column < matrix->numberOfColumns(); ++column)
+            if (pf::Cell* cell = matrix->cellAtRow(0, column); cell && cell->stringValue() == title)
+                return cell;
+    for (const pf::Ref<pf::View>& sub : view.subviews())
+        if (pf::Cell* cell = cellTitled(*sub, title))
+            return cell;
+    return nullptr;
+}
+
+TEST_F(HostSessionTest, TheInspectorsFollowTheSelectionAndTheLinePageInspectsALine)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{100, 100}, {150, 130}, {200, 160}});
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{400, 100}, {450, 130}, {500, 160}});
+    view.setGraphicsMode(ZCMode::Connect);
+    drag(document, {{150, 130}, {300, 130}, {450, 130}});
+    view.setGraphicsMode(ZCMode::Arrow);
+    app().activateIgnoringOtherApps(true);
+    // The panel is open while a shape is selected; then the person clicks the line.
+    click(document, {150, 130});
+    chooseMenuCommand("showInspectorPanel:");
+    document.window()->makeKeyAndOrderFront(nullptr);
+    settle();
+    click(document, {300, 130});
+    ASSERT_EQ(view.selectedGraphics().size(), 1u);
+    ASSERT_TRUE(dynamic_cast<ZCLineGraphic*>(view.selectedGraphics()[0].get()));
+    settle();
+    // The panel's owner is shared by the whole program: its panel may be older than this application.
+    auto* owner = dynamic_cast<ZIPanelOwner*>(instanceForClassName("ZCIInspectorPanelOwner"));
+    ASSERT_TRUE(owner && owner->panel());
+    pf::Cell* line = cellTitled(*owner->panel()->contentView(), "Line");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "FolioFixture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pf/Log.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The calls that put a saved document in place, made to fail or to end the process while a test
+// asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
+// never returning, and flushing a directory failing.
+namespace {
+bool refuseExchange = false;
+int renamesLeft = -1;
+bool killInsteadOfFailing = false;
+std::string failingSyncOf;
+
+template <class Function> Function* next(const char* name)
+{
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+// False when this rename is the one to fail.
+bool renameGoesAhead()
+{
+    if (renamesLeft < 0 || renamesLeft-- > 0)
+        return true;
+    if (killInsteadOfFailing)
+        _exit(0);
+    errno = EIO;
+    return false;
+}
+
+std::string pathOfDescriptor(int fd)
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return length < 0 ? "" : std::string(path, static_cast<std::size_t>(length));
+}
+} // namespace
+
+extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags)
+{
+    if (refuseExchange && (flags & RENAME_EXCHANGE)) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (!renameGoesAhead())
+        return -1;
+    static auto* real = next<int(int, const char*, int, const char*, unsigned)>("renameat2");
+    return real(fromDirectory, from, toDirectory, to, flags);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (!renameGoesAhead())
+        return -1;
+    static auto* real = next<int(const char*, const char*) noexcept>("rename");
+    return real(from, to);
+}
+
+extern "C" int fsync(int fd)
+{
+    if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
+        errno = EIO;
+        return -1;
+    }
+    static auto* real = next<int(int)>("fsync");
+    return real(fd);
+}
+
+namespace {
+
+class SaveSwap : public FolioTest {
+protected:
+    SaveSwap()
+    {
+        ZDDocument::setCreateBackups(false);
+        note = savedNote(scratch / "a.note", "old");
+    }
+    ~SaveSwap() override
+    {
+        refuseExchange = false;
+        renamesLeft = -1;
+        killInsteadOfFailing = false;
+        failingSyncOf.clear();
+    }
+
+    std::string textAtPath()
+    {
+        pf::Ref<NoteDocument> read = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        return read ? read->text : "(none)";
+    }
+
+    std::vector<std::string> entries()
+    {
+        std::vector<std::string> names = pf::FileManager::directoryContents(scratch.path()).value_or(std::vector<std::string>{});
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    pf::Ref<NoteDocument> note;
+};
+
+TEST_F(SaveSwap, ASaveWhoseRenamesFailAtAnyStepReportsWhetherTheNewCopyIsInPlace)
+{
+    refuseExchange = true;
+    for (int failing = 0;; ++failing) {
+        std::string before = textAtPath();
+        note->text = pf::format("new %d", failing);
+        note->becomeDirty();
+        pf::clearShownAlerts();
+        renamesLeft = failing;
+        bool saved = note->save(nullptr);
+        bool failedOne = renamesLeft < 0;
+        renamesLeft = -1;
+        EXPECT_EQ(saved, pf::shownAlerts().empty()) << failing;
+        EXPECT_EQ(note->isDirty(), !saved) << failing;
+        EXPECT_EQ(textAtPath(), saved ? note->text : before) << failing;
+        EXPECT_EQ(entries(), std::vector<std::string>{"a.note"}) << failing;
+        if (!failedOne) {
+            EXPECT_TRUE(saved);
+            EXPECT_GE(failing, 2);
+            break;
+        }
+    }
+}
+
+TEST_F(SaveSwap, ADocumentLeftWithoutItsPathBySaveKilledAtAnyStepIsPutBackWhenOpened)
+{
+    refuseExchange = true;
+    killInsteadOfFailing = true;
+    for (int killed = 0;; ++killed) {
+        std::string before = textAtPath();
+        note->text = pf::format("new %d", killed);
+        note->becomeDirty();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            renamesLeft = killed;
+            note->save(nullptr);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        bool finished = WEXITSTATUS(status) == 1;
+
+        pf::LogCapture lines;
+        std::string after = textAtPath();
+        EXPECT_TRUE(after == before || after == note->text) << killed << ": " << after;
+        EXPECT_EQ(entries(), std::vector<std::string>{"a.note"}) << killed;
+        if (finished) {
+            EXPECT_EQ(after, note->text);
+            break;
+        }
+        // The gap between moving the old copy aside and the new one in is mended with a log line.
+        if (killed == 1) {
+            EXPECT_EQ(after, note->text);
+            ASSERT_EQ(lines.lines().size(), 1u);
+            EXPECT_EQ(lines.lines()[0].rfind("Restored " + scratch / "a.note" + " from ", 0), 0u) << lines.lines()[0];
+        }
+    }
+}
+
+TEST_F(SaveSwap, TheNextSaveAlsoMendsTheGapAndRemovesStaleStagingFolders)
+{
+    // A kill between the two renames, and two saves killed while their copies were being written.
+    std::string staged = scratch / ".a.note.saving77";
+    ASSERT_TRUE(pf::FileManager::copyItem(scratch / "a.note", staged));
+    ASSERT_TRUE(pf::FileManager::moveItem(scratch / "a.note", staged + ".old"));
+    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".a.note.saving78"));
+    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".b.note.saving79"));
+
+    note->text = "next";
+    pf::LogCapture lines;
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_EQ(lines.lines().size(), 1u);
+    EXPECT_EQ(textAtPath(), "next");
+    EXPECT_EQ(entries(), (std::vector<std::string>{".b.note.saving79", "a.note"}));
+}
+
+TEST_F(SaveSwap, AFailedFlushOfTheFolderFailsTheSaveAndKeepsTheNewCopy)
+{
+    char resolved[PATH_MAX];
+    ASSERT_TRUE(realpath(scratch.path().c_str(), resolved));
+    failingSyncOf = resolved;
+    note->text = "new";
+    note->becomeDirty();
+    EXPECT_FALSE(note->save(nullptr));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
+    EXPECT_TRUE(note->isDirty());
+    failingSyncOf.clear();
+    EXPECT_EQ(textAtPath(), "new");
+}
+
+TEST_F(SaveSwap, AFailedSaveNamesTheDocumentsOwnFile)
+{
+    note->text = "new";
+    note->failArchiving = true;
+    EXPECT_FALSE(note->save(nullptr));
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    const std::string& message = pf::shownAlerts()[0].message;
+    EXPECT_NE(message.find(scratch / "a.note/Document.dictionary"), std::string::npos) << message;
+    EXPECT_EQ(message.find(".saving"), std::string::npos) << message;
+}
+
+} // namespace

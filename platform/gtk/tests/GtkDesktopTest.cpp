@@ -1,0 +1,345 @@
+// pf's windows as a person meets them on a desktop with a window manager (openbox): the menu bar,
+// the close button, where new windows open, the title's edited mark and the editing keys.
+#include "GtkDisplayFixture.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+#include <pf/Application.h>
+#include <pf/Class.h>
+#include <pf/GraphicsContext.h>
+#include <pf/Menu.h>
+#include <pf/UserDefaults.h>
+#include <pf/View.h>
+#include <pf/Window.h>
+#include <pfgtk/GtkDisplay.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtk/gtk.h>
+// Last: Xlib's macros must not reach the headers above.
+#include <gdk/x11/gdkx.h>
+#undef None
+
+namespace {
+
+using namespace pfgtk_test;
+
+// A white canvas that answers "choose:" and "refuse:", enabling only the first, and notes its keys.
+class Canvas final : public pf::View {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            auto& c = pf::Class::define("GtkDesktopTestCanvas", &pf::View::classObject());
+            c.addMethod("choose:", &Canvas::choose);
+            c.addMethod("refuse:", &Canvas::refuse);
+            c.addMethod("validateMenuItem:", &Canvas::validateMenuItem);
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+
+    using pf::View::View;
+    bool isOpaque() const override { return true; }
+    bool acceptsFirstResponder() const override { return true; }
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext::currentOrRaise().setgray(1);
+        pf::GraphicsContext::currentOrRaise().rectfill(bounds());
+    }
+    void keyDown(pf::Event& event) override { keys.emplace_back(event); }
+    void choose(pf::Object* sender) { chosen.push_back(sender); }
+    void refuse(pf::Object* sender) { chosen.push_back(sender); }
+    bool validateMenuItem(pf::MenuItem* item) { return item->action()->name() != "refuse:"; }
+
+    std::vector<pf::Object*> chosen;
+    std::vector<pf::Ref<pf::Event>> keys;
+};
+
+// Keeps its window open or lets it close, and counts the times it was asked.
+class Keeper final : public pf::Object, public pf::WindowDelegate {
+public:
+    bool windowShouldClose(pf::Window&) override
+    {
+        ++asked;
+        return agrees;
+    }
+    bool agrees{false};
+    int asked{0};
+};
+
+// Lets the application quit or not, and counts the times it was asked.
+class QuitReview final : public pf::Object, public pf::ApplicationDelegate {
+public:
+    bool applicationShouldTerminate(pf::Application&) override
+    {
+        ++asked;
+        return false;
+    }
+    int asked{0};
+};
+
+// GTK's own widgets of the application's windows, found by what they show.
+GtkWidget* findLabel(GtkWidget* widget, std::string_view text)
+{
+    if (GTK_IS_LABEL(widget) && gtk_widget_get_mapped(widget) && gtk_label_get_text(GTK_LABEL(widget)) == text)
+        return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child)) {
+        if (GtkWidget* found = findLabel(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+GtkWidget* findLabel(std::string_view text)
+{
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
+        GtkWidget* found = findLabel(window, text);
+        g_object_unref(window);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+// The middle of a widget on the screen, as xdotool arguments.
+std::vector<std::string> middleOf(GtkWidget* widget)
+{
+    GtkNative* native = gtk_widget_get_native(widget);
+    graphene_point_t middle = GRAPHENE_POINT_INIT(
+        static_cast<float>(gtk_widget_get_width(widget)) / 2, static_cast<float>(gtk_widget_get_height(widget)) / 2);
+    graphene_point_t inNative;
+    if (!gtk_widget_compute_point(widget, GTK_WIDGET(native), &middle, &inNative))
+        return {"0", "0"};
+    double offsetX = 0;
+    double offsetY = 0;
+    gtk_native_get_surface_transform(native, &offsetX, &offsetY);
+    GdkSurface* surface = gtk_native_get_surface(native);
+    Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    int x = 0;
+    int y = 0;
+    ::Window child;
+    XTranslateCoordinates(display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(display),
+        static_cast<int>(inNative.x + offsetX), static_cast<int>(inNative.y + offsetY), &x, &y, &child);
+    return {std::to_string(x), std::to_string(y)};
+}
+
+// The title the window manager shows for the window of the title pf gave it; empty when no such
+// window is visible.
+std::string shownTitle(const std::string& pattern)
+{
+    auto [status, names] = run({"sh", "-c", "for w in $(xdotool search --onlyvisible --name '" + pattern
+            + "'); do xdotool getwindowname $w; done"});
+    while (!names.empty() && names.back() == '\n')
+        names.pop_back();
+    return status == 0 ? names : std::string();
+}
+
+class GtkDesktopTest : public GtkDisplayTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        GtkDisplayTest::SetUpTestSuite();
+        if (!pf::gtk::isDisplayInstalled())
+            return;
+        s_manager = spawn({"openbox", "--sm-disable"});
+        // The window manager has taken the screen once it names itself.
+        for (int round = 0; round < 100 && run({"sh", "-c", "wmctrl -m >/dev/null 2>&1"}).first != 0; ++round)
+            usleep(50000);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (s_manager > 0) {
+            kill(s_manager, SIGTERM);
+            waitpid(s_manager, nullptr, 0);
+            s_manager = -1;
+        }
+        pf::Application::shared().setMainMenu(nullptr);
+        runFor(0.2);
+    }
+
+    void SetUp() override
+    {
+        GtkDisplayTest::SetUp();
+        if (!IsSkipped()) {
+            ASSERT_GT(s_manager, 0) << "openbox cannot be started";
+        }
+    }
+
+    // A document window of the title with a canvas, shown and key.
+    pf::Ref<pf::Window> showDocument(const std::string& title, pf::Ref<Canvas>& canvas,
+        pf::Rect frame = pf::makeRect(150, 150, 400, 300))
+    {
+        canvas = pf::make<Canvas>(pf::makeRect(0, 0, frame.size.width, frame.size.height));
+        pf::Ref<pf::Window> window
+            = pf::Window::make(frame, pf::windowstyle::Titled | pf::windowstyle::Closable | pf::windowstyle::Resizable);
+        window->setTitle(title);
+        window->setContentView(canvas.get());
+        window->makeFirstResponder(canvas.get());
+        window->makeKeyAndOrderFront(nullptr);
+        EXPECT_TRUE(runUntil([&] { return !shownTitle("^" + title + "$").empty(); })) << title << " never showed";
+        return window;
+    }
+
+    static inline pid_t s_manager = -1;
+};
+
+TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> application = pf::Menu::make("Sketches");
+    application->addItem("About Sketches", pf::Selector("orderFrontStandardAboutPanel:"));
+    main->setSubmenu(application.get(), main->addItem("Sketches", std::nullopt));
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    pf::MenuItem& choose = commands->addItem("Choose", pf::Selector("choose:"), "k");
+    pf::MenuItem& refuse = commands->addItem("Refuse", pf::Selector("refuse:"), "r");
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Menus", canvas);
+    // The application menu gained Quit.
+    ASSERT_NE(application->itemWithTitle("Quit"), nullptr);
+    EXPECT_EQ(application->itemWithTitle("Quit")->keyEquivalent(), "q");
+
+    // The bar sits above the window's frame: the canvas still begins where pf put it.
+    ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
+    auto openCommands = [&] {
+        xdotool(join({{"mousemove"}, middleOf(findLabel("Commands")), {"click", "1"}}));
+        return runUntil([&] { return findLabel("Choose") && findLabel("Refuse"); });
+    };
+    ASSERT_TRUE(openCommands()) << "the menu never opened";
+    // Each item shows its key equivalent.
+    char* accelerator = gtk_accelerator_get_label(GDK_KEY_k, GDK_SUPER_MASK);
+    EXPECT_TRUE(findLabel(accelerator)) << accelerator;
+    g_free(accelerator);
+    runFor(0.3);
+    if (const char* path = std::getenv("PF_SCREENSHOT"))
+        Screenshot().writePNG(path);
+
+    // Chosen by the pointer: the enabled item sends its action with the item as sender.
+    xdotool(join({{"mousemove"}, middleOf(findLabel("Choose")), {"click", "1"}}));
+    EXPECT_TRUE(runUntil([&] { return !canvas->chosen.empty(); }));
+    EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&choose}));
+    EXPECT_TRUE(choose.isEnabled());
+    EXPECT_FALSE(refuse.isEnabled());
+
+    // The disabled one does nothing.
+    ASSERT_TRUE(openCommands());
+    xdotool(join({{"mousemove"}, middleOf(findLabel("Refuse")), {"click", "1"}, {"key", "Escape"}}));
+    runFor(0.5);
+    EXPECT_EQ(canvas->chosen.size(), 1u);
+
+    // A new title shows in the bar; the key equivalent, typed, chooses the item once.
+    choose.setTitle("Choose Again");
+    ASSERT_TRUE(openCommands() || findLabel("Choose Again"));
+    EXPECT_TRUE(runUntil([&] { return findLabel("Choose Again"); }));
+    xdotool({"key", "Escape"});
+    runFor(0.3);
+    xdotool({"key", "super+k"});
+    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 2; }));
+    runFor(0.5);
+    EXPECT_EQ(canvas->chosen.size(), 2u);
+
+    // Quit asks the application's delegate, by the pointer and by its key; a refusal keeps it running.
+    auto review = pf::make<QuitReview>();
+    pf::Application::shared().setDelegate(review.get());
+    xdotool(join({{"mousemove"}, middleOf(findLabel("Sketches")), {"click", "1"}}));
+    ASSERT_TRUE(runUntil([&] { return findLabel("Quit"); }));
+    xdotool(join({{"mousemove"}, middleOf(findLabel("Quit")), {"click", "1"}}));
+    EXPECT_TRUE(runUntil([&] { return review->asked == 1; }));
+    xdotool({"key", "super+q"});
+    EXPECT_TRUE(runUntil([&] { return review->asked == 2; }));
+    EXPECT_FALSE(pf::Application::shared().isTerminated());
+    pf::Application::shared().setDelegate(nullptr);
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
+TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Kept", canvas);
+    auto keeper = pf::make<Keeper>();
+    window->setDelegate(keeper.get());
+
+    // The window manager's close button sends what `wmctrl -c` sends.
+    EXPECT_EQ(run({"wmctrl", "-c", "Kept"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return keeper->asked == 1; }));
+    runFor(0.5);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(shownTitle("^Kept$"), "Kept");
+
+    keeper->agrees = true;
+    EXPECT_EQ(run({"wmctrl", "-c", "Kept"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return keeper->asked == 2 && !window->isVisible(); }));
+    EXPECT_TRUE(runUntil([&] { return shownTitle("^Kept$").empty(); })) << "the closed window still shows";
+}
+
+TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
+{
+    // Made at the screen's origin, as a document window is before anyone places it; the last is
+    // taller than the screen.
+    std::vector<pf::Ref<Canvas>> canvases(4);
+    std::vector<pf::Ref<pf::Window>> windows;
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        float height = i + 1 == canvases.size() ? 900 : 300;
+        windows.push_back(showDocument("Cascade " + std::to_string(i), canvases[i], pf::makeRect(0, 0, 400, height)));
+    }
+    runFor(0.5);
+    std::vector<pf::Point> corners;
+    for (const auto& window : windows) {
+        pf::Rect frame = window->frame();
+        SCOPED_TRACE(window->title());
+        EXPECT_GE(frame.origin.x, 0);
+        EXPECT_GE(frame.origin.y, 0);
+        EXPECT_LE(frame.maxX(), ScreenWidth);
+        // Room for the title above.
+        EXPECT_LE(frame.maxY(), ScreenHeight - 16);
+        EXPECT_EQ(std::count(corners.begin(), corners.end(), frame.origin), 0) << "on another window's spot";
+        corners.push_back(frame.origin);
+    }
+    // Each lies below and right of the one before, from the top left.
+    EXPECT_LT(windows[0]->frame().origin.x, 50);
+    EXPECT_GT(windows[0]->frame().maxY(), ScreenHeight - 100);
+    EXPECT_GT(windows[1]->frame().origin.x, windows[0]->frame().origin.x);
+    EXPECT_LT(windows[1]->frame().maxY(), windows[0]->frame().maxY());
+
+    // A frame saved under a name comes back where it was.
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> saved = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    saved->setFrame(pf::makeRect(320, 120, 300, 200));
+    saved->saveFrameUsingName("GtkDesktopTest");
+    pf::Ref<pf::Window> again = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    ASSERT_TRUE(again->setFrameUsingName("GtkDesktopTest"));
+    canvas = pf::make<Canvas>(pf::makeRect(0, 0, 300, 200));
+    again->setContentView(canvas.get());
+    again->setTitle("Saved");
+    again->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Saved$").empty(); }));
+    runFor(0.5);
+    EXPECT_EQ(again->frame(), pf::makeRect(320, 120, 300, 200));
+    pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
+}
+
+TEST_F(GtkDesktopTest, DeleteDeletesAsBackSpaceDoes)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Notes", canvas);
+    xdotool(join({{"mousemove"}, at(*window, 200, 150), {"click", "1"}}));
+    runFor(0.3);
+    canvas->keys.clear();
+    const char* const keys[] = {"BackSpace", "Delete", "KP_Delete"};
+    for (const char* key : keys)
+        xdotool({"key", key});
+    ASSERT_TRUE(runUntil([&] { return canvas->keys.size() == std::size(keys); }));
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(canvas->keys[i]->firstCharacter(), pf::key::Delete) << keys[i];
+        EXPECT_FALSE(canvas->keys[i]->modifierFlags() & pf::modifier::FunctionKey) << keys[i];
+    }
+}
+
+} // namespace
