@@ -218,19 +218,15 @@ std::vector<std::vector<GRNode*>> fullSearchEars(GRNode* s, GRNode* t, long node
                     }
                     if (seedOf[node] == seedOf[other] || (!parentOf[node] && !parentOf[other]))
                         continue;
-                    for (GRNode* walk = node;; walk = parentOf[walk]) {
-                        ear.push_front(walk);
-                        if (onEar.count(walk))
-                            break;
-                        onEar.insert(walk);
-                        reached.push_front(walk);
-                    }
-                    for (GRNode* walk = other;; walk = parentOf[walk]) {
-                        ear.push_back(walk);
-                        if (onEar.count(walk))
-                            break;
-                        onEar.insert(walk);
-                        reached.push_front(walk);
+                    // Up from each end to the first node on an ear.
+                    for (GRNode* end : {node, other}) {
+                        for (GRNode* walk = end;; walk = parentOf[walk]) {
+                            end == node ? ear.push_front(walk) : ear.push_back(walk);
+                            if (onEar.count(walk))
+                                break;
+                            onEar.insert(walk);
+                            reached.push_front(walk);
+                        }
                     }
                 }
             }
