@@ -7,6 +7,7 @@
 #include <optional>
 #include <pf/Application.h>
 #include <pf/Class.h>
+#include <pf/DocumentEdited.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Menu.h>
 #include <pf/UserDefaults.h>
@@ -325,10 +326,16 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
 }
 
-TEST_F(GtkDesktopTest, DeleteDeletesAsBackSpaceDoes)
+TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceDoes)
 {
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Notes", canvas);
+    pf::setDocumentEdited(*window, true);
+    EXPECT_TRUE(pf::isDocumentEdited(*window));
+    EXPECT_TRUE(runUntil([&] { return shownTitle("Notes$") == "*Notes"; })) << shownTitle("Notes$");
+    pf::setDocumentEdited(*window, false);
+    EXPECT_TRUE(runUntil([&] { return shownTitle("Notes$") == "Notes"; })) << shownTitle("Notes$");
+
     xdotool(join({{"mousemove"}, at(*window, 200, 150), {"click", "1"}}));
     runFor(0.3);
     canvas->keys.clear();
