@@ -355,6 +355,11 @@ void ColorPanel::takeComponentFrom(Object* sender)
     bool final = !event
         || (event->type() != EventType::LeftMouseDown && event->type() != EventType::LeftMouseDragged);
     pickColor(*Color::calibratedRGB(rgb[0], rgb[1], rgb[2], m_color->alpha()), final, group);
+    // The slider's tracking takes the events: the sample and the values show the colour now.
+    if (!final) {
+        displayIfNeeded();
+        flushWindowIfNeeded();
+    }
 }
 
 void ColorPanel::takeHexFrom(Object*)
