@@ -11,13 +11,22 @@
 #include <pf/InterfaceLoader.h>
 #include <pf/NotificationCenter.h>
 #include <pf/View.h>
+#include <pf/DocumentEdited.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
+#include <set>
 #include <utility>
 
 namespace pf {
 
 namespace {
+
+// The numbers of the windows whose documents are edited; numbers are never used again.
+std::set<int>& editedWindows()
+{
+    static std::set<int> numbers;
+    return numbers;
+}
 
 std::function<Ref<View>()>& fieldEditorFactory()
 {
@@ -98,6 +107,7 @@ Window::~Window()
     WindowServer::shared().orderWindow(*this, WindowOrderingMode::Out, 0);
     WindowServer::shared().windowDestroyed(*this);
     Application::shared().unregisterWindow(m_windowNumber);
+    editedWindows().erase(m_windowNumber);
 }
 
 Ref<Window> Window::make(const Rect& contentRect, unsigned styleMask, BackingStoreType backing, bool defer)
@@ -119,6 +129,22 @@ void Window::setTitle(std::string title)
 {
     m_title = std::move(title);
     WindowServer::shared().windowTitleChanged(*this);
+}
+
+bool isDocumentEdited(const Window& window)
+{
+    return editedWindows().contains(window.windowNumber());
+}
+
+void setDocumentEdited(Window& window, bool flag)
+{
+    if (flag == isDocumentEdited(window))
+        return;
+    if (flag)
+        editedWindows().insert(window.windowNumber());
+    else
+        editedWindows().erase(window.windowNumber());
+    WindowServer::shared().windowTitleChanged(window);
 }
 
 void Window::setDelegate(Object* delegate)

@@ -11,6 +11,7 @@
 #include <pf/Color.h>
 #include <pf/Dragging.h>
 #include <pf/Data.h>
+#include <pf/DocumentEdited.h>
 #include <pf/Event.h>
 #include <pf/Image.h>
 #include <pf/ImageRep.h>
@@ -501,9 +502,10 @@ private:
     // inside its dispatch.
     void defer(std::function<void()> step) { m_deferred.push_back(std::move(step)); }
 
+    // The desktop's mark of unsaved changes leads the title.
     static std::string shownTitle(const Window& window)
     {
-        return window.title();
+        return isDocumentEdited(window) ? "*" + window.title() : window.title();
     }
 
     // The part of the screen windows may take, without the desktop's panels; y upward.

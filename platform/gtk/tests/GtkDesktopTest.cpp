@@ -7,6 +7,7 @@
 #include <optional>
 #include <pf/Application.h>
 #include <pf/Class.h>
+#include <pf/DocumentEdited.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Menu.h>
 #include <pf/UserDefaults.h>
@@ -259,6 +260,28 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
     pf::Application::shared().setMainMenu(nullptr);
 }
 
+TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    commands->addItem("Choose", pf::Selector("choose:"), "k");
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Drawing", canvas);
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(500, 150, 200, 150));
+    panel->setTitle("Inspector");
+    panel->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Inspector\n"; }))
+        << "the panel never became active";
+    EXPECT_TRUE(panel->isKeyWindow());
+    EXPECT_TRUE(window->isMainWindow());
+
+    xdotool({"key", "super+k"});
+    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }));
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
 TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
 {
     pf::Ref<Canvas> canvas;
@@ -325,10 +348,16 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
 }
 
-TEST_F(GtkDesktopTest, DeleteDeletesAsBackSpaceDoes)
+TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceDoes)
 {
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Notes", canvas);
+    pf::setDocumentEdited(*window, true);
+    EXPECT_TRUE(pf::isDocumentEdited(*window));
+    EXPECT_TRUE(runUntil([&] { return shownTitle("Notes$") == "*Notes"; })) << shownTitle("Notes$");
+    pf::setDocumentEdited(*window, false);
+    EXPECT_TRUE(runUntil([&] { return shownTitle("Notes$") == "Notes"; })) << shownTitle("Notes$");
+
     xdotool(join({{"mousemove"}, at(*window, 200, 150), {"click", "1"}}));
     runFor(0.3);
     canvas->keys.clear();
