@@ -5,6 +5,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/DocumentEdited.h>
@@ -69,6 +70,20 @@ public:
     }
     bool agrees{false};
     int asked{0};
+};
+
+// Reviews an edited document as a document window's delegate does: asks the person whether to save
+// and lets the window close on "Don't Save" only.
+class Review final : public pf::Object, public pf::WindowDelegate {
+public:
+    bool windowShouldClose(pf::Window& window) override
+    {
+        if (!pf::isDocumentEdited(window))
+            return true;
+        answers.push_back(pf::runAlertPanel("Close", "Save changes to " + window.title() + "?", "Save", "Don't Save", "Cancel"));
+        return answers.back() == pf::AlertAlternateReturn;
+    }
+    std::vector<int> answers;
 };
 
 // Lets the application quit or not, and counts the times it was asked.
@@ -300,6 +315,47 @@ TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
     EXPECT_EQ(run({"wmctrl", "-c", "Kept"}).first, 0);
     EXPECT_TRUE(runUntil([&] { return keeper->asked == 2 && !window->isVisible(); }));
     EXPECT_TRUE(runUntil([&] { return shownTitle("^Kept$").empty(); })) << "the closed window still shows";
+}
+
+TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Plan", canvas);
+    auto review = pf::make<Review>();
+    window->setDelegate(review.get());
+    pf::setDocumentEdited(*window, true);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^\\*Plan$").empty(); }));
+
+    // The alert's buttons from the left: Cancel, Don't Save, Save (focused); the person goes back
+    // to the one they want and presses it.
+    struct Case {
+        const char* button;
+        const char* keys;
+        int answer;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Cancel", "xdotool key shift+Tab shift+Tab space", pf::AlertOtherReturn, false},
+        {"Don't Save", "xdotool key shift+Tab space", pf::AlertAlternateReturn, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.button);
+        review->answers.clear();
+        {
+            Later person("Close", std::string(each.keys) + "; sleep 3; xdotool key Escape");
+            EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
+            EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); }, 10)) << "no alert was answered";
+        }
+        EXPECT_EQ(review->answers, std::vector<int>{each.answer});
+        if (each.closes) {
+            EXPECT_TRUE(runUntil([&] { return !window->isVisible() && shownTitle("Plan$").empty(); }))
+                << "the window stays";
+        } else {
+            runFor(0.5);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(shownTitle("Plan$"), "*Plan");
+        }
+    }
 }
 
 TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
