@@ -358,6 +358,31 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
     }
 }
 
+TEST_F(GtkDesktopTest, AMaximisedWindowsContentFillsIt)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Wide", canvas);
+    canvas->setAutoresizingMask(pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
+    pf::Rect before = window->frame();
+
+    EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "add,maximized_vert,maximized_horz"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return window->frame().width() > ScreenWidth - 20 && canvas->frame().size == window->frame().size; }))
+        << window->frame().width() << " by " << window->frame().height();
+    runFor(1);
+    pf::Rect maximised = window->frame();
+    EXPECT_GT(maximised.height(), before.height() + 150);
+    EXPECT_EQ(canvas->frame().size, maximised.size);
+    // The window's frame is where it shows: its bottom right corner is white canvas.
+    Screenshot shown;
+    auto corner = at(*window, maximised.width() - 5, 5);
+    EXPECT_EQ(shown.at(std::stoi(corner[0]), std::stoi(corner[1])), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_GE(std::stoi(corner[1]), ScreenHeight - 12);
+
+    EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "remove,maximized_vert,maximized_horz"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return window->frame().size == before.size; }))
+        << window->frame().width() << " by " << window->frame().height();
+}
+
 TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
 {
     // Made at the screen's origin, as a document window is before anyone places it; the last is
