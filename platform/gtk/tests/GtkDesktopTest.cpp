@@ -11,6 +11,9 @@
 #include <pf/DocumentEdited.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Menu.h>
+#include <pf/PopUp.h>
+#include <pf/RunLoop.h>
+#include <pf/Timer.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
 #include <pf/Window.h>
@@ -118,6 +121,19 @@ GtkWidget* findLabel(std::string_view text)
         g_object_unref(window);
         if (found)
             return found;
+    }
+    return nullptr;
+}
+
+GtkWidget* findWindow(std::string_view title)
+{
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
+        g_object_unref(window);
+        const char* shown = gtk_window_get_title(GTK_WINDOW(window));
+        if (shown && shown == title && gtk_widget_get_visible(window))
+            return window;
     }
     return nullptr;
 }
@@ -381,6 +397,42 @@ TEST_F(GtkDesktopTest, AMaximisedWindowsContentFillsIt)
     EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "remove,maximized_vert,maximized_horz"}).first, 0);
     EXPECT_TRUE(runUntil([&] { return window->frame().size == before.size; }))
         << window->frame().width() << " by " << window->frame().height();
+}
+
+TEST_F(GtkDesktopTest, APopUpListLeavesItsWindowKey)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Fill", canvas);
+    pf::Ref<pf::PopUpButton> list = pf::PopUpButton::make(pf::makeRect(100, 200, 160, 24), false);
+    for (const char* title : {"Color", "Radial", "None"})
+        list->addItemWithTitle(title);
+    list->selectItemAtIndex(0);
+    canvas->addSubview(*list);
+    window->display();
+    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Fill\n"; }));
+
+    // Pressed, held while the items show, and let go over the last one.
+    pid_t person = spawn(join({{"xdotool", "mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "1", "mousemove"},
+        at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}));
+    // Meanwhile the items show and the window stays active: the title bar keeps its colour.
+    bool shown = false;
+    bool active = false;
+    auto below = at(*window, 110, 170);
+    pf::Ref<pf::Timer> look = pf::Timer::make(1.0, false, [&](pf::Timer&) {
+        shown = Screenshot().darkPixels(std::stoi(below[0]), std::stoi(below[1]) - 40, 140, 60) > 30;
+        active = gtk_window_is_active(GTK_WINDOW(findWindow("Fill")));
+    });
+    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
+    EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }, 10));
+    waitpid(person, nullptr, 0);
+    EXPECT_TRUE(shown) << "the items do not show";
+    EXPECT_TRUE(active) << "the items took the focus";
+    runFor(0.5);
+    EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Fill\n");
+    EXPECT_TRUE(window->isKeyWindow());
+    canvas->keys.clear();
+    xdotool({"key", "a"});
+    EXPECT_TRUE(runUntil([&] { return canvas->keys.size() == 1; })) << "the keys go elsewhere";
 }
 
 TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
