@@ -502,6 +502,7 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     saved->saveFrameUsingName("GtkDesktopTest");
     pf::Ref<pf::Window> again = pf::Window::make(pf::makeRect(0, 0, 300, 200));
     ASSERT_TRUE(again->setFrameUsingName("GtkDesktopTest"));
+    again->setFrameAutosaveName("GtkDesktopTest");
     canvas = pf::make<Canvas>(pf::makeRect(0, 0, 300, 200));
     again->setContentView(canvas.get());
     again->setTitle("Saved");
@@ -509,6 +510,17 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     ASSERT_TRUE(runUntil([&] { return !shownTitle("^Saved$").empty(); }));
     runFor(0.5);
     EXPECT_EQ(again->frame(), pf::makeRect(320, 120, 300, 200));
+
+    // Moved by the person through the window manager: the frame is saved under the autosave name,
+    // and the next window of that name opens there.
+    EXPECT_EQ(run({"wmctrl", "-r", "Saved", "-e", "0,60,80,-1,-1"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return again->frame().minX() < 100 && again->frame().maxY() > 400; }))
+        << again->frame().minX() << ", " << again->frame().minY();
+    runFor(0.3);
+    pf::Ref<pf::Window> later = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    ASSERT_TRUE(later->setFrameUsingName("GtkDesktopTest"));
+    EXPECT_EQ(later->frame(), again->frame());
+    EXPECT_EQ(later->frame().size, (pf::Size{300, 200}));
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
 }
 
