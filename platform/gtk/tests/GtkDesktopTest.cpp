@@ -313,6 +313,26 @@ TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
     pf::Application::shared().setMainMenu(nullptr);
 }
 
+TEST_F(GtkDesktopTest, PanelsStayAboveTheDocumentWindows)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Sheet", canvas);
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(300, 250, 200, 150));
+    panel->setTitle("Inspector");
+    panel->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Inspector$").empty(); }));
+
+    // The person clicks the document where the panel does not cover it; the window comes forward,
+    // and the panel's grey still shows where the two overlap.
+    xdotool(join({{"mousemove"}, at(*window, 40, 40), {"click", "1"}}));
+    EXPECT_TRUE(runUntil([&] { return window->isKeyWindow(); }));
+    runFor(0.5);
+    auto overlap = at(*panel, 20, 20);
+    EXPECT_NE(Screenshot().at(std::stoi(overlap[0]), std::stoi(overlap[1])), (std::array<int, 3>{255, 255, 255}))
+        << "the panel went behind the document";
+    panel->orderOut(nullptr);
+}
+
 TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
 {
     pf::Ref<Canvas> canvas;
@@ -463,6 +483,17 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     EXPECT_GT(windows[0]->frame().maxY(), ScreenHeight - 100);
     EXPECT_GT(windows[1]->frame().origin.x, windows[0]->frame().origin.x);
     EXPECT_LT(windows[1]->frame().maxY(), windows[0]->frame().maxY());
+
+    // A panel never placed goes to the top right corner.
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(0, 0, 200, 150));
+    panel->setTitle("Tools");
+    panel->orderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
+    runFor(0.3);
+    EXPECT_EQ(panel->frame().maxX(), ScreenWidth);
+    EXPECT_GT(panel->frame().maxY(), ScreenHeight - 50);
+    EXPECT_LE(panel->frame().maxY(), ScreenHeight - 16);
+    panel->orderOut(nullptr);
 
     // A frame saved under a name comes back where it was.
     pf::Ref<Canvas> canvas;
