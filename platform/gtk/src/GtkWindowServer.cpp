@@ -1192,6 +1192,13 @@ private:
 public:
     InputManager& inputManager() { return m_inputManager; }
 
+    // The GTK window showing the pf window, while it shows.
+    GtkWidget* shownWindow(const Window* window)
+    {
+        Surface* surface = window ? find(window->windowNumber()) : nullptr;
+        return surface && gtk_widget_get_visible(surface->window) ? surface->window : nullptr;
+    }
+
 private:
 
     struct Press {
@@ -1271,6 +1278,20 @@ void flattenMenusWithoutCompositing(GdkDisplay* display)
 }
 
 } // namespace
+
+namespace detail {
+
+GtkWidget* dialogParent()
+{
+    auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr;
+    if (!server)
+        return nullptr;
+    Application& application = Application::shared();
+    GtkWidget* parent = server->shownWindow(application.mainWindow());
+    return parent ? parent : server->shownWindow(application.keyWindow());
+}
+
+} // namespace detail
 
 bool installDisplay()
 {

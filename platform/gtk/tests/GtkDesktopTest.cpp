@@ -3,6 +3,9 @@
 #include "GtkDisplayFixture.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 #include <optional>
 #include <pf/Alert.h>
@@ -377,12 +380,25 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.button);
         review->answers.clear();
+        std::string place = ::testing::TempDir() + "pfgtk-alert-place";
         {
-            Later person("Close", std::string(each.keys) + "; sleep 3; xdotool key Escape");
+            // The person notes where the alert showed before answering it.
+            Later person("Close", "xdotool getactivewindow getwindowgeometry --shell > '" + place + "'; " + each.keys
+                    + "; sleep 3; xdotool key Escape");
             EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
             EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); }, 10)) << "no alert was answered";
         }
         EXPECT_EQ(review->answers, std::vector<int>{each.answer});
+        // Over the document window, in its middle.
+        std::map<std::string, int> geometry;
+        std::ifstream noted(place);
+        for (std::string line; std::getline(noted, line);) {
+            if (auto equals = line.find('='); equals != std::string::npos)
+                geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+        }
+        auto middle = at(*window, 200, 150);
+        EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - std::stoi(middle[0])), 40) << geometry["X"];
+        EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - std::stoi(middle[1])), 80) << geometry["Y"];
         if (each.closes) {
             EXPECT_TRUE(runUntil([&] { return !window->isVisible() && shownTitle("Plan$").empty(); }))
                 << "the window stays";
@@ -502,6 +518,7 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     saved->saveFrameUsingName("GtkDesktopTest");
     pf::Ref<pf::Window> again = pf::Window::make(pf::makeRect(0, 0, 300, 200));
     ASSERT_TRUE(again->setFrameUsingName("GtkDesktopTest"));
+    again->setFrameAutosaveName("GtkDesktopTest");
     canvas = pf::make<Canvas>(pf::makeRect(0, 0, 300, 200));
     again->setContentView(canvas.get());
     again->setTitle("Saved");
@@ -509,6 +526,17 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     ASSERT_TRUE(runUntil([&] { return !shownTitle("^Saved$").empty(); }));
     runFor(0.5);
     EXPECT_EQ(again->frame(), pf::makeRect(320, 120, 300, 200));
+
+    // Moved by the person through the window manager: the frame is saved under the autosave name,
+    // and the next window of that name opens there.
+    EXPECT_EQ(run({"wmctrl", "-r", "Saved", "-e", "0,60,80,-1,-1"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return again->frame().minX() < 100 && again->frame().maxY() > 400; }))
+        << again->frame().minX() << ", " << again->frame().minY();
+    runFor(0.3);
+    pf::Ref<pf::Window> later = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    ASSERT_TRUE(later->setFrameUsingName("GtkDesktopTest"));
+    EXPECT_EQ(later->frame(), again->frame());
+    EXPECT_EQ(later->frame().size, (pf::Size{300, 200}));
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
 }
 
