@@ -23,6 +23,10 @@ namespace pf::gtk::detail {
 // Runs the display's main context until `done` answers true or `seconds` have passed; answers done().
 bool iterateUntil(const std::function<bool()>& done, double seconds);
 
+// The GTK window a dialog belongs to: the main window's, else the key window's; null when neither
+// shows. The window manager keeps the dialog over it.
+GtkWidget* dialogParent();
+
 void installClipboard();
 void installPanels();
 // Runs a file chooser for the open or save panel; answers the panel's button.
