@@ -505,26 +505,30 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     EXPECT_FALSE(outlined(opened, canvas, 99, 378, 198, 441)) << "the shape left unsaved";
     EXPECT_TRUE(arrowhead(opened)) << "the arrowhead";
 
-    // A clean-up in each style by its key moves the shapes; Command-Z puts them back.
-    for (const char* key : {"1", "2", "3", "4"}) {
+    // A clean-up in each style by its key moves the shapes; Command-Z puts them back. The screen is
+    // read once the selection's knobs show, so that they are not taken for the clean-up.
+    auto differs = [&](const Screen& one, const Screen& other, int least) {
+        return one.differences(other, canvas.left, canvas.top, 580, 420) > least;
+    };
+    auto cleanUp = [&](const std::string& key) {
         xdotool("key super+a");
-        xdotool(std::string("key super+") + key);
+        Screen selected = look([&](const Screen& screen) { return differs(screen, opened, 100); });
+        xdotool("key super+" + key);
+        Screen cleaned = look([&](const Screen& screen) { return differs(screen, opened, 500) && differs(screen, selected, 500); });
+        EXPECT_TRUE(differs(cleaned, opened, 500) && differs(cleaned, selected, 500)) << "Command-" << key << " moved nothing";
+        // The next key only once the clean-up shows: keys typed while it works are not always heard.
         xdotool("mousemove " + canvas.at(560, 440) + " click 1");
-        auto moved = [&](const Screen& screen) {
-            return screen.differences(opened, canvas.left, canvas.top, 580, 420) > 500;
-        };
-        Screen after = look(moved);
-        EXPECT_GT(after.differences(opened, canvas.left, canvas.top, 580, 420), 500) << "Command-" << key << " moved nothing";
+        Screen after = look([&](const Screen& screen) { return differs(screen, cleaned, 100); });
         EXPECT_GT(ink(after, canvas, 0, 0, 580, 420), 600) << "Command-" << key << " left no diagram";
+    };
+    for (const char* key : {"1", "2", "3", "4"}) {
+        cleanUp(key);
         xdotool("key super+z");
-        EXPECT_FALSE(moved(look([&](const Screen& screen) { return !moved(screen); }))) << "Command-" << key << " undone";
+        EXPECT_FALSE(differs(look([&](const Screen& screen) { return !differs(screen, opened, 50); }), opened, 50))
+            << "Command-" << key << " undone";
     }
     // The last clean-up again, to be asked about.
-    xdotool("key super+a");
-    xdotool("key super+4");
-    EXPECT_GT(look([&](const Screen& screen) { return screen.differences(opened, canvas.left, canvas.top, 580, 420) > 500; })
-                  .differences(opened, canvas.left, canvas.top, 580, 420),
-        500);
+    cleanUp("4");
 
     // Command-Q asks about the edited diagram; "Quit Anyway" ends the program.
     xdotool("key super+q");
