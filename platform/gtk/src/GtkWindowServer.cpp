@@ -466,6 +466,7 @@ private:
         g_signal_connect(surface.im, "commit", G_CALLBACK(onCommit), &surface);
         g_signal_connect(surface.im, "preedit-changed", G_CALLBACK(onPreedit), &surface);
 
+        g_signal_connect(surface.window, "realize", G_CALLBACK(onRealize), &surface);
         g_signal_connect(surface.window, "close-request", G_CALLBACK(onCloseRequest), &surface);
         g_signal_connect(surface.window, "notify::is-active", G_CALLBACK(onActive), &surface);
         m_surfaces.emplace(surface.number, std::move(made));
@@ -708,6 +709,27 @@ private:
             window->setFrame(makeRect(frame.origin.x, top - static_cast<float>(height), static_cast<float>(width),
                 static_cast<float>(height)));
         });
+    }
+
+    // A borderless window that takes no keys (a pop-up list's items) is the window manager's to
+    // neither focus nor place: the document window it opened over stays active while it shows.
+    static void onRealize(GtkWidget* widget, gpointer data)
+    {
+#ifdef GDK_WINDOWING_X11
+        auto& surface = *static_cast<Surface*>(data);
+        Window* window = windowOf(surface);
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(widget));
+        if (!window || !native || !GDK_IS_X11_SURFACE(native) || (window->styleMask() & windowstyle::Titled)
+            || window->canBecomeKeyWindow())
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(gdk_x11_display_get_xdisplay(gdk_surface_get_display(native)),
+            gdk_x11_surface_get_xid(native), CWOverrideRedirect, &attributes);
+#else
+        (void)widget;
+        (void)data;
+#endif
     }
 
     static gboolean onCloseRequest(GtkWindow*, gpointer data)

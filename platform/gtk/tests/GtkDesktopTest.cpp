@@ -5,11 +5,15 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/DocumentEdited.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Menu.h>
+#include <pf/PopUp.h>
+#include <pf/RunLoop.h>
+#include <pf/Timer.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
 #include <pf/Window.h>
@@ -71,6 +75,20 @@ public:
     int asked{0};
 };
 
+// Reviews an edited document as a document window's delegate does: asks the person whether to save
+// and lets the window close on "Don't Save" only.
+class Review final : public pf::Object, public pf::WindowDelegate {
+public:
+    bool windowShouldClose(pf::Window& window) override
+    {
+        if (!pf::isDocumentEdited(window))
+            return true;
+        answers.push_back(pf::runAlertPanel("Close", "Save changes to " + window.title() + "?", "Save", "Don't Save", "Cancel"));
+        return answers.back() == pf::AlertAlternateReturn;
+    }
+    std::vector<int> answers;
+};
+
 // Lets the application quit or not, and counts the times it was asked.
 class QuitReview final : public pf::Object, public pf::ApplicationDelegate {
 public:
@@ -103,6 +121,19 @@ GtkWidget* findLabel(std::string_view text)
         g_object_unref(window);
         if (found)
             return found;
+    }
+    return nullptr;
+}
+
+GtkWidget* findWindow(std::string_view title)
+{
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
+        g_object_unref(window);
+        const char* shown = gtk_window_get_title(GTK_WINDOW(window));
+        if (shown && shown == title && gtk_widget_get_visible(window))
+            return window;
     }
     return nullptr;
 }
@@ -300,6 +331,108 @@ TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
     EXPECT_EQ(run({"wmctrl", "-c", "Kept"}).first, 0);
     EXPECT_TRUE(runUntil([&] { return keeper->asked == 2 && !window->isVisible(); }));
     EXPECT_TRUE(runUntil([&] { return shownTitle("^Kept$").empty(); })) << "the closed window still shows";
+}
+
+TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Plan", canvas);
+    auto review = pf::make<Review>();
+    window->setDelegate(review.get());
+    pf::setDocumentEdited(*window, true);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^\\*Plan$").empty(); }));
+
+    // The alert's buttons from the left: Cancel, Don't Save, Save (focused); the person goes back
+    // to the one they want and presses it.
+    struct Case {
+        const char* button;
+        const char* keys;
+        int answer;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Cancel", "xdotool key shift+Tab shift+Tab space", pf::AlertOtherReturn, false},
+        {"Don't Save", "xdotool key shift+Tab space", pf::AlertAlternateReturn, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.button);
+        review->answers.clear();
+        {
+            Later person("Close", std::string(each.keys) + "; sleep 3; xdotool key Escape");
+            EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
+            EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); }, 10)) << "no alert was answered";
+        }
+        EXPECT_EQ(review->answers, std::vector<int>{each.answer});
+        if (each.closes) {
+            EXPECT_TRUE(runUntil([&] { return !window->isVisible() && shownTitle("Plan$").empty(); }))
+                << "the window stays";
+        } else {
+            runFor(0.5);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(shownTitle("Plan$"), "*Plan");
+        }
+    }
+}
+
+TEST_F(GtkDesktopTest, AMaximisedWindowsContentFillsIt)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Wide", canvas);
+    canvas->setAutoresizingMask(pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
+    pf::Rect before = window->frame();
+
+    EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "add,maximized_vert,maximized_horz"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return window->frame().width() > ScreenWidth - 20 && canvas->frame().size == window->frame().size; }))
+        << window->frame().width() << " by " << window->frame().height();
+    runFor(1);
+    pf::Rect maximised = window->frame();
+    EXPECT_GT(maximised.height(), before.height() + 150);
+    EXPECT_EQ(canvas->frame().size, maximised.size);
+    // The window's frame is where it shows: its bottom right corner is white canvas.
+    Screenshot shown;
+    auto corner = at(*window, maximised.width() - 5, 5);
+    EXPECT_EQ(shown.at(std::stoi(corner[0]), std::stoi(corner[1])), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_GE(std::stoi(corner[1]), ScreenHeight - 12);
+
+    EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "remove,maximized_vert,maximized_horz"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return window->frame().size == before.size; }))
+        << window->frame().width() << " by " << window->frame().height();
+}
+
+TEST_F(GtkDesktopTest, APopUpListLeavesItsWindowKey)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Fill", canvas);
+    pf::Ref<pf::PopUpButton> list = pf::PopUpButton::make(pf::makeRect(100, 200, 160, 24), false);
+    for (const char* title : {"Color", "Radial", "None"})
+        list->addItemWithTitle(title);
+    list->selectItemAtIndex(0);
+    canvas->addSubview(*list);
+    window->display();
+    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Fill\n"; }));
+
+    // Pressed, held while the items show, and let go over the last one.
+    pid_t person = spawn(join({{"xdotool", "mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "1", "mousemove"},
+        at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}));
+    // Meanwhile the items show and the window stays active: the title bar keeps its colour.
+    bool shown = false;
+    bool active = false;
+    auto below = at(*window, 110, 170);
+    pf::Ref<pf::Timer> look = pf::Timer::make(1.0, false, [&](pf::Timer&) {
+        shown = Screenshot().darkPixels(std::stoi(below[0]), std::stoi(below[1]) - 40, 140, 60) > 30;
+        active = gtk_window_is_active(GTK_WINDOW(findWindow("Fill")));
+    });
+    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
+    EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }, 10));
+    waitpid(person, nullptr, 0);
+    EXPECT_TRUE(shown) << "the items do not show";
+    EXPECT_TRUE(active) << "the items took the focus";
+    runFor(0.5);
+    EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Fill\n");
+    EXPECT_TRUE(window->isKeyWindow());
+    canvas->keys.clear();
+    xdotool({"key", "a"});
+    EXPECT_TRUE(runUntil([&] { return canvas->keys.size() == 1; })) << "the keys go elsewhere";
 }
 
 TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
