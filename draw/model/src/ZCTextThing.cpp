@@ -10,6 +10,7 @@
 #include <ZeltShell/TextSearch.h>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <pf/Application.h>
 #include <pf/Assertion.h>
@@ -410,8 +411,19 @@ void ZCTextThing::putBackCells(pf::Text& t)
 {
     std::vector<pf::Ref<ZCDrawCell>> cells = std::move(tokens());
     tokens().clear();
-    bool vertical = t.isVerticallyResizable();
-    bool horizontal = t.isHorizontallyResizable();
+    // Fixed while the cells go in; restored even when a failure's handler raises.
+    struct Sizing {
+        pf::Text& t;
+        bool vertical{t.isVerticallyResizable()};
+        bool horizontal{t.isHorizontallyResizable()};
+        ~Sizing()
+        {
+            t.setVerticallyResizable(vertical);
+            t.setHorizontallyResizable(horizontal);
+        }
+    };
+    std::unique_ptr<Sizing> sizing(new Sizing{t});
+    bool vertical = sizing->vertical;
     t.setVerticallyResizable(false);
     t.setHorizontallyResizable(false);
     for (const pf::Ref<ZCDrawCell>& cell : cells) {
@@ -440,8 +452,7 @@ void ZCTextThing::putBackCells(pf::Text& t)
                 a.color = color;
         });
     }
-    t.setVerticallyResizable(vertical);
-    t.setHorizontallyResizable(horizontal);
+    sizing.reset();
     t.calcLine();
     if (vertical) {
         pf::Rect before = t.frame();
