@@ -3,6 +3,10 @@
 #include "GtkDisplayFixture.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <pf/Alert.h>
@@ -313,6 +317,26 @@ TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
     pf::Application::shared().setMainMenu(nullptr);
 }
 
+TEST_F(GtkDesktopTest, PanelsStayAboveTheDocumentWindows)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Sheet", canvas);
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(300, 250, 200, 150));
+    panel->setTitle("Inspector");
+    panel->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Inspector$").empty(); }));
+
+    // The person clicks the document where the panel does not cover it; the window comes forward,
+    // and the panel's grey still shows where the two overlap.
+    xdotool(join({{"mousemove"}, at(*window, 40, 40), {"click", "1"}}));
+    EXPECT_TRUE(runUntil([&] { return window->isKeyWindow(); }));
+    runFor(0.5);
+    auto overlap = at(*panel, 20, 20);
+    EXPECT_NE(Screenshot().at(std::stoi(overlap[0]), std::stoi(overlap[1])), (std::array<int, 3>{255, 255, 255}))
+        << "the panel went behind the document";
+    panel->orderOut(nullptr);
+}
+
 TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
 {
     pf::Ref<Canvas> canvas;
@@ -341,6 +365,12 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
     window->setDelegate(review.get());
     pf::setDocumentEdited(*window, true);
     ASSERT_TRUE(runUntil([&] { return !shownTitle("^\\*Plan$").empty(); }));
+    // A panel over the window's middle, where the alert shows.
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(250, 200, 200, 150));
+    panel->setTitle("Tools");
+    panel->orderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
+    unsigned long panelId = std::stoul(run({"xdotool", "search", "--name", "^Tools$"}).second);
 
     // The alert's buttons from the left: Cancel, Don't Save, Save (focused); the person goes back
     // to the one they want and presses it.
@@ -357,12 +387,36 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.button);
         review->answers.clear();
+        std::string place = ::testing::TempDir() + "pfgtk-alert-place";
         {
-            Later person("Close", std::string(each.keys) + "; sleep 3; xdotool key Escape");
+            // The person notes where the alert showed, and the windows' stacking, before answering.
+            Later person("Close", "xdotool getactivewindow getwindowgeometry --shell > '" + place
+                    + "'; xprop -root _NET_CLIENT_LIST_STACKING | tr -d , >> '" + place + "'; " + each.keys
+                    + "; sleep 3; xdotool key Escape");
             EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
             EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); }, 10)) << "no alert was answered";
         }
         EXPECT_EQ(review->answers, std::vector<int>{each.answer});
+        // Over the document window, in its middle.
+        std::map<std::string, int> geometry;
+        std::vector<unsigned long> stacking;
+        std::ifstream noted(place);
+        for (std::string line; std::getline(noted, line);) {
+            if (auto hash = line.find('#'); hash != std::string::npos) {
+                std::istringstream ids(line.substr(hash + 1));
+                for (std::string id; ids >> id;)
+                    stacking.push_back(std::stoul(id, nullptr, 16));
+            } else if (auto equals = line.find('='); equals != std::string::npos) {
+                geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+            }
+        }
+        // Above the panel.
+        auto alertAt = std::find(stacking.begin(), stacking.end(), static_cast<unsigned long>(geometry["WINDOW"]));
+        auto panelAt = std::find(stacking.begin(), stacking.end(), panelId);
+        EXPECT_TRUE(alertAt != stacking.end() && panelAt < alertAt) << "the alert shows under the panel";
+        auto middle = at(*window, 200, 150);
+        EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - std::stoi(middle[0])), 40) << geometry["X"];
+        EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - std::stoi(middle[1])), 80) << geometry["Y"];
         if (each.closes) {
             EXPECT_TRUE(runUntil([&] { return !window->isVisible() && shownTitle("Plan$").empty(); }))
                 << "the window stays";
@@ -464,6 +518,17 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     EXPECT_GT(windows[1]->frame().origin.x, windows[0]->frame().origin.x);
     EXPECT_LT(windows[1]->frame().maxY(), windows[0]->frame().maxY());
 
+    // A panel never placed goes to the top right corner.
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(0, 0, 200, 150));
+    panel->setTitle("Tools");
+    panel->orderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
+    runFor(0.3);
+    EXPECT_EQ(panel->frame().maxX(), ScreenWidth);
+    EXPECT_GT(panel->frame().maxY(), ScreenHeight - 50);
+    EXPECT_LE(panel->frame().maxY(), ScreenHeight - 16);
+    panel->orderOut(nullptr);
+
     // A frame saved under a name comes back where it was.
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> saved = pf::Window::make(pf::makeRect(0, 0, 300, 200));
@@ -471,6 +536,7 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     saved->saveFrameUsingName("GtkDesktopTest");
     pf::Ref<pf::Window> again = pf::Window::make(pf::makeRect(0, 0, 300, 200));
     ASSERT_TRUE(again->setFrameUsingName("GtkDesktopTest"));
+    again->setFrameAutosaveName("GtkDesktopTest");
     canvas = pf::make<Canvas>(pf::makeRect(0, 0, 300, 200));
     again->setContentView(canvas.get());
     again->setTitle("Saved");
@@ -478,6 +544,17 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     ASSERT_TRUE(runUntil([&] { return !shownTitle("^Saved$").empty(); }));
     runFor(0.5);
     EXPECT_EQ(again->frame(), pf::makeRect(320, 120, 300, 200));
+
+    // Moved by the person through the window manager: the frame is saved under the autosave name,
+    // and the next window of that name opens there.
+    EXPECT_EQ(run({"wmctrl", "-r", "Saved", "-e", "0,60,80,-1,-1"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return again->frame().minX() < 100 && again->frame().maxY() > 400; }))
+        << again->frame().minX() << ", " << again->frame().minY();
+    runFor(0.3);
+    pf::Ref<pf::Window> later = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    ASSERT_TRUE(later->setFrameUsingName("GtkDesktopTest"));
+    EXPECT_EQ(later->frame(), again->frame());
+    EXPECT_EQ(later->frame().size, (pf::Size{300, 200}));
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
 }
 
