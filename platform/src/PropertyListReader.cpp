@@ -142,16 +142,20 @@ private:
     {
         while (m_p != m_end) {
             if (m_end - m_p >= 8) {
-                if (std::size_t spaces = leadingSpaces(m_p)) {
-                    m_p += spaces;
+                std::size_t spaces = leadingSpaces(m_p);
+                m_p += spaces;
+                if (spaces == 8)
                     continue;
-                }
+                // Fewer than eight: m_p is at the first other byte.
+                if (!skipStarts[static_cast<unsigned char>(*m_p)])
+                    return;
             }
             char c = *m_p;
             if (isSpace(static_cast<unsigned char>(c))) {
                 ++m_p;
             } else if (c == '/' && m_end - m_p > 1 && m_p[1] == '/') {
-                auto* newline = static_cast<const char*>(std::memchr(m_p, '\n', static_cast<std::size_t>(m_end - m_p)));
+                auto* newline
+                    = static_cast<const char*>(std::memchr(m_p, '\n', static_cast<std::size_t>(m_end - m_p)));
                 m_p = newline ? newline : m_end;
             } else if (c == '/' && m_end - m_p > 1 && m_p[1] == '*') {
                 const char* start = m_p;
@@ -181,7 +185,8 @@ private:
     [[noreturn, gnu::cold, gnu::noinline]] void failExpecting(const char* what) const
     {
         fail(m_p,
-            m_p == m_end ? std::string("unexpected end of text, expected ") + what : std::string("expected ") + what);
+            m_p == m_end ? std::string("unexpected end of text, expected ") + what
+                         : std::string("expected ") + what);
     }
 
     Ref<Object> value()
@@ -206,15 +211,19 @@ private:
     }
 
     // A key is read straight into its text; anything but a string is read as a value and refused.
-    std::string key()
+    void key(std::string& text)
     {
         skip();
         const char* start = m_p;
         if (m_p != m_end) {
-            if (*m_p == '"')
-                return quoted();
-            if (bareCharacters[static_cast<unsigned char>(*m_p)])
-                return bare();
+            if (*m_p == '"') {
+                text = quoted();
+                return;
+            }
+            if (bareCharacters[static_cast<unsigned char>(*m_p)]) {
+                text.assign(start, bareEnd());
+                return;
+            }
         }
         value();
         fail(start, "a dictionary key must be a string");
@@ -257,19 +266,21 @@ private:
 
     void entry()
     {
-        std::string key = this->key();
+        // The key goes in place; the value's own entries come and go above it.
+        std::size_t at = m_entries.size();
+        key(m_entries.emplace_back().key);
         expect('=', "'='");
         Ref<Object> object = value();
+        m_entries[at].value = std::move(object);
         expect(';', "';'");
-        m_entries.push_back({std::move(key), std::move(object)});
     }
 
     // A later entry for the same key replaces the earlier one's value, as the dictionary's making does.
     Ref<MutableDictionary> collectEntries(std::size_t base)
     {
         auto first = m_entries.begin() + static_cast<std::ptrdiff_t>(base);
-        auto dictionary = MutableDictionary::make(
-            std::vector<Dictionary::Entry>(std::make_move_iterator(first), std::make_move_iterator(m_entries.end())));
+        auto dictionary = MutableDictionary::make(std::vector<Dictionary::Entry>(
+            std::make_move_iterator(first), std::make_move_iterator(m_entries.end())));
         m_entries.erase(first, m_entries.end());
         return dictionary;
     }
@@ -286,8 +297,8 @@ private:
             if (*m_p == ')') {
                 ++m_p;
                 auto first = m_elements.begin() + static_cast<std::ptrdiff_t>(base);
-                auto array = MutableArray::make(
-                    std::vector<Ref<Object>>(std::make_move_iterator(first), std::make_move_iterator(m_elements.end())));
+                auto array = MutableArray::make(std::vector<Ref<Object>>(
+                    std::make_move_iterator(first), std::make_move_iterator(m_elements.end())));
                 m_elements.erase(first, m_elements.end());
                 return array;
             }
@@ -305,7 +316,8 @@ private:
     {
         const char* start = m_p++;
         std::vector<std::uint8_t> bytes;
-        if (auto* close = static_cast<const char*>(std::memchr(m_p, '>', static_cast<std::size_t>(m_end - m_p))))
+        if (auto* close
+            = static_cast<const char*>(std::memchr(m_p, '>', static_cast<std::size_t>(m_end - m_p))))
             bytes.reserve(static_cast<std::size_t>(close - m_p) / 2);
         int high = -1;
         while (true) {
@@ -331,12 +343,17 @@ private:
         return Data::make(std::move(bytes));
     }
 
+    const char* bareEnd()
+    {
+        while (m_p != m_end && bareCharacters[static_cast<unsigned char>(*m_p)])
+            ++m_p;
+        return m_p;
+    }
+
     std::string bare()
     {
         const char* start = m_p;
-        while (m_p != m_end && bareCharacters[static_cast<unsigned char>(*m_p)])
-            ++m_p;
-        return std::string(start, m_p);
+        return std::string(start, bareEnd());
     }
 
     std::string quoted()
