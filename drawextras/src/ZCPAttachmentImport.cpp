@@ -29,12 +29,6 @@ ZDAttachmentManager* managerOf(const ZCCanvasView& view)
     return canvas ? canvas->attachmentManager() : nullptr;
 }
 
-bool isOpen(const ZCCanvasView& view)
-{
-    ZCCanvas* canvas = view.canvas();
-    return canvas && !canvas->isLocked();
-}
-
 // The type the first response the source allows gives; 0 when none applies.
 int typeForResponses(const std::vector<std::string>& responses, pf::DragOperation allowed)
 {
@@ -210,11 +204,18 @@ std::vector<std::string> ZCPFilePathImporter::dragImportTypes() const
     return {std::string(pf::FilenamesPboardType)};
 }
 
+pf::Pasteboard* ZCPFilePathImporter::acceptedPasteboard(pf::DraggingInfo& info) const
+{
+    pf::Pasteboard* pasteboard = info.draggingPasteboard();
+    if (!canvasIsOpen() || !pasteboard || !pasteboard->hasType(pf::FilenamesPboardType))
+        return nullptr;
+    return pasteboard;
+}
+
 pf::DragOperation ZCPFilePathImporter::draggingUpdated(pf::DraggingInfo& info)
 {
-    ZCCanvasView* view = canvasView();
-    pf::Pasteboard* pasteboard = info.draggingPasteboard();
-    if (!view || !isOpen(*view) || !pasteboard || !pasteboard->hasType(pf::FilenamesPboardType))
+    pf::Pasteboard* pasteboard = acceptedPasteboard(info);
+    if (!pasteboard)
         return pf::dragop::None;
     const std::vector<std::string>& responses
         = pf::canInitImageWithPasteboard(*pasteboard) ? m_imageFileDragResponse : m_otherFileDragResponse;
@@ -223,11 +224,11 @@ pf::DragOperation ZCPFilePathImporter::draggingUpdated(pf::DraggingInfo& info)
 
 void ZCPFilePathImporter::concludeDragOperation(pf::DraggingInfo& info)
 {
-    ZCCanvasView* view = canvasView();
-    pf::Pasteboard* pasteboard = info.draggingPasteboard();
-    if (!view || !isOpen(*view) || !pasteboard || !pasteboard->hasType(pf::FilenamesPboardType))
+    pf::Pasteboard* pasteboard = acceptedPasteboard(info);
+    if (!pasteboard)
         return;
-    pf::Ref<ZCCanvasView> keep(view);
+    pf::Ref<ZCCanvasView> keep(canvasView());
+    ZCCanvasView* view = keep.get();
     pf::Point location = view->convertPoint(info.draggedImageLocation(), nullptr);
     std::vector<std::string> names = filenamesOnPasteboard(*pasteboard);
     std::vector<pf::Ref<ZCGraphic>> made;
@@ -260,9 +261,7 @@ const pf::Class& ZCPImagableImporter::objectClass() const
 
 pf::Ref<ZCPImagableImporter> ZCPImagableImporter::dataImporterForCanvasView(ZCCanvasView& view)
 {
-    pf::Ref<ZCPImagableImporter> importer = pf::make<ZCPImagableImporter>();
-    importer->initForCanvasView(view);
-    return importer;
+    return ZCCanvasImporter::dataImporterForCanvasView<ZCPImagableImporter>(view);
 }
 
 std::vector<std::string> ZCPImagableImporter::pasteImportTypes() const
@@ -272,33 +271,35 @@ std::vector<std::string> ZCPImagableImporter::pasteImportTypes() const
 
 void ZCPImagableImporter::paste(pf::Object*, std::string_view type)
 {
-    ZCCanvasView* view = canvasView();
     std::vector<std::string> types = pasteImportTypes();
-    if (!view || !isOpen(*view) || std::find(types.begin(), types.end(), type) == types.end())
+    if (!canvasIsOpen() || std::find(types.begin(), types.end(), type) == types.end())
         return;
-    pf::Ref<ZCCanvasView> keep(view);
-    if (pf::Ref<ZCPAttachmentGraphic> graphic = graphicForPicture(*view, pf::Pasteboard::general()))
-        view->importGraphic(graphic.get());
+    pf::Ref<ZCCanvasView> keep(canvasView());
+    if (pf::Ref<ZCPAttachmentGraphic> graphic = graphicForPicture(*keep, pf::Pasteboard::general()))
+        keep->importGraphic(graphic.get());
+}
+
+pf::Pasteboard* ZCPImagableImporter::acceptedPasteboard(pf::DraggingInfo& info) const
+{
+    pf::Pasteboard* pasteboard = info.draggingPasteboard();
+    if (!canvasIsOpen() || !(info.draggingSourceOperationMask() & pf::dragop::Copy) || !pasteboard
+        || !pasteboard->availableTypeFromArray(dragImportTypes()))
+        return nullptr;
+    return pasteboard;
 }
 
 pf::DragOperation ZCPImagableImporter::draggingUpdated(pf::DraggingInfo& info)
 {
-    ZCCanvasView* view = canvasView();
-    pf::Pasteboard* pasteboard = info.draggingPasteboard();
-    if (!view || !isOpen(*view) || !(info.draggingSourceOperationMask() & pf::dragop::Copy) || !pasteboard
-        || !pasteboard->availableTypeFromArray(dragImportTypes()))
-        return pf::dragop::None;
-    return pf::dragop::Copy;
+    return acceptedPasteboard(info) ? pf::dragop::Copy : pf::dragop::None;
 }
 
 void ZCPImagableImporter::concludeDragOperation(pf::DraggingInfo& info)
 {
-    ZCCanvasView* view = canvasView();
-    pf::Pasteboard* pasteboard = info.draggingPasteboard();
-    if (!view || !isOpen(*view) || !(info.draggingSourceOperationMask() & pf::dragop::Copy) || !pasteboard
-        || !pasteboard->availableTypeFromArray(dragImportTypes()))
+    pf::Pasteboard* pasteboard = acceptedPasteboard(info);
+    if (!pasteboard)
         return;
-    pf::Ref<ZCCanvasView> keep(view);
+    pf::Ref<ZCCanvasView> keep(canvasView());
+    ZCCanvasView* view = keep.get();
     pf::Ref<ZCPAttachmentGraphic> graphic = graphicForPicture(*view, *pasteboard);
     if (!graphic)
         return;

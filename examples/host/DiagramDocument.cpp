@@ -14,7 +14,10 @@
 #include <ZeltShell/Registration.h>
 #include <pf/Class.h>
 #include <cstdio>
+#include <filesystem>
 #include <pf/Dictionary.h>
+#include <pf/DocumentEdited.h>
+#include <pf/Event.h>
 #include <iterator>
 #include <pf/Button.h>
 #include <pf/Matrix.h>
@@ -191,6 +194,7 @@ void DiagramDocument::documentDidClose(pf::Notification&)
         return;
     // The window goes with the document; its view no longer draws the canvas.
     m_window->setDelegate(nullptr);
+    pf::setDocumentEdited(*m_window, false);
     m_window->close();
     m_canvas->removeDisplayData(*m_view->viewData());
 }
@@ -205,12 +209,15 @@ void DiagramDocument::orderFront()
 
 void DiagramDocument::updateDocumentName()
 {
+    // A person knows a document by its file's name; the folders above it only crowd the title.
     if (m_window)
-        m_window->setTitle(documentName());
+        m_window->setTitle(std::filesystem::path(documentName()).filename().string());
 }
 
 void DiagramDocument::updateDocumentEdited()
 {
+    if (m_window)
+        pf::setDocumentEdited(*m_window, isDirty());
     updateDocumentName();
 }
 
@@ -263,6 +270,16 @@ void HostController::documentClosedByPerson()
 {
     if (m_endsWithLastDocument && documents().empty())
         pf::Application::shared().terminate(this);
+}
+
+bool HostController::shouldTerminate()
+{
+    if (!ZDController::shouldTerminate())
+        return false;
+    // The display hears a menu or the window manager's close button between events, and the
+    // application's run looks at its flag only after the next event.
+    pf::Application::shared().postEvent(*pf::Event::otherEvent({}));
+    return true;
 }
 
 pf::Ref<HostController> installHost()

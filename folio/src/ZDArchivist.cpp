@@ -471,3 +471,41 @@ ZDDirectoryArchivist::~ZDDirectoryArchivist()
     m_children.clear();
     m_nameIndexValid = false;
 }
+
+// Leaves.
+
+void ZDLeafArchivist::save()
+{
+    saveAsNewPath(parent() ? parent()->archivistFileName() : archivistFileName());
+}
+
+void ZDLeafArchivist::saveAsNewPath(const std::string& path)
+{
+    saveToNewPath(path);
+    finishArchiving();
+}
+
+void ZDLeafArchivist::finishArchiving()
+{
+    if (ZDArchivistDelegate* delegate = archivistDelegate())
+        delegate->archivistFinishedArchiving(*this);
+}
+
+void ZDLeafArchivist::saveToNewPath(const std::string& path)
+{
+    std::string target = targetForDirectory(path);
+    std::string current = archivistFileName();
+    bool currentExists = ZGFileOperator::fileExistsAtPath(current);
+    if (archivistDelegate() && (delegateNeedsArchiving() || !currentExists)) {
+        writeThroughDelegate(target);
+        return;
+    }
+    if (ZGFileOperator::fileExistsAtPath(target))
+        return;
+    if (!currentExists) {
+        currentFileMissing(current);
+        return;
+    }
+    if (!ZGFileOperator::copyPath(current, target))
+        folio::raiseLocalized(ZDFileCreationException, "Failed to copy file from:%s to:%s", current, target);
+}

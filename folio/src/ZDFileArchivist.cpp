@@ -54,52 +54,25 @@ void ZDFileArchivist::setDelegate(pf::Object* delegate)
     m_delegate = delegate;
 }
 
-void ZDFileArchivist::writeThroughDelegate(ZDFileArchivistDelegate& delegate, const std::string& target)
+bool ZDFileArchivist::delegateNeedsArchiving()
 {
-    if (!delegate.writeFileToPath(target, *this))
+    return delegateInterface()->needsArchivingForArchivist(*this);
+}
+
+void ZDFileArchivist::writeThroughDelegate(const std::string& target)
+{
+    if (!delegateInterface()->writeFileToPath(target, *this))
         folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", target);
+}
+
+void ZDFileArchivist::currentFileMissing(const std::string& current)
+{
+    pf::log("Could not find file %@.", pf::String::make(current).get());
 }
 
 void ZDFileArchivist::autoSaveToPath(const std::string& path)
 {
     ZDFileArchivistDelegate* delegate = delegateInterface();
     if (delegate && delegate->needsArchivingForArchivist(*this))
-        writeThroughDelegate(*delegate, targetForDirectory(path));
-}
-
-void ZDFileArchivist::save()
-{
-    saveAsNewPath(parent() ? parent()->archivistFileName() : archivistFileName());
-}
-
-void ZDFileArchivist::saveAsNewPath(const std::string& path)
-{
-    saveToNewPath(path);
-    finishArchiving();
-}
-
-void ZDFileArchivist::finishArchiving()
-{
-    if (ZDFileArchivistDelegate* delegate = delegateInterface())
-        delegate->archivistFinishedArchiving(*this);
-}
-
-void ZDFileArchivist::saveToNewPath(const std::string& path)
-{
-    std::string target = targetForDirectory(path);
-    std::string current = archivistFileName();
-    bool currentExists = ZGFileOperator::fileExistsAtPath(current);
-    ZDFileArchivistDelegate* delegate = delegateInterface();
-    if (delegate && (delegate->needsArchivingForArchivist(*this) || !currentExists)) {
-        writeThroughDelegate(*delegate, target);
-        return;
-    }
-    if (ZGFileOperator::fileExistsAtPath(target))
-        return;
-    if (!currentExists) {
-        pf::log("Could not find file %@.", pf::String::make(current).get());
-        return;
-    }
-    if (!ZGFileOperator::copyPath(current, target))
-        folio::raiseLocalized(ZDFileCreationException, "Failed to copy file from:%s to:%s", current, target);
+        writeThroughDelegate(targetForDirectory(path));
 }

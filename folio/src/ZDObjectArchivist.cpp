@@ -125,7 +125,12 @@ pf::Ref<pf::Object> ZDObjectArchivist::takeRestoredDelegate()
     return std::move(m_restored);
 }
 
-void ZDObjectArchivist::writeDelegateDictionary(const std::string& target)
+bool ZDObjectArchivist::delegateNeedsArchiving()
+{
+    return delegateInterface()->needsArchivingForArchivist(*this);
+}
+
+void ZDObjectArchivist::writeThroughDelegate(const std::string& target)
 {
     ZDObjectArchivistDelegate* delegate = delegateInterface();
     pf::Ref<pf::Dictionary> dictionary = delegate ? delegate->archiveDictionaryForArchivist(*this) : nullptr;
@@ -143,39 +148,7 @@ void ZDObjectArchivist::autoSaveToPath(const std::string& path)
         return;
     }
     if (delegate->needsArchivingForArchivist(*this) || !ZGFileOperator::fileExistsAtPath(target))
-        writeDelegateDictionary(target);
-}
-
-void ZDObjectArchivist::save()
-{
-    saveAsNewPath(parent() ? parent()->archivistFileName() : archivistFileName());
-}
-
-void ZDObjectArchivist::saveAsNewPath(const std::string& path)
-{
-    saveToNewPath(path);
-    finishArchiving();
-}
-
-void ZDObjectArchivist::finishArchiving()
-{
-    if (ZDObjectArchivistDelegate* delegate = delegateInterface())
-        delegate->archivistFinishedArchiving(*this);
-}
-
-void ZDObjectArchivist::saveToNewPath(const std::string& path)
-{
-    std::string target = targetForDirectory(path);
-    std::string current = archivistFileName();
-    bool currentExists = ZGFileOperator::fileExistsAtPath(current);
-    ZDObjectArchivistDelegate* delegate = delegateInterface();
-    if (delegate && (delegate->needsArchivingForArchivist(*this) || !currentExists)) {
-        writeDelegateDictionary(target);
-        return;
-    }
-    if (currentExists && !ZGFileOperator::fileExistsAtPath(target)
-        && !ZGFileOperator::copyPath(current, target))
-        folio::raiseLocalized(ZDFileCreationException, "Failed to copy file from:%s to:%s", current, target);
+        writeThroughDelegate(target);
 }
 
 void ZDObjectArchivist::restore()

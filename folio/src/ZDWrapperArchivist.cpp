@@ -29,15 +29,17 @@ constexpr std::string_view CannotWrite = "Cannot Save - Cannot write to file at 
 constexpr std::string_view StagingMark = ".saving";
 constexpr std::string_view AsideMark = ".old";
 
-// Swaps two existing paths in one step where the file system can, else moves `b` aside and `a` to
-// `b`. Answers where the old content of `b` now is; empty when `b` was left as it was.
+// Swaps two existing paths in one exchange where the file system can. Elsewhere it takes up to three
+// renames: `b` aside to "<a>.old", `a` to `b`, and, when that second one fails, the aside copy back
+// to `b`. Answers where the old content of `b` now is; empty when `b` was left (or put back) as it was.
 std::string exchangePaths(const std::string& a, const std::string& b)
 {
     if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
         return a;
     if (errno != EINVAL && errno != ENOSYS)
         return {};
-    // Between these two renames nothing is at `b`: restoreInterruptedSave mends that gap.
+    // Between the first two renames nothing is at `b`: when a save is killed there, the next open or
+    // save of the path mends the gap (restoreInterruptedSave).
     std::string aside = a + std::string(AsideMark);
     if (::rename(b.c_str(), aside.c_str()) != 0)
         return {};

@@ -5,6 +5,7 @@
 #include <editledger/CMChangeScope.h>
 #include <memory>
 #include <pf/Cursor.h>
+#include <pf/Image.h>
 #include <pf/Ref.h>
 #include <pf/Window.h>
 #include <utility>
@@ -19,6 +20,10 @@ inline ZCTextThing* ZCGraphicText(ZCGraphic& g)
         return l->text();
     return nullptr;
 }
+
+// The graphic drawn into an image of its extended size at the scale, its extended bounds at the
+// origin, into `reuse` when given; the graphic keeps its bounds. The palette's drag pictures.
+pf::Ref<pf::Image> ZCGraphicPicture(ZCGraphic& g, float scale, pf::Image* reuse);
 
 // The brackets the gestures open, each closed when its scope is left, however it is left.
 

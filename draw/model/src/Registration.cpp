@@ -8,6 +8,7 @@
 #include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCDrawCell.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicCursor.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
@@ -24,10 +25,17 @@
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
+#include <pf/Bundle.h>
+
+namespace {
+// The library's bundle is found by this function's address: no program can hold a copy of it.
+void bundleAnchor() { }
+} // namespace
 
 void registerZeltDrawModelClasses()
 {
     static const bool registered = [] {
+        pf::Bundle::registerLibrary(&bundleAnchor);
         registerZeltBaseClasses();
         ZCGraphic::classObject();
         ZCGraphicStyle::classObject();
@@ -61,6 +69,7 @@ void registerZeltDrawModelClasses()
         ZCGFConcentric::classObject();
         ZCGFRectangle::classObject();
         ZCTextThing::classObject();
+        ZCDrawCell::classObject();
         ZCText::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.

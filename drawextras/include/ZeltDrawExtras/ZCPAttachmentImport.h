@@ -53,6 +53,9 @@ public:
     void concludeDragOperation(pf::DraggingInfo&) override;
 
 private:
+    // The drag's pasteboard when it holds file names and the canvas takes them; null otherwise.
+    pf::Pasteboard* acceptedPasteboard(pf::DraggingInfo&) const;
+
     std::vector<std::string> m_imageFileDragResponse{std::string(ZCPLinkDragResponse), std::string(ZCPCopyDragResponse)};
     std::vector<std::string> m_otherFileDragResponse{std::string(ZCPLinkDragResponse), std::string(ZCPCopyDragResponse)};
 };
@@ -72,4 +75,9 @@ public:
     void paste(pf::Object* sender, std::string_view type) override;
     pf::DragOperation draggingUpdated(pf::DraggingInfo&) override;
     void concludeDragOperation(pf::DraggingInfo&) override;
+
+private:
+    // The drag's pasteboard when it offers a picture, the source allows a copy and the canvas takes
+    // it; null otherwise.
+    pf::Pasteboard* acceptedPasteboard(pf::DraggingInfo&) const;
 };

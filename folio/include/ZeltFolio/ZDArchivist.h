@@ -160,3 +160,34 @@ private:
     mutable std::unordered_map<std::string, std::vector<ZDArchivist*>> m_nameIndex;
     mutable bool m_nameIndexValid{false};
 };
+
+// What every leaf's delegate may answer, whatever its kind.
+class ZDArchivistDelegate {
+public:
+    virtual ~ZDArchivistDelegate() = default;
+    // Sent when a save or save as of the archivist is complete.
+    virtual void archivistFinishedArchiving(ZDArchivist&) { }
+};
+
+// A file of the tree whose content a delegate supplies: the save both kinds of leaf share. A save is
+// a save as into the parent's directory (so the target is the current file); a save as is a save to
+// the path and then the news to the delegate. A save to a path has the delegate write the target
+// when it has something new or the current file is gone, and otherwise copies the current file
+// there unless something is there already.
+class ZDLeafArchivist : public ZDArchivist {
+public:
+    void save() override;
+    void saveAsNewPath(const std::string& path) override;
+    void saveToNewPath(const std::string& path) override;
+    void finishArchiving() override;
+
+protected:
+    // Null without a delegate of the leaf's kind.
+    virtual ZDArchivistDelegate* archivistDelegate() const = 0;
+    // Asked only when there is a delegate.
+    virtual bool delegateNeedsArchiving() = 0;
+    // Has the delegate write the target; raises when that fails.
+    virtual void writeThroughDelegate(const std::string& target) = 0;
+    // Neither the delegate nor the current file has anything for the target.
+    virtual void currentFileMissing(const std::string&) { }
+};

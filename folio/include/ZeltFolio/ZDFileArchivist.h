@@ -6,18 +6,16 @@
 class ZDFileArchivist;
 
 // What a file archivist asks of the object whose file it stands for.
-class ZDFileArchivistDelegate {
+class ZDFileArchivistDelegate : public ZDArchivistDelegate {
 public:
-    virtual ~ZDFileArchivistDelegate() = default;
     virtual bool needsArchivingForArchivist(ZDFileArchivist&) = 0;
     // Writes the file's bytes at the path; false when they could not be written.
     virtual bool writeFileToPath(const std::string& path, ZDFileArchivist&) = 0;
-    virtual void archivistFinishedArchiving(ZDArchivist&) { }
 };
 
 // A file of any kind inside a document directory: written by its delegate when the delegate has
 // something new, otherwise copied along unchanged.
-class ZDFileArchivist : public ZDArchivist {
+class ZDFileArchivist : public ZDLeafArchivist {
 public:
     using ZDArchivist::archivistName;
     // Copies the source file (when one is named) to the archivist's unique path at once.
@@ -33,19 +31,21 @@ public:
     using ZDArchivist::initWithDictionary;
 
     void autoSaveToPath(const std::string& path) override;
-    void save() override;
-    void saveAsNewPath(const std::string& path) override;
-    void saveToNewPath(const std::string& path) override;
-    void finishArchiving() override;
 
     pf::Object* delegate() const { return m_delegate.get(); }
     // Raises the invalid-argument exception "Delegate does not conform to the
     // ZDArchivistDelegateProtocol" unless the delegate is a ZDFileArchivistDelegate.
     void setDelegate(pf::Object* delegate);
 
+protected:
+    ZDArchivistDelegate* archivistDelegate() const override { return delegateInterface(); }
+    bool delegateNeedsArchiving() override;
+    void writeThroughDelegate(const std::string& target) override;
+    // Logged: the save goes on without the file.
+    void currentFileMissing(const std::string& current) override;
+
 private:
     ZDFileArchivistDelegate* delegateInterface() const;
-    void writeThroughDelegate(ZDFileArchivistDelegate&, const std::string& target);
 
     pf::Weak<pf::Object> m_delegate;
 };

@@ -7,21 +7,18 @@
 class ZDObjectArchivist;
 
 // What an object archivist asks of the object whose dictionary it writes.
-class ZDObjectArchivistDelegate {
+class ZDObjectArchivistDelegate : public ZDArchivistDelegate {
 public:
-    virtual ~ZDObjectArchivistDelegate() = default;
     // Whether the content changed and must be written.
     virtual bool needsArchivingForArchivist(ZDObjectArchivist&) = 0;
     // The dictionary to write; null is a failed save.
     virtual pf::Ref<pf::Dictionary> archiveDictionaryForArchivist(ZDObjectArchivist&) = 0;
-    // Sent when a save or save as of the archivist is complete.
-    virtual void archivistFinishedArchiving(ZDArchivist&) { }
 };
 
 // A dictionary file whose content comes from a delegate ("Document.dictionary",
 // "Wrapper.dictionary", ".deleteFiles"). On opening it can make its delegate from the file: the
 // archived class is looked up among the registered delegate classes, never made otherwise.
-class ZDObjectArchivist : public ZDArchivist {
+class ZDObjectArchivist : public ZDLeafArchivist {
 public:
     using ZDArchivist::archivistName;
     // Makes a delegate read from the file, or answers null; the object must be a
@@ -51,12 +48,8 @@ public:
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
 
     void autoSaveToPath(const std::string& path) override;
-    void save() override;
-    void saveAsNewPath(const std::string& path) override;
-    void saveToNewPath(const std::string& path) override;
     void restore() override;
     void unarchiveRestore() override;
-    void finishArchiving() override;
 
     // The delegate is not owned. The one made by restore is held until taken.
     pf::Object* delegate() const { return m_delegate.get(); }
@@ -68,9 +61,14 @@ public:
     bool shouldRestoreAfterUnarchive() const override { return m_shouldRestoreAfterUnarchive; }
     void setShouldRestoreAfterUnarchive(bool flag) { m_shouldRestoreAfterUnarchive = flag; }
 
+protected:
+    ZDArchivistDelegate* archivistDelegate() const override { return delegateInterface(); }
+    bool delegateNeedsArchiving() override;
+    // Writes the delegate's dictionary; raises ZDSaveException without one or when the write fails.
+    void writeThroughDelegate(const std::string& target) override;
+
 private:
     ZDObjectArchivistDelegate* delegateInterface() const;
-    void writeDelegateDictionary(const std::string& target);
 
     pf::Weak<pf::Object> m_delegate;
     pf::Ref<pf::Object> m_restored;

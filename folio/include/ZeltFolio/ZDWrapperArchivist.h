@@ -9,8 +9,11 @@
 // a private temporary directory "/tmp/temp<n>.<extension>".
 //
 // Saves are atomic: the tree is written into a new directory beside the target, which then takes
-// the target's place in one rename, so a failed save leaves the last saved directory and its backup
-// as they were.
+// the target's place in one exchange of names, so a failed save leaves the last saved directory and
+// its backup as they were. Where the file system cannot exchange names, the target is renamed aside
+// and the new directory into its place (the aside copy is renamed back when that fails); a save
+// killed between those two renames leaves nothing at the target, and the next open or save of it
+// puts the right copy back.
 class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
 public:
     static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";

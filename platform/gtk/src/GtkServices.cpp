@@ -441,6 +441,7 @@ int runAlert(const AlertShown& shown)
     gtk_window_set_title(GTK_WINDOW(dialog), shown.title.c_str());
     gtk_window_set_modal(GTK_WINDOW(dialog), true);
     gtk_window_set_resizable(GTK_WINDOW(dialog), false);
+    detail::belongToApplication(dialog);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
     gtk_widget_set_margin_top(box, 16);
     gtk_widget_set_margin_bottom(box, 16);
@@ -511,6 +512,7 @@ public:
     {
         // Held: the dialog may destroy itself when it closes.
         GtkWidget* dialog = GTK_WIDGET(g_object_ref(gtk_print_unix_dialog_new("Print", nullptr)));
+        detail::belongToApplication(dialog);
         auto* chooser = GTK_PRINT_UNIX_DIALOG(dialog);
         bool pdf = operation.format() == DocumentFormat::PDF;
         gtk_print_unix_dialog_set_manual_capabilities(

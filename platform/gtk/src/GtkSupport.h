@@ -23,6 +23,11 @@ namespace pf::gtk::detail {
 // Runs the display's main context until `done` answers true or `seconds` have passed; answers done().
 bool iterateUntil(const std::function<bool()>& done, double seconds);
 
+// Makes a dialog the application's: transient for the main window (else the key window) and, for
+// the window manager, for the application's whole group, so that it shows over that window and
+// over the panels too.
+void belongToApplication(GtkWidget* dialog);
+
 void installClipboard();
 void installPanels();
 // Runs a file chooser for the open or save panel; answers the panel's button.

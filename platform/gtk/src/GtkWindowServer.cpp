@@ -466,6 +466,7 @@ private:
         g_signal_connect(surface.im, "commit", G_CALLBACK(onCommit), &surface);
         g_signal_connect(surface.im, "preedit-changed", G_CALLBACK(onPreedit), &surface);
 
+        g_signal_connect(surface.window, "realize", G_CALLBACK(onRealize), &surface);
         g_signal_connect(surface.window, "close-request", G_CALLBACK(onCloseRequest), &surface);
         g_signal_connect(surface.window, "notify::is-active", G_CALLBACK(onActive), &surface);
         m_surfaces.emplace(surface.number, std::move(made));
@@ -528,7 +529,8 @@ private:
 
     // Where a window first shows: wholly in the work area, with room above for the menu bar and
     // the window manager's title. A window that can be main and was never placed (its frame still
-    // at the screen's origin, where no one puts a document) cascades from the work area's top left.
+    // at the screen's origin, where no one puts a document) cascades from the work area's top left;
+    // a panel never placed goes to its top right, out of the documents' way.
     Rect firstFrame(const Window& window, int barHeight)
     {
         Rect work = workArea();
@@ -545,6 +547,9 @@ private:
             frame.origin.x = corner.x;
             top = corner.y;
             m_cascade = Point{corner.x + CascadeStep, corner.y - CascadeStep};
+        } else if (frame.origin == Point{0, 0} && (window.styleMask() & windowstyle::Titled)) {
+            frame.origin.x = work.maxX() - frame.size.width;
+            top = work.maxY() - above;
         }
         frame.origin.x = std::clamp(frame.origin.x, work.origin.x, work.maxX() - frame.size.width);
         top = std::clamp(top, work.origin.y + frame.size.height, work.maxY() - above);
@@ -708,6 +713,36 @@ private:
             window->setFrame(makeRect(frame.origin.x, top - static_cast<float>(height), static_cast<float>(width),
                 static_cast<float>(height)));
         });
+    }
+
+    // A borderless window that takes no keys (a pop-up list's items) is the window manager's to
+    // neither focus nor place: the document window it opened over stays active while it shows. A
+    // panel belongs to all the application's windows (transient for its group), so that the window
+    // manager keeps it above them when a document is clicked.
+    static void onRealize(GtkWidget* widget, gpointer data)
+    {
+#ifdef GDK_WINDOWING_X11
+        auto& surface = *static_cast<Surface*>(data);
+        Window* window = windowOf(surface);
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(widget));
+        if (!window || !native || !GDK_IS_X11_SURFACE(native))
+            return;
+        Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(native));
+        ::Window xid = gdk_x11_surface_get_xid(native);
+        if (window->styleMask() & windowstyle::Titled) {
+            if (!window->canBecomeMainWindow())
+                XSetTransientForHint(display, xid, DefaultRootWindow(display));
+            return;
+        }
+        if (window->canBecomeKeyWindow())
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(display, xid, CWOverrideRedirect, &attributes);
+#else
+        (void)widget;
+        (void)data;
+#endif
     }
 
     static gboolean onCloseRequest(GtkWindow*, gpointer data)
@@ -1157,6 +1192,13 @@ private:
 public:
     InputManager& inputManager() { return m_inputManager; }
 
+    // The GTK window showing the pf window, while it shows.
+    GtkWidget* shownWindow(const Window* window)
+    {
+        Surface* surface = window ? find(window->windowNumber()) : nullptr;
+        return surface && gtk_widget_get_visible(surface->window) ? surface->window : nullptr;
+    }
+
 private:
 
     struct Press {
@@ -1236,6 +1278,37 @@ void flattenMenusWithoutCompositing(GdkDisplay* display)
 }
 
 } // namespace
+
+namespace detail {
+
+void belongToApplication(GtkWidget* dialog)
+{
+    auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr;
+    if (!server)
+        return;
+    Application& application = Application::shared();
+    GtkWidget* parent = server->shownWindow(application.mainWindow());
+    if (!parent)
+        parent = server->shownWindow(application.keyWindow());
+    if (parent)
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(parent));
+#ifdef GDK_WINDOWING_X11
+    // After GTK's own realize, which names the parent alone.
+    g_signal_connect_after(dialog, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(widget));
+        if (!native || !GDK_IS_X11_SURFACE(native))
+            return;
+        Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(native));
+        ::Window xid = gdk_x11_surface_get_xid(native);
+        XSetTransientForHint(display, xid, DefaultRootWindow(display));
+        Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(display, xid, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+            PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    }), nullptr);
+#endif
+}
+
+} // namespace detail
 
 bool installDisplay()
 {

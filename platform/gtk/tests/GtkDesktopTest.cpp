@@ -3,13 +3,21 @@
 #include "GtkDisplayFixture.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/DocumentEdited.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Menu.h>
+#include <pf/PopUp.h>
+#include <pf/RunLoop.h>
+#include <pf/Timer.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
 #include <pf/Window.h>
@@ -71,6 +79,20 @@ public:
     int asked{0};
 };
 
+// Reviews an edited document as a document window's delegate does: asks the person whether to save
+// and lets the window close on "Don't Save" only.
+class Review final : public pf::Object, public pf::WindowDelegate {
+public:
+    bool windowShouldClose(pf::Window& window) override
+    {
+        if (!pf::isDocumentEdited(window))
+            return true;
+        answers.push_back(pf::runAlertPanel("Close", "Save changes to " + window.title() + "?", "Save", "Don't Save", "Cancel"));
+        return answers.back() == pf::AlertAlternateReturn;
+    }
+    std::vector<int> answers;
+};
+
 // Lets the application quit or not, and counts the times it was asked.
 class QuitReview final : public pf::Object, public pf::ApplicationDelegate {
 public:
@@ -103,6 +125,19 @@ GtkWidget* findLabel(std::string_view text)
         g_object_unref(window);
         if (found)
             return found;
+    }
+    return nullptr;
+}
+
+GtkWidget* findWindow(std::string_view title)
+{
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
+        g_object_unref(window);
+        const char* shown = gtk_window_get_title(GTK_WINDOW(window));
+        if (shown && shown == title && gtk_widget_get_visible(window))
+            return window;
     }
     return nullptr;
 }
@@ -282,6 +317,26 @@ TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
     pf::Application::shared().setMainMenu(nullptr);
 }
 
+TEST_F(GtkDesktopTest, PanelsStayAboveTheDocumentWindows)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Sheet", canvas);
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(300, 250, 200, 150));
+    panel->setTitle("Inspector");
+    panel->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Inspector$").empty(); }));
+
+    // The person clicks the document where the panel does not cover it; the window comes forward,
+    // and the panel's grey still shows where the two overlap.
+    xdotool(join({{"mousemove"}, at(*window, 40, 40), {"click", "1"}}));
+    EXPECT_TRUE(runUntil([&] { return window->isKeyWindow(); }));
+    runFor(0.5);
+    auto overlap = at(*panel, 20, 20);
+    EXPECT_NE(Screenshot().at(std::stoi(overlap[0]), std::stoi(overlap[1])), (std::array<int, 3>{255, 255, 255}))
+        << "the panel went behind the document";
+    panel->orderOut(nullptr);
+}
+
 TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
 {
     pf::Ref<Canvas> canvas;
@@ -300,6 +355,138 @@ TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
     EXPECT_EQ(run({"wmctrl", "-c", "Kept"}).first, 0);
     EXPECT_TRUE(runUntil([&] { return keeper->asked == 2 && !window->isVisible(); }));
     EXPECT_TRUE(runUntil([&] { return shownTitle("^Kept$").empty(); })) << "the closed window still shows";
+}
+
+TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Plan", canvas);
+    auto review = pf::make<Review>();
+    window->setDelegate(review.get());
+    pf::setDocumentEdited(*window, true);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^\\*Plan$").empty(); }));
+    // A panel over the window's middle, where the alert shows.
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(250, 200, 200, 150));
+    panel->setTitle("Tools");
+    panel->orderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
+    unsigned long panelId = std::stoul(run({"xdotool", "search", "--name", "^Tools$"}).second);
+
+    // The alert's buttons from the left: Cancel, Don't Save, Save (focused); the person goes back
+    // to the one they want and presses it.
+    struct Case {
+        const char* button;
+        const char* keys;
+        int answer;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Cancel", "xdotool key shift+Tab shift+Tab space", pf::AlertOtherReturn, false},
+        {"Don't Save", "xdotool key shift+Tab space", pf::AlertAlternateReturn, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.button);
+        review->answers.clear();
+        std::string place = ::testing::TempDir() + "pfgtk-alert-place";
+        {
+            // The person notes where the alert showed, and the windows' stacking, before answering.
+            Later person("Close", "xdotool getactivewindow getwindowgeometry --shell > '" + place
+                    + "'; xprop -root _NET_CLIENT_LIST_STACKING | tr -d , >> '" + place + "'; " + each.keys
+                    + "; sleep 3; xdotool key Escape");
+            EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
+            EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); }, 10)) << "no alert was answered";
+        }
+        EXPECT_EQ(review->answers, std::vector<int>{each.answer});
+        // Over the document window, in its middle.
+        std::map<std::string, int> geometry;
+        std::vector<unsigned long> stacking;
+        std::ifstream noted(place);
+        for (std::string line; std::getline(noted, line);) {
+            if (auto hash = line.find('#'); hash != std::string::npos) {
+                std::istringstream ids(line.substr(hash + 1));
+                for (std::string id; ids >> id;)
+                    stacking.push_back(std::stoul(id, nullptr, 16));
+            } else if (auto equals = line.find('='); equals != std::string::npos) {
+                geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+            }
+        }
+        // Above the panel.
+        auto alertAt = std::find(stacking.begin(), stacking.end(), static_cast<unsigned long>(geometry["WINDOW"]));
+        auto panelAt = std::find(stacking.begin(), stacking.end(), panelId);
+        EXPECT_TRUE(alertAt != stacking.end() && panelAt < alertAt) << "the alert shows under the panel";
+        auto middle = at(*window, 200, 150);
+        EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - std::stoi(middle[0])), 40) << geometry["X"];
+        EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - std::stoi(middle[1])), 80) << geometry["Y"];
+        if (each.closes) {
+            EXPECT_TRUE(runUntil([&] { return !window->isVisible() && shownTitle("Plan$").empty(); }))
+                << "the window stays";
+        } else {
+            runFor(0.5);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(shownTitle("Plan$"), "*Plan");
+        }
+    }
+}
+
+TEST_F(GtkDesktopTest, AMaximisedWindowsContentFillsIt)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Wide", canvas);
+    canvas->setAutoresizingMask(pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
+    pf::Rect before = window->frame();
+
+    EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "add,maximized_vert,maximized_horz"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return window->frame().width() > ScreenWidth - 20 && canvas->frame().size == window->frame().size; }))
+        << window->frame().width() << " by " << window->frame().height();
+    runFor(1);
+    pf::Rect maximised = window->frame();
+    EXPECT_GT(maximised.height(), before.height() + 150);
+    EXPECT_EQ(canvas->frame().size, maximised.size);
+    // The window's frame is where it shows: its bottom right corner is white canvas.
+    Screenshot shown;
+    auto corner = at(*window, maximised.width() - 5, 5);
+    EXPECT_EQ(shown.at(std::stoi(corner[0]), std::stoi(corner[1])), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_GE(std::stoi(corner[1]), ScreenHeight - 12);
+
+    EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "remove,maximized_vert,maximized_horz"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return window->frame().size == before.size; }))
+        << window->frame().width() << " by " << window->frame().height();
+}
+
+TEST_F(GtkDesktopTest, APopUpListLeavesItsWindowKey)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Fill", canvas);
+    pf::Ref<pf::PopUpButton> list = pf::PopUpButton::make(pf::makeRect(100, 200, 160, 24), false);
+    for (const char* title : {"Color", "Radial", "None"})
+        list->addItemWithTitle(title);
+    list->selectItemAtIndex(0);
+    canvas->addSubview(*list);
+    window->display();
+    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Fill\n"; }));
+
+    // Pressed, held while the items show, and let go over the last one.
+    pid_t person = spawn(join({{"xdotool", "mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "1", "mousemove"},
+        at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}));
+    // Meanwhile the items show and the window stays active: the title bar keeps its colour.
+    bool shown = false;
+    bool active = false;
+    auto below = at(*window, 110, 170);
+    pf::Ref<pf::Timer> look = pf::Timer::make(1.0, false, [&](pf::Timer&) {
+        shown = Screenshot().darkPixels(std::stoi(below[0]), std::stoi(below[1]) - 40, 140, 60) > 30;
+        active = gtk_window_is_active(GTK_WINDOW(findWindow("Fill")));
+    });
+    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
+    EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }, 10));
+    waitpid(person, nullptr, 0);
+    EXPECT_TRUE(shown) << "the items do not show";
+    EXPECT_TRUE(active) << "the items took the focus";
+    runFor(0.5);
+    EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Fill\n");
+    EXPECT_TRUE(window->isKeyWindow());
+    canvas->keys.clear();
+    xdotool({"key", "a"});
+    EXPECT_TRUE(runUntil([&] { return canvas->keys.size() == 1; })) << "the keys go elsewhere";
 }
 
 TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
@@ -331,6 +518,17 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     EXPECT_GT(windows[1]->frame().origin.x, windows[0]->frame().origin.x);
     EXPECT_LT(windows[1]->frame().maxY(), windows[0]->frame().maxY());
 
+    // A panel never placed goes to the top right corner.
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(0, 0, 200, 150));
+    panel->setTitle("Tools");
+    panel->orderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
+    runFor(0.3);
+    EXPECT_EQ(panel->frame().maxX(), ScreenWidth);
+    EXPECT_GT(panel->frame().maxY(), ScreenHeight - 50);
+    EXPECT_LE(panel->frame().maxY(), ScreenHeight - 16);
+    panel->orderOut(nullptr);
+
     // A frame saved under a name comes back where it was.
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> saved = pf::Window::make(pf::makeRect(0, 0, 300, 200));
@@ -338,6 +536,7 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     saved->saveFrameUsingName("GtkDesktopTest");
     pf::Ref<pf::Window> again = pf::Window::make(pf::makeRect(0, 0, 300, 200));
     ASSERT_TRUE(again->setFrameUsingName("GtkDesktopTest"));
+    again->setFrameAutosaveName("GtkDesktopTest");
     canvas = pf::make<Canvas>(pf::makeRect(0, 0, 300, 200));
     again->setContentView(canvas.get());
     again->setTitle("Saved");
@@ -345,6 +544,17 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     ASSERT_TRUE(runUntil([&] { return !shownTitle("^Saved$").empty(); }));
     runFor(0.5);
     EXPECT_EQ(again->frame(), pf::makeRect(320, 120, 300, 200));
+
+    // Moved by the person through the window manager: the frame is saved under the autosave name,
+    // and the next window of that name opens there.
+    EXPECT_EQ(run({"wmctrl", "-r", "Saved", "-e", "0,60,80,-1,-1"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return again->frame().minX() < 100 && again->frame().maxY() > 400; }))
+        << again->frame().minX() << ", " << again->frame().minY();
+    runFor(0.3);
+    pf::Ref<pf::Window> later = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    ASSERT_TRUE(later->setFrameUsingName("GtkDesktopTest"));
+    EXPECT_EQ(later->frame(), again->frame());
+    EXPECT_EQ(later->frame().size, (pf::Size{300, 200}));
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
 }
 

@@ -1,0 +1,168 @@
+#include "GraphicInspectorSupport.h"
+
+using namespace inspectors;
+
+pf::Class& ZCILineInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCILineInspector", &ZCICanvasInspector::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCILineInspector>()); });
+        c.addMethod("setSplineMatrix:", &ZCILineInspector::setSplineMatrix);
+        c.addMethod("setHeadMatrix:", &ZCILineInspector::setHeadMatrix);
+        c.addMethod("setTailMatrix:", &ZCILineInspector::setTailMatrix);
+        c.addMethod("setLabelSwitch:", &ZCILineInspector::setLabelSwitch);
+        c.addMethod("setLinePositionSlider:", &ZCILineInspector::setLinePositionSlider);
+        c.addMethod("setLineOffsetSlider:", &ZCILineInspector::setLineOffsetSlider);
+        c.addMethod("changeLabeled:", &ZCILineInspector::changeLabeled);
+        c.addMethod("changeLabelPosition:", &ZCILineInspector::changeLabelPosition);
+        c.addMethod("changeLabelOffset:", &ZCILineInspector::changeLabelOffset);
+        c.addMethod("awakeFromNib", &ZCILineInspector::awakeFromNib);
+        c.addMethod("changeSpline:", &ZCILineInspector::changeSpline);
+        c.addMethod("changeHeadType:", &ZCILineInspector::changeHeadType);
+        c.addMethod("changeTailType:", &ZCILineInspector::changeTailType);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCILineInspector::objectClass() const
+{
+    return classObject();
+}
+
+ZCI_OUTLET(ZCILineInspector, setSplineMatrix, m_splineMatrix, ZITriRadio)
+ZCI_OUTLET(ZCILineInspector, setHeadMatrix, m_headMatrix, pf::Matrix)
+ZCI_OUTLET(ZCILineInspector, setTailMatrix, m_tailMatrix, pf::Matrix)
+ZCI_OUTLET(ZCILineInspector, setLabelSwitch, m_labelSwitch, pf::Button)
+ZCI_OUTLET(ZCILineInspector, setLinePositionSlider, m_linePositionSlider, pf::Slider)
+ZCI_OUTLET(ZCILineInspector, setLineOffsetSlider, m_lineOffsetSlider, pf::Slider)
+
+void ZCILineInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    addTriControl(m_splineMatrix.get());
+}
+
+pf::Object* ZCILineInspector::inspectableObject(pf::Object& object)
+{
+    return dynamic_cast<ZCLineGraphic*>(&object) ? &object : nullptr;
+}
+
+void ZCILineInspector::inspectObject(pf::Object& object)
+{
+    auto* line = dynamic_cast<ZCLineGraphic*>(&object);
+    if (!line)
+        return;
+    bool enabled = !line->isLocked();
+    for (pf::Matrix* m : {static_cast<pf::Matrix*>(m_splineMatrix.get()), m_headMatrix.get(), m_tailMatrix.get()})
+        if (m)
+            m->setEnabled(enabled);
+    if (m_splineMatrix)
+        m_splineMatrix->selectCellWithTag(line->lineShape());
+    if (m_headMatrix)
+        m_headMatrix->selectCellWithTag(line->headType());
+    if (m_tailMatrix)
+        m_tailMatrix->selectCellWithTag(line->tailType());
+    if (auto* labeled = dynamic_cast<ZCLabeledLineGraphic*>(line); labeled && m_labelSwitch) {
+        m_labelSwitch->setEnabled(enabled);
+        m_labelSwitch->setState(labeled->labeled() ? 1 : 0);
+    }
+}
+
+namespace {
+// One multiple change over the unlocked graphics of class T that pass the filter, one object
+// change on each; nothing when none does.
+template <class T, class Want, class Set> void changeEach(ZCICanvasInspector& inspector, Want want, Set set)
+{
+    if (!inspector.canChange())
+        return;
+    std::vector<pf::Ref<ZCGraphic>> graphics;
+    for (const pf::Ref<ZCGraphic>& g : inspector.inspectedGraphics(true))
+        if (auto* t = dynamic_cast<T*>(g.get()); t && want(*t))
+            graphics.push_back(g);
+    if (graphics.empty())
+        return;
+    pf::Ref<ZCCMGraphicMultipleChange> change = inspector.startChangeForObjects(graphics);
+    for (const pf::Ref<ZCGraphic>& g : graphics) {
+        pf::Ref<CMObjectChange> part = inspector.startChangeFor(*g);
+        set(static_cast<T&>(*g));
+        part->endChange();
+    }
+    change->endChange();
+}
+
+// The lines whose value differs take it.
+template <class Get, class Set> void changeLines(ZCICanvasInspector& inspector, int value, Get get, Set set)
+{
+    changeEach<ZCLineGraphic>(inspector, [&](ZCLineGraphic& l) { return get(l) != value; },
+        [&](ZCLineGraphic& l) { set(l, value); });
+}
+
+std::optional<int> selectedTag(pf::Object* sender)
+{
+    auto* matrix = dynamic_cast<pf::Matrix*>(sender);
+    if (!matrix || !matrix->selectedCell())
+        return std::nullopt;
+    return matrix->selectedTag();
+}
+} // namespace
+
+void ZCILineInspector::changeSpline(pf::Object* sender)
+{
+    if (auto tag = selectedTag(sender))
+        changeLines(*this, *tag, [](ZCLineGraphic& l) { return l.lineShape(); },
+            [](ZCLineGraphic& l, int v) { l.setLineShape(v); });
+}
+
+void ZCILineInspector::changeHeadType(pf::Object* sender)
+{
+    if (auto tag = selectedTag(sender))
+        changeLines(*this, *tag, [](ZCLineGraphic& l) { return l.headType(); },
+            [](ZCLineGraphic& l, int v) { l.setHeadType(v); });
+}
+
+void ZCILineInspector::changeTailType(pf::Object* sender)
+{
+    if (auto tag = selectedTag(sender))
+        changeLines(*this, *tag, [](ZCLineGraphic& l) { return l.tailType(); },
+            [](ZCLineGraphic& l, int v) { l.setTailType(v); });
+}
+
+void ZCILineInspector::changeLabeled(pf::Object* sender)
+{
+    auto* button = dynamic_cast<pf::Button*>(sender);
+    if (!button)
+        return;
+    bool labeled = button->state() == 1;
+    changeEach<ZCLabeledLineGraphic>(
+        *this, [labeled](ZCLabeledLineGraphic& l) { return l.labeled() != labeled; },
+        [labeled](ZCLabeledLineGraphic& l) { l.setLabeled(labeled); });
+}
+
+namespace {
+// The label sliders reach lines whose label is off too: the value is there when it is turned on.
+bool everyLabeledLine(ZCLabeledLineGraphic&)
+{
+    return true;
+}
+} // namespace
+
+void ZCILineInspector::changeLabelPosition(pf::Object* sender)
+{
+    auto* slider = dynamic_cast<pf::Control*>(sender);
+    if (!slider)
+        return;
+    float position = slider->floatValue();
+    changeEach<ZCLabeledLineGraphic>(*this, everyLabeledLine,
+        [position](ZCLabeledLineGraphic& l) { l.setLabelPosition(position); });
+}
+
+void ZCILineInspector::changeLabelOffset(pf::Object* sender)
+{
+    auto* slider = dynamic_cast<pf::Control*>(sender);
+    if (!slider)
+        return;
+    float offset = slider->floatValue();
+    changeEach<ZCLabeledLineGraphic>(*this, everyLabeledLine,
+        [offset](ZCLabeledLineGraphic& l) { l.setLabelOffset(offset); });
+}

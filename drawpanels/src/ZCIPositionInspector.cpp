@@ -1,0 +1,143 @@
+#include "GraphicInspectorSupport.h"
+
+using namespace inspectors;
+
+pf::Class& ZCIPositionInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCIPositionInspector", &ZCICanvasInspector::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIPositionInspector>()); });
+        c.addMethod("setOriginalButton:", &ZCIPositionInspector::setOriginalButton);
+        c.addMethod("setNaturalButton:", &ZCIPositionInspector::setNaturalButton);
+        c.addMethod("setWidthField:", &ZCIPositionInspector::setWidthField);
+        c.addMethod("setHeightField:", &ZCIPositionInspector::setHeightField);
+        c.addMethod("setXField:", &ZCIPositionInspector::setXField);
+        c.addMethod("setYField:", &ZCIPositionInspector::setYField);
+        c.addMethod("awakeFromNib", &ZCIPositionInspector::awakeFromNib);
+        c.addMethod("changeX:", &ZCIPositionInspector::changeX);
+        c.addMethod("changeY:", &ZCIPositionInspector::changeY);
+        c.addMethod("changeWidth:", &ZCIPositionInspector::changeWidth);
+        c.addMethod("changeHeight:", &ZCIPositionInspector::changeHeight);
+        c.addMethod("changeSizeToNatural:", &ZCIPositionInspector::changeSizeToNatural);
+        c.addMethod("changeSizeToOriginal:", &ZCIPositionInspector::changeSizeToOriginal);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCIPositionInspector::objectClass() const
+{
+    return classObject();
+}
+
+ZCI_OUTLET(ZCIPositionInspector, setOriginalButton, m_originalButton, ZITriButton)
+ZCI_OUTLET(ZCIPositionInspector, setNaturalButton, m_naturalButton, ZITriButton)
+ZCI_OUTLET(ZCIPositionInspector, setWidthField, m_widthField, ZITriTextField)
+ZCI_OUTLET(ZCIPositionInspector, setHeightField, m_heightField, ZITriTextField)
+ZCI_OUTLET(ZCIPositionInspector, setXField, m_xField, ZITriTextField)
+ZCI_OUTLET(ZCIPositionInspector, setYField, m_yField, ZITriTextField)
+
+void ZCIPositionInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    for (pf::Control* c : std::initializer_list<pf::Control*>{m_originalButton.get(), m_naturalButton.get(),
+             m_widthField.get(), m_heightField.get(), m_xField.get(), m_yField.get()})
+        addTriControl(c);
+    for (ZITriTextField* f : {m_widthField.get(), m_heightField.get(), m_xField.get(), m_yField.get()})
+        if (f)
+            f->setDelegate(this);
+}
+
+pf::Object* ZCIPositionInspector::inspectableObject(pf::Object& object)
+{
+    return dynamic_cast<ZCGraphic*>(&object) ? &object : nullptr;
+}
+
+void ZCIPositionInspector::inspectObject(pf::Object& object)
+{
+    auto* g = dynamic_cast<ZCGraphic*>(&object);
+    if (!g)
+        return;
+    bool enabled = !g->isLocked();
+    if (m_naturalButton)
+        m_naturalButton->setEnabled(enabled, 0);
+    if (m_originalButton)
+        m_originalButton->setEnabled(enabled && g->respondsTo("zcImage") && g->perform("zcImage"), 0);
+    pf::Rect b = g->bounds();
+    if (m_xField)
+        m_xField->setEnabledFloatValue(enabled, b.origin.x);
+    if (m_yField)
+        m_yField->setEnabledFloatValue(enabled, b.origin.y);
+    bool sized = !dynamic_cast<ZCVertex*>(g) && !dynamic_cast<ZCLineGraphic*>(g);
+    if (m_widthField) {
+        if (sized)
+            m_widthField->setEnabled(enabled);
+        m_widthField->setFloatValue(b.size.width);
+    }
+    if (m_heightField) {
+        if (sized)
+            m_heightField->setEnabled(enabled);
+        m_heightField->setFloatValue(b.size.height);
+    }
+}
+
+void ZCIPositionInspector::applyField(ZITriTextField* field, int coordinate)
+{
+    if (!m_fieldDidChange || !field || !canChange())
+        return;
+    if (coordinate >= 2 && field->floatValue() > MaximumSize)
+        field->setFloatValue(MaximumSize);
+    float value = std::fabs(field->floatValue());
+    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
+    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
+    for (const pf::Ref<ZCGraphic>& g : graphics) {
+        pf::Ref<CMObjectChange> part = startChangeFor(*g);
+        pf::Rect b = g->bounds();
+        float* slots[] = {&b.origin.x, &b.origin.y, &b.size.width, &b.size.height};
+        *slots[coordinate] = value;
+        g->invalidateExtendedBounds();
+        g->setBounds(b);
+        part->endChange();
+    }
+    change->endChange();
+    m_fieldDidChange = false;
+}
+
+void ZCIPositionInspector::changeX(pf::Object*) { applyField(m_xField.get(), 0); }
+void ZCIPositionInspector::changeY(pf::Object*) { applyField(m_yField.get(), 1); }
+void ZCIPositionInspector::changeWidth(pf::Object*) { applyField(m_widthField.get(), 2); }
+void ZCIPositionInspector::changeHeight(pf::Object*) { applyField(m_heightField.get(), 3); }
+
+void ZCIPositionInspector::applySizing(bool natural)
+{
+    if (!canChange())
+        return;
+    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
+    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
+    for (const pf::Ref<ZCGraphic>& g : graphics) {
+        pf::Ref<CMObjectChange> part = startChangeFor(*g);
+        g->invalidateExtendedBounds();
+        if (natural)
+            g->sizeToNaturalAspectRatio();
+        else
+            g->sizeToOriginalSize();
+        part->endChange();
+    }
+    change->endChange();
+}
+
+void ZCIPositionInspector::changeSizeToNatural(pf::Object*) { applySizing(true); }
+void ZCIPositionInspector::changeSizeToOriginal(pf::Object*) { applySizing(false); }
+
+void ZCIPositionInspector::controlTextDidBeginEditing(pf::Notification&)
+{
+    m_fieldDidChange = true;
+}
+
+void ZCIPositionInspector::controlTextDidEndEditing(pf::Notification& notification)
+{
+    m_activeTextField = nullptr;
+    auto* field = dynamic_cast<pf::Control*>(notification.object());
+    if (m_fieldDidChange && field && field->action())
+        field->sendAction(field->action(), this);
+}

@@ -1,0 +1,213 @@
+#include "GraphicInspectorSupport.h"
+
+using namespace inspectors;
+
+pf::Class& ZCIStrokeInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCIStrokeInspector", &ZCICanvasInspector::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIStrokeInspector>()); });
+        c.addMethod("setFrameWell:", &ZCIStrokeInspector::setFrameWell);
+        c.addMethod("setFrameSwitch:", &ZCIStrokeInspector::setFrameSwitch);
+        c.addMethod("setThicknessSlider:", &ZCIStrokeInspector::setThicknessSlider);
+        c.addMethod("setThicknessCell:", &ZCIStrokeInspector::setThicknessCell);
+        c.addMethod("setStrokeMatrix:", &ZCIStrokeInspector::setStrokeMatrix);
+        c.addMethod("awakeFromNib", &ZCIStrokeInspector::awakeFromNib);
+        c.addMethod("changeFramed:", &ZCIStrokeInspector::changeFramed);
+        c.addMethod("changeFrameColor:", &ZCIStrokeInspector::changeFrameColor);
+        c.addMethod("changeStrokeType:", &ZCIStrokeInspector::changeStrokeType);
+        c.addMethod("changeThickness:", &ZCIStrokeInspector::changeThickness);
+        c.addMethod("changeThicknessDelta:", &ZCIStrokeInspector::changeThicknessDelta);
+        c.addMethod("slidingWillStart:", &ZCIStrokeInspector::slidingWillStart);
+        c.addMethod("slidingDidEnd:", &ZCIStrokeInspector::slidingDidEnd);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCIStrokeInspector::objectClass() const
+{
+    return classObject();
+}
+
+ZCI_OUTLET(ZCIStrokeInspector, setFrameWell, m_frameWell, ZITriColorWell)
+ZCI_OUTLET(ZCIStrokeInspector, setFrameSwitch, m_frameSwitch, ZITriButton)
+ZCI_OUTLET(ZCIStrokeInspector, setThicknessSlider, m_thicknessSlider, ZIChattySlider)
+ZCI_OUTLET(ZCIStrokeInspector, setThicknessCell, m_thicknessCell, ZITriUnitField)
+ZCI_OUTLET(ZCIStrokeInspector, setStrokeMatrix, m_strokeMatrix, ZITriRadio)
+
+void ZCIStrokeInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    addTriControl(m_frameWell.get());
+    addTriControl(m_frameSwitch.get());
+    addTriControl(m_thicknessCell.get());
+    addTriControl(m_strokeMatrix.get());
+    if (m_thicknessCell)
+        m_thicknessCell->setDelegate(this);
+}
+
+pf::Object* ZCIStrokeInspector::inspectableObject(pf::Object& object)
+{
+    return ZCIStyleOf(object) ? &object : nullptr;
+}
+
+void ZCIStrokeInspector::showWidth(float width)
+{
+    if (!m_thicknessCell)
+        return;
+    if (width <= 0)
+        m_thicknessCell->setStringValue(pf::Bundle::main().localizedStringForKey("Hair"));
+    else
+        m_thicknessCell->setFloatValue(std::min(width, MaximumShownWidth));
+}
+
+float ZCIStrokeInspector::widthFromField() const
+{
+    if (!m_thicknessCell)
+        return 0;
+    float width = m_thicknessCell->floatValue();
+    return std::isfinite(width) && width > 0 ? width : 0;
+}
+
+void ZCIStrokeInspector::inspectObject(pf::Object& object)
+{
+    ZCGraphicStyle* style = ZCIStyleOf(object);
+    if (!style)
+        return;
+    bool enabled = !isLocked(object);
+    if (m_frameSwitch) {
+        if (auto* symbol = dynamic_cast<ZCSymbolGraphic*>(&object))
+            m_frameSwitch->setEnabled(enabled, symbol->graphicStyle().isFramed() ? 1 : 0);
+        m_frameSwitch->setEnabled(false, 1);
+    }
+    if (m_frameWell) {
+        m_frameWell->setEnabled(enabled);
+        m_frameWell->setColor(style->frameColor());
+    }
+    if (m_strokeMatrix) {
+        m_strokeMatrix->setEnabled(enabled);
+        m_strokeMatrix->selectCellWithTag(style->lineType());
+    }
+    if (m_thicknessCell) {
+        m_thicknessCell->setEnabled(enabled);
+        showWidth(style->lineWidth());
+    }
+}
+
+void ZCIStrokeInspector::endInspection()
+{
+    ZCICanvasInspector::endInspection();
+    if (m_thicknessSlider && m_thicknessCell)
+        m_thicknessSlider->setEnabled(m_thicknessCell->isEnabled());
+}
+
+void ZCIStrokeInspector::endEditingFor(pf::Object* sender)
+{
+    ZCICanvasInspector::endEditingFor(sender);
+    if (m_frameWell)
+        m_frameWell->deactivate();
+}
+
+void ZCIStrokeInspector::changeFramed(pf::Object* sender)
+{
+    auto* button = dynamic_cast<pf::Button*>(sender);
+    if (!button)
+        return;
+    bool framed = button->state() == 1;
+    // Lines have no framing: their styles are left alone.
+    changeStyles(*this, inspectedGraphics(true), [framed](ZCGraphic&, ZCGraphicStyle& style) {
+        if (auto* symbolStyle = dynamic_cast<ZCSymbolStyle*>(&style))
+            symbolStyle->setFramed(framed);
+    });
+}
+
+void ZCIStrokeInspector::changeFrameColor(pf::Object* sender)
+{
+    if (pf::Color* color = wellColor(sender))
+        changeStyles(*this, inspectedGraphics(true), [color](ZCGraphic&, ZCGraphicStyle& s) { s.setFrameColor(*color); });
+}
+
+void ZCIStrokeInspector::changeStrokeType(pf::Object* sender)
+{
+    auto* matrix = dynamic_cast<pf::Matrix*>(sender);
+    if (!matrix || !matrix->selectedCell())
+        return;
+    int type = matrix->selectedTag();
+    changeStyles(*this, inspectedGraphics(true), [type](ZCGraphic&, ZCGraphicStyle& s) { s.setLineType(type); });
+}
+
+void ZCIStrokeInspector::changeThickness(pf::Object*)
+{
+    float width = widthFromField();
+    changeStyles(*this, inspectedGraphics(true), [width](ZCGraphic&, ZCGraphicStyle& s) { s.setLineWidth(width); });
+}
+
+void ZCIStrokeInspector::controlTextDidBeginEditing(pf::Notification&)
+{
+    m_textDirty = true;
+}
+
+void ZCIStrokeInspector::slidingWillStart(pf::Object*)
+{
+    m_multipleValues = m_thicknessCell && m_thicknessCell->stringValue().empty() && canvasView();
+    if (!canChange())
+        return;
+    m_sliding = true;
+    m_lastDelta = 0;
+    if (m_multipleValues)
+        m_thicknessCell->setDisplayLeadingSign(true);
+    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
+    m_buttonMultipleChange = startChangeForObjects(graphics);
+    for (const pf::Ref<ZCGraphic>& g : graphics)
+        if (ZCGraphicStyle* style = ZCIStyleOf(*g))
+            startChangeFor(*style)->endChange();
+}
+
+void ZCIStrokeInspector::changeThicknessDelta(pf::Object* sender)
+{
+    auto* slider = dynamic_cast<pf::Control*>(sender);
+    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
+    // Without a drag in progress or anything to change, the slider changes nothing.
+    if (!slider || !m_sliding || graphics.empty() || !canChange())
+        return;
+    float value = slider->floatValue();
+    float step = value - m_lastDelta;
+    m_lastDelta = value;
+    for (const pf::Ref<ZCGraphic>& g : graphics) {
+        ZCGraphicStyle* style = ZCIStyleOf(*g);
+        if (!style)
+            continue;
+        style->setLineWidth(std::max(0.0f, style->lineWidth() + step));
+        g->setCalcExtendedBound(true);
+        if (g->respondsTo("setTextBounds"))
+            g->perform("setTextBounds");
+        g->invalidateExtendedBounds();
+    }
+    if (ZCCanvas* canvas = graphics.front()->canvas())
+        canvas->drawInvalid();
+    if (!m_thicknessCell)
+        return;
+    if (m_multipleValues)
+        m_thicknessCell->setFloatValue(m_lastDelta);
+    else
+        m_thicknessCell->setFloatValue(m_thicknessCell->floatValue() + step);
+}
+
+void ZCIStrokeInspector::slidingDidEnd(pf::Object*)
+{
+    m_sliding = false;
+    if (m_thicknessSlider)
+        m_thicknessSlider->setFloatValue(0);
+    if (m_thicknessCell) {
+        m_thicknessCell->setDisplayLeadingSign(false);
+        showWidth(m_thicknessCell->floatValue());
+    }
+    if (!m_buttonMultipleChange)
+        return;
+    for (const pf::Ref<ZCGraphic>& g : inspectedGraphics(true))
+        if (ZCGraphicStyle* style = ZCIStyleOf(*g))
+            startChangeFor(*style)->endChange();
+    m_buttonMultipleChange->endChange();
+    m_buttonMultipleChange = nullptr;
+}
