@@ -186,7 +186,7 @@ protected:
         }
         close(ready[0]);
         if (number.empty()) {
-            skipReason = server > 0 ? "Xvfb started but named no display" : "Xvfb cannot be started";
+            skipReason = server > 0 && !waitFor(server, 100ms) ? "Xvfb started but named no display" : "Xvfb cannot be started";
             return;
         }
         display = ":" + number;
