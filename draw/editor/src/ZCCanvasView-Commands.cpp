@@ -157,7 +157,7 @@ void ZCCanvasView::group(pf::Object*)
             members.push_back(g);
 
     clearSelection();
-    const pf::Class* groupClass = canvasViewData().defaultsTable().getDefaultValueForKey("3");
+    const pf::Class* groupClass = canvasViewData().defaultsTable().getDefaultValueForKey(ZCRole::Group);
     pf::Ref<ZCGraphic> group = groupClass
         ? ZCGraphic::graphicOfClass(*groupClass, c, true, nilDictionary())
         : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCGroup>(c));
