@@ -7,6 +7,7 @@
 #include <ZeltDrawExtras/ZCPAttachmentImport.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
 #include <ZeltFolio/Registration.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 
 namespace {
@@ -31,9 +32,15 @@ void addCanvasViewMethods()
 
 } // namespace
 
+namespace {
+// The library's bundle is found by this function's address: no program can hold a copy of it.
+void bundleAnchor() { }
+} // namespace
+
 void registerZeltDrawExtrasClasses()
 {
     static const bool registered = [] {
+        pf::Bundle::registerLibrary(&bundleAnchor);
         registerZeltDrawEditorClasses();
         registerZeltFolioClasses();
         ZCPAttachmentGraphic::classObject();

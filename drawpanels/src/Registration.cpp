@@ -10,14 +10,21 @@
 #include <ZeltDrawPanels/ZCIRotationInspector.h>
 #include <ZeltDrawPanels/ZCITextPlacementInspector.h>
 #include <ZeltPanels/Registration.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Number.h>
 
+namespace {
+// The library's bundle is found by this function's address: no program can hold a copy of it.
+void bundleAnchor() { }
+} // namespace
+
 void registerZeltDrawPanelsClasses()
 {
     static const bool registered = [] {
+        pf::Bundle::registerLibrary(&bundleAnchor);
         registerZeltPanelsClasses();
         registerZeltDrawEditorClasses();
         registerZeltDrawExtrasClasses();

@@ -45,7 +45,9 @@ bool ZCICanvasInspector::canInspect()
         for (const pf::Ref<ZCGraphic>& g : view->inspectableObjects())
             objects.emplace_back(g.get());
     } else if (target) {
-        if (auto* array = dynamic_cast<pf::Array*>(target->perform("inspectableObjects:", this).get()))
+        // The answer may be the only reference to the array: it is held while it is read.
+        pf::Ref<pf::Object> answer = target->perform("inspectableObjects:", this);
+        if (auto* array = dynamic_cast<pf::Array*>(answer.get()))
             for (std::size_t i = 0; i < array->count(); ++i)
                 objects.emplace_back(array->objectAtIndex(i));
     }
@@ -194,6 +196,15 @@ pf::View* ZCIInspectorPanelOwner::windowWillReturnFieldEditor(pf::Window& window
         if (auto* current = dynamic_cast<pf::WindowDelegate*>(m_swapper->currentView()))
             if (pf::View* editor = current->windowWillReturnFieldEditor(window, client))
                 return editor;
+    // The window asks its delegate, this owner, first: asked again from here, the owner answers
+    // nothing so that the window hands out its own editor.
+    if (m_answeringFieldEditor)
+        return nullptr;
+    m_answeringFieldEditor = true;
+    struct Answered {
+        bool& flag;
+        ~Answered() { flag = false; }
+    } answered{m_answeringFieldEditor};
     return window.fieldEditor(true, this);
 }
 

@@ -8,7 +8,10 @@
 #include <ZeltPanels/ZITriTextField.h>
 #include <editledger/CMObjectChange.h>
 #include <gtest/gtest.h>
+#include <pf/Array.h>
+#include <pf/Dictionary.h>
 #include <pf/Log.h>
+#include <pf/NotificationCenter.h>
 #include <pf/Button.h>
 #include <pf/Image.h>
 #include <pf/Matrix.h>
@@ -30,7 +33,55 @@ public:
     bool intoGroups{true};
 };
 
+// What a host's document offers the inspectors in place of a canvas view: each answer is a new array
+// that nothing but the answer holds.
+class ObjectSupplier : public pf::Object {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            pf::Class& c = pf::Class::define("PanelsTestObjectSupplier", &pf::Object::classObject());
+            c.addMethod("inspectableObjects:", &ObjectSupplier::inspectableObjects);
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    pf::Ref<pf::Object> inspectableObjects(pf::Object*) { return pf::Array::make(objects); }
+    std::vector<pf::Ref<pf::Object>> objects;
+};
+
 } // namespace
+
+TEST_F(PanelsTest, AnObjectSupplierOtherThanACanvasViewServesEveryInspector)
+{
+    ZCSymbolGraphic& g = symbol({{10, 10}, {30, 30}}, false);
+    ZCLineGraphic& l = line({{0, 0}, {50, 50}}, false);
+    auto supplier = pf::make<ObjectSupplier>();
+    supplier->objects = {pf::Ref<pf::Object>(&g), pf::Ref<pf::Object>(&l)};
+    // Nothing in the key window answers: the application's delegate does.
+    window->makeFirstResponder(window.get());
+    app().setDelegate(supplier.get());
+
+    auto position = inspector<ZCIPositionInspector>();
+    for (const pf::Ref<ZCICanvasInspector>& each : std::initializer_list<pf::Ref<ZCICanvasInspector>>{
+             inspector<ZCIFillInspector>(), inspector<ZCIStrokeInspector>(), inspector<ZCIShadowInspector>(),
+             inspector<ZCILineInspector>(), inspector<ZCIRotationInspector>(),
+             position}) {
+        SCOPED_TRACE(each->className());
+        EXPECT_TRUE(show(*each));
+        EXPECT_FALSE(each->inspectedObjects().empty());
+        EXPECT_EQ(each->canvasView(), nullptr);
+    }
+    ASSERT_EQ(position->inspectedObjects().size(), 2u);
+    EXPECT_EQ(position->inspectedObjects()[0].get(), &g);
+    // Without a view the changes are still made.
+    position->xField()->setStringValue("70");
+    position->controlTextDidBeginEditing(*pf::Notification::make("NSControlTextDidBeginEditingNotification", position->xField()));
+    position->controlTextDidEndEditing(*pf::Notification::make("NSControlTextDidEndEditingNotification", position->xField()));
+    EXPECT_FLOAT_EQ(g.bounds().origin.x, 70);
+    app().setDelegate(nullptr);
+}
 
 TEST_F(PanelsTest, AGroupIsInspectedAsItsComponentsUnlessTheInspectorTakesItWhole)
 {

@@ -15,6 +15,8 @@
 #include <pf/Class.h>
 #include <cstdio>
 #include <pf/Dictionary.h>
+#include <pf/DocumentEdited.h>
+#include <pf/Event.h>
 #include <iterator>
 #include <pf/Button.h>
 #include <pf/Matrix.h>
@@ -189,6 +191,7 @@ void DiagramDocument::documentDidClose(pf::Notification&)
         return;
     // The window goes with the document; its view no longer draws the canvas.
     m_window->setDelegate(nullptr);
+    pf::setDocumentEdited(*m_window, false);
     m_window->close();
     m_canvas->removeDisplayData(*m_view->viewData());
 }
@@ -209,6 +212,8 @@ void DiagramDocument::updateDocumentName()
 
 void DiagramDocument::updateDocumentEdited()
 {
+    if (m_window)
+        pf::setDocumentEdited(*m_window, isDirty());
     updateDocumentName();
 }
 
@@ -261,6 +266,16 @@ void HostController::documentClosedByPerson()
 {
     if (m_endsWithLastDocument && documents().empty())
         pf::Application::shared().terminate(this);
+}
+
+bool HostController::shouldTerminate()
+{
+    if (!ZDController::shouldTerminate())
+        return false;
+    // The display hears a menu or the window manager's close button between events, and the
+    // application's run looks at its flag only after the next event.
+    pf::Application::shared().postEvent(*pf::Event::otherEvent({}));
+    return true;
 }
 
 pf::Ref<HostController> installHost()

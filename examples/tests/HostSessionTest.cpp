@@ -12,8 +12,10 @@
 #include <deque>
 #include <map>
 #include <pf/Alert.h>
+#include <pf/DocumentEdited.h>
 #include <pf/Menu.h>
 #include <pf/SavePanel.h>
+#include <pf/Timer.h>
 #include <testsupport/AppKitFixture.h>
 #include <testsupport/ScratchDirectory.h>
 
@@ -126,6 +128,7 @@ TEST_F(HostSessionTest, TheCloseButtonAsksToSaveAnEditedDocumentAndCancelKeepsIt
         DiagramDocument& document = newDiagram();
         pf::Ref<pf::Window> window(document.window());
         document.becomeDirty();
+        EXPECT_TRUE(pf::isDocumentEdited(*window)) << "the title marks the edited document";
         alertAnswers = {c.answer};
         pf::clearShownAlerts();
         window->performClose(nullptr);
@@ -168,6 +171,33 @@ TEST_F(HostSessionTest, AHostOnTheDesktopEndsWhenAPersonClosesItsLastDocument)
     second.window()->makeKeyAndOrderFront(nullptr);
     chooseMenuCommand("closeDocument:");
     EXPECT_TRUE(app().isTerminated());
+}
+
+// The display hears the close button and the menu bar between events; the run ends all the same,
+// not at some later event.
+TEST_F(HostSessionTest, ARunEndsWhenTheLastWindowIsClosedOrQuitIsChosenBetweenEvents)
+{
+    for (bool quit : {false, true}) {
+        pf::Application::setShared(nullptr);
+        controller = installHost();
+        controller->setEndsWithLastDocument(true);
+        ZDController::setCreateDocumentOnLaunch(true);
+        pf::Ref<pf::Timer> person = pf::RunLoop::current().scheduledTimer(1, false, [&](pf::Timer&) {
+            if (quit)
+                app().terminate(nullptr);
+            else
+                dynamic_cast<DiagramDocument&>(*controller->documents().back()).window()->performClose(nullptr);
+        });
+        bool late = false;
+        pf::Ref<pf::Timer> later = pf::RunLoop::current().scheduledTimer(60, false, [&](pf::Timer&) {
+            late = true;
+            app().postEvent(*pf::Event::otherEvent({}));
+        });
+        app().run();
+        EXPECT_TRUE(app().isTerminated()) << quit;
+        EXPECT_FALSE(late) << quit;
+        later->invalidate();
+    }
 }
 
 TEST_F(HostSessionTest, EveryCommandHasAKeyOfItsOwnAndCommandQQuits)

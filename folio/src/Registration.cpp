@@ -9,9 +9,16 @@
 #include <ZeltFolio/ZDFileArchivist.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
+#include <pf/Bundle.h>
+
+namespace {
+// The library's bundle is found by this function's address: no program can hold a copy of it.
+void bundleAnchor() { }
+} // namespace
 
 void registerZeltFolioClasses()
 {
+    pf::Bundle::registerLibrary(&bundleAnchor);
     registerZeltBaseClasses();
     ZDArchivist::classObject();
     ZDDirectoryArchivist::classObject();

@@ -8,10 +8,17 @@
 #include <ZeltPanels/ZITriRadio.h>
 #include <ZeltPanels/ZITriTextField.h>
 #include <ZeltPanels/ZIViewOwner.h>
+#include <pf/Bundle.h>
 #include <pf/Control.h>
+
+namespace {
+// The library's bundle is found by this function's address: no program can hold a copy of it.
+void bundleAnchor() { }
+} // namespace
 
 void registerZeltPanelsClasses()
 {
+    pf::Bundle::registerLibrary(&bundleAnchor);
     pf::registerControlClasses();
     ZITextInputHandler::classObject();
     ZIInspector::classObject();

@@ -134,16 +134,70 @@ Ref<Bundle> Bundle::withPath(std::string_view path)
     return bundle;
 }
 
-Bundle& Bundle::forType(const std::type_info& type)
+namespace {
+
+// The file of the module holding the address, unless that is the program.
+std::optional<std::string> libraryFileAt(const void* address)
 {
     Dl_info info{};
-    if (!dladdr(&type, &info) || !info.dli_fname || !*info.dli_fname)
-        return main();
+    if (!dladdr(address, &info) || !info.dli_fname || !*info.dli_fname)
+        return std::nullopt;
     auto file = canonicalPath(info.dli_fname);
     if (!file || file == executablePath())
-        return main();
-    Ref<Bundle> bundle = withPath(parentDirectory(*file));
-    return bundle ? *bundle : main();
+        return std::nullopt;
+    return file;
+}
+
+std::vector<void (*)()>& registeredLibraries()
+{
+    static auto* anchors = new std::vector<void (*)()>;
+    return *anchors;
+}
+
+// The registered library that defines the symbol itself (not through a library it links).
+std::optional<std::string> registeredLibraryDefining(const char* symbol)
+{
+    for (void (*anchor)() : registeredLibraries()) {
+        Dl_info library{};
+        if (!dladdr(reinterpret_cast<const void*>(anchor), &library) || !library.dli_fname)
+            continue;
+        void* handle = dlopen(library.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+        if (!handle)
+            continue;
+        // A library's handle looks in the library before what it links, never in the program.
+        void* own = dlsym(handle, symbol);
+        dlclose(handle);
+        Dl_info found{};
+        if (own && dladdr(own, &found) && found.dli_fbase == library.dli_fbase)
+            return libraryFileAt(reinterpret_cast<const void*>(anchor));
+    }
+    return std::nullopt;
+}
+
+Bundle& bundleBeside(const std::optional<std::string>& file)
+{
+    Ref<Bundle> bundle = file ? Bundle::withPath(parentDirectory(*file)) : nullptr;
+    return bundle ? *bundle : Bundle::main();
+}
+
+} // namespace
+
+Bundle& Bundle::forType(const std::type_info& type)
+{
+    if (auto file = libraryFileAt(&type))
+        return bundleBeside(file);
+    // In the program: its own type, or a copy of a library's made for the program's casts.
+    Dl_info info{};
+    if (dladdr(&type, &info) && info.dli_sname && info.dli_saddr == &type)
+        return bundleBeside(registeredLibraryDefining(info.dli_sname));
+    return main();
+}
+
+void Bundle::registerLibrary(void (*anchor)())
+{
+    auto& anchors = registeredLibraries();
+    if (anchor && std::find(anchors.begin(), anchors.end(), anchor) == anchors.end())
+        anchors.push_back(anchor);
 }
 
 Bundle::Bundle(std::string path)

@@ -5,10 +5,17 @@
 #include <ZeltShell/ZAMailSpeaker.h>
 #include <ZeltShell/ZAStandardCommands.h>
 #include <ZeltShell/ZASuggestionPanelOwner.h>
+#include <pf/Bundle.h>
+
+namespace {
+// The library's bundle is found by this function's address: no program can hold a copy of it.
+void bundleAnchor() { }
+} // namespace
 
 void registerZeltShellClasses()
 {
     static const bool registered = [] {
+        pf::Bundle::registerLibrary(&bundleAnchor);
         registerZeltPanelsClasses();
         ZASuggestionPanelOwner::classObject();
         ZAInfoPanelOwner::classObject();

@@ -135,6 +135,16 @@ void segmentsOf(GRDList* edges, std::vector<Segment>& segments)
     }
 }
 
+// Whether the segment e of the first list crosses f of the second, as the
+// crossing counts take them.
+int crossingOf(const Segment& e, const Segment& f)
+{
+    // A crossing lies strictly inside both boxes.
+    if (f.right < e.left || e.right < f.left || f.top < e.bottom || e.top < f.bottom)
+        return 0;
+    return segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, e.slope, f.slope);
+}
+
 // The crossings of segments of the first list with those of the second,
 // counted up to the limit at most.
 long countCrossings(const std::vector<Segment>& first, const std::vector<Segment>& second,
@@ -142,12 +152,8 @@ long countCrossings(const std::vector<Segment>& first, const std::vector<Segment
 {
     long crossings = 0;
     for (const Segment& e : first) {
-        for (const Segment& f : second) {
-            // A crossing lies strictly inside both boxes.
-            if (f.right < e.left || e.right < f.left || f.top < e.bottom || e.top < f.bottom)
-                continue;
-            crossings += segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, e.slope, f.slope);
-        }
+        for (const Segment& f : second)
+            crossings += crossingOf(e, f);
         if (crossings >= limit)
             return crossings;
     }
@@ -176,17 +182,83 @@ public:
     }
     int numberOf(GRNode* node) const { return numbers_.at(node); }
     // Whether u and v at each other's centres would leave fewer crossings
-    // between the edges of u and those of v than they have now.
-    bool tradeHelps(int u, int v)
+    // between the edges of u and those of v than they have now. The pair's
+    // last judgement, when neither node has moved since, keeps its count of
+    // each two edges as they cross now and traded: only the edges with an end
+    // that moved since are counted again.
+    bool tradeHelps(int u, int v, std::uint64_t pair, long time)
     {
         fill(u, u, v, false, first_);
         fill(v, u, v, false, second_);
-        const long now = countCrossings(first_, second_);
-        if (now == 0)
-            return false;
-        fill(u, u, v, true, first_);
-        fill(v, u, v, true, second_);
-        return countCrossings(first_, second_, now) < now;
+        fill(u, u, v, true, firstTraded_);
+        fill(v, u, v, true, secondTraded_);
+        const std::size_t rows = first_.size();
+        const std::size_t columns = second_.size();
+        auto [found, fresh] = judgements_.try_emplace(pair);
+        Judgement& judgement = found->second;
+        const bool whole = fresh || movedAt_[u] > judgement.time || movedAt_[v] > judgement.time;
+        if (whole) {
+            judgement.crossing.assign(2 * rows * columns, 0);
+            judgement.now = 0;
+            judgement.traded = 0;
+        }
+        std::uint8_t* now = judgement.crossing.data();
+        std::uint8_t* traded = now + rows * columns;
+        // Counts the two edges again as they cross now, or traded.
+        const auto countNow = [&](std::size_t i, std::size_t j) {
+            const std::size_t at = i * columns + j;
+            const std::uint8_t cross = crossingOf(first_[i], second_[j]) != 0;
+            judgement.now += cross - now[at];
+            now[at] = cross;
+        };
+        const auto countTraded = [&](std::size_t i, std::size_t j) {
+            const std::size_t at = i * columns + j;
+            const std::uint8_t cross = crossingOf(firstTraded_[i], secondTraded_[j]) != 0;
+            judgement.traded += cross - traded[at];
+            traded[at] = cross;
+        };
+        const auto everyPair = [&](const auto& count) {
+            for (std::size_t i = 0; i < rows; ++i)
+                for (std::size_t j = 0; j < columns; ++j)
+                    count(i, j);
+        };
+        // The pairs with an end that moved since the judgement.
+        const auto movedPairs = [&](const auto& count) {
+            const auto moved = [&](const std::pair<int, int>& ends) {
+                return movedAt_[ends.first] > judgement.time || movedAt_[ends.second] > judgement.time;
+            };
+            rowDone_.assign(rows, false);
+            for (std::size_t i = 0; i < rows; ++i) {
+                if (moved(ends_[u][i])) {
+                    rowDone_[i] = true;
+                    for (std::size_t j = 0; j < columns; ++j)
+                        count(i, j);
+                }
+            }
+            for (std::size_t j = 0; j < columns; ++j)
+                if (moved(ends_[v][j]))
+                    for (std::size_t i = 0; i < rows; ++i)
+                        if (!rowDone_[i])
+                            count(i, j);
+        };
+        if (whole)
+            everyPair(countNow);
+        else
+            movedPairs(countNow);
+        // Without crossings now no trade can help, and the traded count waits
+        // until there are some.
+        if (judgement.now == 0) {
+            judgement.tradedKnown = false;
+        } else if (whole || !judgement.tradedKnown) {
+            std::fill(traded, traded + rows * columns, 0);
+            judgement.traded = 0;
+            everyPair(countTraded);
+            judgement.tradedKnown = true;
+        } else {
+            movedPairs(countTraded);
+        }
+        judgement.time = time;
+        return judgement.traded < judgement.now;
     }
     // Whether a node at an end of an edge of u has moved since the time.
     bool movedSince(int u, long time) const
@@ -237,6 +309,19 @@ private:
     std::vector<bool> listed_;
     std::vector<Segment> first_;
     std::vector<Segment> second_;
+    std::vector<Segment> firstTraded_;
+    std::vector<Segment> secondTraded_;
+    struct Judgement {
+        long time = 0;
+        long now = 0;
+        long traded = 0;
+        bool tradedKnown = false;
+        // Whether each edge of the one node crosses each of the other's,
+        // now and then traded.
+        std::vector<std::uint8_t> crossing;
+    };
+    std::vector<bool> rowDone_;
+    std::unordered_map<std::uint64_t, Judgement> judgements_;
 };
 
 // What numberOfCrossings(edges, edges) counts among the pairs of which at
@@ -421,7 +506,7 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
             }
             // The trial exchange of centres is counted in place: moving the
             // nodes there and back would move all their pads twice.
-            if (board.tradeHelps(iu, iv)) {
+            if (board.tradeHelps(iu, iv, pair, clock)) {
                 if (!oneSize)
                     swapNodeCenters(u, v);
                 swapObjectPointers(cell, next);

@@ -9,6 +9,7 @@
 #include "gr/GRNode.h"
 #include "gr/GRTravInfo.h"
 
+#include <algorithm>
 #include <vector>
 
 GREarBFS::GREarBFS(GRDigraph* digraph, int seedMode, int topological, GRDList* seeds)
@@ -27,6 +28,9 @@ void GREarBFS::GREarBFSmemberCopy(const GREarBFS& other)
     stopBFS_ = other.stopBFS_;
     frontier_.deleteAllFromDList();
     frontierMade_ = false;
+    lowestKey_ = 0;
+    strangeFrontier_ = 0;
+    meetings_.clear();
 }
 
 GRTravInfo* GREarBFS::newTravInfo()
@@ -48,6 +52,9 @@ void GREarBFS::preEarDecomp()
 {
     frontier_.deleteAllFromDList();
     frontierMade_ = false;
+    lowestKey_ = 0;
+    strangeFrontier_ = 0;
+    meetings_.clear();
     newTravInfos(nullptr);
 }
 
@@ -102,18 +109,95 @@ void GREarBFS::nodeReached(GRNode* node)
     }
 }
 
+namespace {
+
+// The heap of meetings keeps the least key on top.
+constexpr auto laterMeeting = [](const auto& a, const auto& b) { return a.key > b.key; };
+
+} // namespace
+
+void GREarBFS::joinFrontier(GRNode* node, long key)
+{
+    if (node->pDigraph() != pDigraph() || !isPartOfRun(this, node)) {
+        ++strangeFrontier_;
+        return;
+    }
+    pEarInfo(node)->seedKey(key);
+    for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
+        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(cell->pObject());
+            GRNode* other = otherEnd(edge, node);
+            if (edge->isReflexive() || !isPartOfRun(this, other))
+                continue;
+            GREarInfo* info = pEarInfo(other);
+            if (info->isInEar() || !info->waveFrom(node, key))
+                continue;
+            meetings_.push_back({info->secondWaveKey(), info->pSecondWave(), other});
+            std::push_heap(meetings_.begin(), meetings_.end(), laterMeeting);
+        }
+    }
+}
+
+bool GREarBFS::meetAtSeeds()
+{
+    if (strangeFrontier_)
+        return false;
+    while (!meetings_.empty()) {
+        const Meeting& least = meetings_.front();
+        GREarInfo* info = pEarInfo(least.node);
+        if (!info->isInEar() && info->secondWaveKey() == least.key)
+            break;
+        std::pop_heap(meetings_.begin(), meetings_.end(), laterMeeting);
+        meetings_.pop_back();
+    }
+    if (meetings_.empty())
+        return false;
+    // The seeds before this one reach only nodes no other seed reaches; this
+    // one meets the first wave on its first edge to a node already reached.
+    GRNode* seed = meetings_.front().seed;
+    const long key = pEarInfo(seed)->seedKey();
+    for (GRDList* edges : {seed->pOutEdgeDList(), seed->pInEdgeDList()}) {
+        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(cell->pObject());
+            GRNode* other = otherEnd(edge, seed);
+            if (edge->isReflexive() || !isPartOfRun(this, other))
+                continue;
+            GREarInfo* info = pEarInfo(other);
+            if (info->isInEar() || info->firstWaveKey() >= key)
+                continue;
+            // The records the full search leaves on the three nodes.
+            GRNode* first = info->pFirstWave();
+            for (GRNode* s : {first, seed}) {
+                pTravInfo(s)->emptyTravInfo();
+                vUnTouchedWithEdge(nullptr, s, nullptr);
+            }
+            info->emptyTravInfo();
+            info->pParent(first);
+            vUnTouchedWithEdge(first, other, nullptr);
+            vTouchedWithEdge(seed, other, edge);
+            return stopBFS_ != 0;
+        }
+    }
+    return false;
+}
+
 bool GREarBFS::searchFromFrontier()
 {
     if (seedMode() != 2 || topological() != 0 || !travInfosMade())
         return false;
+    if (!frontierMade_) {
+        frontier_.copyDList(earDecomp_->pReachedDList());
+        frontierMade_ = true;
+        for (GRDListOb* cell : GRDListCells(frontier_))
+            joinFrontier(static_cast<GRNode*>(cell->pObject()), lowestKey_++);
+        lowestKey_ = 0;
+    }
+    if (meetAtSeeds())
+        return true;
     // Marks and records as the full search leaves them: every seed touched at
     // distance 0, each reached node touched with its parent.
     std::vector<GRNode*> queue;
     bool whole = true;
-    if (!frontierMade_) {
-        frontier_.copyDList(earDecomp_->pReachedDList());
-        frontierMade_ = true;
-    }
     for (GRDListOb* cell : GRDListCells(frontier_)) {
         auto* node = static_cast<GRNode*>(cell->pObject());
         whole = node->pDigraph() == pDigraph() && isPartOfRun(this, node);
@@ -176,8 +260,10 @@ void GREarBFS::vTouched(GRNode* parent, GRNode* child)
         ear->addIntoDList(nullptr, walk);
         pEarInfo(walk)->pPlaceInReachedDList(reached->addIntoDList(nullptr, walk));
         nodeReached(walk);
-        if (frontierMade_)
+        if (frontierMade_) {
             frontier_.addIntoDList(nullptr, walk);
+            joinFrontier(walk, --lowestKey_);
+        }
         walk = pEarInfo(walk)->pParent();
     }
     if (walk)
@@ -187,8 +273,10 @@ void GREarBFS::vTouched(GRNode* parent, GRNode* child)
         ear->addIntoDList(ear->pLastDListOb(), walk);
         pEarInfo(walk)->pPlaceInReachedDList(reached->addIntoDList(nullptr, walk));
         nodeReached(walk);
-        if (frontierMade_)
+        if (frontierMade_) {
             frontier_.addIntoDList(nullptr, walk);
+            joinFrontier(walk, --lowestKey_);
+        }
         walk = pEarInfo(walk)->pParent();
     }
     if (walk)

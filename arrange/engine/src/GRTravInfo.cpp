@@ -96,6 +96,24 @@ void GREarInfo::GREarInfomemberCopy(const GREarInfo& other)
     unreachedEdges_ = other.unreachedEdges_;
 }
 
+bool GREarInfo::waveFrom(GRNode* node, long key)
+{
+    if (node == firstWave_ || node == secondWave_)
+        return false;
+    if (key < firstWaveKey_) {
+        secondWave_ = firstWave_;
+        secondWaveKey_ = firstWaveKey_;
+        firstWave_ = node;
+        firstWaveKey_ = key;
+        return secondWave_ != nullptr;
+    }
+    if (key >= secondWaveKey_)
+        return false;
+    secondWave_ = node;
+    secondWaveKey_ = key;
+    return true;
+}
+
 GRDListOb* GREarInfo::pPlaceInReachedDList(GRDListOb* cell)
 {
     if (cell)

@@ -304,3 +304,28 @@ TEST_F(CommandsTest, QueuedArrowKeysMoveByTheGridInOneStep)
     view->keyDown(*key(right, number, now()));
     EXPECT_EQ(a.bounds().origin.x, 19);
 }
+
+TEST_F(CommandsTest, ALinesCornerStaysWithItsLineWhenGroupedWithOthers)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{100, 0}, {20, 20}});
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+    for (pf::Point p : {pf::Point{200, 100}, pf::Point{300, 100}}) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+        v->setPoint(p);
+        line->addCorner(*v);
+        canvas->addGraphic(*v);
+    }
+    canvas->addGraphic(*line);
+    ZCVertex& corner = *line->headVertex();
+    for (ZCGraphic* g : {static_cast<ZCGraphic*>(&a), static_cast<ZCGraphic*>(&b), static_cast<ZCGraphic*>(&corner)})
+        view->addGraphicToSelection(*g);
+    view->group(nullptr);
+    EXPECT_EQ(line->cornerCount(), 2u);
+    EXPECT_EQ(corner.ownerGroup(), nullptr);
+    view->ungroup(nullptr);
+    ledger->undo(nullptr);
+    ledger->undo(nullptr);
+    EXPECT_EQ(line->cornerCount(), 2u);
+    EXPECT_EQ(line->headVertex(), &corner);
+}

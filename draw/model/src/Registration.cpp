@@ -24,10 +24,17 @@
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
+#include <pf/Bundle.h>
+
+namespace {
+// The library's bundle is found by this function's address: no program can hold a copy of it.
+void bundleAnchor() { }
+} // namespace
 
 void registerZeltDrawModelClasses()
 {
     static const bool registered = [] {
+        pf::Bundle::registerLibrary(&bundleAnchor);
         registerZeltBaseClasses();
         ZCGraphic::classObject();
         ZCGraphicStyle::classObject();

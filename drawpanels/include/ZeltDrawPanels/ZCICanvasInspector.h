@@ -87,6 +87,7 @@ private:
 
     pf::Ref<ZIViewSwapper> m_swapper;
     bool m_isLoadingFirstTime{false};
+    bool m_answeringFieldEditor{false};
 };
 
 // Shows the view of the one sub-inspector that applies, its multiple view when several do and its

@@ -68,10 +68,10 @@ int runFileChooser(SavePanel& panel)
     std::string accept = panel.prompt();
     if (accept.empty())
         accept = open ? "_Open" : "_Save";
-    GtkWidget* parent = detail::dialogParent();
     // GTK's own dialog rather than a portal's: only it tells where the person went.
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(panel.title().c_str(), parent ? GTK_WINDOW(parent) : nullptr,
-        action, "_Cancel", GTK_RESPONSE_CANCEL, accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(panel.title().c_str(), nullptr, action, "_Cancel",
+        GTK_RESPONSE_CANCEL, accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+    detail::belongToApplication(dialog);
     g_object_ref_sink(dialog);
     gtk_window_set_modal(GTK_WINDOW(dialog), true);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);

@@ -441,8 +441,7 @@ int runAlert(const AlertShown& shown)
     gtk_window_set_title(GTK_WINDOW(dialog), shown.title.c_str());
     gtk_window_set_modal(GTK_WINDOW(dialog), true);
     gtk_window_set_resizable(GTK_WINDOW(dialog), false);
-    if (GtkWidget* parent = detail::dialogParent())
-        gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(parent));
+    detail::belongToApplication(dialog);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
     gtk_widget_set_margin_top(box, 16);
     gtk_widget_set_margin_bottom(box, 16);
@@ -511,10 +510,9 @@ public:
 
     bool willPrint(PrintOperation& operation) override
     {
-        GtkWidget* parent = detail::dialogParent();
         // Held: the dialog may destroy itself when it closes.
-        GtkWidget* dialog
-            = GTK_WIDGET(g_object_ref(gtk_print_unix_dialog_new("Print", parent ? GTK_WINDOW(parent) : nullptr)));
+        GtkWidget* dialog = GTK_WIDGET(g_object_ref(gtk_print_unix_dialog_new("Print", nullptr)));
+        detail::belongToApplication(dialog);
         auto* chooser = GTK_PRINT_UNIX_DIALOG(dialog);
         bool pdf = operation.format() == DocumentFormat::PDF;
         gtk_print_unix_dialog_set_manual_capabilities(

@@ -23,9 +23,10 @@ namespace pf::gtk::detail {
 // Runs the display's main context until `done` answers true or `seconds` have passed; answers done().
 bool iterateUntil(const std::function<bool()>& done, double seconds);
 
-// The GTK window a dialog belongs to: the main window's, else the key window's; null when neither
-// shows. The window manager keeps the dialog over it.
-GtkWidget* dialogParent();
+// Makes a dialog the application's: transient for the main window (else the key window) and, for
+// the window manager, for the application's whole group, so that it shows over that window and
+// over the panels too.
+void belongToApplication(GtkWidget* dialog);
 
 void installClipboard();
 void installPanels();

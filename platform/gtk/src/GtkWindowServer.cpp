@@ -1281,14 +1281,31 @@ void flattenMenusWithoutCompositing(GdkDisplay* display)
 
 namespace detail {
 
-GtkWidget* dialogParent()
+void belongToApplication(GtkWidget* dialog)
 {
     auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr;
     if (!server)
-        return nullptr;
+        return;
     Application& application = Application::shared();
     GtkWidget* parent = server->shownWindow(application.mainWindow());
-    return parent ? parent : server->shownWindow(application.keyWindow());
+    if (!parent)
+        parent = server->shownWindow(application.keyWindow());
+    if (parent)
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(parent));
+#ifdef GDK_WINDOWING_X11
+    // After GTK's own realize, which names the parent alone.
+    g_signal_connect_after(dialog, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(widget));
+        if (!native || !GDK_IS_X11_SURFACE(native))
+            return;
+        Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(native));
+        ::Window xid = gdk_x11_surface_get_xid(native);
+        XSetTransientForHint(display, xid, DefaultRootWindow(display));
+        Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(display, xid, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+            PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    }), nullptr);
+#endif
 }
 
 } // namespace detail

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <pf/Alert.h>
@@ -364,6 +365,12 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
     window->setDelegate(review.get());
     pf::setDocumentEdited(*window, true);
     ASSERT_TRUE(runUntil([&] { return !shownTitle("^\\*Plan$").empty(); }));
+    // A panel over the window's middle, where the alert shows.
+    pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(250, 200, 200, 150));
+    panel->setTitle("Tools");
+    panel->orderFront(nullptr);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
+    unsigned long panelId = std::stoul(run({"xdotool", "search", "--name", "^Tools$"}).second);
 
     // The alert's buttons from the left: Cancel, Don't Save, Save (focused); the person goes back
     // to the one they want and presses it.
@@ -382,8 +389,9 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
         review->answers.clear();
         std::string place = ::testing::TempDir() + "pfgtk-alert-place";
         {
-            // The person notes where the alert showed before answering it.
-            Later person("Close", "xdotool getactivewindow getwindowgeometry --shell > '" + place + "'; " + each.keys
+            // The person notes where the alert showed, and the windows' stacking, before answering.
+            Later person("Close", "xdotool getactivewindow getwindowgeometry --shell > '" + place
+                    + "'; xprop -root _NET_CLIENT_LIST_STACKING | tr -d , >> '" + place + "'; " + each.keys
                     + "; sleep 3; xdotool key Escape");
             EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
             EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); }, 10)) << "no alert was answered";
@@ -391,11 +399,21 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
         EXPECT_EQ(review->answers, std::vector<int>{each.answer});
         // Over the document window, in its middle.
         std::map<std::string, int> geometry;
+        std::vector<unsigned long> stacking;
         std::ifstream noted(place);
         for (std::string line; std::getline(noted, line);) {
-            if (auto equals = line.find('='); equals != std::string::npos)
+            if (auto hash = line.find('#'); hash != std::string::npos) {
+                std::istringstream ids(line.substr(hash + 1));
+                for (std::string id; ids >> id;)
+                    stacking.push_back(std::stoul(id, nullptr, 16));
+            } else if (auto equals = line.find('='); equals != std::string::npos) {
                 geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+            }
         }
+        // Above the panel.
+        auto alertAt = std::find(stacking.begin(), stacking.end(), static_cast<unsigned long>(geometry["WINDOW"]));
+        auto panelAt = std::find(stacking.begin(), stacking.end(), panelId);
+        EXPECT_TRUE(alertAt != stacking.end() && panelAt < alertAt) << "the alert shows under the panel";
         auto middle = at(*window, 200, 150);
         EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - std::stoi(middle[0])), 40) << geometry["X"];
         EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - std::stoi(middle[1])), 80) << geometry["Y"];

@@ -33,9 +33,15 @@ public:
     // The bundle of a directory; null when the path names no directory.
     static Ref<Bundle> withPath(std::string_view path);
     // The bundle of the library or plug-in that defines the type (its virtual functions, that is):
-    // what the platform calls the bundle of a class.
+    // what the platform calls the bundle of a class. A program that casts to a library's class may
+    // hold a copy of the class's type information (the linker copies it there); such a type is
+    // still found in its library when the library is registered.
     static Bundle& forType(const std::type_info&);
     static Bundle& forObject(const Object& object) { return forType(typeid(object)); }
+    // Each library's registration call names the library by a function of its own with internal
+    // linkage: no program can hold a copy of that, so its address always lies in the library.
+    // Registering again does nothing.
+    static void registerLibrary(void (*anchor)());
 
     static Class& classObject();
     const Class& objectClass() const override;

@@ -3,6 +3,8 @@
 #include "gr/GRDList.h"
 #include "gr/GRSeedBFS.h"
 
+#include <vector>
+
 class GREarDecomp;
 class GREarInfo;
 
@@ -36,6 +38,13 @@ private:
     bool searchFromFrontier();
     long unreachedEdges(GRNode* node);
     void nodeReached(GRNode* node);
+    // A node joins the frontier with the seed key given: its unreached
+    // neighbours learn of it.
+    void joinFrontier(GRNode* node, long key);
+    // The meeting the search would find while going through the seeds
+    // themselves, when there is one: the first seed that reaches a node an
+    // earlier seed reached. False when the waves meet only further out.
+    bool meetAtSeeds();
 
     GREarDecomp* earDecomp_ = nullptr;
     int stopBFS_ = 0;
@@ -43,4 +52,17 @@ private:
     // have no edge to an unreached node; made at the first search.
     GRDList frontier_;
     bool frontierMade_ = false;
+    // Seed keys fall as nodes join the frontier at its front.
+    long lowestKey_ = 0;
+    // Frontier nodes of another digraph or outside the run: the frontier
+    // search gives way to the full one.
+    long strangeFrontier_ = 0;
+    // Unreached nodes by the key of the second seed that reaches them, least
+    // first; an entry stands while its node is on no ear and keeps that key.
+    struct Meeting {
+        long key;
+        GRNode* seed;
+        GRNode* node;
+    };
+    std::vector<Meeting> meetings_;
 };

@@ -3,6 +3,7 @@
 #include "gr/GRDList.h"
 
 #include <cstdint>
+#include <limits>
 
 class GRNode;
 class GRTraversal;
@@ -116,11 +117,28 @@ public:
     // yet; -1 until it is first counted.
     long unreachedEdges() const { return unreachedEdges_; }
     long unreachedEdges(long count) { return unreachedEdges_ = count; }
+    // The breadth-first search's place of a reached node among the seeds
+    // (lower comes first), and at a node on no ear the first two reached
+    // nodes next to it in that order: scratch of one decomposition, not copied.
+    long seedKey() const { return seedKey_; }
+    void seedKey(long key) { seedKey_ = key; }
+    GRNode* pFirstWave() const { return firstWave_; }
+    long firstWaveKey() const { return firstWaveKey_; }
+    GRNode* pSecondWave() const { return secondWave_; }
+    long secondWaveKey() const { return secondWaveKey_; }
+    // Counts a reached node with the key next to this node; answers whether
+    // that changed the second one.
+    bool waveFrom(GRNode* node, long key);
 
 private:
     GRDListOb* placeInReachedDList_ = nullptr;
     GRNode* childToLowest_ = nullptr;
     long unreachedEdges_ = -1;
+    long seedKey_ = 0;
+    GRNode* firstWave_ = nullptr;
+    GRNode* secondWave_ = nullptr;
+    long firstWaveKey_ = std::numeric_limits<long>::max();
+    long secondWaveKey_ = std::numeric_limits<long>::max();
 };
 
 // Record of the Even-Tarjan ear search: the descendant whose back edge gives the

@@ -64,6 +64,8 @@ public:
     void detach();
     void updateConnectionToGraphic();
     bool willGraphicMove() const override;
+    // A corner is a part of its line: taken into a group alone, it would leave the line without it.
+    bool willGroup() const override { return !m_ownerLine && willGraphicMove(); }
     void graphicWillMove() { startMove(); }
     void graphicEndedMove() { finishMove(); }
     void graphicWillResize();

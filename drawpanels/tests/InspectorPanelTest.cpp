@@ -1,0 +1,114 @@
+// The inspector panel as a person uses it: a page chosen in its row of pictures, a field clicked, its
+// text deleted, a value typed and Return.
+#include "PanelsFixture.h"
+
+#include <ZeltDrawPanels/ZCICanvasPages.h>
+#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCIRotationInspector.h>
+#include <ZeltDraw/ZCGrid.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <pf/Button.h>
+#include <pf/Matrix.h>
+#include <pf/Text.h>
+#include <pf/TextField.h>
+
+namespace {
+
+class InspectorPanelTest : public PanelsTest {
+protected:
+    void click(pf::View& view, pf::Point at)
+    {
+        int number = view.window()->windowNumber();
+        pf::Point point = base(view, at);
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, point, number, now()));
+        app().sendEvent(*mouse(pf::EventType::LeftMouseDown, point, number, now()));
+    }
+    void typeKey(std::string characters)
+    {
+        app().sendEvent(*key(std::move(characters), app().keyWindow()->windowNumber(), now()));
+    }
+
+    // Clicks the page's cell in the panel and answers the page's inspector.
+    pf::Object* choosePage(const std::string& title)
+    {
+        pf::Matrix& cells = *owner->swapper()->selectionMatrix();
+        for (int column = 0; column < cells.numberOfColumns(); ++column) {
+            pf::Cell* cell = cells.cellAtRow(0, column);
+            if (cell->stringValue() != title)
+                continue;
+            pf::Rect frame = cells.cellFrameAt(0, column);
+            click(cells, {frame.midX(), frame.midY()});
+            return cell->target();
+        }
+        return nullptr;
+    }
+
+    // Clicks after the field's text, deletes it, types the value and Return.
+    void typeInto(pf::TextField& field, const std::string& value)
+    {
+        pf::Rect bounds = field.bounds();
+        click(field, {bounds.size.width - 3, bounds.size.height / 2});
+        pf::Text* editor = field.currentEditor();
+        ASSERT_TRUE(editor) << "the click starts no editing";
+        EXPECT_EQ(editor->window(), owner->panel());
+        for (std::size_t i = editor->string().size(); i > 0; --i)
+            typeKey("\b");
+        typeKey(value);
+        typeKey("\r");
+    }
+
+    pf::Ref<ZCIInspectorPanelOwner> owner = pf::make<ZCIInspectorPanelOwner>();
+};
+
+TEST_F(InspectorPanelTest, EveryPageTakesValuesTypedIntoItsFields)
+{
+    ZCSymbolGraphic& g = symbol({{10, 10}, {30, 30}});
+    g.graphicStyle().setShadowed(true);
+    owner->showPanel(nullptr);
+    ASSERT_TRUE(owner->panel()->isVisible());
+    // The person brings the panel forward, as the window manager does with a click in it.
+    owner->panel()->makeKeyAndOrderFront(nullptr);
+    using Field = std::function<pf::TextField*(pf::Object*)>;
+    struct Case {
+        const char* page;
+        Field field;
+        const char* typed;
+        std::function<bool()> taken;
+    };
+    const Case cases[] = {
+        {"Stroke", [](pf::Object* i) { return dynamic_cast<ZCIStrokeInspector&>(*i).thicknessCell(); }, "3 pt",
+            [&] { return g.graphicStyle().lineWidth() == 3; }},
+        {"Shadow", [](pf::Object* i) { return dynamic_cast<ZCIShadowInspector&>(*i).shadowHTextField(); }, "4",
+            [&] { return g.graphicStyle().shadowVector().x == 4; }},
+        {"Size", [](pf::Object* i) { return dynamic_cast<ZCIPositionInspector&>(*i).xField(); }, "-40",
+            [&] { return g.bounds().origin.x == 40; }},
+        {"Size", [](pf::Object* i) { return dynamic_cast<ZCIPositionInspector&>(*i).yField(); }, "25",
+            [&] { return g.bounds().origin.y == 25; }},
+        {"Size", [](pf::Object* i) { return dynamic_cast<ZCIPositionInspector&>(*i).widthField(); }, "250000",
+            [&] { return g.bounds().size.width == 100000; }},
+        {"Size", [](pf::Object* i) { return dynamic_cast<ZCIPositionInspector&>(*i).heightField(); }, "60",
+            [&] { return g.bounds().size.height == 60; }},
+        {"Rotate", [](pf::Object* i) { return dynamic_cast<ZCIRotationInspector&>(*i).rotationField(); }, "30",
+            [&] { return g.rotationAngle() == 30; }},
+        {"Pages", [](pf::Object* i) { return dynamic_cast<ZCICanvasSizeInspector&>(*i).horizontalPagesField(); },
+            "3", [&] { return canvas->horizontalPages() == 3; }},
+        {"Pages", [](pf::Object* i) { return dynamic_cast<ZCICanvasSizeInspector&>(*i).verticalPagesField(); },
+            "2", [&] { return canvas->verticalPages() == 2; }},
+        {"Grid", [](pf::Object* i) { return dynamic_cast<ZCIGridInspector&>(*i).spacingField(); }, "20",
+            [&] { return view->grid().gridSpacing() == 20; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.typed);
+        pf::Object* inspector = choosePage(c.page);
+        ASSERT_TRUE(inspector);
+        ASSERT_EQ(owner->swapper()->currentOwner(), inspector);
+        pf::TextField* typedInto = c.field(inspector);
+        ASSERT_TRUE(typedInto && typedInto->window() == owner->panel());
+        typeInto(*typedInto, c.typed);
+        EXPECT_TRUE(c.taken()) << typedInto->stringValue();
+    }
+    EXPECT_EQ(dynamic_cast<ZCIPositionInspector&>(*choosePage("Size")).widthField()->floatValue(), 100000);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The host's inspector panel as a person uses it, headless: a page chosen in the panel's row of
+// pictures, a field clicked, its text deleted, a value typed and Return.
+#include "host/DiagramDocument.h"
+#include "host/HostMenus.h"
+
+#include <ZeltBase/ZGInstance.h>
+#include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
+#include <ZeltDrawPanels/ZCICanvasPages.h>
+#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <pf/Matrix.h>
+#include <pf/Text.h>
+#include <pf/TextField.h>
+#include <testsupport/AppKitFixture.h>
+#include <testsupport/ScratchDirectory.h>
+
+namespace {
+
+class HostInspectorTest : public AppKitTest {
+protected:
+    HostInspectorTest()
+    {
+        controller = installHost();
+        // The shared owner may keep a panel of an earlier application: this one gets its own.
+        setInstance(ZCIInspectorPanelOwner::classObject(), *pf::make<ZCIInspectorPanelOwner>());
+        owner = &instance<ZCIInspectorPanelOwner>();
+    }
+    ~HostInspectorTest() override
+    {
+        for (const pf::Ref<ZDDocument>& document : controller->documents())
+            controller->forceDocumentClose(*document);
+        app().setMainMenu(nullptr);
+        app().setDelegate(nullptr);
+        // Nor does this panel outlive this application.
+        setInstance(ZCIInspectorPanelOwner::classObject(), *pf::make<ZCIInspectorPanelOwner>());
+    }
+
+    void click(pf::View& view, pf::Point at)
+    {
+        int number = view.window()->windowNumber();
+        pf::Point point = view.convertPointToView(at, nullptr);
+        double start = now();
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, point, number, start + 0.05));
+        app().sendEvent(*mouse(pf::EventType::LeftMouseDown, point, number, start));
+        settle();
+    }
+    void typeKey(std::string characters)
+    {
+        app().sendEvent(*key(std::move(characters), app().keyWindow()->windowNumber(), now()));
+    }
+    // Half a second in which what was scheduled happens (the inspectors' coalesced update).
+    void settle()
+    {
+        while (app().nextEvent(pf::AnyEventMask, now() + 0.5, pf::RunLoopMode::Default, true)) {
+        }
+    }
+
+    // A shape drawn with the creation tool, selected.
+    ZCGraphic& drawShape(DiagramDocument& document)
+    {
+        ZCCanvasViewWithTools& view = *document.view();
+        view.setGraphicsMode(ZCMode::Create);
+        int number = document.window()->windowNumber();
+        auto at = [&](pf::Point p) { return view.convertPointToView(p, nullptr); };
+        double start = now();
+        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, at({150, 130}), number, start + 0.05));
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, at({200, 160}), number, start + 0.1));
+        app().sendEvent(*mouse(pf::EventType::LeftMouseDown, at({100, 100}), number, start));
+        settle();
+        view.setGraphicsMode(ZCMode::Arrow);
+        return *view.selectedGraphics().at(0);
+    }
+
+    // Clicks the page's cell in the panel and answers the page's inspector.
+    template <class Inspector> Inspector* choosePage()
+    {
+        pf::Matrix& cells = *owner->swapper()->selectionMatrix();
+        for (int column = 0; column < cells.numberOfColumns(); ++column) {
+            if (auto* inspector = dynamic_cast<Inspector*>(cells.cellAtRow(0, column)->target())) {
+                pf::Rect frame = cells.cellFrameAt(0, column);
+                click(cells, {frame.midX(), frame.midY()});
+                return inspector;
+            }
+        }
+        return nullptr;
+    }
+
+    // Clicks after the field's text, deletes it, types the value and Return.
+    void typeInto(pf::TextField& field, const std::string& value)
+    {
+        pf::Rect bounds = field.bounds();
+        click(field, {bounds.size.width - 3, bounds.size.height / 2});
+        pf::Text* editor = field.currentEditor();
+        ASSERT_TRUE(editor) << "the click starts no editing";
+        for (std::size_t i = editor->string().size(); i > 0; --i)
+            typeKey("\b");
+        typeKey(value);
+        typeKey("\r");
+        settle();
+    }
+
+    ScratchDefaults defaults;
+    pf::Ref<HostController> controller;
+    ZCIInspectorPanelOwner* owner = nullptr;
+};
+
+TEST_F(HostInspectorTest, TheInspectorPanelTakesTypedPositionsSizesAndPageCounts)
+{
+    chooseMenuCommand("new:");
+    auto& document = dynamic_cast<DiagramDocument&>(*controller->documents().back());
+    ZCGraphic& shape = drawShape(document);
+    chooseMenuCommand("showInspectorPanel:");
+    settle();
+    ASSERT_TRUE(owner->panel() && owner->panel()->isVisible());
+    // The person brings the panel forward, as the window manager does with a click in it.
+    owner->panel()->makeKeyAndOrderFront(nullptr);
+
+    ZCIPositionInspector* size = choosePage<ZCIPositionInspector>();
+    ASSERT_TRUE(size);
+    typeInto(*size->xField(), "40");
+    typeInto(*size->widthField(), "120");
+    EXPECT_FLOAT_EQ(shape.bounds().origin.x, 40);
+    EXPECT_FLOAT_EQ(shape.bounds().size.width, 120);
+    EXPECT_EQ(size->xField()->stringValue(), "40");
+
+    ZCICanvasSizeInspector* pages = choosePage<ZCICanvasSizeInspector>();
+    ASSERT_TRUE(pages);
+    typeInto(*pages->horizontalPagesField(), "3");
+    EXPECT_EQ(document.canvas().horizontalPages(), 3);
+    EXPECT_EQ(pages->canvasSizeView()->horizontalPages(), 3);
+}
+
+} // namespace

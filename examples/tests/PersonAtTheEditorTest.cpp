@@ -1,0 +1,548 @@
+// A person's work in the example host on a virtual display: `zelt-editor` runs as its own program
+// under a window manager and is played with xdotool; each step checks what the person would see.
+#ifdef ZELT_EDITOR
+
+#include <algorithm>
+#include <array>
+#include <cairo.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <testsupport/ScratchDirectory.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Last: Xlib's macros must not reach the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 768;
+
+// Starts a program with the environment's variables replaced by `changes`, in `directory` when one is
+// given, with its standard output and error into `output` (-1: inherited) and `extra` as descriptor 3.
+// It ends with the test program.
+pid_t spawn(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& changes,
+    const std::string& directory = {}, int output = -1, int extra = -1)
+{
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text(*entry);
+        if (auto equals = text.find('='); equals != std::string::npos)
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const auto& [name, value] : changes)
+        variables[name] = value;
+    std::vector<std::string> texts;
+    for (const auto& [name, value] : variables)
+        texts.push_back(name + "=" + value);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& text : texts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        _exit(127);
+    if ((!directory.empty() && chdir(directory.c_str()) != 0) || (output >= 0 && (dup2(output, 1) < 0 || dup2(output, 2) < 0))
+        || (extra >= 0 && dup2(extra, 3) < 0))
+        _exit(127);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
+// Waits up to `limit` for the process to end; its exit status, or nothing when it is still running.
+std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// Polls until `done` answers true, at most `limit`.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// The screen's pixels, as X holds them.
+class Screen {
+public:
+    explicit Screen(Display* display)
+    {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, ScreenWidth, ScreenHeight, AllPlanes, ZPixmap);
+        m_pixels.resize(std::size_t(ScreenWidth) * ScreenHeight);
+        for (int y = 0; image && y < ScreenHeight; ++y)
+            for (int x = 0; x < ScreenWidth; ++x)
+                m_pixels[std::size_t(y) * ScreenWidth + x] = std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+        if (image)
+            XDestroyImage(image);
+    }
+    // The red, green and blue of a pixel, top-left origin.
+    std::array<int, 3> at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight)
+            return {-1, -1, -1};
+        std::uint32_t p = m_pixels[std::size_t(y) * ScreenWidth + x];
+        return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+    }
+    // Pixels of the rectangle darker than mid-gray.
+    int dark(int left, int top, int width, int height) const
+    {
+        int count = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) {
+                auto [r, g, b] = at(x, y);
+                count += r >= 0 && r + g + b < 384;
+            }
+        return count;
+    }
+    int differences(const Screen& other, int left, int top, int width, int height) const
+    {
+        int count = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                count += at(x, y) != other.at(x, y);
+        return count;
+    }
+    // For a person reading a failure: the screen as a PNG.
+    void write(const std::string& path) const
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < ScreenHeight; ++y)
+            std::copy_n(&m_pixels[std::size_t(y) * ScreenWidth], ScreenWidth, reinterpret_cast<std::uint32_t*>(data + y * stride));
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_write_to_png(surface, path.c_str());
+        cairo_surface_destroy(surface);
+    }
+
+private:
+    std::vector<std::uint32_t> m_pixels;
+};
+
+// A window on the screen: where its content is, top-left origin.
+struct Placed {
+    std::string id;
+    int x{0}, y{0}, width{0}, height{0};
+};
+
+class PersonAtTheEditorTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        server = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", std::to_string(ScreenWidth) + "x"
+                    + std::to_string(ScreenHeight) + "x24", "-nolisten", "tcp"}, {}, {}, -1, ready[1]);
+        close(ready[1]);
+        std::string number;
+        pollfd wait{ready[0], POLLIN, 0};
+        while (server > 0 && poll(&wait, 1, 10000) > 0) {
+            char c;
+            if (read(ready[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(ready[0]);
+        if (number.empty()) {
+            skipReason = server > 0 ? "Xvfb started but named no display" : "Xvfb cannot be started";
+            return;
+        }
+        display = ":" + number;
+        x = XOpenDisplay(display.c_str());
+        manager = spawn({"openbox", "--sm-disable"}, {{"DISPLAY", display}});
+        // The window manager is there once it names itself.
+        if (!eventually([] { return sh("wmctrl -m 2>&1").first == 0; }))
+            managerProblem = "openbox did not start";
+    }
+    static void TearDownTestSuite()
+    {
+        if (x)
+            XCloseDisplay(x);
+        for (pid_t pid : {manager, server})
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+    }
+
+    void SetUp() override
+    {
+        if (!skipReason.empty())
+            GTEST_SKIP() << skipReason;
+        ASSERT_TRUE(x) << "the display of Xvfb cannot be opened";
+        ASSERT_EQ(managerProblem, "");
+    }
+    void TearDown() override
+    {
+        if (editor > 0) {
+            kill(editor, SIGKILL);
+            waitpid(editor, nullptr, 0);
+        }
+        if (HasFailure())
+            std::fprintf(stderr, "the editor said:\n%s\n", said().c_str());
+    }
+
+    // Runs a shell command on the display; its status and output.
+    static std::pair<int, std::string> sh(const std::string& command)
+    {
+        std::string line = "DISPLAY=" + display + " " + command;
+        std::FILE* pipe = popen(line.c_str(), "r");
+        if (!pipe)
+            return {-1, {}};
+        std::string output;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        int status = pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+    static void xdotool(const std::string& commands)
+    {
+        auto [status, output] = sh("xdotool " + commands);
+        ASSERT_EQ(status, 0) << "xdotool " << commands << ": " << output;
+        // What the keys and clicks set off is drawn before the next look.
+        std::this_thread::sleep_for(150ms);
+    }
+
+    void launch()
+    {
+        std::string log = home / "editor.log";
+        int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        editor = spawn({ZELT_EDITOR},
+            {{"DISPLAY", display}, {"HOME", home.path()}, {"PF_DEFAULTS_DIR", home / "defaults"}, {"GDK_BACKEND", "x11"},
+                {"GSK_RENDERER", "cairo"}, {"GTK_A11Y", "none"}, {"GSETTINGS_BACKEND", "memory"}, {"NO_AT_BRIDGE", "1"},
+                // GTK keeps what it makes for the life of the process; the editor's own leaks still count.
+                {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}},
+            home.path(), output);
+        close(output);
+    }
+    std::string said() const
+    {
+        std::FILE* file = std::fopen((home / "editor.log").c_str(), "r");
+        std::string text;
+        char buffer[4096];
+        for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, n);
+        if (file)
+            std::fclose(file);
+        return text;
+    }
+
+    // The visible windows whose title matches the pattern, with where they are.
+    static std::vector<Placed> windows(const std::string& pattern)
+    {
+        std::vector<Placed> found;
+        std::istringstream ids(sh("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").second);
+        for (std::string id; ids >> id;) {
+            std::istringstream shell(sh("xdotool getwindowgeometry --shell " + id).second);
+            Placed placed{id};
+            for (std::string line; std::getline(shell, line);) {
+                auto equals = line.find('=');
+                if (equals == std::string::npos)
+                    continue;
+                std::string name = line.substr(0, equals);
+                int value = std::atoi(line.c_str() + equals + 1);
+                if (name == "X")
+                    placed.x = value;
+                else if (name == "Y")
+                    placed.y = value;
+                else if (name == "WIDTH")
+                    placed.width = value;
+                else if (name == "HEIGHT")
+                    placed.height = value;
+            }
+            found.push_back(placed);
+        }
+        return found;
+    }
+    static std::string title(const Placed& window)
+    {
+        std::string name = sh("xdotool getwindowname " + window.id).second;
+        while (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        return name;
+    }
+    // Waits for exactly one visible window of the title.
+    static Placed theWindow(const std::string& pattern)
+    {
+        std::vector<Placed> found;
+        eventually([&] { return (found = windows(pattern)).size() == 1 && found[0].width > 0; });
+        EXPECT_EQ(found.size(), 1u) << pattern;
+        return found.empty() ? Placed{} : found[0];
+    }
+    static bool gone(const std::string& pattern)
+    {
+        return eventually([&] { return windows(pattern).empty(); });
+    }
+
+    // Where the window's canvas starts on the screen: right of the tools, under the menu bar (the
+    // window is as high as its menu bar and a page).
+    static Placed content(const std::string& id)
+    {
+        std::istringstream info(sh("xwininfo -id " + id).second);
+        Placed placed{id};
+        for (std::string line; std::getline(info, line);) {
+            auto colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            int value = std::atoi(line.c_str() + colon + 1);
+            if (line.find("Absolute upper-left X") != std::string::npos)
+                placed.x = value;
+            else if (line.find("Absolute upper-left Y") != std::string::npos)
+                placed.y = value;
+            else if (line.find("Width") != std::string::npos)
+                placed.width = value;
+            else if (line.find("Height") != std::string::npos)
+                placed.height = value;
+        }
+        return placed;
+    }
+    struct Canvas {
+        Placed window;
+        int left, top;
+        std::string at(int x, int y) const { return std::to_string(left + x) + " " + std::to_string(top + y); }
+        // The tools are a column of cells 36 high at the window's top left: Select, Line, Text, Shape.
+        std::string tool(int mode) const
+        {
+            return std::to_string(window.x + 28) + " " + std::to_string(top + 4 + 36 * mode + 18);
+        }
+    };
+    static Canvas canvasOf(const Placed& window)
+    {
+        Placed placed = content(window.id);
+        return {placed, placed.x + 56, placed.y + placed.height - 480};
+    }
+    static void drawShape(const Canvas& canvas, int left, int top, int right, int bottom)
+    {
+        xdotool("mousemove " + canvas.tool(3) + " click 1");
+        xdotool("mousemove " + canvas.at(left, top) + " mousedown 1 mousemove " + canvas.at((left + right) / 2, (top + bottom) / 2)
+            + " sleep 0.1 mousemove " + canvas.at(right, bottom) + " sleep 0.1 mouseup 1");
+    }
+    static void drawLine(const Canvas& canvas, int x1, int y1, int x2, int y2)
+    {
+        xdotool("mousemove " + canvas.tool(1) + " click 1");
+        xdotool("mousemove " + canvas.at(x1, y1) + " mousedown 1 sleep 0.15 mousemove " + canvas.at((x1 + x2) / 2, (y1 + y2) / 2)
+            + " sleep 0.15 mousemove " + canvas.at(x2, y2) + " sleep 0.15 mouseup 1");
+    }
+    // Dark pixels of a rectangle of the canvas.
+    static int ink(const Screen& screen, const Canvas& canvas, int left, int top, int width, int height)
+    {
+        return screen.dark(canvas.left + left, canvas.top + top, width, height);
+    }
+    // The outline of a shape drawn from (left, top) to (right, bottom) shows.
+    static bool outlined(const Screen& screen, const Canvas& canvas, int left, int top, int right, int bottom)
+    {
+        int frame = ink(screen, canvas, left - 3, top - 3, right - left + 6, bottom - top + 6)
+            - ink(screen, canvas, left + 4, top + 4, right - left - 8, bottom - top - 8);
+        return frame > (right - left + bottom - top);
+    }
+
+    // The screen once it shows what is asked, or after ten seconds, as the person sees it then.
+    // ZELT_SHOTS names a folder for the pictures.
+    Screen look(const std::function<bool(const Screen&)>& shows = nullptr) const
+    {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        Screen screen(x);
+        while (shows && !shows(screen) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            screen = Screen(x);
+        }
+        if (const char* keep = std::getenv("ZELT_SHOTS"))
+            screen.write(std::string(keep) + "/" + std::to_string(++shots) + ".png");
+        return screen;
+    }
+
+    static inline pid_t server = -1;
+    static inline pid_t manager = -1;
+    static inline std::string display;
+    static inline Display* x = nullptr;
+    static inline std::string skipReason;
+    static inline std::string managerProblem;
+
+    ScratchDirectory home;
+    pid_t editor{-1};
+    mutable int shots{0};
+};
+
+TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
+{
+    launch();
+    // One diagram at launch.
+    Placed first = theWindow("UNTITLED");
+    ASSERT_FALSE(first.id.empty()) << "no document window at launch";
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(windows("UNTITLED").size(), 1u) << "one diagram at launch";
+    Canvas canvas = canvasOf(first);
+    Screen empty = look();
+    EXPECT_EQ(ink(empty, canvas, 20, 20, 560, 400), 0) << "an empty canvas";
+
+    // Three shapes, joined by two lines with arrowheads.
+    struct Box {
+        int left, top, right, bottom;
+        int cx() const { return (left + right) / 2; }
+        int cy() const { return (top + bottom) / 2; }
+    };
+    // On the grid of 9 points that shapes snap to.
+    const Box boxes[] = {{99, 81, 198, 144}, {396, 81, 495, 144}, {252, 279, 351, 342}};
+    for (const Box& b : boxes)
+        drawShape(canvas, b.left, b.top, b.right, b.bottom);
+    drawLine(canvas, boxes[0].cx(), boxes[0].cy(), boxes[1].cx(), boxes[1].cy());
+    drawLine(canvas, boxes[1].cx(), boxes[1].cy(), boxes[2].cx(), boxes[2].cy());
+    // A click on nothing leaves no knobs to count.
+    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    auto arrowhead = [&](const Screen& screen) {
+        return ink(screen, canvas, boxes[1].left - 12, boxes[1].cy() - 6, 11, 13) > 30;
+    };
+    auto allThree = [&](const Screen& screen) {
+        return std::all_of(std::begin(boxes), std::end(boxes),
+            [&](const Box& b) { return outlined(screen, canvas, b.left, b.top, b.right, b.bottom); });
+    };
+    Screen drawn = look([&](const Screen& screen) { return allThree(screen) && arrowhead(screen); });
+    for (const Box& b : boxes)
+        EXPECT_TRUE(outlined(drawn, canvas, b.left, b.top, b.right, b.bottom)) << "a shape at " << b.left << ", " << b.top;
+    EXPECT_GT(ink(drawn, canvas, 230, boxes[0].cy() - 2, 140, 5), 100) << "the line between the first two";
+    // An arrowhead is a filled triangle where the line meets the second shape; a bare line is a row
+    // of pixels.
+    EXPECT_TRUE(arrowhead(drawn)) << "an arrowhead";
+
+    // A text typed into the first shape, then undone.
+    const Box& a = boxes[0];
+    xdotool("mousemove " + canvas.at(a.cx(), a.cy()) + " click 1 sleep 0.3 click --repeat 2 --delay 80 1");
+    xdotool("type --delay 40 Plan");
+    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    auto inside = [&](const Screen& screen) {
+        return ink(screen, canvas, a.left + 3, a.top + 3, a.right - a.left - 6, a.bottom - a.top - 6);
+    };
+    EXPECT_GT(inside(look([&](const Screen& screen) { return inside(screen) > 40; })), 40) << "the text shows";
+    xdotool("key super+z");
+    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    Screen undone = look([&](const Screen& screen) { return inside(screen) == 0; });
+    EXPECT_EQ(inside(undone), 0) << "undo takes the text";
+    EXPECT_TRUE(outlined(undone, canvas, a.left, a.top, a.right, a.bottom)) << "and leaves the shape";
+
+    // Saved under a name through the save panel, which starts in the home folder.
+    xdotool("key super+s");
+    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
+    xdotool("type --delay 40 Work");
+    xdotool("key Return");
+    const std::string saved = home / "Work.zdiagram";
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(saved + "/Document.dictionary"); })) << "nothing saved";
+    EXPECT_TRUE(gone("^Save As$"));
+    EXPECT_TRUE(eventually([&] { return title(first) == saved; })) << title(first);
+
+    // A second diagram keeps the program running while the first closes.
+    xdotool("key super+n");
+    Placed second = theWindow("UNTITLED-2");
+    xdotool("windowactivate --sync " + first.id);
+    // Drawn again, the window's title is marked and its close button asks.
+    drawShape(canvas, 99, 378, 198, 441);
+    EXPECT_TRUE(eventually([&] { return title(first) == "*" + saved; })) << title(first);
+    xdotool("mousemove " + std::to_string(canvas.window.x + canvas.window.width - 10) + " "
+        + std::to_string(canvas.window.y - 10) + " click 1");
+    ASSERT_FALSE(theWindow("^Close$").id.empty()) << "closing an edited document asks nothing";
+    // Cancel, Don't Save, Save: the focus starts on Save.
+    xdotool("key shift+Tab space");
+    EXPECT_TRUE(gone("^Close$"));
+    EXPECT_TRUE(gone("Work"));
+    EXPECT_FALSE(waitFor(editor, 300ms)) << "the program ended with a window left";
+
+    // Opened again through the open panel: the three shapes, not the one left unsaved.
+    xdotool("key super+o");
+    ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
+    xdotool("key ctrl+l");
+    xdotool("type --delay 20 " + saved);
+    xdotool("key Return");
+    Placed reopened = theWindow("Work");
+    ASSERT_FALSE(reopened.id.empty()) << "the saved document did not open";
+    EXPECT_TRUE(gone("^Open$"));
+    xdotool("windowactivate --sync " + reopened.id);
+    canvas = canvasOf(reopened);
+    Screen opened = look(allThree);
+    for (const Box& b : boxes)
+        EXPECT_TRUE(outlined(opened, canvas, b.left, b.top, b.right, b.bottom)) << "the shape at " << b.left << ", " << b.top;
+    EXPECT_FALSE(outlined(opened, canvas, 99, 378, 198, 441)) << "the shape left unsaved";
+    EXPECT_TRUE(arrowhead(opened)) << "the arrowhead";
+
+    // A clean-up in each style by its key moves the shapes; Command-Z puts them back. The screen is
+    // read once the selection's knobs show, so that they are not taken for the clean-up.
+    auto differs = [&](const Screen& one, const Screen& other, int least) {
+        return one.differences(other, canvas.left, canvas.top, 580, 420) > least;
+    };
+    auto cleanUp = [&](const std::string& key) {
+        xdotool("key super+a");
+        Screen selected = look([&](const Screen& screen) { return differs(screen, opened, 100); });
+        xdotool("key super+" + key);
+        Screen cleaned = look([&](const Screen& screen) { return differs(screen, opened, 500) && differs(screen, selected, 500); });
+        EXPECT_TRUE(differs(cleaned, opened, 500) && differs(cleaned, selected, 500)) << "Command-" << key << " moved nothing";
+        // The next key only once the clean-up shows: keys typed while it works are not always heard.
+        xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+        Screen after = look([&](const Screen& screen) { return differs(screen, cleaned, 100); });
+        EXPECT_GT(ink(after, canvas, 0, 0, 580, 420), 600) << "Command-" << key << " left no diagram";
+    };
+    for (const char* key : {"1", "2", "3", "4"}) {
+        cleanUp(key);
+        xdotool("key super+z");
+        EXPECT_FALSE(differs(look([&](const Screen& screen) { return !differs(screen, opened, 50); }), opened, 50))
+            << "Command-" << key << " undone";
+    }
+    // The last clean-up again, to be asked about.
+    cleanUp("4");
+
+    // Command-Q asks about the edited diagram; "Quit Anyway" ends the program.
+    xdotool("key super+q");
+    ASSERT_FALSE(theWindow("^Quit$").id.empty()) << "quitting with an edited document asks nothing";
+    // Cancel, Quit Anyway, Review Unsaved: the focus starts on the last.
+    xdotool("key shift+Tab space");
+    std::optional<int> status = waitFor(editor, 10s);
+    ASSERT_TRUE(status) << "Quit left the program running";
+    editor = -1;
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(std::filesystem::exists(saved + "/Document.dictionary"));
+    (void)second;
+}
+
+} // namespace
+
+#endif
