@@ -178,6 +178,7 @@ TEST_F(PanelsTest, TheChoosersCellsNarrowerThanTheirTitlesShowPicturesTheChosenO
         ASSERT_TRUE(cell->image());
         EXPECT_EQ(cell->imagePosition(), pf::ImagePosition::ImageOnly);
         EXPECT_LE(cell->image()->size().width, cells->cellSize().width);
+        EXPECT_LE(cells->cellFrameAt(0, column).maxX(), cells->bounds().size.width) << "cut off at the right";
         EXPECT_TRUE(cell->showsStateBy() & pf::cellmask::ChangeBackground) << "the chosen page does not show";
     }
 }

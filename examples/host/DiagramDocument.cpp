@@ -14,6 +14,7 @@
 #include <ZeltShell/Registration.h>
 #include <pf/Class.h>
 #include <cstdio>
+#include <filesystem>
 #include <pf/Dictionary.h>
 #include <pf/DocumentEdited.h>
 #include <pf/Event.h>
@@ -206,8 +207,9 @@ void DiagramDocument::orderFront()
 
 void DiagramDocument::updateDocumentName()
 {
+    // A person knows a document by its file's name; the folders above it only crowd the title.
     if (m_window)
-        m_window->setTitle(documentName());
+        m_window->setTitle(std::filesystem::path(documentName()).filename().string());
 }
 
 void DiagramDocument::updateDocumentEdited()

@@ -194,8 +194,11 @@ void describe(const ZCGraphic& g, const std::string& indent, HostJobRecord::Diag
     std::string line = indent + g.objectClass().name() + " " + std::to_string(g.uniqueID()) + " " + format(g.bounds());
     if (auto* symbol = dynamic_cast<const ZCSymbolGraphic*>(&g))
         line += " shape " + symbol->shape().shapeName();
-    if (auto* text = dynamic_cast<const ZCTextGraphic*>(&g))
+    if (auto* text = dynamic_cast<const ZCTextGraphic*>(&g)) {
         line += " text \"" + text->text().stringValue() + "\"";
+        if (!text->text().isEmpty() && text->text().firstAlignment() == pf::TextAlignment::Center)
+            line += " centred";
+    }
     if (auto* lineGraphic = dynamic_cast<const ZCLineGraphic*>(&g))
         line += " head " + std::to_string(lineGraphic->headType());
     if (auto* labelled = dynamic_cast<const ZCLabeledLineGraphic*>(&g); labelled && labelled->text())
@@ -329,6 +332,8 @@ public:
             // A double click edits the symbol's text in place; a click elsewhere ends the editing.
             hand.doubleClick(centre(drawn.bounds()));
             hand.type(text);
+            // A symbol's text starts at the left; Format > Center centres it.
+            command("alignCenter:");
             hand.click(emptySpot());
         }
         return drawn;
@@ -811,6 +816,7 @@ void putIntoCanvas(ZCCanvasView& view, const Graph& graph, std::FILE* report, bo
         float width = std::max(node.width, 20.0f);
         if (auto* text = dynamic_cast<ZCTextGraphic*>(symbol.get())) {
             text->setString(node.name);
+            text->text().alignCenter(nullptr);
             if (auto* flex = dynamic_cast<ZCFlexTextGraphic*>(text))
                 width = std::max(width, flex->textWidth());
         }

@@ -162,7 +162,7 @@ TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
         long count;
     };
     for (Part part : std::vector<Part>{{" shape ", 6}, {"head 1", 5}, {"ZCGroup", 1}, {"  ZCPAttachmentGraphic", 1},
-             {"attaches picture.png", 1}, {"text \"Start\"", 1}, {"text \"Catalogue\"", 1}, {"label \"yes\"", 1},
+             {"attaches picture.png", 1}, {"text \"Start\" centred", 1}, {"text \"Catalogue\" centred", 1}, {"\" centred", 6}, {"label \"yes\"", 1},
              {"label \"later\"", 1}})
         EXPECT_EQ(count(saved, part.text), part.count) << part.text;
     EXPECT_EQ(record->reopened, saved);

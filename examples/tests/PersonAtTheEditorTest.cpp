@@ -470,7 +470,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     const std::string saved = home / "Work.zdiagram";
     EXPECT_TRUE(eventually([&] { return std::filesystem::exists(saved + "/Document.dictionary"); })) << "nothing saved";
     EXPECT_TRUE(gone("^Save As$"));
-    EXPECT_TRUE(eventually([&] { return title(first) == saved; })) << title(first);
+    EXPECT_TRUE(eventually([&] { return title(first) == "Work.zdiagram"; })) << title(first);
 
     // A second diagram keeps the program running while the first closes.
     xdotool("key super+n");
@@ -478,7 +478,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     xdotool("windowactivate --sync " + first.id);
     // Drawn again, the window's title is marked and its close button asks.
     drawShape(canvas, 99, 378, 198, 441);
-    EXPECT_TRUE(eventually([&] { return title(first) == "*" + saved; })) << title(first);
+    EXPECT_TRUE(eventually([&] { return title(first) == "*Work.zdiagram"; })) << title(first);
     xdotool("mousemove " + std::to_string(canvas.window.x + canvas.window.width - 10) + " "
         + std::to_string(canvas.window.y - 10) + " click 1");
     ASSERT_FALSE(theWindow("^Close$").id.empty()) << "closing an edited document asks nothing";

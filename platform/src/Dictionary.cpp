@@ -23,12 +23,49 @@ struct Dictionary::Index {
 
 Dictionary::Dictionary(std::vector<Entry> entries)
 {
+    // Entries with distinct keys and no null value, as read from property-list text, are taken as
+    // they come; others are set one by one, a later key replacing an earlier one's value.
+    if (takeDistinct(entries))
+        return;
     m_entries.reserve(entries.size());
     for (auto& entry : entries)
         set(std::move(entry.key), std::move(entry.value));
 }
 
 Dictionary::~Dictionary() = default;
+
+bool Dictionary::takeDistinct(std::vector<Entry>& entries)
+{
+    for (auto& entry : entries) {
+        if (!entry.value)
+            return false;
+    }
+    if (entries.size() <= IndexThreshold) {
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (entries[i].key == entries[j].key)
+                    return false;
+            }
+        }
+        m_entries = std::move(entries);
+        return true;
+    }
+    // The index that finding keys needs anyway tells duplicates apart; the moved vector keeps its
+    // storage, so the index stays valid.
+    auto index = std::make_unique<Index>();
+    index->positions.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!index->positions.emplace(entries[i].key, i).second)
+            return false;
+    }
+    index->data = entries.data();
+    index->size = entries.size();
+    m_entries = std::move(entries);
+    if (m_entries.data() != index->data)
+        index->size = NotIndexed;
+    m_index = std::move(index);
+    return true;
+}
 
 Ref<Dictionary> Dictionary::make(std::vector<Entry> entries)
 {

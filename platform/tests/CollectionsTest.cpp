@@ -137,6 +137,27 @@ TEST(Dictionary, EqualityAndConstruction)
     EXPECT_TRUE(merged->isEqual(*a));
 }
 
+TEST(Dictionary, MadeFromEntriesARepeatedKeyKeepsItsFirstPlace)
+{
+    for (int count : {2, 30}) {
+        std::vector<pf::Dictionary::Entry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back({"key" + std::to_string(i), str("v")});
+        entries.push_back({"key0", str("again")});
+        auto dictionary = pf::MutableDictionary::make(entries);
+        EXPECT_EQ(dictionary->count(), static_cast<std::size_t>(count));
+        EXPECT_EQ(dictionary->entries().front().key, "key0");
+        EXPECT_EQ(dictionary->objectForKey("key0")->description(), "again");
+        entries.pop_back();
+        auto distinct = pf::MutableDictionary::make(entries);
+        distinct->setObject(str("new"), "last");
+        EXPECT_EQ(distinct->objectForKey("key" + std::to_string(count - 1))->description(), "v");
+        EXPECT_EQ(distinct->objectForKey("last")->description(), "new");
+        entries.push_back({"null", nullptr});
+        EXPECT_THROW(pf::Dictionary::make(entries), pf::Exception);
+    }
+}
+
 TEST(Set, MembersAreDistinctByEqualityAndKeepTheirOrder)
 {
     auto set = pf::MutableSet::make({str("b"), str("a"), str("b")});

@@ -111,6 +111,27 @@ TEST(PropertyList, ReadsCommentsWhitespaceAndLooseForms)
     EXPECT_TRUE(pf::propertyListFromText("1e+10")->isEqual(*str("1e+10")));
 }
 
+TEST(PropertyList, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue)
+{
+    // Small dictionaries are searched in order, large ones through an index: both sizes.
+    for (int count : {3, 20}) {
+        std::string text = "{ k = first; ";
+        for (int i = 0; i < count; ++i)
+            text += "key" + std::to_string(i) + " = v" + std::to_string(i) + "; ";
+        text += "k = last; }";
+        SCOPED_TRACE(text);
+        auto read = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(text));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->count(), static_cast<std::size_t>(count) + 1);
+        EXPECT_EQ(read->entries().front().key, "k");
+        EXPECT_EQ(read->objectForKey("k")->description(), "last");
+        EXPECT_EQ(read->objectForKey("key" + std::to_string(count - 1))->description(),
+            "v" + std::to_string(count - 1));
+        auto strings = pf::dictionaryFromStringsFileText(text.substr(1, text.size() - 2));
+        EXPECT_TRUE(strings->isEqual(*read));
+    }
+}
+
 TEST(PropertyList, MalformedTextRaisesNamingTheLine)
 {
     struct Case {

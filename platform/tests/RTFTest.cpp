@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pf/Cell.h>
 #include <pf/RTF.h>
 
 namespace {
@@ -155,6 +156,33 @@ TEST(RTF, ExactNumbersThatAreNotFiniteAreIgnoredSoWhatIsReadWritesBackTheSame)
         std::string written = pf::writeRTF(read);
         EXPECT_EQ(pf::writeRTF(pf::readRTF(written, helvetica12()).text), written) << bad;
     }
+}
+
+TEST(RTF, AnEmbeddedCellIsWrittenAsItsArchiveAndReadBackOnItsCharacter)
+{
+    pf::Cell::classObject();
+    pf::Ref<pf::Cell> cell = pf::Cell::makeTextCell("tag");
+    RichText text(U"a\uFFFCb", helvetica12());
+    text.updateAttributes(1, 1, [&](TextAttributes& a) { a.cell = cell; });
+    RichText read = pf::readRTF(pf::writeRTF(text), helvetica12()).text;
+    ASSERT_EQ(read.characters(), text.characters());
+    auto* back = dynamic_cast<pf::Cell*>(read.attributes().at(1).cell.get());
+    ASSERT_TRUE(back);
+    EXPECT_NE(back, cell.get());
+    EXPECT_EQ(back->stringValue(), "tag");
+    EXPECT_EQ(read.attributes().at(0).cell, nullptr);
+    EXPECT_EQ(read.attributes().at(2).cell, nullptr);
+
+    // A payload that names no class, or that is followed by another character, makes no cell.
+    for (const char* rtf : {"{\\rtf1 a{\\*\\pfcell 7b7d}\\u-4?b}", "{\\rtf1 a{\\*\\pfcell 7g}\\u-4?b}"}) {
+        RichText plain = pf::readRTF(rtf, helvetica12()).text;
+        EXPECT_EQ(plain.characters(), U"a\uFFFCb") << rtf;
+        EXPECT_EQ(plain.attributes().at(1).cell, nullptr) << rtf;
+    }
+    std::string written = pf::writeRTF(text);
+    std::string moved = written;
+    moved.replace(moved.find("\\u-4?"), 5, "c");
+    EXPECT_EQ(pf::readRTF(moved, helvetica12()).text.attributes().at(1).cell, nullptr);
 }
 
 } // namespace

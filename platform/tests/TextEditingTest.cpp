@@ -1,8 +1,11 @@
 #include <testsupport/TextFixture.h>
 
+#include <pf/Cell.h>
 #include <pf/FontManager.h>
+#include <pf/GraphicsContext.h>
 #include <pf/NotificationCenter.h>
 #include <pf/RTF.h>
+#include <pf/RecordingContext.h>
 
 namespace {
 
@@ -28,6 +31,45 @@ char scriptMark(const TextAttributes& a)
 char underlineMark(const TextAttributes& a)
 {
     return a.underline ? 'u' : '.';
+}
+
+// A cell that takes a fixed width and notes where it was drawn.
+class StampCell : public pf::Cell {
+public:
+    pf::Size cellSize() const override { return {30, 8}; }
+    void drawWithFrame(const pf::Rect& frame, pf::View&) override { drawn.push_back(frame); }
+    std::vector<pf::Rect> drawn;
+};
+
+TEST_F(TextTest, ACellTakesOneCharacterAndItsOwnWidthAndTypingNextToItTypesText)
+{
+    text->setString("one two");
+    pf::Ref stamp = pf::make<StampCell>();
+    float before = text->pointForPosition(4).x;
+    text->setSelection(3, 4);
+    ASSERT_TRUE(text->replaceSelWithCell(*stamp));
+    EXPECT_EQ(text->characters(), U"one\uFFFCtwo");
+    EXPECT_EQ(text->offsetOfCell(*stamp), 3u);
+    EXPECT_FLOAT_EQ(text->pointForPosition(4).x - text->pointForPosition(3).x, 30);
+    EXPECT_GT(text->pointForPosition(4).x, before);
+    text->replaceSelection("!");
+    EXPECT_EQ(text->string(), pf::encodeUTF8(U"one\uFFFC!two"));
+    EXPECT_EQ(text->contents().attributes().at(4).cell, nullptr);
+
+    pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make();
+    {
+        pf::GraphicsContext::Focus focus(*context);
+        text->drawRect(text->bounds());
+    }
+    ASSERT_EQ(stamp->drawn.size(), 1u);
+    EXPECT_FLOAT_EQ(stamp->drawn[0].origin.x, text->pointForPosition(3).x);
+    EXPECT_FLOAT_EQ(stamp->drawn[0].size.width, 30);
+
+    // A text that is not rich holds no cells.
+    text->setRichText(false);
+    text->setSelection(0, 1);
+    EXPECT_FALSE(text->replaceSelWithCell(*pf::make<StampCell>()));
+    EXPECT_EQ(text->string(), pf::encodeUTF8(U"one\uFFFC!two"));
 }
 
 // Each action runs on "one two three" with "two" selected.

@@ -13,6 +13,8 @@
 #include "gr/GRTravInfo.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +72,62 @@ long distancesFrom(const Neighbours& graph, std::size_t source, std::vector<long
         }
     }
     return queue.size() == graph.size() ? distance[queue.back()] : -1;
+}
+
+// Hop distances from up to 64 sources at once, one bit of a word per source:
+// each level passes the sources new to a node on to its neighbours, so a
+// node is handled once per level that any of them reaches it at. Row j of
+// the distances (n apart) is the j-th source's; answers each source's
+// largest distance. The graph is connected.
+std::vector<long> distancesFromMany(
+    const Neighbours& graph, const std::vector<std::size_t>& sources, std::vector<long>& distance)
+{
+    const std::size_t n = graph.size();
+    distance.assign(sources.size() * n, -1);
+    std::vector<long> furthest(sources.size(), 0);
+    std::vector<std::uint64_t> seen(n, 0);
+    std::vector<std::uint64_t> reached(n, 0);
+    std::vector<std::uint64_t> reaching(n, 0);
+    std::vector<std::size_t> frontier;
+    std::vector<std::size_t> following;
+    for (std::size_t j = 0; j < sources.size(); ++j) {
+        const std::size_t s = sources[j];
+        if (!seen[s])
+            frontier.push_back(s);
+        seen[s] |= std::uint64_t(1) << j;
+        reached[s] |= std::uint64_t(1) << j;
+        distance[j * n + s] = 0;
+    }
+    for (long level = 1; !frontier.empty(); ++level) {
+        following.clear();
+        for (const std::size_t u : frontier) {
+            const std::uint64_t from = reached[u];
+            for (std::size_t k = graph.start[u]; k < graph.start[u + 1]; ++k) {
+                const std::size_t v = graph.next[k];
+                const std::uint64_t fresh = from & ~seen[v];
+                if (fresh) {
+                    if (!reaching[v])
+                        following.push_back(v);
+                    reaching[v] |= fresh;
+                }
+            }
+        }
+        for (const std::size_t u : frontier)
+            reached[u] = 0;
+        for (const std::size_t v : following) {
+            std::uint64_t fresh = reaching[v];
+            reaching[v] = 0;
+            seen[v] |= fresh;
+            reached[v] = fresh;
+            for (; fresh; fresh &= fresh - 1) {
+                const auto j = static_cast<std::size_t>(std::countr_zero(fresh));
+                distance[j * n + v] = level;
+                furthest[j] = level;
+            }
+        }
+        frontier.swap(following);
+    }
+    return furthest;
 }
 
 // Whether no single node cuts the connected graph; an iterative depth-first
@@ -144,7 +202,7 @@ bool GREarDecomp::mostEccentricNode(GRNode*& found)
     std::vector<long> low(n, 0);
     std::vector<long> high(n, ceiling);
     long known = 0;
-    auto narrow = [&](std::size_t from, long eccentricity) {
+    auto narrow = [&](std::size_t from, long eccentricity, const long* distance) {
         known = std::max(known, eccentricity);
         for (std::size_t v = 0; v < n; ++v) {
             low[v] = std::max({low[v], distance[v], eccentricity - distance[v]});
@@ -152,26 +210,50 @@ bool GREarDecomp::mostEccentricNode(GRNode*& found)
         }
         low[from] = high[from] = eccentricity;
     };
-    narrow(0, first);
-    // Walks from the open node that may lie furthest out and from the one that
-    // may lie most central, by turns, until no node can beat the best found.
-    // A node that may beat it is still open.
-    bool byHigh = true;
+    narrow(0, first, distance.data());
+    // Walks from the open nodes that may lie furthest out and from those that
+    // may lie most central, by turns, a batch at a time, until no node can
+    // beat the best found. A node that may beat it is still open.
+    constexpr std::size_t batch = 64;
+    std::vector<std::size_t> picks;
+    std::vector<char> picked(n, 0);
     while (*std::max_element(high.begin(), high.end()) > known) {
-        std::size_t pick = n;
-        for (std::size_t v = 0; v < n; ++v) {
-            if (low[v] != high[v] && (pick == n || (byHigh ? high[v] > high[pick] : low[v] < low[pick])))
-                pick = v;
+        picks.clear();
+        for (bool byHigh = true; picks.size() < batch; byHigh = !byHigh) {
+            std::size_t pick = n;
+            for (std::size_t v = 0; v < n; ++v) {
+                if (low[v] != high[v] && !picked[v]
+                    && (pick == n || (byHigh ? high[v] > high[pick] : low[v] < low[pick])))
+                    pick = v;
+            }
+            if (pick == n)
+                break;
+            picked[pick] = 1;
+            picks.push_back(pick);
         }
-        narrow(pick, distancesFrom(graph, pick, distance));
-        byHigh = !byHigh;
+        const std::vector<long> eccentricities = distancesFromMany(graph, picks, distance);
+        for (std::size_t j = 0; j < picks.size(); ++j) {
+            picked[picks[j]] = 0;
+            narrow(picks[j], eccentricities[j], distance.data() + j * n);
+        }
     }
     if (known == 0)
         return true;
+    // The first node as far out as the best: the open ones are walked from a
+    // batch at a time, in list order.
     for (std::size_t v = 0; v < n; ++v) {
         if (high[v] < known)
             continue;
-        if (low[v] == known || distancesFrom(graph, v, distance) == known) {
+        if (low[v] != high[v]) {
+            picks.clear();
+            for (std::size_t w = v; w < n && picks.size() < batch; ++w)
+                if (high[w] >= known && low[w] != high[w])
+                    picks.push_back(w);
+            const std::vector<long> eccentricities = distancesFromMany(graph, picks, distance);
+            for (std::size_t j = 0; j < picks.size(); ++j)
+                low[picks[j]] = high[picks[j]] = eccentricities[j];
+        }
+        if (low[v] == known) {
             found = nodes[v];
             return true;
         }

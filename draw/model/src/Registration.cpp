@@ -8,6 +8,7 @@
 #include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCDrawCell.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicCursor.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
@@ -68,6 +69,7 @@ void registerZeltDrawModelClasses()
         ZCGFConcentric::classObject();
         ZCGFRectangle::classObject();
         ZCTextThing::classObject();
+        ZCDrawCell::classObject();
         ZCText::classObject();
         // The concrete graphic classes register their type names here, in this order: line,
         // labelled line, text, vertex, symbol, group, free text, graded symbol.

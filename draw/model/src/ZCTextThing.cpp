@@ -3,14 +3,18 @@
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
+#include <ZeltDraw/ZCDrawCell.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <ZeltShell/TextSearch.h>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <pf/Application.h>
+#include <pf/Assertion.h>
+#include <pf/Log.h>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
@@ -59,6 +63,26 @@ pf::RichText coverCharacters(const pf::RichText& runs, const std::u32string& cha
         at += run.length;
     }
     return covered;
+}
+
+bool keeps(const pf::Object* cell)
+{
+    auto* token = dynamic_cast<const ZCDrawCell*>(cell);
+    return token && token->zeltDrawCell();
+}
+
+// The runs as a load would leave them, without the cells it drops; a copy only when there are such.
+const pf::RichText& withKeptCells(const pf::RichText& runs, std::optional<pf::RichText>& copy)
+{
+    const auto& all = runs.attributes().runs();
+    if (std::none_of(all.begin(), all.end(), [](const auto& run) { return run.value.cell && !keeps(run.value.cell.get()); }))
+        return runs;
+    copy = runs;
+    copy->updateAttributes(0, copy->length(), [](pf::TextAttributes& a) {
+        if (!keeps(a.cell.get()))
+            a.cell = nullptr;
+    });
+    return *copy;
 }
 
 } // namespace
@@ -155,8 +179,9 @@ pf::Ref<pf::MutableDictionary> ZCTextThing::archiveDictionaryWithDefaults(const 
     setBool(*d, m_resizable, "resizable", boolForKey(defaults, "resizable", true));
     setEnum(*d, m_placement, "placement", placementNames, enumForKey(defaults, "placement", placementNames, Top));
     setRect(*d, m_bounds, "bounds", rectForKey(defaults, "bounds"));
+    std::optional<pf::RichText> kept;
     if (m_runs)
-        setRTF(*d, *m_runs, "RTF");
+        setRTF(*d, withKeptCells(*m_runs, kept), "RTF");
     else if (!m_string.empty())
         setObject(*d, pf::String::make(m_string).get(), "text", nullptr);
     return d;
@@ -243,8 +268,9 @@ std::string ZCTextThing::rtf() const
         return m_rtf;
     if (isEditing())
         return pf::writeRTF(m_fieldEditor->contents());
+    std::optional<pf::RichText> kept;
     if (m_runs)
-        return m_runs->length() ? pf::writeRTF(*m_runs) : std::string();
+        return m_runs->length() ? pf::writeRTF(withKeptCells(*m_runs, kept)) : std::string();
     if (m_string.empty())
         return {};
     auto& self = const_cast<ZCTextThing&>(*this);
@@ -337,13 +363,115 @@ void ZCTextThing::loadInto(pf::Text& t, bool withContents)
     t.setAlignment(m_defaultAlignment);
     t.setFont(*m_defaultFont);
     t.setTextColor(*m_defaultColor);
+    if (withContents && m_runs)
+        takeOutCells();
     if (!withContents)
         t.setString("");
     else if (m_runs)
         t.setContents(*m_runs);
     else
         t.setString(m_string);
+    if (!tokens().empty())
+        putBackCells(t);
     t.selectNull();
+}
+
+std::vector<pf::Ref<ZCDrawCell>>& ZCTextThing::tokens()
+{
+    static std::vector<pf::Ref<ZCDrawCell>> collected;
+    return collected;
+}
+
+// A text object takes characters and runs but not the cells in them, so the cells come out of the
+// text's own copy first; the text's own cells note their place and look from their runs.
+void ZCTextThing::takeOutCells()
+{
+    std::size_t offset = 0;
+    bool held = false;
+    for (const auto& run : m_runs->attributes().runs()) {
+        if (const pf::Object* cell = run.value.cell.get()) {
+            held = true;
+            auto* token = dynamic_cast<ZCDrawCell*>(const_cast<pf::Object*>(cell));
+            if (token && token->zeltDrawCell()) {
+                token->setOffset(static_cast<long>(offset));
+                token->setFont(run.value.font.get());
+                token->setFontColor(run.value.color.get());
+                token->setUnderline(run.value.underline);
+                tokens().push_back(token);
+            }
+        }
+        offset += run.length;
+    }
+    if (held)
+        m_runs->updateAttributes(0, m_runs->length(), [](pf::TextAttributes& a) { a.cell = nullptr; });
+}
+
+// Each cell goes back in at its place, with its own font, colour and underlining.
+void ZCTextThing::putBackCells(pf::Text& t)
+{
+    std::vector<pf::Ref<ZCDrawCell>> cells = std::move(tokens());
+    tokens().clear();
+    // Fixed while the cells go in; restored even when a failure's handler raises.
+    struct Sizing {
+        pf::Text& t;
+        bool vertical{t.isVerticallyResizable()};
+        bool horizontal{t.isHorizontallyResizable()};
+        ~Sizing()
+        {
+            t.setVerticallyResizable(vertical);
+            t.setHorizontallyResizable(horizontal);
+        }
+    };
+    std::unique_ptr<Sizing> sizing(new Sizing{t});
+    bool vertical = sizing->vertical;
+    t.setVerticallyResizable(false);
+    t.setHorizontallyResizable(false);
+    for (const pf::Ref<ZCDrawCell>& cell : cells) {
+        long o = cell->offset();
+        if (o < 0 || static_cast<std::size_t>(o) >= t.textLength()) {
+            failedToGetRun();
+            continue;
+        }
+        t.setSelection(o, o + 1);
+        t.replaceSelWithCell(*cell);
+        if (!cell->font())
+            continue;
+        std::optional<std::size_t> at = t.offsetOfCell(*cell);
+        if (!at) {
+            failedToGetRun();
+            continue;
+        }
+        // Set directly: the text object's format actions would tell its observers of an edit.
+        pf::Ref<pf::Font> font = cell->font();
+        pf::Ref<pf::Color> color = cell->fontColor();
+        bool underline = cell->underline();
+        t.changeAttributes(*at, *at + 1, [&](pf::TextAttributes& a) {
+            a.font = font;
+            a.underline = underline;
+            if (color)
+                a.color = color;
+        });
+    }
+    sizing.reset();
+    t.calcLine();
+    if (vertical) {
+        pf::Rect before = t.frame();
+        t.sizeToFit();
+        if (t.frame().size.height != before.size.height) {
+            m_textHeight = t.frame().size.height;
+            pf::Rect placed = actualBounds();
+            t.setFrame({placed.origin, {placed.size.width, m_textHeight}});
+        }
+    }
+    t.setNeedsDisplay(true);
+    m_runs = t.contents();
+}
+
+void ZCTextThing::failedToGetRun()
+{
+    pf::assertion(false, "a re-inserted cell's run is missing");
+    // The log ends the line.
+    pf::log("ZCTextThing: Failed to get aRun for a token");
 }
 
 void ZCTextThing::loadTextObject(pf::Text& t)

@@ -1,6 +1,7 @@
 #include "ModelFixtures.h"
 
 #include <ZeltDraw/SHShape.h>
+#include <ZeltDraw/ZCDrawCell.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <editledger/CMChangeScope.h>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <pf/Array.h>
+#include <pf/Assertion.h>
+#include <pf/Log.h>
 #include <pf/Data.h>
 #include <pf/Archiver.h>
 #include <pf/PropertyList.h>
@@ -36,6 +39,27 @@ std::string keys(const pf::Dictionary& d)
     for (const std::string& key : sorted)
         joined += (joined.empty() ? "" : " ") + key;
     return joined;
+}
+
+// A host's cell: a fixed size, and a note of every frame it was drawn in.
+class BadgeCell : public ZCDrawCell {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define<BadgeCell>("TestBadgeCell", ZCDrawCell::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    pf::Size cellSize() const override { return {14, 10}; }
+    void drawWithFrame(const pf::Rect& frame, pf::View&) override { drawn.push_back(frame); }
+    std::vector<pf::Rect> drawn;
+};
+
+void draw(ZCTextThing& t)
+{
+    pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make();
+    pf::GraphicsContext::Focus focus(*context);
+    t.draw();
 }
 
 class TextThingTest : public ModelTest {
@@ -157,6 +181,95 @@ TEST_F(TextThingTest, SetRunDataKeepsACopyOfItsOwn)
     EXPECT_EQ(&t->firstFont(), &font(12));
 }
 
+class TextCellTest : public TextThingTest {
+protected:
+    TextCellTest() { BadgeCell::classObject(); }
+
+    // "a", the badge in 18 points, red and underlined, "b", then a cell the text does not keep.
+    pf::Ref<ZCTextThing> withCells()
+    {
+        pf::Ref<ZCTextThing> t = text("{bounds = {x = 0; y = 0; w = 200; h = 40;};}");
+        pf::RichText runs(U"a\uFFFCb\uFFFC", {&font(12), &pf::Color::black()});
+        runs.updateAttributes(1, 1, [&](pf::TextAttributes& a) {
+            a = {&font(18), red, pf::TextScript::None, true, badge};
+        });
+        runs.updateAttributes(3, 1, [&](pf::TextAttributes& a) { a.cell = other; });
+        t->setRunData(runs);
+        return t;
+    }
+    static BadgeCell* cellAt(const ZCTextThing& t, std::size_t position)
+    {
+        return dynamic_cast<BadgeCell*>(t.runData()->attributes().at(position).cell.get());
+    }
+
+    pf::Ref<BadgeCell> badge = pf::make<BadgeCell>();
+    pf::Ref<pf::Cell> other = pf::Cell::make();
+    pf::Ref<pf::Color> red = pf::Color::calibratedRGB(1, 0, 0, 1);
+};
+
+TEST_F(TextCellTest, ACellIsDrawnInItsPlaceWithTheLookOfItsRunAndOtherCellsAreDropped)
+{
+    pf::Ref<ZCTextThing> t = withCells();
+    draw(*t);
+    EXPECT_EQ(badge->offset(), 1);
+    EXPECT_EQ(badge->font(), &font(18));
+    EXPECT_TRUE(badge->fontColor()->isEqual(*red));
+    EXPECT_TRUE(badge->underline());
+    ASSERT_EQ(badge->drawn.size(), 1u);
+    // In its character's place, which is as wide as the cell.
+    pf::Text& laidOut = ZCTextThing::drawText();
+    EXPECT_FLOAT_EQ(badge->drawn[0].origin.x, laidOut.pointForPosition(1).x);
+    EXPECT_FLOAT_EQ(badge->drawn[0].size.width, 14);
+    EXPECT_FLOAT_EQ(laidOut.pointForPosition(2).x - laidOut.pointForPosition(1).x, 14);
+    EXPECT_EQ(cellAt(*t, 1), badge.get());
+    EXPECT_EQ(t->runData()->attributes().at(3).cell, nullptr);
+    EXPECT_EQ(t->stringValue(), pf::encodeUTF8(U"a\uFFFCb\uFFFC"));
+    // Drawn again, the cell is where it was.
+    draw(*t);
+    EXPECT_EQ(badge->drawn.size(), 2u);
+    EXPECT_EQ(badge->drawn[1], badge->drawn[0]);
+}
+
+TEST_F(TextCellTest, ACellIsArchivedAndReadBackInItsPlaceWithItsLook)
+{
+    pf::Ref<ZCTextThing> t = withCells();
+    pf::Ref<ZCTextThing> fromDictionary = text(t->archiveDictionary()->description());
+    pf::Ref<pf::Object> fromCoder = pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*t));
+    for (ZCTextThing* back : {fromDictionary.get(), dynamic_cast<ZCTextThing*>(fromCoder.get())}) {
+        ASSERT_TRUE(back && back->runData());
+        EXPECT_EQ(back->stringValue(), t->stringValue());
+        BadgeCell* read = cellAt(*back, 1);
+        ASSERT_TRUE(read);
+        EXPECT_NE(read, badge.get());
+        const pf::TextAttributes& look = back->runData()->attributes().at(1);
+        EXPECT_EQ(look.font.get(), &font(18));
+        EXPECT_TRUE(look.color->isEqual(*red));
+        EXPECT_TRUE(look.underline);
+        EXPECT_EQ(back->runData()->attributes().at(3).cell, nullptr);
+        draw(*back);
+        EXPECT_EQ(read->offset(), 1);
+        EXPECT_EQ(read->drawn.size(), 1u);
+    }
+}
+
+TEST_F(TextCellTest, AReinsertedCellWhoseRunIsMissingIsReportedAndLogged)
+{
+    pf::Ref<ZCTextThing> t = withCells();
+    std::vector<std::string> failures;
+    pf::AssertionHandler previous = pf::setAssertionHandler(
+        [&](const pf::AssertionFailure& failure, bool) { failures.push_back(failure.description); });
+    pf::LogCapture log;
+    // A text object that is not rich holds no cells.
+    pf::Ref<pf::Text> plain = pf::Text::make({{0, 0}, {200, 40}});
+    plain->setRichText(false);
+    t->loadTextObject(*plain);
+    pf::setAssertionHandler(previous);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"ZCTextThing: Failed to get aRun for a token"});
+    EXPECT_EQ(plain->characters(), U"a\uFFFCb\uFFFC");
+    EXPECT_EQ(plain->offsetOfCell(*badge), std::nullopt);
+}
+
 class TextUndoTest : public TextThingTest {
 protected:
     TextUndoTest() { locator.anyView = locator.key = ledger.get(); }
@@ -187,6 +300,26 @@ TEST_F(TextUndoTest, UndoRestoresRunsAndPlacementWithTheirTitles)
     EXPECT_EQ(ledger->undoMenuTitle(), "Undo Text Placement Change");
     ledger->undo(nullptr);
     EXPECT_EQ(t->textPlacement(), ZCTextThing::Top);
+}
+
+TEST_F(TextUndoTest, UndoingAFormatChangeKeepsTheCellAndBringsBackItsLook)
+{
+    BadgeCell::classObject();
+    pf::Ref<ZCTextThing> t = text("{bounds = {x = 0; y = 0; w = 200; h = 40;};}");
+    pf::Ref badge = pf::make<BadgeCell>();
+    pf::RichText runs(U"x\uFFFC", {&font(12), &pf::Color::black()});
+    runs.updateAttributes(1, 1, [&](pf::TextAttributes& a) { a.cell = badge; });
+    t->setRunData(runs);
+    pf::Ref<pf::Color> blue = pf::Color::calibratedRGB(0, 0, 1, 1);
+    recorded(*t, [&] { t->changeFontColor(*blue); });
+    for (pf::Color* expected : {&pf::Color::black(), blue.get()}) {
+        expected == blue.get() ? ledger->redo(nullptr) : ledger->undo(nullptr);
+        ASSERT_TRUE(t->runData());
+        EXPECT_EQ(t->runData()->attributes().at(1).cell.get(), badge.get());
+        draw(*t);
+        EXPECT_EQ(badge->offset(), 1);
+        EXPECT_TRUE(badge->fontColor()->isEqual(*expected));
+    }
 }
 
 // A replace-all outside any change, then an undo of a colour change recorded before it: the runs

@@ -72,6 +72,7 @@ protected:
 
 private:
     struct Index;
+    bool takeDistinct(std::vector<Entry>& entries);
     mutable std::unique_ptr<Index> m_index;
 };
 

@@ -188,6 +188,11 @@ public:
     void replaceSelection(std::string_view utf8);
     void replaceSelection(const RichText&);
     void deleteRange(std::size_t start, std::size_t end);
+    // The selection becomes one character that shows the cell, in the look of the selection's first
+    // character. False, changing nothing, in a text that is not rich: it holds no cells.
+    bool replaceSelWithCell(Object& cell);
+    // The position of the character that shows the cell; none when the text does not hold it.
+    std::optional<std::size_t> offsetOfCell(const Object& cell) const;
     // RTF of a range, and a range replaced by RTF (selected afterwards).
     std::string rtfFromRange(std::size_t start, std::size_t end) const;
     void replaceCharactersInRange(std::size_t start, std::size_t end, std::string_view rtf);

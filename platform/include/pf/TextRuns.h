@@ -14,18 +14,23 @@ enum class TextAlignment : int { Left = 0, Right = 1, Center = 2, Justified = 3 
 // The baseline of a run: raised, lowered or where the line puts it.
 enum class TextScript : signed char { Subscript = -1, None = 0, Superscript = 1 };
 
-// What a run of characters looks like. Fonts are shared, so they compare by identity; colours compare
-// by value.
+// The character that stands for an embedded cell.
+inline constexpr char32_t CellCharacter = U'\uFFFC';
+
+// What a run of characters looks like. Fonts and cells are shared, so they compare by identity; colours
+// compare by value. A run with a cell is one CellCharacter that shows the cell (a pf::Cell draws
+// itself and takes its own width; any other object is shown as the character).
 struct TextAttributes {
     Ref<Font> font;
     Ref<Color> color;
     TextScript script{TextScript::None};
     bool underline{false};
+    Ref<Object> cell{};
 
     friend bool operator==(const TextAttributes& a, const TextAttributes& b)
     {
         return a.font == b.font && isEqual(a.color.get(), b.color.get()) && a.script == b.script
-            && a.underline == b.underline;
+            && a.underline == b.underline && a.cell == b.cell;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <pango/pango.h>
+#include <pf/Cell.h>
 #include <unordered_map>
 
 namespace pf::detail {
@@ -55,7 +56,7 @@ void walk(const RichText& text, std::size_t start, std::size_t end, const Ruler&
         if (c == U'\t')
             x = nextTabStop(ruler, x);
         else if (c != U'\n')
-            x += advance(*runs[run].value.font, c) + (c == U' ' ? spaceExtra : 0);
+            x += advance(runs[run].value, c) + (c == U' ' ? spaceExtra : 0);
         if (--left == 0 && i + 1 < end)
             left = runs[++run].length;
     }
@@ -63,6 +64,13 @@ void walk(const RichText& text, std::size_t start, std::size_t end, const Ruler&
 }
 
 } // namespace
+
+float cellAdvance(const TextAttributes& attributes, char32_t c)
+{
+    if (auto* cell = dynamic_cast<const Cell*>(attributes.cell.get()))
+        return cell->cellSize().width;
+    return advance(*attributes.font, c);
+}
 
 float advance(const Font& font, char32_t c)
 {
@@ -204,7 +212,7 @@ TextLine LineTable::layoutLine(const RichText& text, std::size_t start, const Fo
             ++end;
             break;
         }
-        float next = c == U'\t' ? nextTabStop(ruler, x) : x + advance(*runs[run].value.font, c);
+        float next = c == U'\t' ? nextTabStop(ruler, x) : x + advance(runs[run].value, c);
         if (c != U' ' && next > right && end > start) {
             end = lastBreak > start ? lastBreak : end;
             endsParagraph = false;

@@ -9,6 +9,13 @@ namespace pf::detail {
 
 // The width a character advances the pen in a font, as show moves the current point; cached per font.
 float advance(const Font&, char32_t);
+// The width of an embedded cell's character: a pf::Cell's own width, else the character's.
+float cellAdvance(const TextAttributes&, char32_t);
+// The same for a character of a run.
+inline float advance(const TextAttributes& attributes, char32_t c)
+{
+    return attributes.cell ? cellAdvance(attributes, c) : advance(*attributes.font, c);
+}
 
 // Distance between default tab stops, past the ruler's own.
 inline constexpr float DefaultTabInterval = 36;

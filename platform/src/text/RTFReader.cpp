@@ -15,7 +15,7 @@ namespace {
 
 using namespace rtf;
 
-enum class Destination { Text, Skip, FontTable, ColorTable, ExactColor, ExactSize, ExactRuler };
+enum class Destination { Text, Skip, FontTable, ColorTable, ExactColor, ExactSize, ExactRuler, EmbeddedCell };
 
 struct CharacterState {
     int font{-1};
@@ -151,6 +151,10 @@ private:
             if (closed.destination != state().destination)
                 applyExactRuler(state().paragraph);
             break;
+        case Destination::EmbeddedCell:
+            if (closed.destination != state().destination)
+                m_pendingCell = cellFromPayload(encodeUTF8(m_payload));
+            break;
         default:
             break;
         }
@@ -236,6 +240,8 @@ private:
                 return beginPrivate(Destination::ExactSize);
             if (word == ExactRuler)
                 return beginPrivate(Destination::ExactRuler);
+            if (word == EmbeddedCell)
+                return beginPrivate(Destination::EmbeddedCell);
             group.destination = Destination::Skip;
             return;
         }
@@ -437,6 +443,7 @@ private:
         case Destination::ExactColor:
         case Destination::ExactSize:
         case Destination::ExactRuler:
+        case Destination::EmbeddedCell:
             m_payload += c;
             return;
         case Destination::Skip:
@@ -451,7 +458,12 @@ private:
 
     void addCharacter(char32_t c)
     {
-        m_attributes.append(1, attributes());
+        // A cell read just before goes to the cell character that follows it, and to nothing else.
+        Ref<Object> cell = std::move(m_pendingCell);
+        TextAttributes look = attributes();
+        if (c == CellCharacter)
+            look.cell = std::move(cell);
+        m_attributes.append(1, std::move(look));
         m_characters += c;
     }
 
@@ -518,6 +530,7 @@ private:
     {
         const CharacterState& character = state().character;
         TextAttributes result = m_defaults;
+        result.cell = nullptr;
         result.font = font(character);
         // The table's first entry is normally empty: the automatic colour, the defaults'.
         auto index = static_cast<std::size_t>(character.color);
@@ -593,6 +606,7 @@ private:
     int m_red{0}, m_green{0}, m_blue{0};
 
     std::u32string m_payload;
+    Ref<Object> m_pendingCell;
 };
 
 } // namespace

@@ -4,8 +4,46 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <pf/Archiver.h>
+#include <pf/Data.h>
+#include <pf/Exception.h>
 
 namespace pf::rtf {
+
+std::string cellPayload(const Object& cell)
+{
+    Ref<Data> archive;
+    try {
+        archive = archivedDataWithRootObject(cell);
+    } catch (const Exception&) {
+        return {};
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(archive->length() * 2);
+    for (std::uint8_t byte : archive->bytes()) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0xF];
+    }
+    return hex;
+}
+
+Ref<Object> cellFromPayload(std::string_view hex)
+{
+    if (hex.empty() || hex.size() % 2)
+        return nullptr;
+    std::vector<std::uint8_t> bytes(hex.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto [end, error] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, bytes[i], 16);
+        if (error != std::errc() || end != hex.data() + 2 * i + 2)
+            return nullptr;
+    }
+    try {
+        return unarchiveObjectWithData(*Data::make(std::move(bytes)));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
 
 Ref<Color> colorFromTableEntry(int red, int green, int blue)
 {

@@ -13,6 +13,8 @@ namespace pf::rtf {
 inline constexpr std::string_view ExactColor = "pfcolor";
 inline constexpr std::string_view ExactSize = "pffs";
 inline constexpr std::string_view ExactRuler = "pfruler";
+// An embedded cell, archived, in hexadecimal; it goes to the cell character written after it.
+inline constexpr std::string_view EmbeddedCell = "pfcell";
 
 inline int twips(float points)
 {
@@ -68,6 +70,11 @@ Ref<Color> colorFromTableEntry(int red, int green, int blue);
 // The colour's exact description and the colour it describes (null when malformed).
 std::string exactColorPayload(const Color&);
 Ref<Color> colorFromExactPayload(std::string_view);
+
+// The cell archived and written as hexadecimal digits; empty for a cell that cannot be archived.
+std::string cellPayload(const Object& cell);
+// The cell the payload describes; null when it is malformed or names a class this process lacks.
+Ref<Object> cellFromPayload(std::string_view);
 
 std::string formatFloat(float);
 bool parseFloat(std::string_view, float&);

@@ -38,6 +38,9 @@ public:
                 m_pendingSpace = false;
                 paragraphStart = true;
             } else {
+                if (const Object* cell = m_text.attributes().at(i).cell.get(); cell && c == CellCharacter)
+                    if (std::string payload = cellPayload(*cell); !payload.empty())
+                        writePrivate(EmbeddedCell, payload);
                 writeCharacter(c);
             }
         }

@@ -308,6 +308,8 @@ void Text::updateTypingAttributes()
     // A caret types like the character before it; a selection like its first character.
     std::size_t from = empty && start > 0 ? start - 1 : std::min(start, m_text.length() - 1);
     m_typingAttributes = m_text.attributes().at(from);
+    // A cell is shown once; what is typed next to it is text.
+    m_typingAttributes.cell = nullptr;
 }
 
 // The font panel follows the first responder's selection.
@@ -379,6 +381,29 @@ void Text::replaceSelection(const RichText& text)
 void Text::deleteRange(std::size_t start, std::size_t end)
 {
     replaceRange(start, end, std::u32string_view(), m_typingAttributes);
+}
+
+bool Text::replaceSelWithCell(Object& cell)
+{
+    if (!m_rich)
+        return false;
+    auto [start, end] = hasSelection() ? selection() : std::pair<long, long>(0, 0);
+    TextAttributes look = m_typingAttributes;
+    look.cell = cell;
+    replaceRange(static_cast<std::size_t>(start), static_cast<std::size_t>(end),
+        std::u32string_view(&CellCharacter, 1), look);
+    return true;
+}
+
+std::optional<std::size_t> Text::offsetOfCell(const Object& cell) const
+{
+    std::size_t at = 0;
+    for (const auto& run : m_text.attributes().runs()) {
+        if (run.value.cell.get() == &cell)
+            return at;
+        at += run.length;
+    }
+    return std::nullopt;
 }
 
 std::string Text::rtfFromRange(std::size_t start, std::size_t end) const

@@ -273,6 +273,7 @@ void Text::copyFont(Object*)
     TextAttributes attributes = start < m_text.length() && m_selectionStart != m_selectionEnd
         ? m_text.attributes().at(start)
         : m_typingAttributes;
+    attributes.cell = nullptr;
     declaredPasteboard({FontPboardType}).setData(writeRTF(RichText(U" ", attributes)), FontPboardType);
 }
 

@@ -1,5 +1,6 @@
 #include "LineTable.h"
 
+#include <pf/Cell.h>
 #include <pf/GraphicsContext.h>
 #include <pf/PS.h>
 #include <pf/Text.h>
@@ -28,8 +29,9 @@ float rise(const TextAttributes& attributes)
 // justified line, at spaces.
 class LinePainter {
 public:
-    LinePainter(const RichText& text, const TextLine& line, const std::vector<float>& xs)
-        : m_text(text)
+    LinePainter(Text& view, const RichText& text, const TextLine& line, const std::vector<float>& xs)
+        : m_view(view)
+        , m_text(text)
         , m_line(line)
         , m_xs(xs)
     {
@@ -44,6 +46,13 @@ public:
             auto [run, offset] = m_text.attributes().find(from);
             std::size_t runEnd = std::min(end, from - offset + m_text.attributes().runs()[run].length);
             const TextAttributes& attributes = m_text.attributes().runs()[run].value;
+            auto* cell = dynamic_cast<Cell*>(attributes.cell.get());
+            if (cell && characters[from] == CellCharacter) {
+                float x = m_xs[from - m_line.start];
+                cell->drawWithFrame({{x, m_line.y}, {m_xs[from + 1 - m_line.start] - x, m_line.height}}, m_view);
+                ++from;
+                continue;
+            }
             std::size_t to = from;
             while (to < runEnd && !breaksPiece(characters[to]))
                 ++to;
@@ -74,6 +83,7 @@ private:
         }
     }
 
+    Text& m_view;
     const RichText& m_text;
     const TextLine& m_line;
     const std::vector<float>& m_xs;
@@ -106,7 +116,7 @@ void Text::drawRect(const Rect& rect)
             Color::lightGray().set();
             ps::rectfill(left, line.y, right - left, line.height);
         }
-        LinePainter(m_text, line, xs).paint();
+        LinePainter(*this, m_text, line, xs).paint();
     }
     bool focused = !window() || window()->firstResponder() == this;
     if (m_editable && focused && hasSelection() && m_selectionStart == m_selectionEnd) {

@@ -13,8 +13,10 @@
 #include <pf/Weak.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ZCCanvasDisplayer;
+class ZCDrawCell;
 class ZCGraphic;
 class ZCTextThing;
 namespace pf {
@@ -181,6 +183,11 @@ public:
 
 private:
     void loadInto(pf::Text&, bool withRuns);
+    // The cells a load takes out of the runs and puts back into the text object.
+    static std::vector<pf::Ref<ZCDrawCell>>& tokens();
+    void takeOutCells();
+    void putBackCells(pf::Text&);
+    static void failedToGetRun();
     void takeCharacters(const pf::RichText&);
     pf::Text& loadedDrawText();
     ZCCanvasDisplayer* graphicView() const;

@@ -1,0 +1,18 @@
+#include <ZeltDraw/ZCDrawCell.h>
+#include <pf/Class.h>
+
+pf::Class& ZCDrawCell::classObject()
+{
+    static pf::Class& defined = pf::Class::define<ZCDrawCell>("ZCDrawCell", pf::Cell::classObject());
+    return defined;
+}
+
+const pf::Class& ZCDrawCell::objectClass() const
+{
+    return classObject();
+}
+
+pf::Ref<pf::Cell> ZCDrawCell::copy() const
+{
+    return pf::make<ZCDrawCell>(*this);
+}
