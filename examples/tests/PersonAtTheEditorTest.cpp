@@ -186,7 +186,7 @@ protected:
         }
         close(ready[0]);
         if (number.empty()) {
-            skipReason = server > 0 ? "Xvfb started but named no display" : "Xvfb cannot be started";
+            skipReason = server > 0 && !waitFor(server, 100ms) ? "Xvfb started but named no display" : "Xvfb cannot be started";
             return;
         }
         display = ":" + number;
@@ -321,21 +321,14 @@ protected:
     // window is as high as its menu bar and a page).
     static Placed content(const std::string& id)
     {
-        std::istringstream info(sh("xwininfo -id " + id).second);
         Placed placed{id};
-        for (std::string line; std::getline(info, line);) {
-            auto colon = line.find(':');
-            if (colon == std::string::npos)
-                continue;
-            int value = std::atoi(line.c_str() + colon + 1);
-            if (line.find("Absolute upper-left X") != std::string::npos)
-                placed.x = value;
-            else if (line.find("Absolute upper-left Y") != std::string::npos)
-                placed.y = value;
-            else if (line.find("Width") != std::string::npos)
-                placed.width = value;
-            else if (line.find("Height") != std::string::npos)
-                placed.height = value;
+        ::Window window = std::stoul(id);
+        XWindowAttributes attributes;
+        ::Window child;
+        if (XGetWindowAttributes(x, window, &attributes)
+            && XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &placed.x, &placed.y, &child)) {
+            placed.width = attributes.width;
+            placed.height = attributes.height;
         }
         return placed;
     }
@@ -474,7 +467,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
 
     // A second diagram keeps the program running while the first closes.
     xdotool("key super+n");
-    Placed second = theWindow("UNTITLED-2");
+    ASSERT_FALSE(theWindow("UNTITLED-2").id.empty()) << "no second diagram";
     xdotool("windowactivate --sync " + first.id);
     // Drawn again, the window's title is marked and its close button asks.
     drawShape(canvas, 99, 378, 198, 441);
@@ -540,7 +533,6 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     editor = -1;
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(std::filesystem::exists(saved + "/Document.dictionary"));
-    (void)second;
 }
 
 } // namespace

@@ -199,6 +199,39 @@ TEST_F(CommandsTest, DeletingAGraphicTakesItsLinesInTheSameStep)
     EXPECT_TRUE(canvas->graphicsList().containsObject(*line));
 }
 
+TEST_F(CommandsTest, AGroupedJunctionStaysInItsGroupWhenItsLastLineIsDeleted)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{100, 100}, {20, 20}});
+    pf::Ref<ZCVertex> junction = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+    junction->setPoint({100, 0});
+    canvas->addGraphic(*junction);
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+    for (ZCGraphic* end : {static_cast<ZCGraphic*>(&a), static_cast<ZCGraphic*>(junction.get())}) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+        line->addCorner(*v);
+        canvas->addGraphic(*v);
+        v->attachToGraphic(*end);
+    }
+    canvas->addGraphic(*line);
+    line->update();
+    view->addGraphicToSelection(b);
+    view->addGraphicToSelection(*junction);
+    view->group(nullptr);
+    ZCGraphic* group = junction->ownerGroup();
+    ASSERT_TRUE(group);
+    std::vector<pf::Ref<ZCGraphic>> before = canvas->graphicsList().array();
+    view->clearSelection();
+    view->addGraphicToSelection(a);
+    view->deleteSelection(nullptr);
+    EXPECT_EQ(junction->ownerGroup(), group);
+    EXPECT_EQ(static_cast<ZCGroup*>(group)->list().size(), 2u);
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().array(), before);
+    EXPECT_EQ(junction->ownerGroup(), group);
+    EXPECT_EQ(junction->connectionCount(), 1u);
+}
+
 TEST_F(CommandsTest, NothingToActOnRecordsNothing)
 {
     ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
@@ -328,4 +361,48 @@ TEST_F(CommandsTest, ALinesCornerStaysWithItsLineWhenGroupedWithOthers)
     ledger->undo(nullptr);
     EXPECT_EQ(line->cornerCount(), 2u);
     EXPECT_EQ(line->headVertex(), &corner);
+}
+
+TEST_F(CommandsTest, LinesStayAttachedToGroupedGraphicsThroughUndoAndRedo)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{100, 0}, {20, 20}});
+    ZCSymbolGraphic& c = symbol({{100, 200}, {20, 20}});
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+    for (ZCSymbolGraphic* end : {&a, &c}) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+        line->addCorner(*v);
+        canvas->addGraphic(*v);
+        v->attachToGraphic(*end);
+    }
+    canvas->addGraphic(*line);
+    line->update();
+    ZCVertex& tail = *line->tailVertex();
+    view->addGraphicToSelection(a);
+    view->addGraphicToSelection(b);
+    view->group(nullptr);
+    EXPECT_EQ(tail.graphic(), &a);
+    view->ungroup(nullptr);
+    EXPECT_EQ(tail.graphic(), &a);
+    for (auto step : {&CMEditLedger::undo, &CMEditLedger::undo, &CMEditLedger::redo, &CMEditLedger::redo}) {
+        ((*ledger).*step)(nullptr);
+        EXPECT_EQ(tail.graphic(), &a) << ledger->undoMenuTitle();
+    }
+}
+
+TEST_F(CommandsTest, UndoingAGroupsResizePutsItsMembersBackExactly)
+{
+    ZCSymbolGraphic& a = symbol({{10.3f, 10.7f}, {20.1f, 20.9f}});
+    ZCSymbolGraphic& b = symbol({{100.45f, 3.2f}, {33.3f, 17.7f}});
+    view->addGraphicToSelection(a);
+    view->addGraphicToSelection(b);
+    view->group(nullptr);
+    const pf::Rect before[] = {a.bounds(), b.bounds()};
+    ZCGraphic& group = *selection().at(0);
+    pf::Rect g = group.bounds();
+    drag({{g.origin.x + g.size.width, g.origin.y + g.size.height}, {g.origin.x + g.size.width - 37, g.origin.y + g.size.height + 23}});
+    ASSERT_FALSE(pf::equalRects(a.bounds(), before[0]));
+    ledger->undo(nullptr);
+    EXPECT_EQ(a.bounds(), before[0]);
+    EXPECT_EQ(b.bounds(), before[1]);
 }

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include <ZeltDraw/ZCDrawCell.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <functional>
 #include <pf/Class.h>
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(TextGraphicTest, PastedTextBecomesAFreeTextSymbolWithThatText)
 {
-    view->canvasViewData().defaultsTable().setDefaultValue(ZCFlexTextGraphic::classObject(), "5");
+    view->canvasViewData().defaultsTable().setDefaultValue(ZCFlexTextGraphic::classObject(), std::string(ZCRole::TextSymbol));
     struct Case {
         std::string_view type;
         const char* data;
@@ -120,4 +121,23 @@ TEST_F(TextGraphicTest, TheDelegatesRulerHearsWhenACanvasTextTakesAndGivesUpTheK
     a.text().resignFieldEditor();
     using Heard = std::vector<std::pair<std::string, pf::Object*>>;
     EXPECT_EQ(ruler->heard, (Heard{{"took", editor}, {"gave", editor}}));
+}
+
+TEST_F(TextGraphicTest, AHostsCellStaysInItsTextThroughEditingInPlace)
+{
+    ZCTextGraphic& a = textGraphic({{0, 0}, {100, 40}}, "");
+    pf::Ref cell = pf::make<ZCDrawCell>();
+    pf::RichText runs(U"a\uFFFC", {&pf::Text::defaultFont(), &pf::Color::black()});
+    runs.updateAttributes(1, 1, [&](pf::TextAttributes& t) { t.cell = cell; });
+    a.text().setRunData(runs);
+    a.selectText(0, 0);
+    pf::Text* editor = a.text().fieldEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->offsetOfCell(*cell), 1u);
+    editor->keyDown(*key("z", window->windowNumber(), now()));
+    a.text().resignFieldEditor();
+    EXPECT_EQ(a.text().stringValue(), pf::encodeUTF8(U"za\uFFFC"));
+    EXPECT_EQ(a.text().runData()->attributes().at(2).cell.get(), cell.get());
+    window->display();
+    EXPECT_EQ(cell->offset(), 2);
 }

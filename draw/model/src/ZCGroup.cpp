@@ -3,6 +3,7 @@
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCMarker.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
@@ -145,6 +146,53 @@ void ZCGroup::repositionComponents(const pf::Rect& o)
         pf::Size size{sx * b.size.width, sy * b.size.height};
         pf::Rect box{{cn.x + offset.x - size.width / 2, cn.y + offset.y - size.height / 2}, size};
         c->setGroupComponentBounds(box, b);
+    }
+}
+
+void ZCGroup::copyValuesFrom(const pf::Object& source)
+{
+    const auto& other = dynamic_cast<const ZCGroup&>(source);
+    ZCGraphic::copyValuesFrom(source);
+    if (!other.m_components.empty()) {
+        m_places.clear();
+        other.collectPlaces(m_places);
+        return;
+    }
+    std::vector<Place> now;
+    collectPlaces(now);
+    if (now.empty() || now.size() != other.m_places.size())
+        return;
+    std::size_t next = 0;
+    restorePlaces(other.m_places, next);
+}
+
+void ZCGroup::collectPlaces(std::vector<Place>& places) const
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components) {
+        Place place{c->bounds(), {}};
+        if (auto* line = dynamic_cast<ZCLineGraphic*>(c.get()))
+            for (const pf::Ref<ZCVertex>& corner : line->corners())
+                place.corners.push_back(corner->point());
+        places.push_back(std::move(place));
+        if (auto* group = dynamic_cast<ZCGroup*>(c.get()))
+            group->collectPlaces(places);
+    }
+}
+
+void ZCGroup::restorePlaces(const std::vector<Place>& places, std::size_t& next)
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components) {
+        const Place& place = places[next++];
+        auto* line = dynamic_cast<ZCLineGraphic*>(c.get());
+        if (line && line->cornerCount() == place.corners.size()) {
+            for (std::size_t i = 0; i < place.corners.size(); ++i)
+                line->cornerAtIndex(i).setPoint(place.corners[i]);
+            line->update();
+        } else if (!line && !pf::equalRects(c->bounds(), place.frame)) {
+            c->setBounds(place.frame);
+        }
+        if (auto* group = dynamic_cast<ZCGroup*>(c.get()))
+            group->restorePlaces(places, next);
     }
 }
 
@@ -417,6 +465,20 @@ void ZCGroup::addInChange(CMExistenceChange& change)
     ZCGraphic::addInChange(change);
     // Redoing a grouping takes the inner groups off the canvas before this one comes back.
     adoptComponents();
+    attachComponentLines();
+}
+
+// The components left the canvas to join the group, which let go of the line ends attached to them;
+// in the group those ends stay attached and follow them.
+void ZCGroup::attachComponentLines()
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components) {
+        for (const pf::Ref<ZCGraphic>& end : std::vector(c->connections()))
+            if (auto* vertex = dynamic_cast<ZCVertex*>(end.get()); vertex && !vertex->graphic())
+                vertex->attachToGraphic(*c);
+        if (auto* inner = dynamic_cast<ZCGroup*>(c.get()))
+            inner->attachComponentLines();
+    }
 }
 
 void ZCGroup::removeInChange(CMExistenceChange& change)

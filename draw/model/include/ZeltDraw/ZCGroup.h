@@ -34,6 +34,9 @@ public:
     void setVerticalFlip(bool) override;
     void setRotationAngle(int degrees) override;
     void updateLines();
+    // A copy kept as an undo state also keeps where each component was; given back, it puts every
+    // component there exactly, where scaling the frame back would round or refit them.
+    void copyValuesFrom(const pf::Object& source) override;
 
     void draw(const pf::Rect& damaged) override;
     pf::Rect computeExtendedBounds() const override;
@@ -65,10 +68,20 @@ public:
     void removeInChange(CMExistenceChange&) override;
 
 private:
+    // Where a component stood: its frame, and a line's corner points. In order through nested groups.
+    struct Place {
+        pf::Rect frame;
+        std::vector<pf::Point> corners;
+    };
+    void collectPlaces(std::vector<Place>&) const;
+    void restorePlaces(const std::vector<Place>&, std::size_t& next);
+
     void flipComponents(bool horizontal);
     void adoptComponents();
+    void attachComponentLines();
 
     std::vector<pf::Ref<ZCGraphic>> m_components;
     pf::Weak<ZCGraphic> m_hitGraphic;
     std::vector<pf::Ref<ZCGraphic>> m_asleep;
+    std::vector<Place> m_places;
 };
