@@ -582,3 +582,65 @@ TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceD
 }
 
 } // namespace
+
+namespace {
+
+// Commands that note the items that sent them; "Slow" takes a while, as a clean-up of a large
+// diagram does.
+class Commands final : public pf::Object {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            auto& c = pf::Class::define("GtkDesktopTestCommands", &pf::Object::classObject());
+            c.addMethod("perform:", &Commands::perform);
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+
+    void perform(pf::Object* sender)
+    {
+        auto* item = dynamic_cast<pf::MenuItem*>(sender);
+        done.push_back(item ? item->title() : "?");
+        if (done.back() == "Slow")
+            usleep(300000);
+    }
+    std::vector<std::string> done;
+};
+
+TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
+{
+    auto commands = pf::make<Commands>();
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
+    for (auto [title, key] : {std::pair{"Slow", "k"}, {"One", "j"}, {"Two", "l"}, {"Three", "h"}})
+        menu->addItem(title, pf::Selector("perform:"), key).setTarget(commands.get());
+    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Busy", canvas);
+    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Busy\n"; }));
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        commands->done.clear();
+        canvas->keys.clear();
+        // The person types on while the slow command runs.
+        pid_t person = spawn({"xdotool", "key", "--delay", "30", "super+k", "super+j", "a", "super+l", "b", "super+h",
+            "c", "super+j"});
+        EXPECT_TRUE(runUntil([&] { return commands->done.size() == 5 && canvas->keys.size() == 3; }, 10))
+            << commands->done.size() << " commands, " << canvas->keys.size() << " keys";
+        waitpid(person, nullptr, 0);
+        runFor(0.2);
+        std::string typed;
+        for (const auto& key : canvas->keys)
+            typed += key->characters();
+        EXPECT_EQ(typed, "abc");
+        EXPECT_EQ(commands->done, (std::vector<std::string>{"Slow", "One", "Two", "Three", "One"}));
+    }
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
+} // namespace
