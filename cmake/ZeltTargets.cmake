@@ -16,19 +16,32 @@ function(zelt_sources out)
     set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# zelt_library(<name> DIRS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...] [STATIC])
+# zelt_library(<name> DIRS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...] [STATIC] [PARTS <part>...])
 # The public include path of a library is its own include/ folders only, so a
 # library can include the headers of what it links and of nothing above it.
+# With PARTS, the library is made of those object libraries (zelt_library_part), one for each of its
+# DIRS, instead of compiling the folders' sources itself.
 function(zelt_library name)
-    cmake_parse_arguments(ARG "STATIC" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
-    zelt_sources(sources ${ARG_DIRS})
+    cmake_parse_arguments(ARG "STATIC" "" "DIRS;LINKS;PRIVATE_LINKS;PARTS" ${ARGN})
+    if(ARG_PARTS)
+        set(sources)
+        foreach(part IN LISTS ARG_PARTS)
+            list(APPEND sources $<TARGET_OBJECTS:${part}>)
+        endforeach()
+    else()
+        zelt_sources(sources ${ARG_DIRS})
+    endif()
     if(ARG_STATIC)
         add_library(${name} STATIC ${sources})
     else()
         add_library(${name} SHARED ${sources})
     endif()
     foreach(dir IN LISTS ARG_DIRS)
-        target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+        if(ARG_PARTS)
+            target_include_directories(${name} PUBLIC ${dir}/include)
+        else()
+            target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+        endif()
     endforeach()
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     zelt_version_source(${name})
@@ -36,6 +49,17 @@ function(zelt_library name)
         zelt_resources(${name} ${ARG_DIRS})
         zelt_install(${name} ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
     endif()
+endfunction()
+
+# zelt_library_part(<name> <dir> [LINKS <lib-or-part>...]): an object library of the sources under
+# <dir>/src, for one shared library made of parts. It sees <dir>/include, <dir>/src and what it
+# links, so a part sees the headers of the parts it links and of nothing above it.
+function(zelt_library_part name dir)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    zelt_sources(sources ${dir})
+    add_library(${name} OBJECT ${sources})
+    target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
 # zelt_resources(<name> <dir>...): a library's bundle is the directory of its shared object, so the

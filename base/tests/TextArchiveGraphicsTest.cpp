@@ -67,10 +67,12 @@ TEST_F(TextArchiveGraphics, ColourSpacesAreInferredAndMissingPartsDefaulted)
         {"{k={colorSpace=NSCalibratedRGBColorSpace;r=1;g=0;b=0;};}",
             pf::Color::calibratedRGB(1, 0, 0, 0.75f)},
         {"{k={colorSpace=NSDeviceWhiteColorSpace;};}", pf::Color::deviceWhite(0.25f, 0.75f)},
-        // A component beyond the float range is the default's, as a missing one is.
+        // A component beyond the float range is the default's, as a missing one is; the word "nan" is
+        // no number and reads as 0, as any word does, so it writes back as 0.
         {"{k={colorSpace=NSCalibratedRGBColorSpace;r=1e39;g=0;b=0;a=-1e300;};}",
             pf::Color::calibratedRGB(0.25f, 0, 0, 0.75f)},
         {"{k={w=1e39;a=1e400;};}", pf::Color::calibratedWhite(0.25f, 0.75f)},
+        {"{k={colorSpace=NSCalibratedRGBColorSpace;r=1;g=nan;b=0;a=nan;};}", pf::Color::calibratedRGB(1, 0, 0, 0)},
         {"{k={colorSpace=NSPatternColorSpace;w=1;};}", &pf::Color::black()},
         {"{k={};}", &pf::Color::black()},
         {"{k={colorSpace=NSNamedColorSpace;colorListName=Crayons;colorName=Rain;};}", grey},

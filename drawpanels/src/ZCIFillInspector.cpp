@@ -113,8 +113,8 @@ void swapTo(pf::Ref<pf::View>& current, pf::View* view)
 
 void ZCIFillInspector::updateGradiantMatrix(int type)
 {
-    if (type >= 1 && type <= 3) {
-        swapTo(m_currentGradiantSwapView, m_gradiantSwapViews[type - 1].get());
+    if (type >= RadialFill && type <= LinearFill) {
+        swapTo(m_currentGradiantSwapView, m_gradiantSwapViews[type - RadialFill].get());
         swapTo(m_currentFillSwapView, m_twoFillSwapView.get());
     } else {
         swapTo(m_currentFillSwapView, m_oneFillSwapView.get());
@@ -159,7 +159,7 @@ void ZCIFillInspector::inspectObject(pf::Object& object)
         if (m_fillWell)
             m_fillWell->setEnabled(enabled);
         if (m_fillTypePopup)
-            m_fillTypePopup->setEnabled(enabled, 4);
+            m_fillTypePopup->setEnabled(enabled, NoFill);
         return;
     }
     auto* graded = dynamic_cast<ZCGradedSymbolStyle*>(style);
@@ -174,11 +174,11 @@ void ZCIFillInspector::inspectObject(pf::Object& object)
         }
         if (m_fillSwapButton)
             m_fillSwapButton->setEnabled(enabled);
-        int type = dynamic_cast<ZCGFRectangle*>(fill) ? 3
-            : dynamic_cast<ZCGFConcentric*>(fill)      ? 2
-            : dynamic_cast<ZCGFArc*>(fill)             ? 1
-                                                       : 0;
-        pf::assertion(type != 0, "ZCIFillInspector: unknown graded fill");
+        int type = dynamic_cast<ZCGFRectangle*>(fill) ? LinearFill
+            : dynamic_cast<ZCGFConcentric*>(fill)      ? ConcentricFill
+            : dynamic_cast<ZCGFArc*>(fill)             ? RadialFill
+                                                       : ColorFill;
+        pf::assertion(type != ColorFill, "ZCIFillInspector: unknown graded fill");
         if (m_fillTypePopup)
             m_fillTypePopup->setEnabled(enabled, type);
         if (ZITriRadio* matrix = matrixForType(type)) {
@@ -193,14 +193,14 @@ void ZCIFillInspector::inspectObject(pf::Object& object)
         m_fillWell->setColor(style->fillColor());
     }
     if (m_fillTypePopup)
-        m_fillTypePopup->setEnabled(enabled, 0);
+        m_fillTypePopup->setEnabled(enabled, ColorFill);
 }
 
 void ZCIFillInspector::inspect()
 {
     if (inspectedObjects().empty()) {
         if (m_fillTypePopup)
-            m_fillTypePopup->setEnabled(false, 0);
+            m_fillTypePopup->setEnabled(false, ColorFill);
         return;
     }
     ZCICanvasInspector::inspect();
@@ -212,14 +212,14 @@ void ZCIFillInspector::endInspection()
     if (!m_fillTypePopup)
         return;
     pf::MenuItem* selected = m_fillTypePopup->selectedItem();
-    updateGradiantMatrix(selected ? selected->tag() : 0);
+    updateGradiantMatrix(selected ? selected->tag() : ColorFill);
     if (inspectedObjects().empty())
         return;
     // Lines take no graded fill.
     bool graded = std::any_of(inspectedObjects().begin(), inspectedObjects().end(),
         [](const pf::Ref<pf::Object>& o) { return !dynamic_cast<ZCLineGraphic*>(o.get()); });
     for (const pf::Ref<pf::MenuItem>& item : m_fillTypePopup->itemArray())
-        if (item->tag() >= 1 && item->tag() <= 3)
+        if (item->tag() >= RadialFill && item->tag() <= LinearFill)
             item->setEnabled(graded);
 }
 
@@ -268,21 +268,21 @@ void ZCIFillInspector::setFillType(pf::Object* sender)
         return;
     int type = item->tag();
     // The variation carries over from the graded type shown before, if any.
-    int previous = 0;
+    int previous = ColorFill;
     if (m_currentFillSwapView && m_currentFillSwapView == m_twoFillSwapView)
         for (int i = 0; i < 3; ++i)
             if (m_gradiantSwapViews[i] && m_gradiantSwapViews[i] == m_currentGradiantSwapView)
-                previous = i + 1;
+                previous = RadialFill + i;
     int variation = 0;
-    if (previous == 1 || previous == 2) {
+    if (previous == RadialFill || previous == ConcentricFill) {
         ZITriRadio* shown = matrixForType(previous);
         variation = shown && shown->selectedCell() ? shown->selectedTag() : -1;
-        if (type == 3 && !(m_linearMatrix && m_linearMatrix->cellWithTag(variation)))
+        if (type == LinearFill && !(m_linearMatrix && m_linearMatrix->cellWithTag(variation)))
             variation = firstTag(m_linearMatrix.get());
-    } else if (previous == 3) {
+    } else if (previous == LinearFill) {
         variation = m_linearMatrix && m_linearMatrix->selectedCell() ? m_linearMatrix->selectedTag() : -1;
     } else {
-        variation = type >= 1 && type <= 3 ? firstTag(matrixForType(type)) : 0;
+        variation = type >= RadialFill && type <= LinearFill ? firstTag(matrixForType(type)) : 0;
     }
     postChangeForFill(type, variation);
 }
@@ -300,15 +300,15 @@ void ZCIFillInspector::postChangeForFill(int type, int variation)
 {
     // Only the table's types and variations are applied: the "Multiple" item (-2) and a mixed
     // variation matrix never index it.
-    if (type < 0 || type > 4 || variation < 0 || variation > 8)
+    if (type < ColorFill || type > NoFill || variation < 0 || variation > 8)
         return;
     std::vector<pf::Ref<ZCGraphic>> graphics;
     for (const pf::Ref<ZCGraphic>& g : inspectedGraphics(true))
-        if (!dynamic_cast<ZCLineGraphic*>(g.get()) || type == 0 || type == 4)
+        if (!dynamic_cast<ZCLineGraphic*>(g.get()) || type == ColorFill || type == NoFill)
             graphics.push_back(g);
     FillMap entry = fillMaps[type][variation];
     changeStyles(*this, graphics, [type, entry](ZCGraphic& g, ZCGraphicStyle& style) {
-        if (type == 4) {
+        if (type == NoFill) {
             style.setFilled(false);
             return;
         }

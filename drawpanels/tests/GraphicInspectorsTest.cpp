@@ -21,8 +21,11 @@ TEST_F(PanelsTest, AModelFillIsShownByTheFirstMatchingTypeAndVariation)
         int fillType, center;
         std::optional<std::pair<int, int>> shown;
     };
-    for (const Case& c : std::initializer_list<Case>{{19, 5, std::pair{2, 4}}, {2, 0, std::pair{3, 1}},
-             {8, 3, std::pair{3, 3}}, {16, 9, std::pair{1, 8}}, {19, 2, std::nullopt}, {42, 0, std::nullopt}})
+    for (const Case& c : std::initializer_list<Case>{
+             {ZCFillType::Concentric, ZCFillCenter::Middle, std::pair{ZCIFillInspector::ConcentricFill, 4}},
+             {2, 0, std::pair{ZCIFillInspector::LinearFill, 1}}, {8, 3, std::pair{ZCIFillInspector::LinearFill, 3}},
+             {16, 9, std::pair{ZCIFillInspector::RadialFill, 8}}, {ZCFillType::Concentric, 2, std::nullopt},
+             {42, 0, std::nullopt}})
         EXPECT_EQ(ZCIFillInspector::typeAndVariationFor(c.fillType, c.center), c.shown) << c.fillType << "/" << c.center;
 }
 
@@ -37,7 +40,7 @@ TEST_F(PanelsTest, NoFillAndColourFillChangeLinesAndSymbolsButNotTheLockedOnes)
     locked.lock();
     auto fill = inspector<ZCIFillInspector>();
     ASSERT_TRUE(show(*fill));
-    fill->fillTypePopup()->selectItemWithTag(4);
+    fill->fillTypePopup()->selectItemWithTag(ZCIFillInspector::NoFill);
     fill->fillTypePopup()->sendAction();
     EXPECT_FALSE(s.graphicStyle().isFilled());
     EXPECT_FALSE(l.graphicStyle().isFilled());
@@ -67,7 +70,7 @@ TEST_F(PanelsTest, OnlyLinesInspectedDisableTheGradedTypes)
     auto fill = inspector<ZCIFillInspector>();
     ASSERT_TRUE(show(*fill));
     for (const pf::Ref<pf::MenuItem>& item : fill->fillTypePopup()->itemArray())
-        EXPECT_EQ(item->isEnabled(), item->tag() == 0 || item->tag() == 4) << item->tag();
+        EXPECT_EQ(item->isEnabled(), item->tag() == ZCIFillInspector::ColorFill || item->tag() == ZCIFillInspector::NoFill) << item->tag();
 }
 
 // Stroke.
@@ -228,19 +231,19 @@ TEST_F(PanelsTest, AnEndTypeEveryLineAlreadyHasRecordsNothing)
     ZCLineGraphic& a = line({{0, 0}, {50, 50}});
     ZCLineGraphic& b = line({{0, 60}, {50, 90}});
     symbol({{100, 10}, {30, 30}});
-    a.setHeadType(1);
+    a.setHeadType(ZCLineEndType::Arrow);
     auto lines = inspector<ZCILineInspector>();
     ASSERT_TRUE(show(*lines));
     EXPECT_EQ(lines->inspectedObjects().size(), 2u);
-    lines->headMatrix()->selectCellWithTag(1);
+    lines->headMatrix()->selectCellWithTag(ZCLineEndType::Arrow);
     lines->headMatrix()->sendAction();
-    EXPECT_EQ(b.headType(), 1);
+    EXPECT_EQ(b.headType(), ZCLineEndType::Arrow);
     EXPECT_TRUE(undoOnce());
-    EXPECT_EQ(b.headType(), 0);
-    EXPECT_EQ(a.headType(), 1);
-    a.setTailType(2);
-    b.setTailType(2);
-    lines->tailMatrix()->selectCellWithTag(2);
+    EXPECT_EQ(b.headType(), ZCLineEndType::None);
+    EXPECT_EQ(a.headType(), ZCLineEndType::Arrow);
+    a.setTailType(ZCLineEndType::TwoArrows);
+    b.setTailType(ZCLineEndType::TwoArrows);
+    lines->tailMatrix()->selectCellWithTag(ZCLineEndType::TwoArrows);
     lines->tailMatrix()->sendAction();
     EXPECT_FALSE(ledger->canUndo());
 }
@@ -294,11 +297,11 @@ TEST_F(PanelsTest, EachFillTypeShowsItsColourGroupAndVariations)
     auto fill = inspector<ZCIFillInspector>();
     ASSERT_TRUE(show(*fill));
     EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
-    fill->updateGradiantMatrix(3);
+    fill->updateGradiantMatrix(ZCIFillInspector::LinearFill);
     EXPECT_EQ(fill->currentFillSwapView(), fill->twoFillSwapView());
-    EXPECT_EQ(fill->currentGradiantSwapView(), fill->matrixForType(3)->superview());
+    EXPECT_EQ(fill->currentGradiantSwapView(), fill->matrixForType(ZCIFillInspector::LinearFill)->superview());
     EXPECT_EQ(fill->twoFillSwapView()->superview(), fill->view());
-    fill->updateGradiantMatrix(4);
+    fill->updateGradiantMatrix(ZCIFillInspector::NoFill);
     EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
     EXPECT_EQ(fill->oneFillSwapView()->superview(), fill->view());
 }
@@ -394,7 +397,8 @@ TEST_F(PanelsTest, AGradedFillShowsItsTypeAndVariation)
     ZCGradedSymbolStyle& style = gradedStyle(g);
     style.setFilled(true);
     auto fill = inspector<ZCIFillInspector>();
-    for (auto [code, center, type, variation] : {std::tuple{19, 5, 2, 4}, {2, -1, 3, 1}, {16, -1, 1, 8}}) {
+    for (auto [code, center, type, variation] : {std::tuple{ZCFillType::Concentric, ZCFillCenter::Middle, ZCIFillInspector::ConcentricFill, 4},
+             {2, -1, ZCIFillInspector::LinearFill, 1}, {16, -1, ZCIFillInspector::RadialFill, 8}}) {
         style.setNewFillType(code);
         if (center >= 0)
             style.setFillCenter(center);
@@ -423,7 +427,7 @@ TEST_F(PanelsTest, SwitchingToLinearKeepsTheVariationOnlyWhereTheLinearMatrixHas
         ASSERT_TRUE(show(*fill));
         view->addGraphicToSelection(l);
         fill->canInspect();
-        fill->fillTypePopup()->selectItemWithTag(3);
+        fill->fillTypePopup()->selectItemWithTag(ZCIFillInspector::LinearFill);
         fill->fillTypePopup()->sendAction();
         ASSERT_TRUE(style.fill());
         EXPECT_EQ(style.fill()->fillType(), c.linearCode) << c.radialCode;
@@ -436,7 +440,7 @@ TEST_F(PanelsTest, TheEndColourAndTheSwapChangeGradedStyles)
     ZCGradedSymbolGraphic& g = textSymbol({{10, 10}, {30, 30}});
     ZCGradedSymbolStyle& style = gradedStyle(g);
     style.setFilled(true);
-    style.setNewFillType(19);
+    style.setNewFillType(ZCFillType::Concentric);
     auto fill = inspector<ZCIFillInspector>();
     ASSERT_TRUE(show(*fill));
     fill->fillToColorWell()->setColor(*pf::Color::calibratedRGB(1, 0, 0, 1));

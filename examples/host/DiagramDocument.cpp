@@ -29,8 +29,6 @@ namespace {
 constexpr std::string_view CanvasKey = "Canvas";
 // The canvas leaves its page size to its document: "{width, height}".
 constexpr std::string_view PageSizeKey = "PageSize";
-// The line end type "Arrow".
-constexpr int ArrowEnd = 1;
 } // namespace
 
 void registerHostClasses()
@@ -154,7 +152,7 @@ void DiagramDocument::setUpDefaults()
     if (auto* symbol = dynamic_cast<ZCTextGraphic*>(&data.defaultSymbol()))
         symbol->text().setTextPlacement(ZCTextThing::Middle);
     if (auto* line = dynamic_cast<ZCLineGraphic*>(&data.defaultLine())) {
-        line->setHeadType(ArrowEnd);
+        line->setHeadType(ZCLineEndType::Arrow);
         ZCGraphicStyle& style = line->graphicStyle();
         style.setFilled(true);
         style.setFillColor(m_view->backgroundColor());

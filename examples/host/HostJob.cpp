@@ -504,7 +504,7 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
 
     step("connect them with arrows, two of them labelled", "lines", [&] {
         // What the line inspector sets on the connecting tool's line: an arrow head.
-        dynamic_cast<ZCLineGraphic&>(view().canvasViewData().defaultLine()).setHeadType(1);
+        dynamic_cast<ZCLineGraphic&>(view().canvasViewData().defaultLine()).setHeadType(ZCLineEndType::Arrow);
         struct Line {
             int from, to;
             const char* label;
@@ -804,7 +804,7 @@ void putIntoCanvas(ZCCanvasView& view, const Graph& graph, std::FILE* report, bo
     ZCGraphic& prototype = data.defaultSymbol();
     pf::Ref<pf::MutableDictionary> archive = prototype.archiveDictionary();
     archive->removeObjectForKey("id"); // each copy takes an identifier of its own
-    const pf::Class* lineClass = data.defaultsTable().getDefaultValueForKey("2");
+    const pf::Class* lineClass = data.defaultsTable().getDefaultValueForKey(ZCRole::Line);
 
     std::vector<pf::Ref<ZCGraphic>> symbols;
     symbols.reserve(graph.nodes.size());
@@ -891,7 +891,7 @@ HostJobRecord runLayoutJob(
     session.step("new document", "new-document", [&] {
         session.newDocument();
         // What the line inspector sets on the connecting tool's line: an arrowhead.
-        dynamic_cast<ZCLineGraphic&>(session.view().canvasViewData().defaultLine()).setHeadType(1);
+        dynamic_cast<ZCLineGraphic&>(session.view().canvasViewData().defaultLine()).setHeadType(ZCLineEndType::Arrow);
         // The job prints nothing, and a chart laid out without regard to pages crosses their breaks.
         session.view().setPageBreaksVisible(nullptr);
     });

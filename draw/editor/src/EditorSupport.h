@@ -4,12 +4,21 @@
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <editledger/CMChangeScope.h>
 #include <memory>
+#include <pf/Bundle.h>
 #include <pf/Cursor.h>
 #include <pf/Image.h>
 #include <pf/Ref.h>
 #include <pf/Window.h>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+// A user-visible text, looked up in the application's main bundle with the English text as its key.
+inline std::string localized(std::string_view english)
+{
+    return pf::Bundle::main().localizedStringForKey(english);
+}
 
 // The text a graphic carries: a text graphic's, a labelled line's label; null for the rest.
 inline ZCTextThing* ZCGraphicText(ZCGraphic& g)

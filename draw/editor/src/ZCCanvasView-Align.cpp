@@ -1,5 +1,4 @@
 #include "EditorSupport.h"
-#include "Localized.h"
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>

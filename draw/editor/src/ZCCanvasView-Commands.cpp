@@ -1,5 +1,4 @@
 #include "EditorSupport.h"
-#include "Localized.h"
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
@@ -157,7 +156,7 @@ void ZCCanvasView::group(pf::Object*)
             members.push_back(g);
 
     clearSelection();
-    const pf::Class* groupClass = canvasViewData().defaultsTable().getDefaultValueForKey("3");
+    const pf::Class* groupClass = canvasViewData().defaultsTable().getDefaultValueForKey(ZCRole::Group);
     pf::Ref<ZCGraphic> group = groupClass
         ? ZCGraphic::graphicOfClass(*groupClass, c, true, nilDictionary())
         : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCGroup>(c));

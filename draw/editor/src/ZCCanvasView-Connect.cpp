@@ -1,5 +1,4 @@
 #include "EditorSupport.h"
-#include "Localized.h"
 #include <ZeltBase/ViewAdditions.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
@@ -181,7 +180,7 @@ bool ZCCanvasView::connect(pf::Event& event)
         return junction.get();
     };
 
-    const pf::Class* lineClass = canvasViewData().defaultsTable().getDefaultValueForKey("2");
+    const pf::Class* lineClass = canvasViewData().defaultsTable().getDefaultValueForKey(ZCRole::Line);
     pf::Ref<ZCGraphic> made = lineClass ? ZCGraphic::graphicOfClass(*lineClass, c, true, nilDictionary())
                                         : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCLineGraphic>(c));
     pf::Ref<ZCLineGraphic> line(dynamic_cast<ZCLineGraphic*>(made.get()));

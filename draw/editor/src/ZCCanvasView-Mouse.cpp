@@ -149,7 +149,7 @@ void ZCCanvasView::toDo_CreateNewSymbol(pf::Object* event)
     pf::Ref<pf::Event> release = w->nextEvent(pf::LeftMouseUpMask);
     pf::Point p = convertPoint(release->locationInWindow(), nullptr);
 
-    pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, "5");
+    pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, ZCRole::TextSymbol);
 
     pf::Point origin = grid(p);
     pf::Font* font = c->defaultFont();

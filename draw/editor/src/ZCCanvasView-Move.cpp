@@ -1,5 +1,4 @@
 #include "EditorSupport.h"
-#include "Localized.h"
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -279,7 +278,7 @@ void ZCCanvasView::resize(pf::Event& event, int knob, bool aspect)
 
     bool useRatio = aspect && g->bounds().size.width != 0 && g->bounds().size.height != 0;
     float ratio = useRatio ? g->constrainAspectRatio() : 1;
-    if (knob == 32)
+    if (knob == ZCKnob::Creating)
         knob = ZCKnob::MaxXMaxY;
     pf::Point location = event.locationInWindow();
     while (loop.nextEventLocation(location)) {
@@ -356,7 +355,7 @@ void ZCCanvasView::createGraphic(pf::Event& event)
     if (!c || !model)
         return;
     pf::Point start = grid(convertPoint(event.locationInWindow(), nullptr));
-    pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, "1");
+    pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, ZCRole::Symbol);
     // The new symbol's text sits where the model's does, and is free text when the model's is.
     auto* modelText = dynamic_cast<ZCTextGraphic*>(model);
     if (auto* text = dynamic_cast<ZCTextGraphic*>(symbol.get()); text && modelText)
@@ -376,7 +375,7 @@ void ZCCanvasView::createGraphic(pf::Event& event)
     });
     {
         ChangesDisabled off(*this);
-        resize(event, 32, false);
+        resize(event, ZCKnob::Creating, false);
     }
     pf::Rect b = symbol->bounds();
     takeOut.run();

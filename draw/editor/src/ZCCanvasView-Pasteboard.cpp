@@ -237,7 +237,7 @@ void ZCCanvasView::pasteGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>& pas
 
     // The pasted graphics move as one inside a group that never enters the canvas, is never
     // registered and keeps nothing alive once it is gone.
-    const pf::Class* groupClass = canvasViewData().defaultsTable().getDefaultValueForKey("3");
+    const pf::Class* groupClass = canvasViewData().defaultsTable().getDefaultValueForKey(ZCRole::Group);
     pf::Ref<ZCGraphic> group = groupClass ? ZCGraphic::graphicOfClass(*groupClass, c, false, nilDictionary())
                                           : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCGroup>(c));
     c->objectIdentifier().removeObject(*group);

@@ -1,4 +1,4 @@
-#include "Localized.h"
+#include "EditorSupport.h"
 #include <ZeltBase/ViewAdditions.h>
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCanvas.h>

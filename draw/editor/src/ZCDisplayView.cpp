@@ -1,4 +1,4 @@
-#include "Localized.h"
+#include "EditorSupport.h"
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCDisplayView.h>

@@ -265,7 +265,7 @@ pf::Ref<ZCGraphic> ZCTextImporter::createGraphicForText(const std::string& text,
         return nullptr;
     }
     ZCCanvasView& view = *canvasView();
-    const pf::Class* cls = view.canvasViewData().defaultsTable().getDefaultValueForKey("5");
+    const pf::Class* cls = view.canvasViewData().defaultsTable().getDefaultValueForKey(ZCRole::TextSymbol);
     if (!cls)
         return nullptr;
     pf::Ref<ZCGraphic> g = ZCGraphic::graphicOfClass(*cls, view.canvas(), true, nilDictionary());

@@ -5,7 +5,8 @@
 
 namespace {
 
-// The arrow-mode table, by hit row; each name stands for "toDo_<name>:".
+// The arrow-mode table, by hit row (ZCHitRow: nothing, knob, reserved, selected body, unselected body,
+// unselected connectable, selected connectable, locked, marker); each name stands for "toDo_<name>:".
 constexpr std::string_view ArrowMode[ZCCanvasToDo::Rows][ZCCanvasToDo::Columns] = {
     {"NewSelect", "NewSelectEnclosed", "AddSelect", "AddSelectEnclosed", "NewSelect", "AddSelectEnclosed",
         "AddSelect", "AddSelectEnclosed"},
@@ -92,7 +93,7 @@ void ZCCanvasToDo::initArrowMode()
 
 void ZCCanvasToDo::setOldDiagramMode(bool flag)
 {
-    m_arrowMode[5][0] = ::toDo(flag ? "Connect" : "NewSelectMove");
+    m_arrowMode[ZCHitRow::UnselectedConnectableBody][0] = ::toDo(flag ? "Connect" : "NewSelectMove");
 }
 
 std::optional<pf::Selector> ZCCanvasToDo::toDo(int mode, int row, int column) const
@@ -103,9 +104,9 @@ std::optional<pf::Selector> ZCCanvasToDo::toDo(int mode, int row, int column) co
     case ZCMode::Arrow:
         return m_arrowMode[row][column];
     case ZCMode::Connect:
-        return row == 8 ? std::nullopt : std::optional(::toDo("Connect"));
+        return row == ZCHitRow::Marker ? std::nullopt : std::optional(::toDo("Connect"));
     case ZCMode::Text:
-        return ::toDo(row == 0 || row == 1 || row == 7 ? "CreateNewSymbol" : "EditText");
+        return ::toDo(row == ZCHitRow::Nothing || row == ZCHitRow::Knob || row == ZCHitRow::LockedBody ? "CreateNewSymbol" : "EditText");
     case ZCMode::Create:
         return ::toDo("Create");
     case ZCMode::Zoom:
@@ -130,5 +131,5 @@ const pf::Class& ZCPaletteToDo::objectClass() const
 
 std::optional<pf::Selector> ZCPaletteToDo::toDo(int, int row, int) const
 {
-    return pf::Selector(row == 0 || row == 7 ? "toDo_paletteNoMove:" : "toDo_PaletteMove:");
+    return pf::Selector(row == ZCHitRow::Nothing || row == ZCHitRow::LockedBody ? "toDo_paletteNoMove:" : "toDo_PaletteMove:");
 }

@@ -134,12 +134,12 @@ TEST_F(ConnectTest, EndingOnAnotherLinesFreeEndMakesAJunctionInFront)
 TEST_F(ConnectTest, ANewLineTakesTheDefaultLinesLabelSettings)
 {
     ZCCanvasViewData& data = view->canvasViewData();
-    data.defaultsTable().setDefaultValue(ZCLabeledLineGraphic::classObject(), "2");
+    data.defaultsTable().setDefaultValue(ZCLabeledLineGraphic::classObject(), std::string(ZCRole::Line));
     pf::Ref<ZCLabeledLineGraphic> model = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
     model->setLabeled(true);
     model->setLabelPosition(0.25f);
     model->setLabelOffset(-6);
-    model->setHeadType(2);
+    model->setHeadType(ZCLineEndType::TwoArrows);
     data.setDefaultLine(*model);
     symbol({{18, 18}, {36, 36}});
     symbol({{180, 18}, {36, 36}});
@@ -149,5 +149,5 @@ TEST_F(ConnectTest, ANewLineTakesTheDefaultLinesLabelSettings)
     EXPECT_TRUE(line->labeled());
     EXPECT_FLOAT_EQ(line->labelPosition(), 0.25f);
     EXPECT_FLOAT_EQ(line->labelOffset(), -6);
-    EXPECT_EQ(line->headType(), 2);
+    EXPECT_EQ(line->headType(), ZCLineEndType::TwoArrows);
 }

@@ -239,7 +239,7 @@ TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
 
 TEST_F(GestureTest, AfterAFailedCreationChangesAreRecordedAgain)
 {
-    view->canvasViewData().defaultsTable().setDefaultValue(FailingSymbol::classObject(), "1");
+    view->canvasViewData().defaultsTable().setDefaultValue(FailingSymbol::classObject(), std::string(ZCRole::Symbol));
     pf::LogCapture log;
     FailingSymbol::failResizing = true;
     view->setGraphicsMode(ZCMode::Create);

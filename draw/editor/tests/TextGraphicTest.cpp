@@ -43,7 +43,7 @@ protected:
 
 TEST_F(TextGraphicTest, PastedTextBecomesAFreeTextSymbolWithThatText)
 {
-    view->canvasViewData().defaultsTable().setDefaultValue(ZCFlexTextGraphic::classObject(), "5");
+    view->canvasViewData().defaultsTable().setDefaultValue(ZCFlexTextGraphic::classObject(), std::string(ZCRole::TextSymbol));
     struct Case {
         std::string_view type;
         const char* data;

@@ -129,11 +129,11 @@ const pf::Class& classNamed(std::string_view name, const pf::Class& fallback)
 ZCCanvasViewDefaults::ZCCanvasViewDefaults()
 {
     const pf::Class& symbol = classNamed("ZCGradedSymbolGraphic", ZCSymbolGraphic::classObject());
-    m_table.emplace("1", &symbol);
-    m_table.emplace("2", &classNamed("ZCLabeledLineGraphic", ZCLineGraphic::classObject()));
-    m_table.emplace("3", &ZCGroup::classObject());
-    m_table.emplace("4", &ZCVertex::classObject());
-    m_table.emplace("5", &symbol);
+    m_table.emplace(ZCRole::Symbol, &symbol);
+    m_table.emplace(ZCRole::Line, &classNamed("ZCLabeledLineGraphic", ZCLineGraphic::classObject()));
+    m_table.emplace(ZCRole::Group, &ZCGroup::classObject());
+    m_table.emplace(ZCRole::Vertex, &ZCVertex::classObject());
+    m_table.emplace(ZCRole::TextSymbol, &symbol);
 }
 
 pf::Class& ZCCanvasViewDefaults::classObject()
@@ -187,7 +187,7 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
         const pf::Class* found = m_defaultsTable->getDefaultValueForKey(role);
         return found ? *found : fallback;
     };
-    m_defaultSymbol = ZCGraphic::graphicOfClass(roleClass("1", ZCSymbolGraphic::classObject()), c, true, nilDictionary());
+    m_defaultSymbol = ZCGraphic::graphicOfClass(roleClass(ZCRole::Symbol, ZCSymbolGraphic::classObject()), c, true, nilDictionary());
     if (auto* symbol = dynamic_cast<ZCSymbolGraphic*>(m_defaultSymbol.get())) {
         symbol->setShape(SHRectangle::instance());
         ZCSymbolStyle& style = symbol->graphicStyle();
@@ -198,12 +198,12 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
     }
     m_defaultSymbol->setBounds(pf::makeRect(20, 20, 60, 30));
     m_defaultTextSymbol
-        = ZCGraphic::graphicOfClass(roleClass("5", ZCSymbolGraphic::classObject()), c, true, nilDictionary());
+        = ZCGraphic::graphicOfClass(roleClass(ZCRole::TextSymbol, ZCSymbolGraphic::classObject()), c, true, nilDictionary());
     if (auto* symbol = dynamic_cast<ZCSymbolGraphic*>(m_defaultTextSymbol.get()))
         symbol->graphicStyle().setFilled(true);
-    m_defaultLine = ZCGraphic::graphicOfClass(roleClass("2", ZCLineGraphic::classObject()), c, true, nilDictionary());
+    m_defaultLine = ZCGraphic::graphicOfClass(roleClass(ZCRole::Line, ZCLineGraphic::classObject()), c, true, nilDictionary());
     if (auto* line = dynamic_cast<ZCLineGraphic*>(m_defaultLine.get())) {
-        const pf::Class& vertexClass = roleClass("4", ZCVertex::classObject());
+        const pf::Class& vertexClass = roleClass(ZCRole::Vertex, ZCVertex::classObject());
         for (int i = 0; i < 2; ++i)
             if (pf::Ref<ZCVertex> v
                 = pf::dynamicCast<ZCVertex>(ZCGraphic::graphicOfClass(vertexClass, c, true, nilDictionary())))

@@ -192,20 +192,20 @@ float ZCLineGraphic::arrowOffset(int type) const
 {
     float w = std::max(graphicStyle().lineWidth(), 1.0f);
     switch (type) {
-    case 0:
+    case ZCLineEndType::None:
         return w;
-    case 1:
-    case 4:
-    case 6:
-    case 7:
+    case ZCLineEndType::Arrow:
+    case ZCLineEndType::HollowArrow:
+    case ZCLineEndType::SolidDiamond:
+    case ZCLineEndType::HollowDiamond:
         return 1.2f * w + 8;
-    case 2:
+    case ZCLineEndType::TwoArrows:
         return 2 * (1.2f * w + 8);
-    case 3:
-    case 5:
+    case ZCLineEndType::Dot:
+    case ZCLineEndType::SolidDot:
         return 2 * (w + 3);
-    case 8:
-    case 9:
+    case ZCLineEndType::HollowDiamondHollowDot:
+    case ZCLineEndType::HollowDiamondSolidDot:
         return 1.2f * w + 11;
     default:
         return 0;
@@ -215,7 +215,7 @@ float ZCLineGraphic::arrowOffset(int type) const
 void ZCLineGraphic::fudgeRectByArrowType(pf::Rect& r) const
 {
     auto grow = [&](int type, const ZCVertex* end) {
-        if (type == 0 || !end)
+        if (type == ZCLineEndType::None || !end)
             return;
         float m = arrowOffset(type);
         pf::Rect square = pf::insetRect({end->centerPoint(), {0, 0}}, -m, -m);
@@ -230,23 +230,23 @@ pf::Point ZCLineGraphic::getArrowOffsetVector(std::size_t from, std::size_t to, 
     float w = graphicStyle().lineWidth();
     float d;
     switch (type) {
-    case 1:
-    case 4:
+    case ZCLineEndType::Arrow:
+    case ZCLineEndType::HollowArrow:
         d = 0.7f * w + 7;
         break;
-    case 2:
+    case ZCLineEndType::TwoArrows:
         d = 2 * (0.7f * w + 7);
         break;
-    case 3:
-    case 5:
+    case ZCLineEndType::Dot:
+    case ZCLineEndType::SolidDot:
         d = w + 3;
         break;
-    case 6:
-    case 7:
+    case ZCLineEndType::SolidDiamond:
+    case ZCLineEndType::HollowDiamond:
         d = 0.7f * w + 10;
         break;
-    case 8:
-    case 9:
+    case ZCLineEndType::HollowDiamondHollowDot:
+    case ZCLineEndType::HollowDiamondSolidDot:
         d = 0.7f * w + 13;
         break;
     default:
@@ -265,15 +265,15 @@ pf::Point ZCLineGraphic::getArrowOffsetVector(std::size_t from, std::size_t to, 
 
 void ZCLineGraphic::drawArrows(pf::Color& arrowColor)
 {
-    if (tailType() == 0 && headType() == 0)
+    if (tailType() == ZCLineEndType::None && headType() == ZCLineEndType::None)
         return;
     // A line with fewer than two corners has no path and no ends to decorate.
     if (!line() || cornerCount() < 2)
         return;
     std::size_t n = cornerCount();
-    if (tailType() != 0)
+    if (tailType() != ZCLineEndType::None)
         drawArrow(tailType(), line()->headAngle(), 0, line()->headArrowVector(), arrowColor);
-    if (headType() != 0)
+    if (headType() != ZCLineEndType::None)
         drawArrow(headType(), line()->tailAngle(), n - 1, line()->tailArrowVector(), arrowColor);
 }
 
@@ -292,7 +292,7 @@ void ZCLineGraphic::rotateAbout(pf::Point p, float degrees)
 void ZCLineGraphic::drawArrow(int type, float angle, std::size_t index, pf::Point v, pf::Color& arrowColor)
 {
     float length = std::hypot(v.x, v.y);
-    if (length == 0 || type <= 0 || type > 9 || index >= cornerCount())
+    if (length == 0 || type <= ZCLineEndType::None || type > ZCLineEndType::HollowDiamondSolidDot || index >= cornerCount())
         return;
     pf::Point u{v.x / length, v.y / length};
     pf::Point p = cornerAtIndex(index).centerPoint();
@@ -302,14 +302,14 @@ void ZCLineGraphic::drawArrow(int type, float angle, std::size_t index, pf::Poin
     ZCLEArrow& arrow = ZCLEArrow::instance();
     ZCLEDiamond& diamond = ZCLEDiamond::instance();
     switch (type) {
-    case 1:
+    case ZCLineEndType::Arrow:
         pf::ps::gsave();
         rotateAbout(p, angle);
         arrow.setEndPoint(p, w);
         arrow.fillForLine(*this);
         pf::ps::grestore();
         break;
-    case 2: {
+    case ZCLineEndType::TwoArrows: {
         pf::ps::gsave();
         rotateAbout(p, angle);
         arrow.setEndPoint(p, w);
@@ -320,7 +320,7 @@ void ZCLineGraphic::drawArrow(int type, float angle, std::size_t index, pf::Poin
         pf::ps::grestore();
         break;
     }
-    case 4:
+    case ZCLineEndType::HollowArrow:
         pf::ps::gsave();
         rotateAbout(p, angle);
         pf::Color::white().set();
@@ -331,22 +331,22 @@ void ZCLineGraphic::drawArrow(int type, float angle, std::size_t index, pf::Poin
         arrow.strokeForLine(*this);
         pf::ps::grestore();
         break;
-    case 3:
+    case ZCLineEndType::Dot:
         ZCLEDot::instance().setEndPoint(dotCentre, w);
         ZCLEDot::instance().fillForLine(*this);
         break;
-    case 5:
+    case ZCLineEndType::SolidDot:
         ZCLESolidDot::instance().setEndPoint(dotCentre, w);
         ZCLESolidDot::instance().fillForLine(*this);
         break;
-    case 6:
+    case ZCLineEndType::SolidDiamond:
         pf::ps::gsave();
         rotateAbout(p, angle);
         diamond.setEndPoint(p, w);
         diamond.fillForLine(*this);
         pf::ps::grestore();
         break;
-    case 7:
+    case ZCLineEndType::HollowDiamond:
         pf::ps::gsave();
         rotateAbout(p, angle);
         pf::Color::white().set();
@@ -357,10 +357,10 @@ void ZCLineGraphic::drawArrow(int type, float angle, std::size_t index, pf::Poin
         diamond.strokeForLine(*this);
         pf::ps::grestore();
         break;
-    case 8:
-    case 9: {
+    case ZCLineEndType::HollowDiamondHollowDot:
+    case ZCLineEndType::HollowDiamondSolidDot: {
         pf::ps::gsave();
-        ZCLESolidDot& dot = type == 8 ? ZCLEDot::instance() : ZCLESolidDot::instance();
+        ZCLESolidDot& dot = type == ZCLineEndType::HollowDiamondHollowDot ? ZCLEDot::instance() : ZCLESolidDot::instance();
         dot.setEndPoint(dotCentre, w);
         dot.fillForLine(*this);
         rotateAbout(p, angle);

@@ -104,8 +104,8 @@ TEST_F(CoderTest, StylesAndGraphicsComeBackFromTheCoderWithTheirValues)
                     line->addCorner(*vertexAt(p));
                 canvas->addGraphic(*line);
                 styleWithEveryValueSet(line->graphicStyle());
-                line->setHeadType(1);
-                line->setTailType(2);
+                line->setHeadType(ZCLineEndType::Arrow);
+                line->setTailType(ZCLineEndType::TwoArrows);
                 line->setLabel("label");
                 line->setLabelPosition(1.5f);
                 line->setLabelOffset(-4);

@@ -32,8 +32,8 @@ TEST_F(DisplayDataTest, ANewViewDataHasItsDefaultGraphics)
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->cornerCount(), 2u);
     EXPECT_EQ(&data->grid(), &canvas->grid());
-    EXPECT_EQ(data->defaultsTable().getDefaultValueForKey("3"), &ZCGroup::classObject());
-    EXPECT_EQ(data->defaultsTable().getDefaultValueForKey("4"), &ZCVertex::classObject());
+    EXPECT_EQ(data->defaultsTable().getDefaultValueForKey(ZCRole::Group), &ZCGroup::classObject());
+    EXPECT_EQ(data->defaultsTable().getDefaultValueForKey(ZCRole::Vertex), &ZCVertex::classObject());
     EXPECT_EQ(data->defaultsTable().getDefaultValueForKey("9"), nullptr);
 
     pf::Ref<pf::MutableDictionary> archived = data->archiveDictionary();
@@ -119,7 +119,7 @@ TEST_F(DisplayDataTest, AViewDataReadsBackWhatItWrote)
     data->setPageBreaks(false);
     data->setGridVVisible(true);
     data->defaultSymbol().setBounds(pf::makeRect(1, 1, 10, 10));
-    dynamic_cast<ZCLineGraphic&>(data->defaultLine()).setHeadType(2);
+    dynamic_cast<ZCLineGraphic&>(data->defaultLine()).setHeadType(ZCLineEndType::TwoArrows);
 
     pf::Ref<ZCCanvasViewData> read = viewData(*data->archiveDictionary());
     EXPECT_EQ(read->zoom(), 2.0f);
@@ -127,7 +127,7 @@ TEST_F(DisplayDataTest, AViewDataReadsBackWhatItWrote)
     EXPECT_TRUE(read->isGridVVisible());
     EXPECT_FALSE(read->isGridHVisible());
     EXPECT_EQ(read->defaultSymbol().bounds(), pf::makeRect(1, 1, 10, 10));
-    EXPECT_EQ(dynamic_cast<ZCLineGraphic&>(read->defaultLine()).headType(), 2);
+    EXPECT_EQ(dynamic_cast<ZCLineGraphic&>(read->defaultLine()).headType(), ZCLineEndType::TwoArrows);
 }
 
 } // namespace

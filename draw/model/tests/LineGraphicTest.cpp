@@ -39,16 +39,16 @@ TEST_F(LineGraphicTest, EachEndTypeMakesRoomAndPullsTheStrokeBack)
         float margin; // around the head corner, before half the width
         float pullBack;
     } cases[] = {
-        {0, 0, 0},
-        {1, 9.2f, 7.7f},
-        {2, 18.4f, 15.4f},
-        {3, 8, 4},
-        {4, 9.2f, 7.7f},
-        {5, 8, 4},
-        {6, 9.2f, 10.7f},
-        {7, 9.2f, 10.7f},
-        {8, 12.2f, 13.7f},
-        {9, 12.2f, 13.7f},
+        {ZCLineEndType::None, 0, 0},
+        {ZCLineEndType::Arrow, 9.2f, 7.7f},
+        {ZCLineEndType::TwoArrows, 18.4f, 15.4f},
+        {ZCLineEndType::Dot, 8, 4},
+        {ZCLineEndType::HollowArrow, 9.2f, 7.7f},
+        {ZCLineEndType::SolidDot, 8, 4},
+        {ZCLineEndType::SolidDiamond, 9.2f, 10.7f},
+        {ZCLineEndType::HollowDiamond, 9.2f, 10.7f},
+        {ZCLineEndType::HollowDiamondHollowDot, 12.2f, 13.7f},
+        {ZCLineEndType::HollowDiamondSolidDot, 12.2f, 13.7f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -87,7 +87,7 @@ TEST_F(LineGraphicTest, ArrowHeadsPointOutOfTheLineAlongItsLastStretch)
         SCOPED_TRACE(shape);
         pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {0, 100}}, shape);
         line->graphicStyle().setLineWidth(2);
-        line->setHeadType(2);
+        line->setHeadType(ZCLineEndType::TwoArrows);
         std::vector<pf::RecordedOperation> fills;
         for (const pf::RecordedOperation& op : drawn(*line))
             if (op.name == "ufill")
@@ -107,8 +107,8 @@ TEST_F(LineGraphicTest, AHollowDotLeavesTheFrameColourForTheHeadArrow)
 {
     pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {100, 0}});
     line->graphicStyle().setFrameColor(*pf::Color::deviceRGB(1, 0, 0, 1));
-    line->setTailType(3);
-    line->setHeadType(1);
+    line->setTailType(ZCLineEndType::Dot);
+    line->setHeadType(ZCLineEndType::Arrow);
     std::vector<std::string> names;
     for (const pf::RecordedOperation& op : drawn(*line))
         names.push_back(op.name);
@@ -127,8 +127,8 @@ TEST_F(LineGraphicTest, ADecoratedLineWithoutTwoCornersDrawsNothing)
 {
     pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
     line->addCorner(*vertexAt({5, 5}));
-    line->setHeadType(1);
-    line->setTailType(2);
+    line->setHeadType(ZCLineEndType::Arrow);
+    line->setTailType(ZCLineEndType::TwoArrows);
     line->update();
     EXPECT_EQ(line->line(), nullptr);
     EXPECT_TRUE(drawn(*line).empty());
@@ -222,11 +222,11 @@ TEST_F(LineGraphicTest, ShapeChangesReplaceThePathAndEndChangesNameTheirUndo)
 
     pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(*line);
     CMChangeScope scope(*change);
-    line->setTailType(4);
+    line->setTailType(ZCLineEndType::HollowArrow);
     scope.end();
     EXPECT_EQ(ledger->undoMenuTitle(), "Undo Endpoint Change");
     ledger->undo(nullptr);
-    EXPECT_EQ(line->tailType(), 0);
+    EXPECT_EQ(line->tailType(), ZCLineEndType::None);
     EXPECT_EQ(ledger->redoMenuTitle(), "Redo Endpoint Change");
     for (const pf::Ref<ZCVertex>& corner : line->corners())
         EXPECT_EQ(corner->line(), line.get()) << "copying values leaves the owners alone";
@@ -260,7 +260,7 @@ TEST_F(LineGraphicTest, ACanvasWithAttachedLinesReadsBackEqual)
     pf::Ref<StandInPlain> box = graphic<StandInPlain>(pf::makeRect(100, 100, 40, 20));
     canvas->addGraphic(*box);
     pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {50, 50}, {200, 200}}, ZCLineGraphic::Curved);
-    line->setHeadType(9);
+    line->setHeadType(ZCLineEndType::HollowDiamondSolidDot);
     line->graphicStyle().setLineWidth(3);
     line->headVertex()->attachTo(box.get());
     pf::Point head = line->headVertex()->point();
@@ -270,7 +270,7 @@ TEST_F(LineGraphicTest, ACanvasWithAttachedLinesReadsBackEqual)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->cornerCount(), 3u);
     EXPECT_EQ(copy->lineShape(), ZCLineGraphic::Curved);
-    EXPECT_EQ(copy->headType(), 9);
+    EXPECT_EQ(copy->headType(), ZCLineEndType::HollowDiamondSolidDot);
     EXPECT_EQ(copy->graphicStyle().lineWidth(), 3);
     ASSERT_NE(copy->headGraphic(), nullptr);
     EXPECT_EQ(copy->headGraphic(), read->graphicsList().graphicWithID(box->uniqueID()));
@@ -312,7 +312,7 @@ TEST_F(OldFormTest, AConnectionToAGraphicAttachesTheHeadTowardsItsCentre)
 {
     pf::Ref<ZCCanvas> read = readOldForm(dictionary({{"endType", text("Arrow")}, {"graphicID", text("12")}}));
     ZCLineGraphic& line = lineOf(*read);
-    EXPECT_EQ(line.headType(), 1);
+    EXPECT_EQ(line.headType(), ZCLineEndType::Arrow);
     ASSERT_NE(line.headGraphic(), nullptr);
     EXPECT_EQ(line.headGraphic(), read->graphicsList().graphicWithID(12));
     EXPECT_TRUE(line.headVertex()->isConnectionToCenter());
@@ -334,7 +334,7 @@ TEST_F(OldFormTest, AConnectionToAVertexOrToNothingGetsANewFrontMostJunction)
         ASSERT_NE(junction, nullptr);
         EXPECT_EQ(junction->line(), nullptr);
         EXPECT_EQ(line.headGraphic(), junction);
-        EXPECT_EQ(line.headType(), 0);
+        EXPECT_EQ(line.headType(), ZCLineEndType::None);
     }
 }
 
@@ -346,7 +346,7 @@ TEST_F(OldFormTest, ATailConnectionAttachesWhicheverWakesFirst)
             dictionary({{"endType", text("Dot")}, {"graphicID", text("12")}, {"position", text("0")}}),
             "postconnection", lineInFront);
         ZCLineGraphic& line = lineOf(*read);
-        EXPECT_EQ(line.tailType(), 3);
+        EXPECT_EQ(line.tailType(), ZCLineEndType::Dot);
         EXPECT_EQ(line.tailGraphic(), read->graphicsList().graphicWithID(12));
         EXPECT_EQ(line.tailGraphic()->connectionCount(), 1u);
         EXPECT_EQ(line.tailVertex()->position(), 0.0f);

@@ -122,9 +122,9 @@ TEST_F(VertexTest, KindsOfVertexByTheirPlaceInTheLine)
             EXPECT_NE(&c.vertex->unselectedImage(), &free->unselectedImage());
         EXPECT_NE(&c.vertex->selectedImage(), &c.vertex->unselectedImage());
     }
-    line->setTailType(5);
-    EXPECT_EQ(line->tailVertex()->endType(), 5);
-    EXPECT_EQ(line->cornerAtIndex(1).endType(), 0);
+    line->setTailType(ZCLineEndType::SolidDot);
+    EXPECT_EQ(line->tailVertex()->endType(), ZCLineEndType::SolidDot);
+    EXPECT_EQ(line->cornerAtIndex(1).endType(), ZCLineEndType::None);
 }
 
 TEST_F(VertexTest, AJunctionWithEndsIsNeverTakenIntoALine)

@@ -40,6 +40,12 @@ class Slider;
 // fill between two colours, radial (1), concentric (2) or linear (3), each in variations.
 class ZCIFillInspector : public ZCICanvasInspector {
 public:
+    // The fill type pop-up's tags, which are the rows of the table below.
+    static constexpr int ColorFill = 0;
+    static constexpr int RadialFill = 1;
+    static constexpr int ConcentricFill = 2;
+    static constexpr int LinearFill = 3;
+    static constexpr int NoFill = 4;
     static constexpr int AnyCenter = 0xFFFF;
     struct FillMap {
         int fillType;

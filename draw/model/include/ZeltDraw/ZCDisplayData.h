@@ -61,8 +61,17 @@ private:
     bool m_gridVVisible{false};
 };
 
-// The classes new graphics are made of, by role: "1" symbols, "2" lines, "3" groups, "4" vertices,
-// "5" text symbols. An application substitutes its own classes for a role.
+// The keys of the defaults table: what the new graphics of each class are for.
+namespace ZCRole {
+inline constexpr std::string_view Symbol = "1";
+inline constexpr std::string_view Line = "2";
+inline constexpr std::string_view Group = "3";
+inline constexpr std::string_view Vertex = "4";
+inline constexpr std::string_view TextSymbol = "5";
+} // namespace ZCRole
+
+// The classes new graphics are made of, by role (ZCRole). An application substitutes its own
+// classes for a role.
 class ZCCanvasViewDefaults : public ZGObject {
 public:
     ZCCanvasViewDefaults();

@@ -23,6 +23,25 @@ protected:
 //      1 (minX, midY)   5 (midX, midY)   13 (maxX, midY)
 //      3 (minX, minY)   7 (midX, minY)   15 (maxX, minY)
 //
+// The centre codes, named as the knob codes are.
+namespace ZCFillCenter {
+inline constexpr int MinXMaxY = 16;
+inline constexpr int MidXMaxY = 4;
+inline constexpr int MaxXMaxY = 12;
+inline constexpr int MinXMidY = 1;
+inline constexpr int Middle = 5;
+inline constexpr int MaxXMidY = 13;
+inline constexpr int MinXMinY = 3;
+inline constexpr int MidXMinY = 7;
+inline constexpr int MaxXMinY = 15;
+} // namespace ZCFillCenter
+
+// The fill type codes (fillType()): 2 to 9 a rectangle fill's by its centre code, 10 to 18 an arc
+// fill's, and one code for every concentric fill, whose centre code places its rings.
+namespace ZCFillType {
+inline constexpr int Concentric = 19;
+} // namespace ZCFillType
+
 // Fills archive as small dictionaries naming their kind under "gradedStyle" and are made again from
 // them through the registry of fill classes.
 class ZCGradedFill : public ZGObject {
@@ -114,7 +133,7 @@ public:
     const pf::Class& objectClass() const override;
     static std::string_view gradedFillName() { return "concentric graded style"; }
     std::string_view fillName() const override { return gradedFillName(); }
-    int fillType() const override { return 19; }
+    int fillType() const override { return ZCFillType::Concentric; }
     void doFill(const pf::Rect&, int steps) override;
 
 private:

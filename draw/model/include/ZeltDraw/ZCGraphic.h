@@ -36,12 +36,16 @@ inline constexpr int MaxXMaxY = 15;
 inline constexpr int MaxXMidY = 13;
 inline constexpr int MaxXMinY = 12;
 inline constexpr int MidXMinY = 4;
+// Not a knob of the graphic: the one being created, resized from its maximum corner.
+inline constexpr int Creating = 32;
 } // namespace ZCKnob
 
 // What the editor's table is indexed by after a press: what of a graphic lies under the point.
 namespace ZCHitRow {
 inline constexpr int Nothing = 0;
 inline constexpr int Knob = 1;
+// Kept free in the table; no graphic reports it.
+inline constexpr int Reserved = 2;
 inline constexpr int SelectedBody = 3;
 inline constexpr int UnselectedBody = 4;
 inline constexpr int UnselectedConnectableBody = 5;

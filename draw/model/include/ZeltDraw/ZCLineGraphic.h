@@ -16,6 +16,20 @@ class ZCLineGraphic;
 class ZCVertex;
 
 // The style of lines: the graphic style's settings; its line colour is the frame colour.
+// What a line's end carries (its head and tail types), in the order of the archived names.
+namespace ZCLineEndType {
+inline constexpr int None = 0;
+inline constexpr int Arrow = 1;
+inline constexpr int TwoArrows = 2;
+inline constexpr int Dot = 3;
+inline constexpr int HollowArrow = 4;
+inline constexpr int SolidDot = 5;
+inline constexpr int SolidDiamond = 6;
+inline constexpr int HollowDiamond = 7;
+inline constexpr int HollowDiamondHollowDot = 8;
+inline constexpr int HollowDiamondSolidDot = 9;
+} // namespace ZCLineEndType
+
 class ZCLineStyle : public ZCGraphicStyle {
 public:
     static pf::Class& classObject();
