@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <pf/DocumentEdited.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Menu.h>
+#include <pf/OpenPanel.h>
 #include <pf/PopUp.h>
 #include <pf/RunLoop.h>
 #include <pf/Timer.h>
@@ -641,6 +643,44 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
         EXPECT_EQ(commands->done, (std::vector<std::string>{"Slow", "One", "Two", "Three", "One"}));
     }
     pf::Application::shared().setMainMenu(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
+{
+    std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-opened";
+    std::filesystem::create_directories(directory);
+    std::ofstream(directory / "Notes.txt") << "notes\n";
+    pf::Ref<Canvas> before;
+    pf::Ref<pf::Window> first = showDocument("Before", before);
+    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Before\n"; }));
+
+    pf::Ref<pf::OpenPanel> panel = pf::OpenPanel::make();
+    int answer = pf::SavePanel::CancelButton;
+    {
+        Later person("Open", "xdotool key ctrl+l; xdotool type --delay 20 '" + (directory / "Notes.txt").string()
+                + "'; sleep 0.3; xdotool key Return; sleep 3; xdotool key Escape");
+        answer = panel->runModalForDirectory(directory.string(), "", {"txt"});
+    }
+    ASSERT_EQ(answer, pf::SavePanel::OKButton);
+    // The document opened shows over the window that was active, and takes the keys.
+    pf::Ref<Canvas> after;
+    pf::Ref<pf::Window> opened = showDocument("Opened", after, pf::makeRect(200, 120, 400, 300));
+    EXPECT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Opened\n"; }))
+        << run({"xdotool", "getactivewindow", "getwindowname"}).second;
+    runFor(0.5);
+    EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Opened\n");
+    EXPECT_TRUE(opened->isKeyWindow());
+    // Its title bar shows where the other window's white canvas would be.
+    auto title = at(*opened, 200, 310);
+    EXPECT_NE(Screenshot().at(std::stoi(title[0]), std::stoi(title[1])), (std::array<int, 3>{255, 255, 255}))
+        << "the opened window is behind";
+    after->keys.clear();
+    xdotool({"key", "a"});
+    EXPECT_TRUE(runUntil([&] { return after->keys.size() == 1; })) << "the keys go elsewhere";
 }
 
 } // namespace
