@@ -11,9 +11,12 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <editledger/CMExistenceChange.h>
+#include <editledger/CMObjectChange.h>
 #include <pf/Application.h>
 #include <pf/Event.h>
 #include <pf/Window.h>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -26,10 +29,12 @@ pf::Ref<ZCVertex> newVertex(ZCCanvas* canvas, pf::Point at)
     return v;
 }
 
+// The unattached end of a line: a new line meets it at a junction. A vertex of no line is a
+// junction already.
 bool isFreeEndVertex(ZCGraphic* g)
 {
     auto* v = dynamic_cast<ZCVertex*>(g);
-    return v && v->isEndVertex() && !v->graphic();
+    return v && v->line() && v->isEndVertex() && !v->graphic();
 }
 
 } // namespace
@@ -359,7 +364,7 @@ bool ZCCanvasView::connect(pf::Event& event)
             line->removeCornerAtIndex(line->cornerCount() - 1);
         return false;
     }
-    if (auto* v = dynamic_cast<ZCVertex*>(ending); v && v != head.get() && v->isEndVertex()) {
+    if (auto* v = dynamic_cast<ZCVertex*>(ending); v && v != head.get() && v->line() && v->isEndVertex()) {
         if (v->graphic())
             ending = v->graphic();
         else if (v->line() != line.get())
@@ -373,8 +378,16 @@ bool ZCCanvasView::connect(pf::Event& event)
     for (const pf::Ref<ZCGraphic>& g : created)
         CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*g), this).end();
     addGraphicToSelection(*line);
-    if (dynamic_cast<ZCVertex*>(ending))
+    if (dynamic_cast<ZCVertex*>(ending)) {
+        // An existing junction comes to the front too, and goes back in the undo.
+        bool existing = std::ranges::none_of(created, [&](const pf::Ref<ZCGraphic>& g) { return g.get() == ending; });
+        std::optional<CMChangeScope> order;
+        if (existing)
+            order.emplace(*CMObjectChange::objectChangeWithObject(*c), this);
         c->moveGraphic(*ending, 0);
+        if (order)
+            order->end();
+    }
     scope.end();
     return true;
 }

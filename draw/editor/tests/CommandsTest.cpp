@@ -199,6 +199,39 @@ TEST_F(CommandsTest, DeletingAGraphicTakesItsLinesInTheSameStep)
     EXPECT_TRUE(canvas->graphicsList().containsObject(*line));
 }
 
+TEST_F(CommandsTest, AGroupedJunctionStaysInItsGroupWhenItsLastLineIsDeleted)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{100, 100}, {20, 20}});
+    pf::Ref<ZCVertex> junction = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+    junction->setPoint({100, 0});
+    canvas->addGraphic(*junction);
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+    for (ZCGraphic* end : {static_cast<ZCGraphic*>(&a), static_cast<ZCGraphic*>(junction.get())}) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+        line->addCorner(*v);
+        canvas->addGraphic(*v);
+        v->attachToGraphic(*end);
+    }
+    canvas->addGraphic(*line);
+    line->update();
+    view->addGraphicToSelection(b);
+    view->addGraphicToSelection(*junction);
+    view->group(nullptr);
+    ZCGraphic* group = junction->ownerGroup();
+    ASSERT_TRUE(group);
+    std::vector<pf::Ref<ZCGraphic>> before = canvas->graphicsList().array();
+    view->clearSelection();
+    view->addGraphicToSelection(a);
+    view->deleteSelection(nullptr);
+    EXPECT_EQ(junction->ownerGroup(), group);
+    EXPECT_EQ(static_cast<ZCGroup*>(group)->list().size(), 2u);
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().array(), before);
+    EXPECT_EQ(junction->ownerGroup(), group);
+    EXPECT_EQ(junction->connectionCount(), 1u);
+}
+
 TEST_F(CommandsTest, NothingToActOnRecordsNothing)
 {
     ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});

@@ -131,6 +131,30 @@ TEST_F(ConnectTest, EndingOnAnotherLinesFreeEndMakesAJunctionInFront)
     EXPECT_EQ(&canvas->graphicsList().objectAtIndex(0), junction);
 }
 
+TEST_F(ConnectTest, EndingOnAJunctionAttachesToItAndUndoPutsItBackInItsPlace)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    pf::Ref<ZCVertex> junction = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+    junction->setPoint({180, 36});
+    canvas->addGraphic(*junction);
+    pf::Ref<ZCLineGraphic> other = freeLine({180, 36}, {180, 150});
+    other->tailVertex()->attachToGraphic(*junction);
+    std::vector<pf::Ref<ZCGraphic>> before = canvas->graphicsList().array();
+    ASSERT_NE(before[0].get(), junction.get());
+    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {180, 36}, 0.05), at(pf::EventType::LeftMouseUp, {180, 36}, 0.1)});
+    ZCLineGraphic* line = selectedLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tailGraphic(), &a);
+    // No second junction on top of the first.
+    EXPECT_EQ(line->headGraphic(), junction.get());
+    EXPECT_EQ(junction->graphic(), nullptr);
+    EXPECT_EQ(canvas->graphicsList().count(), before.size() + 3);
+    EXPECT_EQ(&canvas->graphicsList().objectAtIndex(0), junction.get());
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().array(), before);
+    EXPECT_EQ(junction->connectionCount(), 1u);
+}
+
 TEST_F(ConnectTest, ANewLineTakesTheDefaultLinesLabelSettings)
 {
     ZCCanvasViewData& data = view->canvasViewData();

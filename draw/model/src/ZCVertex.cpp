@@ -353,7 +353,8 @@ bool ZCVertex::startDeleteWithSet(pf::MutableSet& set)
 
 bool ZCVertex::startDeleteWithSet(pf::MutableSet& set, ZCGraphic&)
 {
-    if (m_ownerLine || m_graphic || set.containsObject(*this))
+    // A junction in a group stays one of its members: the group owns it, not the lines.
+    if (m_ownerLine || m_graphic || ownerGroup() || set.containsObject(*this))
         return false;
     // Linear in the attached ends: each is looked up in the set once.
     std::size_t leaving = 0;
