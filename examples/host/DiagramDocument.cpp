@@ -270,16 +270,6 @@ void HostController::documentClosedByPerson()
         pf::Application::shared().terminate(this);
 }
 
-bool HostController::shouldTerminate()
-{
-    if (!ZDController::shouldTerminate())
-        return false;
-    // The display hears a menu or the window manager's close button between events, and the
-    // application's run looks at its flag only after the next event.
-    pf::Application::shared().postEvent(*pf::Event::otherEvent({}));
-    return true;
-}
-
 pf::Ref<HostController> installHost()
 {
     registerHostClasses();

@@ -82,8 +82,6 @@ public:
     void setEndsWithLastDocument(bool flag) { m_endsWithLastDocument = flag; }
     // A person closed a document.
     void documentClosedByPerson();
-    // The quit review; a quit it lets through ends the application's run at once.
-    bool shouldTerminate() override;
 
 protected:
     HostController() = default;

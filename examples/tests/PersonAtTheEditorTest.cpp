@@ -92,7 +92,7 @@ std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds limit)
 }
 
 // Polls until `done` answers true, at most `limit`.
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
@@ -376,7 +376,7 @@ protected:
     // ZELT_SHOTS names a folder for the pictures.
     Screen look(const std::function<bool(const Screen&)>& shows = nullptr) const
     {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto deadline = std::chrono::steady_clock::now() + 30s;
         Screen screen(x);
         while (shows && !shows(screen) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(100ms);

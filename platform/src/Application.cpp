@@ -313,7 +313,7 @@ void Application::run()
         return;
     m_running = true;
     while (m_running) {
-        Ref<Event> event = waitForEvent(AnyEventMask, DistantFuture, RunLoopMode::Default, true, false);
+        Ref<Event> event = waitForEvent(AnyEventMask, DistantFuture, RunLoopMode::Default, true, false, true);
         if (!event)
             break;
         sendEvent(*event);
@@ -428,11 +428,11 @@ void Application::updateWindows()
 
 Ref<Event> Application::nextEvent(EventMask mask, double until, RunLoopMode mode, bool dequeue)
 {
-    return waitForEvent(mask, until, mode, dequeue, true);
+    return waitForEvent(mask, until, mode, dequeue, true, false);
 }
 
 Ref<Event> Application::waitForEvent(
-    EventMask mask, double until, RunLoopMode mode, bool dequeue, bool raiseWhenStarved)
+    EventMask mask, double until, RunLoopMode mode, bool dequeue, bool raiseWhenStarved, bool untilStopped)
 {
     RunLoop& runLoop = RunLoop::current();
     for (;;) {
@@ -450,6 +450,10 @@ Ref<Event> Application::waitForEvent(
             return nullptr;
         }
         runLoop.runOnce(mode, until);
+        // Stopped by a timer, a delayed perform or what the display handled: the run ends now, not
+        // after the next event.
+        if (untilStopped && !m_running)
+            return nullptr;
     }
 }
 

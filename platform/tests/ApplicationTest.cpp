@@ -4,6 +4,8 @@
 #include <pf/Exception.h>
 #include <pf/Log.h>
 #include <pf/NotificationCenter.h>
+#include <pf/RunLoop.h>
+#include <pf/Timer.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
@@ -112,6 +114,29 @@ TEST_F(ApplicationTest, RunSendsEventsAsTheyArriveAndReturnsWhenNoneCanCome)
     EXPECT_EQ(view->keys, "ab");
     EXPECT_DOUBLE_EQ(now(), start + 0.5);
     EXPECT_FALSE(app().isRunning());
+}
+
+TEST_F(ApplicationTest, StopAndTerminateFromOutsideAnEventEndTheRun)
+{
+    delegate->allowTermination = true;
+    for (const char* action : {"stop:", "terminate:"}) {
+        SCOPED_TRACE(action);
+        // A timer that would keep the run waiting for a second, and the action sent by the run loop
+        // after a fifth of it, with no event to follow.
+        int ticks = 0;
+        pf::Ref<pf::Timer> ticking = pf::RunLoop::current().scheduledTimer(0.1, true, [&](pf::Timer& timer) {
+            if (++ticks == 10)
+                timer.invalidate();
+        });
+        double start = now();
+        pf::RunLoop::current().performSelector(app(), pf::Selector(action), nullptr, 0.25);
+        app().run();
+        EXPECT_EQ(ticks, 2);
+        EXPECT_DOUBLE_EQ(now(), start + 0.25);
+        EXPECT_FALSE(app().isRunning());
+        ticking->invalidate();
+    }
+    EXPECT_TRUE(app().isTerminated());
 }
 
 TEST_F(ApplicationTest, ReportedExceptionsAreLogged)

@@ -81,6 +81,11 @@ Graphics graphicsFromArchives(const std::vector<pf::Ref<pf::Dictionary>>& archiv
     }
     dropInvalid(result, [](const ZCGraphic& g) { return dynamic_cast<const ZCVertex*>(&g) != nullptr; });
     dropInvalid(result, [](const ZCGraphic&) { return true; });
+    // A line end copied without its line arrives as a free vertex: nothing would keep it on the
+    // graphic it was attached to, so it lets go.
+    for (const pf::Ref<ZCGraphic>& g : result)
+        if (auto* vertex = dynamic_cast<ZCVertex*>(g.get()); vertex && !vertex->line() && vertex->graphic())
+            vertex->detach();
     return result;
 }
 

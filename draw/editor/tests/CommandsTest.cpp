@@ -1,9 +1,12 @@
 #include "EditorFixture.h"
 
+#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <editledger/CMChangeScope.h>
+#include <editledger/CMObjectChange.h>
 #include <editledger/CMObjectChangeProtocol.h>
 #include <functional>
 #include <pf/Class.h>
@@ -230,6 +233,36 @@ TEST_F(CommandsTest, AGroupedJunctionStaysInItsGroupWhenItsLastLineIsDeleted)
     EXPECT_EQ(canvas->graphicsList().array(), before);
     EXPECT_EQ(junction->ownerGroup(), group);
     EXPECT_EQ(junction->connectionCount(), 1u);
+}
+
+TEST_F(CommandsTest, UndoingAChangeToALinesFreeEndPlacesItsAttachedEndAgain)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+    for (int i = 0; i < 2; ++i) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+        v->setPoint({100, 10});
+        line->addCorner(*v);
+        canvas->addGraphic(*v);
+    }
+    canvas->addGraphic(*line);
+    line->tailVertex()->attachToGraphic(a);
+    line->update();
+    ZCVertex& attached = *line->tailVertex();
+    ZCVertex& free = *line->headVertex();
+    pf::Point before = attached.point();
+    // The change covers the free end only, as a gesture cut short by a failure leaves it.
+    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
+        {pf::Ref<ZCGraphic>(&free)}, "Undo Move", "Redo Move");
+    CMChangeScope scope(*change, view.get());
+    CMChangeScope moved(*CMObjectChange::objectChangeWithObject(free), view.get());
+    free.setPoint({10, 100});
+    line->update();
+    moved.end();
+    scope.end();
+    ASSERT_NE(attached.point(), before);
+    ledger->undo(nullptr);
+    EXPECT_EQ(attached.point(), before);
 }
 
 TEST_F(CommandsTest, NothingToActOnRecordsNothing)

@@ -139,6 +139,28 @@ TEST_F(PasteboardTest, ALineAndItsSelectedVertexAreCopiedOnceAndPastedConnected)
     EXPECT_TRUE(copy->cornerAtIndex(0).graphic() && copy->cornerAtIndex(0).graphic() != &a);
 }
 
+TEST_F(PasteboardTest, ALineEndCopiedWithoutItsLineIsPastedFree)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCSymbolGraphic& b = symbol({{180, 18}, {36, 36}});
+    pf::Ref<ZCLineGraphic> line = lineBetween(a, b);
+    ZCVertex& end = *line->tailVertex();
+    ASSERT_EQ(end.graphic(), &a);
+    view->addGraphicToSelection(a);
+    view->addGraphicToSelection(end);
+    view->copy(nullptr);
+    view->paste(nullptr);
+    ZCVertex* pasted = nullptr;
+    for (const pf::Ref<ZCGraphic>& g : view->selectedGraphics())
+        if (auto* v = dynamic_cast<ZCVertex*>(g.get()))
+            pasted = v;
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->line(), nullptr);
+    // Nothing would move it with the pasted symbol.
+    EXPECT_EQ(pasted->graphic(), nullptr);
+    EXPECT_EQ(end.graphic(), &a);
+}
+
 TEST_F(PasteboardTest, AnotherViewPastesInPlaceTheFirstTime)
 {
     ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});

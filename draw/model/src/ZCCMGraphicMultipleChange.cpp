@@ -62,6 +62,10 @@ void ZCCMGraphicMultipleChange::refresh()
     }
     for (const pf::Ref<ZCGraphic>& graphic : m_graphics)
         graphic->update();
+    // A corner put back places the ends of its line again, though the line was not among them.
+    for (const pf::Ref<ZCGraphic>& graphic : m_graphics)
+        if (auto* corner = dynamic_cast<ZCAttachedVertex*>(graphic.get()); corner && corner->ownerLine())
+            corner->ownerLine()->update();
     for (const pf::Ref<ZCGraphic>& graphic : m_graphics)
         graphic->invalidateExtendedBounds();
     ZCCanvas* canvas = m_graphics.front()->canvas();

@@ -23,7 +23,8 @@ namespace pf::gtk::detail {
 // Runs the display's main context until `done` answers true or `seconds` have passed; answers done().
 bool iterateUntil(const std::function<bool()>& done, double seconds);
 
-// Makes a dialog the application's: transient for the main window (else the key window) and, for
+// Makes a dialog the application's: transient for the main window (else the key window, another
+// window shown, or with none shown a window that never shows) and, for
 // the window manager, for the application's whole group, so that it shows over that window and
 // over the panels too.
 void belongToApplication(GtkWidget* dialog);

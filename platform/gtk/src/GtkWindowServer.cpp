@@ -16,6 +16,7 @@
 #include <pf/Image.h>
 #include <pf/ImageRep.h>
 #include <pf/Pasteboard.h>
+#include <pf/ProcessInfo.h>
 #include <pf/RunLoop.h>
 #include <pf/Text.h>
 #include <pf/Window.h>
@@ -760,9 +761,14 @@ private:
         auto& surface = *static_cast<Surface*>(data);
         if (!gtk_window_is_active(GTK_WINDOW(object)))
             return;
-        surface.server->defer([number = surface.number] {
+        // The window manager may have moved the focus on meanwhile (back to the window a closed
+        // dialog belonged to, before the window made key after it showed): only the window still
+        // active is followed.
+        surface.server->defer([server = surface.server, number = surface.number] {
             Ref<Window> window{Application::shared().windowWithNumber(number)};
-            if (!window || !window->isVisible() || window->isKeyWindow())
+            Surface* shown = server->find(number);
+            if (!window || !window->isVisible() || window->isKeyWindow() || !shown
+                || !gtk_window_is_active(GTK_WINDOW(shown->window)))
                 return;
             window->makeKeyWindow();
             window->makeMainWindow();
@@ -1290,8 +1296,14 @@ void belongToApplication(GtkWidget* dialog)
     GtkWidget* parent = server->shownWindow(application.mainWindow());
     if (!parent)
         parent = server->shownWindow(application.keyWindow());
-    if (parent)
-        gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(parent));
+    for (Window* window : application.windows()) {
+        if (!parent)
+            parent = server->shownWindow(window);
+    }
+    // With no window on the screen, a window never shown stands in: GTK wants every dialog to have
+    // a parent, and the window manager is told the application's group (below) in any case.
+    static GtkWidget* standIn = GTK_WIDGET(g_object_ref_sink(gtk_window_new()));
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(parent ? parent : standIn));
 #ifdef GDK_WINDOWING_X11
     // After GTK's own realize, which names the parent alone.
     g_signal_connect_after(dialog, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
@@ -1314,8 +1326,13 @@ bool installDisplay()
 {
     if (installed)
         return true;
+    // GTK's dialogs name the program (the recent files the file chooser notes keep its name).
+    if (!g_get_prgname() && !ProcessInfo::current().processName().empty())
+        g_set_prgname(ProcessInfo::current().processName().c_str());
     if (!gtk_init_check())
         return false;
+    if (!g_get_application_name() && g_get_prgname())
+        g_set_application_name(g_get_prgname());
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return false;

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <pf/DocumentEdited.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Menu.h>
+#include <pf/OpenPanel.h>
 #include <pf/PopUp.h>
 #include <pf/RunLoop.h>
 #include <pf/Timer.h>
@@ -579,6 +581,106 @@ TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceD
         EXPECT_EQ(canvas->keys[i]->firstCharacter(), pf::key::Delete) << keys[i];
         EXPECT_FALSE(canvas->keys[i]->modifierFlags() & pf::modifier::FunctionKey) << keys[i];
     }
+}
+
+} // namespace
+
+namespace {
+
+// Commands that note the items that sent them; "Slow" takes a while, as a clean-up of a large
+// diagram does.
+class Commands final : public pf::Object {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = []() -> pf::Class& {
+            auto& c = pf::Class::define("GtkDesktopTestCommands", &pf::Object::classObject());
+            c.addMethod("perform:", &Commands::perform);
+            return c;
+        }();
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+
+    void perform(pf::Object* sender)
+    {
+        auto* item = dynamic_cast<pf::MenuItem*>(sender);
+        done.push_back(item ? item->title() : "?");
+        if (done.back() == "Slow")
+            usleep(300000);
+    }
+    std::vector<std::string> done;
+};
+
+TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
+{
+    auto commands = pf::make<Commands>();
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
+    for (auto [title, key] : {std::pair{"Slow", "k"}, {"One", "j"}, {"Two", "l"}, {"Three", "h"}})
+        menu->addItem(title, pf::Selector("perform:"), key).setTarget(commands.get());
+    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Busy", canvas);
+    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Busy\n"; }));
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        commands->done.clear();
+        canvas->keys.clear();
+        // The person types on while the slow command runs.
+        pid_t person = spawn({"xdotool", "key", "--delay", "30", "super+k", "super+j", "a", "super+l", "b", "super+h",
+            "c", "super+j"});
+        EXPECT_TRUE(runUntil([&] { return commands->done.size() == 5 && canvas->keys.size() == 3; }, 10))
+            << commands->done.size() << " commands, " << canvas->keys.size() << " keys";
+        waitpid(person, nullptr, 0);
+        runFor(0.2);
+        std::string typed;
+        for (const auto& key : canvas->keys)
+            typed += key->characters();
+        EXPECT_EQ(typed, "abc");
+        EXPECT_EQ(commands->done, (std::vector<std::string>{"Slow", "One", "Two", "Three", "One"}));
+    }
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
+{
+    std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-opened";
+    std::filesystem::create_directories(directory);
+    std::ofstream(directory / "Notes.txt") << "notes\n";
+    pf::Ref<Canvas> before;
+    pf::Ref<pf::Window> first = showDocument("Before", before);
+    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Before\n"; }));
+
+    pf::Ref<pf::OpenPanel> panel = pf::OpenPanel::make();
+    int answer = pf::SavePanel::CancelButton;
+    {
+        Later person("Open", "xdotool key ctrl+l; xdotool type --delay 20 '" + (directory / "Notes.txt").string()
+                + "'; sleep 0.3; xdotool key Return; sleep 3; xdotool key Escape");
+        answer = panel->runModalForDirectory(directory.string(), "", {"txt"});
+    }
+    ASSERT_EQ(answer, pf::SavePanel::OKButton);
+    // The document opened shows over the window that was active, and takes the keys.
+    pf::Ref<Canvas> after;
+    pf::Ref<pf::Window> opened = showDocument("Opened", after, pf::makeRect(200, 120, 400, 300));
+    EXPECT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Opened\n"; }))
+        << run({"xdotool", "getactivewindow", "getwindowname"}).second;
+    runFor(0.5);
+    EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Opened\n");
+    EXPECT_TRUE(opened->isKeyWindow());
+    // Its title bar shows where the other window's white canvas would be.
+    auto title = at(*opened, 200, 310);
+    EXPECT_NE(Screenshot().at(std::stoi(title[0]), std::stoi(title[1])), (std::array<int, 3>{255, 255, 255}))
+        << "the opened window is behind";
+    after->keys.clear();
+    xdotool({"key", "a"});
+    EXPECT_TRUE(runUntil([&] { return after->keys.size() == 1; })) << "the keys go elsewhere";
 }
 
 } // namespace

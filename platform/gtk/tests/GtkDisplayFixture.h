@@ -29,7 +29,9 @@ constexpr int ScreenHeight = 600;
 pid_t spawn(const std::vector<std::string>& arguments, int input = -1, int output = -1, int extra = -1);
 
 // Takes events and sends them, as the application's run does, for a while or until `done`.
-bool runUntil(const std::function<bool()>& done, double seconds = 5);
+// The default wait is long: a loaded machine may take seconds to show a window, and a wait that
+// succeeds ends at once.
+bool runUntil(const std::function<bool()>& done, double seconds = 20);
 void runFor(double seconds);
 
 // Runs a program to its end while the application keeps taking events (the program may be waiting

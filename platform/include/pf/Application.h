@@ -119,7 +119,9 @@ public:
     void finishLaunching();
     bool isLaunched() const { return m_launched; }
     // Launches if needed, then takes events and sends them until stop or terminate, or until no event
-    // can arrive any more.
+    // can arrive any more. Stop and terminate end the run also when called outside event handling
+    // (from a timer, a delayed perform or the display's own handlers): the wait for the next event
+    // ends with them.
     void run();
     bool isRunning() const { return m_running; }
     void stop(Object* sender);
@@ -188,7 +190,9 @@ private:
     ApplicationDelegate* delegateInterface() const;
     void post(std::string_view name, void (ApplicationDelegate::*)(Notification&));
     Object* targetInChain(Selector action, Window&) const;
-    Ref<Event> waitForEvent(EventMask, double until, RunLoopMode, bool dequeue, bool raiseWhenStarved);
+    // `untilStopped`: answers null as soon as the run is stopped, whatever stopped it.
+    Ref<Event> waitForEvent(
+        EventMask, double until, RunLoopMode, bool dequeue, bool raiseWhenStarved, bool untilStopped);
     void arrive(Event&, bool atStart);
     Ref<Event> takeEvent(EventMask, bool dequeue);
     void postPeriodicEvent();
