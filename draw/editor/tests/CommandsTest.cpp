@@ -185,14 +185,7 @@ TEST_F(CommandsTest, DeletingAGraphicTakesItsLinesInTheSameStep)
 {
     ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
     ZCSymbolGraphic& b = symbol({{100, 0}, {20, 20}});
-    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-    for (ZCSymbolGraphic* end : {&a, &b}) {
-        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-        line->addCorner(*v);
-        canvas->addGraphic(*v);
-        v->attachToGraphic(*end);
-    }
-    canvas->addGraphic(*line);
+    pf::Ref<ZCLineGraphic> line = lineBetween(a, b);
     std::size_t all = canvas->graphicsList().count();
     view->addGraphicToSelection(a);
     view->deleteSelection(nullptr);
@@ -401,15 +394,7 @@ TEST_F(CommandsTest, LinesStayAttachedToGroupedGraphicsThroughUndoAndRedo)
     ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
     ZCSymbolGraphic& b = symbol({{100, 0}, {20, 20}});
     ZCSymbolGraphic& c = symbol({{100, 200}, {20, 20}});
-    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-    for (ZCSymbolGraphic* end : {&a, &c}) {
-        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-        line->addCorner(*v);
-        canvas->addGraphic(*v);
-        v->attachToGraphic(*end);
-    }
-    canvas->addGraphic(*line);
-    line->update();
+    pf::Ref<ZCLineGraphic> line = lineBetween(a, c);
     ZCVertex& tail = *line->tailVertex();
     view->addGraphicToSelection(a);
     view->addGraphicToSelection(b);

@@ -9,7 +9,9 @@
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <editledger/CMEditLedger.h>
 #include <pf/Event.h>
 #include <pf/ScrollView.h>
@@ -41,6 +43,21 @@ protected:
         g->setBounds(frame);
         canvas->addGraphic(*g);
         return *g;
+    }
+
+    // A line whose two ends are attached to the graphics.
+    pf::Ref<ZCLineGraphic> lineBetween(ZCGraphic& a, ZCGraphic& b)
+    {
+        pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+        for (ZCGraphic* end : {&a, &b}) {
+            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+            line->addCorner(*v);
+            canvas->addGraphic(*v);
+            v->attachToGraphic(*end);
+        }
+        canvas->addGraphic(*line);
+        line->update();
+        return line;
     }
 
     // Presses in the canvas view at the first point, drags through the others 0.05 s apart (so

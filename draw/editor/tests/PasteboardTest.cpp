@@ -29,19 +29,6 @@ protected:
             list.push_back(g->bounds().origin);
         return list;
     }
-    pf::Ref<ZCLineGraphic> lineBetween(ZCGraphic& a, ZCGraphic& b)
-    {
-        pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-        for (ZCGraphic* end : {&a, &b}) {
-            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-            line->addCorner(*v);
-            canvas->addGraphic(*v);
-            v->attachToGraphic(*end);
-        }
-        canvas->addGraphic(*line);
-        line->update();
-        return line;
-    }
 };
 
 } // namespace
