@@ -202,15 +202,7 @@ TEST_F(CommandsTest, AGroupedJunctionStaysInItsGroupWhenItsLastLineIsDeleted)
     pf::Ref<ZCVertex> junction = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
     junction->setPoint({100, 0});
     canvas->addGraphic(*junction);
-    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-    for (ZCGraphic* end : {static_cast<ZCGraphic*>(&a), static_cast<ZCGraphic*>(junction.get())}) {
-        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-        line->addCorner(*v);
-        canvas->addGraphic(*v);
-        v->attachToGraphic(*end);
-    }
-    canvas->addGraphic(*line);
-    line->update();
+    pf::Ref<ZCLineGraphic> line = lineBetween(a, *junction);
     view->addGraphicToSelection(b);
     view->addGraphicToSelection(*junction);
     view->group(nullptr);
