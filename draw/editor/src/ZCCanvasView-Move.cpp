@@ -146,6 +146,9 @@ bool ZCCanvasView::processMoveEvents(pf::Event& event)
     ZCChangeScopes objectChanges;
     for (const pf::Ref<ZCGraphic>& g : active)
         objectChanges.start(*CMObjectChange::objectChangeWithObject(*g), this);
+    // A move cut short by a failure ends inside its change too, so that what ending does (a vertex
+    // dropped on a line becomes its corner) is part of the step.
+    ZCScopeExit finishInside([&] { finish.run(); });
 
     pf::Point location = event.locationInWindow();
     while (loop.nextEventLocation(location)) {

@@ -6,9 +6,11 @@
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <cmath>
+#include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/Font.h>
 #include <pf/Log.h>
+#include <pf/PropertyList.h>
 
 using GestureTest = EditorTest;
 
@@ -235,6 +237,70 @@ TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
     EXPECT_EQ(g.bounds().origin, (pf::Point{36, 36}));
     ledger->undo(nullptr);
     EXPECT_EQ(g.bounds().origin, (pf::Point{36, 18}));
+}
+
+// A line between two symbols and a free vertex below it, which a drag of 81 points up drops a little
+// off the line, inside the reach of its knob.
+class SplitTest : public EditorTest {
+protected:
+    SplitTest()
+    {
+        free->setPoint({126, 129});
+        canvas->addGraphic(*free);
+    }
+    // Each end placed as its graphic places it now.
+    bool endsPlaced() const
+    {
+        return line->tailVertex()->point() == a.pointForConnection(*line->tailVertex())
+            && line->headVertex()->point() == b.pointForConnection(*line->headVertex());
+    }
+    std::string archive() const
+    {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    }
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCSymbolGraphic& b = symbol({{198, 36}, {36, 36}});
+    pf::Ref<ZCLineGraphic> line = lineBetween(a, b);
+    pf::Ref<ZCVertex> free = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+};
+
+TEST_F(SplitTest, AVertexDroppedOnALineTurnsItsEndsTowardsItAndUndoesExactly)
+{
+    std::string before = archive();
+    view->addGraphicToSelection(*free);
+    drag({{126, 129}, {126, 48}});
+    ASSERT_EQ(line->cornerCount(), 3u);
+    EXPECT_TRUE(endsPlaced());
+    std::string after = archive();
+    ledger->undo(nullptr);
+    EXPECT_EQ(archive(), before);
+    EXPECT_EQ(free->line(), nullptr);
+    ledger->redo(nullptr);
+    EXPECT_EQ(archive(), after);
+}
+
+TEST_F(SplitTest, AMoveThatFailsAfterDroppingAVertexOnALineIsOneStepThatUndoesExactly)
+{
+    pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
+    bad->initWithCanvas(canvas.get());
+    bad->setBounds({{400, 300}, {36, 36}});
+    canvas->insertGraphic(*bad, canvas->graphicsList().count());
+    std::string before = archive();
+    // The vertex, in front, moves first; then the symbol at the back fails.
+    view->addGraphicToSelection(*free);
+    view->addGraphicToSelection(*bad);
+    bad->fail = true;
+    pf::LogCapture log;
+    drag({{126, 129}, {126, 48}});
+    bad->fail = false;
+    ASSERT_EQ(line->cornerCount(), 3u);
+    EXPECT_TRUE(endsPlaced());
+    ledger->undo(nullptr);
+    EXPECT_EQ(archive(), before);
+    EXPECT_EQ(free->line(), nullptr);
+    EXPECT_FALSE(ledger->canUndo());
 }
 
 TEST_F(GestureTest, AfterAFailedCreationChangesAreRecordedAgain)

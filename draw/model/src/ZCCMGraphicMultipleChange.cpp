@@ -62,7 +62,8 @@ void ZCCMGraphicMultipleChange::refresh()
     }
     for (const pf::Ref<ZCGraphic>& graphic : m_graphics)
         graphic->update();
-    // A corner put back places the ends of its line again, though the line was not among them.
+    // A corner moved, put back or dropped on a line places the ends of its line again, though the
+    // line was not among them.
     for (const pf::Ref<ZCGraphic>& graphic : m_graphics)
         if (auto* corner = dynamic_cast<ZCAttachedVertex*>(graphic.get()); corner && corner->ownerLine())
             corner->ownerLine()->update();
