@@ -378,7 +378,8 @@ bool ZCCanvasView::connect(pf::Event& event)
     for (const pf::Ref<ZCGraphic>& g : created)
         CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*g), this).end();
     addGraphicToSelection(*line);
-    if (dynamic_cast<ZCVertex*>(ending)) {
+    // A junction in a group stays in it: brought to the front of the canvas it would be in both.
+    if (dynamic_cast<ZCVertex*>(ending) && !ending->ownerGroup()) {
         // An existing junction comes to the front too, and goes back in the undo.
         bool existing = std::ranges::none_of(created, [&](const pf::Ref<ZCGraphic>& g) { return g.get() == ending; });
         std::optional<CMChangeScope> order;

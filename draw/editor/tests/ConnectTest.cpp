@@ -155,6 +155,33 @@ TEST_F(ConnectTest, EndingOnAJunctionAttachesToItAndUndoPutsItBackInItsPlace)
     EXPECT_EQ(junction->connectionCount(), 1u);
 }
 
+TEST_F(ConnectTest, EndingOnAGroupedJunctionLeavesItInItsGroup)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCSymbolGraphic& b = symbol({{180, 90}, {36, 36}});
+    pf::Ref<ZCVertex> junction = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+    junction->setPoint({180, 36});
+    canvas->addGraphic(*junction);
+    view->setGraphicsMode(ZCMode::Arrow);
+    view->addGraphicToSelection(b);
+    view->addGraphicToSelection(*junction);
+    view->group(nullptr);
+    ZCGraphic* group = junction->ownerGroup();
+    ASSERT_TRUE(group);
+    view->setGraphicsMode(ZCMode::Connect);
+    std::vector<pf::Ref<ZCGraphic>> before = canvas->graphicsList().array();
+    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {180, 36}, 0.05), at(pf::EventType::LeftMouseUp, {180, 36}, 0.1)});
+    ZCLineGraphic* line = selectedLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tailGraphic(), &a);
+    EXPECT_EQ(line->headGraphic(), junction.get());
+    EXPECT_EQ(junction->ownerGroup(), group);
+    EXPECT_FALSE(canvas->graphicsList().containsObject(*junction));
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().array(), before);
+    EXPECT_EQ(junction->ownerGroup(), group);
+}
+
 TEST_F(ConnectTest, ANewLineTakesTheDefaultLinesLabelSettings)
 {
     ZCCanvasViewData& data = view->canvasViewData();
