@@ -166,7 +166,11 @@ void ZCCanvasView::group(pf::Object*)
     pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
         active, localized("Undo Group"), localized("Redo Group"));
     CMChangeScope scope(*change, this);
-    for (const pf::Ref<ZCGraphic>& g : members)
+    // Lines leave before their corners: a corner leaving first would be taken out of its line.
+    Graphics leaving = members;
+    std::stable_partition(leaving.begin(), leaving.end(),
+        [](const pf::Ref<ZCGraphic>& g) { return dynamic_cast<ZCLineGraphic*>(g.get()) != nullptr; });
+    for (const pf::Ref<ZCGraphic>& g : leaving)
         endExistenceChange(CMExistenceChange::existenceChangeToRemoveObject(*g), this);
     {
         CMChangeScope add(*CMExistenceChange::existenceChangeToAddObject(*group), this);

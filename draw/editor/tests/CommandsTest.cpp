@@ -54,6 +54,21 @@ public:
     pf::Ref<CountingText> text = pf::make<CountingText>();
 };
 
+// A free line from (200, 100) to (300, 100) whose corners are in front of it, as a new line leaves them.
+pf::Ref<ZCLineGraphic> lineBehindItsCorners(ZCCanvas& canvas)
+{
+    pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(&canvas);
+    canvas.addGraphic(*line);
+    for (pf::Point p : {pf::Point{200, 100}, pf::Point{300, 100}}) {
+        pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(&canvas);
+        v->setPoint(p);
+        line->addCorner(*v);
+        canvas.addGraphic(*v);
+    }
+    line->update();
+    return line;
+}
+
 } // namespace
 
 TEST_F(CommandsTest, EachCommandIsOneStepWithItsTitlesAndUndoesWhole)
@@ -379,6 +394,32 @@ TEST_F(CommandsTest, ALinesCornerStaysWithItsLineWhenGroupedWithOthers)
     ledger->undo(nullptr);
     EXPECT_EQ(line->cornerCount(), 2u);
     EXPECT_EQ(line->headVertex(), &corner);
+}
+
+TEST_F(CommandsTest, AGroupedLineKeepsItsCornersThroughUndoAndRedo)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    pf::Ref<ZCLineGraphic> line = lineBehindItsCorners(*canvas);
+    std::vector<ZCVertex*> corners{line->tailVertex(), line->headVertex()};
+    auto keepsCorners = [&] {
+        ASSERT_EQ(line->cornerCount(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(&line->cornerAtIndex(i), corners[i]);
+            EXPECT_EQ(corners[i]->line(), line.get());
+        }
+    };
+    std::vector<pf::Ref<ZCGraphic>> before = canvas->graphicsList().array();
+    view->addGraphicToSelection(a);
+    view->addGraphicToSelection(*line);
+    view->group(nullptr);
+    ASSERT_TRUE(line->ownerGroup());
+    EXPECT_EQ(corners[0]->ownerGroup(), line->ownerGroup());
+    keepsCorners();
+    ledger->undo(nullptr);
+    EXPECT_EQ(canvas->graphicsList().array(), before);
+    keepsCorners();
+    ledger->redo(nullptr);
+    keepsCorners();
 }
 
 TEST_F(CommandsTest, LinesStayAttachedToGroupedGraphicsThroughUndoAndRedo)

@@ -4,6 +4,8 @@
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <pf/Dictionary.h>
+#include <pf/PropertyList.h>
 
 namespace {
 
@@ -180,6 +182,40 @@ TEST_F(ConnectTest, EndingOnAGroupedJunctionLeavesItInItsGroup)
     ledger->undo(nullptr);
     EXPECT_EQ(canvas->graphicsList().array(), before);
     EXPECT_EQ(junction->ownerGroup(), group);
+}
+
+TEST_F(ConnectTest, ALineFromAGroupedLinesFreeEndUndoesToTheCanvasBeforeAfterAnUngroupIsUndone)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCSymbolGraphic& b = symbol({{180, 90}, {36, 36}});
+    pf::Ref<ZCLineGraphic> other = freeLine({180, 36}, {300, 36});
+    view->setGraphicsMode(ZCMode::Arrow);
+    view->addGraphicToSelection(b);
+    view->addGraphicToSelection(*other);
+    view->group(nullptr);
+    ZCGraphic* group = other->ownerGroup();
+    ASSERT_TRUE(group);
+    auto archive = [&] {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    };
+    std::string before = archive();
+    view->setGraphicsMode(ZCMode::Connect);
+    gesture({180, 36}, {at(pf::EventType::LeftMouseDragged, {36, 36}, 0.05), at(pf::EventType::LeftMouseUp, {36, 36}, 0.1)});
+    ZCLineGraphic* line = selectedLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->headGraphic(), &a);
+    auto* junction = dynamic_cast<ZCVertex*>(line->tailGraphic());
+    ASSERT_TRUE(junction);
+    EXPECT_EQ(other->tailVertex()->graphic(), junction);
+    view->setGraphicsMode(ZCMode::Arrow);
+    view->addGraphicToSelection(*group);
+    view->ungroup(nullptr);
+    ledger->undo(nullptr);
+    ledger->undo(nullptr);
+    EXPECT_EQ(other->tailVertex()->graphic(), nullptr);
+    EXPECT_EQ(archive(), before);
 }
 
 TEST_F(ConnectTest, ANewLineTakesTheDefaultLinesLabelSettings)

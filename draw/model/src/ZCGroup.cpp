@@ -468,11 +468,18 @@ void ZCGroup::addInChange(CMExistenceChange& change)
     attachComponentLines();
 }
 
-// The components left the canvas to join the group, which let go of the line ends attached to them;
-// in the group those ends stay attached and follow them.
+// The components left the canvas to join the group, which let go of the line ends attached to them,
+// of the corners of their lines and of the graphics their own ends are attached to; in the group
+// all of these stay as they were.
 void ZCGroup::attachComponentLines()
 {
     for (const pf::Ref<ZCGraphic>& c : m_components) {
+        if (auto* line = dynamic_cast<ZCLineGraphic*>(c.get()))
+            for (const pf::Ref<ZCVertex>& corner : line->corners())
+                corner->setOwnerLine(line);
+        if (auto* vertex = dynamic_cast<ZCVertex*>(c.get()))
+            if (ZCGraphic* g = vertex->graphic())
+                g->addConnection(*vertex);
         for (const pf::Ref<ZCGraphic>& end : std::vector(c->connections()))
             if (auto* vertex = dynamic_cast<ZCVertex*>(end.get()); vertex && !vertex->graphic())
                 vertex->attachToGraphic(*c);
