@@ -12,6 +12,7 @@
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Number.h>
+#include <pf/PropertyList.h>
 
 using CommandsTest = EditorTest;
 
@@ -420,6 +421,26 @@ TEST_F(CommandsTest, AGroupedLineKeepsItsCornersThroughUndoAndRedo)
     keepsCorners();
     ledger->redo(nullptr);
     keepsCorners();
+}
+
+TEST_F(CommandsTest, AGroupedLinesEndAttachedOutsideStaysOnItsGraphicWhenTheGroupIsAligned)
+{
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{103, 104}, {20, 20}});
+    pf::Ref<ZCLineGraphic> line = lineBehindItsCorners(*canvas);
+    view->addGraphicToSelection(b);
+    view->addGraphicToSelection(*line);
+    view->group(nullptr);
+    // Attached after grouping, as a line drawn to the grouped line's free end leaves it.
+    ZCVertex& end = *line->tailVertex();
+    end.attachToGraphic(a);
+    std::string before = pf::propertyListText(*canvas->archiveDictionary());
+    pf::Point was = b.bounds().origin;
+    view->alignToGrid(nullptr);
+    ASSERT_NE(b.bounds().origin, was);
+    EXPECT_EQ(end.point(), a.pointForConnection(end));
+    ledger->undo(nullptr);
+    EXPECT_EQ(pf::propertyListText(*canvas->archiveDictionary()), before);
 }
 
 TEST_F(CommandsTest, LinesStayAttachedToGroupedGraphicsThroughUndoAndRedo)

@@ -244,8 +244,6 @@ void ZCVertex::graphicWillResize()
 
 void ZCVertex::graphicWillAlign()
 {
-    if (ZCCanvas* c = canvas(); c && m_ownerLine)
-        c->addDependentGraphic(m_ownerLine.get());
     startAlign();
 }
 
@@ -307,6 +305,14 @@ void ZCVertex::startResize()
     if (ZCCanvas* c = canvas(); c && m_ownerLine)
         c->addDependentGraphic(m_ownerLine.get());
     ZCGraphic::startResize();
+}
+
+// A corner aligned with its group (in a clean-up too) moves: its line follows, as in a move.
+void ZCVertex::startAlign()
+{
+    if (ZCCanvas* c = canvas(); c && m_ownerLine)
+        c->addDependentGraphic(m_ownerLine.get());
+    ZCGraphic::startAlign();
 }
 
 void ZCVertex::finishMove()

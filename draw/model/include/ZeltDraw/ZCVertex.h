@@ -76,6 +76,7 @@ public:
     // Gestures and deletion.
     void startMove() override;
     void startResize() override;
+    void startAlign() override;
     void finishMove() override;
     void finishGroup() override { ZCGraphic::finishMove(); }
     void testForSplit();
