@@ -188,8 +188,8 @@ struct StarEnd {
 // between the lines, and the meeting point lies the distance of that end
 // from the other line over the same sine away from the end, so an end
 // farther than a small multiple of that from the line is safe. The doubtful
-// pairs, found in the slope orders and beside each end in the turn orders,
-// are counted by the test itself.
+// pairs, found beside each end in the turn orders, are counted by the test
+// itself.
 class StarCrossings {
 public:
     // The largest coordinate: trades only exchange centres, so it holds for
@@ -214,8 +214,6 @@ public:
         a_ = &a;
         b_ = &b;
         doubtful_.clear();
-        rows_.clear();
-        columns_.clear();
         // Segments close to an axis, or with an end almost on the line p-q,
         // go through the test whole.
         const auto skewed = [this](const StarEnd& end) {
@@ -224,21 +222,10 @@ public:
         };
         wholeRow_.assign(a.size(), 0);
         wholeColumn_.assign(b.size(), 0);
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!a[i].valid)
-                continue;
-            wholeRow_[i] = skewed(a[i]);
-            rows_.push_back({slopeOf(px, py, a[i].x, a[i].y), slopeOf(qx, qy, a[i].x, a[i].y), static_cast<int>(i)});
-        }
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            if (!b[j].valid)
-                continue;
-            wholeColumn_[j] = skewed(b[j]);
-            columns_.push_back(
-                {slopeOf(qx, qy, b[j].x, b[j].y), slopeOf(px, py, b[j].x, b[j].y), static_cast<int>(j)});
-        }
-        markNearParallel(&Slopes::now);
-        markNearParallel(&Slopes::traded);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            wholeRow_[i] = a[i].valid && skewed(a[i]);
+        for (std::size_t j = 0; j < b.size(); ++j)
+            wholeColumn_[j] = b[j].valid && skewed(b[j]);
         now = 0;
         traded = 0;
         for (const int sigma : {-1, 1})
@@ -266,21 +253,16 @@ public:
 private:
     // Segments steeper or flatter than this go through the test whole.
     static constexpr long maxSkew = 1024;
-    // Wider than the test's slope tolerance, so that rounding of the slopes
-    // cannot leave a pair it calls parallel outside.
-    static constexpr double nearSlope = 0.0011;
+    // Wider than the test's slope tolerance, so that rounding cannot leave
+    // a pair it calls parallel outside.
+    static constexpr double nearAngle = 0.0012;
     struct Point {
         long x;
         long y;
         bool column;
         int index;
-        double key;
-    };
-    // The slopes of an edge as it stands and traded.
-    struct Slopes {
-        double now;
-        double traded;
-        int index;
+        double keyP;
+        double keyQ;
     };
     static bool tame(long dx, long dy)
     {
@@ -306,38 +288,42 @@ private:
         traded += crossingOf(edge(a, qx_, qy_), edge(b, px_, py_))
             - crossProperly(qx_, qy_, a.x, a.y, px_, py_, b.x, b.y);
     }
-    // Pairs whose slopes lie within the tolerance, found by a sweep over
-    // both lists in slope order.
-    void markNearParallel(double Slopes::*slope)
-    {
-        const auto bySlope = [slope](const Slopes& s, const Slopes& t) { return s.*slope < t.*slope; };
-        std::sort(rows_.begin(), rows_.end(), bySlope);
-        std::sort(columns_.begin(), columns_.end(), bySlope);
-        std::size_t first = 0;
-        for (const Slopes& row : rows_) {
-            const double m = row.*slope;
-            while (first < columns_.size() && columns_[first].*slope < m - nearSlope)
-                ++first;
-            for (std::size_t j = first; j < columns_.size() && columns_[j].*slope <= m + nearSlope; ++j)
-                doubt(static_cast<std::size_t>(row.index), static_cast<std::size_t>(columns_[j].index));
-        }
-    }
-    // Sorts order_ into the turn around c: by an estimate of the angle, then
-    // by the exact turn test, which finds the estimate's order all but right.
-    template <class Before> void sortAround(long cx, long cy, int sigma, const Before& before)
+    // An estimate of the angle of the point from c against the line p-q,
+    // from 0 to 2 on the point's side, its slope at most 1.
+    double keyAround(const Point& point, long cx, long cy, int sigma) const
     {
         const double wx = double(qx_ - px_);
         const double wy = double(qy_ - py_);
-        for (Point& point : points_) {
-            const double dx = double(point.x - cx);
-            const double dy = double(point.y - cy);
-            const double along = wx * dx + wy * dy;
-            const double across = sigma * (wx * dy - wy * dx);
-            point.key = along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
+        const double dx = double(point.x - cx);
+        const double dy = double(point.y - cy);
+        const double along = wx * dx + wy * dy;
+        const double across = sigma * (wx * dy - wy * dx);
+        return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
+    }
+    // Pairs of a row and a column whose directions, from their own centres,
+    // lie within the slope tolerance; the angles differ at least as much as
+    // the slopes and the estimates at most as much as the angles. The rows
+    // and columns come in their turn orders.
+    void markNearParallel(const std::vector<int>& rows, double Point::*rowKey, const std::vector<int>& columns,
+        double Point::*columnKey)
+    {
+        std::size_t first = 0;
+        for (const int row : rows) {
+            const Point& r = points_[static_cast<std::size_t>(row)];
+            const double m = r.*rowKey;
+            while (first < columns.size() && points_[static_cast<std::size_t>(columns[first])].*columnKey < m - nearAngle)
+                ++first;
+            for (std::size_t k = first; k < columns.size(); ++k) {
+                const Point& c = points_[static_cast<std::size_t>(columns[k])];
+                if (c.*columnKey > m + nearAngle)
+                    break;
+                doubt(static_cast<std::size_t>(r.index), static_cast<std::size_t>(c.index));
+            }
         }
-        std::sort(order_.begin(), order_.end(), [this](int u, int v) {
-            return points_[static_cast<std::size_t>(u)].key < points_[static_cast<std::size_t>(v)].key;
-        });
+    }
+    // Sorts order_ by the exact turn test from an order close to it.
+    template <class Before> void settleOrder(const Before& before)
+    {
         std::size_t moves = 0;
         for (std::size_t k = 1; k < order_.size(); ++k) {
             const int held = order_[k];
@@ -351,6 +337,14 @@ private:
                 return;
             }
         }
+    }
+    // The rows and the columns of order_, in its order.
+    void split(std::vector<int>& rows, std::vector<int>& columns) const
+    {
+        rows.clear();
+        columns.clear();
+        for (const int at : order_)
+            (points_[static_cast<std::size_t>(at)].column ? columns : rows).push_back(at);
     }
     // Pairs of a row's end and a column's end almost in line with the centre.
     void markNearTurns(long cx, long cy)
@@ -375,16 +369,24 @@ private:
         for (std::size_t i = 0; i < a_->size(); ++i) {
             const StarEnd& end = (*a_)[i];
             if (end.valid && side(end.x, end.y) * sigma > 0)
-                points_.push_back({end.x, end.y, false, static_cast<int>(i), 0.0});
+                points_.push_back({end.x, end.y, false, static_cast<int>(i), 0.0, 0.0});
         }
         for (std::size_t j = 0; j < b_->size(); ++j) {
             const StarEnd& end = (*b_)[j];
             if (end.valid && side(end.x, end.y) * sigma > 0)
-                points_.push_back({end.x, end.y, true, static_cast<int>(j), 0.0});
+                points_.push_back({end.x, end.y, true, static_cast<int>(j), 0.0, 0.0});
         }
         const std::size_t n = points_.size();
         if (n == 0)
             return;
+        for (Point& point : points_) {
+            point.keyP = keyAround(point, px_, py_, sigma);
+            point.keyQ = keyAround(point, qx_, qy_, sigma);
+            // Nearly along the line p-q: parallel to edges on the other side.
+            const auto along = [](double key) { return key < nearAngle || key > 2.0 - nearAngle; };
+            if (along(point.keyP) || along(point.keyQ))
+                (point.column ? wholeColumn_ : wholeRow_)[static_cast<std::size_t>(point.index)] = 1;
+        }
         const auto before = [&](long cx, long cy) {
             return [this, sigma, cx, cy](int u, int v) {
                 const Point& s = points_[static_cast<std::size_t>(u)];
@@ -396,7 +398,11 @@ private:
         for (std::size_t k = 0; k < n; ++k)
             order_[k] = static_cast<int>(k);
         const auto aroundQ = before(qx_, qy_);
-        sortAround(qx_, qy_, sigma, aroundQ);
+        std::sort(order_.begin(), order_.end(), [this](int u, int v) {
+            return points_[static_cast<std::size_t>(u)].keyQ < points_[static_cast<std::size_t>(v)].keyQ;
+        });
+        settleOrder(aroundQ);
+        split(rowsQ_, columnsQ_);
         rankQ_.assign(n, 0);
         int rank = 0;
         for (std::size_t k = 1; k < n; ++k) {
@@ -405,9 +411,13 @@ private:
             rankQ_[static_cast<std::size_t>(order_[k])] = rank;
         }
         markNearTurns(qx_, qy_);
+        // The turn around p differs from that around q only near the two.
         const auto aroundP = before(px_, py_);
-        sortAround(px_, py_, sigma, aroundP);
+        settleOrder(aroundP);
         markNearTurns(px_, py_);
+        split(rowsP_, columnsP_);
+        markNearParallel(rowsP_, &Point::keyP, columnsQ_, &Point::keyQ);
+        markNearParallel(rowsQ_, &Point::keyQ, columnsP_, &Point::keyP);
         const std::size_t ranks = static_cast<std::size_t>(rank) + 1;
         treeRows_.assign(ranks + 1, 0);
         treeColumns_.assign(ranks + 1, 0);
@@ -450,8 +460,10 @@ private:
     long qy_ = 0;
     const std::vector<StarEnd>* a_ = nullptr;
     const std::vector<StarEnd>* b_ = nullptr;
-    std::vector<Slopes> rows_;
-    std::vector<Slopes> columns_;
+    std::vector<int> rowsP_;
+    std::vector<int> columnsP_;
+    std::vector<int> rowsQ_;
+    std::vector<int> columnsQ_;
     std::vector<Point> points_;
     std::vector<int> order_;
     std::vector<int> rankQ_;
