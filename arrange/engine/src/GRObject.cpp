@@ -16,6 +16,23 @@
 
 GRObject::~GRObject() = default;
 
+#ifndef GR_OWN_BLOCKS
+namespace {
+
+// A large layout frees whole working digraphs and builds the next at once:
+// pages emptied then are wanted again within the second, and giving each back
+// after mimalloc's few milliseconds costs a system call, a flush of every
+// processor's page tables and a fault when it is touched again. A setting in
+// the environment still wins.
+bool keepEmptiedPagesForASecond()
+{
+    mi_option_set_default(mi_option_decommit_delay, 1000);
+    return true;
+}
+
+} // namespace
+#endif
+
 // Under the address sanitizer every object is a block of the global heap, so
 // that it still sees each use after free.
 void* GRObject::operator new(std::size_t size)
@@ -23,6 +40,7 @@ void* GRObject::operator new(std::size_t size)
 #ifdef GR_OWN_BLOCKS
     return ::operator new(size);
 #else
+    [[maybe_unused]] static const bool kept = keepEmptiedPagesForASecond();
     return mi_new(size); // throws std::bad_alloc, which the plain functions answer
 #endif
 }
