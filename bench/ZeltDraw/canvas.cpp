@@ -1,5 +1,3 @@
-#include "../OneLedger.h"
-
 #include <ZeltDraw/Registration.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCGraphic.h>
@@ -9,6 +7,7 @@
 #include <editledger/CMEditLedger.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
+#include <testsupport/LedgerFixture.h>
 
 namespace {
 
@@ -69,7 +68,7 @@ BENCHMARK(ReadCanvas)->Unit(benchmark::kMillisecond);
 struct MovedCanvas {
     MovedCanvas()
         : ledger(pf::make<CMEditLedger>())
-        , locator(*ledger)
+        , locator(ledger.get())
         , canvas(makeCanvas())
     {
         const std::vector<pf::Ref<ZCGraphic>>& graphics = canvas->graphicsList().array();
@@ -79,7 +78,7 @@ struct MovedCanvas {
     }
 
     pf::Ref<CMEditLedger> ledger;
-    OneLedger locator;
+    TestLedgerLocator locator;
     pf::Ref<ZCCanvas> canvas;
 };
 
