@@ -28,7 +28,7 @@ constexpr double coordinateLimit = double(1L << 30);
 // Strength and rest length of every spring, read from the run's tables.
 class Springs {
 public:
-    Springs(const std::vector<std::uint16_t>& hops, const std::vector<float>& lengths, double unit,
+    Springs(const grs::HopTable& hops, const grs::LengthTable& lengths, double unit,
         std::size_t n, double k)
         : hops_(hops)
         , lengths_(lengths)
@@ -106,8 +106,8 @@ private:
         return lengths_.empty() ? double(hops_[at]) * unit_ : double(lengths_[at]);
     }
 
-    const std::vector<std::uint16_t>& hops_;
-    const std::vector<float>& lengths_;
+    const grs::HopTable& hops_;
+    const grs::LengthTable& lengths_;
     double unit_;
     std::size_t n_;
     std::vector<double> strength_;
