@@ -25,6 +25,32 @@ namespace {
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr double coordinateLimit = double(1L << 30);
 
+#if defined(GRS_WIDE)
+// Four-lane doubles and eight-lane floats where the processor has them: the
+// same operations on each node as the narrower code, so the same values, at
+// twice the rate of the divider.
+const bool wideLanes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The springs' strengths and lengths by hop count, four nodes a step.
+GRS_WIDE_TARGET void gatherByHops(const std::uint16_t* hops, const double* ks, const double* ls,
+    std::uint16_t last, std::size_t& i, std::size_t n, double* k, double* l)
+{
+    const __m128i lastHop = _mm_set1_epi32(last);
+    // Every lane gathered, into a register that starts defined.
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d all = _mm256_cmp_pd(zero, zero, _CMP_EQ_OQ);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i h = _mm_min_epu32(
+            _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(hops + i))), lastHop);
+        _mm256_storeu_pd(k + i, _mm256_mask_i32gather_pd(zero, ks, h, all, 8));
+        _mm256_storeu_pd(l + i, _mm256_mask_i32gather_pd(zero, ls, h, all, 8));
+    }
+}
+#endif
+
 // Strength and rest length of every spring, read from the run's tables.
 class Springs {
 public:
@@ -69,7 +95,12 @@ public:
         if (lengths_.empty()) {
             const std::uint16_t* hops = hops_.data() + first;
             const auto last = std::uint16_t(strength_.size() - 1);
-            for (std::size_t i = 0; i < n_; ++i) {
+            std::size_t i = 0;
+#if defined(GRS_WIDE)
+            if (wideLanes)
+                gatherByHops(hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
+#endif
+            for (; i < n_; ++i) {
                 const std::uint16_t h = std::min(hops[i], last);
                 k[i] = strength_[h];
                 l[i] = lengthByHops_[h];
@@ -300,13 +331,6 @@ void addTerms(double mx, double my, const double* xs, const double* ys, const Ro
 }
 
 #if defined(GRS_WIDE)
-// Four-lane doubles where the processor has them: the same operations on
-// each node as the two-lane code, so the same values, at twice the rate of
-// the divider.
-const bool wideLanes = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
 
 GRS_WIDE_TARGET inline __m256d wideStrengths(const GatheredRow& row, std::size_t i)
 {
@@ -420,6 +444,73 @@ Sums sumsAt(std::size_t m, double mx, double my, const double* xs, const double*
     return e;
 }
 
+#if defined(GRS_WIDE)
+// floatSums eight nodes a step: each half of the eight goes into the same
+// four running sums, one half after the other, as in the four-lane code.
+template <class Row>
+GRS_WIDE_TARGET void floatSumsWide(
+    float mx, float my, const float* xs, const float* ys, const Row& row, std::size_t& i, std::size_t n, float (*acc)[4])
+{
+    const __m256 cx = _mm256_set1_ps(mx);
+    const __m256 cy = _mm256_set1_ps(my);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0F);
+    const __m256 half = _mm256_set1_ps(0.5F);
+    const __m256 threeHalves = _mm256_set1_ps(1.5F);
+    __m256 lastHop = zero, spring = zero, unit = zero, farK = zero, farL = zero;
+    if constexpr (std::is_same_v<Row, HopRow>) {
+        lastHop = _mm256_set1_ps(float(row.last));
+        spring = _mm256_set1_ps(float(row.ks[1]));
+        unit = _mm256_set1_ps(float(row.ls[1]));
+        farK = _mm256_set1_ps(float(row.ks[row.last]));
+        farL = _mm256_set1_ps(float(row.ls[row.last]));
+    }
+    __m128 lanes[6];
+    for (int s = 0; s < 6; ++s)
+        lanes[s] = _mm_loadu_ps(acc[s]);
+    for (; i + 8 <= n; i += 8) {
+        const __m256 px = _mm256_sub_ps(cx, _mm256_loadu_ps(xs + i));
+        const __m256 py = _mm256_sub_ps(cy, _mm256_loadu_ps(ys + i));
+        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(px, px), _mm256_mul_ps(py, py));
+        __m256 k;
+        __m256 l;
+        if constexpr (std::is_same_v<Row, HopRow>) {
+            const __m256 h = _mm256_cvtepi32_ps(
+                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row.hops + i))));
+            const __m256 beyond = _mm256_cmp_ps(h, lastHop, _CMP_GE_OS);
+            const __m256 near = _mm256_andnot_ps(beyond, h);
+            k = _mm256_or_ps(_mm256_andnot_ps(beyond, _mm256_div_ps(spring, _mm256_mul_ps(near, near))),
+                _mm256_and_ps(beyond, farK));
+            l = _mm256_or_ps(_mm256_andnot_ps(beyond, _mm256_mul_ps(near, unit)), _mm256_and_ps(beyond, farL));
+        } else {
+            k = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(row.ks + i + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(row.ks + i)));
+            l = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(row.ls + i + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(row.ls + i)));
+        }
+        const __m256 r0 = _mm256_rsqrt_ps(d2);
+        const __m256 r = _mm256_mul_ps(
+            r0, _mm256_sub_ps(threeHalves, _mm256_mul_ps(_mm256_mul_ps(half, d2), _mm256_mul_ps(r0, r0))));
+        const __m256 ratio = _mm256_mul_ps(l, r);
+        const __m256 apart = _mm256_cmp_ps(d2, zero, _CMP_NEQ_UQ);
+        const __m256 ka = _mm256_and_ps(apart, k);
+        const __m256 cubed = _mm256_and_ps(apart, _mm256_mul_ps(ratio, _mm256_mul_ps(r, r)));
+        const __m256 terms[6] = {
+            _mm256_mul_ps(ka, _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(cubed, py), py))),
+            _mm256_mul_ps(ka, _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(cubed, px), px))),
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(ka, cubed), px), py),
+            _mm256_and_ps(apart, _mm256_mul_ps(k, _mm256_sub_ps(px, _mm256_mul_ps(ratio, px)))),
+            _mm256_and_ps(apart, _mm256_mul_ps(k, _mm256_sub_ps(py, _mm256_mul_ps(ratio, py)))),
+            ka,
+        };
+        for (int s = 0; s < 6; ++s) {
+            lanes[s] = _mm_add_ps(lanes[s], _mm256_castps256_ps128(terms[s]));
+            lanes[s] = _mm_add_ps(lanes[s], _mm256_extractf128_ps(terms[s], 1));
+        }
+    }
+    for (int s = 0; s < 6; ++s)
+        _mm_storeu_ps(acc[s], lanes[s]);
+}
+#endif
+
 // The sums of Sums in single precision, four nodes a step where the
 // processor has four-lane floats. A node on the spot, m among them, adds
 // nothing. They serve the search for saddles, which measures each node it
@@ -445,7 +536,14 @@ Sums floatSums(float mx, float my, const float* xs, const float* ys, const Row& 
         farK = _mm_set1_ps(float(row.ks[row.last]));
         farL = _mm_set1_ps(float(row.ls[row.last]));
     }
-    __m128 lanes[6] = {zero, zero, zero, zero, zero, zero};
+    alignas(16) float acc[6][4] = {};
+#if defined(GRS_WIDE)
+    if (wideLanes)
+        floatSumsWide(mx, my, xs, ys, row, i, n, acc);
+#endif
+    __m128 lanes[6];
+    for (int s = 0; s < 6; ++s)
+        lanes[s] = _mm_load_ps(acc[s]);
     for (; i + 4 <= n; i += 4) {
         const __m128 px = _mm_sub_ps(cx, _mm_loadu_ps(xs + i));
         const __m128 py = _mm_sub_ps(cy, _mm_loadu_ps(ys + i));
