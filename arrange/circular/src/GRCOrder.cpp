@@ -11,6 +11,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -199,7 +200,8 @@ public:
     {
         constexpr double skew = double(maxSkew + 1);
         const double c = double(std::max(largest, 1L));
-        near_ = static_cast<long>(std::ceil(3e-14 * c * skew * skew * 3.0 * c));
+        safe_ = 3e-14 * c * skew * skew;
+        near_ = static_cast<long>(std::ceil(safe_ * 3.0 * c));
     }
     bool usable() const { return usable_; }
     // The rows are the edges of the node at p, the columns those of the node
@@ -216,16 +218,21 @@ public:
         doubtful_.clear();
         // Segments close to an axis, or with an end almost on the line p-q,
         // go through the test whole.
-        const auto skewed = [this](const StarEnd& end) {
+        const auto skewed = [this](const StarEnd& end, long side) {
             return !tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
-                || std::labs(side(end.x, end.y)) <= near_;
+                || double(std::labs(side)) <= safe_ * double(std::max(reach(end, px_, py_), reach(end, qx_, qy_)));
         };
-        wholeRow_.assign(a.size(), 0);
-        wholeColumn_.assign(b.size(), 0);
-        for (std::size_t i = 0; i < a.size(); ++i)
-            wholeRow_[i] = a[i].valid && skewed(a[i]);
-        for (std::size_t j = 0; j < b.size(); ++j)
-            wholeColumn_[j] = b[j].valid && skewed(b[j]);
+        const auto sides = [this, &skewed](const std::vector<StarEnd>& ends, std::vector<long>& side,
+                               std::vector<std::uint8_t>& whole) {
+            side.resize(ends.size());
+            whole.assign(ends.size(), 0);
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                side[i] = ends[i].valid ? this->side(ends[i].x, ends[i].y) : 0;
+                whole[i] = ends[i].valid && skewed(ends[i], side[i]);
+            }
+        };
+        sides(a, sideA_, wholeRow_);
+        sides(b, sideB_, wholeColumn_);
         now = 0;
         traded = 0;
         for (const int sigma : {-1, 1})
@@ -252,7 +259,7 @@ public:
 
 private:
     // Segments steeper or flatter than this go through the test whole.
-    static constexpr long maxSkew = 1024;
+    static constexpr long maxSkew = 8192;
     // Wider than the test's slope tolerance, so that rounding cannot leave
     // a pair it calls parallel outside.
     static constexpr double nearAngle = 0.0012;
@@ -264,6 +271,11 @@ private:
         double keyP;
         double keyQ;
     };
+    // At least the length of the segment from the centre to the point.
+    template <class End> static long reach(const End& end, long cx, long cy)
+    {
+        return std::labs(end.x - cx) + std::labs(end.y - cy);
+    }
     static bool tame(long dx, long dy)
     {
         dx = std::labs(dx);
@@ -272,7 +284,14 @@ private:
     }
     // Which side of the line p-q a point is on, times twice the area.
     long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
-    void doubt(std::size_t i, std::size_t j) { doubtful_.push_back(std::uint64_t(i) << 32 | j); }
+    // Edges to one and the same place share an end and never cross.
+    void doubt(std::size_t i, std::size_t j)
+    {
+        const StarEnd& a = (*a_)[i];
+        const StarEnd& b = (*b_)[j];
+        if (a.x != b.x || a.y != b.y)
+            doubtful_.push_back(std::uint64_t(i) << 32 | j);
+    }
     // Replaces the exact verdict on a pair, now and traded, by the test's.
     void settle(std::size_t i, std::size_t j, long& now, long& traded) const
     {
@@ -353,9 +372,11 @@ private:
             const Point& first = points_[static_cast<std::size_t>(order_[k])];
             for (std::size_t l = k + 1; l < order_.size(); ++l) {
                 const Point& second = points_[static_cast<std::size_t>(order_[l])];
-                if (std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy)) > near_)
+                const long turn = std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy));
+                if (turn > near_)
                     break;
-                if (first.column != second.column)
+                if (first.column != second.column
+                    && double(turn) <= safe_ * double(std::max(reach(first, cx, cy), reach(second, cx, cy))))
                     doubt(static_cast<std::size_t>(first.column ? second.index : first.index),
                         static_cast<std::size_t>(first.column ? first.index : second.index));
             }
@@ -368,25 +389,40 @@ private:
         points_.clear();
         for (std::size_t i = 0; i < a_->size(); ++i) {
             const StarEnd& end = (*a_)[i];
-            if (end.valid && side(end.x, end.y) * sigma > 0)
+            if (sideA_[i] * sigma > 0)
                 points_.push_back({end.x, end.y, false, static_cast<int>(i), 0.0, 0.0});
         }
         for (std::size_t j = 0; j < b_->size(); ++j) {
             const StarEnd& end = (*b_)[j];
-            if (end.valid && side(end.x, end.y) * sigma > 0)
+            if (sideB_[j] * sigma > 0)
                 points_.push_back({end.x, end.y, true, static_cast<int>(j), 0.0, 0.0});
         }
         const std::size_t n = points_.size();
         if (n == 0)
             return;
-        for (Point& point : points_) {
+        // Directions nearly along the line p-q, one way and the other, are
+        // nearly parallel too.
+        for (auto& ends : alongLine_)
+            ends.clear();
+        for (std::size_t k = 0; k < n; ++k) {
+            Point& point = points_[k];
             point.keyP = keyAround(point, px_, py_, sigma);
             point.keyQ = keyAround(point, qx_, qy_, sigma);
-            // Nearly along the line p-q: parallel to edges on the other side.
-            const auto along = [](double key) { return key < nearAngle || key > 2.0 - nearAngle; };
-            if (along(point.keyP) || along(point.keyQ))
-                (point.column ? wholeColumn_ : wholeRow_)[static_cast<std::size_t>(point.index)] = 1;
+            std::size_t kind = point.column ? 4 : 0;
+            for (const double key : {point.keyP, point.keyQ}) {
+                if (key < nearAngle)
+                    alongLine_[kind].push_back(point.index);
+                else if (key > 2.0 - nearAngle)
+                    alongLine_[kind + 1].push_back(point.index);
+                kind += 2;
+            }
         }
+        // Rows from p against columns from q, and rows from q against
+        // columns from p, each low against high.
+        for (const auto& [rows, columns] : {std::pair<std::size_t, std::size_t>{0, 7}, {1, 6}, {2, 5}, {3, 4}})
+            for (const int row : alongLine_[rows])
+                for (const int column : alongLine_[columns])
+                    doubt(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
         const auto before = [&](long cx, long cy) {
             return [this, sigma, cx, cy](int u, int v) {
                 const Point& s = points_[static_cast<std::size_t>(u)];
@@ -453,6 +489,10 @@ private:
     }
 
     bool usable_;
+    // How far from another segment's line an end must be for the test's
+    // rounding to be safe, per unit of that segment's length.
+    double safe_ = 0.0;
+    // The largest such distance times the longest segment.
     long near_ = 0;
     long px_ = 0;
     long py_ = 0;
@@ -460,6 +500,11 @@ private:
     long qy_ = 0;
     const std::vector<StarEnd>* a_ = nullptr;
     const std::vector<StarEnd>* b_ = nullptr;
+    std::vector<long> sideA_;
+    std::vector<long> sideB_;
+    // The rows' and then the columns' ends whose direction from p, then
+    // from q, lies nearly along the line p-q, forwards and backwards.
+    std::array<std::vector<int>, 8> alongLine_;
     std::vector<int> rowsP_;
     std::vector<int> columnsP_;
     std::vector<int> rowsQ_;
