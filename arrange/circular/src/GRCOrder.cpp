@@ -266,10 +266,15 @@ private:
     struct Point {
         long x;
         long y;
-        bool column;
-        int index;
         double keyP;
         double keyQ;
+        int index;
+        int rankQ;
+        bool column;
+    };
+    struct Keyed {
+        double key;
+        int index;
     };
     // At least the length of the segment from the centre to the point.
     template <class End> static long reach(const End& end, long cx, long cy)
@@ -321,57 +326,64 @@ private:
     }
     // Pairs of a row and a column whose directions, from their own centres,
     // lie within the slope tolerance; the angles differ at least as much as
-    // the slopes and the estimates at most as much as the angles. The rows
-    // and columns come in their turn orders.
-    void markNearParallel(const std::vector<int>& rows, double Point::*rowKey, const std::vector<int>& columns,
-        double Point::*columnKey)
+    // the slopes and the estimates at most as much as the angles. Both come
+    // in their turn orders.
+    void markNearParallel(const std::vector<Keyed>& rows, const std::vector<Keyed>& columns)
     {
         std::size_t first = 0;
-        for (const int row : rows) {
-            const Point& r = points_[static_cast<std::size_t>(row)];
-            const double m = r.*rowKey;
-            while (first < columns.size() && points_[static_cast<std::size_t>(columns[first])].*columnKey < m - nearAngle)
+        for (const Keyed& row : rows) {
+            while (first < columns.size() && columns[first].key < row.key - nearAngle)
                 ++first;
-            for (std::size_t k = first; k < columns.size(); ++k) {
-                const Point& c = points_[static_cast<std::size_t>(columns[k])];
-                if (c.*columnKey > m + nearAngle)
-                    break;
-                doubt(static_cast<std::size_t>(r.index), static_cast<std::size_t>(c.index));
-            }
+            for (std::size_t k = first; k < columns.size() && columns[k].key <= row.key + nearAngle; ++k)
+                doubt(static_cast<std::size_t>(row.index), static_cast<std::size_t>(columns[k].index));
         }
     }
-    // Sorts order_ by the exact turn test from an order close to it.
-    template <class Before> void settleOrder(const Before& before)
+    // Sorts the points into the exact turn around c from an order close to
+    // it, and notes the turn between each point and the one before.
+    void settleOrder(long cx, long cy, int sigma)
     {
+        const auto before = [cx, cy, sigma](const Point& s, const Point& t) {
+            return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
+        };
         std::size_t moves = 0;
-        for (std::size_t k = 1; k < order_.size(); ++k) {
-            const int held = order_[k];
+        for (std::size_t k = 1; k < points_.size(); ++k) {
+            if (!before(points_[k], points_[k - 1]))
+                continue;
+            const Point held = points_[k];
             std::size_t at = k;
-            for (; at > 0 && before(held, order_[at - 1]); --at)
-                order_[at] = order_[at - 1];
-            order_[at] = held;
+            for (; at > 0 && before(held, points_[at - 1]); --at)
+                points_[at] = points_[at - 1];
+            points_[at] = held;
             moves += k - at;
-            if (moves > 4 * order_.size()) {
-                std::sort(order_.begin(), order_.end(), before);
-                return;
+            if (moves > 4 * points_.size()) {
+                std::sort(points_.begin(), points_.end(), before);
+                break;
             }
         }
+        gaps_.resize(points_.size());
+        for (std::size_t k = 1; k < points_.size(); ++k) {
+            const Point& s = points_[k - 1];
+            const Point& t = points_[k];
+            gaps_[k] = crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy);
+        }
     }
-    // The rows and the columns of order_, in its order.
-    void split(std::vector<int>& rows, std::vector<int>& columns) const
+    // The rows' and the columns' keys in the points' order.
+    void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns) const
     {
         rows.clear();
         columns.clear();
-        for (const int at : order_)
-            (points_[static_cast<std::size_t>(at)].column ? columns : rows).push_back(at);
+        for (const Point& point : points_)
+            (point.column ? columns : rows).push_back({point.*key, point.index});
     }
     // Pairs of a row's end and a column's end almost in line with the centre.
     void markNearTurns(long cx, long cy)
     {
-        for (std::size_t k = 0; k < order_.size(); ++k) {
-            const Point& first = points_[static_cast<std::size_t>(order_[k])];
-            for (std::size_t l = k + 1; l < order_.size(); ++l) {
-                const Point& second = points_[static_cast<std::size_t>(order_[l])];
+        for (std::size_t k = 0; k + 1 < points_.size(); ++k) {
+            if (std::labs(gaps_[k + 1]) > near_)
+                continue;
+            const Point& first = points_[k];
+            for (std::size_t l = k + 1; l < points_.size(); ++l) {
+                const Point& second = points_[l];
                 const long turn = std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy));
                 if (turn > near_)
                     break;
@@ -390,12 +402,12 @@ private:
         for (std::size_t i = 0; i < a_->size(); ++i) {
             const StarEnd& end = (*a_)[i];
             if (sideA_[i] * sigma > 0)
-                points_.push_back({end.x, end.y, false, static_cast<int>(i), 0.0, 0.0});
+                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(i), 0, false});
         }
         for (std::size_t j = 0; j < b_->size(); ++j) {
             const StarEnd& end = (*b_)[j];
             if (sideB_[j] * sigma > 0)
-                points_.push_back({end.x, end.y, true, static_cast<int>(j), 0.0, 0.0});
+                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(j), 0, true});
         }
         const std::size_t n = points_.size();
         if (n == 0)
@@ -404,8 +416,7 @@ private:
         // nearly parallel too.
         for (auto& ends : alongLine_)
             ends.clear();
-        for (std::size_t k = 0; k < n; ++k) {
-            Point& point = points_[k];
+        for (Point& point : points_) {
             point.keyP = keyAround(point, px_, py_, sigma);
             point.keyQ = keyAround(point, qx_, qy_, sigma);
             std::size_t kind = point.column ? 4 : 0;
@@ -423,37 +434,22 @@ private:
             for (const int row : alongLine_[rows])
                 for (const int column : alongLine_[columns])
                     doubt(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
-        const auto before = [&](long cx, long cy) {
-            return [this, sigma, cx, cy](int u, int v) {
-                const Point& s = points_[static_cast<std::size_t>(u)];
-                const Point& t = points_[static_cast<std::size_t>(v)];
-                return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
-            };
-        };
-        order_.resize(n);
-        for (std::size_t k = 0; k < n; ++k)
-            order_[k] = static_cast<int>(k);
-        const auto aroundQ = before(qx_, qy_);
-        std::sort(order_.begin(), order_.end(), [this](int u, int v) {
-            return points_[static_cast<std::size_t>(u)].keyQ < points_[static_cast<std::size_t>(v)].keyQ;
-        });
-        settleOrder(aroundQ);
-        split(rowsQ_, columnsQ_);
-        rankQ_.assign(n, 0);
+        std::sort(points_.begin(), points_.end(), [](const Point& s, const Point& t) { return s.keyQ < t.keyQ; });
+        settleOrder(qx_, qy_, sigma);
         int rank = 0;
+        points_[0].rankQ = 0;
         for (std::size_t k = 1; k < n; ++k) {
-            if (aroundQ(order_[k - 1], order_[k]))
-                ++rank;
-            rankQ_[static_cast<std::size_t>(order_[k])] = rank;
+            rank += gaps_[k] != 0;
+            points_[k].rankQ = rank;
         }
         markNearTurns(qx_, qy_);
+        split(&Point::keyQ, rowsQ_, columnsQ_);
         // The turn around p differs from that around q only near the two.
-        const auto aroundP = before(px_, py_);
-        settleOrder(aroundP);
+        settleOrder(px_, py_, sigma);
         markNearTurns(px_, py_);
-        split(rowsP_, columnsP_);
-        markNearParallel(rowsP_, &Point::keyP, columnsQ_, &Point::keyQ);
-        markNearParallel(rowsQ_, &Point::keyQ, columnsP_, &Point::keyP);
+        split(&Point::keyP, rowsP_, columnsP_);
+        markNearParallel(rowsP_, columnsQ_);
+        markNearParallel(rowsQ_, columnsP_);
         const std::size_t ranks = static_cast<std::size_t>(rank) + 1;
         treeRows_.assign(ranks + 1, 0);
         treeColumns_.assign(ranks + 1, 0);
@@ -471,19 +467,17 @@ private:
         // Ends in line with p tie: none of them comes before another.
         for (std::size_t k = 0; k < n;) {
             std::size_t end = k + 1;
-            while (end < n && !aroundP(order_[k], order_[end]))
+            while (end < n && gaps_[end] == 0)
                 ++end;
             for (std::size_t h = k; h < end; ++h) {
-                const auto at = static_cast<std::size_t>(order_[h]);
-                if (points_[at].column)
-                    now += below(treeRows_, rankQ_[at]);
+                const Point& point = points_[h];
+                if (point.column)
+                    now += below(treeRows_, point.rankQ);
                 else
-                    traded += below(treeColumns_, rankQ_[at]);
+                    traded += below(treeColumns_, point.rankQ);
             }
-            for (std::size_t h = k; h < end; ++h) {
-                const auto at = static_cast<std::size_t>(order_[h]);
-                add(points_[at].column ? treeColumns_ : treeRows_, rankQ_[at]);
-            }
+            for (std::size_t h = k; h < end; ++h)
+                add(points_[h].column ? treeColumns_ : treeRows_, points_[h].rankQ);
             k = end;
         }
     }
@@ -505,13 +499,13 @@ private:
     // The rows' and then the columns' ends whose direction from p, then
     // from q, lies nearly along the line p-q, forwards and backwards.
     std::array<std::vector<int>, 8> alongLine_;
-    std::vector<int> rowsP_;
-    std::vector<int> columnsP_;
-    std::vector<int> rowsQ_;
-    std::vector<int> columnsQ_;
+    std::vector<Keyed> rowsP_;
+    std::vector<Keyed> columnsP_;
+    std::vector<Keyed> rowsQ_;
+    std::vector<Keyed> columnsQ_;
     std::vector<Point> points_;
-    std::vector<int> order_;
-    std::vector<int> rankQ_;
+    // The turn between each point and the one before it.
+    std::vector<long> gaps_;
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
     std::vector<std::uint8_t> wholeRow_;
