@@ -175,10 +175,12 @@ void ZDFileResident::initWithDictionary(const pf::Dictionary& dictionary, bool a
             }
     if (!m_archivist) {
         std::string source = wrapperPath.empty() ? *m_originalPath : pf::appendingPathComponent(wrapperPath, m_residentPath);
-        std::string filename = pf::lastPathComponent(source);
-        if (ZGFileOperator::isReadableFileAtPath(source) && manager.residentArchivist() && filename != "."
-            && filename != "..")
-            m_archivist = ZDFileArchivist::archivistName(filename, manager.residentArchivist(), source, this);
+        // Only a file is copied in: a damaged path may name a folder, even the document itself.
+        bool folder = false;
+        bool isFile = ZGFileOperator::fileExistsAtPath(source, &folder) && !folder;
+        if (isFile && ZGFileOperator::isReadableFileAtPath(source) && manager.residentArchivist())
+            m_archivist = ZDFileArchivist::archivistName(
+                pf::lastPathComponent(source), manager.residentArchivist(), source, this);
         else
             pf::log("Creating a file resident without an archivist, this will eventually cause problems");
     }
