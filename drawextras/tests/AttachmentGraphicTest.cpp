@@ -172,6 +172,8 @@ TEST_F(ExtrasTest, ADamagedAttachmentReadsTheSameAfterAWriteAndARead)
              {"residentPath=", "residPath="}, // no file named
              {"residentPath=Residents/photo.tiff", "residentPath=Residents"}, // a folder named
              {"uniqueID=1;", "uniqueID=-1e39;"}, // an identifier that means none
+             // Not in the tree and no document named: copied in from where it came from.
+             {"residentPath=Residents/photo.tiff;uniqueID=1;wrapperPath=", "residentPath=Residents/photo;uniqueID=1;Path="},
          }) {
         SCOPED_TRACE(row.damaged);
         std::string damaged = saved;
