@@ -11,6 +11,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -145,6 +146,334 @@ int crossingOf(const Segment& e, const Segment& f)
     return segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, e.slope, f.slope);
 }
 
+
+long crossOf(long ax, long ay, long bx, long by)
+{
+    return ax * by - ay * bx;
+}
+
+// Whether segments p-a and q-b cross at a point inside both, exactly.
+bool crossProperly(long px, long py, long ax, long ay, long qx, long qy, long bx, long by)
+{
+    const auto side = [](long x1, long y1, long x2, long y2, long x3, long y3) {
+        const long c = crossOf(x2 - x1, y2 - y1, x3 - x1, y3 - y1);
+        return (c > 0) - (c < 0);
+    };
+    return side(px, py, ax, ay, qx, qy) * side(px, py, ax, ay, bx, by) < 0
+        && side(qx, qy, bx, by, px, py) * side(qx, qy, bx, by, ax, ay) < 0;
+}
+
+// The far end of an edge from its node, whether the edge runs from the node,
+// and whether the end counts: an end at one of the two nodes traded shares
+// an end with every other edge, or has none.
+struct StarEnd {
+    long x;
+    long y;
+    bool outward;
+    bool valid;
+};
+
+// The crossings between the edges of two nodes, every edge with one end at
+// its node, as they stand and with the two nodes' centres traded, in
+// n log n of the edges instead of every pair.
+//
+// Segments p-a and q-b cross exactly when, of the ends on one side of the
+// line p-q, a comes before b both in the turn around p and in the turn
+// around q, which a sweep in the one order with a tree over the ranks of the
+// other counts. The crossing test on doubles agrees with that except for
+// near-parallel pairs (its slope tolerance) and where its rounding could
+// tip a comparison: a segment close to an axis, or an end almost on the
+// other segment's line. Rounding moves the meeting point by a few units in
+// the last place of the largest coordinate over the sine of the angle
+// between the lines, and the meeting point lies the distance of that end
+// from the other line over the same sine away from the end, so an end
+// farther than a small multiple of that from the line is safe. The doubtful
+// pairs, found beside each end in the turn orders, are counted by the test
+// itself.
+class StarCrossings {
+public:
+    // The largest coordinate: trades only exchange centres, so it holds for
+    // a whole run of swaps.
+    explicit StarCrossings(long largest)
+        : usable_(largest < (1L << 29))
+    {
+        constexpr double skew = double(maxSkew + 1);
+        const double c = double(std::max(largest, 1L));
+        near_ = static_cast<long>(std::ceil(3e-14 * c * skew * skew * 3.0 * c));
+    }
+    bool usable() const { return usable_; }
+    // The rows are the edges of the node at p, the columns those of the node
+    // at q.
+    void count(long px, long py, long qx, long qy, const std::vector<StarEnd>& a, const std::vector<StarEnd>& b,
+        long& now, long& traded)
+    {
+        px_ = px;
+        py_ = py;
+        qx_ = qx;
+        qy_ = qy;
+        a_ = &a;
+        b_ = &b;
+        doubtful_.clear();
+        // Segments close to an axis, or with an end almost on the line p-q,
+        // go through the test whole.
+        const auto skewed = [this](const StarEnd& end) {
+            return !tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
+                || std::labs(side(end.x, end.y)) <= near_;
+        };
+        wholeRow_.assign(a.size(), 0);
+        wholeColumn_.assign(b.size(), 0);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            wholeRow_[i] = a[i].valid && skewed(a[i]);
+        for (std::size_t j = 0; j < b.size(); ++j)
+            wholeColumn_[j] = b[j].valid && skewed(b[j]);
+        now = 0;
+        traded = 0;
+        for (const int sigma : {-1, 1})
+            sideCounts(sigma, now, traded);
+        // The doubtful pairs by the test itself, each once.
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (wholeRow_[i])
+                for (std::size_t j = 0; j < b.size(); ++j)
+                    settle(i, j, now, traded);
+        for (std::size_t j = 0; j < b.size(); ++j)
+            if (wholeColumn_[j])
+                for (std::size_t i = 0; i < a.size(); ++i)
+                    if (!wholeRow_[i])
+                        settle(i, j, now, traded);
+        std::sort(doubtful_.begin(), doubtful_.end());
+        doubtful_.erase(std::unique(doubtful_.begin(), doubtful_.end()), doubtful_.end());
+        for (const std::uint64_t at : doubtful_) {
+            const auto i = static_cast<std::size_t>(at >> 32);
+            const auto j = static_cast<std::size_t>(at & 0xffffffffU);
+            if (!wholeRow_[i] && !wholeColumn_[j])
+                settle(i, j, now, traded);
+        }
+    }
+
+private:
+    // Segments steeper or flatter than this go through the test whole.
+    static constexpr long maxSkew = 1024;
+    // Wider than the test's slope tolerance, so that rounding cannot leave
+    // a pair it calls parallel outside.
+    static constexpr double nearAngle = 0.0012;
+    struct Point {
+        long x;
+        long y;
+        bool column;
+        int index;
+        double keyP;
+        double keyQ;
+    };
+    static bool tame(long dx, long dy)
+    {
+        dx = std::labs(dx);
+        dy = std::labs(dy);
+        return dx > 0 && dy > 0 && dx <= maxSkew * dy && dy <= maxSkew * dx;
+    }
+    // Which side of the line p-q a point is on, times twice the area.
+    long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
+    void doubt(std::size_t i, std::size_t j) { doubtful_.push_back(std::uint64_t(i) << 32 | j); }
+    // Replaces the exact verdict on a pair, now and traded, by the test's.
+    void settle(std::size_t i, std::size_t j, long& now, long& traded) const
+    {
+        const StarEnd& a = (*a_)[i];
+        const StarEnd& b = (*b_)[j];
+        if (!a.valid || !b.valid)
+            return;
+        const auto edge = [](const StarEnd& end, long x, long y) {
+            return end.outward ? segment(x, y, end.x, end.y) : segment(end.x, end.y, x, y);
+        };
+        now += crossingOf(edge(a, px_, py_), edge(b, qx_, qy_))
+            - crossProperly(px_, py_, a.x, a.y, qx_, qy_, b.x, b.y);
+        traded += crossingOf(edge(a, qx_, qy_), edge(b, px_, py_))
+            - crossProperly(qx_, qy_, a.x, a.y, px_, py_, b.x, b.y);
+    }
+    // An estimate of the angle of the point from c against the line p-q,
+    // from 0 to 2 on the point's side, its slope at most 1.
+    double keyAround(const Point& point, long cx, long cy, int sigma) const
+    {
+        const double wx = double(qx_ - px_);
+        const double wy = double(qy_ - py_);
+        const double dx = double(point.x - cx);
+        const double dy = double(point.y - cy);
+        const double along = wx * dx + wy * dy;
+        const double across = sigma * (wx * dy - wy * dx);
+        return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
+    }
+    // Pairs of a row and a column whose directions, from their own centres,
+    // lie within the slope tolerance; the angles differ at least as much as
+    // the slopes and the estimates at most as much as the angles. The rows
+    // and columns come in their turn orders.
+    void markNearParallel(const std::vector<int>& rows, double Point::*rowKey, const std::vector<int>& columns,
+        double Point::*columnKey)
+    {
+        std::size_t first = 0;
+        for (const int row : rows) {
+            const Point& r = points_[static_cast<std::size_t>(row)];
+            const double m = r.*rowKey;
+            while (first < columns.size() && points_[static_cast<std::size_t>(columns[first])].*columnKey < m - nearAngle)
+                ++first;
+            for (std::size_t k = first; k < columns.size(); ++k) {
+                const Point& c = points_[static_cast<std::size_t>(columns[k])];
+                if (c.*columnKey > m + nearAngle)
+                    break;
+                doubt(static_cast<std::size_t>(r.index), static_cast<std::size_t>(c.index));
+            }
+        }
+    }
+    // Sorts order_ by the exact turn test from an order close to it.
+    template <class Before> void settleOrder(const Before& before)
+    {
+        std::size_t moves = 0;
+        for (std::size_t k = 1; k < order_.size(); ++k) {
+            const int held = order_[k];
+            std::size_t at = k;
+            for (; at > 0 && before(held, order_[at - 1]); --at)
+                order_[at] = order_[at - 1];
+            order_[at] = held;
+            moves += k - at;
+            if (moves > 4 * order_.size()) {
+                std::sort(order_.begin(), order_.end(), before);
+                return;
+            }
+        }
+    }
+    // The rows and the columns of order_, in its order.
+    void split(std::vector<int>& rows, std::vector<int>& columns) const
+    {
+        rows.clear();
+        columns.clear();
+        for (const int at : order_)
+            (points_[static_cast<std::size_t>(at)].column ? columns : rows).push_back(at);
+    }
+    // Pairs of a row's end and a column's end almost in line with the centre.
+    void markNearTurns(long cx, long cy)
+    {
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            const Point& first = points_[static_cast<std::size_t>(order_[k])];
+            for (std::size_t l = k + 1; l < order_.size(); ++l) {
+                const Point& second = points_[static_cast<std::size_t>(order_[l])];
+                if (std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy)) > near_)
+                    break;
+                if (first.column != second.column)
+                    doubt(static_cast<std::size_t>(first.column ? second.index : first.index),
+                        static_cast<std::size_t>(first.column ? first.index : second.index));
+            }
+        }
+    }
+    // The exact crossings among the ends on one side of the line p-q: now a
+    // row's end before a column's in both turns, traded the other way round.
+    void sideCounts(int sigma, long& now, long& traded)
+    {
+        points_.clear();
+        for (std::size_t i = 0; i < a_->size(); ++i) {
+            const StarEnd& end = (*a_)[i];
+            if (end.valid && side(end.x, end.y) * sigma > 0)
+                points_.push_back({end.x, end.y, false, static_cast<int>(i), 0.0, 0.0});
+        }
+        for (std::size_t j = 0; j < b_->size(); ++j) {
+            const StarEnd& end = (*b_)[j];
+            if (end.valid && side(end.x, end.y) * sigma > 0)
+                points_.push_back({end.x, end.y, true, static_cast<int>(j), 0.0, 0.0});
+        }
+        const std::size_t n = points_.size();
+        if (n == 0)
+            return;
+        for (Point& point : points_) {
+            point.keyP = keyAround(point, px_, py_, sigma);
+            point.keyQ = keyAround(point, qx_, qy_, sigma);
+            // Nearly along the line p-q: parallel to edges on the other side.
+            const auto along = [](double key) { return key < nearAngle || key > 2.0 - nearAngle; };
+            if (along(point.keyP) || along(point.keyQ))
+                (point.column ? wholeColumn_ : wholeRow_)[static_cast<std::size_t>(point.index)] = 1;
+        }
+        const auto before = [&](long cx, long cy) {
+            return [this, sigma, cx, cy](int u, int v) {
+                const Point& s = points_[static_cast<std::size_t>(u)];
+                const Point& t = points_[static_cast<std::size_t>(v)];
+                return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
+            };
+        };
+        order_.resize(n);
+        for (std::size_t k = 0; k < n; ++k)
+            order_[k] = static_cast<int>(k);
+        const auto aroundQ = before(qx_, qy_);
+        std::sort(order_.begin(), order_.end(), [this](int u, int v) {
+            return points_[static_cast<std::size_t>(u)].keyQ < points_[static_cast<std::size_t>(v)].keyQ;
+        });
+        settleOrder(aroundQ);
+        split(rowsQ_, columnsQ_);
+        rankQ_.assign(n, 0);
+        int rank = 0;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (aroundQ(order_[k - 1], order_[k]))
+                ++rank;
+            rankQ_[static_cast<std::size_t>(order_[k])] = rank;
+        }
+        markNearTurns(qx_, qy_);
+        // The turn around p differs from that around q only near the two.
+        const auto aroundP = before(px_, py_);
+        settleOrder(aroundP);
+        markNearTurns(px_, py_);
+        split(rowsP_, columnsP_);
+        markNearParallel(rowsP_, &Point::keyP, columnsQ_, &Point::keyQ);
+        markNearParallel(rowsQ_, &Point::keyQ, columnsP_, &Point::keyP);
+        const std::size_t ranks = static_cast<std::size_t>(rank) + 1;
+        treeRows_.assign(ranks + 1, 0);
+        treeColumns_.assign(ranks + 1, 0);
+        const auto add = [ranks](std::vector<int>& tree, int at) {
+            for (std::size_t i = static_cast<std::size_t>(at) + 1; i <= ranks; i += i & (~i + 1))
+                ++tree[i];
+        };
+        // How many of the ends in the tree rank below `at`.
+        const auto below = [](const std::vector<int>& tree, int at) {
+            long sum = 0;
+            for (std::size_t i = static_cast<std::size_t>(at); i > 0; i -= i & (~i + 1))
+                sum += tree[i];
+            return sum;
+        };
+        // Ends in line with p tie: none of them comes before another.
+        for (std::size_t k = 0; k < n;) {
+            std::size_t end = k + 1;
+            while (end < n && !aroundP(order_[k], order_[end]))
+                ++end;
+            for (std::size_t h = k; h < end; ++h) {
+                const auto at = static_cast<std::size_t>(order_[h]);
+                if (points_[at].column)
+                    now += below(treeRows_, rankQ_[at]);
+                else
+                    traded += below(treeColumns_, rankQ_[at]);
+            }
+            for (std::size_t h = k; h < end; ++h) {
+                const auto at = static_cast<std::size_t>(order_[h]);
+                add(points_[at].column ? treeColumns_ : treeRows_, rankQ_[at]);
+            }
+            k = end;
+        }
+    }
+
+    bool usable_;
+    long near_ = 0;
+    long px_ = 0;
+    long py_ = 0;
+    long qx_ = 0;
+    long qy_ = 0;
+    const std::vector<StarEnd>* a_ = nullptr;
+    const std::vector<StarEnd>* b_ = nullptr;
+    std::vector<int> rowsP_;
+    std::vector<int> columnsP_;
+    std::vector<int> rowsQ_;
+    std::vector<int> columnsQ_;
+    std::vector<Point> points_;
+    std::vector<int> order_;
+    std::vector<int> rankQ_;
+    std::vector<int> treeRows_;
+    std::vector<int> treeColumns_;
+    std::vector<std::uint8_t> wholeRow_;
+    std::vector<std::uint8_t> wholeColumn_;
+    std::vector<std::uint64_t> doubtful_;
+};
+
 // The crossings of segments of the first list with those of the second,
 // counted up to the limit at most.
 long countCrossings(const std::vector<Segment>& first, const std::vector<Segment>& second,
@@ -177,8 +506,14 @@ public:
                 const int from = number(edge->pFromNode());
                 const int to = number(edge->pToNode());
                 ends_[at].push_back({from, to});
+                if (from != at && to != at)
+                    starShaped_[static_cast<std::size_t>(at)] = false;
             }
         }
+        long largest = 0;
+        for (std::size_t n = 0; n < x_.size(); ++n)
+            largest = std::max({largest, std::labs(x_[n]), std::labs(y_[n])});
+        stars_.emplace(largest);
     }
     int numberOf(GRNode* node) const { return numbers_.at(node); }
     // Whether u and v at each other's centres would leave fewer crossings
@@ -188,6 +523,24 @@ public:
     // that moved since are counted again.
     bool tradeHelps(int u, int v, std::uint64_t pair, long time)
     {
+        // Two stars of a few edges each are counted faster pair by pair.
+        if (stars_->usable() && starShaped_[static_cast<std::size_t>(u)] && starShaped_[static_cast<std::size_t>(v)]
+            && ends_[u].size() * ends_[v].size() >= 16) {
+            farEnds(u, u, v, firstEnds_);
+            farEnds(v, u, v, secondEnds_);
+            long now = 0;
+            long traded = 0;
+            stars_->count(x_[u], y_[u], x_[v], y_[v], firstEnds_, secondEnds_, now, traded);
+#ifndef NDEBUG
+            fill(u, u, v, false, first_);
+            fill(v, u, v, false, second_);
+            fill(u, u, v, true, firstTraded_);
+            fill(v, u, v, true, secondTraded_);
+            assert(now == countCrossings(first_, second_));
+            assert(traded == countCrossings(firstTraded_, secondTraded_));
+#endif
+            return traded < now;
+        }
         fill(u, u, v, false, first_);
         fill(v, u, v, false, second_);
         fill(u, u, v, true, firstTraded_);
@@ -287,8 +640,18 @@ private:
             movedAt_.push_back(0);
             ends_.emplace_back();
             listed_.push_back(false);
+            starShaped_.push_back(true);
         }
         return at->second;
+    }
+    // The far ends of the edges of `of`, one of the two nodes u and v.
+    void farEnds(int of, int u, int v, std::vector<StarEnd>& ends) const
+    {
+        ends.clear();
+        for (const auto& [from, to] : ends_[of]) {
+            const int far = from == of ? to : from;
+            ends.push_back({x_[far], y_[far], from == of, far != u && far != v});
+        }
     }
     void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const
     {
@@ -307,6 +670,11 @@ private:
     std::vector<long> movedAt_;
     std::vector<std::vector<std::pair<int, int>>> ends_;
     std::vector<bool> listed_;
+    // Whether every edge of the node has an end at it.
+    std::vector<bool> starShaped_;
+    std::optional<StarCrossings> stars_;
+    std::vector<StarEnd> firstEnds_;
+    std::vector<StarEnd> secondEnds_;
     std::vector<Segment> first_;
     std::vector<Segment> second_;
     std::vector<Segment> firstTraded_;
