@@ -163,11 +163,13 @@ bool crossProperly(long px, long py, long ax, long ay, long qx, long qy, long bx
         && side(qx, qy, bx, by, px, py) * side(qx, qy, bx, by, ax, ay) < 0;
 }
 
-// The far end of an edge from its node; not valid when it is one of the two
-// nodes traded, as such an edge shares an end with every other.
+// The far end of an edge from its node, whether the edge runs from the node,
+// and whether the end counts: an end at one of the two nodes traded shares
+// an end with every other edge, or has none.
 struct StarEnd {
     long x;
     long y;
+    bool outward;
     bool valid;
 };
 
@@ -186,8 +188,8 @@ struct StarEnd {
 // between the lines, and the meeting point lies the distance of that end
 // from the other line over the same sine away from the end, so an end
 // farther than a small multiple of that from the line is safe. The doubtful
-// pairs, found in the slope order and beside each end in the turn orders,
-// are counted by the test itself.
+// pairs, found beside each end in the turn orders, are counted by the test
+// itself.
 class StarCrossings {
 public:
     // The largest coordinate: trades only exchange centres, so it holds for
@@ -201,116 +203,148 @@ public:
     }
     bool usable() const { return usable_; }
     // The rows are the edges of the node at p, the columns those of the node
-    // at q, with their far ends.
-    void count(long px, long py, long qx, long qy, const std::vector<Segment>& rows,
-        const std::vector<Segment>& rowsTraded, const std::vector<Segment>& columns,
-        const std::vector<Segment>& columnsTraded, const std::vector<StarEnd>& a,
-        const std::vector<StarEnd>& b, long& now, long& traded)
+    // at q.
+    void count(long px, long py, long qx, long qy, const std::vector<StarEnd>& a, const std::vector<StarEnd>& b,
+        long& now, long& traded)
     {
         px_ = px;
         py_ = py;
         qx_ = qx;
         qy_ = qy;
-        columnCount_ = columns.size();
-        wholeRow_.assign(rows.size(), 0);
-        wholeColumn_.assign(columns.size(), 0);
+        a_ = &a;
+        b_ = &b;
         doubtful_.clear();
-        // Segments close to an axis, or with an end almost on the line p-q.
-        const auto skewed = [&](const Segment& s, const Segment& t, const StarEnd& end) {
-            return !tame(s) || !tame(t) || std::labs(side(end.x, end.y)) <= near_;
+        // Segments close to an axis, or with an end almost on the line p-q,
+        // go through the test whole.
+        const auto skewed = [this](const StarEnd& end) {
+            return !tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
+                || std::labs(side(end.x, end.y)) <= near_;
         };
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            wholeRow_[i] = a[i].valid && skewed(rows[i], rowsTraded[i], a[i]);
-        for (std::size_t j = 0; j < columns.size(); ++j)
-            wholeColumn_[j] = b[j].valid && skewed(columns[j], columnsTraded[j], b[j]);
-        markNearParallel(rows, columns, a, b);
-        markNearParallel(rowsTraded, columnsTraded, a, b);
+        wholeRow_.assign(a.size(), 0);
+        wholeColumn_.assign(b.size(), 0);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            wholeRow_[i] = a[i].valid && skewed(a[i]);
+        for (std::size_t j = 0; j < b.size(); ++j)
+            wholeColumn_[j] = b[j].valid && skewed(b[j]);
         now = 0;
         traded = 0;
-        for (const int sigma : {-1, 1}) {
-            points_.clear();
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (a[i].valid && side(a[i].x, a[i].y) * sigma > 0)
-                    points_.push_back({a[i].x, a[i].y, -1, static_cast<int>(i)});
-            for (std::size_t j = 0; j < b.size(); ++j)
-                if (b[j].valid && side(b[j].x, b[j].y) * sigma > 0)
-                    points_.push_back({b[j].x, b[j].y, static_cast<int>(j), static_cast<int>(j)});
+        for (const int sigma : {-1, 1})
             sideCounts(sigma, now, traded);
-        }
         // The doubtful pairs by the test itself, each once.
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!wholeRow_[i])
-                continue;
-            for (std::size_t j = 0; j < columns.size(); ++j)
-                settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
-        }
-        for (std::size_t j = 0; j < columns.size(); ++j) {
-            if (!wholeColumn_[j])
-                continue;
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                if (!wholeRow_[i])
-                    settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
-        }
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (wholeRow_[i])
+                for (std::size_t j = 0; j < b.size(); ++j)
+                    settle(i, j, now, traded);
+        for (std::size_t j = 0; j < b.size(); ++j)
+            if (wholeColumn_[j])
+                for (std::size_t i = 0; i < a.size(); ++i)
+                    if (!wholeRow_[i])
+                        settle(i, j, now, traded);
         std::sort(doubtful_.begin(), doubtful_.end());
         doubtful_.erase(std::unique(doubtful_.begin(), doubtful_.end()), doubtful_.end());
-        for (const std::uint32_t at : doubtful_) {
-            const std::size_t i = at / columnCount_;
-            const std::size_t j = at % columnCount_;
+        for (const std::uint64_t at : doubtful_) {
+            const auto i = static_cast<std::size_t>(at >> 32);
+            const auto j = static_cast<std::size_t>(at & 0xffffffffU);
             if (!wholeRow_[i] && !wholeColumn_[j])
-                settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
+                settle(i, j, now, traded);
         }
     }
 
 private:
     // Segments steeper or flatter than this go through the test whole.
     static constexpr long maxSkew = 1024;
+    // Wider than the test's slope tolerance, so that rounding cannot leave
+    // a pair it calls parallel outside.
+    static constexpr double nearAngle = 0.0012;
     struct Point {
         long x;
         long y;
-        int column; // -1 for a row's end
+        bool column;
         int index;
+        double keyP;
+        double keyQ;
     };
-    static bool tame(const Segment& s)
+    static bool tame(long dx, long dy)
     {
-        const long dx = std::labs(s.x2 - s.x1);
-        const long dy = std::labs(s.y2 - s.y1);
+        dx = std::labs(dx);
+        dy = std::labs(dy);
         return dx > 0 && dy > 0 && dx <= maxSkew * dy && dy <= maxSkew * dx;
     }
     // Which side of the line p-q a point is on, times twice the area.
     long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
-    void doubt(std::size_t i, std::size_t j)
-    {
-        doubtful_.push_back(static_cast<std::uint32_t>(i * columnCount_ + j));
-    }
+    void doubt(std::size_t i, std::size_t j) { doubtful_.push_back(std::uint64_t(i) << 32 | j); }
     // Replaces the exact verdict on a pair, now and traded, by the test's.
-    void settle(std::size_t i, std::size_t j, const std::vector<Segment>& rows,
-        const std::vector<Segment>& rowsTraded, const std::vector<Segment>& columns,
-        const std::vector<Segment>& columnsTraded, const std::vector<StarEnd>& a, const std::vector<StarEnd>& b,
-        long& now, long& traded) const
+    void settle(std::size_t i, std::size_t j, long& now, long& traded) const
     {
-        now += crossingOf(rows[i], columns[j]);
-        traded += crossingOf(rowsTraded[i], columnsTraded[j]);
-        if (a[i].valid && b[j].valid) {
-            now -= crossProperly(px_, py_, a[i].x, a[i].y, qx_, qy_, b[j].x, b[j].y);
-            traded -= crossProperly(qx_, qy_, a[i].x, a[i].y, px_, py_, b[j].x, b[j].y);
+        const StarEnd& a = (*a_)[i];
+        const StarEnd& b = (*b_)[j];
+        if (!a.valid || !b.valid)
+            return;
+        const auto edge = [](const StarEnd& end, long x, long y) {
+            return end.outward ? segment(x, y, end.x, end.y) : segment(end.x, end.y, x, y);
+        };
+        now += crossingOf(edge(a, px_, py_), edge(b, qx_, qy_))
+            - crossProperly(px_, py_, a.x, a.y, qx_, qy_, b.x, b.y);
+        traded += crossingOf(edge(a, qx_, qy_), edge(b, px_, py_))
+            - crossProperly(qx_, qy_, a.x, a.y, px_, py_, b.x, b.y);
+    }
+    // An estimate of the angle of the point from c against the line p-q,
+    // from 0 to 2 on the point's side, its slope at most 1.
+    double keyAround(const Point& point, long cx, long cy, int sigma) const
+    {
+        const double wx = double(qx_ - px_);
+        const double wy = double(qy_ - py_);
+        const double dx = double(point.x - cx);
+        const double dy = double(point.y - cy);
+        const double along = wx * dx + wy * dy;
+        const double across = sigma * (wx * dy - wy * dx);
+        return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
+    }
+    // Pairs of a row and a column whose directions, from their own centres,
+    // lie within the slope tolerance; the angles differ at least as much as
+    // the slopes and the estimates at most as much as the angles. The rows
+    // and columns come in their turn orders.
+    void markNearParallel(const std::vector<int>& rows, double Point::*rowKey, const std::vector<int>& columns,
+        double Point::*columnKey)
+    {
+        std::size_t first = 0;
+        for (const int row : rows) {
+            const Point& r = points_[static_cast<std::size_t>(row)];
+            const double m = r.*rowKey;
+            while (first < columns.size() && points_[static_cast<std::size_t>(columns[first])].*columnKey < m - nearAngle)
+                ++first;
+            for (std::size_t k = first; k < columns.size(); ++k) {
+                const Point& c = points_[static_cast<std::size_t>(columns[k])];
+                if (c.*columnKey > m + nearAngle)
+                    break;
+                doubt(static_cast<std::size_t>(r.index), static_cast<std::size_t>(c.index));
+            }
         }
     }
-    void markNearParallel(const std::vector<Segment>& rows, const std::vector<Segment>& columns,
-        const std::vector<StarEnd>& a, const std::vector<StarEnd>& b)
+    // Sorts order_ by the exact turn test from an order close to it.
+    template <class Before> void settleOrder(const Before& before)
     {
-        slopes_.clear();
-        for (std::size_t j = 0; j < columns.size(); ++j)
-            if (b[j].valid)
-                slopes_.push_back({columns[j].slope, static_cast<int>(j)});
-        std::sort(slopes_.begin(), slopes_.end());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!a[i].valid)
-                continue;
-            const double m = rows[i].slope;
-            auto at = std::lower_bound(slopes_.begin(), slopes_.end(), std::make_pair(m - nearSlope, -1));
-            for (; at != slopes_.end() && at->first <= m + nearSlope; ++at)
-                doubt(i, static_cast<std::size_t>(at->second));
+        std::size_t moves = 0;
+        for (std::size_t k = 1; k < order_.size(); ++k) {
+            const int held = order_[k];
+            std::size_t at = k;
+            for (; at > 0 && before(held, order_[at - 1]); --at)
+                order_[at] = order_[at - 1];
+            order_[at] = held;
+            moves += k - at;
+            if (moves > 4 * order_.size()) {
+                std::sort(order_.begin(), order_.end(), before);
+                return;
+            }
         }
+    }
+    // The rows and the columns of order_, in its order.
+    void split(std::vector<int>& rows, std::vector<int>& columns) const
+    {
+        rows.clear();
+        columns.clear();
+        for (const int at : order_)
+            (points_[static_cast<std::size_t>(at)].column ? columns : rows).push_back(at);
     }
     // Pairs of a row's end and a column's end almost in line with the centre.
     void markNearTurns(long cx, long cy)
@@ -321,9 +355,9 @@ private:
                 const Point& second = points_[static_cast<std::size_t>(order_[l])];
                 if (std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy)) > near_)
                     break;
-                if ((first.column < 0) != (second.column < 0))
-                    doubt(static_cast<std::size_t>(first.column < 0 ? first.index : second.index),
-                        static_cast<std::size_t>(first.column < 0 ? second.index : first.index));
+                if (first.column != second.column)
+                    doubt(static_cast<std::size_t>(first.column ? second.index : first.index),
+                        static_cast<std::size_t>(first.column ? first.index : second.index));
             }
         }
     }
@@ -331,9 +365,28 @@ private:
     // row's end before a column's in both turns, traded the other way round.
     void sideCounts(int sigma, long& now, long& traded)
     {
+        points_.clear();
+        for (std::size_t i = 0; i < a_->size(); ++i) {
+            const StarEnd& end = (*a_)[i];
+            if (end.valid && side(end.x, end.y) * sigma > 0)
+                points_.push_back({end.x, end.y, false, static_cast<int>(i), 0.0, 0.0});
+        }
+        for (std::size_t j = 0; j < b_->size(); ++j) {
+            const StarEnd& end = (*b_)[j];
+            if (end.valid && side(end.x, end.y) * sigma > 0)
+                points_.push_back({end.x, end.y, true, static_cast<int>(j), 0.0, 0.0});
+        }
         const std::size_t n = points_.size();
         if (n == 0)
             return;
+        for (Point& point : points_) {
+            point.keyP = keyAround(point, px_, py_, sigma);
+            point.keyQ = keyAround(point, qx_, qy_, sigma);
+            // Nearly along the line p-q: parallel to edges on the other side.
+            const auto along = [](double key) { return key < nearAngle || key > 2.0 - nearAngle; };
+            if (along(point.keyP) || along(point.keyQ))
+                (point.column ? wholeColumn_ : wholeRow_)[static_cast<std::size_t>(point.index)] = 1;
+        }
         const auto before = [&](long cx, long cy) {
             return [this, sigma, cx, cy](int u, int v) {
                 const Point& s = points_[static_cast<std::size_t>(u)];
@@ -345,7 +398,11 @@ private:
         for (std::size_t k = 0; k < n; ++k)
             order_[k] = static_cast<int>(k);
         const auto aroundQ = before(qx_, qy_);
-        std::sort(order_.begin(), order_.end(), aroundQ);
+        std::sort(order_.begin(), order_.end(), [this](int u, int v) {
+            return points_[static_cast<std::size_t>(u)].keyQ < points_[static_cast<std::size_t>(v)].keyQ;
+        });
+        settleOrder(aroundQ);
+        split(rowsQ_, columnsQ_);
         rankQ_.assign(n, 0);
         int rank = 0;
         for (std::size_t k = 1; k < n; ++k) {
@@ -354,9 +411,13 @@ private:
             rankQ_[static_cast<std::size_t>(order_[k])] = rank;
         }
         markNearTurns(qx_, qy_);
+        // The turn around p differs from that around q only near the two.
         const auto aroundP = before(px_, py_);
-        std::sort(order_.begin(), order_.end(), aroundP);
+        settleOrder(aroundP);
         markNearTurns(px_, py_);
+        split(rowsP_, columnsP_);
+        markNearParallel(rowsP_, &Point::keyP, columnsQ_, &Point::keyQ);
+        markNearParallel(rowsQ_, &Point::keyQ, columnsP_, &Point::keyP);
         const std::size_t ranks = static_cast<std::size_t>(rank) + 1;
         treeRows_.assign(ranks + 1, 0);
         treeColumns_.assign(ranks + 1, 0);
@@ -377,32 +438,32 @@ private:
             while (end < n && !aroundP(order_[k], order_[end]))
                 ++end;
             for (std::size_t h = k; h < end; ++h) {
-                const int at = order_[h];
-                const int r = rankQ_[static_cast<std::size_t>(at)];
-                if (points_[static_cast<std::size_t>(at)].column >= 0)
-                    now += below(treeRows_, r);
+                const auto at = static_cast<std::size_t>(order_[h]);
+                if (points_[at].column)
+                    now += below(treeRows_, rankQ_[at]);
                 else
-                    traded += below(treeColumns_, r);
+                    traded += below(treeColumns_, rankQ_[at]);
             }
             for (std::size_t h = k; h < end; ++h) {
-                const int at = order_[h];
-                add(points_[static_cast<std::size_t>(at)].column >= 0 ? treeColumns_ : treeRows_,
-                    rankQ_[static_cast<std::size_t>(at)]);
+                const auto at = static_cast<std::size_t>(order_[h]);
+                add(points_[at].column ? treeColumns_ : treeRows_, rankQ_[at]);
             }
             k = end;
         }
     }
 
-    // Wider than the test's slope tolerance, so that rounding of the slopes
-    // cannot leave a pair it calls parallel outside.
-    static constexpr double nearSlope = 0.0011;
     bool usable_;
     long near_ = 0;
     long px_ = 0;
     long py_ = 0;
     long qx_ = 0;
     long qy_ = 0;
-    std::size_t columnCount_ = 0;
+    const std::vector<StarEnd>* a_ = nullptr;
+    const std::vector<StarEnd>* b_ = nullptr;
+    std::vector<int> rowsP_;
+    std::vector<int> columnsP_;
+    std::vector<int> rowsQ_;
+    std::vector<int> columnsQ_;
     std::vector<Point> points_;
     std::vector<int> order_;
     std::vector<int> rankQ_;
@@ -410,8 +471,7 @@ private:
     std::vector<int> treeColumns_;
     std::vector<std::uint8_t> wholeRow_;
     std::vector<std::uint8_t> wholeColumn_;
-    std::vector<std::uint32_t> doubtful_;
-    std::vector<std::pair<double, int>> slopes_;
+    std::vector<std::uint64_t> doubtful_;
 };
 
 // The crossings of segments of the first list with those of the second,
@@ -463,23 +523,28 @@ public:
     // that moved since are counted again.
     bool tradeHelps(int u, int v, std::uint64_t pair, long time)
     {
-        fill(u, u, v, false, first_);
-        fill(v, u, v, false, second_);
-        fill(u, u, v, true, firstTraded_);
-        fill(v, u, v, true, secondTraded_);
         // Two stars of a few edges each are counted faster pair by pair.
         if (stars_->usable() && starShaped_[static_cast<std::size_t>(u)] && starShaped_[static_cast<std::size_t>(v)]
-            && first_.size() * second_.size() >= 16) {
+            && ends_[u].size() * ends_[v].size() >= 16) {
             farEnds(u, u, v, firstEnds_);
             farEnds(v, u, v, secondEnds_);
             long now = 0;
             long traded = 0;
-            stars_->count(x_[u], y_[u], x_[v], y_[v], first_, firstTraded_, second_, secondTraded_, firstEnds_,
-                secondEnds_, now, traded);
+            stars_->count(x_[u], y_[u], x_[v], y_[v], firstEnds_, secondEnds_, now, traded);
+#ifndef NDEBUG
+            fill(u, u, v, false, first_);
+            fill(v, u, v, false, second_);
+            fill(u, u, v, true, firstTraded_);
+            fill(v, u, v, true, secondTraded_);
             assert(now == countCrossings(first_, second_));
             assert(traded == countCrossings(firstTraded_, secondTraded_));
+#endif
             return traded < now;
         }
+        fill(u, u, v, false, first_);
+        fill(v, u, v, false, second_);
+        fill(u, u, v, true, firstTraded_);
+        fill(v, u, v, true, secondTraded_);
         const std::size_t rows = first_.size();
         const std::size_t columns = second_.size();
         auto [found, fresh] = judgements_.try_emplace(pair);
@@ -585,7 +650,7 @@ private:
         ends.clear();
         for (const auto& [from, to] : ends_[of]) {
             const int far = from == of ? to : from;
-            ends.push_back({x_[far], y_[far], far != u && far != v});
+            ends.push_back({x_[far], y_[far], from == of, far != u && far != v});
         }
     }
     void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const
