@@ -140,10 +140,9 @@ TEST_F(ExtrasTest, GraphicsOnTheCanvasHoldOneClientReferenceAndSavedResidentsSur
     locator.anyView = document.get();
     ZCPAttachmentGraphic& restored = only(canvas());
     pf::Ref<ZDAttachment> kept(restored.attachment());
-    pf::Ref change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(&restored)});
-    CMChangeScope scope(*change, view.get());
-    CMChangeScope(*CMExistenceChange::existenceChangeToRemoveObject(restored), view.get()).end();
-    scope.end();
+    ZCGraphicEdit edit(view.get(), {pf::Ref<ZCGraphic>(&restored)});
+    edit.remove(restored);
+    edit.end();
     EXPECT_EQ(kept->clientCount(), 0);
     document->undo(nullptr);
     EXPECT_EQ(kept->clientCount(), 1);
