@@ -65,7 +65,16 @@ public:
         // farthest pair that can, so separate parts neither attract nor drift.
         std::uint16_t farthest = 0;
         double longest = 0.0;
-        for (std::size_t at = 0; at < hops.size(); ++at) {
+        if (lengths.empty()) {
+            // Lengths grow with the hops: one plain maximum over the table,
+            // with unreachable wrapping round to 0.
+            std::uint16_t beyond = 0;
+            for (const std::uint16_t h : hops)
+                beyond = std::max(beyond, std::uint16_t(h + 1));
+            farthest = beyond ? std::uint16_t(beyond - 1) : 0;
+            longest = double(farthest) * unit;
+        }
+        for (std::size_t at = 0; !lengths.empty() && at < hops.size(); ++at) {
             if (hops[at] != unreachable) {
                 farthest = std::max(farthest, hops[at]);
                 longest = std::max(longest, length(at));
