@@ -11,6 +11,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -193,13 +194,15 @@ struct StarEnd {
 class StarCrossings {
 public:
     // The largest coordinate: trades only exchange centres, so it holds for
-    // a whole run of swaps.
+    // a whole run of swaps. Up to 2^25 the products of the angle estimates
+    // are exact in doubles.
     explicit StarCrossings(long largest)
-        : usable_(largest < (1L << 29))
+        : usable_(largest < (1L << 25))
     {
         constexpr double skew = double(maxSkew + 1);
         const double c = double(std::max(largest, 1L));
-        near_ = static_cast<long>(std::ceil(3e-14 * c * skew * skew * 3.0 * c));
+        safe_ = 3e-14 * c * skew * skew;
+        near_ = static_cast<long>(std::ceil(safe_ * 3.0 * c));
     }
     bool usable() const { return usable_; }
     // The rows are the edges of the node at p, the columns those of the node
@@ -216,16 +219,21 @@ public:
         doubtful_.clear();
         // Segments close to an axis, or with an end almost on the line p-q,
         // go through the test whole.
-        const auto skewed = [this](const StarEnd& end) {
+        const auto skewed = [this](const StarEnd& end, long side) {
             return !tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
-                || std::labs(side(end.x, end.y)) <= near_;
+                || double(std::labs(side)) <= safe_ * double(std::max(reach(end, px_, py_), reach(end, qx_, qy_)));
         };
-        wholeRow_.assign(a.size(), 0);
-        wholeColumn_.assign(b.size(), 0);
-        for (std::size_t i = 0; i < a.size(); ++i)
-            wholeRow_[i] = a[i].valid && skewed(a[i]);
-        for (std::size_t j = 0; j < b.size(); ++j)
-            wholeColumn_[j] = b[j].valid && skewed(b[j]);
+        const auto sides = [this, &skewed](const std::vector<StarEnd>& ends, std::vector<long>& side,
+                               std::vector<std::uint8_t>& whole) {
+            side.resize(ends.size());
+            whole.assign(ends.size(), 0);
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                side[i] = ends[i].valid ? this->side(ends[i].x, ends[i].y) : 0;
+                whole[i] = ends[i].valid && skewed(ends[i], side[i]);
+            }
+        };
+        sides(a, sideA_, wholeRow_);
+        sides(b, sideB_, wholeColumn_);
         now = 0;
         traded = 0;
         for (const int sigma : {-1, 1})
@@ -252,18 +260,28 @@ public:
 
 private:
     // Segments steeper or flatter than this go through the test whole.
-    static constexpr long maxSkew = 1024;
+    static constexpr long maxSkew = 8192;
     // Wider than the test's slope tolerance, so that rounding cannot leave
     // a pair it calls parallel outside.
     static constexpr double nearAngle = 0.0012;
     struct Point {
         long x;
         long y;
-        bool column;
-        int index;
         double keyP;
         double keyQ;
+        int index;
+        int rankQ;
+        bool column;
     };
+    struct Keyed {
+        double key;
+        int index;
+    };
+    // At least the length of the segment from the centre to the point.
+    template <class End> static long reach(const End& end, long cx, long cy)
+    {
+        return std::labs(end.x - cx) + std::labs(end.y - cy);
+    }
     static bool tame(long dx, long dy)
     {
         dx = std::labs(dx);
@@ -272,7 +290,14 @@ private:
     }
     // Which side of the line p-q a point is on, times twice the area.
     long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
-    void doubt(std::size_t i, std::size_t j) { doubtful_.push_back(std::uint64_t(i) << 32 | j); }
+    // Edges to one and the same place share an end and never cross.
+    void doubt(std::size_t i, std::size_t j)
+    {
+        const StarEnd& a = (*a_)[i];
+        const StarEnd& b = (*b_)[j];
+        if (a.x != b.x || a.y != b.y)
+            doubtful_.push_back(std::uint64_t(i) << 32 | j);
+    }
     // Replaces the exact verdict on a pair, now and traded, by the test's.
     void settle(std::size_t i, std::size_t j, long& now, long& traded) const
     {
@@ -302,63 +327,106 @@ private:
     }
     // Pairs of a row and a column whose directions, from their own centres,
     // lie within the slope tolerance; the angles differ at least as much as
-    // the slopes and the estimates at most as much as the angles. The rows
-    // and columns come in their turn orders.
-    void markNearParallel(const std::vector<int>& rows, double Point::*rowKey, const std::vector<int>& columns,
-        double Point::*columnKey)
+    // the slopes and the estimates at most as much as the angles. Both come
+    // in their turn orders.
+    void markNearParallel(const std::vector<Keyed>& rows, const std::vector<Keyed>& columns)
     {
         std::size_t first = 0;
-        for (const int row : rows) {
-            const Point& r = points_[static_cast<std::size_t>(row)];
-            const double m = r.*rowKey;
-            while (first < columns.size() && points_[static_cast<std::size_t>(columns[first])].*columnKey < m - nearAngle)
+        for (const Keyed& row : rows) {
+            while (first < columns.size() && columns[first].key < row.key - nearAngle)
                 ++first;
-            for (std::size_t k = first; k < columns.size(); ++k) {
-                const Point& c = points_[static_cast<std::size_t>(columns[k])];
-                if (c.*columnKey > m + nearAngle)
-                    break;
-                doubt(static_cast<std::size_t>(r.index), static_cast<std::size_t>(c.index));
-            }
+            for (std::size_t k = first; k < columns.size() && columns[k].key <= row.key + nearAngle; ++k)
+                doubt(static_cast<std::size_t>(row.index), static_cast<std::size_t>(columns[k].index));
         }
     }
-    // Sorts order_ by the exact turn test from an order close to it.
-    template <class Before> void settleOrder(const Before& before)
+    // Sorts the points into the exact turn around c from an order close to
+    // it, and notes the turn between each point and the one before.
+    void settleOrder(long cx, long cy, int sigma)
     {
+        const auto before = [cx, cy, sigma](const Point& s, const Point& t) {
+            return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
+        };
         std::size_t moves = 0;
-        for (std::size_t k = 1; k < order_.size(); ++k) {
-            const int held = order_[k];
+        for (std::size_t k = 1; k < points_.size(); ++k) {
+            if (!before(points_[k], points_[k - 1]))
+                continue;
+            const Point held = points_[k];
             std::size_t at = k;
-            for (; at > 0 && before(held, order_[at - 1]); --at)
-                order_[at] = order_[at - 1];
-            order_[at] = held;
+            for (; at > 0 && before(held, points_[at - 1]); --at)
+                points_[at] = points_[at - 1];
+            points_[at] = held;
             moves += k - at;
-            if (moves > 4 * order_.size()) {
-                std::sort(order_.begin(), order_.end(), before);
-                return;
+            if (moves > 4 * points_.size()) {
+                std::sort(points_.begin(), points_.end(), before);
+                break;
             }
         }
+        gaps_.resize(points_.size());
+        for (std::size_t k = 1; k < points_.size(); ++k) {
+            const Point& s = points_[k - 1];
+            const Point& t = points_[k];
+            gaps_[k] = crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy);
+        }
     }
-    // The rows and the columns of order_, in its order.
-    void split(std::vector<int>& rows, std::vector<int>& columns) const
+    // The rows' and the columns' keys in the points' order.
+    void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns) const
     {
         rows.clear();
         columns.clear();
-        for (const int at : order_)
-            (points_[static_cast<std::size_t>(at)].column ? columns : rows).push_back(at);
+        for (const Point& point : points_)
+            (point.column ? columns : rows).push_back({point.*key, point.index});
     }
     // Pairs of a row's end and a column's end almost in line with the centre.
     void markNearTurns(long cx, long cy)
     {
-        for (std::size_t k = 0; k < order_.size(); ++k) {
-            const Point& first = points_[static_cast<std::size_t>(order_[k])];
-            for (std::size_t l = k + 1; l < order_.size(); ++l) {
-                const Point& second = points_[static_cast<std::size_t>(order_[l])];
-                if (std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy)) > near_)
+        for (std::size_t k = 0; k + 1 < points_.size(); ++k) {
+            if (std::labs(gaps_[k + 1]) > near_)
+                continue;
+            const Point& first = points_[k];
+            for (std::size_t l = k + 1; l < points_.size(); ++l) {
+                const Point& second = points_[l];
+                const long turn = std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy));
+                if (turn > near_)
                     break;
-                if (first.column != second.column)
+                if (first.column != second.column
+                    && double(turn) <= safe_ * double(std::max(reach(first, cx, cy), reach(second, cx, cy))))
                     doubt(static_cast<std::size_t>(first.column ? second.index : first.index),
                         static_cast<std::size_t>(first.column ? first.index : second.index));
             }
+        }
+    }
+    // The counts of sideCounts when the ranks around q never fall along the
+    // turn around p: the ends before one, not tied with it around p, rank
+    // below it around q unless they tie with it there.
+    void countAlong(long& now, long& traded) const
+    {
+        const std::size_t n = points_.size();
+        // Rows and columns before the current group, and of those the ones
+        // at the last rank seen.
+        std::array<long, 2> before{0, 0};
+        std::array<long, 2> atRank{0, 0};
+        int rank = -1;
+        for (std::size_t k = 0; k < n;) {
+            std::size_t end = k + 1;
+            while (end < n && gaps_[end] == 0)
+                ++end;
+            for (std::size_t h = k; h < end; ++h) {
+                const Point& point = points_[h];
+                const std::size_t other = point.column ? 0 : 1;
+                const long below = before[other] - (point.rankQ == rank ? atRank[other] : 0);
+                (point.column ? now : traded) += below;
+            }
+            for (std::size_t h = k; h < end; ++h) {
+                const Point& point = points_[h];
+                if (point.rankQ != rank) {
+                    rank = point.rankQ;
+                    atRank = {0, 0};
+                }
+                const std::size_t own = point.column ? 1 : 0;
+                ++before[own];
+                ++atRank[own];
+            }
+            k = end;
         }
     }
     // The exact crossings among the ends on one side of the line p-q: now a
@@ -368,56 +436,63 @@ private:
         points_.clear();
         for (std::size_t i = 0; i < a_->size(); ++i) {
             const StarEnd& end = (*a_)[i];
-            if (end.valid && side(end.x, end.y) * sigma > 0)
-                points_.push_back({end.x, end.y, false, static_cast<int>(i), 0.0, 0.0});
+            if (sideA_[i] * sigma > 0)
+                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(i), 0, false});
         }
         for (std::size_t j = 0; j < b_->size(); ++j) {
             const StarEnd& end = (*b_)[j];
-            if (end.valid && side(end.x, end.y) * sigma > 0)
-                points_.push_back({end.x, end.y, true, static_cast<int>(j), 0.0, 0.0});
+            if (sideB_[j] * sigma > 0)
+                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(j), 0, true});
         }
         const std::size_t n = points_.size();
         if (n == 0)
             return;
+        // Directions nearly along the line p-q, one way and the other, are
+        // nearly parallel too.
+        for (auto& ends : alongLine_)
+            ends.clear();
         for (Point& point : points_) {
             point.keyP = keyAround(point, px_, py_, sigma);
             point.keyQ = keyAround(point, qx_, qy_, sigma);
-            // Nearly along the line p-q: parallel to edges on the other side.
-            const auto along = [](double key) { return key < nearAngle || key > 2.0 - nearAngle; };
-            if (along(point.keyP) || along(point.keyQ))
-                (point.column ? wholeColumn_ : wholeRow_)[static_cast<std::size_t>(point.index)] = 1;
+            std::size_t kind = point.column ? 4 : 0;
+            for (const double key : {point.keyP, point.keyQ}) {
+                if (key < nearAngle)
+                    alongLine_[kind].push_back(point.index);
+                else if (key > 2.0 - nearAngle)
+                    alongLine_[kind + 1].push_back(point.index);
+                kind += 2;
+            }
         }
-        const auto before = [&](long cx, long cy) {
-            return [this, sigma, cx, cy](int u, int v) {
-                const Point& s = points_[static_cast<std::size_t>(u)];
-                const Point& t = points_[static_cast<std::size_t>(v)];
-                return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
-            };
-        };
-        order_.resize(n);
-        for (std::size_t k = 0; k < n; ++k)
-            order_[k] = static_cast<int>(k);
-        const auto aroundQ = before(qx_, qy_);
-        std::sort(order_.begin(), order_.end(), [this](int u, int v) {
-            return points_[static_cast<std::size_t>(u)].keyQ < points_[static_cast<std::size_t>(v)].keyQ;
-        });
-        settleOrder(aroundQ);
-        split(rowsQ_, columnsQ_);
-        rankQ_.assign(n, 0);
+        // Rows from p against columns from q, and rows from q against
+        // columns from p, each low against high.
+        for (const auto& [rows, columns] : {std::pair<std::size_t, std::size_t>{0, 7}, {1, 6}, {2, 5}, {3, 4}})
+            for (const int row : alongLine_[rows])
+                for (const int column : alongLine_[columns])
+                    doubt(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+        std::sort(points_.begin(), points_.end(), [](const Point& s, const Point& t) { return s.keyQ < t.keyQ; });
+        settleOrder(qx_, qy_, sigma);
         int rank = 0;
+        points_[0].rankQ = 0;
         for (std::size_t k = 1; k < n; ++k) {
-            if (aroundQ(order_[k - 1], order_[k]))
-                ++rank;
-            rankQ_[static_cast<std::size_t>(order_[k])] = rank;
+            rank += gaps_[k] != 0;
+            points_[k].rankQ = rank;
         }
         markNearTurns(qx_, qy_);
+        split(&Point::keyQ, rowsQ_, columnsQ_);
         // The turn around p differs from that around q only near the two.
-        const auto aroundP = before(px_, py_);
-        settleOrder(aroundP);
+        settleOrder(px_, py_, sigma);
         markNearTurns(px_, py_);
-        split(rowsP_, columnsP_);
-        markNearParallel(rowsP_, &Point::keyP, columnsQ_, &Point::keyQ);
-        markNearParallel(rowsQ_, &Point::keyQ, columnsP_, &Point::keyP);
+        split(&Point::keyP, rowsP_, columnsP_);
+        markNearParallel(rowsP_, columnsQ_);
+        markNearParallel(rowsQ_, columnsP_);
+        // Mostly the two turns agree; then counts along the one do.
+        bool agree = true;
+        for (std::size_t k = 1; k < n && agree; ++k)
+            agree = points_[k - 1].rankQ <= points_[k].rankQ;
+        if (agree) {
+            countAlong(now, traded);
+            return;
+        }
         const std::size_t ranks = static_cast<std::size_t>(rank) + 1;
         treeRows_.assign(ranks + 1, 0);
         treeColumns_.assign(ranks + 1, 0);
@@ -435,24 +510,26 @@ private:
         // Ends in line with p tie: none of them comes before another.
         for (std::size_t k = 0; k < n;) {
             std::size_t end = k + 1;
-            while (end < n && !aroundP(order_[k], order_[end]))
+            while (end < n && gaps_[end] == 0)
                 ++end;
             for (std::size_t h = k; h < end; ++h) {
-                const auto at = static_cast<std::size_t>(order_[h]);
-                if (points_[at].column)
-                    now += below(treeRows_, rankQ_[at]);
+                const Point& point = points_[h];
+                if (point.column)
+                    now += below(treeRows_, point.rankQ);
                 else
-                    traded += below(treeColumns_, rankQ_[at]);
+                    traded += below(treeColumns_, point.rankQ);
             }
-            for (std::size_t h = k; h < end; ++h) {
-                const auto at = static_cast<std::size_t>(order_[h]);
-                add(points_[at].column ? treeColumns_ : treeRows_, rankQ_[at]);
-            }
+            for (std::size_t h = k; h < end; ++h)
+                add(points_[h].column ? treeColumns_ : treeRows_, points_[h].rankQ);
             k = end;
         }
     }
 
     bool usable_;
+    // How far from another segment's line an end must be for the test's
+    // rounding to be safe, per unit of that segment's length.
+    double safe_ = 0.0;
+    // The largest such distance times the longest segment.
     long near_ = 0;
     long px_ = 0;
     long py_ = 0;
@@ -460,13 +537,18 @@ private:
     long qy_ = 0;
     const std::vector<StarEnd>* a_ = nullptr;
     const std::vector<StarEnd>* b_ = nullptr;
-    std::vector<int> rowsP_;
-    std::vector<int> columnsP_;
-    std::vector<int> rowsQ_;
-    std::vector<int> columnsQ_;
+    std::vector<long> sideA_;
+    std::vector<long> sideB_;
+    // The rows' and then the columns' ends whose direction from p, then
+    // from q, lies nearly along the line p-q, forwards and backwards.
+    std::array<std::vector<int>, 8> alongLine_;
+    std::vector<Keyed> rowsP_;
+    std::vector<Keyed> columnsP_;
+    std::vector<Keyed> rowsQ_;
+    std::vector<Keyed> columnsQ_;
     std::vector<Point> points_;
-    std::vector<int> order_;
-    std::vector<int> rankQ_;
+    // The turn between each point and the one before it.
+    std::vector<long> gaps_;
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
     std::vector<std::uint8_t> wholeRow_;
