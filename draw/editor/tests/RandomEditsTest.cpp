@@ -1,6 +1,6 @@
 // Seeded random sequences of the edits a person makes with the mouse, the keys and the menus (some
 // of them failing part way), then every step undone and every step redone: the canvas's archive
-// passes back through the states the edits left, byte for byte but for float rounding.
+// passes back through the states the edits left, byte for byte.
 // ZELT_FUZZ_ITERATIONS sets the number of sequences (seeds 1 to N, each a test of its own).
 #include "EditorFixture.h"
 
@@ -10,7 +10,6 @@
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <pf/Dictionary.h>
@@ -296,11 +295,11 @@ protected:
             undone.push_back(archive());
             takenBack.push_back(done[reached]);
             std::size_t back = reached;
-            while (back > 0 && !same(states[back], undone.back()))
+            while (back > 0 && states[back] != undone.back())
                 --back;
-            ASSERT_TRUE(same(states[back], undone.back())) << "undo " << undone.size() - 1 << " after " << done[reached]
-                                                        << " reached no earlier state:\n"
-                                                        << difference(states[reached - (reached > 0)], undone.back());
+            ASSERT_TRUE(states[back] == undone.back()) << "undo " << undone.size() - 1 << " after " << done[reached]
+                                                       << " reached no earlier state:\n"
+                                                       << difference(states[reached - (reached > 0)], undone.back());
             reached = back;
         }
         ASSERT_EQ(reached, 0u) << "undo stopped at " << done[reached];
@@ -313,38 +312,10 @@ protected:
             } catch (const pf::Exception& e) {
                 FAIL() << "redo of " << takenBack[i] << ": " << e.name() << " " << e.reason();
             }
-            ASSERT_TRUE(same(archive(), undone[i])) << "redo of " << takenBack[i] << ":\n" << difference(undone[i], archive());
+            ASSERT_TRUE(archive() == undone[i]) << "redo of " << takenBack[i] << ":\n" << difference(undone[i], archive());
         }
         EXPECT_FALSE(ledger->canRedo());
-        EXPECT_TRUE(same(archive(), states.back()));
-    }
-
-    // Equal archives, but for numbers that differ by float rounding: a group moved by a fraction
-    // of a point and back places its members by arithmetic, not from a record.
-    static bool same(const std::string& a, const std::string& b)
-    {
-        if (a == b)
-            return true;
-        auto startsNumber = [](const std::string& t, std::size_t i) {
-            return std::isdigit(static_cast<unsigned char>(t[i]))
-                || (t[i] == '-' && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1])));
-        };
-        std::size_t i = 0, j = 0;
-        while (i < a.size() && j < b.size()) {
-            if (startsNumber(a, i) && startsNumber(b, j)) {
-                char* endA = nullptr;
-                char* endB = nullptr;
-                double x = std::strtod(a.c_str() + i, &endA);
-                double y = std::strtod(b.c_str() + j, &endB);
-                if (std::abs(x - y) > 1e-3 * std::max(1.0, std::abs(x)))
-                    return false;
-                i = std::size_t(endA - a.c_str());
-                j = std::size_t(endB - b.c_str());
-            } else if (a[i++] != b[j++]) {
-                return false;
-            }
-        }
-        return i == a.size() && j == b.size();
+        EXPECT_TRUE(archive() == states.back());
     }
 
     // The first lines where two archives part.
