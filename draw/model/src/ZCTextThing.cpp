@@ -861,6 +861,49 @@ bool ZCTextThing::edit(pf::Event* event)
     return true;
 }
 
+namespace {
+
+// What editing changes in a text's model: its content in the form it has (no runs is not the same
+// as runs of no characters), its box and height, and what its graphic fitted to it.
+struct EditedState {
+    std::optional<pf::RichText> runs;
+    std::string characters;
+    std::string rtf;
+    bool validRTF;
+    pf::Rect bounds;
+    float textHeight;
+    std::any fit;
+};
+
+} // namespace
+
+std::any ZCTextThing::editedState() const
+{
+    ZCTextOwner* owner = ownerOf(delegate());
+    return EditedState{m_runs, m_string, m_rtf, m_validRTF, m_bounds, m_textHeight, owner ? owner->fittedState() : std::any()};
+}
+
+void ZCTextThing::restoreEditedState(const std::any& state)
+{
+    const auto* kept = std::any_cast<EditedState>(&state);
+    if (!kept)
+        return;
+    m_runs = kept->runs;
+    m_string = kept->characters;
+    m_rtf = kept->rtf;
+    m_validRTF = kept->validRTF;
+    m_bounds = kept->bounds;
+    m_textHeight = kept->textHeight;
+    // While the field editor is open the model holds what it held when the editor opened.
+    if (isEditing())
+        m_openedWith = state;
+    ZCGraphic* graphic = delegate();
+    if (ZCTextOwner* owner = ownerOf(graphic); owner && kept->fit.has_value())
+        owner->restoreFittedState(kept->fit);
+    if (graphic)
+        graphic->invalidateExtendedBounds();
+}
+
 void ZCTextThing::prepareFieldEditor()
 {
     ZCCanvasDisplayer* view = graphicView();
@@ -868,6 +911,7 @@ void ZCTextThing::prepareFieldEditor()
     pf::Window* window = platform ? platform->window() : nullptr;
     if (!window)
         return;
+    m_openedWith = editedState();
     pf::Ref protect{*this};
     sendChangeAction("disableChanges:");
     window->endEditingFor(this);
