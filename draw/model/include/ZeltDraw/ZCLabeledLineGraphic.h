@@ -92,6 +92,8 @@ private:
 
     bool m_labeled{false};
     pf::Ref<ZCTextThing> m_text;
+    // In an undo snapshot: the text object the line had.
+    pf::Ref<ZCTextThing> m_heldText;
     float m_labelPosition{0.5f};
     float m_labelOffset{0};
     float m_textWidth{0};
