@@ -345,9 +345,9 @@ void ZCFlexTextGraphic::getBoundsFromText()
     if (found != before) {
         ZCGraphic::setBounds(found);
         setCalcExtendedBound(true);
+        // The attached ends take their new points.
         if (!isMoving() && !isResizing())
-            for (const pf::Ref<ZCGraphic>& vertex : std::vector(connections()))
-                vertex->update();
+            sendConnections("update");
     }
     m_oldTextBounds = box;
     m_oldTextBounds.size.height = textHeight;
@@ -381,8 +381,7 @@ void ZCFlexTextGraphic::restoreFittedState(const std::any& state)
         ZCGraphic::setBounds(fit->frame);
         setCalcExtendedBound(true);
         if (!isMoving() && !isResizing())
-            for (const pf::Ref<ZCGraphic>& vertex : std::vector(connections()))
-                vertex->update();
+            sendConnections("update");
         invalidateExtendedBounds();
     }
     m_oldTextBounds = fit->oldTextBounds;

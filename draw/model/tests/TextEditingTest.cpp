@@ -389,3 +389,25 @@ TEST_F(TextEditingTest, UndoingTypingPutsBackTheTextAndItsGraphicExactly)
         EXPECT_FALSE(g->text().isEditing()) << c.name;
     }
 }
+
+TEST_F(TextEditingTest, TheEndOfALineFollowsAFreeTextRefittedToItsTypingAndItsUndo)
+{
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {90, 37}}, "old");
+    pf::Ref<ZCLabeledLineGraphic> line = labeledLine({65, 150}, {65, 250});
+    ZCVertex& end = line->cornerAtIndex(0);
+    end.attachToGraphic(*g);
+    line->update();
+    ledger->reset(nullptr);
+    pf::Point before = end.point();
+
+    g->editText(nullptr);
+    ASSERT_NE(g->text().fieldEditor(), nullptr);
+    g->text().fieldEditor()->keyDown(*typed("several words that wrap onto the lines below\x03"));
+    // The frame grew downwards, towards the line: its end is on the new lower edge.
+    EXPECT_GT(end.point().y, before.y);
+    EXPECT_EQ(end.point(), g->pointForConnection(end));
+    while (ledger->canUndo())
+        ledger->undo(nullptr);
+    EXPECT_EQ(end.point(), before);
+}
