@@ -2,7 +2,6 @@
 // the canvas view's command; then its steps one by one: the bridge's own work (recording the change,
 // sorting the graphics and building the digraph, moving the graphics) against the engine's layout
 // of the same digraph. "bridge_share" is the first over the second.
-#include "../EditedCanvas.h"
 #include "../ZeltArrangeEngine/SparseGraphs.h"
 
 #include <ZeltArrange/ZCLCleanUp.h>
@@ -18,18 +17,18 @@
 #include <gr/GRTransform.h>
 #include <memory>
 #include <pf/Window.h>
+#include <testsupport/CanvasWindow.h>
 
 namespace {
 
 constexpr int Symbols = 1'000;
 
 // The symbols in rows of 40, the lines between random pairs of them, a spanning tree first.
-struct Diagram : EditedCanvas {
+struct Diagram : CanvasWindow {
     Diagram()
     {
         registerZeltArrangeClasses();
-        canvas = ZCCanvas::canvas();
-        canvas->setPageSize({2400, 1300});
+        makeCanvas({2400, 1300});
         std::vector<ZCSymbolGraphic*> symbols;
         for (int i = 0; i < Symbols; ++i) {
             pf::Ref<ZCSymbolGraphic> g = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get());
@@ -55,7 +54,7 @@ struct Diagram : EditedCanvas {
             canvas->addGraphic(*line);
             line->update();
         }
-        show({2400, 1300});
+        show(*window);
         for (ZCSymbolGraphic* g : symbols)
             view->addGraphicToSelection(*g);
         selection = view->selectedGraphics();
@@ -125,6 +124,7 @@ struct Diagram : EditedCanvas {
         return p;
     }
 
+    pf::Ref<pf::Window> window = pf::Window::make({{0, 0}, {2400, 1300}});
     std::vector<pf::Ref<ZCGraphic>> selection;
 };
 

@@ -1,5 +1,3 @@
-#include "../OneLedger.h"
-
 #include <ZeltDraw/Registration.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -11,6 +9,7 @@
 #include <editledger/CMObjectChange.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
+#include <testsupport/LedgerFixture.h>
 
 namespace {
 
@@ -71,7 +70,7 @@ BENCHMARK(ReadCanvas)->Unit(benchmark::kMillisecond);
 struct MovedCanvas {
     MovedCanvas()
         : ledger(pf::make<CMEditLedger>())
-        , locator(*ledger)
+        , locator(ledger.get())
         , canvas(makeCanvas())
     {
         const std::vector<pf::Ref<ZCGraphic>>& graphics = canvas->graphicsList().array();
@@ -88,7 +87,7 @@ struct MovedCanvas {
     }
 
     pf::Ref<CMEditLedger> ledger;
-    OneLedger locator;
+    TestLedgerLocator locator;
     pf::Ref<ZCCanvas> canvas;
 };
 

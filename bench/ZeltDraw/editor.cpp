@@ -1,49 +1,39 @@
-#include "../EditedCanvas.h"
-
 #include <ZeltDraw/EditorRegistration.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
-#include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <benchmark/benchmark.h>
 #include <editledger/CMEditLedger.h>
-#include <pf/Application.h>
 #include <pf/Event.h>
 #include <pf/RunLoop.h>
 #include <pf/Window.h>
+#include <testsupport/CanvasWindow.h>
+#include <testsupport/Hand.h>
+#include <vector>
 
 namespace {
 
 constexpr int Count = 10'000;
 
 // A canvas of 2000 by 2000 points holding Count framed rectangle symbols, 100 to a row, shown by a
-// canvas view that fills a window of the same size.
-struct Editor : EditedCanvas {
+// canvas view that fills a key window of the same size.
+struct Editor : CanvasWindow {
     Editor()
     {
         registerZeltDrawEditorClasses();
-        canvas = ZCCanvas::canvas();
-        canvas->setPageSize({2000, 2000});
+        makeCanvas({2000, 2000});
         for (int i = 0; i < Count; ++i) {
             pf::Ref<ZCSymbolGraphic> g = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get());
             g->graphicStyle().setFramed(true);
             g->setBounds({{20.0f * static_cast<float>(i % 100) + 2, 20.0f * static_cast<float>(i / 100) + 2}, {14, 14}});
             canvas->addGraphic(*g);
         }
-        show({2000, 2000});
+        show(*window);
     }
-};
 
-pf::Ref<pf::Event> mouse(pf::EventType type, pf::Point p, int window, double at)
-{
-    pf::Event::MouseFields fields;
-    fields.type = type;
-    fields.location = p;
-    fields.windowNumber = window;
-    fields.timestamp = at;
-    return pf::Event::mouseEvent(fields);
-}
+    pf::Ref<pf::Window> window = pf::Window::make({{0, 0}, {2000, 2000}});
+};
 
 void RedrawTheWholeCanvas(benchmark::State& state)
 {
@@ -73,14 +63,13 @@ void SelectEverythingWithABand(benchmark::State& state)
 {
     Editor e;
     pf::ManualClock clock;
-    int number = e.window->windowNumber();
+    Hand hand(*e.view, 0.01);
     for (auto _ : state) {
         state.PauseTiming();
         e.view->clearSelection();
-        pf::Application::shared().postEvent(*mouse(pf::EventType::LeftMouseDragged, {1999, 1}, number, clock.now() + 0.01));
-        pf::Application::shared().postEvent(*mouse(pf::EventType::LeftMouseUp, {1999, 1}, number, clock.now() + 0.02));
+        pf::Ref<pf::Event> press = hand.post({{1, 1}, {1999, 1999}});
         state.ResumeTiming();
-        e.view->mouseDown(*mouse(pf::EventType::LeftMouseDown, {1, 1999}, number, clock.now()));
+        e.view->mouseDown(*press);
     }
     if (e.view->selectedGraphics().size() != Count)
         state.SkipWithError("the band missed graphics");
@@ -93,22 +82,19 @@ void MoveASelection(benchmark::State& state)
 {
     Editor e;
     pf::ManualClock clock;
-    int number = e.window->windowNumber();
+    Hand hand(*e.view, 0.01);
     for (int i = 0; i < 1000; ++i)
         e.view->addGraphicToSelection(e.canvas->graphicsList().objectAtIndex(static_cast<std::size_t>(i)));
-    // A press on a selected graphic, in base coordinates (the view is flipped and fills the window).
+    // A press on a selected graphic, then a grid step down for each event, every other one to the right.
     pf::Point start = e.canvas->graphicsList().objectAtIndex(0).centerPoint();
-    pf::Point press{start.x, 2000 - start.y};
+    std::vector<pf::Point> path{start};
+    for (int step = 1; step <= 100; ++step)
+        path.push_back({start.x + 9.0f * static_cast<float>(step % 2 ? 1 : 0), start.y + 9.0f * static_cast<float>(step)});
     for (auto _ : state) {
         state.PauseTiming();
-        double at = clock.now();
-        for (int step = 1; step <= 100; ++step)
-            pf::Application::shared().postEvent(*mouse(pf::EventType::LeftMouseDragged,
-                {press.x + 9.0f * static_cast<float>(step % 2 ? 1 : 0), press.y - 9.0f * static_cast<float>(step)},
-                number, at += 0.01));
-        pf::Application::shared().postEvent(*mouse(pf::EventType::LeftMouseUp, press, number, at + 0.01));
+        pf::Ref<pf::Event> press = hand.post(path);
         state.ResumeTiming();
-        e.view->mouseDown(*mouse(pf::EventType::LeftMouseDown, press, number, clock.now()));
+        e.view->mouseDown(*press);
         state.PauseTiming();
         e.ledger->undo(nullptr);
         e.ledger->reset(nullptr);

@@ -2,14 +2,13 @@
 // platform text alone, into the Emacs-style text, and into the undoable text with a document recording it;
 // then one undo of it all. The difference between the undoable text and its superclass is the cost of
 // recording.
-#include "../OneLedger.h"
-
 #include <benchmark/benchmark.h>
 #include <editledger/CMEditLedger.h>
 #include <pf/Event.h>
 #include <pf/Text.h>
 #include <proseedit/TCUndoText.h>
 #include <string>
+#include <testsupport/LedgerFixture.h>
 #include <vector>
 
 namespace {
@@ -92,7 +91,7 @@ void BM_TypeRecorded(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         pf::Ref ledger = pf::make<CMEditLedger>();
-        OneLedger document(*ledger);
+        TestLedgerLocator document(ledger.get());
         pf::Ref text = TCUndoText::make({{0, 0}, {500, 400}});
         prepare(*text);
         state.ResumeTiming();
@@ -111,7 +110,7 @@ void BM_UndoTyping(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         pf::Ref ledger = pf::make<CMEditLedger>();
-        OneLedger document(*ledger);
+        TestLedgerLocator document(ledger.get());
         pf::Ref text = TCUndoText::make({{0, 0}, {500, 400}});
         prepare(*text);
         typeAll(*text);

@@ -1,14 +1,12 @@
 #include "ExtrasSupport.h"
 
 #include <ZeltBase/ZGObjectIdentifier.h>
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDrawExtras/ZCPAttachmentDocument.h>
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
-#include <editledger/CMChangeScope.h>
-#include <editledger/CMObjectChange.h>
 #include <pf/Class.h>
 
 pf::Class& ZCPCanvas::classObject()
@@ -92,14 +90,9 @@ void ZCPCanvas::makeAllAttachmentGraphicsResident(pf::Object*)
         return;
     ZCCanvasDisplayer* shownIn = currentDisplayView();
     pf::Object* view = shownIn ? &shownIn->displayerObject() : nullptr;
-    pf::Ref change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(links);
-    CMChangeScope all(*change, view);
-    for (const pf::Ref<ZCGraphic>& graphic : links) {
-        CMChangeScope one(*CMObjectChange::objectChangeWithObject(*graphic), view);
-        static_cast<ZCPAttachmentGraphic&>(*graphic).makeAttachmentResident();
-        one.end();
-    }
-    all.end();
+    ZCGraphicEdit edit(view, links);
+    edit.recordEach(links, [](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).makeAttachmentResident(); });
+    edit.end();
 }
 
 // The document.

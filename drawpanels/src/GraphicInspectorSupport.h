@@ -1,12 +1,12 @@
 #pragma once
 
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGradedFill.h>
 #include <ZeltDraw/ZCGradedSymbolGraphic.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
@@ -46,20 +46,17 @@ inline bool isLocked(const pf::Object& object)
     return g && g->isLocked();
 }
 
-// One multiple change over the graphics, one object change on the style of each.
+// One edit of the graphics, one object change on the style of each.
 template <class Edit>
 void changeStyles(ZCICanvasInspector& inspector, const std::vector<pf::Ref<ZCGraphic>>& graphics, Edit edit)
 {
     if (!inspector.canChange())
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = inspector.startChangeForObjects(graphics);
+    ZCGraphicEdit change(inspector.canvasView(), graphics);
     for (const pf::Ref<ZCGraphic>& g : graphics)
-        if (ZCGraphicStyle* style = ZCIStyleOf(*g)) {
-            pf::Ref<CMObjectChange> part = inspector.startChangeFor(*style);
-            edit(*g, *style);
-            part->endChange();
-        }
-    change->endChange();
+        if (ZCGraphicStyle* style = ZCIStyleOf(*g))
+            change.record(*style, [&] { edit(*g, *style); });
+    change.end();
 }
 
 inline pf::Color* wellColor(pf::Object* sender)

@@ -1,5 +1,5 @@
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltDrawPanels/ZCIAttachmentInspector.h>
 #include <ZeltFolio/ZDFileLink.h>
@@ -7,8 +7,6 @@
 #include <ZeltPanels/ZITriButton.h>
 #include <ZeltPanels/ZITriRadio.h>
 #include <ZeltPanels/ZITriTextField.h>
-#include <editledger/CMObjectChange.h>
-#include <functional>
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
@@ -19,22 +17,6 @@ namespace {
 bool isResident(const ZCPAttachmentGraphic& graphic)
 {
     return dynamic_cast<const ZDFileResident*>(graphic.attachment()) != nullptr;
-}
-
-// Ends a started change however the edit inside it ends; a change that cannot end is abandoned.
-void closing(CMChange& change, const std::function<void()>& edit)
-{
-    try {
-        edit();
-    } catch (...) {
-        try {
-            change.endChange();
-        } catch (...) {
-            change.abandonChange();
-        }
-        throw;
-    }
-    change.endChange();
 }
 
 } // namespace
@@ -127,13 +109,9 @@ void ZCIAttachmentInspector::changeAttachmentShape(pf::Object* sender)
     if (!chosen || graphics.empty())
         return;
     int style = chosen->tag();
-    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
-    closing(*change, [&] {
-        for (const pf::Ref<ZCGraphic>& graphic : graphics) {
-            pf::Ref<CMObjectChange> one = startChangeFor(*graphic);
-            closing(*one, [&] { static_cast<ZCPAttachmentGraphic&>(*graphic).setDisplayStyle(style); });
-        }
-    });
+    ZCGraphicEdit edit(canvasView(), graphics);
+    edit.recordEach(graphics, [&](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).setDisplayStyle(style); });
+    edit.end();
 }
 
 void ZCIAttachmentInspector::changeAttachmentIsResident(pf::Object* sender)
@@ -143,13 +121,9 @@ void ZCIAttachmentInspector::changeAttachmentIsResident(pf::Object* sender)
     // A resident copy never becomes a link again.
     if (!button || button->state() != 1 || graphics.empty())
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
-    closing(*change, [&] {
-        for (const pf::Ref<ZCGraphic>& graphic : graphics) {
-            pf::Ref<CMObjectChange> one = startChangeFor(*graphic);
-            closing(*one, [&] { static_cast<ZCPAttachmentGraphic&>(*graphic).makeAttachmentResident(); });
-        }
-    });
+    ZCGraphicEdit edit(canvasView(), graphics);
+    edit.recordEach(graphics, [](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).makeAttachmentResident(); });
+    edit.end();
 }
 
 void ZCIAttachmentInspector::promptForAttachmentPath(pf::Object*)
@@ -164,22 +138,20 @@ void ZCIAttachmentInspector::promptForAttachmentPath(pf::Object*)
     if (panel.runModalForTypes({}) != pf::SavePanel::OKButton || panel.filenames().size() != 1)
         return;
     const std::string path = panel.filenames().front();
-    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
-    closing(*change, [&] {
-        for (const pf::Ref<ZCGraphic>& graphic : graphics) {
-            auto& attached = static_cast<ZCPAttachmentGraphic&>(*graphic);
-            ZDAttachmentManager* manager = attached.attachment() ? attached.attachment()->manager() : nullptr;
-            if (!manager)
-                continue;
-            pf::Ref<ZDFileLink> link = pf::make<ZDFileLink>();
-            try {
-                link->initWithPath(path, ZDAttachmentLinkType, *manager);
-            } catch (const pf::Exception& exception) {
-                pf::log("No link to %s: %s", path.c_str(), exception.reason().c_str());
-                continue;
-            }
-            pf::Ref<CMObjectChange> one = startChangeFor(attached);
-            closing(*one, [&] { attached.setAttachment(link.get()); });
+    ZCGraphicEdit edit(canvasView(), graphics);
+    for (const pf::Ref<ZCGraphic>& graphic : graphics) {
+        auto& attached = static_cast<ZCPAttachmentGraphic&>(*graphic);
+        ZDAttachmentManager* manager = attached.attachment() ? attached.attachment()->manager() : nullptr;
+        if (!manager)
+            continue;
+        pf::Ref<ZDFileLink> link = pf::make<ZDFileLink>();
+        try {
+            link->initWithPath(path, ZDAttachmentLinkType, *manager);
+        } catch (const pf::Exception& exception) {
+            pf::log("No link to %s: %s", path.c_str(), exception.reason().c_str());
+            continue;
         }
-    });
+        edit.record(attached, [&] { attached.setAttachment(link.get()); });
+    }
+    edit.end();
 }

@@ -1,11 +1,9 @@
 #include "LibraryImage.h"
 #include <ZeltBase/ViewAdditions.h>
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
-#include <editledger/CMObjectChange.h>
 #include <pf/Class.h>
 #include <pf/Application.h>
 #include <pf/Array.h>
@@ -88,21 +86,6 @@ std::vector<pf::Ref<ZCGraphic>> ZCICanvasInspector::inspectedGraphics(bool unloc
         if (auto* g = dynamic_cast<ZCGraphic*>(object.get()); g && !(unlockedOnly && g->isLocked()))
             graphics.emplace_back(g);
     return graphics;
-}
-
-pf::Ref<ZCCMGraphicMultipleChange> ZCICanvasInspector::startChangeForObjects(
-    const std::vector<pf::Ref<ZCGraphic>>& graphics)
-{
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics);
-    change->startChangeInView(m_canvasView.get());
-    return change;
-}
-
-pf::Ref<CMObjectChange> ZCICanvasInspector::startChangeFor(pf::Object& object)
-{
-    pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(object);
-    change->startChangeInView(m_canvasView.get());
-    return change;
 }
 
 void ZCICanvasInspector::focusCanvasView() const

@@ -11,11 +11,17 @@ bool conforms(const pf::Object& object)
     return dynamic_cast<const ZCGraphic*>(&object) != nullptr;
 }
 
-pf::Ref<CMObjectChange> startRotationChange(pf::Object& object)
+pf::Ref<CMObjectChange> rotationChange(pf::Object& object)
 {
     pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(object);
     if (dynamic_cast<ZCVertex*>(&object))
         change->setUndoChangeName("Undo Rotate", "Redo Rotate");
+    return change;
+}
+
+pf::Ref<CMObjectChange> startRotationChange(pf::Object& object)
+{
+    pf::Ref<CMObjectChange> change = rotationChange(object);
     change->startChange();
     return change;
 }

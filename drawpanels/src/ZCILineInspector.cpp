@@ -82,13 +82,9 @@ template <class T, class Want, class Set> void changeEach(ZCICanvasInspector& in
             graphics.push_back(g);
     if (graphics.empty())
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = inspector.startChangeForObjects(graphics);
-    for (const pf::Ref<ZCGraphic>& g : graphics) {
-        pf::Ref<CMObjectChange> part = inspector.startChangeFor(*g);
-        set(static_cast<T&>(*g));
-        part->endChange();
-    }
-    change->endChange();
+    ZCGraphicEdit edit(inspector.canvasView(), graphics);
+    edit.recordEach(graphics, [&](ZCGraphic& g) { set(static_cast<T&>(g)); });
+    edit.end();
 }
 
 // The lines whose value differs take it.

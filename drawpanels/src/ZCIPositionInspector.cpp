@@ -89,17 +89,15 @@ void ZCIPositionInspector::applyField(ZITriTextField* field, int coordinate)
         field->setFloatValue(MaximumSize);
     float value = std::fabs(field->floatValue());
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
-    for (const pf::Ref<ZCGraphic>& g : graphics) {
-        pf::Ref<CMObjectChange> part = startChangeFor(*g);
-        pf::Rect b = g->bounds();
+    ZCGraphicEdit edit(canvasView(), graphics);
+    edit.recordEach(graphics, [&](ZCGraphic& g) {
+        pf::Rect b = g.bounds();
         float* slots[] = {&b.origin.x, &b.origin.y, &b.size.width, &b.size.height};
         *slots[coordinate] = value;
-        g->invalidateExtendedBounds();
-        g->setBounds(b);
-        part->endChange();
-    }
-    change->endChange();
+        g.invalidateExtendedBounds();
+        g.setBounds(b);
+    });
+    edit.end();
     m_fieldDidChange = false;
 }
 
@@ -113,17 +111,15 @@ void ZCIPositionInspector::applySizing(bool natural)
     if (!canChange())
         return;
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
-    for (const pf::Ref<ZCGraphic>& g : graphics) {
-        pf::Ref<CMObjectChange> part = startChangeFor(*g);
-        g->invalidateExtendedBounds();
+    ZCGraphicEdit edit(canvasView(), graphics);
+    edit.recordEach(graphics, [&](ZCGraphic& g) {
+        g.invalidateExtendedBounds();
         if (natural)
-            g->sizeToNaturalAspectRatio();
+            g.sizeToNaturalAspectRatio();
         else
-            g->sizeToOriginalSize();
-        part->endChange();
-    }
-    change->endChange();
+            g.sizeToOriginalSize();
+    });
+    edit.end();
 }
 
 void ZCIPositionInspector::changeSizeToNatural(pf::Object*) { applySizing(true); }

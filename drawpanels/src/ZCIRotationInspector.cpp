@@ -1,6 +1,6 @@
 #include "LibraryImage.h"
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDrawPanels/ZCIInspectee.h>
 #include <ZeltDrawPanels/ZCIRotationInspector.h>
 #include <ZeltPanels/ZITriButton.h>
@@ -297,13 +297,10 @@ template <class Turn> void ZCIRotationInspector::turnAll(Turn turn)
     if (!canChange())
         return;
     std::vector<pf::Ref<pf::Object>> objects = inspectedObjects();
-    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphicsOf(objects));
-    for (const pf::Ref<pf::Object>& o : objects) {
-        pf::Ref<CMObjectChange> part = ZCIRotationInspectee::startRotationChange(*o);
-        turn(*o);
-        part->endChange();
-    }
-    change->endChange();
+    ZCGraphicEdit edit(canvasView(), graphicsOf(objects));
+    for (const pf::Ref<pf::Object>& o : objects)
+        edit.recordPart(*ZCIRotationInspectee::rotationChange(*o), [&] { turn(*o); });
+    edit.end();
 }
 
 void ZCIRotationInspector::changeRotationAngle(pf::Object* sender)
@@ -346,10 +343,11 @@ void ZCIRotationInspector::startRotation()
     if (!canChange())
         return;
     std::vector<pf::Ref<pf::Object>> objects = inspectedObjects();
-    m_multipleChange = startChangeForObjects(graphicsOf(objects));
-    m_changes.clear();
+    // A drag that never ended is recorded before the next one starts, not made a part of it.
+    m_rotation = nullptr;
+    m_rotation = std::make_unique<ZCGraphicEdit>(canvasView(), graphicsOf(objects));
     for (const pf::Ref<pf::Object>& o : objects)
-        m_changes.push_back(ZCIRotationInspectee::startRotationChange(*o));
+        m_rotation->holdPart(*ZCIRotationInspectee::rotationChange(*o));
     for (const pf::Ref<ZCGraphic>& g : graphicsOf(objects))
         g->startRotation();
 }
@@ -357,7 +355,7 @@ void ZCIRotationInspector::startRotation()
 void ZCIRotationInspector::changeRotationAngleByDelta(pf::Object* sender)
 {
     auto* dial = dynamic_cast<ZCIRotationView*>(sender);
-    if (!dial || !m_multipleChange)
+    if (!dial || !m_rotation)
         return;
     int angle = normalizedAngle(dial->rotationAngle());
     focusCanvasView();
@@ -371,15 +369,12 @@ void ZCIRotationInspector::changeRotationAngleByDelta(pf::Object* sender)
 
 void ZCIRotationInspector::finishRotation()
 {
-    if (!m_multipleChange)
+    if (!m_rotation)
         return;
     for (const pf::Ref<ZCGraphic>& g : graphicsOf(inspectedObjects()))
         g->finishRotation();
     if (ZCCanvasView* view = canvasView())
         view->drawInvalid();
-    for (const pf::Ref<CMObjectChange>& change : m_changes)
-        change->endChange();
-    m_multipleChange->endChange();
-    m_changes.clear();
-    m_multipleChange = nullptr;
+    m_rotation->end();
+    m_rotation = nullptr;
 }

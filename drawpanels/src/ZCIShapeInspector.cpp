@@ -101,23 +101,23 @@ void ZCIShapeInspector::changeShape(pf::Object* sender)
     focusCanvasView();
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(false);
     ZCGraphic* defaultSymbol = view ? &view->canvasViewData().defaultSymbol() : nullptr;
-    pf::Ref<ZCCMGraphicMultipleChange> change;
-    if (view && std::any_of(graphics.begin(), graphics.end(), [&](const pf::Ref<ZCGraphic>& g) { return g.get() == defaultSymbol; })) {
-        change = ZCDefaultShapeMultipleChange::graphicMultipleChangeWithGraphics(graphics, *view);
-        change->startChange();
-    } else {
-        change = startChangeForObjects(graphics);
-    }
+    bool editsDefault = view && std::any_of(graphics.begin(), graphics.end(), [&](const pf::Ref<ZCGraphic>& g) {
+        return g.get() == defaultSymbol;
+    });
+    // An edit of the default shape, started without a view, also tells the view on undo and redo.
+    ZCGraphicEdit edit = editsDefault
+        ? ZCGraphicEdit(nullptr, *ZCDefaultShapeMultipleChange::graphicMultipleChangeWithGraphics(graphics, *view))
+        : ZCGraphicEdit(view, graphics);
     for (const pf::Ref<ZCGraphic>& g : graphics) {
         auto* symbol = dynamic_cast<ZCSymbolGraphic*>(g.get());
         if (!symbol)
             continue;
-        pf::Ref<CMObjectChange> part = startChangeFor(*symbol);
-        symbol->setShape(shape);
-        symbol->invalidateExtendedBounds();
-        part->endChange();
+        edit.record(*symbol, [&] {
+            symbol->setShape(shape);
+            symbol->invalidateExtendedBounds();
+        });
     }
-    change->endChange();
+    edit.end();
     if (view)
         view->notifyDelegateDefaultShapeDidChange();
 }

@@ -158,10 +158,12 @@ void ZCIStrokeInspector::slidingWillStart(pf::Object*)
     if (m_multipleValues)
         m_thicknessCell->setDisplayLeadingSign(true);
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    m_buttonMultipleChange = startChangeForObjects(graphics);
+    // A drag that never ended is recorded before the next one starts, not made a part of it.
+    m_slidingEdit = nullptr;
+    m_slidingEdit = std::make_unique<ZCGraphicEdit>(canvasView(), graphics);
     for (const pf::Ref<ZCGraphic>& g : graphics)
         if (ZCGraphicStyle* style = ZCIStyleOf(*g))
-            startChangeFor(*style)->endChange();
+            m_slidingEdit->record(*style, [] {});
 }
 
 void ZCIStrokeInspector::changeThicknessDelta(pf::Object* sender)
@@ -203,11 +205,11 @@ void ZCIStrokeInspector::slidingDidEnd(pf::Object*)
         m_thicknessCell->setDisplayLeadingSign(false);
         showWidth(m_thicknessCell->floatValue());
     }
-    if (!m_buttonMultipleChange)
+    if (!m_slidingEdit)
         return;
     for (const pf::Ref<ZCGraphic>& g : inspectedGraphics(true))
         if (ZCGraphicStyle* style = ZCIStyleOf(*g))
-            startChangeFor(*style)->endChange();
-    m_buttonMultipleChange->endChange();
-    m_buttonMultipleChange = nullptr;
+            m_slidingEdit->record(*style, [] {});
+    m_slidingEdit->end();
+    m_slidingEdit = nullptr;
 }

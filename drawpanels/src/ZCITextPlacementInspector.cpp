@@ -1,11 +1,10 @@
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltDrawPanels/ZCITextPlacementInspector.h>
-#include <editledger/CMObjectChange.h>
 #include <pf/Class.h>
 #include <pf/Matrix.h>
 
@@ -72,7 +71,7 @@ void ZCITextPlacementInspector::changeTextPlacement(pf::Object* sender)
     int placement = matrix->selectedTag();
     focusCanvasView();
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(false);
-    pf::Ref<ZCCMGraphicMultipleChange> change = startChangeForObjects(graphics);
+    ZCGraphicEdit edit(canvasView(), graphics);
     for (const pf::Ref<ZCGraphic>& graphic : graphics) {
         auto* g = dynamic_cast<ZCTextGraphic*>(graphic.get());
         if (!g)
@@ -81,25 +80,17 @@ void ZCITextPlacementInspector::changeTextPlacement(pf::Object* sender)
         if (placement == FreeText) {
             if (flex && !flex->isFlexText()) {
                 // Free text takes the text's placement over; the text's own change keeps it for undo.
-                pf::Ref<CMObjectChange> part = startChangeFor(*flex);
-                pf::Ref<CMObjectChange> text = startChangeFor(flex->text());
-                flex->setFlexText(true);
-                text->endChange();
-                part->endChange();
+                edit.record(*flex, [&] { edit.record(flex->text(), [&] { flex->setFlexText(true); }); });
             }
         } else {
             if (flex && flex->isFlexText()) {
-                pf::Ref<CMObjectChange> part = startChangeFor(*flex);
-                flex->setFlexText(false);
-                part->endChange();
+                edit.record(*flex, [&] { flex->setFlexText(false); });
             }
             if (static_cast<int>(g->text().textPlacement()) != placement) {
-                pf::Ref<CMObjectChange> part = startChangeFor(g->text());
-                g->text().setTextPlacement(placement);
-                part->endChange();
+                edit.record(g->text(), [&] { g->text().setTextPlacement(placement); });
             }
         }
         g->invalidateExtendedBounds();
     }
-    change->endChange();
+    edit.end();
 }

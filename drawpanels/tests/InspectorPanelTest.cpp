@@ -17,17 +17,8 @@ namespace {
 
 class InspectorPanelTest : public PanelsTest {
 protected:
-    void click(pf::View& view, pf::Point at)
-    {
-        int number = view.window()->windowNumber();
-        pf::Point point = base(view, at);
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, point, number, now()));
-        app().sendEvent(*mouse(pf::EventType::LeftMouseDown, point, number, now()));
-    }
-    void typeKey(std::string characters)
-    {
-        app().sendEvent(*key(std::move(characters), app().keyWindow()->windowNumber(), now()));
-    }
+    void click(pf::View& view, pf::Point at) { Hand(view, 0).press({at}); }
+    void typeKey(std::string characters) { Hand(*app().keyWindow()->contentView()).type(std::move(characters)); }
 
     // Clicks the page's cell in the panel and answers the page's inspector.
     pf::Object* choosePage(const std::string& title)

@@ -1,11 +1,7 @@
 #pragma once
 
-// A canvas of 600 by 400 points in a canvas view that is the key window's first responder, with an
-// undo manager that records its changes, and the inspectors' classes registered.
+// The canvas fixture, its view filling the window, with the inspectors' classes registered.
 
-#include <ZeltDraw/ZCCanvas.h>
-#include <ZeltDraw/ZCCanvasView.h>
-#include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGradedSymbolGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
@@ -14,25 +10,15 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltDrawPanels/Registration.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
-#include <editledger/CMEditLedger.h>
 #include <initializer_list>
 #include <pf/Class.h>
-#include <pf/Window.h>
-#include <testsupport/ControlFixture.h>
-#include <testsupport/LedgerFixture.h>
+#include <testsupport/CanvasFixture.h>
 
-class PanelsTest : public ControlTest {
+class PanelsTest : public CanvasTest {
 protected:
     PanelsTest()
+        : CanvasTest(registerZeltDrawPanelsClasses)
     {
-        registerZeltDrawPanelsClasses();
-        canvas = ZCCanvas::canvas();
-        canvas->setPageSize({600, 400});
-        view = ZCCanvasView::make(pf::Rect{{0, 0}, {600, 400}}, canvas.get());
-        canvas->addDisplayData(*view->viewData());
-        window->setContentView(view.get());
-        window->makeFirstResponder(view.get());
-        window->setDelegate(ledger.get());
     }
 
     ZCSymbolGraphic& symbol(pf::Rect frame, bool select = true)
@@ -97,9 +83,4 @@ protected:
         ledger->undo(nullptr);
         return !ledger->canUndo();
     }
-
-    pf::Ref<CMEditLedger> ledger = pf::make<CMEditLedger>();
-    TestLedgerLocator locator{ledger.get()};
-    pf::Ref<ZCCanvas> canvas;
-    pf::Ref<ZCCanvasView> view;
 };

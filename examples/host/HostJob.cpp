@@ -33,7 +33,6 @@
 #include <pf/CairoContext.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
-#include <pf/Event.h>
 #include <pf/Exception.h>
 #include <pf/ImageRep.h>
 #include <pf/OpenPanel.h>
@@ -45,70 +44,9 @@
 #include <pf/Matrix.h>
 #include <pf/TextField.h>
 #include <pf/Selector.h>
+#include <testsupport/Hand.h>
 
 namespace {
-
-// The user's hand on one window: whole mouse gestures in a view (the canvas view or the tools), in
-// its coordinates, through the application's event queue. The job runs on a manual clock, so a gesture
-// takes no time of its own.
-class Hand {
-public:
-    explicit Hand(pf::View& view)
-        : m_view(view)
-    {
-    }
-
-    // Presses at the first point, drags through the others and releases at the last.
-    void drag(const std::vector<pf::Point>& path, unsigned flags = 0, int clicks = 1)
-    {
-        pf::Application& app = pf::Application::shared();
-        double at = now();
-        for (std::size_t i = 1; i < path.size(); ++i)
-            app.postEvent(*mouse(pf::EventType::LeftMouseDragged, path[i], at += 0.05, flags, clicks));
-        app.postEvent(*mouse(pf::EventType::LeftMouseUp, path.back(), at += 0.05, flags, clicks));
-        app.sendEvent(*mouse(pf::EventType::LeftMouseDown, path.front(), now(), flags, clicks));
-        while (app.nextEvent(pf::AnyEventMask, at, pf::RunLoopMode::Default, true)) {
-        }
-    }
-    void click(pf::Point p, unsigned flags = 0) { drag({p}, flags); }
-    void doubleClick(pf::Point p)
-    {
-        drag({p});
-        drag({p}, 0, 2);
-    }
-    // A moment in which what the last command scheduled happens (the canvas growing to its graphics).
-    static void pause()
-    {
-        pf::Application& app = pf::Application::shared();
-        while (app.nextEvent(pf::AnyEventMask, now() + 0.1, pf::RunLoopMode::Default, true)) {
-        }
-    }
-    // Types the characters into the key window.
-    void type(const std::string& characters)
-    {
-        pf::Event::KeyFields fields;
-        fields.characters = characters;
-        fields.windowNumber = m_view.window()->windowNumber();
-        fields.timestamp = now();
-        pf::Application::shared().sendEvent(*pf::Event::keyEvent(fields));
-    }
-
-private:
-    static double now() { return pf::RunLoop::current().now(); }
-    pf::Ref<pf::Event> mouse(pf::EventType type, pf::Point p, double at, unsigned flags, int clicks) const
-    {
-        pf::Event::MouseFields fields;
-        fields.type = type;
-        fields.location = m_view.convertPointToView(p, nullptr);
-        fields.windowNumber = m_view.window()->windowNumber();
-        fields.timestamp = at;
-        fields.modifierFlags = flags;
-        fields.clickCount = clicks;
-        return pf::Event::mouseEvent(fields);
-    }
-
-    pf::View& m_view;
-};
 
 pf::Point centre(pf::Rect r)
 {

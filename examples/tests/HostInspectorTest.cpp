@@ -12,6 +12,7 @@
 #include <pf/Text.h>
 #include <pf/TextField.h>
 #include <testsupport/AppKitFixture.h>
+#include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
 
 namespace {
@@ -37,35 +38,19 @@ protected:
 
     void click(pf::View& view, pf::Point at)
     {
-        int number = view.window()->windowNumber();
-        pf::Point point = view.convertPointToView(at, nullptr);
-        double start = now();
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, point, number, start + 0.05));
-        app().sendEvent(*mouse(pf::EventType::LeftMouseDown, point, number, start));
+        Hand(view).press({at});
         settle();
     }
-    void typeKey(std::string characters)
-    {
-        app().sendEvent(*key(std::move(characters), app().keyWindow()->windowNumber(), now()));
-    }
+    void typeKey(std::string characters) { Hand(*app().keyWindow()->contentView()).type(std::move(characters)); }
     // Half a second in which what was scheduled happens (the inspectors' coalesced update).
-    void settle()
-    {
-        while (app().nextEvent(pf::AnyEventMask, now() + 0.5, pf::RunLoopMode::Default, true)) {
-        }
-    }
+    void settle() { Hand::pause(0.5); }
 
     // A shape drawn with the creation tool, selected.
     ZCGraphic& drawShape(DiagramDocument& document)
     {
         ZCCanvasViewWithTools& view = *document.view();
         view.setGraphicsMode(ZCMode::Create);
-        int number = document.window()->windowNumber();
-        auto at = [&](pf::Point p) { return view.convertPointToView(p, nullptr); };
-        double start = now();
-        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, at({150, 130}), number, start + 0.05));
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, at({200, 160}), number, start + 0.1));
-        app().sendEvent(*mouse(pf::EventType::LeftMouseDown, at({100, 100}), number, start));
+        Hand(view).press({{100, 100}, {150, 130}, {200, 160}});
         settle();
         view.setGraphicsMode(ZCMode::Arrow);
         return *view.selectedGraphics().at(0);

@@ -17,6 +17,7 @@
 #include <pf/SavePanel.h>
 #include <pf/Timer.h>
 #include <testsupport/AppKitFixture.h>
+#include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
 
 namespace {
@@ -63,27 +64,14 @@ protected:
     // the last; the application sends the press and the view tracks the rest.
     void drag(DiagramDocument& document, std::vector<pf::Point> path, int clicks = 1)
     {
-        pf::View& view = *document.view();
-        int number = document.window()->windowNumber();
-        double at = now();
-        auto inWindow = [&](pf::Point p) { return view.convertPointToView(p, nullptr); };
-        for (std::size_t i = 1; i < path.size(); ++i)
-            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, inWindow(path[i]), number, at += 0.05));
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, inWindow(path.back()), number, at += 0.05, 0, clicks));
-        app().sendEvent(*mouse(pf::EventType::LeftMouseDown, inWindow(path.front()), number, now(), 0, clicks));
-        while (app().nextEvent(pf::AnyEventMask, at, pf::RunLoopMode::Default, true)) {
-        }
+        Hand(*document.view()).drag(path, 0, clicks);
     }
     // Half a second in which what was scheduled happens (the inspectors' coalesced update).
-    void settle()
-    {
-        while (app().nextEvent(pf::AnyEventMask, now() + 0.5, pf::RunLoopMode::Default, true)) {
-        }
-    }
+    void settle() { Hand::pause(0.5); }
     void click(DiagramDocument& document, pf::Point p, int clicks = 1) { drag(document, {p}, clicks); }
     void type(DiagramDocument& document, std::string characters)
     {
-        app().sendEvent(*key(std::move(characters), document.window()->windowNumber(), now()));
+        Hand(*document.view()).type(std::move(characters));
     }
 
     ScratchDefaults defaults;

@@ -1,32 +1,19 @@
 #pragma once
 
-// A canvas of 600 by 400 point pages shown by a canvas view that fills the test's key window, with
-// an undo manager that records the view's changes; symbols and lines between them, with bends.
+// The canvas fixture, its view filling the window, with symbols and lines between them, with bends.
 
 #include <ZeltArrange/ZCLCleanUp.h>
-#include <ZeltDraw/ZCCanvas.h>
-#include <ZeltDraw/ZCCanvasView.h>
-#include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
-#include <editledger/CMEditLedger.h>
-#include <testsupport/ControlFixture.h>
-#include <testsupport/LedgerFixture.h>
+#include <testsupport/CanvasFixture.h>
 #include <vector>
 
-class BridgeTest : public ControlTest {
+class BridgeTest : public CanvasTest {
 protected:
     BridgeTest()
+        : CanvasTest(registerZeltArrangeClasses)
     {
-        registerZeltArrangeClasses();
-        canvas = ZCCanvas::canvas();
-        canvas->setPageSize({600, 400});
-        view = ZCCanvasView::make(pf::Rect{{0, 0}, {600, 400}}, canvas.get());
-        canvas->addDisplayData(*view->viewData());
-        window->setContentView(view.get());
-        window->makeFirstResponder(view.get());
-        window->setDelegate(ledger.get());
     }
 
     ZCSymbolGraphic& symbol(pf::Rect frame)
@@ -66,9 +53,4 @@ protected:
         for (ZCGraphic* g : graphics)
             view->addGraphicToSelection(*g);
     }
-
-    pf::Ref<CMEditLedger> ledger = pf::make<CMEditLedger>();
-    TestLedgerLocator locator{ledger.get()};
-    pf::Ref<ZCCanvas> canvas;
-    pf::Ref<ZCCanvasView> view;
 };

@@ -11,6 +11,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -145,6 +146,274 @@ int crossingOf(const Segment& e, const Segment& f)
     return segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, e.slope, f.slope);
 }
 
+
+long crossOf(long ax, long ay, long bx, long by)
+{
+    return ax * by - ay * bx;
+}
+
+// Whether segments p-a and q-b cross at a point inside both, exactly.
+bool crossProperly(long px, long py, long ax, long ay, long qx, long qy, long bx, long by)
+{
+    const auto side = [](long x1, long y1, long x2, long y2, long x3, long y3) {
+        const long c = crossOf(x2 - x1, y2 - y1, x3 - x1, y3 - y1);
+        return (c > 0) - (c < 0);
+    };
+    return side(px, py, ax, ay, qx, qy) * side(px, py, ax, ay, bx, by) < 0
+        && side(qx, qy, bx, by, px, py) * side(qx, qy, bx, by, ax, ay) < 0;
+}
+
+// The far end of an edge from its node; not valid when it is one of the two
+// nodes traded, as such an edge shares an end with every other.
+struct StarEnd {
+    long x;
+    long y;
+    bool valid;
+};
+
+// The crossings between the edges of two nodes, every edge with one end at
+// its node, as they stand and with the two nodes' centres traded, in
+// n log n of the edges instead of every pair.
+//
+// Segments p-a and q-b cross exactly when, of the ends on one side of the
+// line p-q, a comes before b both in the turn around p and in the turn
+// around q, which a sweep in the one order with a tree over the ranks of the
+// other counts. The crossing test on doubles agrees with that except for
+// near-parallel pairs (its slope tolerance) and where its rounding could
+// tip a comparison: a segment close to an axis, or an end almost on the
+// other segment's line. Rounding moves the meeting point by a few units in
+// the last place of the largest coordinate over the sine of the angle
+// between the lines, and the meeting point lies the distance of that end
+// from the other line over the same sine away from the end, so an end
+// farther than a small multiple of that from the line is safe. The doubtful
+// pairs, found in the slope order and beside each end in the turn orders,
+// are counted by the test itself.
+class StarCrossings {
+public:
+    // The largest coordinate: trades only exchange centres, so it holds for
+    // a whole run of swaps.
+    explicit StarCrossings(long largest)
+        : usable_(largest < (1L << 29))
+    {
+        constexpr double skew = double(maxSkew + 1);
+        const double c = double(std::max(largest, 1L));
+        near_ = static_cast<long>(std::ceil(3e-14 * c * skew * skew * 3.0 * c));
+    }
+    bool usable() const { return usable_; }
+    // The rows are the edges of the node at p, the columns those of the node
+    // at q, with their far ends.
+    void count(long px, long py, long qx, long qy, const std::vector<Segment>& rows,
+        const std::vector<Segment>& rowsTraded, const std::vector<Segment>& columns,
+        const std::vector<Segment>& columnsTraded, const std::vector<StarEnd>& a,
+        const std::vector<StarEnd>& b, long& now, long& traded)
+    {
+        px_ = px;
+        py_ = py;
+        qx_ = qx;
+        qy_ = qy;
+        columnCount_ = columns.size();
+        wholeRow_.assign(rows.size(), 0);
+        wholeColumn_.assign(columns.size(), 0);
+        doubtful_.clear();
+        // Segments close to an axis, or with an end almost on the line p-q.
+        const auto skewed = [&](const Segment& s, const Segment& t, const StarEnd& end) {
+            return !tame(s) || !tame(t) || std::labs(side(end.x, end.y)) <= near_;
+        };
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            wholeRow_[i] = a[i].valid && skewed(rows[i], rowsTraded[i], a[i]);
+        for (std::size_t j = 0; j < columns.size(); ++j)
+            wholeColumn_[j] = b[j].valid && skewed(columns[j], columnsTraded[j], b[j]);
+        markNearParallel(rows, columns, a, b);
+        markNearParallel(rowsTraded, columnsTraded, a, b);
+        now = 0;
+        traded = 0;
+        for (const int sigma : {-1, 1}) {
+            points_.clear();
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (a[i].valid && side(a[i].x, a[i].y) * sigma > 0)
+                    points_.push_back({a[i].x, a[i].y, -1, static_cast<int>(i)});
+            for (std::size_t j = 0; j < b.size(); ++j)
+                if (b[j].valid && side(b[j].x, b[j].y) * sigma > 0)
+                    points_.push_back({b[j].x, b[j].y, static_cast<int>(j), static_cast<int>(j)});
+            sideCounts(sigma, now, traded);
+        }
+        // The doubtful pairs by the test itself, each once.
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!wholeRow_[i])
+                continue;
+            for (std::size_t j = 0; j < columns.size(); ++j)
+                settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
+        }
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            if (!wholeColumn_[j])
+                continue;
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (!wholeRow_[i])
+                    settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
+        }
+        std::sort(doubtful_.begin(), doubtful_.end());
+        doubtful_.erase(std::unique(doubtful_.begin(), doubtful_.end()), doubtful_.end());
+        for (const std::uint32_t at : doubtful_) {
+            const std::size_t i = at / columnCount_;
+            const std::size_t j = at % columnCount_;
+            if (!wholeRow_[i] && !wholeColumn_[j])
+                settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
+        }
+    }
+
+private:
+    // Segments steeper or flatter than this go through the test whole.
+    static constexpr long maxSkew = 1024;
+    struct Point {
+        long x;
+        long y;
+        int column; // -1 for a row's end
+        int index;
+    };
+    static bool tame(const Segment& s)
+    {
+        const long dx = std::labs(s.x2 - s.x1);
+        const long dy = std::labs(s.y2 - s.y1);
+        return dx > 0 && dy > 0 && dx <= maxSkew * dy && dy <= maxSkew * dx;
+    }
+    // Which side of the line p-q a point is on, times twice the area.
+    long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
+    void doubt(std::size_t i, std::size_t j)
+    {
+        doubtful_.push_back(static_cast<std::uint32_t>(i * columnCount_ + j));
+    }
+    // Replaces the exact verdict on a pair, now and traded, by the test's.
+    void settle(std::size_t i, std::size_t j, const std::vector<Segment>& rows,
+        const std::vector<Segment>& rowsTraded, const std::vector<Segment>& columns,
+        const std::vector<Segment>& columnsTraded, const std::vector<StarEnd>& a, const std::vector<StarEnd>& b,
+        long& now, long& traded) const
+    {
+        now += crossingOf(rows[i], columns[j]);
+        traded += crossingOf(rowsTraded[i], columnsTraded[j]);
+        if (a[i].valid && b[j].valid) {
+            now -= crossProperly(px_, py_, a[i].x, a[i].y, qx_, qy_, b[j].x, b[j].y);
+            traded -= crossProperly(qx_, qy_, a[i].x, a[i].y, px_, py_, b[j].x, b[j].y);
+        }
+    }
+    void markNearParallel(const std::vector<Segment>& rows, const std::vector<Segment>& columns,
+        const std::vector<StarEnd>& a, const std::vector<StarEnd>& b)
+    {
+        slopes_.clear();
+        for (std::size_t j = 0; j < columns.size(); ++j)
+            if (b[j].valid)
+                slopes_.push_back({columns[j].slope, static_cast<int>(j)});
+        std::sort(slopes_.begin(), slopes_.end());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!a[i].valid)
+                continue;
+            const double m = rows[i].slope;
+            auto at = std::lower_bound(slopes_.begin(), slopes_.end(), std::make_pair(m - nearSlope, -1));
+            for (; at != slopes_.end() && at->first <= m + nearSlope; ++at)
+                doubt(i, static_cast<std::size_t>(at->second));
+        }
+    }
+    // Pairs of a row's end and a column's end almost in line with the centre.
+    void markNearTurns(long cx, long cy)
+    {
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            const Point& first = points_[static_cast<std::size_t>(order_[k])];
+            for (std::size_t l = k + 1; l < order_.size(); ++l) {
+                const Point& second = points_[static_cast<std::size_t>(order_[l])];
+                if (std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy)) > near_)
+                    break;
+                if ((first.column < 0) != (second.column < 0))
+                    doubt(static_cast<std::size_t>(first.column < 0 ? first.index : second.index),
+                        static_cast<std::size_t>(first.column < 0 ? second.index : first.index));
+            }
+        }
+    }
+    // The exact crossings among the ends on one side of the line p-q: now a
+    // row's end before a column's in both turns, traded the other way round.
+    void sideCounts(int sigma, long& now, long& traded)
+    {
+        const std::size_t n = points_.size();
+        if (n == 0)
+            return;
+        const auto before = [&](long cx, long cy) {
+            return [this, sigma, cx, cy](int u, int v) {
+                const Point& s = points_[static_cast<std::size_t>(u)];
+                const Point& t = points_[static_cast<std::size_t>(v)];
+                return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
+            };
+        };
+        order_.resize(n);
+        for (std::size_t k = 0; k < n; ++k)
+            order_[k] = static_cast<int>(k);
+        const auto aroundQ = before(qx_, qy_);
+        std::sort(order_.begin(), order_.end(), aroundQ);
+        rankQ_.assign(n, 0);
+        int rank = 0;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (aroundQ(order_[k - 1], order_[k]))
+                ++rank;
+            rankQ_[static_cast<std::size_t>(order_[k])] = rank;
+        }
+        markNearTurns(qx_, qy_);
+        const auto aroundP = before(px_, py_);
+        std::sort(order_.begin(), order_.end(), aroundP);
+        markNearTurns(px_, py_);
+        const std::size_t ranks = static_cast<std::size_t>(rank) + 1;
+        treeRows_.assign(ranks + 1, 0);
+        treeColumns_.assign(ranks + 1, 0);
+        const auto add = [ranks](std::vector<int>& tree, int at) {
+            for (std::size_t i = static_cast<std::size_t>(at) + 1; i <= ranks; i += i & (~i + 1))
+                ++tree[i];
+        };
+        // How many of the ends in the tree rank below `at`.
+        const auto below = [](const std::vector<int>& tree, int at) {
+            long sum = 0;
+            for (std::size_t i = static_cast<std::size_t>(at); i > 0; i -= i & (~i + 1))
+                sum += tree[i];
+            return sum;
+        };
+        // Ends in line with p tie: none of them comes before another.
+        for (std::size_t k = 0; k < n;) {
+            std::size_t end = k + 1;
+            while (end < n && !aroundP(order_[k], order_[end]))
+                ++end;
+            for (std::size_t h = k; h < end; ++h) {
+                const int at = order_[h];
+                const int r = rankQ_[static_cast<std::size_t>(at)];
+                if (points_[static_cast<std::size_t>(at)].column >= 0)
+                    now += below(treeRows_, r);
+                else
+                    traded += below(treeColumns_, r);
+            }
+            for (std::size_t h = k; h < end; ++h) {
+                const int at = order_[h];
+                add(points_[static_cast<std::size_t>(at)].column >= 0 ? treeColumns_ : treeRows_,
+                    rankQ_[static_cast<std::size_t>(at)]);
+            }
+            k = end;
+        }
+    }
+
+    // Wider than the test's slope tolerance, so that rounding of the slopes
+    // cannot leave a pair it calls parallel outside.
+    static constexpr double nearSlope = 0.0011;
+    bool usable_;
+    long near_ = 0;
+    long px_ = 0;
+    long py_ = 0;
+    long qx_ = 0;
+    long qy_ = 0;
+    std::size_t columnCount_ = 0;
+    std::vector<Point> points_;
+    std::vector<int> order_;
+    std::vector<int> rankQ_;
+    std::vector<int> treeRows_;
+    std::vector<int> treeColumns_;
+    std::vector<std::uint8_t> wholeRow_;
+    std::vector<std::uint8_t> wholeColumn_;
+    std::vector<std::uint32_t> doubtful_;
+    std::vector<std::pair<double, int>> slopes_;
+};
+
 // The crossings of segments of the first list with those of the second,
 // counted up to the limit at most.
 long countCrossings(const std::vector<Segment>& first, const std::vector<Segment>& second,
@@ -177,8 +446,14 @@ public:
                 const int from = number(edge->pFromNode());
                 const int to = number(edge->pToNode());
                 ends_[at].push_back({from, to});
+                if (from != at && to != at)
+                    starShaped_[static_cast<std::size_t>(at)] = false;
             }
         }
+        long largest = 0;
+        for (std::size_t n = 0; n < x_.size(); ++n)
+            largest = std::max({largest, std::labs(x_[n]), std::labs(y_[n])});
+        stars_.emplace(largest);
     }
     int numberOf(GRNode* node) const { return numbers_.at(node); }
     // Whether u and v at each other's centres would leave fewer crossings
@@ -192,6 +467,19 @@ public:
         fill(v, u, v, false, second_);
         fill(u, u, v, true, firstTraded_);
         fill(v, u, v, true, secondTraded_);
+        // Two stars of a few edges each are counted faster pair by pair.
+        if (stars_->usable() && starShaped_[static_cast<std::size_t>(u)] && starShaped_[static_cast<std::size_t>(v)]
+            && first_.size() * second_.size() >= 16) {
+            farEnds(u, u, v, firstEnds_);
+            farEnds(v, u, v, secondEnds_);
+            long now = 0;
+            long traded = 0;
+            stars_->count(x_[u], y_[u], x_[v], y_[v], first_, firstTraded_, second_, secondTraded_, firstEnds_,
+                secondEnds_, now, traded);
+            assert(now == countCrossings(first_, second_));
+            assert(traded == countCrossings(firstTraded_, secondTraded_));
+            return traded < now;
+        }
         const std::size_t rows = first_.size();
         const std::size_t columns = second_.size();
         auto [found, fresh] = judgements_.try_emplace(pair);
@@ -287,8 +575,18 @@ private:
             movedAt_.push_back(0);
             ends_.emplace_back();
             listed_.push_back(false);
+            starShaped_.push_back(true);
         }
         return at->second;
+    }
+    // The far ends of the edges of `of`, one of the two nodes u and v.
+    void farEnds(int of, int u, int v, std::vector<StarEnd>& ends) const
+    {
+        ends.clear();
+        for (const auto& [from, to] : ends_[of]) {
+            const int far = from == of ? to : from;
+            ends.push_back({x_[far], y_[far], far != u && far != v});
+        }
     }
     void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const
     {
@@ -307,6 +605,11 @@ private:
     std::vector<long> movedAt_;
     std::vector<std::vector<std::pair<int, int>>> ends_;
     std::vector<bool> listed_;
+    // Whether every edge of the node has an end at it.
+    std::vector<bool> starShaped_;
+    std::optional<StarCrossings> stars_;
+    std::vector<StarEnd> firstEnds_;
+    std::vector<StarEnd> secondEnds_;
     std::vector<Segment> first_;
     std::vector<Segment> second_;
     std::vector<Segment> firstTraded_;

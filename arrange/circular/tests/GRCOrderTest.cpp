@@ -9,6 +9,8 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <array>
+#include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -107,6 +109,79 @@ TEST_F(OrderTest, AdjacentSwapsRemoveCrossingsOnly)
     graph->swapCNodePositions(&list, 7);
     EXPECT_EQ(a->x(), 10);
     list.deleteAllFromDList();
+}
+
+// A ring of nodes at slightly different radii, each with many edges, some
+// snapped to a coarse grid so that edges run along the axes, in line and in
+// parallel.
+std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned seed, long grid)
+{
+    std::mt19937 random(seed);
+    std::vector<GRNode*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        const double angle = 6.28318531 * i / 40;
+        const double radius = 100000.0 + double(random() % 400);
+        long x = static_cast<long>(std::cos(angle) * radius);
+        long y = static_cast<long>(std::sin(angle) * radius);
+        if (grid && i % 2 == 0) {
+            x = x / grid * grid;
+            y = y / grid * grid;
+        }
+        nodes.push_back(digraph.addNode());
+        nodes.back()->moveTo(x, y);
+        list.addIntoDList(list.pLastDListOb(), nodes.back());
+    }
+    for (int k = 0; k < 160; ++k) {
+        GRNode* a = nodes[random() % nodes.size()];
+        GRNode* b = nodes[random() % nodes.size()];
+        if (a == b)
+            continue;
+        GREdge* edge = digraph.addEdge(a, b);
+        grc::append(pICNode(a)->pInCEdgeDList(), edge);
+        grc::append(pICNode(b)->pInCEdgeDList(), edge);
+    }
+    return nodes;
+}
+
+TEST_F(OrderTest, SwapsOfManyEdgedNodesDecideAsCountingEveryPair)
+{
+    for (const long grid : {0L, 20000L, 50000L}) {
+        for (const unsigned seed : {1U, 2U, 3U}) {
+            GRDigraph expected(nullptr, 1);
+            GRDList expectedList;
+            const std::vector<GRNode*> reference = manyEdgedRing(expected, expectedList, seed, grid);
+            // The swaps as the rules state them, every trial counted pair by pair.
+            bool swapped = true;
+            for (long passes = expectedList.itemsInDList(); swapped && passes > 0; --passes) {
+                swapped = false;
+                for (GRDListOb* cell = expectedList.pFirstDListOb(); cell && cell->pNextDListOb();
+                     cell = cell->pNextDListOb()) {
+                    auto* u = static_cast<GRNode*>(cell->pObject());
+                    auto* v = static_cast<GRNode*>(cell->pNextDListOb()->pObject());
+                    GRDList* eu = pICNode(u)->pInCEdgeDList();
+                    GRDList* ev = pICNode(v)->pInCEdgeDList();
+                    const long before = GRCGraph::numberOfCrossings(eu, ev);
+                    GRCGraph::swapNodeCenters(u, v);
+                    if (GRCGraph::numberOfCrossings(eu, ev) < before) {
+                        GRCGraph::swapObjectPointers(cell, cell->pNextDListOb());
+                        swapped = true;
+                    } else {
+                        GRCGraph::swapNodeCenters(u, v);
+                    }
+                }
+            }
+            GRDList list;
+            const std::vector<GRNode*> nodes = manyEdgedRing(digraph, list, seed, grid);
+            graph->swapCNodePositions(&list, 1);
+            EXPECT_EQ(order(&list, nodes), order(&expectedList, reference)) << "seed " << seed << " grid " << grid;
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                EXPECT_EQ(nodes[i]->x(), reference[i]->x());
+                EXPECT_EQ(nodes[i]->y(), reference[i]->y());
+            }
+            list.deleteAllFromDList();
+            expectedList.deleteAllFromDList();
+        }
+    }
 }
 
 TEST_F(OrderTest, TreeChildrenAlternateAroundTheirParent)

@@ -181,6 +181,105 @@ bool GREarBFS::meetAtSeeds()
     return false;
 }
 
+void GREarBFS::seedRecord(GRNode* seed)
+{
+    pTravInfo(seed)->emptyTravInfo();
+    vUnTouchedWithEdge(nullptr, seed, nullptr);
+}
+
+void GREarBFS::touchRecord(GRNode* parent, GRNode* child, GREdge* edge, std::vector<GRNode*>& touched)
+{
+    pTravInfo(child)->emptyTravInfo();
+    setTouched(child, true);
+    pTravInfo(child)->pParent(parent);
+    vUnTouchedWithEdge(parent, child, edge);
+    touched.push_back(child);
+}
+
+GREarBFS::Ring GREarBFS::ringNodeMeets(GRNode* node, GRNode* seed, std::vector<GRNode*>& touched)
+{
+    for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
+        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(cell->pObject());
+            GRNode* other = otherEnd(edge, node);
+            if (edge->isReflexive() || !isPartOfRun(this, other))
+                continue;
+            GREarInfo* info = pEarInfo(other);
+            if (info->isInEar()) {
+                // A second seed next to a ring node is a meeting at the seeds.
+                if (other != seed)
+                    return Ring::Unsure;
+                continue;
+            }
+            if (GRNode* otherSeed = info->pFirstWave()) {
+                // Every ring node was touched from its seed before this one.
+                if (info->pSecondWave())
+                    return Ring::Unsure;
+                if (otherSeed == seed)
+                    continue;
+                if (!isTouched(other)) {
+                    seedRecord(otherSeed);
+                    touchRecord(otherSeed, other, nullptr, touched);
+                }
+            } else if (!isTouched(other)) {
+                touchRecord(node, other, edge, touched);
+                continue;
+            } else if (pEarInfo(other)->pSeedNode() == seed) {
+                continue;
+            }
+            vTouchedWithEdge(node, other, edge);
+            return stopBFS_ ? Ring::Met : Ring::Unsure;
+        }
+    }
+    return Ring::Open;
+}
+
+bool GREarBFS::meetInFirstRing()
+{
+    if (strangeFrontier_)
+        return false;
+    std::vector<GRNode*> touched;
+    Ring ring = Ring::Open;
+    for (GRDListOb* cell = frontier_.pFirstDListOb(); cell && ring == Ring::Open;) {
+        auto* seed = static_cast<GRNode*>(cell->pObject());
+        GRDListOb* next = cell->pNextDListOb();
+        if (unreachedEdges(seed) == 0) {
+            delete frontier_.removeFromDList(cell);
+            cell = next;
+            continue;
+        }
+        seedRecord(seed);
+        for (GRDList* edges : {seed->pOutEdgeDList(), seed->pInEdgeDList()}) {
+            for (GRDListOb* edgeCell = edges->pFirstDListOb(); edgeCell && ring == Ring::Open;
+                 edgeCell = edgeCell->pNextDListOb()) {
+                auto* edge = static_cast<GREdge*>(edgeCell->pObject());
+                GRNode* other = otherEnd(edge, seed);
+                if (edge->isReflexive() || !isPartOfRun(this, other))
+                    continue;
+                GREarInfo* info = pEarInfo(other);
+                if (info->isInEar())
+                    continue;
+                if (isTouched(other)) {
+                    // Touched from another seed: the seeds meet here.
+                    if (info->pSeedNode() != seed)
+                        ring = Ring::Unsure;
+                    continue;
+                }
+                if (info->pFirstWave() != seed || info->pSecondWave()) {
+                    ring = Ring::Unsure;
+                    continue;
+                }
+                touchRecord(seed, other, edge, touched);
+                ring = ringNodeMeets(other, seed, touched);
+            }
+        }
+        cell = next;
+    }
+    for (GRNode* node : touched)
+        setTouched(node, false);
+    return ring == Ring::Met;
+}
+
 bool GREarBFS::searchFromFrontier()
 {
     if (seedMode() != 2 || topological() != 0 || !travInfosMade())
@@ -192,7 +291,7 @@ bool GREarBFS::searchFromFrontier()
             joinFrontier(static_cast<GRNode*>(cell->pObject()), lowestKey_++);
         lowestKey_ = 0;
     }
-    if (meetAtSeeds())
+    if (meetAtSeeds() || meetInFirstRing())
         return true;
     // Marks and records as the full search leaves them: every seed touched at
     // distance 0, each reached node touched with its parent.

@@ -217,19 +217,37 @@ bool GREarDecomp::mostEccentricNode(GRNode*& found)
     constexpr std::size_t batch = 64;
     std::vector<std::size_t> picks;
     std::vector<char> picked(n, 0);
+    std::vector<std::size_t> open;
+    std::vector<std::size_t> byHigh;
+    std::vector<std::size_t> byLow;
+    // The open nodes in each order a pick takes, first on ties; a batch takes
+    // at most its size from either.
+    auto firstOf = [&](std::vector<std::size_t>& order, auto before) {
+        order = open;
+        const std::size_t count = std::min(batch, order.size());
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(),
+            [&](std::size_t a, std::size_t b) { return before(a, b) || (!before(b, a) && a < b); });
+        order.resize(count);
+    };
     while (*std::max_element(high.begin(), high.end()) > known) {
+        open.clear();
+        for (std::size_t v = 0; v < n; ++v)
+            if (low[v] != high[v])
+                open.push_back(v);
+        firstOf(byHigh, [&](std::size_t a, std::size_t b) { return high[a] > high[b]; });
+        firstOf(byLow, [&](std::size_t a, std::size_t b) { return low[a] < low[b]; });
         picks.clear();
-        for (bool byHigh = true; picks.size() < batch; byHigh = !byHigh) {
-            std::size_t pick = n;
-            for (std::size_t v = 0; v < n; ++v) {
-                if (low[v] != high[v] && !picked[v]
-                    && (pick == n || (byHigh ? high[v] > high[pick] : low[v] < low[pick])))
-                    pick = v;
-            }
-            if (pick == n)
+        std::size_t nextHigh = 0;
+        std::size_t nextLow = 0;
+        for (bool fromHigh = true; picks.size() < batch; fromHigh = !fromHigh) {
+            const std::vector<std::size_t>& order = fromHigh ? byHigh : byLow;
+            std::size_t& next = fromHigh ? nextHigh : nextLow;
+            while (next < order.size() && picked[order[next]])
+                ++next;
+            if (next == order.size())
                 break;
-            picked[pick] = 1;
-            picks.push_back(pick);
+            picked[order[next]] = 1;
+            picks.push_back(order[next]);
         }
         const std::vector<long> eccentricities = distancesFromMany(graph, picks, distance);
         for (std::size_t j = 0; j < picks.size(); ++j) {

@@ -16,6 +16,25 @@
 
 GRObject::~GRObject() = default;
 
+#ifndef GR_OWN_BLOCKS
+namespace {
+
+// A large layout makes and frees millions of small objects, whole working
+// digraphs at a time. On 2 MB pages where the system has them, a first touch
+// faults once per 2 MB instead of once per 4 KB; and pages emptied when one
+// digraph goes are wanted again for the next within the second, so they go
+// back only after a second, sparing a system call, a flush of every
+// processor's page tables and a fault each. Settings in the environment win.
+bool tuneAllocator()
+{
+    mi_option_set_default(mi_option_large_os_pages, 1);
+    mi_option_set_default(mi_option_decommit_delay, 1000);
+    return true;
+}
+
+} // namespace
+#endif
+
 // Under the address sanitizer every object is a block of the global heap, so
 // that it still sees each use after free.
 void* GRObject::operator new(std::size_t size)
@@ -23,6 +42,7 @@ void* GRObject::operator new(std::size_t size)
 #ifdef GR_OWN_BLOCKS
     return ::operator new(size);
 #else
+    [[maybe_unused]] static const bool tuned = tuneAllocator();
     return mi_new(size); // throws std::bad_alloc, which the plain functions answer
 #endif
 }

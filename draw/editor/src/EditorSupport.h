@@ -2,8 +2,6 @@
 
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCTextGraphic.h>
-#include <editledger/CMChangeScope.h>
-#include <memory>
 #include <pf/Bundle.h>
 #include <pf/Cursor.h>
 #include <pf/Image.h>
@@ -91,24 +89,4 @@ public:
     ~ZCCursorPushed() { pf::Cursor::pop(); }
     ZCCursorPushed(const ZCCursorPushed&) = delete;
     ZCCursorPushed& operator=(const ZCCursorPushed&) = delete;
-};
-
-// Object changes opened one by one and ended together, in the order they started.
-class ZCChangeScopes {
-public:
-    ~ZCChangeScopes()
-    {
-        for (std::unique_ptr<CMChangeScope>& scope : m_scopes)
-            scope.reset();
-    }
-    void start(CMChange& change, pf::Object* view) { m_scopes.push_back(std::make_unique<CMChangeScope>(change, view)); }
-    void end()
-    {
-        for (std::unique_ptr<CMChangeScope>& scope : m_scopes)
-            scope->end();
-        m_scopes.clear();
-    }
-
-private:
-    std::vector<std::unique_ptr<CMChangeScope>> m_scopes;
 };

@@ -1,5 +1,4 @@
 #include "EditorSupport.h"
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasMode.h>
 #include <ZeltDraw/ZCCanvasView.h>
@@ -189,12 +188,11 @@ void ZCVertexMode::processEvent(pf::Event& press)
         auto corner = static_cast<unsigned>(line->segmentNearestPoint(location()) + 1);
         m_vertex = inserted;
         m_vertex->setOwnerLine(line);
-        m_change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-            {pf::Ref<ZCGraphic>(line), pf::Ref<ZCGraphic>(m_vertex)});
-        m_change->startChangeInView(v.get());
+        m_edit = std::make_unique<ZCGraphicEdit>(
+            v.get(), ZCGraphicEdit::Graphics{pf::Ref<ZCGraphic>(line), pf::Ref<ZCGraphic>(m_vertex)});
         pf::Ref<CMExistenceChange> add = CMExistenceChange::existenceChangeToAddObject(*m_vertex);
         add->setObject(pf::Number::withUnsignedInt(corner), "vertexPosition");
-        CMChangeScope(*add, v.get()).end();
+        m_edit->recordPart(*add);
         moveVertex();
         v->clearSelection();
         v->doDrawInvalid();
@@ -239,15 +237,13 @@ void ZCVertexMode::moveVertex()
 // Whatever ended the loop, the insertion is closed as one change.
 void ZCVertexMode::endEvents()
 {
-    if (pf::Ref<CMMultipleChange> change = std::exchange(m_change, nullptr)) {
-        if (change->isOpen()) {
-            try {
-                change->endChange();
-            } catch (...) {
-                change->abandonChange();
-                stop();
-                throw;
-            }
+    if (std::unique_ptr<ZCGraphicEdit> edit = std::move(m_edit)) {
+        try {
+            edit->end();
+        } catch (...) {
+            edit->abandon();
+            stop();
+            throw;
         }
     }
     stop();
@@ -255,15 +251,14 @@ void ZCVertexMode::endEvents()
 
 void ZCVertexMode::stop()
 {
-    if (m_change && m_change->isOpen()) {
-        pf::Ref<CMMultipleChange> change = std::exchange(m_change, nullptr);
+    if (std::unique_ptr<ZCGraphicEdit> edit = std::move(m_edit)) {
         try {
-            change->endChange();
+            edit->end();
         } catch (...) {
-            change->abandonChange();
+            edit->abandon();
         }
     }
     ZCCanvasMode::stop();
     m_vertex = nullptr;
-    m_change = nullptr;
+    m_edit = nullptr;
 }

@@ -1,20 +1,12 @@
 #include "EditorSupport.h"
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <algorithm>
-#include <editledger/CMObjectChange.h>
 
 namespace {
 
 using Graphics = std::vector<pf::Ref<ZCGraphic>>;
-
-Graphics withDependents(Graphics graphics, const ZCCanvas& canvas)
-{
-    for (pf::Ref<ZCGraphic>& g : canvas.dependents())
-        graphics.push_back(std::move(g));
-    return graphics;
-}
 
 // The alignment point's row (0 top, 1 centre, 2 bottom) and column (0 left, 1 centre, 2 right);
 // anything outside 0 to 8 aligns like the top left.
@@ -83,12 +75,10 @@ void ZCCanvasView::alignVertical(bool vertical, bool spacing)
     if (m_activeSet.size() <= 1)
         return;
     Graphics active = m_activeSet;
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        withDependents(active, *c), localized("Undo Align"), localized("Redo Align"));
-    CMChangeScope scope(*change, this);
-    ZCChangeScopes objectChanges;
+    ZCGraphicEdit edit(
+        this, ZCGraphicEdit::withDependents(active, *c), localized("Undo Align"), localized("Redo Align"));
     for (const pf::Ref<ZCGraphic>& g : active) {
-        objectChanges.start(*CMObjectChange::objectChangeWithObject(*g), this);
+        edit.hold(*g);
         g->invalidateExtendedBounds();
     }
     if (vertical)
@@ -97,8 +87,7 @@ void ZCCanvasView::alignVertical(bool vertical, bool spacing)
         alignHorizontalAndSetSpacing(spacing);
     for (const pf::Ref<ZCGraphic>& g : active)
         g->invalidateExtendedBounds();
-    objectChanges.end();
-    scope.end();
+    edit.end();
 }
 
 // Both arrangements are one algorithm with the axes exchanged: `along` is the axis the graphics are
@@ -182,14 +171,11 @@ void ZCCanvasView::alignToGrid(pf::Object*)
     if (m_activeSet.empty())
         return;
     Graphics active = m_activeSet;
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        withDependents(active, *c), localized("Undo Align"), localized("Redo Align"));
-    CMChangeScope scope(*change, this);
-    for (const pf::Ref<ZCGraphic>& g : active) {
-        CMChangeScope objectChange(*CMObjectChange::objectChangeWithObject(*g), this);
-        g->invalidateExtendedBounds();
-        g->alignToGrid();
-        objectChange.end();
-    }
-    scope.end();
+    ZCGraphicEdit edit(
+        this, ZCGraphicEdit::withDependents(active, *c), localized("Undo Align"), localized("Redo Align"));
+    edit.recordEach(active, [](ZCGraphic& g) {
+        g.invalidateExtendedBounds();
+        g.alignToGrid();
+    });
+    edit.end();
 }

@@ -1,10 +1,10 @@
 #include "EditorSupport.h"
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicCursor.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGrid.h>
@@ -13,7 +13,6 @@
 #include <ZeltDraw/ZCPrintView.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <editledger/CMChangeScope.h>
-#include <editledger/CMExistenceChange.h>
 #include <editledger/CMObjectChange.h>
 #include <pf/Application.h>
 #include <pf/Array.h>
@@ -41,22 +40,12 @@ Graphics unlockedSelection(const ZCCanvasView& view)
     return selectedWhere(view, [](const ZCGraphic& g) { return !g.isLocked(); });
 }
 
-void endExistenceChange(pf::Ref<CMExistenceChange> change, pf::Object* view)
-{
-    CMChangeScope(*change, view).end();
-}
-
-// One object change around the edit of each graphic, inside one multiple change with default titles.
+// One object change around the edit of each graphic, in one edit with default titles.
 template <class Edit> void objectChangeEach(ZCCanvasView& view, const Graphics& graphics, Edit edit)
 {
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics);
-    CMChangeScope scope(*change, &view);
-    for (const pf::Ref<ZCGraphic>& g : graphics) {
-        CMChangeScope objectChange(*CMObjectChange::objectChangeWithObject(*g), &view);
-        edit(*g);
-        objectChange.end();
-    }
-    scope.end();
+    ZCGraphicEdit graphicEdit(&view, graphics);
+    graphicEdit.recordEach(graphics, edit);
+    graphicEdit.end();
 }
 
 pf::Object* textOf(ZCGraphic& g)
@@ -116,14 +105,11 @@ void ZCCanvasView::doDelete(bool cut)
         covered.push_back(std::move(g));
     if (covered.empty())
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = cut
-        ? ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-              covered, localized("Undo Cut"), localized("Redo Cut"))
-        : ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(covered);
-    CMChangeScope scope(*change, this);
+    ZCGraphicEdit edit = cut ? ZCGraphicEdit(this, covered, localized("Undo Cut"), localized("Redo Cut"))
+                             : ZCGraphicEdit(this, covered);
     for (const pf::Ref<ZCGraphic>& g : removed)
-        endExistenceChange(CMExistenceChange::existenceChangeToRemoveObject(*g), this);
-    scope.end();
+        edit.remove(*g);
+    edit.end();
 }
 
 // Grouping.
@@ -163,19 +149,14 @@ void ZCCanvasView::group(pf::Object*)
     if (auto* g = dynamic_cast<ZCGroup*>(group.get()))
         g->setList(members);
 
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        active, localized("Undo Group"), localized("Redo Group"));
-    CMChangeScope scope(*change, this);
+    ZCGraphicEdit edit(this, active, localized("Undo Group"), localized("Redo Group"));
     for (const pf::Ref<ZCGraphic>& g : members)
-        endExistenceChange(CMExistenceChange::existenceChangeToRemoveObject(*g), this);
-    {
-        CMChangeScope add(*CMExistenceChange::existenceChangeToAddObject(*group), this);
-        add.end();
-        std::size_t index = rearmost + 1 - members.size();
-        c->moveGraphic(*group, std::min(index, c->graphicsList().count() - 1));
-    }
+        edit.remove(*g);
+    edit.add(*group);
+    std::size_t index = rearmost + 1 - members.size();
+    c->moveGraphic(*group, std::min(index, c->graphicsList().count() - 1));
     addGraphicToSelection(*group);
-    scope.end();
+    edit.end();
 }
 
 void ZCCanvasView::ungroup(pf::Object*)
@@ -184,18 +165,16 @@ void ZCCanvasView::ungroup(pf::Object*)
     if (groups.empty())
         return;
     clearSelection();
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        groups, localized("Undo Ungroup"), localized("Redo Ungroup"));
-    CMChangeScope scope(*change, this);
+    ZCGraphicEdit edit(this, groups, localized("Undo Ungroup"), localized("Redo Ungroup"));
     for (const pf::Ref<ZCGraphic>& g : groups) {
         Graphics components = static_cast<ZCGroup&>(*g).list();
-        endExistenceChange(CMExistenceChange::existenceChangeToRemoveObject(*g), this);
+        edit.remove(*g);
         for (auto it = components.rbegin(); it != components.rend(); ++it) {
-            endExistenceChange(CMExistenceChange::existenceChangeToAddObject(**it), this);
+            edit.add(**it);
             addGraphicToSelection(**it);
         }
     }
-    scope.end();
+    edit.end();
 }
 
 // Locking.
@@ -227,20 +206,17 @@ void restack(ZCCanvasView& view, bool front)
     Graphics targets = unlockedSelection(view);
     if (!c || targets.empty())
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = front
-        ? ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-              targets, localized("Undo Bring to Front"), localized("Redo Bring to Front"))
-        : ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-              targets, localized("Undo Send to Back"), localized("Redo Send to Back"));
-    CMChangeScope scope(*change, &view);
-    CMChangeScope canvasChange(*CMObjectChange::objectChangeWithObject(*c), &view);
+    ZCGraphicEdit edit = front
+        ? ZCGraphicEdit(&view, targets, localized("Undo Bring to Front"), localized("Redo Bring to Front"))
+        : ZCGraphicEdit(&view, targets, localized("Undo Send to Back"), localized("Redo Send to Back"));
     std::size_t last = c->graphicsList().count() - 1;
-    for (const pf::Ref<ZCGraphic>& g : targets) {
-        c->moveGraphic(*g, front ? 0 : last);
-        view.addGraphicToSelection(*g);
-    }
-    canvasChange.end();
-    scope.end();
+    edit.record(*c, [&] {
+        for (const pf::Ref<ZCGraphic>& g : targets) {
+            c->moveGraphic(*g, front ? 0 : last);
+            view.addGraphicToSelection(*g);
+        }
+    });
+    edit.end();
 }
 
 } // namespace
@@ -285,14 +261,10 @@ void ZCCanvasView::changeText(pf::Selector message, pf::Object* sender)
     }
     if (targets.empty())
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(targets);
-    CMChangeScope scope(*change, this);
-    for (const pf::Ref<pf::Object>& text : texts) {
-        CMChangeScope textChange(*CMObjectChange::objectChangeWithObject(*text), this);
-        text->perform(message, sender);
-        textChange.end();
-    }
-    scope.end();
+    ZCGraphicEdit edit(this, targets);
+    for (const pf::Ref<pf::Object>& text : texts)
+        edit.record(*text, [&] { text->perform(message, sender); });
+    edit.end();
 }
 
 void ZCCanvasView::changeFont(pf::Object* sender)
@@ -345,13 +317,9 @@ void ZCCanvasView::saveStyle(pf::Object*)
         targetStyle = &symbol->graphicStyle();
     if (!style || !targetStyle)
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(target)});
-    CMChangeScope scope(*change, this);
-    CMChangeScope styleChange(*CMObjectChange::objectChangeWithObject(*targetStyle), this);
-    targetStyle->copyValuesFrom(*style);
-    styleChange.end();
-    scope.end();
+    ZCGraphicEdit edit(this, {pf::Ref<ZCGraphic>(target)});
+    edit.record(*targetStyle, [&] { targetStyle->copyValuesFrom(*style); });
+    edit.end();
 }
 
 // Grid and page breaks of this view.

@@ -1,22 +1,19 @@
 #include "EditorSupport.h"
 #include <ZeltBase/ViewAdditions.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
-#include <editledger/CMExistenceChange.h>
-#include <editledger/CMObjectChange.h>
 #include <pf/Application.h>
 #include <pf/Event.h>
 #include <pf/Window.h>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -372,22 +369,19 @@ bool ZCCanvasView::connect(pf::Event& event)
     }
     connectLine(*line, ending);
 
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        created, localized("Undo New Line"), localized("Redo New Line"));
-    CMChangeScope scope(*change, this);
+    ZCGraphicEdit edit(this, created, localized("Undo New Line"), localized("Redo New Line"));
     for (const pf::Ref<ZCGraphic>& g : created)
-        CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*g), this).end();
+        edit.add(*g);
     addGraphicToSelection(*line);
     if (dynamic_cast<ZCVertex*>(ending)) {
         // An existing junction comes to the front too, and goes back in the undo.
         bool existing = std::ranges::none_of(created, [&](const pf::Ref<ZCGraphic>& g) { return g.get() == ending; });
-        std::optional<CMChangeScope> order;
+        auto toFront = [&] { c->moveGraphic(*ending, 0); };
         if (existing)
-            order.emplace(*CMObjectChange::objectChangeWithObject(*c), this);
-        c->moveGraphic(*ending, 0);
-        if (order)
-            order->end();
+            edit.record(*c, toFront);
+        else
+            toFront();
     }
-    scope.end();
+    edit.end();
     return true;
 }

@@ -1,5 +1,4 @@
 #include "EditorSupport.h"
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasMode.h>
 #include <ZeltDraw/ZCCanvasView.h>

@@ -1,9 +1,9 @@
 #include "EditorSupport.h"
 #include <ZeltBase/ZGObjectIdentifier.h>
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLoopHandler.h>
@@ -12,21 +12,12 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <algorithm>
 #include <cmath>
-#include <editledger/CMExistenceChange.h>
-#include <editledger/CMObjectChange.h>
 #include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/Event.h>
 #include <pf/Window.h>
 
 namespace {
-
-std::vector<pf::Ref<ZCGraphic>> withDependents(std::vector<pf::Ref<ZCGraphic>> graphics, const ZCCanvas& canvas)
-{
-    for (pf::Ref<ZCGraphic>& g : canvas.dependents())
-        graphics.push_back(std::move(g));
-    return graphics;
-}
 
 void updateDependents(const ZCCanvas& canvas)
 {
@@ -140,12 +131,10 @@ bool ZCCanvasView::processMoveEvents(pf::Event& event)
     if (!loop.isDrag())
         return false;
 
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        withDependents(active, *c), localized("Undo Move"), localized("Redo Move"));
-    CMChangeScope changeScope(*change, this);
-    ZCChangeScopes objectChanges;
+    ZCGraphicEdit edit(
+        this, ZCGraphicEdit::withDependents(active, *c), localized("Undo Move"), localized("Redo Move"));
     for (const pf::Ref<ZCGraphic>& g : active)
-        objectChanges.start(*CMObjectChange::objectChangeWithObject(*g), this);
+        edit.hold(*g);
 
     pf::Point location = event.locationInWindow();
     while (loop.nextEventLocation(location)) {
@@ -207,8 +196,7 @@ bool ZCCanvasView::processMoveEvents(pf::Event& event)
     }
     loop.end();
     finish.run();
-    objectChanges.end();
-    changeScope.end();
+    edit.end();
     if (dynamic_cast<ZCVertex*>(underFoot()))
         cvRulerEndHighlightRect();
     return true;
@@ -220,21 +208,17 @@ void ZCCanvasView::arrowMove(pf::Point offset)
     if (m_activeSet.empty() || !c)
         return;
     std::vector<pf::Ref<ZCGraphic>> active = m_activeSet;
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(withDependents(active, *c));
-    CMChangeScope changeScope(*change, this);
+    ZCGraphicEdit edit(this, ZCGraphicEdit::withDependents(active, *c));
     ZCScopeExit finish([&] {
         for (const pf::Ref<ZCGraphic>& g : active)
             g->finishMove();
     });
-    for (const pf::Ref<ZCGraphic>& g : active) {
-        CMChangeScope objectChange(*CMObjectChange::objectChangeWithObject(*g), this);
-        g->invalidateExtendedBounds();
-        g->moveBy(offset);
-        objectChange.end();
-    }
+    edit.recordEach(active, [&](ZCGraphic& g) {
+        g.invalidateExtendedBounds();
+        g.moveBy(offset);
+    });
     finish.run();
-    changeScope.end();
+    edit.end();
 }
 
 // Resizing.
@@ -270,10 +254,8 @@ void ZCCanvasView::resize(pf::Event& event, int knob, bool aspect)
     ZCScopeExit finish([&] { g->finishResize(); });
     std::vector<pf::Ref<ZCGraphic>> graphics = c->dependents();
     graphics.push_back(g);
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(std::move(graphics));
-    CMChangeScope changeScope(*change, this);
-    CMChangeScope objectChange(*CMObjectChange::objectChangeWithObject(*g), this);
+    ZCGraphicEdit edit(this, std::move(graphics));
+    edit.hold(*g);
     ZCScopeExit endHighlight([&] { cvRulerEndHighlightRect(); });
 
     bool useRatio = aspect && g->bounds().size.width != 0 && g->bounds().size.height != 0;
@@ -307,8 +289,7 @@ void ZCCanvasView::resize(pf::Event& event, int knob, bool aspect)
     finish.run();
     g->invalidateExtendedBounds();
     loop.end();
-    objectChange.end();
-    changeScope.end();
+    edit.end();
     endHighlight.run();
     drawInvalid();
 }
@@ -340,12 +321,10 @@ pf::Ref<ZCSymbolGraphic> ZCCanvasView::newSymbolLike(
 // One multiple change records the new graphic's coming and selects it.
 void ZCCanvasView::addAndSelectNewGraphic(ZCGraphic& graphic)
 {
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(&graphic)});
-    CMChangeScope scope(*change, this);
-    CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(graphic), this).end();
+    ZCGraphicEdit edit(this, {pf::Ref<ZCGraphic>(&graphic)});
+    edit.add(graphic);
     addGraphicToSelection(graphic);
-    scope.end();
+    edit.end();
 }
 
 void ZCCanvasView::createGraphic(pf::Event& event)
@@ -408,16 +387,13 @@ void ZCCanvasView::sizeToGrid(pf::Object*)
         else
             changing.push_back(g);
     }
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        withDependents(changing, *c), localized("Undo Align"), localized("Redo Align"));
-    CMChangeScope changeScope(*change, this);
-    for (const pf::Ref<ZCGraphic>& g : changing) {
-        CMChangeScope objectChange(*CMObjectChange::objectChangeWithObject(*g), this);
-        g->invalidateExtendedBounds();
-        g->sizeToGrid();
-        g->finishResize();
-        objectChange.end();
-    }
+    ZCGraphicEdit edit(
+        this, ZCGraphicEdit::withDependents(changing, *c), localized("Undo Align"), localized("Redo Align"));
+    edit.recordEach(changing, [](ZCGraphic& g) {
+        g.invalidateExtendedBounds();
+        g.sizeToGrid();
+        g.finishResize();
+    });
     updateDependents(*c);
-    changeScope.end();
+    edit.end();
 }

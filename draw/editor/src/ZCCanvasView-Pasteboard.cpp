@@ -1,10 +1,10 @@
 #include "EditorSupport.h"
 #include <ZeltBase/ZGDataImportManager.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCImporters.h>
@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
-#include <editledger/CMExistenceChange.h>
 #include <pf/Array.h>
 #include <pf/CairoContext.h>
 #include <pf/Class.h>
@@ -310,8 +309,7 @@ void ZCCanvasView::importGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>& gr
             setPaletteEditable(true);
         c->wakeGraphics(&graphics, c->objectIdentifier());
         clearSelection();
-        pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics);
-        CMChangeScope scope(*change, this);
+        ZCGraphicEdit edit(this, graphics);
         // Each addition would put its graphic at the front: they enter there in one move, which
         // the additions then find done, and join the selection back to front, each at its end.
         ZCGraphicsList& list = c->graphicsList();
@@ -323,7 +321,7 @@ void ZCCanvasView::importGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>& gr
                 entering.push_back(*g);
         list.insertObjects(entering, 0);
         for (const pf::Ref<ZCGraphic>& g : graphics)
-            CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*g), this).end();
+            edit.add(*g);
         std::unordered_map<const ZCGraphic*, std::size_t> layers;
         layers.reserve(list.count());
         for (std::size_t i = 0; i < list.count(); ++i)
@@ -333,7 +331,7 @@ void ZCCanvasView::importGraphicsArray(const std::vector<pf::Ref<ZCGraphic>>& gr
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
             addGraphicToSelection(**g);
         forget.run();
-        scope.end();
+        edit.end();
         setGraphicsMode(ZCMode::Arrow);
     }
     if (w)

@@ -1,11 +1,9 @@
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
-#include <editledger/CMChangeScope.h>
-#include <editledger/CMObjectChange.h>
 #include <pf/Dictionary.h>
 #include <pf/PropertyList.h>
 #include <pf/Assertion.h>
@@ -167,13 +165,10 @@ void ZCCanvasView::pasteStyle(std::string_view board, bool line)
             targets.push_back(g);
     if (targets.empty())
         return;
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(targets);
-    CMChangeScope scope(*change, this);
+    ZCGraphicEdit edit(this, targets);
     for (const pf::Ref<ZCGraphic>& g : targets) {
         ZCGraphicStyle* style = styleOf(*g);
-        CMChangeScope styleChange(*CMObjectChange::objectChangeWithObject(*style), this);
-        style->copyValuesFrom(*pasted);
-        styleChange.end();
+        edit.record(*style, [&] { style->copyValuesFrom(*pasted); });
     }
-    scope.end();
+    edit.end();
 }

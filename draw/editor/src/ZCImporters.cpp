@@ -1,15 +1,14 @@
 #include "EditorSupport.h"
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCImporters.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <cmath>
-#include <editledger/CMExistenceChange.h>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
@@ -176,15 +175,14 @@ void ZCNativeImporter::concludeDragOperation(pf::DraggingInfo& info)
         if (w)
             w->makeFirstResponder(&view);
         view.clearSelection();
-        pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(added);
-        CMChangeScope scope(*change, &view);
+        ZCGraphicEdit edit(&view, added);
         for (const pf::Ref<ZCGraphic>& g : added) {
-            CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*g), &view).end();
+            edit.add(*g);
             view.addGraphicToSelection(*g);
         }
         if (auto* vertex = dynamic_cast<ZCVertex*>(graphic.get()))
             vertex->testForSplit();
-        scope.end();
+        edit.end();
     }
     if (w)
         w->flushWindowIfNeeded();
@@ -358,10 +356,9 @@ void ZCColorImporter::concludeDragOperation(pf::DraggingInfo& info)
     if (!color)
         return;
     Graphics targets = view->isGraphicSelected(*item) ? view->selectedGraphics() : Graphics{pf::Ref<ZCGraphic>(item)};
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(targets);
-    CMChangeScope scope(*change, view);
+    ZCGraphicEdit edit(view, targets);
     for (const pf::Ref<ZCGraphic>& g : targets)
         if (g->willAcceptColorDrop())
             g->dropColor(*color);
-    scope.end();
+    edit.end();
 }

@@ -2,15 +2,13 @@
 #include "FiniteNumbers.h"
 #include "TextSelection.h"
 #include <ZeltBase/TextArchive.h>
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLinePath.h>
 #include <algorithm>
 #include <cmath>
-#include <editledger/CMChangeScope.h>
-#include <editledger/CMObjectChange.h>
 #include <pf/Archiver.h>
 #include <pf/Class.h>
 #include <pf/Color.h>
@@ -226,15 +224,10 @@ void ZCLabeledLineGraphic::editText(pf::Object* object)
 
 void ZCLabeledLineGraphic::createNewLabel()
 {
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(this)});
     ZCCanvasDisplayer* v = view();
-    CMChangeScope scope(*change, v ? &v->displayerObject() : nullptr);
-    pf::Ref<CMObjectChange> objectChange = CMObjectChange::objectChangeWithObject(*this);
-    CMChangeScope objectScope(*objectChange, v ? &v->displayerObject() : nullptr);
-    setLabeled(true);
-    objectScope.end();
-    scope.end();
+    ZCGraphicEdit edit(v ? &v->displayerObject() : nullptr, {pf::Ref<ZCGraphic>(this)});
+    edit.record(*this, [&] { setLabeled(true); });
+    edit.end();
 }
 
 void ZCLabeledLineGraphic::selectText(long start, long end)

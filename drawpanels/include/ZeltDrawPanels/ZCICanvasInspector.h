@@ -5,9 +5,7 @@
 #include <pf/Weak.h>
 #include <vector>
 
-class CMObjectChange;
 class ZCCanvasView;
-class ZCCMGraphicMultipleChange;
 class ZCGraphic;
 namespace pf {
 class Array;
@@ -35,11 +33,7 @@ public:
     virtual pf::Object* inspectableObject(pf::Object& object) { return &object; }
     virtual void inspectObject(pf::Object& object);
 
-    // A started multiple change over the graphics, without titles, in the canvas view.
-    pf::Ref<ZCCMGraphicMultipleChange> startChangeForObjects(const std::vector<pf::Ref<ZCGraphic>>& graphics);
-    // A started object change of the object, in the canvas view.
-    pf::Ref<CMObjectChange> startChangeFor(pf::Object& object);
-
+    // The view the inspector's edits are recorded in (ZCGraphicEdit), null when there is none.
     ZCCanvasView* canvasView() const { return m_canvasView.get(); }
     const std::vector<pf::Ref<pf::Object>>& inspectedObjects() const { return m_inspectedObjects; }
     // The inspected graphics, optionally without the locked ones.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltPanels/ZIChattyControls.h>
@@ -15,11 +15,11 @@
 #include <pf/PopUp.h>
 #include <pf/Slider.h>
 #include <array>
+#include <memory>
 #include <optional>
 #include <pf/Control.h>
 #include <utility>
 
-class ZCCMGraphicMultipleChange;
 class ZCGraphicStyle;
 class ZIChattySlider;
 class ZITriButton;
@@ -171,7 +171,8 @@ private:
     bool m_multipleValues{false};
     bool m_sliding{false};
     bool m_textDirty{false};
-    pf::Ref<ZCCMGraphicMultipleChange> m_buttonMultipleChange;
+    // The edit a drag of the slider makes, open from its start to its end.
+    std::unique_ptr<ZCGraphicEdit> m_slidingEdit;
 };
 
 // The shadow: on or off, colour and offset.

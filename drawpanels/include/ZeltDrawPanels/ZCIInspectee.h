@@ -14,7 +14,9 @@ class Object;
 namespace ZCIRotationInspectee {
 // Whether the object is a graphic or a vertex.
 bool conforms(const pf::Object&);
-// A started object change without a view; the caller ends it. A vertex's is titled "Undo Rotate".
+// An object change of the object, not yet started. A vertex's is titled "Undo Rotate".
+pf::Ref<CMObjectChange> rotationChange(pf::Object&);
+// The same, started without a view; the caller ends it.
 pf::Ref<CMObjectChange> startRotationChange(pf::Object&);
 bool canRotate(const pf::Object&);
 int theta(const pf::Object&);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltPanels/ZIChattyControls.h>
@@ -16,8 +16,8 @@
 #include <pf/Slider.h>
 #include <ZeltPanels/ZITriStateProtocol.h>
 #include <pf/View.h>
+#include <memory>
 
-class CMChange;
 class CMObjectChange;
 class ZITriButton;
 class ZITriTextField;
@@ -126,6 +126,6 @@ private:
     pf::Ref<ZCIRotationView> m_rotationControl;
     std::vector<pf::Ref<pf::Button>> m_angleButtons;
     pf::Ref<ZITriButton> m_flipHButton, m_flipVButton, m_autoButton;
-    pf::Ref<CMChange> m_multipleChange;
-    std::vector<pf::Ref<CMObjectChange>> m_changes;
+    // The edit a drag of the dial makes, open from its start to its end.
+    std::unique_ptr<ZCGraphicEdit> m_rotation;
 };

@@ -6,6 +6,7 @@
 #include <pf/Event.h>
 #include <pf/RunLoop.h>
 #include <pf/WindowServer.h>
+#include <testsupport/Hand.h>
 
 // Each test gets a fresh application and window server, and a manual clock: every wait for an event
 // moves the clock on instead of sleeping.
@@ -25,28 +26,15 @@ protected:
     pf::Application& app() { return pf::Application::shared(); }
     double now() const { return pf::RunLoop::current().now(); }
 
-    // A mouse event in the window, `after` seconds from now.
+    // A mouse event in the window at the given time.
     static pf::Ref<pf::Event> mouse(
         pf::EventType type, pf::Point location, int window, double at, unsigned flags = 0, int clicks = 1)
     {
-        pf::Event::MouseFields fields;
-        fields.type = type;
-        fields.location = location;
-        fields.windowNumber = window;
-        fields.timestamp = at;
-        fields.modifierFlags = flags;
-        fields.clickCount = clicks;
-        return pf::Event::mouseEvent(fields);
+        return Hand::mouseEvent(type, location, window, at, flags, clicks);
     }
-
     static pf::Ref<pf::Event> key(std::string characters, int window, double at, unsigned flags = 0)
     {
-        pf::Event::KeyFields fields;
-        fields.characters = std::move(characters);
-        fields.windowNumber = window;
-        fields.timestamp = at;
-        fields.modifierFlags = flags;
-        return pf::Event::keyEvent(fields);
+        return Hand::keyEvent(std::move(characters), window, at, flags);
     }
 
     pf::ManualClock clock;

@@ -4,6 +4,7 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <testsupport/AppKitFixture.h>
+#include <testsupport/Hand.h>
 #include <vector>
 
 // An object that records the senders of the actions it answers: "act:", "other:", "changeFont:" and
@@ -60,19 +61,9 @@ protected:
     // event after the press comes `interval` seconds after the one before it on the manual clock.
     void press(pf::View& view, std::vector<pf::Point> path, int clicks = 1, double interval = 0)
     {
-        int number = window->windowNumber();
-        double at = now();
-        for (std::size_t i = 1; i < path.size(); ++i)
-            app().postEvent(
-                *mouse(pf::EventType::LeftMouseDragged, base(view, path[i]), number, at += interval));
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, base(view, path.back()), number, at + interval));
-        app().sendEvent(
-            *mouse(pf::EventType::LeftMouseDown, base(view, path.front()), number, now(), 0, clicks));
+        Hand(view, interval).press(path, 0, clicks);
     }
-    void typeKeys(std::string characters)
-    {
-        app().sendEvent(*key(std::move(characters), window->windowNumber(), now()));
-    }
+    void typeKeys(std::string characters) { Hand(*window->contentView()).type(std::move(characters)); }
 
     static pf::Point base(pf::View& view, pf::Point point) { return view.convertPointToView(point, nullptr); }
 

@@ -7,6 +7,7 @@
 
 class GREarDecomp;
 class GREarInfo;
+class GREdge;
 
 // Breadth-first ear search: each step searches from all reached nodes at once;
 // the first meeting of two waves gives the next ear.
@@ -45,6 +46,18 @@ private:
     // themselves, when there is one: the first seed that reaches a node an
     // earlier seed reached. False when the waves meet only further out.
     bool meetAtSeeds();
+    // The meeting the search would find while going through the ring of
+    // unreached nodes next to the seeds, when each has one seed: the seeds in
+    // their order and each ring node as its seed reaches it, so the search
+    // stops where the meeting is, not after touching every seed and ring
+    // node. False when the ring holds no meeting or the state is not the
+    // one this reading relies on; the search then runs as before.
+    bool meetInFirstRing();
+    enum class Ring { Open, Met, Unsure };
+    Ring ringNodeMeets(GRNode* node, GRNode* seed, std::vector<GRNode*>& touched);
+    // The records the full search leaves on a seed and on a node it reaches.
+    void seedRecord(GRNode* seed);
+    void touchRecord(GRNode* parent, GRNode* child, GREdge* edge, std::vector<GRNode*>& touched);
 
     GREarDecomp* earDecomp_ = nullptr;
     int stopBFS_ = 0;

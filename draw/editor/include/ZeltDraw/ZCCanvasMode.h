@@ -1,7 +1,8 @@
 #pragma once
 
 #include <ZeltDraw/ZCGraphic.h>
-#include <editledger/CMMultipleChange.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
+#include <memory>
 #include <optional>
 #include <pf/Object.h>
 #include <pf/Selector.h>
@@ -85,5 +86,5 @@ public:
 
 private:
     pf::Ref<ZCVertex> m_vertex;
-    pf::Ref<CMMultipleChange> m_change;
+    std::unique_ptr<ZCGraphicEdit> m_edit;
 };
