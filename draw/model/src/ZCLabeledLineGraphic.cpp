@@ -106,6 +106,15 @@ void ZCLabeledLineGraphic::setLabeled(bool flag)
     setTextBounds();
 }
 
+void ZCLabeledLineGraphic::restoreFittedState(const std::any& state)
+{
+    if (const bool* labeled = std::any_cast<bool>(&state); labeled && *labeled != m_labeled) {
+        invalidateExtendedBounds();
+        setLabeled(*labeled);
+        invalidateExtendedBounds();
+    }
+}
+
 void ZCLabeledLineGraphic::setLabel(std::string_view s)
 {
     pf::Font* font = canvas() ? canvas()->defaultFont() : nullptr;

@@ -526,6 +526,8 @@ void ZCTextThing::sizeToFitVertically()
     t->calcLine();
     t->sizeToFit();
     m_fitting = wasFitting;
+    if (m_held && isEditing())
+        return;
     float height = t->frame().size.height;
     if (m_resizable)
         m_bounds.size.height = height;
@@ -888,18 +890,21 @@ void ZCTextThing::restoreEditedState(const std::any& state)
     const auto* kept = std::any_cast<EditedState>(&state);
     if (!kept)
         return;
+    ZCGraphic* graphic = delegate();
+    if (ZCTextOwner* owner = ownerOf(graphic); owner && kept->fit.has_value())
+        owner->restoreFittedState(kept->fit);
     m_runs = kept->runs;
     m_string = kept->characters;
     m_rtf = kept->rtf;
     m_validRTF = kept->validRTF;
     m_bounds = kept->bounds;
     m_textHeight = kept->textHeight;
-    // While the field editor is open the model holds what it held when the editor opened.
-    if (isEditing())
+    // While the field editor stays open the model holds what it held when the editor opened, and
+    // the editor's resizing leaves it so until editing ends.
+    if (isEditing()) {
         m_openedWith = state;
-    ZCGraphic* graphic = delegate();
-    if (ZCTextOwner* owner = ownerOf(graphic); owner && kept->fit.has_value())
-        owner->restoreFittedState(kept->fit);
+        m_held = true;
+    }
     if (graphic)
         graphic->invalidateExtendedBounds();
 }
@@ -912,6 +917,7 @@ void ZCTextThing::prepareFieldEditor()
     if (!window)
         return;
     m_openedWith = editedState();
+    m_held = false;
     pf::Ref protect{*this};
     sendChangeAction("disableChanges:");
     window->endEditingFor(this);
@@ -979,6 +985,7 @@ void ZCTextThing::resignFieldEditor()
     m_editingViewObject = nullptr;
     m_editingView = nullptr;
     m_fieldEditor = nullptr;
+    m_held = false;
     if (auto* superview = dynamic_cast<ZCCanvasDisplayer*>(editor->superview()))
         superview->textDidResignFirstResponder(*editor);
     editor->setDelegate(nullptr);
@@ -1050,15 +1057,19 @@ void ZCTextThing::textDidResize(pf::Text& t, const pf::Rect&)
     if (window)
         window->disableFlushWindow();
     pf::Rect f = t.frame();
-    m_textHeight = f.size.height;
+    // A model held as it was before the editing stays so; the editor alone shows the change.
+    if (!m_held)
+        m_textHeight = f.size.height;
     if (m_resizable) {
-        m_bounds = f;
+        if (!m_held)
+            m_bounds = f;
         if (t.superview())
             t.superview()->setNeedsDisplayInRect(f);
     } else if (m_placement != Top) {
         if (t.superview())
             t.superview()->setNeedsDisplayInRect(f);
-        t.setFrame(actualBounds());
+        if (!m_held)
+            t.setFrame(actualBounds());
     }
     if (ZCTextOwner* owner = ownerOf(delegate()))
         owner->textDidResize();

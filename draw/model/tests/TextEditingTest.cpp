@@ -269,10 +269,15 @@ TEST_F(TextEditingTest, EndingALabelsEditingEmptyHidesTheLabel)
     pf::Text* editor = line->text()->fieldEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->selection(), (std::pair<long, long>{0, 5}));
+    std::string shown = pf::propertyListText(*line->archiveDictionary());
     editor->keyDown(*typed("\x08"));
     editor->keyDown(*typed("\x03"));
     EXPECT_FALSE(line->labeled());
     EXPECT_NE(line->archiveDictionary()->objectForKey("text"), nullptr);
+    // Undoing the typing shows the label again, as it was.
+    ledger->undo(nullptr);
+    EXPECT_TRUE(line->labeled());
+    EXPECT_EQ(pf::propertyListText(*line->archiveDictionary()), shown);
 }
 
 // A small canvas drawn into a bitmap: text graphics, a labelled line and a graded symbol.

@@ -53,6 +53,9 @@ public:
     void editText(pf::Object* event) override;
     void selectText(long start, long end) override;
     void textIsEmpty(ZCTextThing&) override { m_labeled = false; }
+    // Ending an edit empty hides the label; undoing the edit shows it again.
+    std::any fittedState() const override { return m_labeled; }
+    void restoreFittedState(const std::any&) override;
     void textDidResize() override;
 
     // Geometry and hit testing.

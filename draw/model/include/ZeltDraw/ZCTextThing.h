@@ -220,6 +220,8 @@ private:
     bool m_fitting{false};
     // The model's state when the field editor last opened.
     std::any m_openedWith;
+    // Set while an undo keeps the model as it was before an editing the field editor still shows.
+    bool m_held{false};
 };
 
 // The field editor's character filter while a graphic's text is edited: Enter ends editing as
