@@ -9,7 +9,6 @@
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
-#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <editledger/CMEditLedger.h>
@@ -17,6 +16,7 @@
 #include <gr/GRTransform.h>
 #include <memory>
 #include <pf/Window.h>
+#include <testsupport/CanvasLines.h>
 #include <testsupport/CanvasWindow.h>
 
 namespace {
@@ -38,21 +38,11 @@ struct Diagram : CanvasWindow {
         }
         std::vector<sparse::Arc> arcs = sparse::randomArcs(Symbols, 36);
         for (std::size_t k = 0; k < arcs.size(); ++k) {
-            pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-            auto corner = [&](ZCGraphic* attached, pf::Point at) {
-                pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-                line->addCorner(*v);
-                if (attached)
-                    v->attachToGraphic(*attached);
-                else
-                    v->setPoint(at);
-            };
-            corner(symbols[std::size_t(arcs[k].from)], {});
+            std::vector<LineCorner> corners{*symbols[std::size_t(arcs[k].from)]};
             if (k % 10 == 0)
-                corner(nullptr, {float(k % 2400), float(k % 1300)});
-            corner(symbols[std::size_t(arcs[k].to)], {});
-            canvas->addGraphic(*line);
-            line->update();
+                corners.push_back(pf::Point{float(k % 2400), float(k % 1300)});
+            corners.push_back(*symbols[std::size_t(arcs[k].to)]);
+            addLine(*canvas, corners, false);
         }
         show(*window);
         for (ZCSymbolGraphic* g : symbols)

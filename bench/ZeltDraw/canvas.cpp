@@ -1,12 +1,10 @@
 #include <ZeltDraw/Registration.h>
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <benchmark/benchmark.h>
-#include <editledger/CMChangeScope.h>
 #include <editledger/CMEditLedger.h>
-#include <editledger/CMObjectChange.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <testsupport/LedgerFixture.h>
@@ -74,16 +72,9 @@ struct MovedCanvas {
         , canvas(makeCanvas())
     {
         const std::vector<pf::Ref<ZCGraphic>>& graphics = canvas->graphicsList().array();
-        pf::Ref<ZCCMGraphicMultipleChange> move
-            = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics, "Undo Move", "Redo Move");
-        CMChangeScope scope(*move);
-        for (const pf::Ref<ZCGraphic>& g : graphics) {
-            pf::Ref<CMObjectChange> part = CMObjectChange::objectChangeWithObject(*g);
-            CMChangeScope partScope(*part);
-            g->moveBy({5, 5});
-            partScope.end();
-        }
-        scope.end();
+        ZCGraphicEdit move(nullptr, graphics, "Undo Move", "Redo Move");
+        move.recordEach(graphics, [](ZCGraphic& g) { g.moveBy({5, 5}); });
+        move.end();
     }
 
     pf::Ref<CMEditLedger> ledger;

@@ -6,11 +6,10 @@
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
-#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
-#include <ZeltDraw/ZCVertex.h>
 #include <benchmark/benchmark.h>
 #include <pf/Window.h>
+#include <testsupport/CanvasLines.h>
 
 namespace {
 
@@ -33,17 +32,8 @@ struct Scene {
             canvas->addGraphic(*s);
             made.push_back(s);
         }
-        for (int i = 0; i < symbols; ++i) {
-            pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-            for (ZCSymbolGraphic* end : {made[i].get(), made[(i + 1) % symbols].get()}) {
-                pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-                line->addCorner(*v);
-                canvas->addGraphic(*v);
-                v->attachToGraphic(*end);
-            }
-            canvas->addGraphic(*line);
-            line->update();
-        }
+        for (int i = 0; i < symbols; ++i)
+            addLine(*canvas, {*made[i], *made[(i + 1) % symbols]});
     }
     pf::Ref<ZCCanvas> canvas;
     pf::Ref<pf::Window> window;

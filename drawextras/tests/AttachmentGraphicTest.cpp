@@ -5,6 +5,7 @@
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <pf/Array.h>
 #include <pf/Number.h>
+#include <pf/PropertyList.h>
 #include <pf/RecordingContext.h>
 #include <pf/String.h>
 #include <pf/UserDefaults.h>
@@ -140,14 +141,59 @@ TEST_F(ExtrasTest, GraphicsOnTheCanvasHoldOneClientReferenceAndSavedResidentsSur
     locator.anyView = document.get();
     ZCPAttachmentGraphic& restored = only(canvas());
     pf::Ref<ZDAttachment> kept(restored.attachment());
-    pf::Ref change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({pf::Ref<ZCGraphic>(&restored)});
-    CMChangeScope scope(*change, view.get());
-    CMChangeScope(*CMExistenceChange::existenceChangeToRemoveObject(restored), view.get()).end();
-    scope.end();
+    ZCGraphicEdit edit(view.get(), {pf::Ref<ZCGraphic>(&restored)});
+    edit.remove(restored);
+    edit.end();
     EXPECT_EQ(kept->clientCount(), 0);
     document->undo(nullptr);
     EXPECT_EQ(kept->clientCount(), 1);
     EXPECT_EQ(canvas().graphicsList().count(), 1u);
+}
+
+// A damaged attachment in a saved drawing reads as the same drawing once written back and read again:
+// the attachment is kept with whatever could be made of it, never dropped by the second read.
+TEST_F(ExtrasTest, ADamagedAttachmentReadsTheSameAfterAWriteAndARead)
+{
+    struct Case {
+        const char* found;
+        const char* damaged;
+    };
+    add(photo, ZDAttachmentResidentType);
+    const std::string path = scratch / "saved.drawing";
+    saveAs(*document, path);
+    closeQuietly(*document);
+    view = nullptr;
+    document = nullptr;
+    const std::string file = path + "/" + ZDDocument::documentArchiveName();
+    const std::string saved = *pf::FileManager::contentsOfFile(file);
+
+    for (Case row : std::vector<Case>{
+             {"residentPath=", "residPath="}, // no file named
+             {"residentPath=Residents/photo.tiff", "residentPath=Residents"}, // a folder named
+             {"uniqueID=1;", "uniqueID=-1e39;"}, // an identifier that means none
+             // Not in the tree and no document named: copied in from where it came from.
+             {"residentPath=Residents/photo.tiff;uniqueID=1;wrapperPath=", "residentPath=Residents/photo;uniqueID=1;Path="},
+         }) {
+        SCOPED_TRACE(row.damaged);
+        std::string damaged = saved;
+        std::size_t at = damaged.find(row.found);
+        ASSERT_NE(at, std::string::npos) << saved;
+        damaged.replace(at, std::string_view(row.found).size(), row.damaged);
+        ASSERT_TRUE(pf::FileManager::createFile(file, damaged));
+
+        std::string texts[2];
+        for (std::string& text : texts) {
+            pf::Ref<DrawingDocument> read = reopen(path);
+            ASSERT_TRUE(read);
+            ASSERT_EQ(read->canvas->graphicsList().count(), 1u);
+            ASSERT_NE(only(*read->canvas).attachment(), nullptr);
+            text = pf::propertyListText(*read->archiveDictionary());
+            closeQuietly(*read);
+            ASSERT_TRUE(pf::FileManager::createFile(file, text));
+        }
+        EXPECT_EQ(texts[1], texts[0]);
+    }
+    ASSERT_TRUE(pf::FileManager::createFile(file, saved));
 }
 
 TEST_F(ExtrasTest, OnlyPicturesResizeAndNaturalRatiosComeFromThePicture)

@@ -3,7 +3,7 @@
 // Documents whose one canvas holds attachment graphics, shown by a stand-in view, over scratch files:
 // a 40 by 80 picture and a plain text.
 
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
@@ -127,10 +127,9 @@ protected:
         pf::Ref<ZCPAttachmentGraphic> graphic = ZCPAttachmentGraphic::graphicWithCanvas(&canvas(), *attach(path, type));
         if (frame.size.width > 0)
             graphic->setBounds(frame);
-        pf::Ref change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({graphic});
-        CMChangeScope scope(*change, view.get());
-        CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*graphic), view.get()).end();
-        scope.end();
+        ZCGraphicEdit edit(view.get(), {graphic});
+        edit.add(*graphic);
+        edit.end();
         return *graphic;
     }
     void saveAs(DrawingDocument& drawing, const std::string& path)

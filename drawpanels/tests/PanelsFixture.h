@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <pf/Class.h>
 #include <testsupport/CanvasFixture.h>
+#include <testsupport/CanvasLines.h>
 
 class PanelsTest : public CanvasTest {
 protected:
@@ -45,18 +46,10 @@ protected:
 
     template <class Line = ZCLineGraphic> Line& line(std::initializer_list<pf::Point> points, bool select = true)
     {
-        pf::Ref<Line> l = ZCGraphic::graphicWithCanvas<Line>(canvas.get());
-        for (pf::Point p : points) {
-            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-            v->setPoint(p);
-            canvas->addGraphic(*v);
-            l->addCorner(*v);
-        }
-        canvas->addGraphic(*l);
-        l->update();
+        Line& l = addLine<Line>(*canvas, std::vector<LineCorner>(points.begin(), points.end()));
         if (select)
-            view->addGraphicToSelection(*l);
-        return *l;
+            view->addGraphicToSelection(l);
+        return l;
     }
 
     // A new inspector with its view loaded.

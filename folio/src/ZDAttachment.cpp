@@ -6,6 +6,11 @@
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Image.h>
@@ -33,6 +38,31 @@ std::vector<std::unique_ptr<ZDAttachmentClass>>& registry()
 }
 
 bool interactFlag = false;
+
+// Identifiers are whole numbers from 1; anything else read from a file is none, and a reference
+// written as -1 would lose the attachment on the next read.
+std::optional<std::int32_t> storedIdentifier(const pf::Object* stored)
+{
+    long long value = 0;
+    if (auto* number = dynamic_cast<const pf::Number*>(stored)) {
+        double exact = number->doubleValue();
+        if (!(exact >= 1 && exact <= std::numeric_limits<std::int32_t>::max()) || exact != std::floor(exact))
+            return std::nullopt;
+        value = static_cast<long long>(exact);
+    } else if (auto* text = dynamic_cast<const pf::String*>(stored)) {
+        const std::string& digits = text->str();
+        char* end = nullptr;
+        errno = 0;
+        value = std::strtoll(digits.c_str(), &end, 10);
+        if (digits.empty() || *end != '\0' || errno == ERANGE)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (value < 1 || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
 
 // The first class of the registry whose answer is not 0.
 template <class Ask> const ZDAttachmentClass* firstAccepting(Ask ask)
@@ -165,17 +195,13 @@ void ZDAttachment::initWithDictionary(const pf::Dictionary& dictionary, bool ass
     auto* name = dictionary.objectForKeyAs<pf::String>(KeyName);
     m_attachmentName = name ? name->str() : std::string();
     ZGObjectIdentifier& table = manager.attachmentIdentifier();
-    if (assignUniqueID) {
-        m_uniqueID = table.tagObject(*this);
-    } else {
-        pf::Object* stored = dictionary.objectForKey(KeyUniqueID);
-        if (auto* number = dynamic_cast<pf::Number*>(stored))
-            m_uniqueID = number->intValue();
-        else if (auto* text = dynamic_cast<pf::String*>(stored))
-            m_uniqueID = std::atoi(text->str().c_str());
-        else
-            m_uniqueID = 0;
+    std::optional<std::int32_t> stored
+        = assignUniqueID ? std::nullopt : storedIdentifier(dictionary.objectForKey(KeyUniqueID));
+    if (stored) {
+        m_uniqueID = *stored;
         table.tagObject(*this, m_uniqueID);
+    } else {
+        m_uniqueID = table.tagObject(*this);
     }
     manager.addAttachment(*this);
 }

@@ -15,6 +15,15 @@ pf::Ref<ZDFileArchivist> ZDFileArchivist::archivistName(
     return archivist;
 }
 
+pf::Ref<ZDFileArchivist> ZDFileArchivist::archivistForExistingFile(
+    const std::string& name, ZDDirectoryArchivist* parent, pf::Object* delegate)
+{
+    pf::Ref<ZDFileArchivist> archivist = pf::make<ZDFileArchivist>();
+    archivist->setDelegate(delegate);
+    archivist->ZDArchivist::initName(name, parent);
+    return archivist;
+}
+
 pf::Class& ZDFileArchivist::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZDFileArchivist>("ZDFileArchivist", ZDArchivist::classObject());

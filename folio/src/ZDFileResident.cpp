@@ -42,6 +42,12 @@ void checkFilename(const std::string& name)
         folio::raiseLocalized(pf::InvalidArgumentException, "Cannot create file resident with name: %s", name);
 }
 
+bool isRegularFile(const std::string& path)
+{
+    bool folder = false;
+    return ZGFileOperator::fileExistsAtPath(path, &folder) && !folder;
+}
+
 } // namespace
 
 pf::Class& ZDFileResident::classObject()
@@ -167,18 +173,26 @@ void ZDFileResident::initWithDictionary(const pf::Dictionary& dictionary, bool a
     std::string wrapperPath = stringForKey(dictionary, KeyWrapperPath);
     m_residentPath = stringForKey(dictionary, KeyResidentPath);
     m_isArchivedImage = boolForKey(dictionary, KeyArchivedImage, false);
+    ZDDirectoryArchivist* residents = manager.residentArchivist();
     if (!assignUniqueID)
-        if (ZDWrapperArchivist* wrapper = manager.wrapperArchivist())
+        if (ZDWrapperArchivist* wrapper = manager.wrapperArchivist()) {
             if (auto* found = dynamic_cast<ZDFileArchivist*>(wrapper->findArchivistNamed(m_residentPath))) {
                 found->setDelegate(this);
                 m_archivist = found;
+            } else if (std::string own = pf::appendingPathComponent(wrapper->archivistFileName(), m_residentPath);
+                       residents && isRegularFile(own)
+                       && pf::deletingLastPathComponent(own) == residents->archivistFileName()) {
+                // In the document's own "Residents" but not in its tree (an earlier reading copied it
+                // there): taken as it is, where a copy would put it beside itself on every reading.
+                m_archivist = ZDFileArchivist::archivistForExistingFile(pf::lastPathComponent(own), residents, this);
             }
+        }
     if (!m_archivist) {
         std::string source = wrapperPath.empty() ? *m_originalPath : pf::appendingPathComponent(wrapperPath, m_residentPath);
-        std::string filename = pf::lastPathComponent(source);
-        if (ZGFileOperator::isReadableFileAtPath(source) && manager.residentArchivist() && filename != "."
-            && filename != "..")
-            m_archivist = ZDFileArchivist::archivistName(filename, manager.residentArchivist(), source, this);
+        // Only a file is copied in: a damaged path may name a folder, even the document itself.
+        if (isRegularFile(source) && ZGFileOperator::isReadableFileAtPath(source) && residents)
+            m_archivist = ZDFileArchivist::archivistName(
+                pf::lastPathComponent(source), residents, source, this);
         else
             pf::log("Creating a file resident without an archivist, this will eventually cause problems");
     }

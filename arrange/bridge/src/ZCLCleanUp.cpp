@@ -1,13 +1,10 @@
 #include <ZeltArrange/ZCLCleanUp.h>
 #include <ZeltArrange/ZCLManager.h>
 #include <ZeltDraw/EditorRegistration.h>
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
-#include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCLineGraphic.h>
-#include <editledger/CMChangeScope.h>
-#include <editledger/CMObjectChange.h>
 #include <memory>
 #include <pf/Bundle.h>
 #include <pf/Class.h>
@@ -121,20 +118,13 @@ void cleanUpWithStyle(ZCCanvasView& view, int style)
     for (pf::Ref<ZCGraphic>& dependent : canvas->dependents())
         if (inAll.insert(dependent.get()).second)
             all.push_back(std::move(dependent));
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        all, localized("Undo Layout"), localized("Redo Layout"));
-    CMChangeScope scope(*change, &view);
-    std::vector<std::unique_ptr<CMChangeScope>> parts;
-    parts.reserve(all.size() + 1);
+    ZCGraphicEdit edit(&view, all, localized("Undo Layout"), localized("Redo Layout"));
     for (const pf::Ref<ZCGraphic>& g : all) {
-        parts.push_back(std::make_unique<CMChangeScope>(*CMObjectChange::objectChangeWithObject(*g), &view));
+        edit.hold(*g);
         g->invalidateExtendedBounds();
     }
-    // Two fresh snapshots, so that undo gives the canvas back its page size and counts.
-    parts.push_back(std::make_unique<CMChangeScope>(*CMObjectChange::objectChangeWithObject(*canvas,
-                                                        *ZCCanvasSimilarObject::canvasSimilarObject(),
-                                                        *ZCCanvasSimilarObject::canvasSimilarObject()),
-        &view));
+    // So that undo gives the canvas back its page size and counts.
+    edit.holdCanvasSnapshot(*canvas);
 
     switch (style) {
     case Hierarchical:
@@ -153,9 +143,7 @@ void cleanUpWithStyle(ZCCanvasView& view, int style)
         break;
     }
     manager.reset();
-    for (std::unique_ptr<CMChangeScope>& part : parts)
-        part->end();
-    scope.end();
+    edit.end();
 }
 
 } // namespace ZCLCleanUp

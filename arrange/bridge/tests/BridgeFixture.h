@@ -3,10 +3,9 @@
 // The canvas fixture, its view filling the window, with symbols and lines between them, with bends.
 
 #include <ZeltArrange/ZCLCleanUp.h>
-#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
-#include <ZeltDraw/ZCVertex.h>
 #include <testsupport/CanvasFixture.h>
+#include <testsupport/CanvasLines.h>
 #include <vector>
 
 class BridgeTest : public CanvasTest {
@@ -29,22 +28,11 @@ protected:
     ZCLineGraphic& line(ZCGraphic* tail, ZCGraphic* head, std::vector<pf::Point> bends = {},
         pf::Point freeEnd = {300, 300})
     {
-        pf::Ref<ZCLineGraphic> l = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-        auto corner = [&](ZCGraphic* attached, pf::Point at) {
-            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-            l->addCorner(*v);
-            if (attached)
-                v->attachToGraphic(*attached);
-            else
-                v->setPoint(at);
-        };
-        corner(tail, freeEnd);
-        for (pf::Point bend : bends)
-            corner(nullptr, bend);
-        corner(head, freeEnd);
-        canvas->addGraphic(*l);
-        l->update();
-        return *l;
+        auto end = [&](ZCGraphic* attached) { return attached ? LineCorner(*attached) : LineCorner(freeEnd); };
+        std::vector<LineCorner> corners{end(tail)};
+        corners.insert(corners.end(), bends.begin(), bends.end());
+        corners.push_back(end(head));
+        return addLine(*canvas, corners, false);
     }
 
     void select(std::vector<ZCGraphic*> graphics)

@@ -18,6 +18,7 @@
 #include <climits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 using grc::append;
@@ -416,20 +417,20 @@ void GRCGraph::splitBiggerClusters()
     long count = 0;
     for (GRNode* node : GRDListObjects<GRNode>(*core->pNodeDList()))
         place.emplace(node, count++);
-    std::vector<GRNode*> members;
+    // Each member's place is looked up once, not at every comparison.
+    std::vector<std::pair<long, GRNode*>> members;
     for (std::size_t i = 0; i < work.size(); ++i) {
         GRCluster* q = work[i];
-        members = GRDListSnapshot<GRNode>(q->pNodeDList());
-        std::sort(members.begin(), members.end(), [&place](GRNode* a, GRNode* b) {
-            const auto at = [&place](GRNode* n) {
-                const auto found = place.find(n);
-                return found == place.end() ? -1L : found->second;
-            };
-            return at(a) < at(b);
-        });
+        members.clear();
+        for (GRNode* node : GRDListObjects<GRNode>(*q->pNodeDList())) {
+            const auto found = place.find(node);
+            members.emplace_back(found == place.end() ? -1L : found->second, node);
+        }
+        std::sort(members.begin(), members.end(),
+            [](const std::pair<long, GRNode*>& a, const std::pair<long, GRNode*>& b) { return a.first < b.first; });
         GRDList inOrder;
-        for (GRNode* node : members)
-            append(&inOrder, node);
+        for (const auto& member : members)
+            append(&inOrder, member.second);
         GRKLSplit halves(core, &inOrder, GRKLSplit::listedOnly);
         halves.split();
         const std::vector<GRNode*> second = GRDListSnapshot<GRNode>(halves.pPartitionB());

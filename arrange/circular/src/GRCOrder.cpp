@@ -11,6 +11,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -163,11 +164,13 @@ bool crossProperly(long px, long py, long ax, long ay, long qx, long qy, long bx
         && side(qx, qy, bx, by, px, py) * side(qx, qy, bx, by, ax, ay) < 0;
 }
 
-// The far end of an edge from its node; not valid when it is one of the two
-// nodes traded, as such an edge shares an end with every other.
+// The far end of an edge from its node, whether the edge runs from the node,
+// and whether the end counts: an end at one of the two nodes traded shares
+// an end with every other edge, or has none.
 struct StarEnd {
     long x;
     long y;
+    bool outward;
     bool valid;
 };
 
@@ -186,8 +189,8 @@ struct StarEnd {
 // between the lines, and the meeting point lies the distance of that end
 // from the other line over the same sine away from the end, so an end
 // farther than a small multiple of that from the line is safe. The doubtful
-// pairs, found in the slope order and beside each end in the turn orders,
-// are counted by the test itself.
+// pairs, found beside each end in the turn orders, are counted by the test
+// itself.
 class StarCrossings {
 public:
     // The largest coordinate: trades only exchange centres, so it holds for
@@ -197,166 +200,298 @@ public:
     {
         constexpr double skew = double(maxSkew + 1);
         const double c = double(std::max(largest, 1L));
-        near_ = static_cast<long>(std::ceil(3e-14 * c * skew * skew * 3.0 * c));
+        safe_ = 3e-14 * c * skew * skew;
+        near_ = static_cast<long>(std::ceil(safe_ * 3.0 * c));
     }
     bool usable() const { return usable_; }
     // The rows are the edges of the node at p, the columns those of the node
-    // at q, with their far ends.
-    void count(long px, long py, long qx, long qy, const std::vector<Segment>& rows,
-        const std::vector<Segment>& rowsTraded, const std::vector<Segment>& columns,
-        const std::vector<Segment>& columnsTraded, const std::vector<StarEnd>& a,
-        const std::vector<StarEnd>& b, long& now, long& traded)
+    // at q.
+    void count(long px, long py, long qx, long qy, const std::vector<StarEnd>& a, const std::vector<StarEnd>& b,
+        long& now, long& traded)
     {
         px_ = px;
         py_ = py;
         qx_ = qx;
         qy_ = qy;
-        columnCount_ = columns.size();
-        wholeRow_.assign(rows.size(), 0);
-        wholeColumn_.assign(columns.size(), 0);
+        a_ = &a;
+        b_ = &b;
         doubtful_.clear();
-        // Segments close to an axis, or with an end almost on the line p-q.
-        const auto skewed = [&](const Segment& s, const Segment& t, const StarEnd& end) {
-            return !tame(s) || !tame(t) || std::labs(side(end.x, end.y)) <= near_;
+        // Segments close to an axis, or with an end almost on the line p-q,
+        // go through the test whole.
+        const auto skewed = [this](const StarEnd& end, long side) {
+            return !tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
+                || double(std::labs(side)) <= safe_ * double(std::max(reach(end, px_, py_), reach(end, qx_, qy_)));
         };
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            wholeRow_[i] = a[i].valid && skewed(rows[i], rowsTraded[i], a[i]);
-        for (std::size_t j = 0; j < columns.size(); ++j)
-            wholeColumn_[j] = b[j].valid && skewed(columns[j], columnsTraded[j], b[j]);
-        markNearParallel(rows, columns, a, b);
-        markNearParallel(rowsTraded, columnsTraded, a, b);
+        const auto sides = [this, &skewed](const std::vector<StarEnd>& ends, std::vector<long>& side,
+                               std::vector<std::uint8_t>& whole) {
+            side.resize(ends.size());
+            whole.assign(ends.size(), 0);
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                side[i] = ends[i].valid ? this->side(ends[i].x, ends[i].y) : 0;
+                whole[i] = ends[i].valid && skewed(ends[i], side[i]);
+            }
+        };
+        sides(a, sideA_, wholeRow_);
+        sides(b, sideB_, wholeColumn_);
         now = 0;
         traded = 0;
-        for (const int sigma : {-1, 1}) {
-            points_.clear();
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (a[i].valid && side(a[i].x, a[i].y) * sigma > 0)
-                    points_.push_back({a[i].x, a[i].y, -1, static_cast<int>(i)});
-            for (std::size_t j = 0; j < b.size(); ++j)
-                if (b[j].valid && side(b[j].x, b[j].y) * sigma > 0)
-                    points_.push_back({b[j].x, b[j].y, static_cast<int>(j), static_cast<int>(j)});
+        for (const int sigma : {-1, 1})
             sideCounts(sigma, now, traded);
-        }
         // The doubtful pairs by the test itself, each once.
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!wholeRow_[i])
-                continue;
-            for (std::size_t j = 0; j < columns.size(); ++j)
-                settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
-        }
-        for (std::size_t j = 0; j < columns.size(); ++j) {
-            if (!wholeColumn_[j])
-                continue;
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                if (!wholeRow_[i])
-                    settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
-        }
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (wholeRow_[i])
+                for (std::size_t j = 0; j < b.size(); ++j)
+                    settle(i, j, now, traded);
+        for (std::size_t j = 0; j < b.size(); ++j)
+            if (wholeColumn_[j])
+                for (std::size_t i = 0; i < a.size(); ++i)
+                    if (!wholeRow_[i])
+                        settle(i, j, now, traded);
         std::sort(doubtful_.begin(), doubtful_.end());
         doubtful_.erase(std::unique(doubtful_.begin(), doubtful_.end()), doubtful_.end());
-        for (const std::uint32_t at : doubtful_) {
-            const std::size_t i = at / columnCount_;
-            const std::size_t j = at % columnCount_;
+        for (const std::uint64_t at : doubtful_) {
+            const auto i = static_cast<std::size_t>(at >> 32);
+            const auto j = static_cast<std::size_t>(at & 0xffffffffU);
             if (!wholeRow_[i] && !wholeColumn_[j])
-                settle(i, j, rows, rowsTraded, columns, columnsTraded, a, b, now, traded);
+                settle(i, j, now, traded);
         }
     }
 
 private:
     // Segments steeper or flatter than this go through the test whole.
-    static constexpr long maxSkew = 1024;
+    static constexpr long maxSkew = 8192;
+    // Wider than the test's slope tolerance, so that rounding cannot leave
+    // a pair it calls parallel outside.
+    static constexpr double nearAngle = 0.0012;
     struct Point {
         long x;
         long y;
-        int column; // -1 for a row's end
+        double keyP;
+        double keyQ;
+        int index;
+        int rankQ;
+        bool column;
+    };
+    struct Keyed {
+        double key;
         int index;
     };
-    static bool tame(const Segment& s)
+    // At least the length of the segment from the centre to the point.
+    template <class End> static long reach(const End& end, long cx, long cy)
     {
-        const long dx = std::labs(s.x2 - s.x1);
-        const long dy = std::labs(s.y2 - s.y1);
+        return std::labs(end.x - cx) + std::labs(end.y - cy);
+    }
+    static bool tame(long dx, long dy)
+    {
+        dx = std::labs(dx);
+        dy = std::labs(dy);
         return dx > 0 && dy > 0 && dx <= maxSkew * dy && dy <= maxSkew * dx;
     }
     // Which side of the line p-q a point is on, times twice the area.
     long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
+    // Edges to one and the same place share an end and never cross.
     void doubt(std::size_t i, std::size_t j)
     {
-        doubtful_.push_back(static_cast<std::uint32_t>(i * columnCount_ + j));
+        const StarEnd& a = (*a_)[i];
+        const StarEnd& b = (*b_)[j];
+        if (a.x != b.x || a.y != b.y)
+            doubtful_.push_back(std::uint64_t(i) << 32 | j);
     }
     // Replaces the exact verdict on a pair, now and traded, by the test's.
-    void settle(std::size_t i, std::size_t j, const std::vector<Segment>& rows,
-        const std::vector<Segment>& rowsTraded, const std::vector<Segment>& columns,
-        const std::vector<Segment>& columnsTraded, const std::vector<StarEnd>& a, const std::vector<StarEnd>& b,
-        long& now, long& traded) const
+    void settle(std::size_t i, std::size_t j, long& now, long& traded) const
     {
-        now += crossingOf(rows[i], columns[j]);
-        traded += crossingOf(rowsTraded[i], columnsTraded[j]);
-        if (a[i].valid && b[j].valid) {
-            now -= crossProperly(px_, py_, a[i].x, a[i].y, qx_, qy_, b[j].x, b[j].y);
-            traded -= crossProperly(qx_, qy_, a[i].x, a[i].y, px_, py_, b[j].x, b[j].y);
+        const StarEnd& a = (*a_)[i];
+        const StarEnd& b = (*b_)[j];
+        if (!a.valid || !b.valid)
+            return;
+        const auto edge = [](const StarEnd& end, long x, long y) {
+            return end.outward ? segment(x, y, end.x, end.y) : segment(end.x, end.y, x, y);
+        };
+        now += crossingOf(edge(a, px_, py_), edge(b, qx_, qy_))
+            - crossProperly(px_, py_, a.x, a.y, qx_, qy_, b.x, b.y);
+        traded += crossingOf(edge(a, qx_, qy_), edge(b, px_, py_))
+            - crossProperly(qx_, qy_, a.x, a.y, px_, py_, b.x, b.y);
+    }
+    // An estimate of the angle of the point from c against the line p-q,
+    // from 0 to 2 on the point's side, its slope at most 1.
+    double keyAround(const Point& point, long cx, long cy, int sigma) const
+    {
+        const double wx = double(qx_ - px_);
+        const double wy = double(qy_ - py_);
+        const double dx = double(point.x - cx);
+        const double dy = double(point.y - cy);
+        const double along = wx * dx + wy * dy;
+        const double across = sigma * (wx * dy - wy * dx);
+        return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
+    }
+    // Pairs of a row and a column whose directions, from their own centres,
+    // lie within the slope tolerance; the angles differ at least as much as
+    // the slopes and the estimates at most as much as the angles. Both come
+    // in their turn orders.
+    void markNearParallel(const std::vector<Keyed>& rows, const std::vector<Keyed>& columns)
+    {
+        std::size_t first = 0;
+        for (const Keyed& row : rows) {
+            while (first < columns.size() && columns[first].key < row.key - nearAngle)
+                ++first;
+            for (std::size_t k = first; k < columns.size() && columns[k].key <= row.key + nearAngle; ++k)
+                doubt(static_cast<std::size_t>(row.index), static_cast<std::size_t>(columns[k].index));
         }
     }
-    void markNearParallel(const std::vector<Segment>& rows, const std::vector<Segment>& columns,
-        const std::vector<StarEnd>& a, const std::vector<StarEnd>& b)
+    // Sorts the points into the exact turn around c from an order close to
+    // it, and notes the turn between each point and the one before.
+    void settleOrder(long cx, long cy, int sigma)
     {
-        slopes_.clear();
-        for (std::size_t j = 0; j < columns.size(); ++j)
-            if (b[j].valid)
-                slopes_.push_back({columns[j].slope, static_cast<int>(j)});
-        std::sort(slopes_.begin(), slopes_.end());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!a[i].valid)
+        const auto before = [cx, cy, sigma](const Point& s, const Point& t) {
+            return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
+        };
+        std::size_t moves = 0;
+        for (std::size_t k = 1; k < points_.size(); ++k) {
+            if (!before(points_[k], points_[k - 1]))
                 continue;
-            const double m = rows[i].slope;
-            auto at = std::lower_bound(slopes_.begin(), slopes_.end(), std::make_pair(m - nearSlope, -1));
-            for (; at != slopes_.end() && at->first <= m + nearSlope; ++at)
-                doubt(i, static_cast<std::size_t>(at->second));
+            const Point held = points_[k];
+            std::size_t at = k;
+            for (; at > 0 && before(held, points_[at - 1]); --at)
+                points_[at] = points_[at - 1];
+            points_[at] = held;
+            moves += k - at;
+            if (moves > 4 * points_.size()) {
+                std::sort(points_.begin(), points_.end(), before);
+                break;
+            }
         }
+        gaps_.resize(points_.size());
+        for (std::size_t k = 1; k < points_.size(); ++k) {
+            const Point& s = points_[k - 1];
+            const Point& t = points_[k];
+            gaps_[k] = crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy);
+        }
+    }
+    // The rows' and the columns' keys in the points' order.
+    void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns) const
+    {
+        rows.clear();
+        columns.clear();
+        for (const Point& point : points_)
+            (point.column ? columns : rows).push_back({point.*key, point.index});
     }
     // Pairs of a row's end and a column's end almost in line with the centre.
     void markNearTurns(long cx, long cy)
     {
-        for (std::size_t k = 0; k < order_.size(); ++k) {
-            const Point& first = points_[static_cast<std::size_t>(order_[k])];
-            for (std::size_t l = k + 1; l < order_.size(); ++l) {
-                const Point& second = points_[static_cast<std::size_t>(order_[l])];
-                if (std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy)) > near_)
+        for (std::size_t k = 0; k + 1 < points_.size(); ++k) {
+            if (std::labs(gaps_[k + 1]) > near_)
+                continue;
+            const Point& first = points_[k];
+            for (std::size_t l = k + 1; l < points_.size(); ++l) {
+                const Point& second = points_[l];
+                const long turn = std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy));
+                if (turn > near_)
                     break;
-                if ((first.column < 0) != (second.column < 0))
-                    doubt(static_cast<std::size_t>(first.column < 0 ? first.index : second.index),
-                        static_cast<std::size_t>(first.column < 0 ? second.index : first.index));
+                if (first.column != second.column
+                    && double(turn) <= safe_ * double(std::max(reach(first, cx, cy), reach(second, cx, cy))))
+                    doubt(static_cast<std::size_t>(first.column ? second.index : first.index),
+                        static_cast<std::size_t>(first.column ? first.index : second.index));
             }
+        }
+    }
+    // The counts of sideCounts when the ranks around q never fall along the
+    // turn around p: the ends before one, not tied with it around p, rank
+    // below it around q unless they tie with it there.
+    void countAlong(long& now, long& traded) const
+    {
+        const std::size_t n = points_.size();
+        // Rows and columns before the current group, and of those the ones
+        // at the last rank seen.
+        std::array<long, 2> before{0, 0};
+        std::array<long, 2> atRank{0, 0};
+        int rank = -1;
+        for (std::size_t k = 0; k < n;) {
+            std::size_t end = k + 1;
+            while (end < n && gaps_[end] == 0)
+                ++end;
+            for (std::size_t h = k; h < end; ++h) {
+                const Point& point = points_[h];
+                const std::size_t other = point.column ? 0 : 1;
+                const long below = before[other] - (point.rankQ == rank ? atRank[other] : 0);
+                (point.column ? now : traded) += below;
+            }
+            for (std::size_t h = k; h < end; ++h) {
+                const Point& point = points_[h];
+                if (point.rankQ != rank) {
+                    rank = point.rankQ;
+                    atRank = {0, 0};
+                }
+                const std::size_t own = point.column ? 1 : 0;
+                ++before[own];
+                ++atRank[own];
+            }
+            k = end;
         }
     }
     // The exact crossings among the ends on one side of the line p-q: now a
     // row's end before a column's in both turns, traded the other way round.
     void sideCounts(int sigma, long& now, long& traded)
     {
+        points_.clear();
+        for (std::size_t i = 0; i < a_->size(); ++i) {
+            const StarEnd& end = (*a_)[i];
+            if (sideA_[i] * sigma > 0)
+                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(i), 0, false});
+        }
+        for (std::size_t j = 0; j < b_->size(); ++j) {
+            const StarEnd& end = (*b_)[j];
+            if (sideB_[j] * sigma > 0)
+                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(j), 0, true});
+        }
         const std::size_t n = points_.size();
         if (n == 0)
             return;
-        const auto before = [&](long cx, long cy) {
-            return [this, sigma, cx, cy](int u, int v) {
-                const Point& s = points_[static_cast<std::size_t>(u)];
-                const Point& t = points_[static_cast<std::size_t>(v)];
-                return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
-            };
-        };
-        order_.resize(n);
-        for (std::size_t k = 0; k < n; ++k)
-            order_[k] = static_cast<int>(k);
-        const auto aroundQ = before(qx_, qy_);
-        std::sort(order_.begin(), order_.end(), aroundQ);
-        rankQ_.assign(n, 0);
+        // Directions nearly along the line p-q, one way and the other, are
+        // nearly parallel too.
+        for (auto& ends : alongLine_)
+            ends.clear();
+        for (Point& point : points_) {
+            point.keyP = keyAround(point, px_, py_, sigma);
+            point.keyQ = keyAround(point, qx_, qy_, sigma);
+            std::size_t kind = point.column ? 4 : 0;
+            for (const double key : {point.keyP, point.keyQ}) {
+                if (key < nearAngle)
+                    alongLine_[kind].push_back(point.index);
+                else if (key > 2.0 - nearAngle)
+                    alongLine_[kind + 1].push_back(point.index);
+                kind += 2;
+            }
+        }
+        // Rows from p against columns from q, and rows from q against
+        // columns from p, each low against high.
+        for (const auto& [rows, columns] : {std::pair<std::size_t, std::size_t>{0, 7}, {1, 6}, {2, 5}, {3, 4}})
+            for (const int row : alongLine_[rows])
+                for (const int column : alongLine_[columns])
+                    doubt(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+        std::sort(points_.begin(), points_.end(), [](const Point& s, const Point& t) { return s.keyQ < t.keyQ; });
+        settleOrder(qx_, qy_, sigma);
         int rank = 0;
+        points_[0].rankQ = 0;
         for (std::size_t k = 1; k < n; ++k) {
-            if (aroundQ(order_[k - 1], order_[k]))
-                ++rank;
-            rankQ_[static_cast<std::size_t>(order_[k])] = rank;
+            rank += gaps_[k] != 0;
+            points_[k].rankQ = rank;
         }
         markNearTurns(qx_, qy_);
-        const auto aroundP = before(px_, py_);
-        std::sort(order_.begin(), order_.end(), aroundP);
+        split(&Point::keyQ, rowsQ_, columnsQ_);
+        // The turn around p differs from that around q only near the two.
+        settleOrder(px_, py_, sigma);
         markNearTurns(px_, py_);
+        split(&Point::keyP, rowsP_, columnsP_);
+        markNearParallel(rowsP_, columnsQ_);
+        markNearParallel(rowsQ_, columnsP_);
+        // Mostly the two turns agree; then counts along the one do.
+        bool agree = true;
+        for (std::size_t k = 1; k < n && agree; ++k)
+            agree = points_[k - 1].rankQ <= points_[k].rankQ;
+        if (agree) {
+            countAlong(now, traded);
+            return;
+        }
         const std::size_t ranks = static_cast<std::size_t>(rank) + 1;
         treeRows_.assign(ranks + 1, 0);
         treeColumns_.assign(ranks + 1, 0);
@@ -374,44 +509,50 @@ private:
         // Ends in line with p tie: none of them comes before another.
         for (std::size_t k = 0; k < n;) {
             std::size_t end = k + 1;
-            while (end < n && !aroundP(order_[k], order_[end]))
+            while (end < n && gaps_[end] == 0)
                 ++end;
             for (std::size_t h = k; h < end; ++h) {
-                const int at = order_[h];
-                const int r = rankQ_[static_cast<std::size_t>(at)];
-                if (points_[static_cast<std::size_t>(at)].column >= 0)
-                    now += below(treeRows_, r);
+                const Point& point = points_[h];
+                if (point.column)
+                    now += below(treeRows_, point.rankQ);
                 else
-                    traded += below(treeColumns_, r);
+                    traded += below(treeColumns_, point.rankQ);
             }
-            for (std::size_t h = k; h < end; ++h) {
-                const int at = order_[h];
-                add(points_[static_cast<std::size_t>(at)].column >= 0 ? treeColumns_ : treeRows_,
-                    rankQ_[static_cast<std::size_t>(at)]);
-            }
+            for (std::size_t h = k; h < end; ++h)
+                add(points_[h].column ? treeColumns_ : treeRows_, points_[h].rankQ);
             k = end;
         }
     }
 
-    // Wider than the test's slope tolerance, so that rounding of the slopes
-    // cannot leave a pair it calls parallel outside.
-    static constexpr double nearSlope = 0.0011;
     bool usable_;
+    // How far from another segment's line an end must be for the test's
+    // rounding to be safe, per unit of that segment's length.
+    double safe_ = 0.0;
+    // The largest such distance times the longest segment.
     long near_ = 0;
     long px_ = 0;
     long py_ = 0;
     long qx_ = 0;
     long qy_ = 0;
-    std::size_t columnCount_ = 0;
+    const std::vector<StarEnd>* a_ = nullptr;
+    const std::vector<StarEnd>* b_ = nullptr;
+    std::vector<long> sideA_;
+    std::vector<long> sideB_;
+    // The rows' and then the columns' ends whose direction from p, then
+    // from q, lies nearly along the line p-q, forwards and backwards.
+    std::array<std::vector<int>, 8> alongLine_;
+    std::vector<Keyed> rowsP_;
+    std::vector<Keyed> columnsP_;
+    std::vector<Keyed> rowsQ_;
+    std::vector<Keyed> columnsQ_;
     std::vector<Point> points_;
-    std::vector<int> order_;
-    std::vector<int> rankQ_;
+    // The turn between each point and the one before it.
+    std::vector<long> gaps_;
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
     std::vector<std::uint8_t> wholeRow_;
     std::vector<std::uint8_t> wholeColumn_;
-    std::vector<std::uint32_t> doubtful_;
-    std::vector<std::pair<double, int>> slopes_;
+    std::vector<std::uint64_t> doubtful_;
 };
 
 // The crossings of segments of the first list with those of the second,
@@ -463,23 +604,28 @@ public:
     // that moved since are counted again.
     bool tradeHelps(int u, int v, std::uint64_t pair, long time)
     {
-        fill(u, u, v, false, first_);
-        fill(v, u, v, false, second_);
-        fill(u, u, v, true, firstTraded_);
-        fill(v, u, v, true, secondTraded_);
         // Two stars of a few edges each are counted faster pair by pair.
         if (stars_->usable() && starShaped_[static_cast<std::size_t>(u)] && starShaped_[static_cast<std::size_t>(v)]
-            && first_.size() * second_.size() >= 16) {
+            && ends_[u].size() * ends_[v].size() >= 16) {
             farEnds(u, u, v, firstEnds_);
             farEnds(v, u, v, secondEnds_);
             long now = 0;
             long traded = 0;
-            stars_->count(x_[u], y_[u], x_[v], y_[v], first_, firstTraded_, second_, secondTraded_, firstEnds_,
-                secondEnds_, now, traded);
+            stars_->count(x_[u], y_[u], x_[v], y_[v], firstEnds_, secondEnds_, now, traded);
+#ifndef NDEBUG
+            fill(u, u, v, false, first_);
+            fill(v, u, v, false, second_);
+            fill(u, u, v, true, firstTraded_);
+            fill(v, u, v, true, secondTraded_);
             assert(now == countCrossings(first_, second_));
             assert(traded == countCrossings(firstTraded_, secondTraded_));
+#endif
             return traded < now;
         }
+        fill(u, u, v, false, first_);
+        fill(v, u, v, false, second_);
+        fill(u, u, v, true, firstTraded_);
+        fill(v, u, v, true, secondTraded_);
         const std::size_t rows = first_.size();
         const std::size_t columns = second_.size();
         auto [found, fresh] = judgements_.try_emplace(pair);
@@ -585,7 +731,7 @@ private:
         ends.clear();
         for (const auto& [from, to] : ends_[of]) {
             const int far = from == of ? to : from;
-            ends.push_back({x_[far], y_[far], far != u && far != v});
+            ends.push_back({x_[far], y_[far], from == of, far != u && far != v});
         }
     }
     void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const

@@ -76,14 +76,16 @@ long distancesFrom(const Neighbours& graph, std::size_t source, std::vector<long
 
 // Hop distances from up to 64 sources at once, one bit of a word per source:
 // each level passes the sources new to a node on to its neighbours, so a
-// node is handled once per level that any of them reaches it at. Row j of
-// the distances (n apart) is the j-th source's; answers each source's
-// largest distance. The graph is connected.
+// node is handled once per level that any of them reaches it at. A node's
+// distances from the sources lie together (node v's from source j at
+// v * sources + j), so a level writes each node's in one place; answers each
+// source's largest distance. The graph is connected.
 std::vector<long> distancesFromMany(
     const Neighbours& graph, const std::vector<std::size_t>& sources, std::vector<long>& distance)
 {
     const std::size_t n = graph.size();
-    distance.assign(sources.size() * n, -1);
+    const std::size_t k = sources.size();
+    distance.assign(k * n, -1);
     std::vector<long> furthest(sources.size(), 0);
     std::vector<std::uint64_t> seen(n, 0);
     std::vector<std::uint64_t> reached(n, 0);
@@ -96,7 +98,7 @@ std::vector<long> distancesFromMany(
             frontier.push_back(s);
         seen[s] |= std::uint64_t(1) << j;
         reached[s] |= std::uint64_t(1) << j;
-        distance[j * n + s] = 0;
+        distance[s * k + j] = 0;
     }
     for (long level = 1; !frontier.empty(); ++level) {
         following.clear();
@@ -121,7 +123,7 @@ std::vector<long> distancesFromMany(
             reached[v] = fresh;
             for (; fresh; fresh &= fresh - 1) {
                 const auto j = static_cast<std::size_t>(std::countr_zero(fresh));
-                distance[j * n + v] = level;
+                distance[v * k + j] = level;
                 furthest[j] = level;
             }
         }
@@ -211,6 +213,27 @@ bool GREarDecomp::mostEccentricNode(GRNode*& found)
         low[from] = high[from] = eccentricity;
     };
     narrow(0, first, distance.data());
+    // As narrow from each source in turn; the bounds it leaves do not hang on
+    // the order.
+    auto narrowByMany = [&](const std::vector<std::size_t>& sources, const std::vector<long>& eccentricities,
+                            const std::vector<long>& distances) {
+        const std::size_t k = sources.size();
+        for (std::size_t v = 0; v < n; ++v) {
+            const long* from = distances.data() + v * k;
+            long least = low[v];
+            long most = high[v];
+            for (std::size_t j = 0; j < k; ++j) {
+                least = std::max({least, from[j], eccentricities[j] - from[j]});
+                most = std::min(most, eccentricities[j] + from[j]);
+            }
+            low[v] = least;
+            high[v] = most;
+        }
+        for (std::size_t j = 0; j < k; ++j) {
+            known = std::max(known, eccentricities[j]);
+            low[sources[j]] = high[sources[j]] = eccentricities[j];
+        }
+    };
     // Walks from the open nodes that may lie furthest out and from those that
     // may lie most central, by turns, a batch at a time, until no node can
     // beat the best found. A node that may beat it is still open.
@@ -250,10 +273,9 @@ bool GREarDecomp::mostEccentricNode(GRNode*& found)
             picks.push_back(order[next]);
         }
         const std::vector<long> eccentricities = distancesFromMany(graph, picks, distance);
-        for (std::size_t j = 0; j < picks.size(); ++j) {
-            picked[picks[j]] = 0;
-            narrow(picks[j], eccentricities[j], distance.data() + j * n);
-        }
+        narrowByMany(picks, eccentricities, distance);
+        for (std::size_t pick : picks)
+            picked[pick] = 0;
     }
     if (known == 0)
         return true;

@@ -14,16 +14,47 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GRS_WIDE 1
+#define GRS_WIDE_TARGET __attribute__((target("avx2")))
+#endif
 
 namespace {
 
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr double coordinateLimit = double(1L << 30);
 
+#if defined(GRS_WIDE)
+// Four-lane doubles and eight-lane floats where the processor has them: the
+// same operations on each node as the narrower code, so the same values, at
+// twice the rate of the divider.
+const bool wideLanes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The springs' strengths and lengths by hop count, four nodes a step.
+GRS_WIDE_TARGET void gatherByHops(const std::uint16_t* hops, const double* ks, const double* ls,
+    std::uint16_t last, std::size_t& i, std::size_t n, double* k, double* l)
+{
+    const __m128i lastHop = _mm_set1_epi32(last);
+    // Every lane gathered, into a register that starts defined.
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d all = _mm256_cmp_pd(zero, zero, _CMP_EQ_OQ);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i h = _mm_min_epu32(
+            _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(hops + i))), lastHop);
+        _mm256_storeu_pd(k + i, _mm256_mask_i32gather_pd(zero, ks, h, all, 8));
+        _mm256_storeu_pd(l + i, _mm256_mask_i32gather_pd(zero, ls, h, all, 8));
+    }
+}
+#endif
+
 // Strength and rest length of every spring, read from the run's tables.
 class Springs {
 public:
-    Springs(const std::vector<std::uint16_t>& hops, const std::vector<float>& lengths, double unit,
+    Springs(const grs::HopTable& hops, const grs::LengthTable& lengths, double unit,
         std::size_t n, double k)
         : hops_(hops)
         , lengths_(lengths)
@@ -34,7 +65,16 @@ public:
         // farthest pair that can, so separate parts neither attract nor drift.
         std::uint16_t farthest = 0;
         double longest = 0.0;
-        for (std::size_t at = 0; at < hops.size(); ++at) {
+        if (lengths.empty()) {
+            // Lengths grow with the hops: one plain maximum over the table,
+            // with unreachable wrapping round to 0.
+            std::uint16_t beyond = 0;
+            for (const std::uint16_t h : hops)
+                beyond = std::max(beyond, std::uint16_t(h + 1));
+            farthest = beyond ? std::uint16_t(beyond - 1) : 0;
+            longest = double(farthest) * unit;
+        }
+        for (std::size_t at = 0; !lengths.empty() && at < hops.size(); ++at) {
             if (hops[at] != unreachable) {
                 farthest = std::max(farthest, hops[at]);
                 longest = std::max(longest, length(at));
@@ -64,7 +104,12 @@ public:
         if (lengths_.empty()) {
             const std::uint16_t* hops = hops_.data() + first;
             const auto last = std::uint16_t(strength_.size() - 1);
-            for (std::size_t i = 0; i < n_; ++i) {
+            std::size_t i = 0;
+#if defined(GRS_WIDE)
+            if (wideLanes)
+                gatherByHops(hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
+#endif
+            for (; i < n_; ++i) {
                 const std::uint16_t h = std::min(hops[i], last);
                 k[i] = strength_[h];
                 l[i] = lengthByHops_[h];
@@ -101,8 +146,8 @@ private:
         return lengths_.empty() ? double(hops_[at]) * unit_ : double(lengths_[at]);
     }
 
-    const std::vector<std::uint16_t>& hops_;
-    const std::vector<float>& lengths_;
+    const grs::HopTable& hops_;
+    const grs::LengthTable& lengths_;
     double unit_;
     std::size_t n_;
     std::vector<double> strength_;
@@ -294,18 +339,186 @@ void addTerms(double mx, double my, const double* xs, const double* ys, const Ro
     }
 }
 
+#if defined(GRS_WIDE)
+
+GRS_WIDE_TARGET inline __m256d wideStrengths(const GatheredRow& row, std::size_t i)
+{
+    return _mm256_loadu_pd(row.ks + i);
+}
+
+GRS_WIDE_TARGET inline __m256d wideLengths(const GatheredRow& row, std::size_t i)
+{
+    return _mm256_loadu_pd(row.ls + i);
+}
+
+GRS_WIDE_TARGET inline __m256d wideStrengths(const HopRow& row, std::size_t i)
+{
+    return _mm256_set_pd(row.ks[row.at(i + 3)], row.ks[row.at(i + 2)], row.ks[row.at(i + 1)], row.ks[row.at(i)]);
+}
+
+GRS_WIDE_TARGET inline __m256d wideLengths(const HopRow& row, std::size_t i)
+{
+    return _mm256_set_pd(row.ls[row.at(i + 3)], row.ls[row.at(i + 2)], row.ls[row.at(i + 1)], row.ls[row.at(i)]);
+}
+
+// addTerms four nodes a step. Each sum still takes its terms one node after
+// the other: the terms of four nodes are turned so that one four-lane add
+// carries exx, eyy, ex and ey of one node, and a two-lane add exy and the
+// strength.
+template <bool Second, class Row>
+GRS_WIDE_TARGET void addTermsWide(double mx, double my, const double* xs, const double* ys, const Row& row,
+    std::size_t& i, std::size_t last, double* rs, Sums& e)
+{
+    const __m256d cx = _mm256_set1_pd(mx);
+    const __m256d cy = _mm256_set1_pd(my);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1.0);
+    __m256d both = _mm256_set_pd(e.ey, e.ex, e.eyy, e.exx);
+    __m128d crossStrength = _mm_set_pd(e.strength, e.exy);
+    for (; i + 4 <= last; i += 4) {
+        const __m256d px = _mm256_sub_pd(cx, _mm256_loadu_pd(xs + i));
+        const __m256d py = _mm256_sub_pd(cy, _mm256_loadu_pd(ys + i));
+        const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(px, px), _mm256_mul_pd(py, py));
+        const __m256d whole = _mm256_div_pd(wideLengths(row, i), _mm256_sqrt_pd(d2));
+        const __m256d apart
+            = _mm256_or_pd(_mm256_cmp_pd(px, zero, _CMP_NEQ_UQ), _mm256_cmp_pd(py, zero, _CMP_NEQ_UQ));
+        const __m256d k = _mm256_and_pd(apart, wideStrengths(row, i));
+        const __m256d ratio = _mm256_and_pd(apart, whole);
+        if (rs)
+            _mm256_storeu_pd(rs + i, ratio);
+        const __m256d tx = _mm256_mul_pd(k, _mm256_sub_pd(px, _mm256_mul_pd(ratio, px)));
+        const __m256d ty = _mm256_mul_pd(k, _mm256_sub_pd(py, _mm256_mul_pd(ratio, py)));
+        __m256d txx = zero;
+        __m256d tyy = zero;
+        __m256d txy = zero;
+        if constexpr (Second) {
+            const __m256d cubed = _mm256_and_pd(apart, _mm256_div_pd(whole, d2));
+            txx = _mm256_mul_pd(k, _mm256_sub_pd(one, _mm256_mul_pd(_mm256_mul_pd(cubed, py), py)));
+            tyy = _mm256_mul_pd(k, _mm256_sub_pd(one, _mm256_mul_pd(_mm256_mul_pd(cubed, px), px)));
+            txy = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(k, cubed), px), py);
+        }
+        // Node j's (txx, tyy, tx, ty) in one register, j = 0 to 3.
+        const __m256d second02 = _mm256_unpacklo_pd(txx, tyy);
+        const __m256d second13 = _mm256_unpackhi_pd(txx, tyy);
+        const __m256d first02 = _mm256_unpacklo_pd(tx, ty);
+        const __m256d first13 = _mm256_unpackhi_pd(tx, ty);
+        both = _mm256_add_pd(both, _mm256_permute2f128_pd(second02, first02, 0x20));
+        both = _mm256_add_pd(both, _mm256_permute2f128_pd(second13, first13, 0x20));
+        both = _mm256_add_pd(both, _mm256_permute2f128_pd(second02, first02, 0x31));
+        both = _mm256_add_pd(both, _mm256_permute2f128_pd(second13, first13, 0x31));
+        const __m256d cross02 = _mm256_unpacklo_pd(txy, k);
+        const __m256d cross13 = _mm256_unpackhi_pd(txy, k);
+        crossStrength = _mm_add_pd(crossStrength, _mm256_castpd256_pd128(cross02));
+        crossStrength = _mm_add_pd(crossStrength, _mm256_castpd256_pd128(cross13));
+        crossStrength = _mm_add_pd(crossStrength, _mm256_extractf128_pd(cross02, 1));
+        crossStrength = _mm_add_pd(crossStrength, _mm256_extractf128_pd(cross13, 1));
+    }
+    alignas(32) double four[4];
+    _mm256_store_pd(four, both);
+    if constexpr (Second) {
+        e.exx = four[0];
+        e.eyy = four[1];
+    }
+    e.ex = four[2];
+    e.ey = four[3];
+    alignas(16) double pair[2];
+    _mm_store_pd(pair, crossStrength);
+    e.exy = pair[0];
+    e.strength = pair[1];
+}
+#endif
+
+// The sums over the nodes [i, last), the widest lanes first.
+template <bool Second, class Row>
+void addAllTerms(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i,
+    std::size_t last, double* rs, Sums& e)
+{
+#if defined(GRS_WIDE)
+    if (wideLanes)
+        addTermsWide<Second>(mx, my, xs, ys, row, i, last, rs, e);
+#endif
+    addTerms<Second>(mx, my, xs, ys, row, i, last, rs, e);
+}
+
 // The sums over every node but m.
 template <bool Second, class Row>
 Sums sumsAt(std::size_t m, double mx, double my, const double* xs, const double* ys, const Row& row,
     std::size_t n, double* rs)
 {
     Sums e;
-    addTerms<Second>(mx, my, xs, ys, row, 0, m, rs, e);
+    addAllTerms<Second>(mx, my, xs, ys, row, 0, m, rs, e);
     if (rs)
         rs[m] = 0.0;
-    addTerms<Second>(mx, my, xs, ys, row, m + 1, n, rs, e);
+    addAllTerms<Second>(mx, my, xs, ys, row, m + 1, n, rs, e);
     return e;
 }
+
+#if defined(GRS_WIDE)
+// floatSums eight nodes a step: each half of the eight goes into the same
+// four running sums, one half after the other, as in the four-lane code.
+template <class Row>
+GRS_WIDE_TARGET void floatSumsWide(
+    float mx, float my, const float* xs, const float* ys, const Row& row, std::size_t& i, std::size_t n, float (*acc)[4])
+{
+    const __m256 cx = _mm256_set1_ps(mx);
+    const __m256 cy = _mm256_set1_ps(my);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0F);
+    const __m256 half = _mm256_set1_ps(0.5F);
+    const __m256 threeHalves = _mm256_set1_ps(1.5F);
+    __m256 lastHop = zero, spring = zero, unit = zero, farK = zero, farL = zero;
+    if constexpr (std::is_same_v<Row, HopRow>) {
+        lastHop = _mm256_set1_ps(float(row.last));
+        spring = _mm256_set1_ps(float(row.ks[1]));
+        unit = _mm256_set1_ps(float(row.ls[1]));
+        farK = _mm256_set1_ps(float(row.ks[row.last]));
+        farL = _mm256_set1_ps(float(row.ls[row.last]));
+    }
+    __m128 lanes[6];
+    for (int s = 0; s < 6; ++s)
+        lanes[s] = _mm_loadu_ps(acc[s]);
+    for (; i + 8 <= n; i += 8) {
+        const __m256 px = _mm256_sub_ps(cx, _mm256_loadu_ps(xs + i));
+        const __m256 py = _mm256_sub_ps(cy, _mm256_loadu_ps(ys + i));
+        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(px, px), _mm256_mul_ps(py, py));
+        __m256 k;
+        __m256 l;
+        if constexpr (std::is_same_v<Row, HopRow>) {
+            const __m256 h = _mm256_cvtepi32_ps(
+                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row.hops + i))));
+            const __m256 beyond = _mm256_cmp_ps(h, lastHop, _CMP_GE_OS);
+            const __m256 near = _mm256_andnot_ps(beyond, h);
+            k = _mm256_or_ps(_mm256_andnot_ps(beyond, _mm256_div_ps(spring, _mm256_mul_ps(near, near))),
+                _mm256_and_ps(beyond, farK));
+            l = _mm256_or_ps(_mm256_andnot_ps(beyond, _mm256_mul_ps(near, unit)), _mm256_and_ps(beyond, farL));
+        } else {
+            k = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(row.ks + i + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(row.ks + i)));
+            l = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(row.ls + i + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(row.ls + i)));
+        }
+        const __m256 r0 = _mm256_rsqrt_ps(d2);
+        const __m256 r = _mm256_mul_ps(
+            r0, _mm256_sub_ps(threeHalves, _mm256_mul_ps(_mm256_mul_ps(half, d2), _mm256_mul_ps(r0, r0))));
+        const __m256 ratio = _mm256_mul_ps(l, r);
+        const __m256 apart = _mm256_cmp_ps(d2, zero, _CMP_NEQ_UQ);
+        const __m256 ka = _mm256_and_ps(apart, k);
+        const __m256 cubed = _mm256_and_ps(apart, _mm256_mul_ps(ratio, _mm256_mul_ps(r, r)));
+        const __m256 terms[6] = {
+            _mm256_mul_ps(ka, _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(cubed, py), py))),
+            _mm256_mul_ps(ka, _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(cubed, px), px))),
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(ka, cubed), px), py),
+            _mm256_and_ps(apart, _mm256_mul_ps(k, _mm256_sub_ps(px, _mm256_mul_ps(ratio, px)))),
+            _mm256_and_ps(apart, _mm256_mul_ps(k, _mm256_sub_ps(py, _mm256_mul_ps(ratio, py)))),
+            ka,
+        };
+        for (int s = 0; s < 6; ++s) {
+            lanes[s] = _mm_add_ps(lanes[s], _mm256_castps256_ps128(terms[s]));
+            lanes[s] = _mm_add_ps(lanes[s], _mm256_extractf128_ps(terms[s], 1));
+        }
+    }
+    for (int s = 0; s < 6; ++s)
+        _mm_storeu_ps(acc[s], lanes[s]);
+}
+#endif
 
 // The sums of Sums in single precision, four nodes a step where the
 // processor has four-lane floats. A node on the spot, m among them, adds
@@ -332,7 +545,14 @@ Sums floatSums(float mx, float my, const float* xs, const float* ys, const Row& 
         farK = _mm_set1_ps(float(row.ks[row.last]));
         farL = _mm_set1_ps(float(row.ls[row.last]));
     }
-    __m128 lanes[6] = {zero, zero, zero, zero, zero, zero};
+    alignas(16) float acc[6][4] = {};
+#if defined(GRS_WIDE)
+    if (wideLanes)
+        floatSumsWide(mx, my, xs, ys, row, i, n, acc);
+#endif
+    __m128 lanes[6];
+    for (int s = 0; s < 6; ++s)
+        lanes[s] = _mm_load_ps(acc[s]);
     for (; i + 4 <= n; i += 4) {
         const __m128 px = _mm_sub_ps(cx, _mm_loadu_ps(xs + i));
         const __m128 py = _mm_sub_ps(cy, _mm_loadu_ps(ys + i));
@@ -464,6 +684,71 @@ void carryTerms(const Row& row, std::size_t i, std::size_t last, const double* x
         gradients[i].y += after.y - before.y;
         deltas[i] = gradients[i].delta();
     }
+}
+
+#if defined(GRS_WIDE)
+template <class Row>
+GRS_WIDE_TARGET inline __m256d wideRatios(const Row& row, const double* ratios, std::size_t at, __m256d dx, __m256d dy)
+{
+    if (ratios)
+        return _mm256_loadu_pd(ratios + at);
+    const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
+    return _mm256_and_pd(_mm256_cmp_pd(d2, _mm256_setzero_pd(), _CMP_NEQ_UQ),
+        _mm256_div_pd(wideLengths(row, at), _mm256_sqrt_pd(d2)));
+}
+
+// carryTerms four nodes a step, each value as the two-lane code gives it.
+template <class Row>
+GRS_WIDE_TARGET void carryTermsWide(const Row& row, std::size_t& i, std::size_t last, const double* xs,
+    const double* ys, double oldX, double oldY, const double* oldRatios, double newX, double newY,
+    const double* newRatios, Gradient* gradients, double* deltas)
+{
+    for (; i + 4 <= last; i += 4) {
+        const __m256d x = _mm256_loadu_pd(xs + i);
+        const __m256d y = _mm256_loadu_pd(ys + i);
+        const __m256d k = wideStrengths(row, i);
+        const __m256d oldDx = _mm256_sub_pd(x, _mm256_set1_pd(oldX));
+        const __m256d oldDy = _mm256_sub_pd(y, _mm256_set1_pd(oldY));
+        const __m256d oldRatio = wideRatios(row, oldRatios, i, oldDx, oldDy);
+        const __m256d newDx = _mm256_sub_pd(x, _mm256_set1_pd(newX));
+        const __m256d newDy = _mm256_sub_pd(y, _mm256_set1_pd(newY));
+        const __m256d newRatio = wideRatios(row, newRatios, i, newDx, newDy);
+        const __m256d beforeX = _mm256_mul_pd(k, _mm256_sub_pd(oldDx, _mm256_mul_pd(oldRatio, oldDx)));
+        const __m256d beforeY = _mm256_mul_pd(k, _mm256_sub_pd(oldDy, _mm256_mul_pd(oldRatio, oldDy)));
+        const __m256d afterX = _mm256_mul_pd(k, _mm256_sub_pd(newDx, _mm256_mul_pd(newRatio, newDx)));
+        const __m256d afterY = _mm256_mul_pd(k, _mm256_sub_pd(newDy, _mm256_mul_pd(newRatio, newDy)));
+        const __m256d changeX = _mm256_sub_pd(afterX, beforeX);
+        const __m256d changeY = _mm256_sub_pd(afterY, beforeY);
+        // (x, y) of nodes 0 and 2, then of 1 and 3, laid out as the
+        // gradients are: nodes 0 and 1 in one register, 2 and 3 in the other.
+        const __m256d change02 = _mm256_unpacklo_pd(changeX, changeY);
+        const __m256d change13 = _mm256_unpackhi_pd(changeX, changeY);
+        double* first = &gradients[i].x;
+        double* third = &gradients[i + 2].x;
+        const __m256d g01 = _mm256_add_pd(_mm256_loadu_pd(first), _mm256_permute2f128_pd(change02, change13, 0x20));
+        const __m256d g23 = _mm256_add_pd(_mm256_loadu_pd(third), _mm256_permute2f128_pd(change02, change13, 0x31));
+        _mm256_storeu_pd(first, g01);
+        _mm256_storeu_pd(third, g23);
+        // Lanes in the order 0, 2, 1, 3, put back in order before the store.
+        const __m256d gx = _mm256_unpacklo_pd(g01, g23);
+        const __m256d gy = _mm256_unpackhi_pd(g01, g23);
+        const __m256d d = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy)));
+        _mm256_storeu_pd(deltas + i, _mm256_permute4x64_pd(d, 0xD8));
+    }
+}
+#endif
+
+// carryTerms with the widest lanes first.
+template <class Row>
+void carryAllTerms(const Row& row, std::size_t i, std::size_t last, const double* xs, const double* ys,
+    double oldX, double oldY, const double* oldRatios, double newX, double newY, const double* newRatios,
+    Gradient* gradients, double* deltas)
+{
+#if defined(GRS_WIDE)
+    if (wideLanes)
+        carryTermsWide(row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas);
+#endif
+    carryTerms(row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas);
 }
 
 } // namespace
@@ -793,7 +1078,7 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
         m,
         [&](const auto& row) {
             const auto carry = [&](std::size_t first, std::size_t last) {
-                carryTerms(row, first, last, x_.data(), y_.data(), oldX, oldY,
+                carryAllTerms(row, first, last, x_.data(), y_.data(), oldX, oldY,
                     oldMeasured ? oldRatios_.data() : nullptr, x_[m], y_[m],
                     newMeasured ? ratios_.data() : nullptr, gradient_.data(), delta_.data());
             };

@@ -24,6 +24,9 @@
 #include <limits>
 #include <queue>
 #include <unordered_map>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -79,6 +82,59 @@ void forSampledPairs(const GRSGraph& graph, const std::vector<GRNode*>& nodes, V
 }
 
 } // namespace
+
+namespace grs {
+
+namespace {
+
+#if defined(__linux__)
+constexpr std::size_t hugePage = std::size_t(2) << 20;
+// Smaller tables come from the heap.
+constexpr std::size_t mappedFrom = 8 * hugePage;
+
+std::size_t mappedBytes(std::size_t bytes)
+{
+    return (bytes + hugePage - 1) / hugePage * hugePage;
+}
+#endif
+
+} // namespace
+
+void* allocateTable(std::size_t bytes)
+{
+#if defined(__linux__)
+    if (bytes >= mappedFrom) {
+        // A huge page must start on its own boundary: map one page more and
+        // give back what lies before and after the aligned block.
+        const std::size_t size = mappedBytes(bytes);
+        void* mapped = mmap(nullptr, size + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (start + hugePage - 1) / hugePage * hugePage;
+        if (aligned > start)
+            munmap(mapped, aligned - start);
+        if (start + hugePage > aligned)
+            munmap(reinterpret_cast<void*>(aligned + size), start + hugePage - aligned);
+        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void freeTable(void* block, std::size_t bytes)
+{
+#if defined(__linux__)
+    if (bytes >= mappedFrom) {
+        munmap(block, mappedBytes(bytes));
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
+
+} // namespace grs
 
 extern "C" void GRInstallSymmetricStyle()
 {
@@ -382,7 +438,9 @@ void GRSGraph::preprocessGraph()
         yield();
         return;
     }
-    hops_.assign(n * n, unreachable);
+    // Every entry is written below: reached ones by the searches, the rest
+    // after each batch.
+    hops_.resize(n * n);
     if (!uniform)
         lengths_.assign(n * n, -1.0F);
     const std::vector<std::uint32_t>& first = arcFirst_;
@@ -437,6 +495,12 @@ void GRSGraph::preprocessGraph()
                     column[std::size_t(std::countr_zero(fresh)) * n] = hop;
             }
             frontier.swap(following);
+        }
+        const std::uint64_t batch = count == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
+        for (std::size_t v = 0; v < n; ++v) {
+            std::uint16_t* column = hops_.data() + base * n + v;
+            for (std::uint64_t missed = batch & ~seen[v]; missed; missed &= missed - 1)
+                column[std::size_t(std::countr_zero(missed)) * n] = unreachable;
         }
     }
     yield();

@@ -1,12 +1,10 @@
 #include "EditorFixture.h"
 
-#include <ZeltDraw/ZCCMGraphicMultipleChange.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
-#include <editledger/CMChangeScope.h>
-#include <editledger/CMObjectChange.h>
 #include <editledger/CMObjectChangeProtocol.h>
 #include <functional>
 #include <pf/Class.h>
@@ -237,14 +235,12 @@ TEST_F(CommandsTest, UndoingAChangeToALinesFreeEndPlacesItsAttachedEndAgain)
     ZCVertex& free = *line->headVertex();
     pf::Point before = attached.point();
     // The change covers the free end only, as a gesture cut short by a failure leaves it.
-    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
-        {pf::Ref<ZCGraphic>(&free)}, "Undo Move", "Redo Move");
-    CMChangeScope scope(*change, view.get());
-    CMChangeScope moved(*CMObjectChange::objectChangeWithObject(free), view.get());
-    free.setPoint({10, 100});
-    line->update();
-    moved.end();
-    scope.end();
+    ZCGraphicEdit edit(view.get(), {pf::Ref<ZCGraphic>(&free)}, "Undo Move", "Redo Move");
+    edit.record(free, [&] {
+        free.setPoint({10, 100});
+        line->update();
+    });
+    edit.end();
     ASSERT_NE(attached.point(), before);
     ledger->undo(nullptr);
     EXPECT_EQ(attached.point(), before);

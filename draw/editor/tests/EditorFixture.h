@@ -9,6 +9,7 @@
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <testsupport/CanvasFixture.h>
+#include <testsupport/CanvasLines.h>
 #include <vector>
 
 class EditorTest : public CanvasTest {
@@ -31,16 +32,7 @@ protected:
     // A line whose two ends are attached to the graphics.
     pf::Ref<ZCLineGraphic> lineBetween(ZCGraphic& a, ZCGraphic& b)
     {
-        pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-        for (ZCGraphic* end : {&a, &b}) {
-            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-            line->addCorner(*v);
-            canvas->addGraphic(*v);
-            v->attachToGraphic(*end);
-        }
-        canvas->addGraphic(*line);
-        line->update();
-        return line;
+        return pf::Ref<ZCLineGraphic>(&addLine(*canvas, {a, b}));
     }
 
     std::vector<ZCGraphic*> selection() const

@@ -21,6 +21,9 @@ public:
     // Copies the source file (when one is named) to the archivist's unique path at once.
     static pf::Ref<ZDFileArchivist> archivistName(const std::string& name, ZDDirectoryArchivist* parent,
         const std::string& copyFile, pf::Object* delegate);
+    // Stands for a file already in the parent's directory: nothing is copied, the name is kept.
+    static pf::Ref<ZDFileArchivist> archivistForExistingFile(
+        const std::string& name, ZDDirectoryArchivist* parent, pf::Object* delegate);
 
     static pf::Class& classObject();
     const pf::Class& objectClass() const override;

@@ -12,13 +12,7 @@ class ZCGraphic;
 
 // The bracket of every canvas edit: a multiple change over the graphics the edit touches. When it
 // ends, and after every undo and redo, it recomputes and redraws those graphics in one flush and
-// asks the current view's inspectors to refresh.
-//
-//     pf::Ref change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics, "Undo Move",
-//         "Redo Move");
-//     CMChangeScope scope(*change, view);
-//     ...object and existence changes of the graphics, the edit...
-//     scope.end();
+// asks the current view's inspectors to refresh. Edits make it through ZCGraphicEdit.
 class ZCCMGraphicMultipleChange : public CMMultipleChange {
 public:
     static pf::Ref<ZCCMGraphicMultipleChange> graphicMultipleChangeWithGraphics(

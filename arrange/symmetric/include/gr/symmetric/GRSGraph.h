@@ -2,9 +2,39 @@
 
 #include "gr/framework/GRStyleDigraph.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
+
+namespace grs {
+
+// Blocks for the n-by-n tables: large ones come in huge pages where the
+// system has them (a table of hundreds of megabytes would otherwise cost a
+// page fault every few kilobytes), and an element made without a value is
+// left as it is, so a table its run fills whole is not filled twice.
+void* allocateTable(std::size_t bytes);
+void freeTable(void* block, std::size_t bytes);
+
+template <class T> struct TableAllocator {
+    using value_type = T;
+    TableAllocator() = default;
+    template <class U> TableAllocator(const TableAllocator<U>&) noexcept { }
+    T* allocate(std::size_t count) { return static_cast<T*>(allocateTable(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { freeTable(block, count * sizeof(T)); }
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... A> void construct(U* at, A&&... values)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<A>(values)...);
+    }
+    friend bool operator==(const TableAllocator&, const TableAllocator&) { return true; }
+};
+
+using HopTable = std::vector<std::uint16_t, TableAllocator<std::uint16_t>>;
+using LengthTable = std::vector<float, TableAllocator<float>>;
+
+} // namespace grs
 
 class GRDList;
 class GREdge;
@@ -122,8 +152,8 @@ private:
     // from one contiguous row. Rest lengths are hops times unitLength_ when
     // every edge has the same spring length; only otherwise do they get a
     // table of their own, shaped alike.
-    std::vector<std::uint16_t> hops_;
-    std::vector<float> lengths_;
+    grs::HopTable hops_;
+    grs::LengthTable lengths_;
     double unitLength_ = 0.0;
     // Every node's neighbours and spring lengths in flat arrays; a digraph
     // too large for the tables keeps only these.
