@@ -186,3 +186,28 @@ TEST_F(TextGraphicTest, ANewTextIsFreeTextOpenAtOnceAndUndoesToTheCanvasBeforeIt
         EXPECT_EQ(archive(), after) << typed;
     }
 }
+
+TEST_F(TextGraphicTest, ATextGrowingAsItIsTypedIntoTurnsTheFarEndsOfItsLines)
+{
+    struct Editor {
+        std::function<pf::Ref<pf::View>()> previous
+            = pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
+        ~Editor() { pf::Window::setFieldEditorFactory(previous); }
+    } editor;
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    pf::Ref<ZCFlexTextGraphic> made = pf::make<ZCFlexTextGraphic>();
+    made->initWithCanvas(canvas.get());
+    made->setBounds({{100, 100}, {54, 36}});
+    canvas->addGraphic(*made);
+    ZCSymbolGraphic& a = symbol({{300, 250}, {36, 36}});
+    pf::Ref<ZCLineGraphic> line = lineBetween(a, *made);
+    pf::Rect was = made->bounds();
+    view->clearSelection();
+    view->addGraphicToSelection(*made);
+    click({was.midX(), was.midY()}, 0, 2);
+    ASSERT_TRUE(made->text().isEditing());
+    typeKeys("cdefghijklmnop\x03");
+    ASSERT_GT(made->bounds().size.height, was.size.height);
+    ZCVertex& far = *line->tailVertex();
+    EXPECT_EQ(far.point(), a.pointForConnection(far));
+}

@@ -85,8 +85,8 @@ pf::Class& ZCVertex::classObject()
         c.addMethod("graphicEndedResize", &ZCVertex::graphicEndedResize);
         c.addMethod("graphicWillAlign", &ZCVertex::graphicWillAlign);
         c.addMethod("graphicEndedAlign", &ZCVertex::graphicEndedAlign);
-        // Symbols send it when their outline changes (shape, flips), so the vertex follows it.
-        c.addMethod("update", &ZCVertex::updateConnectionToGraphic);
+        // Symbols send it when their outline changes (shape, flips, a text's size), so the vertex follows it.
+        c.addMethod("update", &ZCVertex::followGraphic);
         return c;
     }();
     return defined;
@@ -228,6 +228,15 @@ void ZCVertex::updateConnectionToGraphic()
 {
     if (ZCGraphic* g = m_graphic.get())
         g->updateConnection(*this);
+}
+
+// A line places both its ends again: the far end aims at this end's graphic, whose centre may have moved.
+void ZCVertex::followGraphic()
+{
+    if (ZCLineGraphic* line = m_ownerLine.get())
+        line->update();
+    else
+        updateConnectionToGraphic();
 }
 
 bool ZCVertex::willGraphicMove() const

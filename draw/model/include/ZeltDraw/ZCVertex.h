@@ -63,6 +63,8 @@ public:
     void attachTo(ZCGraphic*);
     void detach();
     void updateConnectionToGraphic();
+    // What an attached graphic asks when its outline changed.
+    void followGraphic();
     bool willGraphicMove() const override;
     // A corner is a part of its line: taken into a group alone, it would leave the line without it.
     bool willGroup() const override { return !m_ownerLine && willGraphicMove(); }
