@@ -207,8 +207,17 @@ int GRASCIIFile::append(std::string_view text)
         column = found ? 0 : column + (stop - at);
         at = found ? stop + 1 : stop;
     }
-    // One caller at a time uses the file, so the stream need not be locked.
-    if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), stream_.get()) != text.size()) {
+    // One caller at a time uses the file, so the stream need not be locked;
+    // short texts, most of a model file, go a character at a time.
+    std::FILE* stream = stream_.get();
+    bool written = true;
+    if (text.size() <= 16) {
+        for (char c : text)
+            written = written && putc_unlocked(c, stream) != EOF;
+    } else {
+        written = fwrite_unlocked(text.data(), 1, text.size(), stream) == text.size();
+    }
+    if (!written) {
         dropStream();
         return GR_FILE_CANNOT_OPEN;
     }
@@ -219,7 +228,16 @@ int GRASCIIFile::append(std::string_view text)
 
 int GRASCIIFile::appendLine(std::string_view text)
 {
-    return append(text) | append("\n");
+    const int result = append(text);
+    if (!stream_)
+        return result | GR_FILE_CANNOT_OPEN;
+    if (putc_unlocked('\n', stream_.get()) == EOF) {
+        dropStream();
+        return result | GR_FILE_CANNOT_OPEN;
+    }
+    column_ = 0;
+    dirty_ = 1;
+    return result;
 }
 
 void GRASCIIFile::dropStream()

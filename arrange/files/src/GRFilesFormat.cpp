@@ -1,6 +1,8 @@
 #include "GRFilesFormat.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -9,11 +11,62 @@
 
 namespace {
 
+__extension__ typedef unsigned __int128 Wide;
+
 // Reals go through printf unless its decimal point is the plain one.
 bool hasPlainDecimalPoint()
 {
     const char* point = nl_langinfo(RADIXCHAR);
     return point && point[0] == '.' && point[1] == '\0';
+}
+
+// Writes a value of modest size with the given number of decimals the way
+// printf does, from its exact binary value: halves go to the even neighbour.
+// Answers null for values it leaves to the general conversion.
+char* formatFixed(char* out, char* end, double value, int precision)
+{
+    static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+        1000000000};
+    if (precision > 9 || !(std::fabs(value) < 1e12) || end - out < 40)
+        return nullptr;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int field = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t mantissa = field ? fraction | (std::uint64_t(1) << 52) : fraction;
+    // value = ±mantissa × 2^exponent
+    const int exponent = field ? field - 1075 : -1074;
+    const std::uint64_t scale = powers[precision];
+    Wide scaled = 0;
+    if (exponent >= 0) {
+        scaled = (static_cast<Wide>(mantissa) << exponent) * scale;
+    } else {
+        const Wide exact = static_cast<Wide>(mantissa) * scale;
+        const int shift = -exponent;
+        // Below 2^-1 in units of the last decimal: it rounds to zero.
+        if (shift < 120) {
+            scaled = exact >> shift;
+            const Wide rest = exact & ((static_cast<Wide>(1) << shift) - 1);
+            const Wide half = static_cast<Wide>(1) << (shift - 1);
+            if (rest > half || (rest == half && (scaled & 1)))
+                ++scaled;
+        }
+    }
+    if (std::signbit(value))
+        *out++ = '-';
+    // Wide division only where the digits need it.
+    const bool narrow = (scaled >> 64) == 0;
+    const auto units = static_cast<std::uint64_t>(scaled);
+    out = std::to_chars(out, end, narrow ? units / scale : static_cast<std::uint64_t>(scaled / scale)).ptr;
+    if (precision > 0) {
+        *out++ = '.';
+        auto decimals = narrow ? units % scale : static_cast<std::uint64_t>(scaled % scale);
+        for (int i = precision - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + decimals % 10);
+            decimals /= 10;
+        }
+        out += precision;
+    }
+    return out;
 }
 
 } // namespace
@@ -96,6 +149,10 @@ int GRFormatPlain(char* buffer, std::size_t capacity, const char* format, std::v
                 plainPoint = hasPlainDecimalPoint() ? 1 : 0;
             if (!plainPoint || !std::isfinite(value))
                 return -1;
+            if (char* fixed = formatFixed(out, end, value, precision)) {
+                out = fixed;
+                break;
+            }
             const auto written = std::to_chars(out, end, value, std::chars_format::fixed, precision);
             if (written.ec != std::errc())
                 return -1;

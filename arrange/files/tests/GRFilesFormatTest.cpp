@@ -40,7 +40,7 @@ std::optional<std::string> viaPlain(const char* format, ...)
 // digit, halves as stored in binary, negative zero, tiny and huge values.
 TEST(GRFilesFormat, RealsMatchPrintf)
 {
-    std::vector<double> values{0.0, -0.0, 1.0, -1.5, 0.5, 2.5, 0.125, 0.00005, 0.00015, 0.00025, 1e-7, -1e-7,
+    std::vector<double> values{0.0, -0.0, 1.0, -1.5, 0.5, 2.5, 3.5, 0.125, 0.375, -0.0625, 999999999999.5, 1e12, 5e-324, 0.00005, 0.00015, 0.00025, 1e-7, -1e-7,
         0.99999995, 9.99995, 123456.789, 1e15, -1e15, 1e22, 1.7976931348623157e308, -DBL_MAX, DBL_MIN,
         DBL_TRUE_MIN, 4503599627370495.5, 0.1, 0.2, 0.3, 2.0 / 3.0, 1.0 / 3.0, 72.0 / 25.4};
     std::mt19937_64 random(52);
@@ -50,8 +50,11 @@ TEST(GRFilesFormat, RealsMatchPrintf)
         // Halves at the fourth and sixth decimal, where rounding is decided.
         values.push_back(static_cast<double>(static_cast<long>(random() % 2000000) - 1000000) / 20000.0);
         values.push_back(static_cast<double>(static_cast<long>(random() % 2000000) - 1000000) / 2000000.0);
+        // Ties in binary, which go to the even neighbour.
+        values.push_back(static_cast<double>(static_cast<long>(random() % 2000000) - 1000000)
+            / static_cast<double>(1L << (random() % 20)));
     }
-    for (const char* format : {"%f", "%.4f", "%.0f", "%.1f"}) {
+    for (const char* format : {"%f", "%.4f", "%.0f", "%.1f", "%.2f", "%.3f", "%.9f"}) {
         for (double value : values) {
             const auto plain = viaPlain(format, value);
             ASSERT_TRUE(plain) << format << " " << value;
