@@ -194,9 +194,10 @@ struct StarEnd {
 class StarCrossings {
 public:
     // The largest coordinate: trades only exchange centres, so it holds for
-    // a whole run of swaps.
+    // a whole run of swaps. Up to 2^25 the products of the angle estimates
+    // are exact in doubles.
     explicit StarCrossings(long largest)
-        : usable_(largest < (1L << 29))
+        : usable_(largest < (1L << 25))
     {
         constexpr double skew = double(maxSkew + 1);
         const double c = double(std::max(largest, 1L));
