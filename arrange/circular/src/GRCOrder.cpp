@@ -194,9 +194,10 @@ struct StarEnd {
 class StarCrossings {
 public:
     // The largest coordinate: trades only exchange centres, so it holds for
-    // a whole run of swaps.
+    // a whole run of swaps. Up to 2^25 the products of the angle estimates
+    // are exact in doubles.
     explicit StarCrossings(long largest)
-        : usable_(largest < (1L << 29))
+        : usable_(largest < (1L << 25))
     {
         constexpr double skew = double(maxSkew + 1);
         const double c = double(std::max(largest, 1L));
@@ -394,6 +395,40 @@ private:
             }
         }
     }
+    // The counts of sideCounts when the ranks around q never fall along the
+    // turn around p: the ends before one, not tied with it around p, rank
+    // below it around q unless they tie with it there.
+    void countAlong(long& now, long& traded) const
+    {
+        const std::size_t n = points_.size();
+        // Rows and columns before the current group, and of those the ones
+        // at the last rank seen.
+        std::array<long, 2> before{0, 0};
+        std::array<long, 2> atRank{0, 0};
+        int rank = -1;
+        for (std::size_t k = 0; k < n;) {
+            std::size_t end = k + 1;
+            while (end < n && gaps_[end] == 0)
+                ++end;
+            for (std::size_t h = k; h < end; ++h) {
+                const Point& point = points_[h];
+                const std::size_t other = point.column ? 0 : 1;
+                const long below = before[other] - (point.rankQ == rank ? atRank[other] : 0);
+                (point.column ? now : traded) += below;
+            }
+            for (std::size_t h = k; h < end; ++h) {
+                const Point& point = points_[h];
+                if (point.rankQ != rank) {
+                    rank = point.rankQ;
+                    atRank = {0, 0};
+                }
+                const std::size_t own = point.column ? 1 : 0;
+                ++before[own];
+                ++atRank[own];
+            }
+            k = end;
+        }
+    }
     // The exact crossings among the ends on one side of the line p-q: now a
     // row's end before a column's in both turns, traded the other way round.
     void sideCounts(int sigma, long& now, long& traded)
@@ -450,6 +485,14 @@ private:
         split(&Point::keyP, rowsP_, columnsP_);
         markNearParallel(rowsP_, columnsQ_);
         markNearParallel(rowsQ_, columnsP_);
+        // Mostly the two turns agree; then counts along the one do.
+        bool agree = true;
+        for (std::size_t k = 1; k < n && agree; ++k)
+            agree = points_[k - 1].rankQ <= points_[k].rankQ;
+        if (agree) {
+            countAlong(now, traded);
+            return;
+        }
         const std::size_t ranks = static_cast<std::size_t>(rank) + 1;
         treeRows_.assign(ranks + 1, 0);
         treeColumns_.assign(ranks + 1, 0);

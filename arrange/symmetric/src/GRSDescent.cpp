@@ -686,6 +686,26 @@ void carryTerms(const Row& row, std::size_t i, std::size_t last, const double* x
     }
 }
 
+// The node with the largest delta among those offered, the first of them on
+// ties, as a scan in node order finds it; a delta that is not a number
+// leaves the answer to such a scan.
+struct Largest {
+    std::size_t node = 0;
+    double delta = 0.0;
+    bool any = false;
+    bool unordered = false;
+    void offer(std::size_t at, double d)
+    {
+        if (std::isnan(d))
+            unordered = true;
+        else if (!any || d > delta || (d == delta && at < node)) {
+            node = at;
+            delta = d;
+            any = true;
+        }
+    }
+};
+
 #if defined(GRS_WIDE)
 template <class Row>
 GRS_WIDE_TARGET inline __m256d wideRatios(const Row& row, const double* ratios, std::size_t at, __m256d dx, __m256d dy)
@@ -698,11 +718,18 @@ GRS_WIDE_TARGET inline __m256d wideRatios(const Row& row, const double* ratios, 
 }
 
 // carryTerms four nodes a step, each value as the two-lane code gives it.
+// Each lane also keeps the first of its nodes with the largest new delta,
+// and whether any delta was not a number.
 template <class Row>
 GRS_WIDE_TARGET void carryTermsWide(const Row& row, std::size_t& i, std::size_t last, const double* xs,
     const double* ys, double oldX, double oldY, const double* oldRatios, double newX, double newY,
-    const double* newRatios, Gradient* gradients, double* deltas)
+    const double* newRatios, Gradient* gradients, double* deltas, Largest& largest)
 {
+    const std::size_t first = i;
+    __m256d bestDelta = _mm256_set1_pd(-1.0);
+    __m256d bestAt = _mm256_setzero_pd();
+    __m256d at = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    __m256d unordered = _mm256_setzero_pd();
     for (; i + 4 <= last; i += 4) {
         const __m256d x = _mm256_loadu_pd(xs + i);
         const __m256d y = _mm256_loadu_pd(ys + i);
@@ -732,23 +759,48 @@ GRS_WIDE_TARGET void carryTermsWide(const Row& row, std::size_t& i, std::size_t 
         // Lanes in the order 0, 2, 1, 3, put back in order before the store.
         const __m256d gx = _mm256_unpacklo_pd(g01, g23);
         const __m256d gy = _mm256_unpackhi_pd(g01, g23);
-        const __m256d d = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy)));
-        _mm256_storeu_pd(deltas + i, _mm256_permute4x64_pd(d, 0xD8));
+        const __m256d d = _mm256_permute4x64_pd(
+            _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy))), 0xD8);
+        _mm256_storeu_pd(deltas + i, d);
+        const __m256d larger = _mm256_cmp_pd(d, bestDelta, _CMP_GT_OQ);
+        bestDelta = _mm256_blendv_pd(bestDelta, d, larger);
+        bestAt = _mm256_blendv_pd(bestAt, at, larger);
+        unordered = _mm256_or_pd(unordered, _mm256_cmp_pd(d, d, _CMP_UNORD_Q));
+        at = _mm256_add_pd(at, _mm256_set1_pd(4.0));
+    }
+    if (i == first)
+        return;
+    alignas(32) double deltasOf[4];
+    alignas(32) double atOf[4];
+    _mm256_store_pd(deltasOf, bestDelta);
+    _mm256_store_pd(atOf, bestAt);
+    largest.unordered = largest.unordered || _mm256_movemask_pd(unordered) != 0;
+    // The lanes' firsts in node order: on a tie the earlier node stays.
+    for (int lane = 0; lane < 4; ++lane) {
+        if (deltasOf[lane] < 0.0)
+            continue;
+        const std::size_t node = first + std::size_t(atOf[lane]);
+        largest.offer(node, deltasOf[lane]);
     }
 }
 #endif
 
-// carryTerms with the widest lanes first.
+// carryTerms with the widest lanes first, offering every new delta to
+// largest.
 template <class Row>
 void carryAllTerms(const Row& row, std::size_t i, std::size_t last, const double* xs, const double* ys,
     double oldX, double oldY, const double* oldRatios, double newX, double newY, const double* newRatios,
-    Gradient* gradients, double* deltas)
+    Gradient* gradients, double* deltas, Largest& largest)
 {
 #if defined(GRS_WIDE)
     if (wideLanes)
-        carryTermsWide(row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas);
+        carryTermsWide(
+            row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas, largest);
 #endif
+    const std::size_t rest = i;
     carryTerms(row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas);
+    for (std::size_t at = rest; at < last; ++at)
+        largest.offer(at, deltas[at]);
 }
 
 } // namespace
@@ -783,7 +835,7 @@ private:
     void sweeps(int count);
     void jump(std::size_t m);
     bool move(std::size_t m, Local here);
-    void recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured);
+    std::size_t recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured);
     void finish();
 
     GRSGraph& graph_;
@@ -1070,20 +1122,23 @@ bool GRSGraph::Descent::move(std::size_t m, Local here)
     return stalled;
 }
 
-// Only m's terms change in the other nodes' gradients.
-void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured)
+// Only m's terms change in the other nodes' gradients. Answers the node
+// largest() would, found on the way, or n where that was not possible.
+std::size_t GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bool oldMeasured)
 {
     const bool newMeasured = measured_.node == m && measured_.x == x_[m] && measured_.y == y_[m];
+    Largest found;
     withRow(
         m,
         [&](const auto& row) {
             const auto carry = [&](std::size_t first, std::size_t last) {
                 carryAllTerms(row, first, last, x_.data(), y_.data(), oldX, oldY,
                     oldMeasured ? oldRatios_.data() : nullptr, x_[m], y_[m],
-                    newMeasured ? ratios_.data() : nullptr, gradient_.data(), delta_.data());
+                    newMeasured ? ratios_.data() : nullptr, gradient_.data(), delta_.data(), found);
             };
             if (!anyFixed_) {
                 carry(0, m);
+                found.offer(m, delta_[m]);
                 carry(m + 1, n_);
                 return;
             }
@@ -1099,6 +1154,7 @@ void GRSGraph::Descent::recalcOthers(std::size_t m, double oldX, double oldY, bo
             }
         },
         true);
+    return anyFixed_ || found.unordered || !found.any ? n_ : found.node;
 }
 
 // Sweeps of stress majorization: each node in turn goes to the weighted mean
@@ -1158,10 +1214,10 @@ void GRSGraph::Descent::run()
             measured_ = none_;
             const bool stalled = move(m, here);
             ++moves;
-            if (x_[m] != oldX || y_[m] != oldY)
-                recalcOthers(m, oldX, oldY, oldMeasured);
+            std::size_t next = x_[m] != oldX || y_[m] != oldY ? recalcOthers(m, oldX, oldY, oldMeasured) : n_;
+            if (next == n_)
+                next = largest();
             graph_.yield();
-            const std::size_t next = largest();
             if (next != m)
                 sameNode = 0;
             else if (stalled)

@@ -46,7 +46,10 @@ public:
     // multiple change then recomputes too.
     static Graphics withDependents(Graphics graphics, const ZCCanvas& canvas);
 
-    ZCCMGraphicMultipleChange& change() const { return static_cast<ZCCMGraphicMultipleChange&>(m_scope.change()); }
+    ZCCMGraphicMultipleChange& change() const
+    {
+        return static_cast<ZCCMGraphicMultipleChange&>(m_scope.change());
+    }
 
     // The graphic's coming into, or going from, its canvas.
     void add(ZCGraphic& graphic);
