@@ -169,18 +169,22 @@ bool GRASCIIFile::readRecord(std::string& line, bool& cut)
         readFailed_ = std::ferror(stream) != 0;
         return false;
     }
-    // As with readLine, a line ends for the reader at a NUL byte.
+    // As with readLine, a line ends for the reader at a NUL byte. One
+    // character past the limit is kept, to tell a long line from a full one.
+    char kept[maxLineLength + 1];
+    std::size_t length = 0;
     bool ended = false;
     for (; c != EOF && c != '\n'; c = getc_unlocked(stream)) {
         if (c == '\0')
             ended = true;
         if (ended)
             continue;
-        if (line.size() <= maxLineLength)
-            line.push_back(static_cast<char>(c));
+        if (length <= maxLineLength)
+            kept[length++] = static_cast<char>(c);
         else if (!isStrippable(static_cast<char>(c)))
             cut = true;
     }
+    line.assign(kept, length);
     stripBuffer(line);
     if (line.size() > maxLineLength) {
         cut = true;
