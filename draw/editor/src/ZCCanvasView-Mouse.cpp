@@ -7,6 +7,7 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCToDoList.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <editledger/CMExistenceChange.h>
@@ -138,7 +139,7 @@ void ZCCanvasView::toDo_vertexMode(pf::Object* event)
     ZCVertexMode::instanceWithView(*this).processEvent(static_cast<pf::Event&>(*event));
 }
 
-void ZCCanvasView::toDo_CreateNewSymbol(pf::Object* event)
+void ZCCanvasView::toDo_CreateNewSymbol(pf::Object*)
 {
     ZCCanvas* c = canvas();
     pf::Window* w = window();
@@ -149,6 +150,8 @@ void ZCCanvasView::toDo_CreateNewSymbol(pf::Object* event)
     pf::Point p = convertPoint(release->locationInWindow(), nullptr);
 
     pf::Ref<ZCSymbolGraphic> symbol = newSymbolLike(*c, *model, ZCRole::TextSymbol);
+    if (auto* flex = dynamic_cast<ZCFlexTextGraphic*>(symbol.get()))
+        flex->setFlexText(true);
 
     pf::Point origin = grid(p);
     pf::Font* font = c->defaultFont();
@@ -160,5 +163,6 @@ void ZCCanvasView::toDo_CreateNewSymbol(pf::Object* event)
     symbol->setBounds({origin, {size.x, size.y}});
     clearSelection();
     addAndSelectNewGraphic(*symbol);
-    symbol->editText(event);
+    // Not the press: its release is taken, and the field editor would follow the press until another.
+    symbol->editText(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <ZeltArrange/ZCLCleanUp.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include <pf/Font.h>
 #include <pf/Log.h>
 #include <pf/PropertyList.h>
+#include <pf/Text.h>
+#include <pf/Window.h>
 #include <random>
 #include <sstream>
 
@@ -65,7 +68,10 @@ protected:
         registerZeltArrangeClasses();
         BrittleSymbol::classObject();
         canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+        // Typing is recorded by the canvas's own field editor, as in the host.
+        previousEditor = pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
     }
+    ~RandomEdits() override { pf::Window::setFieldEditorFactory(previousEditor); }
 
     // The canvas's archive, less the highest identifier given out (undo takes none back).
     std::string archive() const
@@ -116,9 +122,7 @@ protected:
     std::string step()
     {
         view->setGraphicsMode(ZCMode::Arrow);
-        switch (below(16)) {
-        // New texts are not among the edits yet: undoing past one, typed into or left empty, does not
-        // give back the canvas before it.
+        switch (below(17)) {
         case 0:
         case 1: {
             view->setGraphicsMode(ZCMode::Create);
@@ -202,7 +206,7 @@ protected:
             return bent ? "connect with a bend" : "connect";
         }
         case 10: {
-            // A text command over the selected texts; typing goes into the new texts above.
+            // A text command over the selected texts.
             selectSome(3);
             const char* const commands[] = {"alignRight:", "alignCenter:", "underline:", "superscript:"};
             view->changeText(pf::Selector(commands[below(4)]), nullptr);
@@ -224,6 +228,38 @@ protected:
             for (int n = 1 + below(2); n > 0; --n)
                 view->paste(nullptr);
             return "paste";
+        case 14: {
+            // Typing into a new text made in the text mode (into the text, or a line's label, that a
+            // press there lands on), or into a free text or a symbol's text opened by a double click:
+            // letters, spaces and backspaces, sometimes none.
+            ZCGraphic* g = any(topLevel([](ZCGraphic& g) { return dynamic_cast<ZCTextGraphic*>(&g) != nullptr; }));
+            std::string what = "type";
+            if (!g || below(3) == 0) {
+                view->setGraphicsMode(ZCMode::Text);
+                pf::Point p = anywhere();
+                drag({p, clampToPage({p.x + between(-4, 4), p.y + between(-4, 4)})});
+                what = "type into a new text";
+            } else {
+                view->clearSelection();
+                view->addGraphicToSelection(*g);
+                click(pointOn(*g), 0, 2);
+            }
+            if (!dynamic_cast<pf::Text*>(window->firstResponder()))
+                return what + ", not opened";
+            for (int n = below(4) ? below(14) : 0; n > 0; --n) {
+                int k = below(10);
+                typeKeys(k < 6 ? std::string(1, char('a' + below(26))) : k < 8 ? " " : "\x7f");
+            }
+            // Ended by Enter, by a press elsewhere, or by Tab on to the next text, then Enter.
+            int end = below(3);
+            if (end == 2)
+                typeKeys("\t");
+            if (end == 1)
+                window->makeFirstResponder(view.get());
+            else if (dynamic_cast<pf::Text*>(window->firstResponder()))
+                typeKeys("\x03");
+            return what;
+        }
         default: {
             // A move or resize of a brittle symbol, alone or with others, failing after a few calls.
             ZCGraphic* g = any(topLevel([](ZCGraphic& g) { return dynamic_cast<BrittleSymbol*>(&g) != nullptr; }));
@@ -371,6 +407,7 @@ protected:
     }
 
     pf::Ref<HearingLedger> hearing = pf::make<HearingLedger>();
+    std::function<pf::Ref<pf::View>()> previousEditor;
     std::mt19937 random;
 };
 

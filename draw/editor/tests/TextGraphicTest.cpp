@@ -1,12 +1,17 @@
 #include "EditorFixture.h"
 
 #include <ZeltDraw/ZCDrawCell.h>
+#include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <functional>
 #include <pf/Class.h>
 #include <pf/Color.h>
+#include <pf/Dictionary.h>
+#include <pf/Font.h>
 #include <pf/Pasteboard.h>
+#include <pf/PropertyList.h>
 #include <pf/Text.h>
+#include <pf/Window.h>
 
 namespace {
 
@@ -140,4 +145,44 @@ TEST_F(TextGraphicTest, AHostsCellStaysInItsTextThroughEditingInPlace)
     EXPECT_EQ(a.text().runData()->attributes().at(2).cell.get(), cell.get());
     window->display();
     EXPECT_EQ(cell->offset(), 2);
+}
+
+TEST_F(TextGraphicTest, ANewTextIsFreeTextOpenAtOnceAndUndoesToTheCanvasBeforeIt)
+{
+    // Typing is recorded by the canvas's own field editor, as in the host.
+    struct Editor {
+        std::function<pf::Ref<pf::View>()> previous
+            = pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
+        ~Editor() { pf::Window::setFieldEditorFactory(previous); }
+    } editor;
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    auto archive = [&] {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    };
+    for (const char* typed : {"abc", ""}) {
+        canvas->graphicsList().removeAllObjects();
+        ledger->reset(nullptr);
+        std::string before = archive();
+        // A click: the press and its release at one place, the release taken by the new text.
+        view->setGraphicsMode(ZCMode::Text);
+        drag({{100, 100}, {100, 100}});
+        EXPECT_FALSE(ledger->isChangeOpen()) << typed;
+        ASSERT_EQ(selection().size(), 1u) << typed;
+        auto* made = dynamic_cast<ZCFlexTextGraphic*>(selection()[0]);
+        ASSERT_TRUE(made) << typed;
+        EXPECT_TRUE(made->isFlexText()) << typed;
+        ASSERT_TRUE(made->text().isEditing()) << typed;
+        typeKeys(std::string(typed) + "\x03");
+        EXPECT_EQ(made->text().stringValue(), typed);
+        std::string after = archive();
+
+        while (ledger->canUndo())
+            ledger->undo(nullptr);
+        EXPECT_EQ(archive(), before) << typed;
+        while (ledger->canRedo())
+            ledger->redo(nullptr);
+        EXPECT_EQ(archive(), after) << typed;
+    }
 }

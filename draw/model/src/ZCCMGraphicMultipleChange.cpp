@@ -131,6 +131,7 @@ ZCEditingChange::ZCEditingChange(ZCEditedText& text, Kind kind)
     : m_textObject(&text.editedTextObject())
     , m_text(&text)
     , m_kind(kind)
+    , m_before(kind == Kind::Start ? text.editedState() : text.stateWhenOpened())
 {
 }
 
@@ -167,30 +168,44 @@ void ZCEditingChange::closeEditor() const
         view->takeFirstResponder();
 }
 
+void ZCEditingChange::restore(const std::any& state) const
+{
+    if (ZCEditedText* edited = text(); edited && state.has_value())
+        edited->restoreEditedState(state);
+}
+
 void ZCEditingChange::doChange()
 {
     CMChangeScope scope(*this);
-    if (m_kind == Kind::Start)
+    if (m_kind == Kind::Start) {
         openEditor();
-    else if (ZCEditedText* edited = text())
+    } else if (ZCEditedText* edited = text()) {
         edited->resignFieldEditor();
+        m_after = edited->editedState();
+    }
     scope.end();
 }
 
+// The field editor's own changes are undone and redone after the end marker's opening and before
+// the start marker's closing; the model is put back as it was, not as taking the text back gives it.
 void ZCEditingChange::undoChange()
 {
-    if (m_kind == Kind::Start)
+    if (m_kind == Kind::Start) {
         closeEditor();
-    else
+    } else {
         openEditor();
+    }
+    restore(m_before);
     CMChange::undoChange();
 }
 
 void ZCEditingChange::redoChange()
 {
-    if (m_kind == Kind::Start)
+    if (m_kind == Kind::Start) {
         openEditor();
-    else
+    } else {
         closeEditor();
+        restore(m_after);
+    }
     CMChange::redoChange();
 }

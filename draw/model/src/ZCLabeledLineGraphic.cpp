@@ -106,6 +106,15 @@ void ZCLabeledLineGraphic::setLabeled(bool flag)
     setTextBounds();
 }
 
+void ZCLabeledLineGraphic::restoreFittedState(const std::any& state)
+{
+    if (const bool* labeled = std::any_cast<bool>(&state); labeled && *labeled != m_labeled) {
+        invalidateExtendedBounds();
+        setLabeled(*labeled);
+        invalidateExtendedBounds();
+    }
+}
+
 void ZCLabeledLineGraphic::setLabel(std::string_view s)
 {
     pf::Font* font = canvas() ? canvas()->defaultFont() : nullptr;
@@ -409,6 +418,13 @@ void ZCLabeledLineGraphic::copyValuesFrom(const pf::Object& source)
     setLabelPosition(other.m_labelPosition);
     setLabelOffset(other.m_labelOffset);
     m_labeled = other.m_labeled;
+    // Which text object the line has goes with its snapshots (its content does not: the text records
+    // its own changes), so undoing the making of a label leaves no text behind. A snapshot holds it
+    // aside, never as its own text.
+    if (other.m_text)
+        m_heldText = other.m_text;
+    else if (m_text != other.m_heldText)
+        m_text = other.m_heldText;
     // A hidden label answers no width; it keeps the one it has.
     if (other.m_labeled)
         setTextWidth(other.textWidth());

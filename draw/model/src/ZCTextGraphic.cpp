@@ -345,13 +345,47 @@ void ZCFlexTextGraphic::getBoundsFromText()
     if (found != before) {
         ZCGraphic::setBounds(found);
         setCalcExtendedBound(true);
+        // The attached ends take their new points.
         if (!isMoving() && !isResizing())
-            for (const pf::Ref<ZCGraphic>& vertex : std::vector(connections()))
-                vertex->update();
+            sendConnections("update");
     }
     m_oldTextBounds = box;
     m_oldTextBounds.size.height = textHeight;
     m_oldGraphicBounds = bounds();
+}
+
+namespace {
+
+struct Fit {
+    pf::Rect frame;
+    pf::Rect oldTextBounds;
+    pf::Rect oldGraphicBounds;
+};
+
+} // namespace
+
+std::any ZCFlexTextGraphic::fittedState() const
+{
+    return Fit{bounds(), m_oldTextBounds, m_oldGraphicBounds};
+}
+
+// The height search starts from the last fitting, so fitting the same text again can land a point
+// off; an undone edit puts the frame back instead, and the lines attached follow it.
+void ZCFlexTextGraphic::restoreFittedState(const std::any& state)
+{
+    const auto* fit = std::any_cast<Fit>(&state);
+    if (!fit)
+        return;
+    if (fit->frame != bounds()) {
+        invalidateExtendedBounds();
+        ZCGraphic::setBounds(fit->frame);
+        setCalcExtendedBound(true);
+        if (!isMoving() && !isResizing())
+            sendConnections("update");
+        invalidateExtendedBounds();
+    }
+    m_oldTextBounds = fit->oldTextBounds;
+    m_oldGraphicBounds = fit->oldGraphicBounds;
 }
 
 int ZCFlexTextGraphic::knobHit(pf::Point p, bool selected) const

@@ -526,6 +526,8 @@ void ZCTextThing::sizeToFitVertically()
     t->calcLine();
     t->sizeToFit();
     m_fitting = wasFitting;
+    if (m_held && isEditing())
+        return;
     float height = t->frame().size.height;
     if (m_resizable)
         m_bounds.size.height = height;
@@ -861,6 +863,52 @@ bool ZCTextThing::edit(pf::Event* event)
     return true;
 }
 
+namespace {
+
+// What editing changes in a text's model: its content in the form it has (no runs is not the same
+// as runs of no characters), its box and height, and what its graphic fitted to it.
+struct EditedState {
+    std::optional<pf::RichText> runs;
+    std::string characters;
+    std::string rtf;
+    bool validRTF;
+    pf::Rect bounds;
+    float textHeight;
+    std::any fit;
+};
+
+} // namespace
+
+std::any ZCTextThing::editedState() const
+{
+    ZCTextOwner* owner = ownerOf(delegate());
+    return EditedState{m_runs, m_string, m_rtf, m_validRTF, m_bounds, m_textHeight, owner ? owner->fittedState() : std::any()};
+}
+
+void ZCTextThing::restoreEditedState(const std::any& state)
+{
+    const auto* kept = std::any_cast<EditedState>(&state);
+    if (!kept)
+        return;
+    ZCGraphic* graphic = delegate();
+    if (ZCTextOwner* owner = ownerOf(graphic); owner && kept->fit.has_value())
+        owner->restoreFittedState(kept->fit);
+    m_runs = kept->runs;
+    m_string = kept->characters;
+    m_rtf = kept->rtf;
+    m_validRTF = kept->validRTF;
+    m_bounds = kept->bounds;
+    m_textHeight = kept->textHeight;
+    // While the field editor stays open the model holds what it held when the editor opened, and
+    // the editor's resizing leaves it so until editing ends.
+    if (isEditing()) {
+        m_openedWith = state;
+        m_held = true;
+    }
+    if (graphic)
+        graphic->invalidateExtendedBounds();
+}
+
 void ZCTextThing::prepareFieldEditor()
 {
     ZCCanvasDisplayer* view = graphicView();
@@ -868,6 +916,8 @@ void ZCTextThing::prepareFieldEditor()
     pf::Window* window = platform ? platform->window() : nullptr;
     if (!window)
         return;
+    m_openedWith = editedState();
+    m_held = false;
     pf::Ref protect{*this};
     sendChangeAction("disableChanges:");
     window->endEditingFor(this);
@@ -935,6 +985,7 @@ void ZCTextThing::resignFieldEditor()
     m_editingViewObject = nullptr;
     m_editingView = nullptr;
     m_fieldEditor = nullptr;
+    m_held = false;
     if (auto* superview = dynamic_cast<ZCCanvasDisplayer*>(editor->superview()))
         superview->textDidResignFirstResponder(*editor);
     editor->setDelegate(nullptr);
@@ -1006,15 +1057,19 @@ void ZCTextThing::textDidResize(pf::Text& t, const pf::Rect&)
     if (window)
         window->disableFlushWindow();
     pf::Rect f = t.frame();
-    m_textHeight = f.size.height;
+    // A model held as it was before the editing stays so; the editor alone shows the change.
+    if (!m_held)
+        m_textHeight = f.size.height;
     if (m_resizable) {
-        m_bounds = f;
+        if (!m_held)
+            m_bounds = f;
         if (t.superview())
             t.superview()->setNeedsDisplayInRect(f);
     } else if (m_placement != Top) {
         if (t.superview())
             t.superview()->setNeedsDisplayInRect(f);
-        t.setFrame(actualBounds());
+        if (!m_held)
+            t.setFrame(actualBounds());
     }
     if (ZCTextOwner* owner = ownerOf(delegate()))
         owner->textDidResize();

@@ -126,10 +126,16 @@ TEST_F(LabeledLineUndoTest, EditingAnUnlabelledLineMakesTheLabelAsOneStep)
     pf::Ref<ZCLabeledLineGraphic> line = labeledLine({{0, 0}, {100, 0}});
     line->editText(nullptr);
     ASSERT_TRUE(line->labeled());
-    EXPECT_EQ(line->text()->stringValue(), "Label");
+    ZCTextThing* made = line->text();
+    EXPECT_EQ(made->stringValue(), "Label");
     EXPECT_EQ(ledger->undoMenuTitle(), "Undo Style Change");
     ledger->undo(nullptr);
     EXPECT_FALSE(line->labeled());
+    // Undone, the line is as it was: it has no text to archive.
+    EXPECT_EQ(line->labelText(), nullptr);
+    EXPECT_EQ(line->archiveDictionary()->objectForKey("text"), nullptr);
+    ledger->redo(nullptr);
+    EXPECT_EQ(line->text(), made);
 }
 
 // Hiding a label and redoing it: the label's width stays what it was.

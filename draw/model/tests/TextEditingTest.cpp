@@ -12,6 +12,7 @@
 #include <pf/Font.h>
 #include <pf/NotificationCenter.h>
 #include <pf/Number.h>
+#include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <pf/View.h>
 #include <pf/Window.h>
@@ -268,10 +269,15 @@ TEST_F(TextEditingTest, EndingALabelsEditingEmptyHidesTheLabel)
     pf::Text* editor = line->text()->fieldEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->selection(), (std::pair<long, long>{0, 5}));
+    std::string shown = pf::propertyListText(*line->archiveDictionary());
     editor->keyDown(*typed("\x08"));
     editor->keyDown(*typed("\x03"));
     EXPECT_FALSE(line->labeled());
     EXPECT_NE(line->archiveDictionary()->objectForKey("text"), nullptr);
+    // Undoing the typing shows the label again, as it was.
+    ledger->undo(nullptr);
+    EXPECT_TRUE(line->labeled());
+    EXPECT_EQ(pf::propertyListText(*line->archiveDictionary()), shown);
 }
 
 // A small canvas drawn into a bitmap: text graphics, a labelled line and a graded symbol.
@@ -329,3 +335,84 @@ TEST_F(TextEditingTest, ACanvasOfTextsDrawsItsTextInsideItsShapes)
 }
 
 } // namespace
+
+TEST_F(TextEditingTest, UndoingTypingPutsBackTheTextAndItsGraphicExactly)
+{
+    struct Case {
+        const char* name;
+        bool free;
+        const char* shape;
+        const char* before;
+        const char* typed;
+    };
+    const char* longer = "several words that wrap onto the lines below";
+    const Case cases[] = {
+        {"empty free text", true, nullptr, "", "abc"},
+        {"free text that grows", true, nullptr, "old", longer},
+        {"free text in an ellipse", true, "Circle", "old", longer},
+        {"symbol's text", false, nullptr, "old", longer},
+        {"empty text opened and closed", true, nullptr, "", ""},
+    };
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    auto archive = [&] {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    };
+    for (const Case& c : cases) {
+        canvas->graphicsList().removeAllObjects();
+        // An empty text is one never laid out: it has no runs, which its archive shows.
+        pf::Ref<ZCFlexTextGraphic> g = ZCGraphic::graphicWithCanvas<ZCFlexTextGraphic>(canvas.get());
+        g->setBounds({{20, 20}, {90, 37}});
+        canvas->addGraphic(*g);
+        if (*c.before)
+            g->setString(c.before);
+        if (c.shape)
+            g->setShape(SHShapeManager::instance().findShapeNamed(c.shape));
+        g->setFlexText(c.free);
+        ledger->reset(nullptr);
+        std::string before = archive();
+
+        g->editText(nullptr);
+        pf::Text* editor = g->text().fieldEditor();
+        ASSERT_NE(editor, nullptr) << c.name;
+        if (*c.typed)
+            editor->keyDown(*typed(c.typed));
+        editor->keyDown(*typed("\x03"));
+        std::string after = archive();
+        EXPECT_NE(after, before) << c.name;
+
+        // The first undo leaves the field editor open on the old text; the model is as it was.
+        while (ledger->canUndo()) {
+            ledger->undo(nullptr);
+            EXPECT_EQ(archive(), before) << c.name;
+        }
+        EXPECT_FALSE(g->text().isEditing()) << c.name;
+        while (ledger->canRedo())
+            ledger->redo(nullptr);
+        EXPECT_EQ(archive(), after) << c.name;
+        EXPECT_FALSE(g->text().isEditing()) << c.name;
+    }
+}
+
+TEST_F(TextEditingTest, TheEndOfALineFollowsAFreeTextRefittedToItsTypingAndItsUndo)
+{
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {90, 37}}, "old");
+    pf::Ref<ZCLabeledLineGraphic> line = labeledLine({65, 150}, {65, 250});
+    ZCVertex& end = line->cornerAtIndex(0);
+    end.attachToGraphic(*g);
+    line->update();
+    ledger->reset(nullptr);
+    pf::Point before = end.point();
+
+    g->editText(nullptr);
+    ASSERT_NE(g->text().fieldEditor(), nullptr);
+    g->text().fieldEditor()->keyDown(*typed("several words that wrap onto the lines below\x03"));
+    // The frame grew downwards, towards the line: its end is on the new lower edge.
+    EXPECT_GT(end.point().y, before.y);
+    EXPECT_EQ(end.point(), g->pointForConnection(end));
+    while (ledger->canUndo())
+        ledger->undo(nullptr);
+    EXPECT_EQ(end.point(), before);
+}

@@ -2,6 +2,7 @@
 
 #include <editledger/CMChange.h>
 #include <editledger/CMMultipleChange.h>
+#include <any>
 #include <pf/Weak.h>
 #include <string>
 #include <vector>
@@ -76,6 +77,13 @@ public:
     // The view of the graphic being edited, or null.
     virtual ZCCanvasDisplayer* editingView() const = 0;
     virtual pf::Object& editedTextObject() = 0;
+    // What editing changes in the model (the text's content, its graphic's fitted frame) as it is
+    // now, and putting such a state back; the markers keep them so that undoing past a marker
+    // restores the model exactly, whatever taking the text back from the field editor gives.
+    virtual std::any editedState() const { return {}; }
+    virtual void restoreEditedState(const std::any&) { }
+    // The model's state when the field editor last opened: what the end marker goes back to.
+    virtual std::any stateWhenOpened() const { return {}; }
 
 protected:
     ~ZCEditedText() = default;
@@ -106,9 +114,14 @@ private:
     void openEditor() const;
     void closeEditor() const;
 
+    void restore(const std::any& state) const;
+
     pf::Weak<pf::Object> m_textObject;
     ZCEditedText* m_text;
     Kind m_kind;
+    // The model before the editing (both markers) and, for the end marker, after it.
+    std::any m_before;
+    std::any m_after;
 };
 
 // The start marker: undoing past it closes the field editor.

@@ -53,6 +53,9 @@ public:
     void editText(pf::Object* event) override;
     void selectText(long start, long end) override;
     void textIsEmpty(ZCTextThing&) override { m_labeled = false; }
+    // Ending an edit empty hides the label; undoing the edit shows it again.
+    std::any fittedState() const override { return m_labeled; }
+    void restoreFittedState(const std::any&) override;
     void textDidResize() override;
 
     // Geometry and hit testing.
@@ -92,6 +95,8 @@ private:
 
     bool m_labeled{false};
     pf::Ref<ZCTextThing> m_text;
+    // In an undo snapshot: the text object the line had.
+    pf::Ref<ZCTextThing> m_heldText;
     float m_labelPosition{0.5f};
     float m_labelOffset{0};
     float m_textWidth{0};

@@ -94,6 +94,9 @@ public:
     float textWidth() const;
     // A grouped free text becomes a fixed text graphic, as one recorded change.
     void didGroup();
+    // The frame fitted to the text, with what the next fitting starts from.
+    std::any fittedState() const override;
+    void restoreFittedState(const std::any&) override;
 
     void copyValuesFrom(const pf::Object& source) override;
     std::string undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const override;

@@ -4,6 +4,7 @@
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltShell/ZAFindProtocol.h>
+#include <any>
 #include <cstdint>
 #include <editledger/CMObjectChangeProtocol.h>
 #include <optional>
@@ -40,6 +41,9 @@ public:
     virtual std::optional<bool> isRichText() const { return std::nullopt; }
     // The find's way in: select the graphic, open its text and select the range.
     virtual void selectText(long start, long end) = 0;
+    // What ending an edit refits in the graphic (a free text's frame), and putting it back.
+    virtual std::any fittedState() const { return {}; }
+    virtual void restoreFittedState(const std::any&) { }
 
 protected:
     ~ZCTextOwner() = default;
@@ -165,6 +169,9 @@ public:
     void resignFieldEditor() override;
     ZCCanvasDisplayer* editingView() const override;
     pf::Object& editedTextObject() override { return *this; }
+    std::any editedState() const override;
+    void restoreEditedState(const std::any&) override;
+    std::any stateWhenOpened() const override { return m_openedWith; }
     void processEditEvent(pf::Event*);
     bool editingInView(const ZCCanvasDisplayer* view) const;
     // Whether the text is edited in its graphic's view.
@@ -211,6 +218,10 @@ private:
     bool m_resizable{true};
     // Set while the text itself sizes the field editor, whose resizing it then does not follow.
     bool m_fitting{false};
+    // The model's state when the field editor last opened.
+    std::any m_openedWith;
+    // Set while an undo keeps the model as it was before an editing the field editor still shows.
+    bool m_held{false};
 };
 
 // The field editor's character filter while a graphic's text is edited: Enter ends editing as
