@@ -7,6 +7,8 @@
 #include "gr/symmetric/GRSNode.h"
 #include "gr/symmetric/GRSTailor.h"
 
+#include "GRSLanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -20,19 +22,26 @@
 #define GRS_WIDE_TARGET __attribute__((target("avx2")))
 #endif
 
+// Four-lane doubles and eight-lane floats where the processor has them: the
+// same operations on each node as the narrower code, so the same values, at
+// twice the rate of the divider.
+#if defined(GRS_WIDE)
+bool grs::wideLanes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+bool grs::wideLanes = false;
+#endif
+
 namespace {
+
+using grs::wideLanes;
 
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr double coordinateLimit = double(1L << 30);
 
 #if defined(GRS_WIDE)
-// Four-lane doubles and eight-lane floats where the processor has them: the
-// same operations on each node as the narrower code, so the same values, at
-// twice the rate of the divider.
-const bool wideLanes = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
 
 // The springs' strengths and lengths by hop count, four nodes a step.
 GRS_WIDE_TARGET void gatherByHops(const std::uint16_t* hops, const double* ks, const double* ls,

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include "GRLayoutFault.h"
+#include "../src/GRSLanes.h"
 #include <gtest/gtest.h>
 #include <random>
 #include <tuple>
@@ -173,6 +174,31 @@ TEST(GRSGraphTest, TwoRunsGiveTheSameDrawing)
     ASSERT_EQ(first.digraph.layout(), GR_LAYOUT_DONE);
     ASSERT_EQ(second.digraph.layout(), GR_LAYOUT_DONE);
     EXPECT_EQ(first.centres(), second.centres());
+}
+
+// The four- and eight-lane passes give the values of the narrower code, so
+// the drawing is the same either way: a sparse random digraph, and one whose
+// core is large enough for the start by sweeps and the single-precision
+// saddle search.
+TEST(GRSGraphTest, WideAndNarrowLanesGiveTheSameDrawing)
+{
+    for (const int n : {301, 2700}) {
+        std::mt19937 random{unsigned(n)};
+        std::vector<std::pair<int, int>> arcs;
+        for (int i = 1; i < n; ++i)
+            arcs.emplace_back(int(random() % unsigned(i)), i);
+        while (arcs.size() < std::size_t(n) * 3 / 2)
+            arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
+        const bool wide = grs::wideLanes;
+        Built first(n, arcs);
+        ASSERT_EQ(first.digraph.layout(), GR_LAYOUT_DONE);
+        grs::wideLanes = false;
+        Built second(n, arcs);
+        const int done = second.digraph.layout();
+        grs::wideLanes = wide;
+        ASSERT_EQ(done, GR_LAYOUT_DONE);
+        EXPECT_EQ(first.centres(), second.centres()) << n << " nodes";
+    }
 }
 
 TEST(GRSGraphTest, NodesOnOneSpotArePartedWithoutNonFiniteValues)
