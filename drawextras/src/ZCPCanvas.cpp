@@ -4,6 +4,7 @@
 #include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawExtras/ZCPAttachmentDocument.h>
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
@@ -64,14 +65,51 @@ void ZCPCanvas::initWithObjectIdentifier(
     initWithObjectIdentifier(map, dictionary, context);
 }
 
+namespace {
+
+bool madeWithoutAttachment(const ZCGraphic& graphic)
+{
+    auto* attached = dynamic_cast<const ZCPAttachmentGraphic*>(&graphic);
+    return attached && !attached->refersToAttachment();
+}
+
+// Inside a group too, so that the group reads as what it writes; answers whether it dropped any.
+bool dropFromGroups(ZCGraphic& graphic, ZGObjectIdentifier& identifier)
+{
+    auto* group = dynamic_cast<ZCGroup*>(&graphic);
+    if (!group)
+        return false;
+    bool dropped = false;
+    std::vector<pf::Ref<ZCGraphic>> kept;
+    for (const pf::Ref<ZCGraphic>& component : group->list()) {
+        if (madeWithoutAttachment(*component)) {
+            component->setOwnerGroup(nullptr);
+            identifier.removeObject(*component);
+            dropped = true;
+            continue;
+        }
+        dropped = dropFromGroups(*component, identifier) || dropped;
+        kept.push_back(component);
+    }
+    if (dropped)
+        group->setList(std::move(kept));
+    return dropped;
+}
+
+} // namespace
+
 void ZCPCanvas::initWithObjectIdentifier(ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZGObjectIdentifier* context)
 {
     ZCCanvas::initWithObjectIdentifier(map, dictionary, context);
-    for (const pf::Ref<ZCGraphic>& graphic : std::vector(graphicsList().array()))
-        if (auto* attached = dynamic_cast<ZCPAttachmentGraphic*>(graphic.get()); attached && !attached->refersToAttachment()) {
-            removeGraphic(*attached);
-            objectIdentifier().removeObject(*attached);
+    // A graphic whose archive names no attachment is not made.
+    for (const pf::Ref<ZCGraphic>& graphic : std::vector(graphicsList().array())) {
+        if (madeWithoutAttachment(*graphic)) {
+            removeGraphic(*graphic);
+            objectIdentifier().removeObject(*graphic);
+        } else {
+            dropFromGroups(*graphic, objectIdentifier());
         }
+    }
 }
 
 void ZCPCanvas::setAttachmentManager(ZDAttachmentManager* manager)

@@ -1,5 +1,6 @@
 #include "ExtrasFixture.h"
 
+#include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCImage.h>
 #include <editledger/CMObjectChange.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
@@ -148,6 +149,54 @@ TEST_F(ExtrasTest, GraphicsOnTheCanvasHoldOneClientReferenceAndSavedResidentsSur
     document->undo(nullptr);
     EXPECT_EQ(kept->clientCount(), 1);
     EXPECT_EQ(canvas().graphicsList().count(), 1u);
+}
+
+// In a group, at any depth, as at the top level: a graphic whose archive names no attachment is not
+// made, the group keeps the others and takes their frame, and the canvas reads the same once written.
+TEST_F(ExtrasTest, AGroupedGraphicWhoseArchiveNamesNoAttachmentIsNotMade)
+{
+    ZCPAttachmentGraphic& kept = add(photo, ZDAttachmentLinkType, {{0, 0}, {40, 80}});
+    ZCPAttachmentGraphic& damaged = add(notes, ZDAttachmentLinkType, {{100, 0}, {40, 80}});
+    const std::int32_t damagedID = damaged.uniqueID();
+    auto groupOf = [](std::vector<pf::Ref<pf::Object>> components, int id) {
+        pf::Ref<pf::MutableDictionary> group = pf::MutableDictionary::make();
+        group->setObject(pf::String::make("group"), "type");
+        group->setObject(pf::String::make(std::to_string(id)), "id");
+        group->setObject(pf::Array::make(std::move(components)), "components");
+        return group;
+    };
+    for (bool nested : {false, true})
+        for (const char* damage : {"attachment", "attachmentID"}) {
+            SCOPED_TRACE(std::string(damage) + (nested ? " nested" : ""));
+            pf::Ref<pf::MutableDictionary> archive = damaged.archiveDictionary();
+            if (std::string_view(damage) == "attachment")
+                archive->removeObjectForKey(damage);
+            else
+                archive->setObject(pf::String::make("-1"), damage);
+            pf::Ref<pf::MutableDictionary> group = groupOf({kept.archiveDictionary(), archive}, 50);
+            if (nested)
+                group = groupOf({group}, 51);
+            pf::Ref<pf::MutableDictionary> canvasArchive = canvas().archiveDictionary();
+            canvasArchive->setObject(pf::Array::make({group}), "graphics");
+
+            pf::Ref<ZCPCanvas> read = ZCPCanvas::canvasWithDictionary(*canvasArchive, &manager());
+            ASSERT_EQ(read->graphicsList().count(), 1u);
+            auto* holder = dynamic_cast<ZCGroup*>(read->graphicsList().array()[0].get());
+            if (nested)
+                holder = dynamic_cast<ZCGroup*>(holder->list().at(0).get());
+            ASSERT_NE(holder, nullptr);
+            ASSERT_EQ(holder->list().size(), 1u);
+            auto& left = dynamic_cast<ZCPAttachmentGraphic&>(*holder->list()[0]);
+            EXPECT_NE(left.attachment(), nullptr);
+            EXPECT_EQ(left.ownerGroup(), holder);
+            EXPECT_EQ(holder->bounds(), (pf::Rect{{0, 0}, {40, 80}}));
+            EXPECT_EQ(read->objectIdentifier().objectForIdentifier(damagedID), nullptr);
+
+            const std::string once = pf::propertyListText(*read->archiveDictionary());
+            pf::Ref<ZCPCanvas> again = ZCPCanvas::canvasWithDictionary(
+                *pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(once)), &manager());
+            EXPECT_EQ(pf::propertyListText(*again->archiveDictionary()), once);
+        }
 }
 
 // A damaged attachment in a saved drawing reads as the same drawing once written back and read again:

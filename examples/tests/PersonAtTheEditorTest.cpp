@@ -3,8 +3,6 @@
 #ifdef ZELT_EDITOR
 
 #include <algorithm>
-#include <array>
-#include <cairo.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,12 +13,11 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <testsupport/ScratchDirectory.h>
+#include <testsupport/XScreen.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -29,53 +26,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
+using namespace xscreen;
 
 constexpr int ScreenWidth = 1024;
 constexpr int ScreenHeight = 768;
-
-// Starts a program with the environment's variables replaced by `changes`, in `directory` when one is
-// given, with its standard output and error into `output` (-1: inherited) and `extra` as descriptor 3.
-// It ends with the test program.
-pid_t spawn(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& changes,
-    const std::string& directory = {}, int output = -1, int extra = -1)
-{
-    std::map<std::string, std::string> variables;
-    for (char** entry = environ; *entry; ++entry) {
-        std::string text(*entry);
-        if (auto equals = text.find('='); equals != std::string::npos)
-            variables[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-    for (const auto& [name, value] : changes)
-        variables[name] = value;
-    std::vector<std::string> texts;
-    for (const auto& [name, value] : variables)
-        texts.push_back(name + "=" + value);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& text : texts)
-        envp.push_back(text.data());
-    envp.push_back(nullptr);
-    pid_t parent = getpid();
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent)
-        _exit(127);
-    if ((!directory.empty() && chdir(directory.c_str()) != 0) || (output >= 0 && (dup2(output, 1) < 0 || dup2(output, 2) < 0))
-        || (extra >= 0 && dup2(extra, 3) < 0))
-        _exit(127);
-    execvpe(argv[0], argv.data(), envp.data());
-    _exit(127);
-}
 
 // Waits up to `limit` for the process to end; its exit status, or nothing when it is still running.
 std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds limit)
@@ -103,62 +60,10 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
     return true;
 }
 
-// The screen's pixels, as X holds them.
-class Screen {
-public:
-    explicit Screen(Display* display)
-    {
-        XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, ScreenWidth, ScreenHeight, AllPlanes, ZPixmap);
-        m_pixels.resize(std::size_t(ScreenWidth) * ScreenHeight);
-        for (int y = 0; image && y < ScreenHeight; ++y)
-            for (int x = 0; x < ScreenWidth; ++x)
-                m_pixels[std::size_t(y) * ScreenWidth + x] = std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-        if (image)
-            XDestroyImage(image);
-    }
-    // The red, green and blue of a pixel, top-left origin.
-    std::array<int, 3> at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight)
-            return {-1, -1, -1};
-        std::uint32_t p = m_pixels[std::size_t(y) * ScreenWidth + x];
-        return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
-    }
-    // Pixels of the rectangle darker than mid-gray.
-    int dark(int left, int top, int width, int height) const
-    {
-        int count = 0;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x) {
-                auto [r, g, b] = at(x, y);
-                count += r >= 0 && r + g + b < 384;
-            }
-        return count;
-    }
-    int differences(const Screen& other, int left, int top, int width, int height) const
-    {
-        int count = 0;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                count += at(x, y) != other.at(x, y);
-        return count;
-    }
-    // For a person reading a failure: the screen as a PNG.
-    void write(const std::string& path) const
-    {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < ScreenHeight; ++y)
-            std::copy_n(&m_pixels[std::size_t(y) * ScreenWidth], ScreenWidth, reinterpret_cast<std::uint32_t*>(data + y * stride));
-        cairo_surface_mark_dirty(surface);
-        cairo_surface_write_to_png(surface, path.c_str());
-        cairo_surface_destroy(surface);
-    }
+using Screen = ScreenPixels;
 
-private:
-    std::vector<std::uint32_t> m_pixels;
-};
+// Pixels of the rectangle darker than mid-gray.
+constexpr int MidGray = 384;
 
 // A window on the screen: where its content is, top-left origin.
 struct Placed {
@@ -170,28 +75,15 @@ class PersonAtTheEditorTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        int ready[2];
-        if (pipe2(ready, O_CLOEXEC) != 0)
-            return;
-        server = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", std::to_string(ScreenWidth) + "x"
-                    + std::to_string(ScreenHeight) + "x24", "-nolisten", "tcp"}, {}, {}, -1, ready[1]);
-        close(ready[1]);
-        std::string number;
-        pollfd wait{ready[0], POLLIN, 0};
-        while (server > 0 && poll(&wait, 1, 10000) > 0) {
-            char c;
-            if (read(ready[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(ready[0]);
-        if (number.empty()) {
-            skipReason = server > 0 && !waitFor(server, 100ms) ? "Xvfb started but named no display" : "Xvfb cannot be started";
+        VirtualDisplay started = startXvfb(ScreenWidth, ScreenHeight);
+        server = started.server;
+        if (!started.problem.empty()) {
+            skipReason = started.problem;
             return;
         }
-        display = ":" + number;
+        display = started.name;
         x = XOpenDisplay(display.c_str());
-        manager = spawn({"openbox", "--sm-disable"}, {{"DISPLAY", display}});
+        manager = spawn({"openbox", "--sm-disable"}, {.environment = {{"DISPLAY", display}}});
         // The window manager is there once it names itself.
         if (!eventually([] { return sh("wmctrl -m 2>&1").first == 0; }))
             managerProblem = "openbox did not start";
@@ -250,12 +142,13 @@ protected:
     {
         std::string log = home / "editor.log";
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // GTK keeps what it makes for the life of the process; the editor's own leaks still count.
+        std::map<std::string, std::string> environment{{"DISPLAY", display}, {"HOME", home.path()},
+            {"PF_DEFAULTS_DIR", home / "defaults"}, {"GDK_BACKEND", "x11"}, {"GSK_RENDERER", "cairo"},
+            {"GTK_A11Y", "none"}, {"GSETTINGS_BACKEND", "memory"}, {"NO_AT_BRIDGE", "1"},
+            {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}};
         editor = spawn({ZELT_EDITOR},
-            {{"DISPLAY", display}, {"HOME", home.path()}, {"PF_DEFAULTS_DIR", home / "defaults"}, {"GDK_BACKEND", "x11"},
-                {"GSK_RENDERER", "cairo"}, {"GTK_A11Y", "none"}, {"GSETTINGS_BACKEND", "memory"}, {"NO_AT_BRIDGE", "1"},
-                // GTK keeps what it makes for the life of the process; the editor's own leaks still count.
-                {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}},
-            home.path(), output);
+            {.output = output, .errorsToOutput = true, .environment = environment, .directory = home.path()});
         close(output);
     }
     std::string said() const
@@ -362,7 +255,7 @@ protected:
     // Dark pixels of a rectangle of the canvas.
     static int ink(const Screen& screen, const Canvas& canvas, int left, int top, int width, int height)
     {
-        return screen.dark(canvas.left + left, canvas.top + top, width, height);
+        return screen.dark(canvas.left + left, canvas.top + top, width, height, MidGray);
     }
     // The outline of a shape drawn from (left, top) to (right, bottom) shows.
     static bool outlined(const Screen& screen, const Canvas& canvas, int left, int top, int right, int bottom)
@@ -377,13 +270,13 @@ protected:
     Screen look(const std::function<bool(const Screen&)>& shows = nullptr) const
     {
         auto deadline = std::chrono::steady_clock::now() + 30s;
-        Screen screen(x);
+        Screen screen(x, ScreenWidth, ScreenHeight);
         while (shows && !shows(screen) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(100ms);
-            screen = Screen(x);
+            screen = Screen(x, ScreenWidth, ScreenHeight);
         }
         if (const char* keep = std::getenv("ZELT_SHOTS"))
-            screen.write(std::string(keep) + "/" + std::to_string(++shots) + ".png");
+            screen.writePNG(std::string(keep) + "/" + std::to_string(++shots) + ".png");
         return screen;
     }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -225,11 +226,13 @@ public:
         };
         const auto sides = [this, &skewed](const std::vector<StarEnd>& ends, std::vector<long>& side,
                                std::vector<std::uint8_t>& whole) {
-            side.resize(ends.size());
-            whole.assign(ends.size(), 0);
-            for (std::size_t i = 0; i < ends.size(); ++i) {
-                side[i] = ends[i].valid ? this->side(ends[i].x, ends[i].y) : 0;
-                whole[i] = ends[i].valid && skewed(ends[i], side[i]);
+            const std::size_t n = ends.size();
+            side.resize(n);
+            whole.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const StarEnd& end = ends[i];
+                side[i] = end.valid ? this->side(end.x, end.y) : 0;
+                whole[i] = end.valid && skewed(end, side[i]);
             }
         };
         sides(a, sideA_, wholeRow_);
@@ -277,6 +280,13 @@ private:
         double key;
         int index;
     };
+    // Scratch of at least n items, grown only, so that no call clears it.
+    template <class T> static T* room(std::vector<T>& items, std::size_t n)
+    {
+        if (items.size() < n)
+            items.resize(n);
+        return items.data();
+    }
     // At least the length of the segment from the centre to the point.
     template <class End> static long reach(const End& end, long cx, long cy)
     {
@@ -284,9 +294,9 @@ private:
     }
     static bool tame(long dx, long dy)
     {
-        dx = std::labs(dx);
-        dy = std::labs(dy);
-        return dx > 0 && dy > 0 && dx <= maxSkew * dy && dy <= maxSkew * dx;
+        const long low = std::min(std::labs(dx), std::labs(dy));
+        const long high = std::max(std::labs(dx), std::labs(dy));
+        return low > 0 && high <= maxSkew * low;
     }
     // Which side of the line p-q a point is on, times twice the area.
     long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
@@ -329,14 +339,16 @@ private:
     // lie within the slope tolerance; the angles differ at least as much as
     // the slopes and the estimates at most as much as the angles. Both come
     // in their turn orders.
-    void markNearParallel(const std::vector<Keyed>& rows, const std::vector<Keyed>& columns)
+    void markNearParallel(std::span<const Keyed> rows, std::span<const Keyed> columns)
     {
+        const std::size_t count = columns.size();
+        const Keyed* column = columns.data();
         std::size_t first = 0;
         for (const Keyed& row : rows) {
-            while (first < columns.size() && columns[first].key < row.key - nearAngle)
+            while (first < count && column[first].key < row.key - nearAngle)
                 ++first;
-            for (std::size_t k = first; k < columns.size() && columns[k].key <= row.key + nearAngle; ++k)
-                doubt(static_cast<std::size_t>(row.index), static_cast<std::size_t>(columns[k].index));
+            for (std::size_t k = first; k < count && column[k].key <= row.key + nearAngle; ++k)
+                doubt(static_cast<std::size_t>(row.index), static_cast<std::size_t>(column[k].index));
         }
     }
     // Sorts the points into the exact turn around c from an order close to
@@ -346,47 +358,64 @@ private:
         const auto before = [cx, cy, sigma](const Point& s, const Point& t) {
             return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
         };
+        const std::size_t n = points_.size();
+        Point* points = points_.data();
         std::size_t moves = 0;
-        for (std::size_t k = 1; k < points_.size(); ++k) {
-            if (!before(points_[k], points_[k - 1]))
+        for (std::size_t k = 1; k < n; ++k) {
+            if (!before(points[k], points[k - 1]))
                 continue;
-            const Point held = points_[k];
+            const Point held = points[k];
             std::size_t at = k;
-            for (; at > 0 && before(held, points_[at - 1]); --at)
-                points_[at] = points_[at - 1];
-            points_[at] = held;
+            for (; at > 0 && before(held, points[at - 1]); --at)
+                points[at] = points[at - 1];
+            points[at] = held;
             moves += k - at;
-            if (moves > 4 * points_.size()) {
-                std::sort(points_.begin(), points_.end(), before);
+            if (moves > 4 * n) {
+                // By their places, as sorting the points themselves would
+                // order them.
+                sorted_.assign(points_.begin(), points_.end());
+                int* places = room(places_, n);
+                for (std::size_t h = 0; h < n; ++h)
+                    places[h] = static_cast<int>(h);
+                const Point* snapshot = sorted_.data();
+                std::sort(places, places + n,
+                    [snapshot, &before](int s, int t) { return before(snapshot[s], snapshot[t]); });
+                for (std::size_t h = 0; h < n; ++h)
+                    points[h] = snapshot[places[h]];
                 break;
             }
         }
-        gaps_.resize(points_.size());
-        for (std::size_t k = 1; k < points_.size(); ++k) {
-            const Point& s = points_[k - 1];
-            const Point& t = points_[k];
-            gaps_[k] = crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy);
-        }
+        gaps_.resize(n);
+        long* gaps = gaps_.data();
+        for (std::size_t k = 1; k < n; ++k)
+            gaps[k] = crossOf(points[k - 1].x - cx, points[k - 1].y - cy, points[k].x - cx, points[k].y - cy);
     }
     // The rows' and the columns' keys in the points' order.
-    void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns) const
+    void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns,
+        std::span<const Keyed>& rowsSplit, std::span<const Keyed>& columnsSplit) const
     {
-        rows.clear();
-        columns.clear();
+        Keyed* row = room(rows, points_.size());
+        Keyed* column = room(columns, points_.size());
         for (const Point& point : points_)
-            (point.column ? columns : rows).push_back({point.*key, point.index});
+            *(point.column ? column++ : row++) = {point.*key, point.index};
+        rowsSplit = {rows.data(), row};
+        columnsSplit = {columns.data(), column};
     }
     // Pairs of a row's end and a column's end almost in line with the centre.
     void markNearTurns(long cx, long cy)
     {
-        for (std::size_t k = 0; k + 1 < points_.size(); ++k) {
-            if (std::labs(gaps_[k + 1]) > near_)
+        const std::size_t n = points_.size();
+        const Point* points = points_.data();
+        const long* gaps = gaps_.data();
+        const long near = near_;
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            if (std::labs(gaps[k + 1]) > near)
                 continue;
-            const Point& first = points_[k];
-            for (std::size_t l = k + 1; l < points_.size(); ++l) {
-                const Point& second = points_[l];
+            const Point& first = points[k];
+            for (std::size_t l = k + 1; l < n; ++l) {
+                const Point& second = points[l];
                 const long turn = std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy));
-                if (turn > near_)
+                if (turn > near)
                     break;
                 if (first.column != second.column
                     && double(turn) <= safe_ * double(std::max(reach(first, cx, cy), reach(second, cx, cy))))
@@ -469,7 +498,16 @@ private:
             for (const int row : alongLine_[rows])
                 for (const int column : alongLine_[columns])
                     doubt(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
-        std::sort(points_.begin(), points_.end(), [](const Point& s, const Point& t) { return s.keyQ < t.keyQ; });
+        // Sorting the keys alone makes the same comparisons, so the same
+        // order, and moves a third of the bytes.
+        Keyed* order = room(order_, n);
+        for (std::size_t k = 0; k < n; ++k)
+            order[k] = {points_[k].keyQ, static_cast<int>(k)};
+        std::sort(order, order + n, [](const Keyed& s, const Keyed& t) { return s.key < t.key; });
+        sorted_.resize(n);
+        for (std::size_t k = 0; k < n; ++k)
+            sorted_[k] = points_[static_cast<std::size_t>(order[k].index)];
+        points_.swap(sorted_);
         settleOrder(qx_, qy_, sigma);
         int rank = 0;
         points_[0].rankQ = 0;
@@ -478,13 +516,17 @@ private:
             points_[k].rankQ = rank;
         }
         markNearTurns(qx_, qy_);
-        split(&Point::keyQ, rowsQ_, columnsQ_);
+        std::span<const Keyed> rowsQ;
+        std::span<const Keyed> columnsQ;
+        split(&Point::keyQ, rowsQ_, columnsQ_, rowsQ, columnsQ);
         // The turn around p differs from that around q only near the two.
         settleOrder(px_, py_, sigma);
         markNearTurns(px_, py_);
-        split(&Point::keyP, rowsP_, columnsP_);
-        markNearParallel(rowsP_, columnsQ_);
-        markNearParallel(rowsQ_, columnsP_);
+        std::span<const Keyed> rowsP;
+        std::span<const Keyed> columnsP;
+        split(&Point::keyP, rowsP_, columnsP_, rowsP, columnsP);
+        markNearParallel(rowsP, columnsQ);
+        markNearParallel(rowsQ, columnsP);
         // Mostly the two turns agree; then counts along the one do.
         bool agree = true;
         for (std::size_t k = 1; k < n && agree; ++k)
@@ -547,6 +589,9 @@ private:
     std::vector<Keyed> rowsQ_;
     std::vector<Keyed> columnsQ_;
     std::vector<Point> points_;
+    std::vector<Point> sorted_;
+    std::vector<Keyed> order_;
+    std::vector<int> places_;
     // The turn between each point and the one before it.
     std::vector<long> gaps_;
     std::vector<int> treeRows_;
@@ -729,10 +774,13 @@ private:
     // The far ends of the edges of `of`, one of the two nodes u and v.
     void farEnds(int of, int u, int v, std::vector<StarEnd>& ends) const
     {
-        ends.clear();
-        for (const auto& [from, to] : ends_[of]) {
+        const auto& edges = ends_[static_cast<std::size_t>(of)];
+        ends.resize(edges.size());
+        StarEnd* end = ends.data();
+        for (const auto& [from, to] : edges) {
             const int far = from == of ? to : from;
-            ends.push_back({x_[far], y_[far], from == of, far != u && far != v});
+            *end++ = {x_[static_cast<std::size_t>(far)], y_[static_cast<std::size_t>(far)], from == of,
+                far != u && far != v};
         }
     }
     void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const

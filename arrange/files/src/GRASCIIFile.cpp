@@ -4,6 +4,7 @@
 #include "GRFilesFormat.h"
 #include "gr/files/GRFileStatus.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -163,23 +164,27 @@ bool GRASCIIFile::readRecord(std::string& line, bool& cut)
     if (!stream_)
         return false;
     std::FILE* stream = stream_.get();
-    int c = std::getc(stream);
+    int c = getc_unlocked(stream);
     if (c == EOF) {
         readFailed_ = std::ferror(stream) != 0;
         return false;
     }
-    // As with readLine, a line ends for the reader at a NUL byte.
+    // As with readLine, a line ends for the reader at a NUL byte. One
+    // character past the limit is kept, to tell a long line from a full one.
+    char kept[maxLineLength + 1];
+    std::size_t length = 0;
     bool ended = false;
-    for (; c != EOF && c != '\n'; c = std::getc(stream)) {
+    for (; c != EOF && c != '\n'; c = getc_unlocked(stream)) {
         if (c == '\0')
             ended = true;
         if (ended)
             continue;
-        if (line.size() <= maxLineLength)
-            line.push_back(static_cast<char>(c));
+        if (length <= maxLineLength)
+            kept[length++] = static_cast<char>(c);
         else if (!isStrippable(static_cast<char>(c)))
             cut = true;
     }
+    line.assign(kept, length);
     stripBuffer(line);
     if (line.size() > maxLineLength) {
         cut = true;
@@ -195,14 +200,28 @@ int GRASCIIFile::append(std::string_view text)
         return GR_FILE_CANNOT_OPEN;
     // The longest line is a limit of the format: a longer one fails as a whole.
     std::size_t column = column_;
-    for (char c : text) {
-        column = c == '\n' ? 0 : column + 1;
-        if (column > maxLineLength) {
+    for (std::size_t at = 0; at < text.size();) {
+        const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+        const std::size_t stop = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                                       : text.size();
+        if (column + (stop - at) > maxLineLength) {
             dropStream();
             return GR_FILE_CANNOT_OPEN;
         }
+        column = found ? 0 : column + (stop - at);
+        at = found ? stop + 1 : stop;
     }
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream_.get()) != text.size()) {
+    // One caller at a time uses the file, so the stream need not be locked;
+    // short texts, most of a model file, go a character at a time.
+    std::FILE* stream = stream_.get();
+    bool written = true;
+    if (text.size() <= 16) {
+        for (char c : text)
+            written = written && putc_unlocked(c, stream) != EOF;
+    } else {
+        written = fwrite_unlocked(text.data(), 1, text.size(), stream) == text.size();
+    }
+    if (!written) {
         dropStream();
         return GR_FILE_CANNOT_OPEN;
     }
@@ -213,7 +232,16 @@ int GRASCIIFile::append(std::string_view text)
 
 int GRASCIIFile::appendLine(std::string_view text)
 {
-    return append(text) | append("\n");
+    const int result = append(text);
+    if (!stream_)
+        return result | GR_FILE_CANNOT_OPEN;
+    if (putc_unlocked('\n', stream_.get()) == EOF) {
+        dropStream();
+        return result | GR_FILE_CANNOT_OPEN;
+    }
+    column_ = 0;
+    dirty_ = 1;
+    return result;
 }
 
 void GRASCIIFile::dropStream()
@@ -228,22 +256,26 @@ int GRASCIIFile::write(const char* text)
 
 int GRASCIIFile::write(long value)
 {
-    return append(GRFormat("%ld", value));
+    char text[24];
+    return append(std::string_view(text, static_cast<std::size_t>(GRFormatLong(text, value) - text)));
 }
 
 int GRASCIIFile::write(unsigned long value)
 {
-    return append(GRFormat("%lu", value));
+    char text[24];
+    return append(std::string_view(text, static_cast<std::size_t>(GRFormatUnsignedLong(text, value) - text)));
 }
 
 int GRASCIIFile::write(int value)
 {
-    return append(GRFormat("%d", value));
+    char text[24];
+    return append(std::string_view(text, static_cast<std::size_t>(GRFormatLong(text, value) - text)));
 }
 
 int GRASCIIFile::write(unsigned int value)
 {
-    return append(GRFormat("%u", value));
+    char text[24];
+    return append(std::string_view(text, static_cast<std::size_t>(GRFormatUnsignedLong(text, value) - text)));
 }
 
 int GRASCIIFile::write(double value, const char* format)
@@ -258,22 +290,26 @@ int GRASCIIFile::writeLine(const char* text)
 
 int GRASCIIFile::writeLine(long value)
 {
-    return appendLine(GRFormat("%ld", value));
+    char text[24];
+    return appendLine(std::string_view(text, static_cast<std::size_t>(GRFormatLong(text, value) - text)));
 }
 
 int GRASCIIFile::writeLine(unsigned long value)
 {
-    return appendLine(GRFormat("%lu", value));
+    char text[24];
+    return appendLine(std::string_view(text, static_cast<std::size_t>(GRFormatUnsignedLong(text, value) - text)));
 }
 
 int GRASCIIFile::writeLine(int value)
 {
-    return appendLine(GRFormat("%d", value));
+    char text[24];
+    return appendLine(std::string_view(text, static_cast<std::size_t>(GRFormatLong(text, value) - text)));
 }
 
 int GRASCIIFile::writeLine(unsigned int value)
 {
-    return appendLine(GRFormat("%u", value));
+    char text[24];
+    return appendLine(std::string_view(text, static_cast<std::size_t>(GRFormatUnsignedLong(text, value) - text)));
 }
 
 int GRASCIIFile::writeLine(double value, const char* format)

@@ -144,6 +144,9 @@ bool GRModelFile::readModelLine(std::string& line)
 
 std::optional<long> GRModelFile::readCoordinate(const char* value)
 {
+    // The common case, without the general number parsing.
+    if (const auto plain = parseShortInteger(value))
+        return plain;
     if (isOutOfCoordinateRange(value)) {
         logLine(std::string(pFileName()) + ":" + std::to_string(lineNumber_) + ": \"" + value
             + "\" is not a coordinate or size of 32 bits; the file is refused");

@@ -58,6 +58,19 @@ std::optional<double> parseDouble(const char* text)
     return value;
 }
 
+std::optional<long> parseShortInteger(const char* text)
+{
+    const bool negative = *text == '-';
+    const char* at = text + (negative ? 1 : 0);
+    long value = 0;
+    int digits = 0;
+    for (; *at >= '0' && *at <= '9' && digits < 10; ++at, ++digits)
+        value = value * 10 + (*at - '0');
+    if (*at || digits == 0 || digits > 9)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 bool isOutOfCoordinateRange(const char* text)
 {
     char* end = nullptr;

@@ -76,6 +76,10 @@ std::optional<int> parseInt(const char* text);
 std::optional<long> parseCoordinate(const char* text);
 std::optional<double> parseDouble(const char* text);
 
+// The value of a text that is only an optional '-' and at most nine digits,
+// which every parse above reads alike; nullopt for any other text.
+std::optional<long> parseShortInteger(const char* text);
+
 // Whether the text is a number (a real one included, "nan" and "inf" too)
 // that no coordinate or size can take: one of 32 bits at most.
 bool isOutOfCoordinateRange(const char* text);

@@ -82,9 +82,16 @@ int GRPSControl::writeFormat(const char* format, ...)
 {
     std::va_list arguments;
     va_start(arguments, format);
-    std::string text = GRFormatList(format, arguments);
+    std::va_list again;
+    va_copy(again, arguments);
+    // Most lines fit a small buffer; a longer one takes the general path.
+    char buffer[512];
+    const int length = GRFormatPlain(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
-    return append(text);
+    const int result = length >= 0 ? append(std::string_view(buffer, static_cast<std::size_t>(length)))
+                                   : append(GRFormatList(format, again));
+    va_end(again);
+    return result;
 }
 
 int GRPSControl::writePostScriptFile(GRDigraph* digraph, const char* name)

@@ -162,6 +162,8 @@ bool ZCLineGraphic::awakeWithIdentifier(ZGObjectIdentifier& map)
         if (!end)
             return;
         end->setPosition(taken->position());
+        if (target && end->isPartOf(*target))
+            target = nullptr;
         if (head) {
             end->attachTo(target);
         } else {

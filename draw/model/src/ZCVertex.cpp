@@ -126,11 +126,15 @@ bool ZCVertex::awakeWithIdentifier(ZGObjectIdentifier& map)
         m_graphic = dynamic_cast<ZCGraphic*>(map.objectForIdentifier(m_graphicID));
         m_graphicID = -1;
     }
+    if (m_graphic && isPartOf(*m_graphic.get()))
+        m_graphic = nullptr;
     if (ZCGraphic* g = m_graphic.get()) {
         if (!g->isAwake())
             return false;
         m_graphic = nullptr;
-        attachTo(g);
+        // Its line is awake only now, so only now is it known whether the graphic holds the vertex.
+        if (!isPartOf(*g))
+            attachTo(g);
     }
     return ZCGraphic::awakeWithIdentifier(map);
 }
@@ -215,6 +219,17 @@ void ZCVertex::attachTo(ZCGraphic* g)
         line->update();
     else if (g)
         g->updateConnection(*this);
+}
+
+bool ZCVertex::isPartOf(const ZCGraphic& g) const
+{
+    for (const ZCGraphic* part = this; part; part = part->ownerGroup())
+        if (part == &g)
+            return true;
+    for (const ZCGraphic* part = m_ownerLine.get(); part; part = part->ownerGroup())
+        if (part == &g)
+            return true;
+    return false;
 }
 
 void ZCVertex::detach()

@@ -2,6 +2,8 @@
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <pf/Archiver.h>
 #include <pf/Assertion.h>
 #include <pf/Array.h>
@@ -242,6 +244,36 @@ TEST_F(ArchiveTest, NumbersNoDrawingHoldsRefuseTheCanvas)
             height)));
         ASSERT_EQ(read->graphicsList().count(), 1u) << height;
         EXPECT_TRUE(std::isfinite(read->graphicsList().objectAtIndex(0).bounds().size.height)) << height;
+    }
+}
+
+// A line's end named to attach to itself, to its own line or to a group holding the line would
+// place itself: it stays unattached where it was archived, and the canvas reads the same once written.
+TEST_F(ArchiveTest, AVertexNamedToAttachToWhatHoldsItStaysUnattached)
+{
+    const char* const vertex = "{type = vertex; id = 2; graphicID = %s; location = {x = 10; y = 10;};}, "
+                               "{type = vertex; id = 3; location = {x = 50; y = 20;};}";
+    const char* const line = "{type = line; id = %s; corners = (2, 3); headType = Arrow;}";
+    struct Case {
+        const char* graphicID;
+        std::string rest;
+    };
+    for (const Case& row : std::vector<Case>{
+             {"1", pf::format(line, "1")}, // its own line
+             {"1e400", pf::format(line, "1e39")}, // numbers past the integers read as 1
+             {"2", pf::format(line, "1")}, // itself
+             {"4", "{type = group; id = 4; components = (" + pf::format(line, "1") + ");}"},
+         }) {
+        std::string text = "{graphics = (" + pf::format(vertex, row.graphicID) + ", " + row.rest + ");}";
+        SCOPED_TRACE(text);
+        pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(text));
+        auto* end = dynamic_cast<ZCVertex*>(read->objectIdentifier().objectForIdentifier(2));
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->graphic(), nullptr);
+        EXPECT_EQ(end->point(), (pf::Point{10, 10}));
+        const std::string once = pf::propertyListText(*read->archiveDictionary());
+        const std::string twice = pf::propertyListText(*ZCCanvas::canvasWithDictionary(*parse(once))->archiveDictionary());
+        EXPECT_EQ(twice, once);
     }
 }
 

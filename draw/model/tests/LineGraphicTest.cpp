@@ -353,6 +353,18 @@ TEST_F(OldFormTest, ATailConnectionAttachesWhicheverWakesFirst)
     }
 }
 
+// An end whose connection names its own line would place itself: it stays unattached.
+TEST_F(OldFormTest, AConnectionToItsOwnLineLeavesTheEndUnattached)
+{
+    for (const char* key : {"preconnection", "postconnection"}) {
+        SCOPED_TRACE(key);
+        pf::Ref<ZCCanvas> read = readOldForm(dictionary({{"graphicID", text("20")}}), key);
+        ZCLineGraphic& line = lineOf(*read);
+        EXPECT_EQ(std::string_view(key) == "preconnection" ? line.headGraphic() : line.tailGraphic(), nullptr);
+        EXPECT_EQ(line.connectionCount(), 0u);
+    }
+}
+
 TEST_F(OldFormTest, AWaitingConnectionIsForgottenWhenReleased)
 {
     pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());

@@ -372,7 +372,7 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
     panel->setTitle("Tools");
     panel->orderFront(nullptr);
     ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
-    unsigned long panelId = std::stoul(run({"xdotool", "search", "--name", "^Tools$"}).second);
+    unsigned long panelId = std::stoul(run({"xdotool", "search", "--sync", "--name", "^Tools$"}).second);
 
     // The alert's buttons from the left: Cancel, Don't Save, Save (focused); the person goes back
     // to the one they want and presses it.

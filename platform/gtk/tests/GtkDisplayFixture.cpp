@@ -9,36 +9,15 @@
 #include <pf/RunLoop.h>
 #include <pf/Window.h>
 #include <pfgtk/GtkDisplay.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// Last: Xlib's macros must not reach the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace pfgtk_test {
 
 pid_t spawn(const std::vector<std::string>& arguments, int input, int output, int extra)
 {
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t parent = getpid();
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    // A group of its own, which ends with it.
-    setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent)
-        _exit(127);
-    if ((input >= 0 && dup2(input, 0) < 0) || (output >= 0 && dup2(output, 1) < 0) || (extra >= 0 && dup2(extra, 3) < 0))
-        _exit(127);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    return xscreen::spawn(arguments, {.input = input, .output = output, .extra = extra, .ownGroup = true});
 }
 
 bool runUntil(const std::function<bool()>& done, double seconds)
@@ -118,68 +97,13 @@ Later::~Later()
 }
 
 Screenshot::Screenshot()
+    : xscreen::ScreenPixels(nullptr, ScreenWidth, ScreenHeight)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XImage* image
-        = XGetImage(display, DefaultRootWindow(display), 0, 0, ScreenWidth, ScreenHeight, AllPlanes, ZPixmap);
-    m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
-    auto* data = cairo_image_surface_get_data(m_surface);
-    int stride = cairo_image_surface_get_stride(m_surface);
-    for (int y = 0; image && y < ScreenHeight; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < ScreenWidth; ++x)
-            row[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-    }
-    cairo_surface_mark_dirty(m_surface);
-    if (image)
-        XDestroyImage(image);
-    XCloseDisplay(display);
-}
-
-Screenshot::~Screenshot()
-{
-    if (m_surface)
-        cairo_surface_destroy(m_surface);
-}
-
-std::array<int, 3> Screenshot::at(int x, int y) const
-{
-    if (!m_surface)
-        return {-1, -1, -1};
-    auto* data = cairo_image_surface_get_data(m_surface);
-    std::uint32_t pixel
-        = reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(m_surface))[x];
-    return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
 }
 
 int Screenshot::darkPixels(int left, int top, int width, int height) const
 {
-    int dark = 0;
-    for (int y = top; y < top + height; ++y) {
-        for (int x = left; x < left + width; ++x) {
-            auto [r, g, b] = at(x, y);
-            dark += r + g + b < 200;
-        }
-    }
-    return dark;
-}
-
-int Screenshot::differences(const Screenshot& other, int left, int top, int width, int height) const
-{
-    int differing = 0;
-    for (int y = top; y < top + height; ++y) {
-        for (int x = left; x < left + width; ++x)
-            differing += at(x, y) != other.at(x, y);
-    }
-    return differing;
-}
-
-void Screenshot::writePNG(const char* path) const
-{
-    if (m_surface)
-        cairo_surface_write_to_png(m_surface, path);
+    return dark(left, top, width, height, 200);
 }
 
 namespace {
@@ -216,26 +140,14 @@ void startDisplay()
         return;
     started = true;
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    int ready[2];
-    if (pipe2(ready, O_CLOEXEC) != 0)
-        return;
-    server = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, -1, -1, ready[1]);
-    close(ready[1]);
-    std::string number;
-    pollfd wait{ready[0], POLLIN, 0};
-    while (server > 0 && poll(&wait, 1, 10000) > 0) {
-        char c;
-        if (read(ready[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    close(ready[0]);
-    if (number.empty()) {
-        skipReason = server > 0 ? "Xvfb started but named no display" : "Xvfb cannot be started";
+    xscreen::VirtualDisplay display = xscreen::startXvfb(ScreenWidth, ScreenHeight, {.ownGroup = true});
+    server = display.server;
+    if (!display.problem.empty()) {
+        skipReason = display.problem;
         stopServer();
         return;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("DISPLAY", display.name.c_str(), 1);
     setenv("GDK_BACKEND", "x11", 1);
     setenv("GSK_RENDERER", "cairo", 1);
     setenv("GTK_A11Y", "none", 1);

@@ -2,14 +2,13 @@
 
 // What the tests of pf's windows on a real X display share: an Xvfb of their own (started once for
 // the program, shown through GTK), a person played with xdotool, and the screen's pixels.
-#include <array>
-#include <cairo.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <pf/Ref.h>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <testsupport/XScreen.h>
 #include <utility>
 #include <vector>
 
@@ -23,9 +22,8 @@ namespace pfgtk_test {
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
 
-// Starts a program with the given descriptors as its standard input and output (-1: inherited) and
-// `extra` as its descriptor 3; answers its process id, or -1. The program ends with the test
-// program, also when that one is killed.
+// Starts a program in a process group of its own with the given descriptors as its standard input
+// and output (-1: inherited) and `extra` as its descriptor 3; answers its process id, or -1.
 pid_t spawn(const std::vector<std::string>& arguments, int input = -1, int output = -1, int extra = -1);
 
 // Takes events and sends them, as the application's run does, for a while or until `done`.
@@ -54,23 +52,11 @@ private:
     pid_t m_pid;
 };
 
-// The screen's pixels, as X holds them.
-class Screenshot {
+// The whole screen's pixels, read through a connection of its own.
+class Screenshot : public xscreen::ScreenPixels {
 public:
     Screenshot();
-    ~Screenshot();
-    Screenshot(const Screenshot&) = delete;
-    Screenshot& operator=(const Screenshot&) = delete;
-
-    // Red, green and blue of the pixel, top-left origin.
-    std::array<int, 3> at(int x, int y) const;
     int darkPixels(int left, int top, int width, int height) const;
-    // How many pixels of the rectangle differ from those of another screenshot.
-    int differences(const Screenshot& other, int left, int top, int width, int height) const;
-    void writePNG(const char* path) const;
-
-private:
-    cairo_surface_t* m_surface{nullptr};
 };
 
 class GtkDisplayTest : public ::testing::Test {

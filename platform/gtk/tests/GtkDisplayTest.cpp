@@ -184,7 +184,7 @@ TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
     window->setTitle("Frames");
 
     // Moved and resized by another client: the title finds the window.
-    xdotool({"search", "--name", "^Frames$", "windowmove", "200", "50", "windowsize", "300", "200"});
+    xdotool({"search", "--sync", "--name", "^Frames$", "windowmove", "200", "50", "windowsize", "300", "200"});
     EXPECT_TRUE(runUntil([&] { return window->frame() == pf::makeRect(200, 350, 300, 200); }))
         << window->frame().origin.x << " " << window->frame().origin.y << " " << window->frame().size.width
         << " " << window->frame().size.height;

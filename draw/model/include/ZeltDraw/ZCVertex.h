@@ -62,6 +62,9 @@ public:
     // Attachment. Attaching to null detaches.
     void attachTo(ZCGraphic*);
     void detach();
+    // YES for the vertex itself, its line and the groups holding either: the vertex's place would
+    // depend on itself there, so an archive naming one of them leaves it unattached.
+    bool isPartOf(const ZCGraphic&) const;
     void updateConnectionToGraphic();
     // What an attached graphic asks when its outline changed.
     void followGraphic();

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the programs that test on a real X display share: starting the programs they drive, an Xvfb
+// of their own and the screen's pixels. Only libc, X11 and cairo, so that pf's tests may link it.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Xlib's own declaration: its header's macros must not reach the tests.
+typedef struct _XDisplay Display;
+
+namespace xscreen {
+
+// How `spawn` starts a program; a descriptor of -1 is inherited.
+struct SpawnOptions {
+    int input{-1};
+    int output{-1};
+    // The standard error goes to `output` too.
+    bool errorsToOutput{false};
+    // The program's descriptor 3.
+    int extra{-1};
+    // A process group of its own, so that the whole group can be ended at once.
+    bool ownGroup{false};
+    // Variables set in the program's environment, over the caller's.
+    std::map<std::string, std::string> environment{};
+    // Where the program runs; empty: where the caller does.
+    std::string directory{};
+};
+
+// Starts a program found on PATH; answers its process id, or -1. The program ends with the caller,
+// also when that one is killed; one that cannot be set up or run exits with 127.
+pid_t spawn(const std::vector<std::string>& arguments, const SpawnOptions& options = {});
+
+// An Xvfb started for the tests.
+struct VirtualDisplay {
+    // -1 once it cannot be started or has ended.
+    pid_t server{-1};
+    // ":N", empty when the server named no display.
+    std::string name;
+    // Why there is no display, for a skip; empty when there is one.
+    std::string problem;
+};
+
+// Starts Xvfb with one screen of the size at 24 bits, no TCP, and waits up to 10 seconds for the
+// display it names (the options' `extra` is its pipe). A server still running is the caller's to end,
+// also when it named no display.
+VirtualDisplay startXvfb(int width, int height, SpawnOptions options = {});
+
+// The pixels of the root window of the given size, as X holds them when it is made.
+class ScreenPixels {
+public:
+    // Read through `display`, or through a connection of its own to DISPLAY's when that is null.
+    // Without a display there are no pixels.
+    ScreenPixels(Display* display, int width, int height);
+
+    // Red, green and blue of the pixel, top-left origin; -1s outside the screen or without pixels.
+    std::array<int, 3> at(int x, int y) const;
+    // How many pixels of the rectangle have red, green and blue adding up to less than `below`.
+    int dark(int left, int top, int width, int height, int below) const;
+    // How many pixels of the rectangle differ from those of another screen.
+    int differences(const ScreenPixels& other, int left, int top, int width, int height) const;
+    // For a person reading a failure; nothing without pixels.
+    void writePNG(const std::string& path) const;
+
+private:
+    int m_width;
+    int m_height;
+    // Row by row, 0xRRGGBB; empty without a display.
+    std::vector<std::uint32_t> m_pixels;
+};
+
+} // namespace xscreen
