@@ -305,9 +305,10 @@ public:
 
     void windowFrameChanged(Window& window) override
     {
-        if (Surface* surface = find(window.windowNumber()))
+        if (Surface* surface = find(window.windowNumber()); surface && !surface->following)
             place(*surface, window.frame());
     }
+
 
     void windowBecameKey(Window& window) override
     {
@@ -403,6 +404,9 @@ private:
         int clicks{0};
         // Whether the window was placed on the screen for its first showing.
         bool placed{false};
+        // Set while pf takes a frame from the window manager: it is not placed back, since by then
+        // the window manager may have changed it again (a maximise undone, a move).
+        bool following{false};
         // Where the window was first placed, until it is there.
         std::optional<Rect> landing;
         int landingTries{0};
@@ -412,6 +416,19 @@ private:
     {
         auto found = m_surfaces.find(number);
         return found == m_surfaces.end() ? nullptr : found->second.get();
+    }
+
+    // Gives pf a frame the window manager set, without placing the window again.
+    static void follow(Surface& surface, const std::function<void()>& change)
+    {
+        surface.following = true;
+        try {
+            change();
+        } catch (...) {
+            surface.following = false;
+            throw;
+        }
+        surface.following = false;
     }
 
     Surface& surfaceFor(Window& window)
@@ -701,9 +718,10 @@ private:
     static void onResize(GtkDrawingArea*, int width, int height, gpointer data)
     {
         auto& surface = *static_cast<Surface*>(data);
-        surface.server->defer([number = surface.number, width, height] {
+        surface.server->defer([server = surface.server, number = surface.number, width, height] {
             Window* window = Application::shared().windowWithNumber(number);
-            if (!window)
+            Surface* surface = server->find(number);
+            if (!window || !surface)
                 return;
             Rect frame = window->frame();
             if (frame.size.width == static_cast<float>(width) && frame.size.height == static_cast<float>(height))
@@ -711,8 +729,10 @@ private:
             // The top left corner stays where it is.
             float top = frame.maxY();
             Ref<Window> keep{*window};
-            window->setFrame(makeRect(frame.origin.x, top - static_cast<float>(height), static_cast<float>(width),
-                static_cast<float>(height)));
+            follow(*surface, [&] {
+                window->setFrame(makeRect(frame.origin.x, top - static_cast<float>(height),
+                    static_cast<float>(width), static_cast<float>(height)));
+            });
         });
     }
 
@@ -812,9 +832,10 @@ private:
                 Rect frame = window->frame();
                 Point origin{static_cast<float>(x),
                     server.screenFrame().size.height - static_cast<float>(y) - frame.size.height};
-                if (origin != frame.origin) {
+                Surface* surface = server.find(number);
+                if (origin != frame.origin && surface) {
                     Ref<Window> keep{*window};
-                    window->setFrameOrigin(origin);
+                    follow(*surface, [&] { window->setFrameOrigin(origin); });
                 }
             });
         }
