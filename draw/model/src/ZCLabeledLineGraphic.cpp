@@ -159,7 +159,8 @@ void ZCLabeledLineGraphic::setTextBounds()
     float position = std::isnan(m_labelPosition) ? 0.5f : std::clamp(m_labelPosition, 0.0f, 1.0f);
     getUAndSegmentForPosition(position, u, segment);
     pf::Point p = line()->pointForU(u, segment);
-    pf::Size size = m_text->bounds().size;
+    // Centred on the whole-point size the box is about to get, so that placing it again moves it no more.
+    pf::Size size{std::floor(m_text->bounds().size.width), std::floor(m_text->bounds().size.height)};
     float x = p.x - size.width / 2;
     float y = p.y - size.height / 2;
     if (m_labelOffset != 0) {
@@ -253,6 +254,14 @@ void ZCLabeledLineGraphic::textDidResize()
     invalidateExtendedBounds();
     if (ZCCanvas* c = canvas())
         c->drawInvalid();
+}
+
+void ZCLabeledLineGraphic::textDidEnd()
+{
+    // The editor fits the height to fractions of a point; placed now, inside the edit, the label is
+    // in whole points, so that no later placement shrinks it without that being recorded.
+    if (m_labeled)
+        textDidResize();
 }
 
 // Geometry.

@@ -2,6 +2,7 @@
 
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCGradedSymbolGraphic.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
@@ -278,6 +279,24 @@ TEST_F(TextEditingTest, EndingALabelsEditingEmptyHidesTheLabel)
     ledger->undo(nullptr);
     EXPECT_TRUE(line->labeled());
     EXPECT_EQ(pf::propertyListText(*line->archiveDictionary()), shown);
+}
+
+// Typing fits the label's height to fractions of a point; a later edit that places the label again
+// must not shrink it where undo cannot give it back.
+TEST_F(TextEditingTest, UndoingAnEditThatPlacesATypedLabelAgainGivesBackItsSize)
+{
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    pf::Ref<ZCLabeledLineGraphic> line = labeledLine({20, 100}, {200, 100});
+    line->editText(nullptr);
+    ASSERT_NE(line->text()->fieldEditor(), nullptr);
+    line->text()->fieldEditor()->keyDown(*typed("two words\x03"));
+    std::string typedOut = pf::propertyListText(*line->archiveDictionary());
+
+    ZCGraphicEdit edit(nullptr, {pf::Ref<ZCGraphic>(line)});
+    edit.record(*line, [&] { line->setLabelOffset(10); });
+    edit.end();
+    ledger->undo(nullptr);
+    EXPECT_EQ(pf::propertyListText(*line->archiveDictionary()), typedOut);
 }
 
 // A small canvas drawn into a bitmap: text graphics, a labelled line and a graded symbol.

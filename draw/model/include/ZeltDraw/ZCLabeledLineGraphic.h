@@ -57,6 +57,7 @@ public:
     std::any fittedState() const override { return m_labeled; }
     void restoreFittedState(const std::any&) override;
     void textDidResize() override;
+    void textDidEnd() override;
 
     // Geometry and hit testing.
     pf::Rect insetByKnobsAndFrame(const pf::Rect&) const;
