@@ -22,6 +22,7 @@
 #include <pf/Window.h>
 #include <random>
 #include <sstream>
+#include <testsupport/CanvasFieldEditor.h>
 
 namespace {
 
@@ -67,10 +68,7 @@ protected:
         registerZeltArrangeClasses();
         BrittleSymbol::classObject();
         canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
-        // Typing is recorded by the canvas's own field editor, as in the host.
-        previousEditor = pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
     }
-    ~RandomEdits() override { pf::Window::setFieldEditorFactory(previousEditor); }
 
     // The canvas's archive, less the highest identifier given out (undo takes none back).
     std::string archive() const
@@ -378,7 +376,7 @@ protected:
     }
 
     pf::Ref<HearingLedger> hearing = pf::make<HearingLedger>();
-    std::function<pf::Ref<pf::View>()> previousEditor;
+    CanvasFieldEditor fieldEditor;
     std::mt19937 random;
 };
 

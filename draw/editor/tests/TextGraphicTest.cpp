@@ -12,6 +12,7 @@
 #include <pf/PropertyList.h>
 #include <pf/Text.h>
 #include <pf/Window.h>
+#include <testsupport/CanvasFieldEditor.h>
 
 namespace {
 
@@ -149,12 +150,7 @@ TEST_F(TextGraphicTest, AHostsCellStaysInItsTextThroughEditingInPlace)
 
 TEST_F(TextGraphicTest, ANewTextIsFreeTextOpenAtOnceAndUndoesToTheCanvasBeforeIt)
 {
-    // Typing is recorded by the canvas's own field editor, as in the host.
-    struct Editor {
-        std::function<pf::Ref<pf::View>()> previous
-            = pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
-        ~Editor() { pf::Window::setFieldEditorFactory(previous); }
-    } editor;
+    CanvasFieldEditor editor;
     canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
     auto archive = [&] {
         pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
@@ -189,11 +185,7 @@ TEST_F(TextGraphicTest, ANewTextIsFreeTextOpenAtOnceAndUndoesToTheCanvasBeforeIt
 
 TEST_F(TextGraphicTest, ATextGrowingAsItIsTypedIntoTurnsTheFarEndsOfItsLines)
 {
-    struct Editor {
-        std::function<pf::Ref<pf::View>()> previous
-            = pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
-        ~Editor() { pf::Window::setFieldEditorFactory(previous); }
-    } editor;
+    CanvasFieldEditor editor;
     canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
     pf::Ref<ZCFlexTextGraphic> made = pf::make<ZCFlexTextGraphic>();
     made->initWithCanvas(canvas.get());

@@ -18,6 +18,7 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <testsupport/AppKitFixture.h>
+#include <testsupport/CanvasFieldEditor.h>
 #include <testsupport/DrawingFixture.h>
 #include <testsupport/LedgerFixture.h>
 
@@ -68,15 +69,12 @@ protected:
     {
         registerZeltDrawModelClasses();
         SHShapeManager::instance().instantiateAllKnownShapes();
-        m_previousFactory
-            = pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
         window = pf::Window::make({{0, 0}, {300, 200}});
         view = EditingView::showing(*canvas, {{0, 0}, {300, 200}});
         window->setContentView(view.get());
         window->makeKeyAndOrderFront(nullptr);
         locator.anyView = locator.key = ledger.get();
     }
-    ~TextEditingTest() override { pf::Window::setFieldEditorFactory(m_previousFactory); }
 
     pf::Ref<ZCFlexTextGraphic> freeText(const pf::Rect& frame, std::string_view text)
     {
@@ -113,7 +111,7 @@ protected:
     TestLedgerLocator locator;
 
 private:
-    std::function<pf::Ref<pf::View>()> m_previousFactory;
+    CanvasFieldEditor m_fieldEditor;
 };
 
 TEST_F(TextEditingTest, TheFieldEditorEditsTheTextInPlaceAndEndsWithItsMovement)
