@@ -114,6 +114,22 @@ namespace {
 // The heap of meetings keeps the least key on top.
 constexpr auto laterMeeting = [](const auto& a, const auto& b) { return a.key > b.key; };
 
+// Calls `visit(edge, other)` for each edge of `node` to another node of the
+// traversal's run, out-edges first, until `visit` answers true; answers
+// whether it did.
+template <class Visit> bool anyEdgeInRun(const GRTraversal* traversal, GRNode* node, Visit visit)
+{
+    for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
+        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* edge = static_cast<GREdge*>(cell->pObject());
+            GRNode* other = otherEnd(edge, node);
+            if (!edge->isReflexive() && isPartOfRun(traversal, other) && visit(edge, other))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void GREarBFS::joinFrontier(GRNode* node, long key)
@@ -123,19 +139,14 @@ void GREarBFS::joinFrontier(GRNode* node, long key)
         return;
     }
     pEarInfo(node)->seedKey(key);
-    for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
-        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* edge = static_cast<GREdge*>(cell->pObject());
-            GRNode* other = otherEnd(edge, node);
-            if (edge->isReflexive() || !isPartOfRun(this, other))
-                continue;
-            GREarInfo* info = pEarInfo(other);
-            if (info->isInEar() || !info->waveFrom(node, key))
-                continue;
+    anyEdgeInRun(this, node, [&](GREdge*, GRNode* other) {
+        GREarInfo* info = pEarInfo(other);
+        if (!info->isInEar() && info->waveFrom(node, key)) {
             meetings_.push_back({info->secondWaveKey(), info->pSecondWave(), other});
             std::push_heap(meetings_.begin(), meetings_.end(), laterMeeting);
         }
-    }
+        return false;
+    });
 }
 
 bool GREarBFS::meetAtSeeds()
@@ -156,29 +167,20 @@ bool GREarBFS::meetAtSeeds()
     // one meets the first wave on its first edge to a node already reached.
     GRNode* seed = meetings_.front().seed;
     const long key = pEarInfo(seed)->seedKey();
-    for (GRDList* edges : {seed->pOutEdgeDList(), seed->pInEdgeDList()}) {
-        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* edge = static_cast<GREdge*>(cell->pObject());
-            GRNode* other = otherEnd(edge, seed);
-            if (edge->isReflexive() || !isPartOfRun(this, other))
-                continue;
-            GREarInfo* info = pEarInfo(other);
-            if (info->isInEar() || info->firstWaveKey() >= key)
-                continue;
-            // The records the full search leaves on the three nodes.
-            GRNode* first = info->pFirstWave();
-            for (GRNode* s : {first, seed}) {
-                pTravInfo(s)->emptyTravInfo();
-                vUnTouchedWithEdge(nullptr, s, nullptr);
-            }
-            info->emptyTravInfo();
-            info->pParent(first);
-            vUnTouchedWithEdge(first, other, nullptr);
-            vTouchedWithEdge(seed, other, edge);
-            return stopBFS_ != 0;
-        }
-    }
-    return false;
+    return anyEdgeInRun(this, seed, [&](GREdge* edge, GRNode* other) {
+        GREarInfo* info = pEarInfo(other);
+        if (info->isInEar() || info->firstWaveKey() >= key)
+            return false;
+        // The records the full search leaves on the three nodes.
+        GRNode* first = info->pFirstWave();
+        for (GRNode* s : {first, seed})
+            seedRecord(s);
+        info->emptyTravInfo();
+        info->pParent(first);
+        vUnTouchedWithEdge(first, other, nullptr);
+        vTouchedWithEdge(seed, other, edge);
+        return true;
+    }) && stopBFS_ != 0;
 }
 
 void GREarBFS::seedRecord(GRNode* seed)
@@ -198,40 +200,38 @@ void GREarBFS::touchRecord(GRNode* parent, GRNode* child, GREdge* edge, std::vec
 
 GREarBFS::Ring GREarBFS::ringNodeMeets(GRNode* node, GRNode* seed, std::vector<GRNode*>& touched)
 {
-    for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
-        for (GRDListOb* cell = edges->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
-            auto* edge = static_cast<GREdge*>(cell->pObject());
-            GRNode* other = otherEnd(edge, node);
-            if (edge->isReflexive() || !isPartOfRun(this, other))
-                continue;
-            GREarInfo* info = pEarInfo(other);
-            if (info->isInEar()) {
-                // A second seed next to a ring node is a meeting at the seeds.
-                if (other != seed)
-                    return Ring::Unsure;
-                continue;
-            }
-            if (GRNode* otherSeed = info->pFirstWave()) {
-                // Every ring node was touched from its seed before this one.
-                if (info->pSecondWave())
-                    return Ring::Unsure;
-                if (otherSeed == seed)
-                    continue;
-                if (!isTouched(other)) {
-                    seedRecord(otherSeed);
-                    touchRecord(otherSeed, other, nullptr, touched);
-                }
-            } else if (!isTouched(other)) {
-                touchRecord(node, other, edge, touched);
-                continue;
-            } else if (pEarInfo(other)->pSeedNode() == seed) {
-                continue;
-            }
-            vTouchedWithEdge(node, other, edge);
-            return stopBFS_ ? Ring::Met : Ring::Unsure;
+    Ring ring = Ring::Open;
+    anyEdgeInRun(this, node, [&](GREdge* edge, GRNode* other) {
+        GREarInfo* info = pEarInfo(other);
+        if (info->isInEar()) {
+            // A second seed next to a ring node is a meeting at the seeds.
+            if (other != seed)
+                ring = Ring::Unsure;
+            return ring != Ring::Open;
         }
-    }
-    return Ring::Open;
+        if (GRNode* otherSeed = info->pFirstWave()) {
+            // Every ring node was touched from its seed before this one.
+            if (info->pSecondWave()) {
+                ring = Ring::Unsure;
+                return true;
+            }
+            if (otherSeed == seed)
+                return false;
+            if (!isTouched(other)) {
+                seedRecord(otherSeed);
+                touchRecord(otherSeed, other, nullptr, touched);
+            }
+        } else if (!isTouched(other)) {
+            touchRecord(node, other, edge, touched);
+            return false;
+        } else if (pEarInfo(other)->pSeedNode() == seed) {
+            return false;
+        }
+        vTouchedWithEdge(node, other, edge);
+        ring = stopBFS_ ? Ring::Met : Ring::Unsure;
+        return true;
+    });
+    return ring;
 }
 
 bool GREarBFS::meetInFirstRing()
@@ -249,30 +249,22 @@ bool GREarBFS::meetInFirstRing()
             continue;
         }
         seedRecord(seed);
-        for (GRDList* edges : {seed->pOutEdgeDList(), seed->pInEdgeDList()}) {
-            for (GRDListOb* edgeCell = edges->pFirstDListOb(); edgeCell && ring == Ring::Open;
-                 edgeCell = edgeCell->pNextDListOb()) {
-                auto* edge = static_cast<GREdge*>(edgeCell->pObject());
-                GRNode* other = otherEnd(edge, seed);
-                if (edge->isReflexive() || !isPartOfRun(this, other))
-                    continue;
-                GREarInfo* info = pEarInfo(other);
-                if (info->isInEar())
-                    continue;
-                if (isTouched(other)) {
-                    // Touched from another seed: the seeds meet here.
-                    if (info->pSeedNode() != seed)
-                        ring = Ring::Unsure;
-                    continue;
-                }
-                if (info->pFirstWave() != seed || info->pSecondWave()) {
+        anyEdgeInRun(this, seed, [&](GREdge* edge, GRNode* other) {
+            GREarInfo* info = pEarInfo(other);
+            if (info->isInEar())
+                return false;
+            if (isTouched(other)) {
+                // Touched from another seed: the seeds meet here.
+                if (info->pSeedNode() != seed)
                     ring = Ring::Unsure;
-                    continue;
-                }
+            } else if (info->pFirstWave() != seed || info->pSecondWave()) {
+                ring = Ring::Unsure;
+            } else {
                 touchRecord(seed, other, edge, touched);
                 ring = ringNodeMeets(other, seed, touched);
             }
-        }
+            return ring != Ring::Open;
+        });
         cell = next;
     }
     for (GRNode* node : touched)
@@ -313,29 +305,18 @@ bool GREarBFS::searchFromFrontier()
     }
     for (std::size_t head = 0; whole && head < queue.size() && !stopBFS_; ++head) {
         GRNode* node = queue[head];
-        for (GRDList* edges : {node->pOutEdgeDList(), node->pInEdgeDList()}) {
-            for (GRDListOb* cell = edges->pFirstDListOb(); whole && cell && !stopBFS_;
-                 cell = cell->pNextDListOb()) {
-                auto* edge = static_cast<GREdge*>(cell->pObject());
-                GRNode* other = otherEnd(edge, node);
-                // Edges are followed once each way here, not once: a second
-                // meeting of the same two nodes changes nothing.
-                if (edge->isReflexive() || !isPartOfRun(this, other))
-                    continue;
-                if (isTouched(other)) {
-                    vTouchedWithEdge(node, other, edge);
-                } else if (pEarInfo(other)->isInEar()) {
-                    // A seed left out; meeting it from a seed changes nothing.
-                    whole = !pTravInfo(node)->pParent();
-                } else {
-                    pTravInfo(other)->emptyTravInfo();
-                    setTouched(other, true);
-                    pTravInfo(other)->pParent(node);
-                    vUnTouchedWithEdge(node, other, edge);
-                    queue.push_back(other);
-                }
-            }
-        }
+        // Edges are followed once each way here, not once: a second meeting
+        // of the same two nodes changes nothing.
+        anyEdgeInRun(this, node, [&](GREdge* edge, GRNode* other) {
+            if (isTouched(other))
+                vTouchedWithEdge(node, other, edge);
+            else if (pEarInfo(other)->isInEar())
+                // A seed left out; meeting it from a seed changes nothing.
+                whole = !pTravInfo(node)->pParent();
+            else
+                touchRecord(node, other, edge, queue);
+            return !whole || stopBFS_;
+        });
     }
     for (GRNode* node : queue)
         setTouched(node, false);
