@@ -429,23 +429,19 @@ private:
     // below it around q unless they tie with it there.
     void countAlong(long& now, long& traded) const
     {
-        const std::size_t n = points_.size();
         // Rows and columns before the current group, and of those the ones
         // at the last rank seen.
         std::array<long, 2> before{0, 0};
         std::array<long, 2> atRank{0, 0};
         int rank = -1;
-        for (std::size_t k = 0; k < n;) {
-            std::size_t end = k + 1;
-            while (end < n && gaps_[end] == 0)
-                ++end;
-            for (std::size_t h = k; h < end; ++h) {
+        forEachTie([&](std::size_t first, std::size_t end) {
+            for (std::size_t h = first; h < end; ++h) {
                 const Point& point = points_[h];
                 const std::size_t other = point.column ? 0 : 1;
                 const long below = before[other] - (point.rankQ == rank ? atRank[other] : 0);
                 (point.column ? now : traded) += below;
             }
-            for (std::size_t h = k; h < end; ++h) {
+            for (std::size_t h = first; h < end; ++h) {
                 const Point& point = points_[h];
                 if (point.rankQ != rank) {
                     rank = point.rankQ;
@@ -455,7 +451,19 @@ private:
                 ++before[own];
                 ++atRank[own];
             }
-            k = end;
+        });
+    }
+    // Calls `visit(first, end)` for each run of ends that tie in the turn
+    // around p (no gap between them), in turn order.
+    template <class Visit> void forEachTie(Visit visit) const
+    {
+        const std::size_t n = points_.size();
+        for (std::size_t first = 0; first < n;) {
+            std::size_t end = first + 1;
+            while (end < n && gaps_[end] == 0)
+                ++end;
+            visit(first, end);
+            first = end;
         }
     }
     // The exact crossings among the ends on one side of the line p-q: now a
@@ -550,21 +558,17 @@ private:
             return sum;
         };
         // Ends in line with p tie: none of them comes before another.
-        for (std::size_t k = 0; k < n;) {
-            std::size_t end = k + 1;
-            while (end < n && gaps_[end] == 0)
-                ++end;
-            for (std::size_t h = k; h < end; ++h) {
+        forEachTie([&](std::size_t first, std::size_t end) {
+            for (std::size_t h = first; h < end; ++h) {
                 const Point& point = points_[h];
                 if (point.column)
                     now += below(treeRows_, point.rankQ);
                 else
                     traded += below(treeColumns_, point.rankQ);
             }
-            for (std::size_t h = k; h < end; ++h)
+            for (std::size_t h = first; h < end; ++h)
                 add(points_[h].column ? treeColumns_ : treeRows_, points_[h].rankQ);
-            k = end;
-        }
+        });
     }
 
     bool usable_;
