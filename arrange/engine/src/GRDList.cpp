@@ -25,16 +25,10 @@ bool GRDList::linksCell(const GRDListOb* cell) const
         && (cell->next_ ? cell->next_->previous_ == cell : last_ == cell);
 }
 
-void GRDList::restamp()
+void GRDList::startStamps()
 {
-    // Each thread counts in its own range, so stamping takes no lock. The
-    // counter starts at 0 without a dynamic initialiser, so that reaching it
-    // on every link and unlink is a plain thread-local access.
     static std::atomic<std::uint64_t> threads{0};
-    thread_local std::uint64_t last = 0;
-    if (last == 0)
-        last = (threads.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
-    stamp_ = ++last;
+    lastStamp_ = (threads.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
 }
 
 GRDListOb* GRDList::insertIntoDList(GRDListOb* after, GRDListOb* cell)

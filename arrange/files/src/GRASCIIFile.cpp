@@ -21,7 +21,30 @@ GRASCIIFile::GRASCIIFile() = default;
 
 GR_COPY_DEFINE(GRASCIIFile, GRObject());
 
-GRASCIIFile::~GRASCIIFile() = default;
+GRASCIIFile::~GRASCIIFile()
+{
+    flushPending();
+}
+
+namespace {
+
+// Gathered text goes to the stream in pieces of about this size.
+constexpr std::size_t pendingLimit = 1 << 16;
+
+} // namespace
+
+bool GRASCIIFile::flushPending()
+{
+    if (pending_.empty())
+        return true;
+    std::FILE* stream = stream_.get();
+    const bool written
+        = stream && fwrite_unlocked(pending_.data(), 1, pending_.size(), stream) == pending_.size();
+    pending_.clear();
+    if (!written)
+        dropStream();
+    return written;
+}
 
 void GRASCIIFile::GRASCIIFilememberCopy(const GRASCIIFile&)
 {
@@ -113,6 +136,7 @@ int GRASCIIFile::open(const char* name, int mode)
 {
     static constexpr const char* modes[] = {"r", "w", "r+", "a"};
     // An object reused for another file lets go of the previous stream first.
+    flushPending();
     stream_.reset();
     readFailed_ = false;
     column_ = 0;
@@ -133,6 +157,7 @@ int GRASCIIFile::close()
     if (!open_)
         return GR_FILE_CANNOT_CLOSE;
     open_ = 0;
+    flushPending();
     // A stream dropped by a failed write reports that failure here, once.
     std::FILE* stream = stream_.release();
     if (!stream || std::fclose(stream) != 0)
@@ -145,7 +170,7 @@ int GRASCIIFile::close()
 bool GRASCIIFile::readLine(std::string& line)
 {
     line.clear();
-    if (!stream_)
+    if (!stream_ || !flushPending())
         return false;
     char buffer[maxLineLength + 1];
     if (!std::fgets(buffer, sizeof buffer, stream_.get())) {
@@ -161,7 +186,7 @@ bool GRASCIIFile::readRecord(std::string& line, bool& cut)
 {
     line.clear();
     cut = false;
-    if (!stream_)
+    if (!stream_ || !flushPending())
         return false;
     std::FILE* stream = stream_.get();
     int c = getc_unlocked(stream);
@@ -211,20 +236,9 @@ int GRASCIIFile::append(std::string_view text)
         column = found ? 0 : column + (stop - at);
         at = found ? stop + 1 : stop;
     }
-    // One caller at a time uses the file, so the stream need not be locked;
-    // short texts, most of a model file, go a character at a time.
-    std::FILE* stream = stream_.get();
-    bool written = true;
-    if (text.size() <= 16) {
-        for (char c : text)
-            written = written && putc_unlocked(c, stream) != EOF;
-    } else {
-        written = fwrite_unlocked(text.data(), 1, text.size(), stream) == text.size();
-    }
-    if (!written) {
-        dropStream();
+    pending_.append(text);
+    if (pending_.size() >= pendingLimit && !flushPending())
         return GR_FILE_CANNOT_OPEN;
-    }
     column_ = column;
     dirty_ = 1;
     return GR_FILE_OK;
@@ -235,10 +249,7 @@ int GRASCIIFile::appendLine(std::string_view text)
     const int result = append(text);
     if (!stream_)
         return result | GR_FILE_CANNOT_OPEN;
-    if (putc_unlocked('\n', stream_.get()) == EOF) {
-        dropStream();
-        return result | GR_FILE_CANNOT_OPEN;
-    }
+    pending_.push_back('\n');
     column_ = 0;
     dirty_ = 1;
     return result;
@@ -246,6 +257,10 @@ int GRASCIIFile::appendLine(std::string_view text)
 
 void GRASCIIFile::dropStream()
 {
+    // What was accepted before the failure still reaches the file.
+    if (stream_ && !pending_.empty())
+        fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_.get());
+    pending_.clear();
     stream_.reset();
 }
 

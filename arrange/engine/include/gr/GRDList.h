@@ -15,6 +15,11 @@ public:
     GR_COPY_PROTOCOL(GRDListOb);
     ~GRDListOb() override;
 
+    // Cells are made and dropped by the million as objects move between
+    // lists: a freed cell is kept for the next one its thread makes.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* cell, std::size_t size) noexcept;
+
     GRDListOb* pPrevDListOb() const { return previous_; }
     GRDListOb* pNextDListOb() const { return next_; }
     GRObject* pObject() const { return object_; }
@@ -78,7 +83,17 @@ private:
     std::int32_t count_ = 0;
     std::uint64_t stamp_ = 0;
 
-    void restamp();
+    // Each thread counts in its own range, so stamping takes no lock; the
+    // counter is plain thread-local data, cheap to reach on every link and
+    // unlink.
+    static inline thread_local std::uint64_t lastStamp_ = 0;
+    static void startStamps();
+    void restamp()
+    {
+        if (lastStamp_ == 0) [[unlikely]]
+            startStamps();
+        stamp_ = ++lastStamp_;
+    }
 };
 
 // A cursor over a list. Changing the list at the current cell ends the walk.

@@ -98,8 +98,15 @@ private:
     };
 
     void dropStream();
+    // Hands the gathered text to the stream; false, the stream dropped, when
+    // the stream refuses it.
+    bool flushPending();
 
     std::unique_ptr<std::FILE, Closer> stream_;
+    // Text written but not yet handed to the stream: a model file is
+    // hundreds of thousands of short lines, each far cheaper to copy here
+    // than to pass to the stream a character at a time.
+    std::string pending_;
     int fileMode_ = 2;
     int dirty_ = 0;
     std::string key_;
