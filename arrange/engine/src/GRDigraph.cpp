@@ -321,9 +321,11 @@ int GRDigraph::needsRecalculation()
 
 int GRDigraph::needsRecalculation(int value)
 {
-    if (GRStyleDigraph* view = pStyleDigraph())
+    // Every insertion and removal marks the digraph: the view is found once.
+    GRStyleDigraph* view = pStyleDigraph();
+    if (view)
         view->needsRecalculation(value);
-    return needsRecalculation();
+    return (view && view->needsRecalculation()) || layoutStyle_ != lastLayoutStyle_;
 }
 
 int GRDigraph::running(int value)

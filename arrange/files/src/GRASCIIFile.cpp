@@ -4,8 +4,12 @@
 #include "GRFilesFormat.h"
 #include "gr/files/GRFileStatus.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -188,28 +192,26 @@ bool GRASCIIFile::readRecord(std::string& line, bool& cut)
     cut = false;
     if (!stream_ || !flushPending())
         return false;
+    // The whole line comes in one call; what follows a NUL byte is no part
+    // of it for the reader, as with readLine. One character past the limit
+    // is kept, to tell a long line from a full one.
     std::FILE* stream = stream_.get();
-    int c = getc_unlocked(stream);
-    if (c == EOF) {
+    char* record = record_.get();
+    const ssize_t got = getdelim(&record, &recordCapacity_, '\n', stream);
+    static_cast<void>(record_.release());
+    record_.reset(record);
+    if (got < 0) {
         readFailed_ = std::ferror(stream) != 0;
         return false;
     }
-    // As with readLine, a line ends for the reader at a NUL byte. One
-    // character past the limit is kept, to tell a long line from a full one.
-    char kept[maxLineLength + 1];
-    std::size_t length = 0;
-    bool ended = false;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(stream)) {
-        if (c == '\0')
-            ended = true;
-        if (ended)
-            continue;
-        if (length <= maxLineLength)
-            kept[length++] = static_cast<char>(c);
-        else if (!isStrippable(static_cast<char>(c)))
-            cut = true;
-    }
-    line.assign(kept, length);
+    std::size_t size = static_cast<std::size_t>(got);
+    if (size > 0 && record[size - 1] == '\n')
+        --size;
+    if (const void* nul = std::memchr(record, '\0', size))
+        size = static_cast<std::size_t>(static_cast<const char*>(nul) - record);
+    const std::size_t length = std::min(size, maxLineLength + 1);
+    cut = std::any_of(record + length, record + size, [](char c) { return !isStrippable(c); });
+    line.assign(record, length);
     stripBuffer(line);
     if (line.size() > maxLineLength) {
         cut = true;

@@ -3,6 +3,7 @@
 #include "gr/GRObject.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,9 @@ private:
     struct Closer {
         void operator()(std::FILE* stream) const { std::fclose(stream); }
     };
+    struct Freer {
+        void operator()(char* block) const { std::free(block); }
+    };
 
     void dropStream();
     // Hands the gathered text to the stream; false, the stream dropped, when
@@ -107,6 +111,9 @@ private:
     // hundreds of thousands of short lines, each far cheaper to copy here
     // than to pass to the stream a character at a time.
     std::string pending_;
+    // The buffer the lines are read into, kept from line to line.
+    std::unique_ptr<char, Freer> record_;
+    std::size_t recordCapacity_ = 0;
     int fileMode_ = 2;
     int dirty_ = 0;
     std::string key_;
