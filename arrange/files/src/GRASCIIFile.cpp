@@ -6,10 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-
-#include <sys/types.h>
 
 namespace {
 
@@ -142,6 +139,7 @@ int GRASCIIFile::open(const char* name, int mode)
     // An object reused for another file lets go of the previous stream first.
     flushPending();
     stream_.reset();
+    inAt_ = inEnd_ = 0;
     readFailed_ = false;
     column_ = 0;
     std::FILE* stream = name && mode >= 0 && mode <= 3 ? std::fopen(name, modes[mode]) : nullptr;
@@ -162,6 +160,7 @@ int GRASCIIFile::close()
         return GR_FILE_CANNOT_CLOSE;
     open_ = 0;
     flushPending();
+    inAt_ = inEnd_ = 0;
     // A stream dropped by a failed write reports that failure here, once.
     std::FILE* stream = stream_.release();
     if (!stream || std::fclose(stream) != 0)
@@ -171,17 +170,43 @@ int GRASCIIFile::close()
     return GR_FILE_OK;
 }
 
+bool GRASCIIFile::fillInput()
+{
+    if (inAt_ < inEnd_)
+        return true;
+    if (!in_)
+        in_.reset(new char[inputCapacity]);
+    inAt_ = 0;
+    inEnd_ = fread_unlocked(in_.get(), 1, inputCapacity, stream_.get());
+    return inEnd_ > 0;
+}
+
 bool GRASCIIFile::readLine(std::string& line)
 {
     line.clear();
     if (!stream_ || !flushPending())
         return false;
-    char buffer[maxLineLength + 1];
-    if (!std::fgets(buffer, sizeof buffer, stream_.get())) {
+    if (!fillInput()) {
         readFailed_ = std::ferror(stream_.get()) != 0;
         return false;
     }
-    line.assign(buffer);
+    // As a line read into a buffer of the line length and its end: at most
+    // maxLineLength characters, through the newline, up to a NUL byte.
+    char kept[maxLineLength];
+    std::size_t length = 0;
+    do {
+        const char* at = in_.get() + inAt_;
+        std::size_t take = std::min(inEnd_ - inAt_, maxLineLength - length);
+        const void* newline = std::memchr(at, '\n', take);
+        if (newline)
+            take = static_cast<std::size_t>(static_cast<const char*>(newline) - at) + 1;
+        std::memcpy(kept + length, at, take);
+        length += take;
+        inAt_ += take;
+        if (newline || length == maxLineLength)
+            break;
+    } while (fillInput());
+    line.assign(kept, strnlen(kept, length));
     stripBuffer(line);
     return true;
 }
@@ -192,26 +217,48 @@ bool GRASCIIFile::readRecord(std::string& line, bool& cut)
     cut = false;
     if (!stream_ || !flushPending())
         return false;
-    // The whole line comes in one call; what follows a NUL byte is no part
-    // of it for the reader, as with readLine. One character past the limit
-    // is kept, to tell a long line from a full one.
-    std::FILE* stream = stream_.get();
-    char* record = record_.get();
-    const ssize_t got = getdelim(&record, &recordCapacity_, '\n', stream);
-    static_cast<void>(record_.release());
-    record_.reset(record);
-    if (got < 0) {
-        readFailed_ = std::ferror(stream) != 0;
+    if (!fillInput()) {
+        readFailed_ = std::ferror(stream_.get()) != 0;
         return false;
     }
-    std::size_t size = static_cast<std::size_t>(got);
-    if (size > 0 && record[size - 1] == '\n')
-        --size;
-    if (const void* nul = std::memchr(record, '\0', size))
-        size = static_cast<std::size_t>(static_cast<const char*>(nul) - record);
-    const std::size_t length = std::min(size, maxLineLength + 1);
-    cut = std::any_of(record + length, record + size, [](char c) { return !isStrippable(c); });
-    line.assign(record, length);
+    // Most lines lie whole in the text read, short and free of NUL bytes.
+    {
+        const char* at = in_.get() + inAt_;
+        const std::size_t available = inEnd_ - inAt_;
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', available));
+        const auto size = newline ? static_cast<std::size_t>(newline - at) : available;
+        if (newline && size <= maxLineLength && !std::memchr(at, '\0', size)) {
+            line.assign(at, size);
+            inAt_ += size + 1;
+            stripBuffer(line);
+            return true;
+        }
+    }
+    // As with readLine, a line ends for the reader at a NUL byte. One
+    // character past the limit is kept, to tell a long line from a full one.
+    char kept[maxLineLength + 1];
+    std::size_t length = 0;
+    bool ended = false;
+    do {
+        const char* at = in_.get() + inAt_;
+        const char* end = in_.get() + inEnd_;
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        const char* stop = newline ? newline : end;
+        if (!ended) {
+            const auto* nul = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(stop - at)));
+            const char* textEnd = nul ? nul : stop;
+            const std::size_t take
+                = std::min(static_cast<std::size_t>(textEnd - at), sizeof kept - length);
+            std::memcpy(kept + length, at, take);
+            length += take;
+            cut = cut || std::any_of(at + take, textEnd, [](char c) { return !isStrippable(c); });
+            ended = nul != nullptr;
+        }
+        inAt_ = static_cast<std::size_t>(stop - in_.get()) + (newline ? 1 : 0);
+        if (newline)
+            break;
+    } while (fillInput());
+    line.assign(kept, length);
     stripBuffer(line);
     if (line.size() > maxLineLength) {
         cut = true;
@@ -263,6 +310,7 @@ void GRASCIIFile::dropStream()
     if (stream_ && !pending_.empty())
         fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_.get());
     pending_.clear();
+    inAt_ = inEnd_ = 0;
     stream_.reset();
 }
 

@@ -3,7 +3,6 @@
 #include "gr/GRObject.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,23 +96,27 @@ private:
     struct Closer {
         void operator()(std::FILE* stream) const { std::fclose(stream); }
     };
-    struct Freer {
-        void operator()(char* block) const { std::free(block); }
-    };
+
 
     void dropStream();
     // Hands the gathered text to the stream; false, the stream dropped, when
     // the stream refuses it.
     bool flushPending();
+    // Reads more of the stream once the text read is used up; false at its
+    // end or on a read error.
+    bool fillInput();
 
     std::unique_ptr<std::FILE, Closer> stream_;
     // Text written but not yet handed to the stream: a model file is
     // hundreds of thousands of short lines, each far cheaper to copy here
     // than to pass to the stream a character at a time.
     std::string pending_;
-    // The buffer the lines are read into, kept from line to line.
-    std::unique_ptr<char, Freer> record_;
-    std::size_t recordCapacity_ = 0;
+    // Text read from the stream and not yet taken as lines: the stream is
+    // read in large pieces, each line found in them with one search.
+    static constexpr std::size_t inputCapacity = 1 << 16;
+    std::unique_ptr<char[]> in_;
+    std::size_t inAt_ = 0;
+    std::size_t inEnd_ = 0;
     int fileMode_ = 2;
     int dirty_ = 0;
     std::string key_;
