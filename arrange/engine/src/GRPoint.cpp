@@ -17,16 +17,6 @@ void GRPoint::GRPointmemberCopy(const GRPoint& other)
     y_ = other.y_;
 }
 
-long GRPoint::x(long value)
-{
-    return x_ = GRSaturate32(value);
-}
-
-long GRPoint::y(long value)
-{
-    return y_ = GRSaturate32(value);
-}
-
 void GRPoint::scale(GRTransform* transform)
 {
     if (!transform)

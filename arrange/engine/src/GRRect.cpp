@@ -6,20 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-// Half a size, with the odd unit given to the right and top side.
-long lowHalf(long size)
-{
-    return size / 2;
-}
-long highHalf(long size)
-{
-    return size / 2 + size % 2;
-}
-
-} // namespace
-
 GRRect::GRRect() = default;
 
 GRRect::GRRect(long width, long height)
@@ -72,26 +58,6 @@ long GRRect::height(long value)
     return height_;
 }
 
-long GRRect::left() const
-{
-    return x() - lowHalf(width_);
-}
-
-long GRRect::right() const
-{
-    return x() + highHalf(width_);
-}
-
-long GRRect::bottom() const
-{
-    return y() - lowHalf(height_);
-}
-
-long GRRect::top() const
-{
-    return y() + highHalf(height_);
-}
-
 long GRRect::left(long value)
 {
     const long fixed = right();
@@ -138,21 +104,6 @@ void GRRect::setCorners(long x1, long y1, long x2, long y2)
     height(std::labs(y2 - y1));
     x(std::min(x1, x2) + lowHalf(width_));
     y(std::min(y1, y2) + lowHalf(height_));
-}
-
-bool GRRect::withinXRange(const GRPoint* point) const
-{
-    return left() <= point->x() && point->x() <= right();
-}
-
-bool GRRect::withinYRange(const GRPoint* point) const
-{
-    return bottom() <= point->y() && point->y() <= top();
-}
-
-bool GRRect::within(const GRPoint* point) const
-{
-    return withinXRange(point) && withinYRange(point);
 }
 
 bool GRRect::withinXRange(const GRRect* other) const

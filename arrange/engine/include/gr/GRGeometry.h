@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gr/GRArithmetic.h"
 #include "gr/GRObject.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ public:
 
     long x() const { return x_; }
     long y() const { return y_; }
-    long x(long value);
-    long y(long value);
+    long x(long value) { return x_ = GRSaturate32(value); }
+    long y(long value) { return y_ = GRSaturate32(value); }
 
     bool operator==(const GRPoint& other) const { return x_ == other.x_ && y_ == other.y_; }
 
@@ -88,10 +89,11 @@ public:
     long width(long value);
     long height(long value);
 
-    long left() const;
-    long right() const;
-    long bottom() const;
-    long top() const;
+    // Placing and clipping ask for the sides millions of times: inline.
+    long left() const { return x() - lowHalf(width_); }
+    long right() const { return x() + highHalf(width_); }
+    long bottom() const { return y() - lowHalf(height_); }
+    long top() const { return y() + highHalf(height_); }
     // Move one edge, keeping the opposite one; an edge that would cross the
     // opposite one is refused. Each answers the edge in force.
     long left(long value);
@@ -101,9 +103,9 @@ public:
     void setCorners(long x1, long y1, long x2, long y2);
 
     // All queries include the edges.
-    bool within(const GRPoint* point) const;
-    bool withinXRange(const GRPoint* point) const;
-    bool withinYRange(const GRPoint* point) const;
+    bool within(const GRPoint* point) const { return withinXRange(point) && withinYRange(point); }
+    bool withinXRange(const GRPoint* point) const { return left() <= point->x() && point->x() <= right(); }
+    bool withinYRange(const GRPoint* point) const { return bottom() <= point->y() && point->y() <= top(); }
     bool withinXRange(const GRRect* other) const;
     bool withinYRange(const GRRect* other) const;
     bool within(const GRRect* other) const;
@@ -129,6 +131,10 @@ public:
     GRRect calculateIntersection(const GRRect& other) const;
 
 private:
+    // Half a size, with the odd unit given to the right and top side.
+    static long lowHalf(long size) { return size / 2; }
+    static long highHalf(long size) { return size / 2 + size % 2; }
+
     GRPoint centre_;
     std::int32_t width_ = 40;
     std::int32_t height_ = 40;
