@@ -175,6 +175,39 @@ struct StarEnd {
     bool valid;
 };
 
+// What the counter makes of an end: its side of the line between the two
+// centres, whether it goes through the test whole, its angle estimates
+// around the two centres and whether they lie nearly along that line.
+struct EndView {
+    long side = 0;
+    double keyP = 0.0;
+    double keyQ = 0.0;
+    bool whole = false;
+    std::uint8_t along = 0;
+};
+
+// One trial of two nodes kept for the next trial of the same two at the same
+// centres: only the ends whose node moved since are looked at again, and
+// the last turn orders start the sorts, so that the few ends that moved
+// one place along the ring are all the sorts have to move.
+struct StarMemo {
+    int u = -1;
+    int v = -1;
+    long time = 0;
+    // Whether nothing is kept: every end is looked at.
+    bool fresh = true;
+    std::vector<StarEnd> a;
+    std::vector<StarEnd> b;
+    std::vector<EndView> viewsA;
+    std::vector<EndView> viewsB;
+    // The ends that moved, by their places in a and b.
+    std::vector<int> movedA;
+    std::vector<int> movedB;
+    // Each side's ends in their last turn around q: place * 2, plus 1 for
+    // an end of b.
+    std::array<std::vector<int>, 2> turns;
+};
+
 // The crossings between the edges of two nodes, every edge with one end at
 // its node, as they stand and with the two nodes' centres traded, in
 // n log n of the edges instead of every pair.
@@ -208,55 +241,58 @@ public:
     bool usable() const { return usable_; }
     // The rows are the edges of the node at p, the columns those of the node
     // at q.
-    void count(long px, long py, long qx, long qy, const std::vector<StarEnd>& a, const std::vector<StarEnd>& b,
-        long& now, long& traded)
+    // The memo holds the ends, a those of the node at p, b those of the
+    // node at q; p and q are the same as at the memo's last trial unless it
+    // is fresh.
+    void count(long px, long py, long qx, long qy, StarMemo& memo, long& now, long& traded)
     {
         px_ = px;
         py_ = py;
         qx_ = qx;
         qy_ = qy;
-        a_ = &a;
-        b_ = &b;
+        memo_ = &memo;
+        a_ = &memo.a;
+        b_ = &memo.b;
         doubtful_.clear();
-        // Segments close to an axis, or with an end almost on the line p-q,
-        // go through the test whole.
-        const auto skewed = [this](const StarEnd& end, long side) {
-            return !tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
-                || double(std::labs(side)) <= safe_ * double(std::max(reach(end, px_, py_), reach(end, qx_, qy_)));
-        };
-        const auto sides = [this, &skewed](const std::vector<StarEnd>& ends, std::vector<long>& side,
-                               std::vector<std::uint8_t>& whole) {
-            const std::size_t n = ends.size();
-            side.resize(n);
-            whole.resize(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const StarEnd& end = ends[i];
-                side[i] = end.valid ? this->side(end.x, end.y) : 0;
-                whole[i] = end.valid && skewed(end, side[i]);
-            }
-        };
-        sides(a, sideA_, wholeRow_);
-        sides(b, sideB_, wholeColumn_);
+        const std::vector<StarEnd>& a = memo.a;
+        const std::vector<StarEnd>& b = memo.b;
+        if (memo.fresh) {
+            memo.viewsA.resize(a.size());
+            memo.viewsB.resize(b.size());
+            for (std::size_t i = 0; i < a.size(); ++i)
+                view(a[i], memo.viewsA[i]);
+            for (std::size_t j = 0; j < b.size(); ++j)
+                view(b[j], memo.viewsB[j]);
+            for (auto& turn : memo.turns)
+                turn.clear();
+        } else {
+            for (const int i : memo.movedA)
+                view(a[static_cast<std::size_t>(i)], memo.viewsA[static_cast<std::size_t>(i)]);
+            for (const int j : memo.movedB)
+                view(b[static_cast<std::size_t>(j)], memo.viewsB[static_cast<std::size_t>(j)]);
+        }
+        const EndView* rows = memo.viewsA.data();
+        const EndView* columns = memo.viewsB.data();
         now = 0;
         traded = 0;
         for (const int sigma : {-1, 1})
             sideCounts(sigma, now, traded);
         // The doubtful pairs by the test itself, each once.
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (wholeRow_[i])
+            if (rows[i].whole)
                 for (std::size_t j = 0; j < b.size(); ++j)
                     settle(i, j, now, traded);
         for (std::size_t j = 0; j < b.size(); ++j)
-            if (wholeColumn_[j])
+            if (columns[j].whole)
                 for (std::size_t i = 0; i < a.size(); ++i)
-                    if (!wholeRow_[i])
+                    if (!rows[i].whole)
                         settle(i, j, now, traded);
         std::sort(doubtful_.begin(), doubtful_.end());
         doubtful_.erase(std::unique(doubtful_.begin(), doubtful_.end()), doubtful_.end());
         for (const std::uint64_t at : doubtful_) {
             const auto i = static_cast<std::size_t>(at >> 32);
             const auto j = static_cast<std::size_t>(at & 0xffffffffU);
-            if (!wholeRow_[i] && !wholeColumn_[j])
+            if (!rows[i].whole && !columns[j].whole)
                 settle(i, j, now, traded);
         }
     }
@@ -323,14 +359,40 @@ private:
         traded += crossingOf(edge(a, qx_, qy_), edge(b, px_, py_))
             - crossProperly(qx_, qy_, a.x, a.y, px_, py_, b.x, b.y);
     }
+    // Looks at the end against the line p-q. Segments close to an axis, or
+    // with an end almost on the line p-q, go through the test whole.
+    void view(const StarEnd& end, EndView& seen) const
+    {
+        seen.side = end.valid ? side(end.x, end.y) : 0;
+        seen.whole = end.valid
+            && (!tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
+                || double(std::labs(seen.side))
+                    <= safe_ * double(std::max(reach(end, px_, py_), reach(end, qx_, qy_))));
+        seen.along = 0;
+        if (seen.side == 0)
+            return;
+        const int sigma = seen.side > 0 ? 1 : -1;
+        seen.keyP = keyAround(end.x, end.y, px_, py_, sigma);
+        seen.keyQ = keyAround(end.x, end.y, qx_, qy_, sigma);
+        // Directions nearly along the line p-q, one way and the other, are
+        // nearly parallel too.
+        std::uint8_t bit = 1;
+        for (const double key : {seen.keyP, seen.keyQ}) {
+            if (key < nearAngle)
+                seen.along |= bit;
+            else if (key > 2.0 - nearAngle)
+                seen.along |= std::uint8_t(bit << 1);
+            bit = std::uint8_t(bit << 2);
+        }
+    }
     // An estimate of the angle of the point from c against the line p-q,
     // from 0 to 2 on the point's side, its slope at most 1.
-    double keyAround(const Point& point, long cx, long cy, int sigma) const
+    double keyAround(long x, long y, long cx, long cy, int sigma) const
     {
         const double wx = double(qx_ - px_);
         const double wy = double(qy_ - py_);
-        const double dx = double(point.x - cx);
-        const double dy = double(point.y - cy);
+        const double dx = double(x - cx);
+        const double dy = double(y - cy);
         const double along = wx * dx + wy * dy;
         const double across = sigma * (wx * dy - wy * dx);
         return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
@@ -358,6 +420,10 @@ private:
         const auto before = [cx, cy, sigma](const Point& s, const Point& t) {
             return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
         };
+        // Mostly the points come in order: the turns between neighbours,
+        // needed anyway, show it.
+        if (noteGaps(cx, cy, sigma))
+            return;
         const std::size_t n = points_.size();
         Point* points = points_.data();
         std::size_t moves = 0;
@@ -385,10 +451,27 @@ private:
                 break;
             }
         }
-        gaps_.resize(n);
-        long* gaps = gaps_.data();
-        for (std::size_t k = 1; k < n; ++k)
-            gaps[k] = crossOf(points[k - 1].x - cx, points[k - 1].y - cy, points[k].x - cx, points[k].y - cy);
+        noteGaps(cx, cy, sigma);
+    }
+    // Notes the turn between each point and the one before it, and where it
+    // is small; whether every point turns from the one before it the way
+    // sigma goes, or not at all.
+    bool noteGaps(long cx, long cy, int sigma)
+    {
+        const std::size_t n = points_.size();
+        const Point* points = points_.data();
+        long* gaps = room(gaps_, n);
+        nearGaps_.clear();
+        bool inOrder = true;
+        for (std::size_t k = 1; k < n; ++k) {
+            const long gap
+                = crossOf(points[k - 1].x - cx, points[k - 1].y - cy, points[k].x - cx, points[k].y - cy);
+            gaps[k] = gap;
+            inOrder = inOrder && sigma * gap >= 0;
+            if (std::labs(gap) <= near_)
+                nearGaps_.push_back(k);
+        }
+        return inOrder;
     }
     // The rows' and the columns' keys in the points' order.
     void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns,
@@ -406,11 +489,9 @@ private:
     {
         const std::size_t n = points_.size();
         const Point* points = points_.data();
-        const long* gaps = gaps_.data();
         const long near = near_;
-        for (std::size_t k = 0; k + 1 < n; ++k) {
-            if (std::labs(gaps[k + 1]) > near)
-                continue;
+        for (const std::size_t next : nearGaps_) {
+            const std::size_t k = next - 1;
             const Point& first = points[k];
             for (std::size_t l = k + 1; l < n; ++l) {
                 const Point& second = points[l];
@@ -471,34 +552,54 @@ private:
     void sideCounts(int sigma, long& now, long& traded)
     {
         points_.clear();
-        for (std::size_t i = 0; i < a_->size(); ++i) {
-            const StarEnd& end = (*a_)[i];
-            if (sideA_[i] * sigma > 0)
-                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(i), 0, false});
-        }
-        for (std::size_t j = 0; j < b_->size(); ++j) {
-            const StarEnd& end = (*b_)[j];
-            if (sideB_[j] * sigma > 0)
-                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(j), 0, true});
-        }
-        const std::size_t n = points_.size();
-        if (n == 0)
-            return;
-        // Directions nearly along the line p-q, one way and the other, are
-        // nearly parallel too.
         for (auto& ends : alongLine_)
             ends.clear();
-        for (Point& point : points_) {
-            point.keyP = keyAround(point, px_, py_, sigma);
-            point.keyQ = keyAround(point, qx_, qy_, sigma);
-            std::size_t kind = point.column ? 4 : 0;
-            for (const double key : {point.keyP, point.keyQ}) {
-                if (key < nearAngle)
-                    alongLine_[kind].push_back(point.index);
-                else if (key > 2.0 - nearAngle)
-                    alongLine_[kind + 1].push_back(point.index);
-                kind += 2;
+        std::vector<int>& turn = memo_->turns[sigma > 0 ? 1 : 0];
+        const std::size_t rowCount = a_->size();
+        const std::size_t columnCount = b_->size();
+        const EndView* views[2] = {memo_->viewsA.data(), memo_->viewsB.data()};
+        const StarEnd* ends[2] = {a_->data(), b_->data()};
+        // Adds the end to the points when it lies on the side sigma.
+        const auto take = [&](int packed) {
+            const int column = packed & 1;
+            const auto index = static_cast<std::size_t>(packed >> 1);
+            const EndView& seen = views[column][index];
+            if (seen.side * sigma <= 0)
+                return;
+            const StarEnd& end = ends[column][index];
+            points_.push_back({end.x, end.y, seen.keyP, seen.keyQ, static_cast<int>(index), 0, column != 0});
+            if (seen.along) {
+                std::size_t kind = column ? 4 : 0;
+                for (std::uint8_t bits = seen.along; bits; bits = std::uint8_t(bits >> 2), kind += 2)
+                    if (bits & 3)
+                        alongLine_[kind + ((bits & 2) ? 1 : 0)].push_back(static_cast<int>(index));
             }
+        };
+        const bool kept = !turn.empty();
+        if (kept) {
+            // The last turn first, then the ends that came to this side since.
+            std::uint8_t* listed = room(listed_, 2 * std::max(rowCount, columnCount));
+            std::fill(listed, listed + 2 * std::max(rowCount, columnCount), 0);
+            for (const int packed : turn) {
+                take(packed);
+                listed[packed] = 1;
+            }
+            for (std::size_t i = 0; i < rowCount; ++i)
+                if (!listed[2 * i])
+                    take(static_cast<int>(2 * i));
+            for (std::size_t j = 0; j < columnCount; ++j)
+                if (!listed[2 * j + 1])
+                    take(static_cast<int>(2 * j + 1));
+        } else {
+            for (std::size_t i = 0; i < rowCount; ++i)
+                take(static_cast<int>(2 * i));
+            for (std::size_t j = 0; j < columnCount; ++j)
+                take(static_cast<int>(2 * j + 1));
+        }
+        const std::size_t n = points_.size();
+        if (n == 0) {
+            turn.clear();
+            return;
         }
         // Rows from p against columns from q, and rows from q against
         // columns from p, each low against high.
@@ -506,17 +607,22 @@ private:
             for (const int row : alongLine_[rows])
                 for (const int column : alongLine_[columns])
                     doubt(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
-        // Sorting the keys alone makes the same comparisons, so the same
-        // order, and moves a third of the bytes.
-        Keyed* order = room(order_, n);
-        for (std::size_t k = 0; k < n; ++k)
-            order[k] = {points_[k].keyQ, static_cast<int>(k)};
-        std::sort(order, order + n, [](const Keyed& s, const Keyed& t) { return s.key < t.key; });
-        sorted_.resize(n);
-        for (std::size_t k = 0; k < n; ++k)
-            sorted_[k] = points_[static_cast<std::size_t>(order[k].index)];
-        points_.swap(sorted_);
+        if (!kept) {
+            // Sorting the keys alone makes the same comparisons, so the same
+            // order, and moves a third of the bytes.
+            Keyed* order = room(order_, n);
+            for (std::size_t k = 0; k < n; ++k)
+                order[k] = {points_[k].keyQ, static_cast<int>(k)};
+            std::sort(order, order + n, [](const Keyed& s, const Keyed& t) { return s.key < t.key; });
+            sorted_.resize(n);
+            for (std::size_t k = 0; k < n; ++k)
+                sorted_[k] = points_[static_cast<std::size_t>(order[k].index)];
+            points_.swap(sorted_);
+        }
         settleOrder(qx_, qy_, sigma);
+        turn.resize(n);
+        for (std::size_t k = 0; k < n; ++k)
+            turn[k] = points_[k].index * 2 + (points_[k].column ? 1 : 0);
         int rank = 0;
         points_[0].rankQ = 0;
         for (std::size_t k = 1; k < n; ++k) {
@@ -581,10 +687,11 @@ private:
     long py_ = 0;
     long qx_ = 0;
     long qy_ = 0;
+    StarMemo* memo_ = nullptr;
     const std::vector<StarEnd>* a_ = nullptr;
     const std::vector<StarEnd>* b_ = nullptr;
-    std::vector<long> sideA_;
-    std::vector<long> sideB_;
+    // Which ends the kept turn holds, by their packed places.
+    std::vector<std::uint8_t> listed_;
     // The rows' and then the columns' ends whose direction from p, then
     // from q, lies nearly along the line p-q, forwards and backwards.
     std::array<std::vector<int>, 8> alongLine_;
@@ -596,12 +703,12 @@ private:
     std::vector<Point> sorted_;
     std::vector<Keyed> order_;
     std::vector<int> places_;
-    // The turn between each point and the one before it.
+    // The turn between each point and the one before it, and the points
+    // where it is small.
     std::vector<long> gaps_;
+    std::vector<std::size_t> nearGaps_;
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
-    std::vector<std::uint8_t> wholeRow_;
-    std::vector<std::uint8_t> wholeColumn_;
     std::vector<std::uint64_t> doubtful_;
 };
 
@@ -652,16 +759,25 @@ public:
     // last judgement, when neither node has moved since, keeps its count of
     // each two edges as they cross now and traded: only the edges with an end
     // that moved since are counted again.
-    bool tradeHelps(int u, int v, std::uint64_t pair, long time)
+    // The pair stands at `slot` in the list: what a trial there keeps is
+    // used by the next trial there.
+    bool tradeHelps(int u, int v, std::uint64_t pair, std::size_t slot, long time)
     {
         // Two stars of a few edges each are counted faster pair by pair.
         if (stars_->usable() && starShaped_[static_cast<std::size_t>(u)] && starShaped_[static_cast<std::size_t>(v)]
             && ends_[u].size() * ends_[v].size() >= 16) {
-            farEnds(u, u, v, firstEnds_);
-            farEnds(v, u, v, secondEnds_);
+            if (memos_.size() <= slot)
+                memos_.resize(slot + 1);
+            StarMemo& memo = memos_[slot];
+            memo.fresh = memo.u != u || memo.v != v || movedAt_[u] > memo.time || movedAt_[v] > memo.time;
+            farEnds(u, u, v, memo, memo.a, memo.movedA);
+            farEnds(v, u, v, memo, memo.b, memo.movedB);
+            memo.u = u;
+            memo.v = v;
+            memo.time = time;
             long now = 0;
             long traded = 0;
-            stars_->count(x_[u], y_[u], x_[v], y_[v], firstEnds_, secondEnds_, now, traded);
+            stars_->count(x_[u], y_[u], x_[v], y_[v], memo, now, traded);
 #ifndef NDEBUG
             fill(u, u, v, false, first_);
             fill(v, u, v, false, second_);
@@ -775,16 +891,31 @@ private:
         }
         return at->second;
     }
-    // The far ends of the edges of `of`, one of the two nodes u and v.
-    void farEnds(int of, int u, int v, std::vector<StarEnd>& ends) const
+    // The far ends of the edges of `of`, one of the two nodes u and v: all
+    // of them for a fresh memo, else those whose node moved since, noted in
+    // `moved`.
+    void farEnds(int of, int u, int v, const StarMemo& memo, std::vector<StarEnd>& ends, std::vector<int>& moved) const
     {
         const auto& edges = ends_[static_cast<std::size_t>(of)];
-        ends.resize(edges.size());
-        StarEnd* end = ends.data();
-        for (const auto& [from, to] : edges) {
-            const int far = from == of ? to : from;
-            *end++ = {x_[static_cast<std::size_t>(far)], y_[static_cast<std::size_t>(far)], from == of,
-                far != u && far != v};
+        moved.clear();
+        if (memo.fresh) {
+            ends.resize(edges.size());
+            StarEnd* end = ends.data();
+            for (const auto& [from, to] : edges) {
+                const int far = from == of ? to : from;
+                *end++ = {x_[static_cast<std::size_t>(far)], y_[static_cast<std::size_t>(far)], from == of,
+                    far != u && far != v};
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const auto [from, to] = edges[i];
+            const auto far = static_cast<std::size_t>(from == of ? to : from);
+            if (movedAt_[far] > memo.time) {
+                ends[i].x = x_[far];
+                ends[i].y = y_[far];
+                moved.push_back(static_cast<int>(i));
+            }
         }
     }
     void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const
@@ -807,8 +938,8 @@ private:
     // Whether every edge of the node has an end at it.
     std::vector<bool> starShaped_;
     std::optional<StarCrossings> stars_;
-    std::vector<StarEnd> firstEnds_;
-    std::vector<StarEnd> secondEnds_;
+    // What the last trial at each place in the list keeps.
+    std::vector<StarMemo> memos_;
     std::vector<Segment> first_;
     std::vector<Segment> second_;
     std::vector<Segment> firstTraded_;
@@ -992,8 +1123,9 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
     std::unordered_map<std::uint64_t, long> judgedAt;
     do {
         swapped = 0;
+        std::size_t slot = 0;
         for (GRDListOb* cell = nodes->pFirstDListOb(); cell && cell->pNextDListOb();
-             cell = cell->pNextDListOb()) {
+             cell = cell->pNextDListOb(), ++slot) {
             GRDListOb* next = cell->pNextDListOb();
             auto* u = static_cast<GRNode*>(cell->pObject());
             auto* v = static_cast<GRNode*>(next->pObject());
@@ -1008,7 +1140,7 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
             }
             // The trial exchange of centres is counted in place: moving the
             // nodes there and back would move all their pads twice.
-            if (board.tradeHelps(iu, iv, pair, clock)) {
+            if (board.tradeHelps(iu, iv, pair, slot, clock)) {
                 if (!oneSize)
                     swapNodeCenters(u, v);
                 swapObjectPointers(cell, next);
