@@ -304,6 +304,19 @@ private:
     // a pair it calls parallel outside.
     static constexpr double nearAngle = 0.0012;
     struct Point {
+        // Left as it is: the scratch grows and shrinks at every count, and
+        // every point is written before it is read.
+        Point() {}
+        Point(long atX, long atY, double p, double q, int at, bool ofColumn)
+            : x(atX)
+            , y(atY)
+            , keyP(p)
+            , keyQ(q)
+            , index(at)
+            , rankQ(0)
+            , column(ofColumn)
+        {
+        }
         long x;
         long y;
         double keyP;
@@ -462,16 +475,21 @@ private:
         const Point* points = points_.data();
         long* gaps = room(gaps_, n);
         nearGaps_.clear();
-        bool inOrder = true;
+        std::size_t against = 0;
+        long lastX = n ? points[0].x - cx : 0;
+        long lastY = n ? points[0].y - cy : 0;
         for (std::size_t k = 1; k < n; ++k) {
-            const long gap
-                = crossOf(points[k - 1].x - cx, points[k - 1].y - cy, points[k].x - cx, points[k].y - cy);
+            const long x = points[k].x - cx;
+            const long y = points[k].y - cy;
+            const long gap = crossOf(lastX, lastY, x, y);
             gaps[k] = gap;
-            inOrder = inOrder && sigma * gap >= 0;
+            against += sigma * gap < 0;
             if (std::labs(gap) <= near_)
                 nearGaps_.push_back(k);
+            lastX = x;
+            lastY = y;
         }
-        return inOrder;
+        return against == 0;
     }
     // The rows' and the columns' keys in the points' order.
     void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns,
@@ -559,43 +577,53 @@ private:
         const std::size_t columnCount = b_->size();
         const EndView* views[2] = {memo_->viewsA.data(), memo_->viewsB.data()};
         const StarEnd* ends[2] = {a_->data(), b_->data()};
-        // Adds the end to the points when it lies on the side sigma.
-        const auto take = [&](int packed) {
+        // The ends to look at, packed: the last turn first, then the ends
+        // that came to this side since; without a turn, the rows and then
+        // the columns.
+        const bool kept = !turn.empty();
+        int* candidates = room(candidates_, rowCount + columnCount);
+        std::size_t count = 0;
+        const auto addMissing = [&](const std::uint32_t* listed) {
+            for (std::size_t i = 0; i < rowCount; ++i)
+                if (!listed || listed[2 * i] != listing_)
+                    candidates[count++] = static_cast<int>(2 * i);
+            for (std::size_t j = 0; j < columnCount; ++j)
+                if (!listed || listed[2 * j + 1] != listing_)
+                    candidates[count++] = static_cast<int>(2 * j + 1);
+        };
+        if (kept) {
+            std::uint32_t* listed = room(listed_, 2 * std::max(rowCount, columnCount));
+            if (++listing_ == 0) {
+                std::fill(listed_.begin(), listed_.end(), 0);
+                listing_ = 1;
+            }
+            for (const int packed : turn) {
+                candidates[count++] = packed;
+                listed[packed] = listing_;
+            }
+            addMissing(listed);
+        } else {
+            addMissing(nullptr);
+        }
+        points_.resize(count);
+        Point* point = points_.data();
+        for (std::size_t c = 0; c < count; ++c) {
+            const int packed = candidates[c];
             const int column = packed & 1;
-            const auto index = static_cast<std::size_t>(packed >> 1);
+            const int index = packed >> 1;
             const EndView& seen = views[column][index];
             if (seen.side * sigma <= 0)
-                return;
+                continue;
             const StarEnd& end = ends[column][index];
-            points_.push_back({end.x, end.y, seen.keyP, seen.keyQ, static_cast<int>(index), 0, column != 0});
+            *point++ = Point(end.x, end.y, seen.keyP, seen.keyQ, index, column != 0);
             if (seen.along) {
                 std::size_t kind = column ? 4 : 0;
                 for (std::uint8_t bits = seen.along; bits; bits = std::uint8_t(bits >> 2), kind += 2)
                     if (bits & 3)
-                        alongLine_[kind + ((bits & 2) ? 1 : 0)].push_back(static_cast<int>(index));
+                        alongLine_[kind + ((bits & 2) ? 1 : 0)].push_back(index);
             }
-        };
-        const bool kept = !turn.empty();
-        if (kept) {
-            // The last turn first, then the ends that came to this side since.
-            std::uint8_t* listed = room(listed_, 2 * std::max(rowCount, columnCount));
-            std::fill(listed, listed + 2 * std::max(rowCount, columnCount), 0);
-            for (const int packed : turn) {
-                take(packed);
-                listed[packed] = 1;
-            }
-            for (std::size_t i = 0; i < rowCount; ++i)
-                if (!listed[2 * i])
-                    take(static_cast<int>(2 * i));
-            for (std::size_t j = 0; j < columnCount; ++j)
-                if (!listed[2 * j + 1])
-                    take(static_cast<int>(2 * j + 1));
-        } else {
-            for (std::size_t i = 0; i < rowCount; ++i)
-                take(static_cast<int>(2 * i));
-            for (std::size_t j = 0; j < columnCount; ++j)
-                take(static_cast<int>(2 * j + 1));
         }
+        points_.resize(static_cast<std::size_t>(point - points_.data()));
         const std::size_t n = points_.size();
         if (n == 0) {
             turn.clear();
@@ -690,8 +718,11 @@ private:
     StarMemo* memo_ = nullptr;
     const std::vector<StarEnd>* a_ = nullptr;
     const std::vector<StarEnd>* b_ = nullptr;
-    // Which ends the kept turn holds, by their packed places.
-    std::vector<std::uint8_t> listed_;
+    // Which ends the kept turn holds, by their packed places: those marked
+    // with the current listing.
+    std::vector<std::uint32_t> listed_;
+    std::uint32_t listing_ = 0;
+    std::vector<int> candidates_;
     // The rows' and then the columns' ends whose direction from p, then
     // from q, lies nearly along the line p-q, forwards and backwards.
     std::array<std::vector<int>, 8> alongLine_;
