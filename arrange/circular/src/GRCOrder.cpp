@@ -341,10 +341,12 @@ private:
     {
         return std::labs(end.x - cx) + std::labs(end.y - cy);
     }
-    static bool tame(long dx, long dy)
+    // Whether a segment that far apart along the axes is neither close to
+    // one axis nor to the other.
+    static bool tameApart(long apartX, long apartY)
     {
-        const long low = std::min(std::labs(dx), std::labs(dy));
-        const long high = std::max(std::labs(dx), std::labs(dy));
+        const long low = std::min(apartX, apartY);
+        const long high = std::max(apartX, apartY);
         return low > 0 && high <= maxSkew * low;
     }
     // Which side of the line p-q a point is on, times twice the area.
@@ -376,12 +378,19 @@ private:
     // with an end almost on the line p-q, go through the test whole.
     void view(const StarEnd& end, EndView& seen) const
     {
-        seen.side = end.valid ? side(end.x, end.y) : 0;
-        seen.whole = end.valid
-            && (!tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
-                || double(std::labs(seen.side))
-                    <= safe_ * double(std::max(reach(end, px_, py_), reach(end, qx_, qy_))));
         seen.along = 0;
+        if (!end.valid) {
+            seen.side = 0;
+            seen.whole = false;
+            return;
+        }
+        const long fromPX = std::labs(end.x - px_);
+        const long fromPY = std::labs(end.y - py_);
+        const long fromQX = std::labs(end.x - qx_);
+        const long fromQY = std::labs(end.y - qy_);
+        seen.side = side(end.x, end.y);
+        seen.whole = !tameApart(fromPX, fromPY) || !tameApart(fromQX, fromQY)
+            || double(std::labs(seen.side)) <= safe_ * double(std::max(fromPX + fromPY, fromQX + fromQY));
         if (seen.side == 0)
             return;
         const int sigma = seen.side > 0 ? 1 : -1;
@@ -490,17 +499,6 @@ private:
             lastY = y;
         }
         return against == 0;
-    }
-    // The rows' and the columns' keys in the points' order.
-    void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns,
-        std::span<const Keyed>& rowsSplit, std::span<const Keyed>& columnsSplit) const
-    {
-        Keyed* row = room(rows, points_.size());
-        Keyed* column = room(columns, points_.size());
-        for (const Point& point : points_)
-            *(point.column ? column++ : row++) = {point.*key, point.index};
-        rowsSplit = {rows.data(), row};
-        columnsSplit = {columns.data(), column};
     }
     // Pairs of a row's end and a column's end almost in line with the centre.
     void markNearTurns(long cx, long cy)
@@ -648,31 +646,36 @@ private:
             points_.swap(sorted_);
         }
         settleOrder(qx_, qy_, sigma);
+        // The turn kept for the next trial, the ranks around q and the keys
+        // split, in one walk.
         turn.resize(n);
-        for (std::size_t k = 0; k < n; ++k)
-            turn[k] = points_[k].index * 2 + (points_[k].column ? 1 : 0);
+        Keyed* rowQ = room(rowsQ_, n);
+        Keyed* columnQ = room(columnsQ_, n);
         int rank = 0;
-        points_[0].rankQ = 0;
-        for (std::size_t k = 1; k < n; ++k) {
-            rank += gaps_[k] != 0;
-            points_[k].rankQ = rank;
+        for (std::size_t k = 0; k < n; ++k) {
+            Point& point = points_[k];
+            rank += k > 0 && gaps_[k] != 0;
+            point.rankQ = rank;
+            turn[k] = point.index * 2 + (point.column ? 1 : 0);
+            *(point.column ? columnQ++ : rowQ++) = {point.keyQ, point.index};
         }
+        const std::span<const Keyed> rowsQ{rowsQ_.data(), rowQ};
+        const std::span<const Keyed> columnsQ{columnsQ_.data(), columnQ};
         markNearTurns(qx_, qy_);
-        std::span<const Keyed> rowsQ;
-        std::span<const Keyed> columnsQ;
-        split(&Point::keyQ, rowsQ_, columnsQ_, rowsQ, columnsQ);
         // The turn around p differs from that around q only near the two.
         settleOrder(px_, py_, sigma);
         markNearTurns(px_, py_);
-        std::span<const Keyed> rowsP;
-        std::span<const Keyed> columnsP;
-        split(&Point::keyP, rowsP_, columnsP_, rowsP, columnsP);
-        markNearParallel(rowsP, columnsQ);
-        markNearParallel(rowsQ, columnsP);
         // Mostly the two turns agree; then counts along the one do.
+        Keyed* rowP = room(rowsP_, n);
+        Keyed* columnP = room(columnsP_, n);
         bool agree = true;
-        for (std::size_t k = 1; k < n && agree; ++k)
-            agree = points_[k - 1].rankQ <= points_[k].rankQ;
+        for (std::size_t k = 0; k < n; ++k) {
+            const Point& point = points_[k];
+            agree = agree && (k == 0 || points_[k - 1].rankQ <= point.rankQ);
+            *(point.column ? columnP++ : rowP++) = {point.keyP, point.index};
+        }
+        markNearParallel({rowsP_.data(), rowP}, columnsQ);
+        markNearParallel(rowsQ, {columnsP_.data(), columnP});
         if (agree) {
             countAlong(now, traded);
             return;
