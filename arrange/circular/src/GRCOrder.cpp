@@ -186,16 +186,23 @@ struct EndView {
     std::uint8_t along = 0;
 };
 
-// One trial of two nodes kept for the next trial of the same two at the same
-// centres: only the ends whose node moved since are looked at again, and
-// the last turn orders start the sorts, so that the few ends that moved
-// one place along the ring are all the sorts have to move.
+// One trial at a place in the list kept for the next trial there. The
+// centres of a place never change, so a node of the last pair keeps the
+// views of its ends but for those whose node moved since or became one of
+// the pair, wherever it stands in the pair now; when both nodes stay, the
+// last turn orders start the sorts, so that the few ends that moved one
+// place along the ring are all the sorts have to move.
 struct StarMemo {
     int u = -1;
     int v = -1;
     long time = 0;
-    // Whether nothing is kept: every end is looked at.
-    bool fresh = true;
+    long px = 0;
+    long py = 0;
+    long qx = 0;
+    long qy = 0;
+    // Whether nothing is kept of the ends of a, of b: all are looked at.
+    bool freshA = true;
+    bool freshB = true;
     std::vector<StarEnd> a;
     std::vector<StarEnd> b;
     std::vector<EndView> viewsA;
@@ -240,10 +247,7 @@ public:
     }
     bool usable() const { return usable_; }
     // The rows are the edges of the node at p, the columns those of the node
-    // at q.
-    // The memo holds the ends, a those of the node at p, b those of the
-    // node at q; p and q are the same as at the memo's last trial unless it
-    // is fresh.
+    // at q; the memo holds their ends, a and b, with what is kept of them.
     void count(long px, long py, long qx, long qy, StarMemo& memo, long& now, long& traded)
     {
         px_ = px;
@@ -256,21 +260,22 @@ public:
         doubtful_.clear();
         const std::vector<StarEnd>& a = memo.a;
         const std::vector<StarEnd>& b = memo.b;
-        if (memo.fresh) {
-            memo.viewsA.resize(a.size());
-            memo.viewsB.resize(b.size());
-            for (std::size_t i = 0; i < a.size(); ++i)
-                view(a[i], memo.viewsA[i]);
-            for (std::size_t j = 0; j < b.size(); ++j)
-                view(b[j], memo.viewsB[j]);
+        const auto look = [this](bool fresh, const std::vector<StarEnd>& ends, std::vector<EndView>& views,
+                              const std::vector<int>& moved) {
+            if (fresh) {
+                views.resize(ends.size());
+                for (std::size_t i = 0; i < ends.size(); ++i)
+                    view(ends[i], views[i]);
+            } else {
+                for (const int i : moved)
+                    view(ends[static_cast<std::size_t>(i)], views[static_cast<std::size_t>(i)]);
+            }
+        };
+        look(memo.freshA, a, memo.viewsA, memo.movedA);
+        look(memo.freshB, b, memo.viewsB, memo.movedB);
+        if (memo.freshA || memo.freshB)
             for (auto& turn : memo.turns)
                 turn.clear();
-        } else {
-            for (const int i : memo.movedA)
-                view(a[static_cast<std::size_t>(i)], memo.viewsA[static_cast<std::size_t>(i)]);
-            for (const int j : memo.movedB)
-                view(b[static_cast<std::size_t>(j)], memo.viewsB[static_cast<std::size_t>(j)]);
-        }
         const EndView* rows = memo.viewsA.data();
         const EndView* columns = memo.viewsB.data();
         now = 0;
@@ -803,12 +808,29 @@ public:
             if (memos_.size() <= slot)
                 memos_.resize(slot + 1);
             StarMemo& memo = memos_[slot];
-            memo.fresh = memo.u != u || memo.v != v || movedAt_[u] > memo.time || movedAt_[v] > memo.time;
-            farEnds(u, u, v, memo, memo.a, memo.movedA);
-            farEnds(v, u, v, memo, memo.b, memo.movedB);
+            const bool samePlace = memo.u >= 0 && memo.u != memo.v && u != v && memo.px == x_[u]
+                && memo.py == y_[u] && memo.qx == x_[v] && memo.qy == y_[v];
+            // A node of the last pair that now stands at the other end takes
+            // its ends along; the turns say which end is whose.
+            if (samePlace && (u == memo.v || v == memo.u)) {
+                std::swap(memo.u, memo.v);
+                std::swap(memo.a, memo.b);
+                std::swap(memo.viewsA, memo.viewsB);
+                for (auto& turn : memo.turns)
+                    for (int& packed : turn)
+                        packed ^= 1;
+            }
+            memo.freshA = !samePlace || memo.u != u;
+            memo.freshB = !samePlace || memo.v != v;
+            farEnds(u, u, v, memo.freshA, memo.time, memo.a, memo.movedA);
+            farEnds(v, u, v, memo.freshB, memo.time, memo.b, memo.movedB);
             memo.u = u;
             memo.v = v;
             memo.time = time;
+            memo.px = x_[u];
+            memo.py = y_[u];
+            memo.qx = x_[v];
+            memo.qy = y_[v];
             long now = 0;
             long traded = 0;
             stars_->count(x_[u], y_[u], x_[v], y_[v], memo, now, traded);
@@ -926,13 +948,13 @@ private:
         return at->second;
     }
     // The far ends of the edges of `of`, one of the two nodes u and v: all
-    // of them for a fresh memo, else those whose node moved since, noted in
-    // `moved`.
-    void farEnds(int of, int u, int v, const StarMemo& memo, std::vector<StarEnd>& ends, std::vector<int>& moved) const
+    // of them when fresh, else those whose node moved since the time or
+    // became or stopped being one of the two, noted in `moved`.
+    void farEnds(int of, int u, int v, bool fresh, long since, std::vector<StarEnd>& ends, std::vector<int>& moved) const
     {
         const auto& edges = ends_[static_cast<std::size_t>(of)];
         moved.clear();
-        if (memo.fresh) {
+        if (fresh) {
             ends.resize(edges.size());
             StarEnd* end = ends.data();
             for (const auto& [from, to] : edges) {
@@ -944,10 +966,13 @@ private:
         }
         for (std::size_t i = 0; i < edges.size(); ++i) {
             const auto [from, to] = edges[i];
-            const auto far = static_cast<std::size_t>(from == of ? to : from);
-            if (movedAt_[far] > memo.time) {
-                ends[i].x = x_[far];
-                ends[i].y = y_[far];
+            const int far = from == of ? to : from;
+            const auto at = static_cast<std::size_t>(far);
+            const bool valid = far != u && far != v;
+            if (movedAt_[at] > since || ends[i].valid != valid) {
+                ends[i].x = x_[at];
+                ends[i].y = y_[at];
+                ends[i].valid = valid;
                 moved.push_back(static_cast<int>(i));
             }
         }
