@@ -190,6 +190,7 @@ TEST(GRSGraphTest, WideAndNarrowLanesGiveTheSameDrawing)
         while (arcs.size() < std::size_t(n) * 3 / 2)
             arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
         const bool wide = grs::wideLanes;
+        const bool widest = grs::widestLanes;
         Built first(n, arcs);
         ASSERT_EQ(first.digraph.layout(), GR_LAYOUT_DONE);
         grs::wideLanes = false;
@@ -198,6 +199,13 @@ TEST(GRSGraphTest, WideAndNarrowLanesGiveTheSameDrawing)
         grs::wideLanes = wide;
         ASSERT_EQ(done, GR_LAYOUT_DONE);
         EXPECT_EQ(first.centres(), second.centres()) << n << " nodes";
+        // Four lanes where the processor has eight as well.
+        grs::widestLanes = false;
+        Built third(n, arcs);
+        const int fourDone = third.digraph.layout();
+        grs::widestLanes = widest;
+        ASSERT_EQ(fourDone, GR_LAYOUT_DONE);
+        EXPECT_EQ(first.centres(), third.centres()) << n << " nodes, four lanes";
     }
 }
 
