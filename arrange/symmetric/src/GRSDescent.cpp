@@ -463,8 +463,12 @@ struct WidestHops {
             const std::size_t from = 8 * p;
             const auto valid = __mmask8(
                 inRegisters && size > from ? (size - from >= 8 ? 0xFF : (1U << (size - from)) - 1U) : 0U);
-            ks[p] = _mm512_mask_loadu_pd(_mm512_setzero_pd(), valid, r.ks + from);
-            ls[p] = _mm512_mask_loadu_pd(_mm512_setzero_pd(), valid, r.ls + from);
+            ks[p] = _mm512_setzero_pd();
+            ls[p] = _mm512_setzero_pd();
+            if (valid) {
+                ks[p] = _mm512_mask_loadu_pd(ks[p], valid, r.ks + from);
+                ls[p] = _mm512_mask_loadu_pd(ls[p], valid, r.ls + from);
+            }
         }
     }
 
