@@ -2,6 +2,7 @@
 
 #include <pf/Image.h>
 #include <pf/PS.h>
+#include <pf/TextField.h>
 
 namespace pf::detail {
 
@@ -53,6 +54,19 @@ Image* imageValue(const Object* value)
     if (name.empty())
         return nullptr;
     return Image::named(name).get();
+}
+
+Ref<TextField> label(const Rect& frame, std::string text, TextAlignment alignment)
+{
+    Ref<TextField> field = TextField::make(frame);
+    field->setStringValue(std::move(text));
+    field->setEditable(false);
+    field->setSelectable(false);
+    field->setBezeled(false);
+    field->setBordered(false);
+    field->setDrawsBackground(false);
+    field->setAlignment(alignment);
+    return field;
 }
 
 } // namespace pf::detail

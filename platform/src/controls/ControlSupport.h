@@ -3,6 +3,7 @@
 #include "NamedMethods.h"
 
 #include <optional>
+#include <pf/Forward.h>
 #include <pf/Geometry.h>
 #include <pf/InterfaceLoader.h>
 #include <pf/Selector.h>
@@ -10,6 +11,8 @@
 
 namespace pf {
 class Image;
+class TextField;
+enum class TextAlignment : int;
 }
 
 namespace pf::detail {
@@ -19,6 +22,9 @@ namespace pf::detail {
 void drawBezel(const Rect&, bool flipped, bool pressed, float fillGray);
 void drawBorder(const Rect&);
 void drawImageCentred(Image&, const Rect&, bool flipped);
+
+// Text that labels a control: neither editable nor selectable, without bezel or background.
+Ref<TextField> label(const Rect&, std::string text, TextAlignment);
 
 // The action named by an interface-file value; none for an empty name.
 std::optional<Selector> actionValue(const Object*);
