@@ -20,6 +20,7 @@
 #include <immintrin.h>
 #define GRS_WIDE 1
 #define GRS_WIDE_TARGET __attribute__((target("avx2")))
+#define GRS_WIDEST_TARGET __attribute__((target("avx512f")))
 #endif
 
 // Four-lane doubles and eight-lane floats where the processor has them: the
@@ -64,6 +65,9 @@ GRS_WIDE_TARGET void gatherByHops(const std::uint16_t* hops, const double* ks, c
         _mm256_storeu_pd(l + i, _mm256_mask_i32gather_pd(zero, ls, h, all, 8));
     }
 }
+// gatherByHops eight nodes a step.
+GRS_WIDEST_TARGET void gatherByHopsWidest(const std::uint16_t* hops, const double* ks, const double* ls,
+    std::uint16_t last, std::size_t& i, std::size_t n, double* k, double* l);
 #endif
 
 // Strength and rest length of every spring, read from the run's tables.
@@ -121,6 +125,8 @@ public:
             const auto last = std::uint16_t(strength_.size() - 1);
             std::size_t i = 0;
 #if defined(GRS_WIDE)
+            if (wideLanes && widestLanes)
+                gatherByHopsWidest(hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
             if (wideLanes)
                 gatherByHops(hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
 #endif
@@ -429,8 +435,6 @@ GRS_WIDE_TARGET void addTermsWide(double mx, double my, const double* xs, const 
     }
 }
 
-#define GRS_WIDEST_TARGET __attribute__((target("avx512f")))
-
 // The springs of eight nodes at a time from a gathered row.
 struct WidestGathered {
     const GatheredRow& row;
@@ -459,8 +463,12 @@ struct WidestHops {
             const std::size_t from = 8 * p;
             const auto valid = __mmask8(
                 inRegisters && size > from ? (size - from >= 8 ? 0xFF : (1U << (size - from)) - 1U) : 0U);
-            ks[p] = _mm512_mask_loadu_pd(_mm512_setzero_pd(), valid, r.ks + from);
-            ls[p] = _mm512_mask_loadu_pd(_mm512_setzero_pd(), valid, r.ls + from);
+            ks[p] = _mm512_setzero_pd();
+            ls[p] = _mm512_setzero_pd();
+            if (valid) {
+                ks[p] = _mm512_mask_loadu_pd(ks[p], valid, r.ks + from);
+                ls[p] = _mm512_mask_loadu_pd(ls[p], valid, r.ls + from);
+            }
         }
     }
 
@@ -486,6 +494,20 @@ struct WidestHops {
         }
     }
 };
+
+GRS_WIDEST_TARGET void gatherByHopsWidest(const std::uint16_t* hops, const double* ks, const double* ls,
+    std::uint16_t last, std::size_t& i, std::size_t n, double* k, double* l)
+{
+    const HopRow row{hops, ks, ls, last};
+    const WidestHops springs(row);
+    for (; i + 8 <= n; i += 8) {
+        __m512d strength;
+        __m512d length;
+        springs.springs(i, strength, length);
+        _mm512_storeu_pd(k + i, strength);
+        _mm512_storeu_pd(l + i, length);
+    }
+}
 
 GRS_WIDEST_TARGET inline WidestGathered widest(const GatheredRow& row)
 {
@@ -901,6 +923,87 @@ GRS_WIDE_TARGET void carryTermsWide(const Row& row, std::size_t& i, std::size_t 
 }
 #endif
 
+#if defined(GRS_WIDE)
+// carryTerms eight nodes a step, each value as the narrower code gives it,
+// and each lane keeping the first of its nodes with the largest new delta.
+template <class Row>
+GRS_WIDEST_TARGET void carryTermsWidest(const Row& row, std::size_t& i, std::size_t last, const double* xs,
+    const double* ys, double oldX, double oldY, const double* oldRatios, double newX, double newY,
+    const double* newRatios, Gradient* gradients, double* deltas, Largest& largest)
+{
+    const auto springs = widest(row);
+    const std::size_t first = i;
+    const __m512d zero = _mm512_setzero_pd();
+    // Strengths and ratios of eight nodes from one place.
+    const auto ratiosFrom = [&](const double* ratios, std::size_t at, __m512d length, __m512d dx, __m512d dy)
+                                GRS_WIDEST_TARGET {
+        if (ratios)
+            return _mm512_loadu_pd(ratios + at);
+        const __m512d d2 = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
+        return _mm512_mask_mov_pd(zero, _mm512_cmp_pd_mask(d2, zero, _CMP_NEQ_UQ),
+            _mm512_div_pd(length, _mm512_mask_sqrt_pd(zero, 0xFF, d2)));
+    };
+    // (x, y) of nodes 0 to 3 and of 4 to 7 from the lanes of x and of y, and
+    // back.
+    const __m512i firstFour = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
+    const __m512i lastFour = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
+    const __m512i evens = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i odds = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+    __m512d bestDelta = _mm512_set1_pd(-1.0);
+    __m512d bestAt = zero;
+    __m512d at = _mm512_set_pd(7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.0, 0.0);
+    __mmask8 unordered = 0;
+    std::size_t node = i;
+    for (; node + 8 <= last; node += 8) {
+        __m512d k;
+        __m512d l;
+        springs.springs(node, k, l);
+        const __m512d x = _mm512_loadu_pd(xs + node);
+        const __m512d y = _mm512_loadu_pd(ys + node);
+        const __m512d oldDx = _mm512_sub_pd(x, _mm512_set1_pd(oldX));
+        const __m512d oldDy = _mm512_sub_pd(y, _mm512_set1_pd(oldY));
+        const __m512d oldRatio = ratiosFrom(oldRatios, node, l, oldDx, oldDy);
+        const __m512d newDx = _mm512_sub_pd(x, _mm512_set1_pd(newX));
+        const __m512d newDy = _mm512_sub_pd(y, _mm512_set1_pd(newY));
+        const __m512d newRatio = ratiosFrom(newRatios, node, l, newDx, newDy);
+        const __m512d beforeX = _mm512_mul_pd(k, _mm512_sub_pd(oldDx, _mm512_mul_pd(oldRatio, oldDx)));
+        const __m512d beforeY = _mm512_mul_pd(k, _mm512_sub_pd(oldDy, _mm512_mul_pd(oldRatio, oldDy)));
+        const __m512d afterX = _mm512_mul_pd(k, _mm512_sub_pd(newDx, _mm512_mul_pd(newRatio, newDx)));
+        const __m512d afterY = _mm512_mul_pd(k, _mm512_sub_pd(newDy, _mm512_mul_pd(newRatio, newDy)));
+        const __m512d changeX = _mm512_sub_pd(afterX, beforeX);
+        const __m512d changeY = _mm512_sub_pd(afterY, beforeY);
+        double* low = &gradients[node].x;
+        double* high = &gradients[node + 4].x;
+        const __m512d g0 = _mm512_add_pd(_mm512_loadu_pd(low), _mm512_permutex2var_pd(changeX, firstFour, changeY));
+        const __m512d g1 = _mm512_add_pd(_mm512_loadu_pd(high), _mm512_permutex2var_pd(changeX, lastFour, changeY));
+        _mm512_storeu_pd(low, g0);
+        _mm512_storeu_pd(high, g1);
+        const __m512d gx = _mm512_permutex2var_pd(g0, evens, g1);
+        const __m512d gy = _mm512_permutex2var_pd(g0, odds, g1);
+        const __m512d d
+            = _mm512_mask_sqrt_pd(zero, 0xFF, _mm512_add_pd(_mm512_mul_pd(gx, gx), _mm512_mul_pd(gy, gy)));
+        _mm512_storeu_pd(deltas + node, d);
+        const __mmask8 larger = _mm512_cmp_pd_mask(d, bestDelta, _CMP_GT_OQ);
+        bestDelta = _mm512_mask_mov_pd(bestDelta, larger, d);
+        bestAt = _mm512_mask_mov_pd(bestAt, larger, at);
+        unordered = __mmask8(unordered | _mm512_cmp_pd_mask(d, d, _CMP_UNORD_Q));
+        at = _mm512_add_pd(at, _mm512_set1_pd(8.0));
+    }
+    i = node;
+    if (i == first)
+        return;
+    alignas(64) double deltasOf[8];
+    alignas(64) double atOf[8];
+    _mm512_store_pd(deltasOf, bestDelta);
+    _mm512_store_pd(atOf, bestAt);
+    largest.unordered = largest.unordered || unordered != 0;
+    for (int lane = 0; lane < 8; ++lane) {
+        if (deltasOf[lane] >= 0.0)
+            largest.offer(first + std::size_t(atOf[lane]), deltasOf[lane]);
+    }
+}
+#endif
+
 // carryTerms with the widest lanes first, offering every new delta to
 // largest.
 template <class Row>
@@ -909,6 +1012,9 @@ void carryAllTerms(const Row& row, std::size_t i, std::size_t last, const double
     Gradient* gradients, double* deltas, Largest& largest)
 {
 #if defined(GRS_WIDE)
+    if (wideLanes && widestLanes)
+        carryTermsWidest(
+            row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas, largest);
     if (wideLanes)
         carryTermsWide(
             row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas, largest);

@@ -231,6 +231,12 @@ long GRSGraph::randomBelow(long range)
 
 void GRSGraph::layoutSteps()
 {
+    runNodes_ = 0;
+    if (GRDigraph* digraph = pDigraph()) {
+        GRDList all;
+        digraph->buildAllNodeDList(&all);
+        runNodes_ = std::size_t(std::max(all.itemsInDList(), 0L));
+    }
     preprocessConnectedDigraphs();
     setDefaultParameters();
     preprocessMultiEdges();
@@ -440,6 +446,13 @@ void GRSGraph::preprocessGraph()
     }
     // Every entry is written below: reached ones by the searches, the rest
     // after each batch.
+    const std::size_t run = std::max(n, runNodes_);
+    const double runBytes = double(run) * double(run) * (uniform ? 2.0 : 6.0);
+    if (runBytes <= tableBudget) {
+        hops_.reserve(run * run);
+        if (!uniform)
+            lengths_.reserve(run * run);
+    }
     hops_.resize(n * n);
     if (!uniform)
         lengths_.assign(n * n, -1.0F);
