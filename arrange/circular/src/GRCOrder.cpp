@@ -291,13 +291,51 @@ public:
         }
         for (const int i : movedA) {
             listed[i] = listing_;
-            for (std::size_t j = 0; j < columns; ++j)
-                countPair(static_cast<std::size_t>(i), j, now, traded);
+            against<true>(static_cast<std::size_t>(i), columns, nullptr, now, traded);
         }
         for (const int j : movedB)
-            for (std::size_t i = 0; i < rows; ++i)
-                if (listed[i] != listing_)
-                    countPair(i, static_cast<std::size_t>(j), now, traded);
+            against<false>(static_cast<std::size_t>(j), rows, listed, now, traded);
+    }
+    // Counts the pairs of one end, a row's when `ofRow`, with every end of
+    // the other node but those listed, as countPair does.
+    template <bool ofRow>
+    void against(std::size_t fixed, std::size_t others, const std::uint32_t* skip, long& now, long& traded) const
+    {
+        const EndView& one = (ofRow ? memo_->viewsA : memo_->viewsB)[fixed];
+        if (!one.valid)
+            return;
+        const EndView* views = (ofRow ? memo_->viewsB : memo_->viewsA).data();
+        const bool up = one.side > 0;
+        long ahead = 0;
+        long behind = 0;
+        for (std::size_t k = 0; k < others; ++k) {
+            const EndView& other = views[k];
+            if (!other.valid || (skip && skip[k] == listing_))
+                continue;
+            const std::size_t i = ofRow ? fixed : k;
+            const std::size_t j = ofRow ? k : fixed;
+            if (one.whole || other.whole) {
+                test(i, j, now, traded);
+                continue;
+            }
+            if ((other.side > 0) != up)
+                continue;
+            const EndView& row = ofRow ? one : other;
+            const EndView& column = ofRow ? other : one;
+            const long turnP = crossOf(row.fromPX, row.fromPY, column.fromPX, column.fromPY);
+            const long turnQ = crossOf(row.fromQX, row.fromQY, column.fromQX, column.fromQY);
+            if ((row.partner & column.along) || std::fabs(row.keyP - column.keyQ) <= nearAngle
+                || std::fabs(row.keyQ - column.keyP) <= nearAngle || std::labs(turnP) <= near_
+                || std::labs(turnQ) <= near_) {
+                countPair(i, j, now, traded);
+                continue;
+            }
+            ahead += turnP > 0 && turnQ > 0;
+            behind += turnP < 0 && turnQ < 0;
+        }
+        // On the lower side the turns run the other way.
+        now += up ? ahead : behind;
+        traded += up ? behind : ahead;
     }
     // Counts the whole trial afresh.
     void count(long& now, long& traded)
@@ -963,7 +1001,7 @@ public:
             // With a few ends moved, the last counts change only by the pairs
             // they are in: those are counted before and after the move.
             const std::size_t moved = memo.movedA.size() + memo.movedB.size();
-            if (kept && 16 * moved <= memo.a.size() + memo.b.size()) {
+            if (kept && 10 * moved <= memo.a.size() + memo.b.size()) {
                 long lostNow = 0;
                 long lostTraded = 0;
                 stars_->countMoved(lostNow, lostTraded);
