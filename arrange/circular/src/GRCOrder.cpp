@@ -180,10 +180,21 @@ struct StarEnd {
 // around the two centres and whether they lie nearly along that line.
 struct EndView {
     long side = 0;
+    // The end's place from p and from q.
+    long fromPX = 0;
+    long fromPY = 0;
+    long fromQX = 0;
+    long fromQY = 0;
     double keyP = 0.0;
     double keyQ = 0.0;
+    // Whether the end counts at all: it is at neither of the two nodes.
+    bool valid = false;
     bool whole = false;
+    // Bits: the key around p nearly along the line p-q forwards (1) or
+    // backwards (2), the key around q (4, 8); `partner` holds the bits an
+    // end of the other node needs to be doubtful with this one.
     std::uint8_t along = 0;
+    std::uint8_t partner = 0;
 };
 
 // One trial at a place in the list kept for the next trial there. The
@@ -203,6 +214,11 @@ struct StarMemo {
     // Whether nothing is kept of the ends of a, of b: all are looked at.
     bool freshA = true;
     bool freshB = true;
+    // The last trial's counts, now and traded, when it was of the same two
+    // nodes at the same ends of the pair.
+    bool counted = false;
+    long now = 0;
+    long traded = 0;
     std::vector<StarEnd> a;
     std::vector<StarEnd> b;
     std::vector<EndView> viewsA;
@@ -248,7 +264,7 @@ public:
     bool usable() const { return usable_; }
     // The rows are the edges of the node at p, the columns those of the node
     // at q; the memo holds their ends, a and b, with what is kept of them.
-    void count(long px, long py, long qx, long qy, StarMemo& memo, long& now, long& traded)
+    void aim(long px, long py, long qx, long qy, StarMemo& memo)
     {
         px_ = px;
         py_ = py;
@@ -257,22 +273,78 @@ public:
         memo_ = &memo;
         a_ = &memo.a;
         b_ = &memo.b;
+    }
+    // The crossings of the pairs with an end among the moved ones, each
+    // pair as the full count takes it: by the test where that count doubts
+    // the exact verdict, else exactly. What a trial's counts lose and gain
+    // by a few moved ends.
+    void countMoved(long& now, long& traded)
+    {
+        const std::vector<int>& movedA = memo_->movedA;
+        const std::vector<int>& movedB = memo_->movedB;
+        const std::size_t rows = a_->size();
+        const std::size_t columns = b_->size();
+        std::uint32_t* listed = room(listed_, rows);
+        if (++listing_ == 0) {
+            std::fill(listed_.begin(), listed_.end(), 0);
+            listing_ = 1;
+        }
+        for (const int i : movedA) {
+            listed[i] = listing_;
+            against<true>(static_cast<std::size_t>(i), columns, nullptr, now, traded);
+        }
+        for (const int j : movedB)
+            against<false>(static_cast<std::size_t>(j), rows, listed, now, traded);
+    }
+    // Counts the pairs of one end, a row's when `ofRow`, with every end of
+    // the other node but those listed, as countPair does.
+    template <bool ofRow>
+    void against(std::size_t fixed, std::size_t others, const std::uint32_t* skip, long& now, long& traded) const
+    {
+        const EndView& one = (ofRow ? memo_->viewsA : memo_->viewsB)[fixed];
+        if (!one.valid)
+            return;
+        const EndView* views = (ofRow ? memo_->viewsB : memo_->viewsA).data();
+        const bool up = one.side > 0;
+        long ahead = 0;
+        long behind = 0;
+        for (std::size_t k = 0; k < others; ++k) {
+            const EndView& other = views[k];
+            if (!other.valid || (skip && skip[k] == listing_))
+                continue;
+            const std::size_t i = ofRow ? fixed : k;
+            const std::size_t j = ofRow ? k : fixed;
+            if (one.whole || other.whole) {
+                test(i, j, now, traded);
+                continue;
+            }
+            if ((other.side > 0) != up)
+                continue;
+            const EndView& row = ofRow ? one : other;
+            const EndView& column = ofRow ? other : one;
+            const long turnP = crossOf(row.fromPX, row.fromPY, column.fromPX, column.fromPY);
+            const long turnQ = crossOf(row.fromQX, row.fromQY, column.fromQX, column.fromQY);
+            if ((row.partner & column.along) || std::fabs(row.keyP - column.keyQ) <= nearAngle
+                || std::fabs(row.keyQ - column.keyP) <= nearAngle || std::labs(turnP) <= near_
+                || std::labs(turnQ) <= near_) {
+                countPair(i, j, now, traded);
+                continue;
+            }
+            ahead += turnP > 0 && turnQ > 0;
+            behind += turnP < 0 && turnQ < 0;
+        }
+        // On the lower side the turns run the other way.
+        now += up ? ahead : behind;
+        traded += up ? behind : ahead;
+    }
+    // Counts the whole trial afresh.
+    void count(long& now, long& traded)
+    {
+        StarMemo& memo = *memo_;
         doubtful_.clear();
         const std::vector<StarEnd>& a = memo.a;
         const std::vector<StarEnd>& b = memo.b;
-        const auto look = [this](bool fresh, const std::vector<StarEnd>& ends, std::vector<EndView>& views,
-                              const std::vector<int>& moved) {
-            if (fresh) {
-                views.resize(ends.size());
-                for (std::size_t i = 0; i < ends.size(); ++i)
-                    view(ends[i], views[i]);
-            } else {
-                for (const int i : moved)
-                    view(ends[static_cast<std::size_t>(i)], views[static_cast<std::size_t>(i)]);
-            }
-        };
-        look(memo.freshA, a, memo.viewsA, memo.movedA);
-        look(memo.freshB, b, memo.viewsB, memo.movedB);
+        lookAtMoved();
         if (memo.freshA || memo.freshB)
             for (auto& turn : memo.turns)
                 turn.clear();
@@ -300,6 +372,24 @@ public:
             if (!rows[i].whole && !columns[j].whole)
                 settle(i, j, now, traded);
         }
+    }
+    // Looks at the ends of a fresh side, else at those that moved.
+    void lookAtMoved()
+    {
+        StarMemo& memo = *memo_;
+        const auto look = [this](bool fresh, const std::vector<StarEnd>& ends, std::vector<EndView>& views,
+                              const std::vector<int>& moved) {
+            if (fresh) {
+                views.resize(ends.size());
+                for (std::size_t i = 0; i < ends.size(); ++i)
+                    view(ends[i], views[i]);
+            } else {
+                for (const int i : moved)
+                    view(ends[static_cast<std::size_t>(i)], views[static_cast<std::size_t>(i)]);
+            }
+        };
+        look(memo.freshA, memo.a, memo.viewsA, memo.movedA);
+        look(memo.freshB, memo.b, memo.viewsB, memo.movedB);
     }
 
 private:
@@ -364,6 +454,65 @@ private:
         if (a.x != b.x || a.y != b.y)
             doubtful_.push_back(std::uint64_t(i) << 32 | j);
     }
+    // Counts a pair, now and traded, as the full count does: by the test
+    // where one of its ends goes through the test whole or the pair is
+    // doubtful there, else by the turns around both centres.
+    void countPair(std::size_t i, std::size_t j, long& now, long& traded) const
+    {
+        const EndView& row = memo_->viewsA[i];
+        const EndView& column = memo_->viewsB[j];
+        if (!row.valid || !column.valid)
+            return;
+        if (row.whole || column.whole) {
+            test(i, j, now, traded);
+            return;
+        }
+        // Ends on either side of the line p-q never cross, and the full
+        // count has no doubt about them.
+        if ((row.side > 0) != (column.side > 0))
+            return;
+        const long turnP = crossOf(row.fromPX, row.fromPY, column.fromPX, column.fromPY);
+        const long turnQ = crossOf(row.fromQX, row.fromQY, column.fromQX, column.fromQY);
+        // Doubtful as the full count finds pairs: both nearly along the line
+        // p-q, nearly parallel, or almost in line with a centre; an end
+        // shared is never doubted.
+        if ((row.partner & column.along) || std::fabs(row.keyP - column.keyQ) <= nearAngle
+            || std::fabs(row.keyQ - column.keyP) <= nearAngle || std::labs(turnP) <= near_
+            || std::labs(turnQ) <= near_) {
+            const StarEnd& a = (*a_)[i];
+            const StarEnd& b = (*b_)[j];
+            const auto nearTurn = [this, &a, &b](long turn, long cx, long cy) {
+                const long apart = std::labs(turn);
+                return apart <= near_
+                    && double(apart) <= safe_ * double(std::max(reach(a, cx, cy), reach(b, cx, cy)));
+            };
+            if ((a.x != b.x || a.y != b.y)
+                && ((row.partner & column.along) || std::fabs(row.keyP - column.keyQ) <= nearAngle
+                    || std::fabs(row.keyQ - column.keyP) <= nearAngle || nearTurn(turnP, px_, py_)
+                    || nearTurn(turnQ, qx_, qy_))) {
+                test(i, j, now, traded);
+                return;
+            }
+        }
+        if (row.side > 0) {
+            now += turnP > 0 && turnQ > 0;
+            traded += turnP < 0 && turnQ < 0;
+        } else {
+            now += turnP < 0 && turnQ < 0;
+            traded += turnP > 0 && turnQ > 0;
+        }
+    }
+    // The test's verdict on a pair, now and traded.
+    void test(std::size_t i, std::size_t j, long& now, long& traded) const
+    {
+        const StarEnd& a = (*a_)[i];
+        const StarEnd& b = (*b_)[j];
+        const auto edge = [](const StarEnd& end, long x, long y) {
+            return end.outward ? segment(x, y, end.x, end.y) : segment(end.x, end.y, x, y);
+        };
+        now += crossingOf(edge(a, px_, py_), edge(b, qx_, qy_));
+        traded += crossingOf(edge(a, qx_, qy_), edge(b, px_, py_));
+    }
     // Replaces the exact verdict on a pair, now and traded, by the test's.
     void settle(std::size_t i, std::size_t j, long& now, long& traded) const
     {
@@ -384,15 +533,21 @@ private:
     void view(const StarEnd& end, EndView& seen) const
     {
         seen.along = 0;
+        seen.partner = 0;
+        seen.valid = end.valid;
         if (!end.valid) {
             seen.side = 0;
             seen.whole = false;
             return;
         }
-        const long fromPX = std::labs(end.x - px_);
-        const long fromPY = std::labs(end.y - py_);
-        const long fromQX = std::labs(end.x - qx_);
-        const long fromQY = std::labs(end.y - qy_);
+        seen.fromPX = end.x - px_;
+        seen.fromPY = end.y - py_;
+        seen.fromQX = end.x - qx_;
+        seen.fromQY = end.y - qy_;
+        const long fromPX = std::labs(seen.fromPX);
+        const long fromPY = std::labs(seen.fromPY);
+        const long fromQX = std::labs(seen.fromQX);
+        const long fromQY = std::labs(seen.fromQY);
         seen.side = side(end.x, end.y);
         seen.whole = !tameApart(fromPX, fromPY) || !tameApart(fromQX, fromQY)
             || double(std::labs(seen.side)) <= safe_ * double(std::max(fromPX + fromPY, fromQX + fromQY));
@@ -411,6 +566,11 @@ private:
                 seen.along |= std::uint8_t(bit << 1);
             bit = std::uint8_t(bit << 2);
         }
+        // Rows from p against columns from q, and rows from q against
+        // columns from p, each low against high: the bits reversed.
+        for (int b = 0; b < 4; ++b)
+            if (seen.along & (1 << b))
+                seen.partner |= std::uint8_t(1 << (3 - b));
     }
     // An estimate of the angle of the point from c against the line p-q,
     // from 0 to 2 on the point's side, its slope at most 1.
@@ -816,12 +976,16 @@ public:
                 std::swap(memo.u, memo.v);
                 std::swap(memo.a, memo.b);
                 std::swap(memo.viewsA, memo.viewsB);
+                // The test takes the two lists in order, so the counts of the
+                // pair the other way round are not the old ones exchanged.
+                memo.counted = false;
                 for (auto& turn : memo.turns)
                     for (int& packed : turn)
                         packed ^= 1;
             }
             memo.freshA = !samePlace || memo.u != u;
             memo.freshB = !samePlace || memo.v != v;
+            const bool kept = !memo.freshA && !memo.freshB && memo.counted;
             farEnds(u, u, v, memo.freshA, memo.time, memo.a, memo.movedA);
             farEnds(v, u, v, memo.freshB, memo.time, memo.b, memo.movedB);
             memo.u = u;
@@ -833,7 +997,28 @@ public:
             memo.qy = y_[v];
             long now = 0;
             long traded = 0;
-            stars_->count(x_[u], y_[u], x_[v], y_[v], memo, now, traded);
+            stars_->aim(x_[u], y_[u], x_[v], y_[v], memo);
+            // With a few ends moved, the last counts change only by the pairs
+            // they are in: those are counted before and after the move.
+            const std::size_t moved = memo.movedA.size() + memo.movedB.size();
+            if (kept && 10 * moved <= memo.a.size() + memo.b.size()) {
+                long lostNow = 0;
+                long lostTraded = 0;
+                stars_->countMoved(lostNow, lostTraded);
+                moveEnds(u, u, v, memo.a, memo.movedA);
+                moveEnds(v, u, v, memo.b, memo.movedB);
+                stars_->lookAtMoved();
+                stars_->countMoved(now, traded);
+                now += memo.now - lostNow;
+                traded += memo.traded - lostTraded;
+            } else {
+                moveEnds(u, u, v, memo.a, memo.movedA);
+                moveEnds(v, u, v, memo.b, memo.movedB);
+                stars_->count(now, traded);
+            }
+            memo.counted = true;
+            memo.now = now;
+            memo.traded = traded;
 #ifndef NDEBUG
             fill(u, u, v, false, first_);
             fill(v, u, v, false, second_);
@@ -948,8 +1133,8 @@ private:
         return at->second;
     }
     // The far ends of the edges of `of`, one of the two nodes u and v: all
-    // of them when fresh, else those whose node moved since the time or
-    // became or stopped being one of the two, noted in `moved`.
+    // of them when fresh, else only noted in `moved`: those whose node moved
+    // since the time or became or stopped being one of the two.
     void farEnds(int of, int u, int v, bool fresh, long since, std::vector<StarEnd>& ends, std::vector<int>& moved) const
     {
         const auto& edges = ends_[static_cast<std::size_t>(of)];
@@ -969,12 +1154,22 @@ private:
             const int far = from == of ? to : from;
             const auto at = static_cast<std::size_t>(far);
             const bool valid = far != u && far != v;
-            if (movedAt_[at] > since || ends[i].valid != valid) {
-                ends[i].x = x_[at];
-                ends[i].y = y_[at];
-                ends[i].valid = valid;
+            if (movedAt_[at] > since || ends[i].valid != valid)
                 moved.push_back(static_cast<int>(i));
-            }
+        }
+    }
+    // Brings the moved far ends of the edges of `of` to where they are now.
+    void moveEnds(int of, int u, int v, std::vector<StarEnd>& ends, const std::vector<int>& moved) const
+    {
+        const auto& edges = ends_[static_cast<std::size_t>(of)];
+        for (const int i : moved) {
+            const auto [from, to] = edges[static_cast<std::size_t>(i)];
+            const int far = from == of ? to : from;
+            const auto at = static_cast<std::size_t>(far);
+            StarEnd& end = ends[static_cast<std::size_t>(i)];
+            end.x = x_[at];
+            end.y = y_[at];
+            end.valid = far != u && far != v;
         }
     }
     void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const
