@@ -484,12 +484,18 @@ void GRSGraph::preprocessGraph()
             // are all but slack anyway.
             const auto hop = static_cast<std::uint16_t>(std::min<int>(level, unreachable - 1));
             following.clear();
+            // A wide level is passed on without a branch per edge, and the
+            // nodes it reaches are then found in node order, so that each of
+            // the batch's rows is written front to back rather than at random.
+            const bool wide = frontier.size() * 2 >= n;
             for (const std::uint32_t u : frontier) {
                 const std::uint64_t from = reached[u];
                 for (std::uint32_t at = first[u]; at < first[u + 1]; ++at) {
                     const std::uint32_t v = neighbours[at];
                     const std::uint64_t fresh = from & ~seen[v];
-                    if (fresh) {
+                    if (wide) {
+                        reaching[v] |= fresh;
+                    } else if (fresh) {
                         if (!reaching[v])
                             following.push_back(v);
                         reaching[v] |= fresh;
@@ -498,6 +504,10 @@ void GRSGraph::preprocessGraph()
             }
             for (const std::uint32_t u : frontier)
                 reached[u] = 0;
+            for (std::uint32_t v = 0; wide && v < n; ++v) {
+                if (reaching[v])
+                    following.push_back(v);
+            }
             for (const std::uint32_t v : following) {
                 std::uint64_t fresh = reaching[v];
                 reaching[v] = 0;
