@@ -5,6 +5,8 @@
 // Without a display it says so and ends.
 #include "host/DiagramDocument.h"
 
+#include <ZeltShell/ZAColorFontPanel.h>
+
 #include <cstdio>
 #include <pf/Application.h>
 #include <pfgtk/GtkDisplay.h>
@@ -17,6 +19,9 @@ int main()
             "xvfb-run); the example host's headless run is `make demo`.\n");
         return 1;
     }
+    // The font panel with a colour well for text, before anything asks for the font manager.
+    ZAColorFontManager::doSetUp();
+    addTextFontColor();
     pf::Ref<HostController> controller = installHost();
     controller->setEndsWithLastDocument(true);
     // The controller makes what the "At launch" preference asks for: a new diagram unless set otherwise.

@@ -2,6 +2,7 @@
 
 #include <pf/Application.h>
 #include <pf/Exception.h>
+#include <pf/FontManager.h>
 
 namespace {
 
@@ -53,7 +54,10 @@ pf::Ref<pf::Menu> makeHostMainMenu()
             {"Link File...", "promptUserForAttachmentGraphicLink:", ""}});
     addSubmenu(*main, "Format",
         {{"Align Left", "alignLeft:", "{"}, {"Center", "alignCenter:", "|"}, {"Align Right", "alignRight:", "}"},
-            {"Underline", "underline:", ""}, {"Copy Style", "copyStyle:", ""}, {"Paste Style", "pasteStyle:", ""}});
+            {"Underline", "underline:", ""}, {"Copy Style", "copyStyle:", ""}, {"Paste Style", "pasteStyle:", ""},
+            {"Font Panel...", "orderFrontFontPanel:", "t"}, {"Colors...", "orderFrontColorPanel:", "C"}});
+    // The font manager is no responder: its item names it.
+    itemSending(*main, pf::Selector("orderFrontFontPanel:"))->setTarget(&pf::FontManager::shared());
     addSubmenu(*main, "Arrange",
         {{"Bring to Front", "bringToFront:", "f"}, {"Send to Back", "sendToBack:", "b"}, {"Group", "group:", "g"},
             {"Ungroup", "ungroup:", "G"}, {"Lock", "lock:", "l"}, {"Unlock", "unlock:", "L"},

@@ -416,6 +416,10 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     // The last clean-up again, to be asked about.
     cleanUp("4");
 
+    // Command-T shows the font panel, its text colour well with it.
+    xdotool("key super+t");
+    EXPECT_FALSE(theWindow("^Font Panel$").id.empty()) << "no font panel";
+
     // Command-Q asks about the edited diagram; "Quit Anyway" ends the program.
     xdotool("key super+q");
     ASSERT_FALSE(theWindow("^Quit$").id.empty()) << "quitting with an edited document asks nothing";

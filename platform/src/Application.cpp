@@ -450,10 +450,14 @@ Ref<Event> Application::waitForEvent(
             return nullptr;
         }
         runLoop.runOnce(mode, until);
-        // Stopped by a timer, a delayed perform or what the display handled: the run ends now, not
-        // after the next event.
-        if (untilStopped && !m_running)
-            return nullptr;
+        if (untilStopped) {
+            // Stopped by a timer, a delayed perform or what the display handled: the run ends now,
+            // not after the next event.
+            if (!m_running)
+                return nullptr;
+            // What they changed shows now too.
+            updateWindows();
+        }
     }
 }
 

@@ -63,6 +63,14 @@ public:
     int asked{0};
 };
 
+// Counts its drawing.
+class DrawnView final : public pf::View {
+public:
+    using pf::View::View;
+    void drawRect(const pf::Rect&) override { ++drawn; }
+    int drawn{0};
+};
+
 class ApplicationTest : public AppKitTest {
 protected:
     ApplicationTest()
@@ -137,6 +145,25 @@ TEST_F(ApplicationTest, StopAndTerminateFromOutsideAnEventEndTheRun)
         ticking->invalidate();
     }
     EXPECT_TRUE(app().isTerminated());
+}
+
+TEST_F(ApplicationTest, WhatATimerChangesIsDrawnBeforeAnyEvent)
+{
+    auto window = pf::Window::make(pf::makeRect(0, 0, 100, 100));
+    auto view = pf::make<DrawnView>(pf::makeRect(0, 0, 100, 100));
+    window->contentView()->addSubview(*view);
+    window->orderFront(nullptr);
+    window->display();
+    const int before = view->drawn;
+    int drawnWhenStopped = -1;
+    pf::Ref<pf::Timer> change
+        = pf::RunLoop::current().scheduledTimer(0.1, false, [&](pf::Timer&) { view->setNeedsDisplay(true); });
+    pf::Ref<pf::Timer> stop = pf::RunLoop::current().scheduledTimer(0.2, false, [&](pf::Timer&) {
+        drawnWhenStopped = view->drawn;
+        app().stop(nullptr);
+    });
+    app().run();
+    EXPECT_EQ(drawnWhenStopped, before + 1);
 }
 
 TEST_F(ApplicationTest, ReportedExceptionsAreLogged)

@@ -5,7 +5,9 @@
 #include <pf/Font.h>
 #include <pf/FontManager.h>
 #include <pf/FontPanel.h>
+#include <pf/PopUp.h>
 #include <pf/Text.h>
+#include <pf/TextField.h>
 
 namespace {
 
@@ -95,6 +97,38 @@ TEST_F(FontPanelTest, ThePanelsChoiceReachesTheFirstResponderAsChangeFont)
     panel.chooseSize(9);
     panel.set(nullptr);
     EXPECT_EQ(fontOf(0), "Helvetica 9 pt.") << "a size alone keeps each font's face";
+}
+
+TEST_F(FontPanelTest, APersonChoosesFamilyTypefaceAndSizeWithThePanelsControls)
+{
+    FontPanel& panel = FontPanel::shared();
+    FontManager::shared().setSelectedFont(&font("Helvetica", 12), false);
+    EXPECT_EQ(panel.familyPopUp().titleOfSelectedItem(), "Helvetica");
+    EXPECT_EQ(panel.facePopUp().titleOfSelectedItem(), "Regular");
+    EXPECT_EQ(panel.sizeField().stringValue(), "12");
+    EXPECT_EQ(panel.sample().stringValue(), "Helvetica 12");
+
+    text->setSelection(4, 7);
+    pf::PopUpButton& family = panel.familyPopUp();
+    family.chooseItemAtIndex(family.indexOfItemWithTitle("Times"));
+    EXPECT_EQ(panel.chosenFont()->name(), "Times-Roman");
+    panel.facePopUp().chooseItemAtIndex(panel.facePopUp().indexOfItemWithTitle("Bold"));
+    EXPECT_EQ(panel.chosenFont()->name(), "Times-Bold");
+    panel.sizeField().setStringValue("18");
+    panel.sizeField().sendAction();
+    panel.sizeField().setStringValue("big");
+    panel.sizeField().sendAction();
+    EXPECT_EQ(panel.sizeField().stringValue(), "18") << "a size that is no number is not taken";
+    EXPECT_EQ(panel.sample().stringValue(), "Times Bold 18");
+    EXPECT_EQ(panel.sample().font()->name(), "Times-Bold");
+    panel.setButton().performClick(nullptr);
+    EXPECT_EQ(fontOf(4), "Times-Bold 18 pt.");
+
+    FontManager::shared().setSelectedFont(&font("Times-Roman", 18), true);
+    EXPECT_EQ(panel.sample().stringValue(), "Several fonts");
+    panel.setEnabled(false);
+    EXPECT_FALSE(family.isEnabled());
+    panel.setEnabled(true);
 }
 
 TEST_F(FontPanelTest, ChangeFontGoesAlongTheResponderChain)

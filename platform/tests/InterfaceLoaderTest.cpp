@@ -3,9 +3,15 @@
 
 #include <fstream>
 #include <pf/Class.h>
+#include <pf/CairoContext.h>
 #include <pf/Exception.h>
+#include <pf/Button.h>
+#include <pf/Form.h>
+#include <pf/Image.h>
+#include <pf/ImageRep.h>
 #include <pf/InterfaceLoader.h>
 #include <pf/Log.h>
+#include <pf/Matrix.h>
 #include <pf/Menu.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
@@ -172,6 +178,69 @@ TEST_F(InterfaceLoaderTest, AFileThatCannotBeBuiltAnswersNoAndSaysWhy)
     EXPECT_FALSE(pf::loadInterfaceFile(scratch / "Missing.interface", *owner));
     EXPECT_TRUE(awakenings().empty());
     EXPECT_FALSE(owner->panel);
+}
+
+// The form is made before its frame is given, as every object of a file is.
+TEST_F(InterfaceLoaderTest, AFormFromAFileDrawsItsEntriesAcrossItWithTheirTitlesLinedUp)
+{
+    const char* formFile = R"({
+        objects = {
+            panel = { class = Panel; frame = "100 200 300 100"; title = Form; };
+            content = { class = View; subviews = (form); };
+            form = { class = Form; frame = "10 40 200 50"; cells = (name, company); };
+            name = { class = FormCell; title = "Name:"; };
+            company = { class = FormCell; title = "Company:"; };
+        };
+        outlets = (
+            { source = NSOwner; outlet = panel; destination = panel; },
+            { source = panel; outlet = contentView; destination = content; },
+        );
+    })";
+    auto owner = pf::make<InfoOwner>();
+    std::vector<pf::Ref<pf::Object>> objects;
+    ASSERT_TRUE(pf::loadInterfaceFile(write(formFile), *owner, &objects));
+    auto* form = dynamic_cast<pf::Form*>(owner->panel->contentView()->subviews().at(0).get());
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->numberOfRows(), 2);
+    EXPECT_EQ(form->cellSize().width, 200);
+    EXPECT_EQ(form->cellAtIndex(0)->titleWidth(), form->cellAtIndex(1)->titleWidth());
+    EXPECT_EQ(form->cellAtIndex(1)->titleWidth(), form->cellAtIndex(1)->font()->widthOfString("Company:"));
+
+    owner->panel->display();
+    auto& pixels = *dynamic_cast<pf::CairoContext&>(owner->panel->graphicsContext()).bitmap();
+    const pf::Rect entry = form->cellFrameAt(0, 0);
+    const pf::Point inWindow = form->convertPointToView({entry.maxX() - 10, entry.midY()}, nullptr);
+    EXPECT_EQ(pixels.pixelAt(int(inWindow.x), 99 - int(inWindow.y)), (pf::BitmapImageRep::Pixel{255, 255, 255, 255})) << "the entry's white";
+}
+
+// A library keeps the pictures its interface files name beside them, not in the program's bundle.
+TEST_F(InterfaceLoaderTest, APictureAFileNamesIsFoundBesideTheFile)
+{
+    ASSERT_TRUE(pf::BitmapImageRep::make(4, 3)->writePNG(scratch / "LoaderTestPicture.png"));
+    const char* pictured = R"({
+        objects = {
+            panel = { class = Panel; frame = "0 0 100 100"; title = Pictures; };
+            content = { class = View; subviews = (cells); };
+            cells = { class = Matrix; frame = "0 0 60 30"; columns = 2; cellSize = "30 30"; cells = (shown, missing); };
+            shown = { class = ButtonCell; image = LoaderTestPicture; imagePosition = 1; };
+            missing = { class = ButtonCell; image = NoSuchLoaderTestPicture; };
+        };
+        outlets = (
+            { source = NSOwner; outlet = panel; destination = panel; },
+            { source = panel; outlet = contentView; destination = content; },
+        );
+    })";
+    auto owner = pf::make<InfoOwner>();
+    std::vector<pf::Ref<pf::Object>> objects;
+    ASSERT_TRUE(pf::loadInterfaceFile(write(pictured), *owner, &objects));
+    auto* cells = dynamic_cast<pf::Matrix*>(owner->panel->contentView()->subviews().at(0).get());
+    ASSERT_TRUE(cells);
+    pf::Image* image = cells->cellAtRow(0, 0)->image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->name(), "LoaderTestPicture");
+    EXPECT_EQ(image->size(), (pf::Size{4, 3}));
+    EXPECT_EQ(cells->cellAtRow(0, 1)->image(), nullptr);
+    EXPECT_EQ(pf::Image::named("LoaderTestPicture").get(), image) << "named from then on";
 }
 
 TEST_F(InterfaceLoaderTest, AttributeValuesAreReadStrictly)

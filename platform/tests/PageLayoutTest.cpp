@@ -1,6 +1,11 @@
 #include <testsupport/AppKitFixture.h>
 
+#include <pf/Button.h>
+#include <pf/Event.h>
+#include <pf/Matrix.h>
 #include <pf/PageLayout.h>
+#include <pf/PopUp.h>
+#include <pf/TextField.h>
 #include <pf/String.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
@@ -43,6 +48,14 @@ public:
 class PageLayoutTest : public AppKitTest {
 protected:
     PageLayoutTest() { pf::PrintInfo::setShared(nullptr); }
+    // A click on the button, queued for the panel's run to take.
+    void queueClick(pf::Button& button, double at)
+    {
+        pf::Point p = button.convertPointToView({button.bounds().midX(), button.bounds().midY()}, nullptr);
+        int window = button.window()->windowNumber();
+        app().postEvent(*mouse(pf::EventType::LeftMouseDown, p, window, at));
+        app().postEvent(*mouse(pf::EventType::LeftMouseUp, p, window, at + 0.05));
+    }
     ~PageLayoutTest() override
     {
         pf::PrintInfo::setShared(nullptr);
@@ -141,6 +154,56 @@ TEST_F(PageLayoutTest, TheAnswerDecidesWhetherThePrintInformationChanges)
 
     panel->setScript({});
     EXPECT_EQ(panel->runModal(), PageLayout::CancelButton) << "no one to answer";
+}
+
+} // namespace
+
+namespace {
+
+// The person's part with the panel's own controls: the run takes only the panel's input and ends
+// with its buttons.
+TEST_F(PageLayoutTest, APersonSetsThePaperWithThePanelsControlsAndAnswersWithItsButtons)
+{
+    pf::UserDefaults::standard().setObject(pf::String::make("Points"), "NSMeasurementUnit");
+    auto panel = PageLayout::make();
+    auto info = pf::PrintInfo::make();
+    auto other = pf::Window::make(pf::makeRect(0, 0, 100, 100));
+    panel->setScript([&](PageLayout& shown) {
+        EXPECT_EQ(shown.paperPopUp().titleOfSelectedItem(), "Letter");
+        EXPECT_EQ(shown.widthField().stringValue(), "612");
+        pf::PopUpButton& paper = shown.paperPopUp();
+        paper.chooseItemAtIndex(paper.indexOfItemWithTitle("A4"));
+        shown.orientationMatrix().selectCellWithTag(1);
+        shown.orientationMatrix().sendAction();
+        EXPECT_EQ(shown.widthField().stringValue(), "842");
+        pf::PopUpButton& units = shown.unitsPopUp();
+        units.chooseItemAtIndex(units.indexOfItemWithTitle("Inches"));
+        EXPECT_EQ(shown.heightField().stringValue(), "8.26");
+        // A click meant for another window is not the panel's; OK is.
+        app().postEvent(*mouse(pf::EventType::LeftMouseDown, {50, 50}, other->windowNumber(), now()));
+        queueClick(shown.okButton(), now() + 0.1);
+        return shown.runForPerson();
+    });
+    EXPECT_EQ(panel->runModal(info.get()), PageLayout::OKButton);
+    EXPECT_EQ(info->paperName(), "A4");
+    EXPECT_EQ(info->paperSize(), (pf::Size{842, 595}));
+    EXPECT_FALSE(panel->isVisible());
+
+    panel->setScript([&](PageLayout& shown) {
+        // A size typed in, in inches, names the paper it is the size of.
+        shown.widthField().setStringValue("8.5");
+        shown.heightField().setStringValue("11");
+        shown.widthField().sendAction();
+        EXPECT_EQ(shown.paperPopUp().titleOfSelectedItem(), "Letter");
+        shown.heightField().setStringValue("12");
+        shown.heightField().sendAction();
+        EXPECT_EQ(shown.paperPopUp().titleOfSelectedItem(), "Other");
+        EXPECT_EQ(shown.paperSize(), (pf::Size{612, 864}));
+        queueClick(shown.cancelButton(), now());
+        return shown.runForPerson();
+    });
+    EXPECT_EQ(panel->runModal(info.get()), PageLayout::CancelButton);
+    EXPECT_EQ(info->paperName(), "A4") << "cancelled";
 }
 
 } // namespace

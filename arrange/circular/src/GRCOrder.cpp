@@ -175,6 +175,62 @@ struct StarEnd {
     bool valid;
 };
 
+// What the counter makes of an end: its side of the line between the two
+// centres, whether it goes through the test whole, its angle estimates
+// around the two centres and whether they lie nearly along that line.
+struct EndView {
+    long side = 0;
+    // The end's place from p and from q.
+    long fromPX = 0;
+    long fromPY = 0;
+    long fromQX = 0;
+    long fromQY = 0;
+    double keyP = 0.0;
+    double keyQ = 0.0;
+    // Whether the end counts at all: it is at neither of the two nodes.
+    bool valid = false;
+    bool whole = false;
+    // Bits: the key around p nearly along the line p-q forwards (1) or
+    // backwards (2), the key around q (4, 8); `partner` holds the bits an
+    // end of the other node needs to be doubtful with this one.
+    std::uint8_t along = 0;
+    std::uint8_t partner = 0;
+};
+
+// One trial at a place in the list kept for the next trial there. The
+// centres of a place never change, so a node of the last pair keeps the
+// views of its ends but for those whose node moved since or became one of
+// the pair, wherever it stands in the pair now; when both nodes stay, the
+// last turn orders start the sorts, so that the few ends that moved one
+// place along the ring are all the sorts have to move.
+struct StarMemo {
+    int u = -1;
+    int v = -1;
+    long time = 0;
+    long px = 0;
+    long py = 0;
+    long qx = 0;
+    long qy = 0;
+    // Whether nothing is kept of the ends of a, of b: all are looked at.
+    bool freshA = true;
+    bool freshB = true;
+    // The last trial's counts, now and traded, when it was of the same two
+    // nodes at the same ends of the pair.
+    bool counted = false;
+    long now = 0;
+    long traded = 0;
+    std::vector<StarEnd> a;
+    std::vector<StarEnd> b;
+    std::vector<EndView> viewsA;
+    std::vector<EndView> viewsB;
+    // The ends that moved, by their places in a and b.
+    std::vector<int> movedA;
+    std::vector<int> movedB;
+    // Each side's ends in their last turn around q: place * 2, plus 1 for
+    // an end of b.
+    std::array<std::vector<int>, 2> turns;
+};
+
 // The crossings between the edges of two nodes, every edge with one end at
 // its node, as they stand and with the two nodes' centres traded, in
 // n log n of the edges instead of every pair.
@@ -207,58 +263,133 @@ public:
     }
     bool usable() const { return usable_; }
     // The rows are the edges of the node at p, the columns those of the node
-    // at q.
-    void count(long px, long py, long qx, long qy, const std::vector<StarEnd>& a, const std::vector<StarEnd>& b,
-        long& now, long& traded)
+    // at q; the memo holds their ends, a and b, with what is kept of them.
+    void aim(long px, long py, long qx, long qy, StarMemo& memo)
     {
         px_ = px;
         py_ = py;
         qx_ = qx;
         qy_ = qy;
-        a_ = &a;
-        b_ = &b;
-        doubtful_.clear();
-        // Segments close to an axis, or with an end almost on the line p-q,
-        // go through the test whole.
-        const auto skewed = [this](const StarEnd& end, long side) {
-            return !tame(end.x - px_, end.y - py_) || !tame(end.x - qx_, end.y - qy_)
-                || double(std::labs(side)) <= safe_ * double(std::max(reach(end, px_, py_), reach(end, qx_, qy_)));
-        };
-        const auto sides = [this, &skewed](const std::vector<StarEnd>& ends, std::vector<long>& side,
-                               std::vector<std::uint8_t>& whole) {
-            const std::size_t n = ends.size();
-            side.resize(n);
-            whole.resize(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const StarEnd& end = ends[i];
-                side[i] = end.valid ? this->side(end.x, end.y) : 0;
-                whole[i] = end.valid && skewed(end, side[i]);
+        memo_ = &memo;
+        a_ = &memo.a;
+        b_ = &memo.b;
+    }
+    // The crossings of the pairs with an end among the moved ones, each
+    // pair as the full count takes it: by the test where that count doubts
+    // the exact verdict, else exactly. What a trial's counts lose and gain
+    // by a few moved ends.
+    void countMoved(long& now, long& traded)
+    {
+        const std::vector<int>& movedA = memo_->movedA;
+        const std::vector<int>& movedB = memo_->movedB;
+        const std::size_t rows = a_->size();
+        const std::size_t columns = b_->size();
+        std::uint32_t* listed = room(listed_, rows);
+        if (++listing_ == 0) {
+            std::fill(listed_.begin(), listed_.end(), 0);
+            listing_ = 1;
+        }
+        for (const int i : movedA) {
+            listed[i] = listing_;
+            against<true>(static_cast<std::size_t>(i), columns, nullptr, now, traded);
+        }
+        for (const int j : movedB)
+            against<false>(static_cast<std::size_t>(j), rows, listed, now, traded);
+    }
+    // Counts the pairs of one end, a row's when `ofRow`, with every end of
+    // the other node but those listed, as countPair does.
+    template <bool ofRow>
+    void against(std::size_t fixed, std::size_t others, const std::uint32_t* skip, long& now, long& traded) const
+    {
+        const EndView& one = (ofRow ? memo_->viewsA : memo_->viewsB)[fixed];
+        if (!one.valid)
+            return;
+        const EndView* views = (ofRow ? memo_->viewsB : memo_->viewsA).data();
+        const bool up = one.side > 0;
+        long ahead = 0;
+        long behind = 0;
+        for (std::size_t k = 0; k < others; ++k) {
+            const EndView& other = views[k];
+            if (!other.valid || (skip && skip[k] == listing_))
+                continue;
+            const std::size_t i = ofRow ? fixed : k;
+            const std::size_t j = ofRow ? k : fixed;
+            if (one.whole || other.whole) {
+                test(i, j, now, traded);
+                continue;
             }
-        };
-        sides(a, sideA_, wholeRow_);
-        sides(b, sideB_, wholeColumn_);
+            if ((other.side > 0) != up)
+                continue;
+            const EndView& row = ofRow ? one : other;
+            const EndView& column = ofRow ? other : one;
+            const long turnP = crossOf(row.fromPX, row.fromPY, column.fromPX, column.fromPY);
+            const long turnQ = crossOf(row.fromQX, row.fromQY, column.fromQX, column.fromQY);
+            if ((row.partner & column.along) || std::fabs(row.keyP - column.keyQ) <= nearAngle
+                || std::fabs(row.keyQ - column.keyP) <= nearAngle || std::labs(turnP) <= near_
+                || std::labs(turnQ) <= near_) {
+                countPair(i, j, now, traded);
+                continue;
+            }
+            ahead += turnP > 0 && turnQ > 0;
+            behind += turnP < 0 && turnQ < 0;
+        }
+        // On the lower side the turns run the other way.
+        now += up ? ahead : behind;
+        traded += up ? behind : ahead;
+    }
+    // Counts the whole trial afresh.
+    void count(long& now, long& traded)
+    {
+        StarMemo& memo = *memo_;
+        doubtful_.clear();
+        const std::vector<StarEnd>& a = memo.a;
+        const std::vector<StarEnd>& b = memo.b;
+        lookAtMoved();
+        if (memo.freshA || memo.freshB)
+            for (auto& turn : memo.turns)
+                turn.clear();
+        const EndView* rows = memo.viewsA.data();
+        const EndView* columns = memo.viewsB.data();
         now = 0;
         traded = 0;
         for (const int sigma : {-1, 1})
             sideCounts(sigma, now, traded);
         // The doubtful pairs by the test itself, each once.
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (wholeRow_[i])
+            if (rows[i].whole)
                 for (std::size_t j = 0; j < b.size(); ++j)
                     settle(i, j, now, traded);
         for (std::size_t j = 0; j < b.size(); ++j)
-            if (wholeColumn_[j])
+            if (columns[j].whole)
                 for (std::size_t i = 0; i < a.size(); ++i)
-                    if (!wholeRow_[i])
+                    if (!rows[i].whole)
                         settle(i, j, now, traded);
         std::sort(doubtful_.begin(), doubtful_.end());
         doubtful_.erase(std::unique(doubtful_.begin(), doubtful_.end()), doubtful_.end());
         for (const std::uint64_t at : doubtful_) {
             const auto i = static_cast<std::size_t>(at >> 32);
             const auto j = static_cast<std::size_t>(at & 0xffffffffU);
-            if (!wholeRow_[i] && !wholeColumn_[j])
+            if (!rows[i].whole && !columns[j].whole)
                 settle(i, j, now, traded);
         }
+    }
+    // Looks at the ends of a fresh side, else at those that moved.
+    void lookAtMoved()
+    {
+        StarMemo& memo = *memo_;
+        const auto look = [this](bool fresh, const std::vector<StarEnd>& ends, std::vector<EndView>& views,
+                              const std::vector<int>& moved) {
+            if (fresh) {
+                views.resize(ends.size());
+                for (std::size_t i = 0; i < ends.size(); ++i)
+                    view(ends[i], views[i]);
+            } else {
+                for (const int i : moved)
+                    view(ends[static_cast<std::size_t>(i)], views[static_cast<std::size_t>(i)]);
+            }
+        };
+        look(memo.freshA, memo.a, memo.viewsA, memo.movedA);
+        look(memo.freshB, memo.b, memo.viewsB, memo.movedB);
     }
 
 private:
@@ -268,6 +399,19 @@ private:
     // a pair it calls parallel outside.
     static constexpr double nearAngle = 0.0012;
     struct Point {
+        // Left as it is: the scratch grows and shrinks at every count, and
+        // every point is written before it is read.
+        Point() {}
+        Point(long atX, long atY, double p, double q, int at, bool ofColumn)
+            : x(atX)
+            , y(atY)
+            , keyP(p)
+            , keyQ(q)
+            , index(at)
+            , rankQ(0)
+            , column(ofColumn)
+        {
+        }
         long x;
         long y;
         double keyP;
@@ -292,10 +436,12 @@ private:
     {
         return std::labs(end.x - cx) + std::labs(end.y - cy);
     }
-    static bool tame(long dx, long dy)
+    // Whether a segment that far apart along the axes is neither close to
+    // one axis nor to the other.
+    static bool tameApart(long apartX, long apartY)
     {
-        const long low = std::min(std::labs(dx), std::labs(dy));
-        const long high = std::max(std::labs(dx), std::labs(dy));
+        const long low = std::min(apartX, apartY);
+        const long high = std::max(apartX, apartY);
         return low > 0 && high <= maxSkew * low;
     }
     // Which side of the line p-q a point is on, times twice the area.
@@ -307,6 +453,65 @@ private:
         const StarEnd& b = (*b_)[j];
         if (a.x != b.x || a.y != b.y)
             doubtful_.push_back(std::uint64_t(i) << 32 | j);
+    }
+    // Counts a pair, now and traded, as the full count does: by the test
+    // where one of its ends goes through the test whole or the pair is
+    // doubtful there, else by the turns around both centres.
+    void countPair(std::size_t i, std::size_t j, long& now, long& traded) const
+    {
+        const EndView& row = memo_->viewsA[i];
+        const EndView& column = memo_->viewsB[j];
+        if (!row.valid || !column.valid)
+            return;
+        if (row.whole || column.whole) {
+            test(i, j, now, traded);
+            return;
+        }
+        // Ends on either side of the line p-q never cross, and the full
+        // count has no doubt about them.
+        if ((row.side > 0) != (column.side > 0))
+            return;
+        const long turnP = crossOf(row.fromPX, row.fromPY, column.fromPX, column.fromPY);
+        const long turnQ = crossOf(row.fromQX, row.fromQY, column.fromQX, column.fromQY);
+        // Doubtful as the full count finds pairs: both nearly along the line
+        // p-q, nearly parallel, or almost in line with a centre; an end
+        // shared is never doubted.
+        if ((row.partner & column.along) || std::fabs(row.keyP - column.keyQ) <= nearAngle
+            || std::fabs(row.keyQ - column.keyP) <= nearAngle || std::labs(turnP) <= near_
+            || std::labs(turnQ) <= near_) {
+            const StarEnd& a = (*a_)[i];
+            const StarEnd& b = (*b_)[j];
+            const auto nearTurn = [this, &a, &b](long turn, long cx, long cy) {
+                const long apart = std::labs(turn);
+                return apart <= near_
+                    && double(apart) <= safe_ * double(std::max(reach(a, cx, cy), reach(b, cx, cy)));
+            };
+            if ((a.x != b.x || a.y != b.y)
+                && ((row.partner & column.along) || std::fabs(row.keyP - column.keyQ) <= nearAngle
+                    || std::fabs(row.keyQ - column.keyP) <= nearAngle || nearTurn(turnP, px_, py_)
+                    || nearTurn(turnQ, qx_, qy_))) {
+                test(i, j, now, traded);
+                return;
+            }
+        }
+        if (row.side > 0) {
+            now += turnP > 0 && turnQ > 0;
+            traded += turnP < 0 && turnQ < 0;
+        } else {
+            now += turnP < 0 && turnQ < 0;
+            traded += turnP > 0 && turnQ > 0;
+        }
+    }
+    // The test's verdict on a pair, now and traded.
+    void test(std::size_t i, std::size_t j, long& now, long& traded) const
+    {
+        const StarEnd& a = (*a_)[i];
+        const StarEnd& b = (*b_)[j];
+        const auto edge = [](const StarEnd& end, long x, long y) {
+            return end.outward ? segment(x, y, end.x, end.y) : segment(end.x, end.y, x, y);
+        };
+        now += crossingOf(edge(a, px_, py_), edge(b, qx_, qy_));
+        traded += crossingOf(edge(a, qx_, qy_), edge(b, px_, py_));
     }
     // Replaces the exact verdict on a pair, now and traded, by the test's.
     void settle(std::size_t i, std::size_t j, long& now, long& traded) const
@@ -323,14 +528,58 @@ private:
         traded += crossingOf(edge(a, qx_, qy_), edge(b, px_, py_))
             - crossProperly(qx_, qy_, a.x, a.y, px_, py_, b.x, b.y);
     }
+    // Looks at the end against the line p-q. Segments close to an axis, or
+    // with an end almost on the line p-q, go through the test whole.
+    void view(const StarEnd& end, EndView& seen) const
+    {
+        seen.along = 0;
+        seen.partner = 0;
+        seen.valid = end.valid;
+        if (!end.valid) {
+            seen.side = 0;
+            seen.whole = false;
+            return;
+        }
+        seen.fromPX = end.x - px_;
+        seen.fromPY = end.y - py_;
+        seen.fromQX = end.x - qx_;
+        seen.fromQY = end.y - qy_;
+        const long fromPX = std::labs(seen.fromPX);
+        const long fromPY = std::labs(seen.fromPY);
+        const long fromQX = std::labs(seen.fromQX);
+        const long fromQY = std::labs(seen.fromQY);
+        seen.side = side(end.x, end.y);
+        seen.whole = !tameApart(fromPX, fromPY) || !tameApart(fromQX, fromQY)
+            || double(std::labs(seen.side)) <= safe_ * double(std::max(fromPX + fromPY, fromQX + fromQY));
+        if (seen.side == 0)
+            return;
+        const int sigma = seen.side > 0 ? 1 : -1;
+        seen.keyP = keyAround(end.x, end.y, px_, py_, sigma);
+        seen.keyQ = keyAround(end.x, end.y, qx_, qy_, sigma);
+        // Directions nearly along the line p-q, one way and the other, are
+        // nearly parallel too.
+        std::uint8_t bit = 1;
+        for (const double key : {seen.keyP, seen.keyQ}) {
+            if (key < nearAngle)
+                seen.along |= bit;
+            else if (key > 2.0 - nearAngle)
+                seen.along |= std::uint8_t(bit << 1);
+            bit = std::uint8_t(bit << 2);
+        }
+        // Rows from p against columns from q, and rows from q against
+        // columns from p, each low against high: the bits reversed.
+        for (int b = 0; b < 4; ++b)
+            if (seen.along & (1 << b))
+                seen.partner |= std::uint8_t(1 << (3 - b));
+    }
     // An estimate of the angle of the point from c against the line p-q,
     // from 0 to 2 on the point's side, its slope at most 1.
-    double keyAround(const Point& point, long cx, long cy, int sigma) const
+    double keyAround(long x, long y, long cx, long cy, int sigma) const
     {
         const double wx = double(qx_ - px_);
         const double wy = double(qy_ - py_);
-        const double dx = double(point.x - cx);
-        const double dy = double(point.y - cy);
+        const double dx = double(x - cx);
+        const double dy = double(y - cy);
         const double along = wx * dx + wy * dy;
         const double across = sigma * (wx * dy - wy * dx);
         return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
@@ -358,6 +607,10 @@ private:
         const auto before = [cx, cy, sigma](const Point& s, const Point& t) {
             return sigma * crossOf(s.x - cx, s.y - cy, t.x - cx, t.y - cy) > 0;
         };
+        // Mostly the points come in order: the turns between neighbours,
+        // needed anyway, show it.
+        if (noteGaps(cx, cy, sigma))
+            return;
         const std::size_t n = points_.size();
         Point* points = points_.data();
         std::size_t moves = 0;
@@ -385,32 +638,41 @@ private:
                 break;
             }
         }
-        gaps_.resize(n);
-        long* gaps = gaps_.data();
-        for (std::size_t k = 1; k < n; ++k)
-            gaps[k] = crossOf(points[k - 1].x - cx, points[k - 1].y - cy, points[k].x - cx, points[k].y - cy);
+        noteGaps(cx, cy, sigma);
     }
-    // The rows' and the columns' keys in the points' order.
-    void split(double Point::*key, std::vector<Keyed>& rows, std::vector<Keyed>& columns,
-        std::span<const Keyed>& rowsSplit, std::span<const Keyed>& columnsSplit) const
+    // Notes the turn between each point and the one before it, and where it
+    // is small; whether every point turns from the one before it the way
+    // sigma goes, or not at all.
+    bool noteGaps(long cx, long cy, int sigma)
     {
-        Keyed* row = room(rows, points_.size());
-        Keyed* column = room(columns, points_.size());
-        for (const Point& point : points_)
-            *(point.column ? column++ : row++) = {point.*key, point.index};
-        rowsSplit = {rows.data(), row};
-        columnsSplit = {columns.data(), column};
+        const std::size_t n = points_.size();
+        const Point* points = points_.data();
+        long* gaps = room(gaps_, n);
+        nearGaps_.clear();
+        std::size_t against = 0;
+        long lastX = n ? points[0].x - cx : 0;
+        long lastY = n ? points[0].y - cy : 0;
+        for (std::size_t k = 1; k < n; ++k) {
+            const long x = points[k].x - cx;
+            const long y = points[k].y - cy;
+            const long gap = crossOf(lastX, lastY, x, y);
+            gaps[k] = gap;
+            against += sigma * gap < 0;
+            if (std::labs(gap) <= near_)
+                nearGaps_.push_back(k);
+            lastX = x;
+            lastY = y;
+        }
+        return against == 0;
     }
     // Pairs of a row's end and a column's end almost in line with the centre.
     void markNearTurns(long cx, long cy)
     {
         const std::size_t n = points_.size();
         const Point* points = points_.data();
-        const long* gaps = gaps_.data();
         const long near = near_;
-        for (std::size_t k = 0; k + 1 < n; ++k) {
-            if (std::labs(gaps[k + 1]) > near)
-                continue;
+        for (const std::size_t next : nearGaps_) {
+            const std::size_t k = next - 1;
             const Point& first = points[k];
             for (std::size_t l = k + 1; l < n; ++l) {
                 const Point& second = points[l];
@@ -471,34 +733,64 @@ private:
     void sideCounts(int sigma, long& now, long& traded)
     {
         points_.clear();
-        for (std::size_t i = 0; i < a_->size(); ++i) {
-            const StarEnd& end = (*a_)[i];
-            if (sideA_[i] * sigma > 0)
-                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(i), 0, false});
-        }
-        for (std::size_t j = 0; j < b_->size(); ++j) {
-            const StarEnd& end = (*b_)[j];
-            if (sideB_[j] * sigma > 0)
-                points_.push_back({end.x, end.y, 0.0, 0.0, static_cast<int>(j), 0, true});
-        }
-        const std::size_t n = points_.size();
-        if (n == 0)
-            return;
-        // Directions nearly along the line p-q, one way and the other, are
-        // nearly parallel too.
         for (auto& ends : alongLine_)
             ends.clear();
-        for (Point& point : points_) {
-            point.keyP = keyAround(point, px_, py_, sigma);
-            point.keyQ = keyAround(point, qx_, qy_, sigma);
-            std::size_t kind = point.column ? 4 : 0;
-            for (const double key : {point.keyP, point.keyQ}) {
-                if (key < nearAngle)
-                    alongLine_[kind].push_back(point.index);
-                else if (key > 2.0 - nearAngle)
-                    alongLine_[kind + 1].push_back(point.index);
-                kind += 2;
+        std::vector<int>& turn = memo_->turns[sigma > 0 ? 1 : 0];
+        const std::size_t rowCount = a_->size();
+        const std::size_t columnCount = b_->size();
+        const EndView* views[2] = {memo_->viewsA.data(), memo_->viewsB.data()};
+        const StarEnd* ends[2] = {a_->data(), b_->data()};
+        // The ends to look at, packed: the last turn first, then the ends
+        // that came to this side since; without a turn, the rows and then
+        // the columns.
+        const bool kept = !turn.empty();
+        int* candidates = room(candidates_, rowCount + columnCount);
+        std::size_t count = 0;
+        const auto addMissing = [&](const std::uint32_t* listed) {
+            for (std::size_t i = 0; i < rowCount; ++i)
+                if (!listed || listed[2 * i] != listing_)
+                    candidates[count++] = static_cast<int>(2 * i);
+            for (std::size_t j = 0; j < columnCount; ++j)
+                if (!listed || listed[2 * j + 1] != listing_)
+                    candidates[count++] = static_cast<int>(2 * j + 1);
+        };
+        if (kept) {
+            std::uint32_t* listed = room(listed_, 2 * std::max(rowCount, columnCount));
+            if (++listing_ == 0) {
+                std::fill(listed_.begin(), listed_.end(), 0);
+                listing_ = 1;
             }
+            for (const int packed : turn) {
+                candidates[count++] = packed;
+                listed[packed] = listing_;
+            }
+            addMissing(listed);
+        } else {
+            addMissing(nullptr);
+        }
+        points_.resize(count);
+        Point* point = points_.data();
+        for (std::size_t c = 0; c < count; ++c) {
+            const int packed = candidates[c];
+            const int column = packed & 1;
+            const int index = packed >> 1;
+            const EndView& seen = views[column][index];
+            if (seen.side * sigma <= 0)
+                continue;
+            const StarEnd& end = ends[column][index];
+            *point++ = Point(end.x, end.y, seen.keyP, seen.keyQ, index, column != 0);
+            if (seen.along) {
+                std::size_t kind = column ? 4 : 0;
+                for (std::uint8_t bits = seen.along; bits; bits = std::uint8_t(bits >> 2), kind += 2)
+                    if (bits & 3)
+                        alongLine_[kind + ((bits & 2) ? 1 : 0)].push_back(index);
+            }
+        }
+        points_.resize(static_cast<std::size_t>(point - points_.data()));
+        const std::size_t n = points_.size();
+        if (n == 0) {
+            turn.clear();
+            return;
         }
         // Rows from p against columns from q, and rows from q against
         // columns from p, each low against high.
@@ -506,39 +798,49 @@ private:
             for (const int row : alongLine_[rows])
                 for (const int column : alongLine_[columns])
                     doubt(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
-        // Sorting the keys alone makes the same comparisons, so the same
-        // order, and moves a third of the bytes.
-        Keyed* order = room(order_, n);
-        for (std::size_t k = 0; k < n; ++k)
-            order[k] = {points_[k].keyQ, static_cast<int>(k)};
-        std::sort(order, order + n, [](const Keyed& s, const Keyed& t) { return s.key < t.key; });
-        sorted_.resize(n);
-        for (std::size_t k = 0; k < n; ++k)
-            sorted_[k] = points_[static_cast<std::size_t>(order[k].index)];
-        points_.swap(sorted_);
-        settleOrder(qx_, qy_, sigma);
-        int rank = 0;
-        points_[0].rankQ = 0;
-        for (std::size_t k = 1; k < n; ++k) {
-            rank += gaps_[k] != 0;
-            points_[k].rankQ = rank;
+        if (!kept) {
+            // Sorting the keys alone makes the same comparisons, so the same
+            // order, and moves a third of the bytes.
+            Keyed* order = room(order_, n);
+            for (std::size_t k = 0; k < n; ++k)
+                order[k] = {points_[k].keyQ, static_cast<int>(k)};
+            std::sort(order, order + n, [](const Keyed& s, const Keyed& t) { return s.key < t.key; });
+            sorted_.resize(n);
+            for (std::size_t k = 0; k < n; ++k)
+                sorted_[k] = points_[static_cast<std::size_t>(order[k].index)];
+            points_.swap(sorted_);
         }
+        settleOrder(qx_, qy_, sigma);
+        // The turn kept for the next trial, the ranks around q and the keys
+        // split, in one walk.
+        turn.resize(n);
+        Keyed* rowQ = room(rowsQ_, n);
+        Keyed* columnQ = room(columnsQ_, n);
+        int rank = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            Point& point = points_[k];
+            rank += k > 0 && gaps_[k] != 0;
+            point.rankQ = rank;
+            turn[k] = point.index * 2 + (point.column ? 1 : 0);
+            *(point.column ? columnQ++ : rowQ++) = {point.keyQ, point.index};
+        }
+        const std::span<const Keyed> rowsQ{rowsQ_.data(), rowQ};
+        const std::span<const Keyed> columnsQ{columnsQ_.data(), columnQ};
         markNearTurns(qx_, qy_);
-        std::span<const Keyed> rowsQ;
-        std::span<const Keyed> columnsQ;
-        split(&Point::keyQ, rowsQ_, columnsQ_, rowsQ, columnsQ);
         // The turn around p differs from that around q only near the two.
         settleOrder(px_, py_, sigma);
         markNearTurns(px_, py_);
-        std::span<const Keyed> rowsP;
-        std::span<const Keyed> columnsP;
-        split(&Point::keyP, rowsP_, columnsP_, rowsP, columnsP);
-        markNearParallel(rowsP, columnsQ);
-        markNearParallel(rowsQ, columnsP);
         // Mostly the two turns agree; then counts along the one do.
+        Keyed* rowP = room(rowsP_, n);
+        Keyed* columnP = room(columnsP_, n);
         bool agree = true;
-        for (std::size_t k = 1; k < n && agree; ++k)
-            agree = points_[k - 1].rankQ <= points_[k].rankQ;
+        for (std::size_t k = 0; k < n; ++k) {
+            const Point& point = points_[k];
+            agree = agree && (k == 0 || points_[k - 1].rankQ <= point.rankQ);
+            *(point.column ? columnP++ : rowP++) = {point.keyP, point.index};
+        }
+        markNearParallel({rowsP_.data(), rowP}, columnsQ);
+        markNearParallel(rowsQ, {columnsP_.data(), columnP});
         if (agree) {
             countAlong(now, traded);
             return;
@@ -581,10 +883,14 @@ private:
     long py_ = 0;
     long qx_ = 0;
     long qy_ = 0;
+    StarMemo* memo_ = nullptr;
     const std::vector<StarEnd>* a_ = nullptr;
     const std::vector<StarEnd>* b_ = nullptr;
-    std::vector<long> sideA_;
-    std::vector<long> sideB_;
+    // Which ends the kept turn holds, by their packed places: those marked
+    // with the current listing.
+    std::vector<std::uint32_t> listed_;
+    std::uint32_t listing_ = 0;
+    std::vector<int> candidates_;
     // The rows' and then the columns' ends whose direction from p, then
     // from q, lies nearly along the line p-q, forwards and backwards.
     std::array<std::vector<int>, 8> alongLine_;
@@ -596,12 +902,12 @@ private:
     std::vector<Point> sorted_;
     std::vector<Keyed> order_;
     std::vector<int> places_;
-    // The turn between each point and the one before it.
+    // The turn between each point and the one before it, and the points
+    // where it is small.
     std::vector<long> gaps_;
+    std::vector<std::size_t> nearGaps_;
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
-    std::vector<std::uint8_t> wholeRow_;
-    std::vector<std::uint8_t> wholeColumn_;
     std::vector<std::uint64_t> doubtful_;
 };
 
@@ -652,16 +958,67 @@ public:
     // last judgement, when neither node has moved since, keeps its count of
     // each two edges as they cross now and traded: only the edges with an end
     // that moved since are counted again.
-    bool tradeHelps(int u, int v, std::uint64_t pair, long time)
+    // The pair stands at `slot` in the list: what a trial there keeps is
+    // used by the next trial there.
+    bool tradeHelps(int u, int v, std::uint64_t pair, std::size_t slot, long time)
     {
         // Two stars of a few edges each are counted faster pair by pair.
         if (stars_->usable() && starShaped_[static_cast<std::size_t>(u)] && starShaped_[static_cast<std::size_t>(v)]
             && ends_[u].size() * ends_[v].size() >= 16) {
-            farEnds(u, u, v, firstEnds_);
-            farEnds(v, u, v, secondEnds_);
+            if (memos_.size() <= slot)
+                memos_.resize(slot + 1);
+            StarMemo& memo = memos_[slot];
+            const bool samePlace = memo.u >= 0 && memo.u != memo.v && u != v && memo.px == x_[u]
+                && memo.py == y_[u] && memo.qx == x_[v] && memo.qy == y_[v];
+            // A node of the last pair that now stands at the other end takes
+            // its ends along; the turns say which end is whose.
+            if (samePlace && (u == memo.v || v == memo.u)) {
+                std::swap(memo.u, memo.v);
+                std::swap(memo.a, memo.b);
+                std::swap(memo.viewsA, memo.viewsB);
+                // The test takes the two lists in order, so the counts of the
+                // pair the other way round are not the old ones exchanged.
+                memo.counted = false;
+                for (auto& turn : memo.turns)
+                    for (int& packed : turn)
+                        packed ^= 1;
+            }
+            memo.freshA = !samePlace || memo.u != u;
+            memo.freshB = !samePlace || memo.v != v;
+            const bool kept = !memo.freshA && !memo.freshB && memo.counted;
+            farEnds(u, u, v, memo.freshA, memo.time, memo.a, memo.movedA);
+            farEnds(v, u, v, memo.freshB, memo.time, memo.b, memo.movedB);
+            memo.u = u;
+            memo.v = v;
+            memo.time = time;
+            memo.px = x_[u];
+            memo.py = y_[u];
+            memo.qx = x_[v];
+            memo.qy = y_[v];
             long now = 0;
             long traded = 0;
-            stars_->count(x_[u], y_[u], x_[v], y_[v], firstEnds_, secondEnds_, now, traded);
+            stars_->aim(x_[u], y_[u], x_[v], y_[v], memo);
+            // With a few ends moved, the last counts change only by the pairs
+            // they are in: those are counted before and after the move.
+            const std::size_t moved = memo.movedA.size() + memo.movedB.size();
+            if (kept && 10 * moved <= memo.a.size() + memo.b.size()) {
+                long lostNow = 0;
+                long lostTraded = 0;
+                stars_->countMoved(lostNow, lostTraded);
+                moveEnds(u, u, v, memo.a, memo.movedA);
+                moveEnds(v, u, v, memo.b, memo.movedB);
+                stars_->lookAtMoved();
+                stars_->countMoved(now, traded);
+                now += memo.now - lostNow;
+                traded += memo.traded - lostTraded;
+            } else {
+                moveEnds(u, u, v, memo.a, memo.movedA);
+                moveEnds(v, u, v, memo.b, memo.movedB);
+                stars_->count(now, traded);
+            }
+            memo.counted = true;
+            memo.now = now;
+            memo.traded = traded;
 #ifndef NDEBUG
             fill(u, u, v, false, first_);
             fill(v, u, v, false, second_);
@@ -775,16 +1132,44 @@ private:
         }
         return at->second;
     }
-    // The far ends of the edges of `of`, one of the two nodes u and v.
-    void farEnds(int of, int u, int v, std::vector<StarEnd>& ends) const
+    // The far ends of the edges of `of`, one of the two nodes u and v: all
+    // of them when fresh, else only noted in `moved`: those whose node moved
+    // since the time or became or stopped being one of the two.
+    void farEnds(int of, int u, int v, bool fresh, long since, std::vector<StarEnd>& ends, std::vector<int>& moved) const
     {
         const auto& edges = ends_[static_cast<std::size_t>(of)];
-        ends.resize(edges.size());
-        StarEnd* end = ends.data();
-        for (const auto& [from, to] : edges) {
+        moved.clear();
+        if (fresh) {
+            ends.resize(edges.size());
+            StarEnd* end = ends.data();
+            for (const auto& [from, to] : edges) {
+                const int far = from == of ? to : from;
+                *end++ = {x_[static_cast<std::size_t>(far)], y_[static_cast<std::size_t>(far)], from == of,
+                    far != u && far != v};
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const auto [from, to] = edges[i];
             const int far = from == of ? to : from;
-            *end++ = {x_[static_cast<std::size_t>(far)], y_[static_cast<std::size_t>(far)], from == of,
-                far != u && far != v};
+            const auto at = static_cast<std::size_t>(far);
+            const bool valid = far != u && far != v;
+            if (movedAt_[at] > since || ends[i].valid != valid)
+                moved.push_back(static_cast<int>(i));
+        }
+    }
+    // Brings the moved far ends of the edges of `of` to where they are now.
+    void moveEnds(int of, int u, int v, std::vector<StarEnd>& ends, const std::vector<int>& moved) const
+    {
+        const auto& edges = ends_[static_cast<std::size_t>(of)];
+        for (const int i : moved) {
+            const auto [from, to] = edges[static_cast<std::size_t>(i)];
+            const int far = from == of ? to : from;
+            const auto at = static_cast<std::size_t>(far);
+            StarEnd& end = ends[static_cast<std::size_t>(i)];
+            end.x = x_[at];
+            end.y = y_[at];
+            end.valid = far != u && far != v;
         }
     }
     void fill(int of, int u, int v, bool traded, std::vector<Segment>& segments) const
@@ -807,8 +1192,8 @@ private:
     // Whether every edge of the node has an end at it.
     std::vector<bool> starShaped_;
     std::optional<StarCrossings> stars_;
-    std::vector<StarEnd> firstEnds_;
-    std::vector<StarEnd> secondEnds_;
+    // What the last trial at each place in the list keeps.
+    std::vector<StarMemo> memos_;
     std::vector<Segment> first_;
     std::vector<Segment> second_;
     std::vector<Segment> firstTraded_;
@@ -992,8 +1377,9 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
     std::unordered_map<std::uint64_t, long> judgedAt;
     do {
         swapped = 0;
+        std::size_t slot = 0;
         for (GRDListOb* cell = nodes->pFirstDListOb(); cell && cell->pNextDListOb();
-             cell = cell->pNextDListOb()) {
+             cell = cell->pNextDListOb(), ++slot) {
             GRDListOb* next = cell->pNextDListOb();
             auto* u = static_cast<GRNode*>(cell->pObject());
             auto* v = static_cast<GRNode*>(next->pObject());
@@ -1008,7 +1394,7 @@ int GRCGraph::swapCNodePositions(GRDList* nodes, int kind)
             }
             // The trial exchange of centres is counted in place: moving the
             // nodes there and back would move all their pads twice.
-            if (board.tradeHelps(iu, iv, pair, clock)) {
+            if (board.tradeHelps(iu, iv, pair, slot, clock)) {
                 if (!oneSize)
                     swapNodeCenters(u, v);
                 swapObjectPointers(cell, next);

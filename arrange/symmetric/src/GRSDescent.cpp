@@ -20,6 +20,7 @@
 #include <immintrin.h>
 #define GRS_WIDE 1
 #define GRS_WIDE_TARGET __attribute__((target("avx2")))
+#define GRS_WIDEST_TARGET __attribute__((target("avx512f")))
 #endif
 
 // Four-lane doubles and eight-lane floats where the processor has them: the
@@ -30,13 +31,19 @@ bool grs::wideLanes = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+bool grs::widestLanes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
 #else
 bool grs::wideLanes = false;
+bool grs::widestLanes = false;
 #endif
 
 namespace {
 
 using grs::wideLanes;
+using grs::widestLanes;
 
 constexpr std::uint16_t unreachable = std::numeric_limits<std::uint16_t>::max();
 constexpr double coordinateLimit = double(1L << 30);
@@ -58,6 +65,9 @@ GRS_WIDE_TARGET void gatherByHops(const std::uint16_t* hops, const double* ks, c
         _mm256_storeu_pd(l + i, _mm256_mask_i32gather_pd(zero, ls, h, all, 8));
     }
 }
+// gatherByHops eight nodes a step.
+GRS_WIDEST_TARGET void gatherByHopsWidest(const std::uint16_t* hops, const double* ks, const double* ls,
+    std::uint16_t last, std::size_t& i, std::size_t n, double* k, double* l);
 #endif
 
 // Strength and rest length of every spring, read from the run's tables.
@@ -115,6 +125,8 @@ public:
             const auto last = std::uint16_t(strength_.size() - 1);
             std::size_t i = 0;
 #if defined(GRS_WIDE)
+            if (wideLanes && widestLanes)
+                gatherByHopsWidest(hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
             if (wideLanes)
                 gatherByHops(hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
 #endif
@@ -229,123 +241,121 @@ struct Sums {
     double exx = 0.0, eyy = 0.0, exy = 0.0, ex = 0.0, ey = 0.0, strength = 0.0;
 };
 
-// Adds to e the terms of the nodes [i, last) of row, in order, as seen from
-// (mx, my), and leaves in rs the ratio of each spring's rest length to the
-// distance. A node on the spot adds nothing and gets a ratio of 0. With
-// Second the second derivatives are summed too.
-//
-// Each sum takes its terms one node after the other, as the scalar loop
-// does, so every value is the scalar arithmetic's: two-lane doubles carry
-// two different sums (exx with eyy, ex with ey, exy with the strength) and
-// the square roots and divisions of two nodes at once, and a node on the
-// spot adds a zero, which leaves a sum begun at +0.0 as it is (such a sum is
-// never -0.0).
+// Each sum is kept as eight partial sums, node i adding to partial i % 8,
+// and the eight are added up in one fixed order at the end: the adds of one
+// node no longer wait on those of the node before, and every lane width
+// gives the same bits.
+constexpr std::size_t partials = 8;
+
+struct PartialSums {
+    // exx, eyy, exy, ex, ey and the strength, in that order.
+    alignas(64) double at[6][partials] = {};
+
+    Sums total() const
+    {
+        double s[6];
+        for (int q = 0; q < 6; ++q) {
+            const double* p = at[q];
+            s[q] = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
+        }
+        return Sums{s[0], s[1], s[2], s[3], s[4], s[5]};
+    }
+};
+
+// The terms of node i as seen from (mx, my), added to its partials, and the
+// ratio of its spring's rest length to their distance left in rs. A node on
+// the spot adds nothing and gets a ratio of 0. With Second the second
+// derivatives come from one reciprocal of the distance, which also gives the
+// ratio; without, the ratio is one division.
+template <bool Second, class Row>
+void addTerm(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i, double* rs,
+    PartialSums& e)
+{
+    const double px = mx - xs[i];
+    const double py = my - ys[i];
+    if (px == 0.0 && py == 0.0) {
+        if (rs)
+            rs[i] = 0.0;
+        return;
+    }
+    const std::size_t lane = i % partials;
+    const double k = row.strength(i);
+    const double d2 = px * px + py * py;
+    double ratio;
+    if constexpr (Second) {
+        const double inverse = 1.0 / std::sqrt(d2);
+        ratio = row.length(i) * inverse;
+        const double cubed = ratio * inverse * inverse;
+        e.at[0][lane] += k * (1.0 - cubed * py * py);
+        e.at[1][lane] += k * (1.0 - cubed * px * px);
+        e.at[2][lane] += k * cubed * px * py;
+    } else {
+        ratio = row.length(i) / std::sqrt(d2);
+    }
+    if (rs)
+        rs[i] = ratio;
+    e.at[3][lane] += k * (px - ratio * px);
+    e.at[4][lane] += k * (py - ratio * py);
+    e.at[5][lane] += k;
+}
+
+// addTerm over the nodes [i, n), two nodes a step where the processor has
+// two-lane doubles; i is a multiple of eight.
 template <bool Second, class Row>
 void addTerms(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i,
-    std::size_t last, double* rs, Sums& e)
+    std::size_t n, double* rs, PartialSums& e)
 {
 #if defined(__SSE2__)
     const __m128d cx = _mm_set1_pd(mx);
     const __m128d cy = _mm_set1_pd(my);
     const __m128d zero = _mm_setzero_pd();
     const __m128d one = _mm_set1_pd(1.0);
-    __m128d secondXY = _mm_set_pd(e.eyy, e.exx);
-    __m128d firstXY = _mm_set_pd(e.ey, e.ex);
-    __m128d crossStrength = _mm_set_pd(e.strength, e.exy);
-    // The square roots and divisions of a pair go two pairs ahead of its
-    // sums, so that the divider always has work while the sums wait on it.
-    const auto divide = [&](std::size_t at, __m128d& whole, __m128d& cubed) {
-        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + at));
-        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + at));
-        const __m128d d2 = _mm_add_pd(_mm_mul_pd(px, px), _mm_mul_pd(py, py));
-        whole = _mm_div_pd(row.lengths(at), _mm_sqrt_pd(d2));
-        if constexpr (Second)
-            cubed = _mm_div_pd(whole, d2);
-    };
-    const auto add = [&](std::size_t at, __m128d whole, __m128d wholeCubed) {
-        const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + at));
-        const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + at));
-        // A node on the spot has its strength and ratios masked to 0, so
-        // each of its terms is a zero.
-        const __m128d apart = _mm_or_pd(_mm_cmpneq_pd(px, zero), _mm_cmpneq_pd(py, zero));
-        const __m128d k = _mm_and_pd(apart, row.strengths(at));
-        const __m128d ratio = _mm_and_pd(apart, whole);
-        if (rs)
-            _mm_storeu_pd(rs + at, ratio);
-        const __m128d tx = _mm_mul_pd(k, _mm_sub_pd(px, _mm_mul_pd(ratio, px)));
-        const __m128d ty = _mm_mul_pd(k, _mm_sub_pd(py, _mm_mul_pd(ratio, py)));
-        firstXY = _mm_add_pd(firstXY, _mm_unpacklo_pd(tx, ty));
-        firstXY = _mm_add_pd(firstXY, _mm_unpackhi_pd(tx, ty));
-        if constexpr (Second) {
-            const __m128d cubed = _mm_and_pd(apart, wholeCubed);
-            const __m128d txx = _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, py), py)));
-            const __m128d tyy = _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, px), px)));
-            const __m128d txy = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k, cubed), px), py);
-            secondXY = _mm_add_pd(secondXY, _mm_unpacklo_pd(txx, tyy));
-            secondXY = _mm_add_pd(secondXY, _mm_unpackhi_pd(txx, tyy));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(txy, k));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(txy, k));
-        } else {
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpacklo_pd(zero, k));
-            crossStrength = _mm_add_pd(crossStrength, _mm_unpackhi_pd(zero, k));
-        }
-    };
-    if (i + 4 <= last) {
-        __m128d whole0 = zero, cubed0 = zero, whole1 = zero, cubed1 = zero;
-        divide(i, whole0, cubed0);
-        divide(i + 2, whole1, cubed1);
-        for (; i + 6 <= last; i += 2) {
-            __m128d whole2 = zero, cubed2 = zero;
-            divide(i + 4, whole2, cubed2);
-            add(i, whole0, cubed0);
-            whole0 = whole1;
-            cubed0 = cubed1;
-            whole1 = whole2;
-            cubed1 = cubed2;
-        }
-        add(i, whole0, cubed0);
-        add(i + 2, whole1, cubed1);
-        i += 4;
+    constexpr int sums = Second ? 6 : 3;
+    constexpr int firstSum = Second ? 0 : 3;
+    __m128d acc[6][4];
+    for (int q = 0; q < sums; ++q) {
+        for (int p = 0; p < 4; ++p)
+            acc[q][p] = _mm_load_pd(e.at[firstSum + q] + 2 * p);
     }
-    if (i + 2 <= last) {
-        __m128d whole = zero, cubed = zero;
-        divide(i, whole, cubed);
-        add(i, whole, cubed);
-        i += 2;
-    }
-    alignas(16) double pair[2];
-    _mm_store_pd(pair, secondXY);
-    e.exx = pair[0];
-    e.eyy = pair[1];
-    _mm_store_pd(pair, firstXY);
-    e.ex = pair[0];
-    e.ey = pair[1];
-    _mm_store_pd(pair, crossStrength);
-    e.exy = pair[0];
-    e.strength = pair[1];
-#endif
-    for (; i < last; ++i) {
-        const double px = mx - xs[i];
-        const double py = my - ys[i];
-        if (px == 0.0 && py == 0.0) {
+    for (; i + partials <= n; i += partials) {
+        for (int p = 0; p < 4; ++p) {
+            const std::size_t at = i + 2 * std::size_t(p);
+            const __m128d px = _mm_sub_pd(cx, _mm_loadu_pd(xs + at));
+            const __m128d py = _mm_sub_pd(cy, _mm_loadu_pd(ys + at));
+            // A node on the spot has its strength and ratios masked to 0,
+            // so each of its terms is a zero.
+            const __m128d apart = _mm_or_pd(_mm_cmpneq_pd(px, zero), _mm_cmpneq_pd(py, zero));
+            const __m128d k = _mm_and_pd(apart, row.strengths(at));
+            const __m128d d2 = _mm_add_pd(_mm_mul_pd(px, px), _mm_mul_pd(py, py));
+            __m128d ratio;
+            if constexpr (Second) {
+                const __m128d inverse = _mm_and_pd(apart, _mm_div_pd(one, _mm_sqrt_pd(d2)));
+                ratio = _mm_and_pd(apart, _mm_mul_pd(row.lengths(at), inverse));
+                const __m128d cubed = _mm_mul_pd(_mm_mul_pd(ratio, inverse), inverse);
+                acc[0][p] = _mm_add_pd(
+                    acc[0][p], _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, py), py))));
+                acc[1][p] = _mm_add_pd(
+                    acc[1][p], _mm_mul_pd(k, _mm_sub_pd(one, _mm_mul_pd(_mm_mul_pd(cubed, px), px))));
+                acc[2][p] = _mm_add_pd(acc[2][p], _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k, cubed), px), py));
+            } else {
+                ratio = _mm_and_pd(apart, _mm_div_pd(row.lengths(at), _mm_sqrt_pd(d2)));
+            }
             if (rs)
-                rs[i] = 0.0;
-            continue;
+                _mm_storeu_pd(rs + at, ratio);
+            acc[sums - 3][p]
+                = _mm_add_pd(acc[sums - 3][p], _mm_mul_pd(k, _mm_sub_pd(px, _mm_mul_pd(ratio, px))));
+            acc[sums - 2][p]
+                = _mm_add_pd(acc[sums - 2][p], _mm_mul_pd(k, _mm_sub_pd(py, _mm_mul_pd(ratio, py))));
+            acc[sums - 1][p] = _mm_add_pd(acc[sums - 1][p], k);
         }
-        const double k = row.strength(i);
-        const double ratio = row.length(i) / std::sqrt(px * px + py * py);
-        if (rs)
-            rs[i] = ratio;
-        if constexpr (Second) {
-            const double cubed = ratio / (px * px + py * py);
-            e.exx += k * (1.0 - cubed * py * py);
-            e.eyy += k * (1.0 - cubed * px * px);
-            e.exy += k * cubed * px * py;
-        }
-        e.ex += k * (px - ratio * px);
-        e.ey += k * (py - ratio * py);
-        e.strength += k;
     }
+    for (int q = 0; q < sums; ++q) {
+        for (int p = 0; p < 4; ++p)
+            _mm_store_pd(e.at[firstSum + q] + 2 * p, acc[q][p]);
+    }
+#endif
+    for (; i < n; ++i)
+        addTerm<Second>(mx, my, xs, ys, row, i, rs, e);
 }
 
 #if defined(GRS_WIDE)
@@ -370,96 +380,215 @@ GRS_WIDE_TARGET inline __m256d wideLengths(const HopRow& row, std::size_t i)
     return _mm256_set_pd(row.ls[row.at(i + 3)], row.ls[row.at(i + 2)], row.ls[row.at(i + 1)], row.ls[row.at(i)]);
 }
 
-// addTerms four nodes a step. Each sum still takes its terms one node after
-// the other: the terms of four nodes are turned so that one four-lane add
-// carries exx, eyy, ex and ey of one node, and a two-lane add exy and the
-// strength.
+// addTerms four nodes a step: each eight nodes in two halves, the first
+// half adding to partials 0 to 3, the second to 4 to 7.
 template <bool Second, class Row>
 GRS_WIDE_TARGET void addTermsWide(double mx, double my, const double* xs, const double* ys, const Row& row,
-    std::size_t& i, std::size_t last, double* rs, Sums& e)
+    std::size_t& i, std::size_t n, double* rs, PartialSums& e)
 {
     const __m256d cx = _mm256_set1_pd(mx);
     const __m256d cy = _mm256_set1_pd(my);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd(1.0);
-    __m256d both = _mm256_set_pd(e.ey, e.ex, e.eyy, e.exx);
-    __m128d crossStrength = _mm_set_pd(e.strength, e.exy);
-    for (; i + 4 <= last; i += 4) {
-        const __m256d px = _mm256_sub_pd(cx, _mm256_loadu_pd(xs + i));
-        const __m256d py = _mm256_sub_pd(cy, _mm256_loadu_pd(ys + i));
-        const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(px, px), _mm256_mul_pd(py, py));
-        const __m256d whole = _mm256_div_pd(wideLengths(row, i), _mm256_sqrt_pd(d2));
-        const __m256d apart
-            = _mm256_or_pd(_mm256_cmp_pd(px, zero, _CMP_NEQ_UQ), _mm256_cmp_pd(py, zero, _CMP_NEQ_UQ));
-        const __m256d k = _mm256_and_pd(apart, wideStrengths(row, i));
-        const __m256d ratio = _mm256_and_pd(apart, whole);
-        if (rs)
-            _mm256_storeu_pd(rs + i, ratio);
-        const __m256d tx = _mm256_mul_pd(k, _mm256_sub_pd(px, _mm256_mul_pd(ratio, px)));
-        const __m256d ty = _mm256_mul_pd(k, _mm256_sub_pd(py, _mm256_mul_pd(ratio, py)));
-        __m256d txx = zero;
-        __m256d tyy = zero;
-        __m256d txy = zero;
-        if constexpr (Second) {
-            const __m256d cubed = _mm256_and_pd(apart, _mm256_div_pd(whole, d2));
-            txx = _mm256_mul_pd(k, _mm256_sub_pd(one, _mm256_mul_pd(_mm256_mul_pd(cubed, py), py)));
-            tyy = _mm256_mul_pd(k, _mm256_sub_pd(one, _mm256_mul_pd(_mm256_mul_pd(cubed, px), px)));
-            txy = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(k, cubed), px), py);
+    constexpr int sums = Second ? 6 : 3;
+    constexpr int firstSum = Second ? 0 : 3;
+    __m256d acc[6][2];
+    for (int q = 0; q < sums; ++q) {
+        for (int h = 0; h < 2; ++h)
+            acc[q][h] = _mm256_load_pd(e.at[firstSum + q] + 4 * h);
+    }
+    for (; i + partials <= n; i += partials) {
+        for (int h = 0; h < 2; ++h) {
+            const std::size_t at = i + 4 * std::size_t(h);
+            const __m256d px = _mm256_sub_pd(cx, _mm256_loadu_pd(xs + at));
+            const __m256d py = _mm256_sub_pd(cy, _mm256_loadu_pd(ys + at));
+            const __m256d apart
+                = _mm256_or_pd(_mm256_cmp_pd(px, zero, _CMP_NEQ_UQ), _mm256_cmp_pd(py, zero, _CMP_NEQ_UQ));
+            const __m256d k = _mm256_and_pd(apart, wideStrengths(row, at));
+            const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(px, px), _mm256_mul_pd(py, py));
+            __m256d ratio;
+            if constexpr (Second) {
+                const __m256d inverse = _mm256_and_pd(apart, _mm256_div_pd(one, _mm256_sqrt_pd(d2)));
+                ratio = _mm256_and_pd(apart, _mm256_mul_pd(wideLengths(row, at), inverse));
+                const __m256d cubed = _mm256_mul_pd(_mm256_mul_pd(ratio, inverse), inverse);
+                acc[0][h] = _mm256_add_pd(acc[0][h],
+                    _mm256_mul_pd(k, _mm256_sub_pd(one, _mm256_mul_pd(_mm256_mul_pd(cubed, py), py))));
+                acc[1][h] = _mm256_add_pd(acc[1][h],
+                    _mm256_mul_pd(k, _mm256_sub_pd(one, _mm256_mul_pd(_mm256_mul_pd(cubed, px), px))));
+                acc[2][h]
+                    = _mm256_add_pd(acc[2][h], _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(k, cubed), px), py));
+            } else {
+                ratio = _mm256_and_pd(apart, _mm256_div_pd(wideLengths(row, at), _mm256_sqrt_pd(d2)));
+            }
+            if (rs)
+                _mm256_storeu_pd(rs + at, ratio);
+            acc[sums - 3][h] = _mm256_add_pd(
+                acc[sums - 3][h], _mm256_mul_pd(k, _mm256_sub_pd(px, _mm256_mul_pd(ratio, px))));
+            acc[sums - 2][h] = _mm256_add_pd(
+                acc[sums - 2][h], _mm256_mul_pd(k, _mm256_sub_pd(py, _mm256_mul_pd(ratio, py))));
+            acc[sums - 1][h] = _mm256_add_pd(acc[sums - 1][h], k);
         }
-        // Node j's (txx, tyy, tx, ty) in one register, j = 0 to 3.
-        const __m256d second02 = _mm256_unpacklo_pd(txx, tyy);
-        const __m256d second13 = _mm256_unpackhi_pd(txx, tyy);
-        const __m256d first02 = _mm256_unpacklo_pd(tx, ty);
-        const __m256d first13 = _mm256_unpackhi_pd(tx, ty);
-        both = _mm256_add_pd(both, _mm256_permute2f128_pd(second02, first02, 0x20));
-        both = _mm256_add_pd(both, _mm256_permute2f128_pd(second13, first13, 0x20));
-        both = _mm256_add_pd(both, _mm256_permute2f128_pd(second02, first02, 0x31));
-        both = _mm256_add_pd(both, _mm256_permute2f128_pd(second13, first13, 0x31));
-        const __m256d cross02 = _mm256_unpacklo_pd(txy, k);
-        const __m256d cross13 = _mm256_unpackhi_pd(txy, k);
-        crossStrength = _mm_add_pd(crossStrength, _mm256_castpd256_pd128(cross02));
-        crossStrength = _mm_add_pd(crossStrength, _mm256_castpd256_pd128(cross13));
-        crossStrength = _mm_add_pd(crossStrength, _mm256_extractf128_pd(cross02, 1));
-        crossStrength = _mm_add_pd(crossStrength, _mm256_extractf128_pd(cross13, 1));
     }
-    alignas(32) double four[4];
-    _mm256_store_pd(four, both);
-    if constexpr (Second) {
-        e.exx = four[0];
-        e.eyy = four[1];
+    for (int q = 0; q < sums; ++q) {
+        for (int h = 0; h < 2; ++h)
+            _mm256_store_pd(e.at[firstSum + q] + 4 * h, acc[q][h]);
     }
-    e.ex = four[2];
-    e.ey = four[3];
-    alignas(16) double pair[2];
-    _mm_store_pd(pair, crossStrength);
-    e.exy = pair[0];
-    e.strength = pair[1];
 }
-#endif
 
-// The sums over the nodes [i, last), the widest lanes first.
-template <bool Second, class Row>
-void addAllTerms(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i,
-    std::size_t last, double* rs, Sums& e)
+// The springs of eight nodes at a time from a gathered row.
+struct WidestGathered {
+    const GatheredRow& row;
+    GRS_WIDEST_TARGET void springs(std::size_t i, __m512d& k, __m512d& l) const
+    {
+        k = _mm512_loadu_pd(row.ks + i);
+        l = _mm512_loadu_pd(row.ls + i);
+    }
+};
+
+// The springs of eight nodes at a time from a hop row. Tables of up to 32
+// entries, as the hop counts of most digraphs give, are looked up in
+// registers; longer ones are gathered from memory.
+struct WidestHops {
+    const HopRow& row;
+    bool inRegisters;
+    __m512d ks[4];
+    __m512d ls[4];
+
+    GRS_WIDEST_TARGET explicit WidestHops(const HopRow& r)
+        : row(r)
+        , inRegisters(std::size_t(r.last) + 1 <= 32)
+    {
+        const std::size_t size = std::size_t(r.last) + 1;
+        for (std::size_t p = 0; p < 4; ++p) {
+            const std::size_t from = 8 * p;
+            const auto valid = __mmask8(
+                inRegisters && size > from ? (size - from >= 8 ? 0xFF : (1U << (size - from)) - 1U) : 0U);
+            ks[p] = _mm512_setzero_pd();
+            ls[p] = _mm512_setzero_pd();
+            if (valid) {
+                ks[p] = _mm512_mask_loadu_pd(ks[p], valid, r.ks + from);
+                ls[p] = _mm512_mask_loadu_pd(ls[p], valid, r.ls + from);
+            }
+        }
+    }
+
+    GRS_WIDEST_TARGET static __m512d look(const __m512d* table, __m512i at)
+    {
+        const __m512d low = _mm512_permutex2var_pd(table[0], at, table[1]);
+        const __m512d high = _mm512_permutex2var_pd(table[2], at, table[3]);
+        return _mm512_mask_blend_pd(_mm512_test_epi64_mask(at, _mm512_set1_epi64(16)), low, high);
+    }
+
+    GRS_WIDEST_TARGET void springs(std::size_t i, __m512d& k, __m512d& l) const
+    {
+        const __m256i at = _mm256_min_epu32(
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row.hops + i))),
+            _mm256_set1_epi32(row.last));
+        if (inRegisters) {
+            const __m512i wide = _mm512_maskz_cvtepu32_epi64(0xFF, at);
+            k = look(ks, wide);
+            l = look(ls, wide);
+        } else {
+            k = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, at, row.ks, 8);
+            l = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, at, row.ls, 8);
+        }
+    }
+};
+
+GRS_WIDEST_TARGET void gatherByHopsWidest(const std::uint16_t* hops, const double* ks, const double* ls,
+    std::uint16_t last, std::size_t& i, std::size_t n, double* k, double* l)
 {
-#if defined(GRS_WIDE)
-    if (wideLanes)
-        addTermsWide<Second>(mx, my, xs, ys, row, i, last, rs, e);
-#endif
-    addTerms<Second>(mx, my, xs, ys, row, i, last, rs, e);
+    const HopRow row{hops, ks, ls, last};
+    const WidestHops springs(row);
+    for (; i + 8 <= n; i += 8) {
+        __m512d strength;
+        __m512d length;
+        springs.springs(i, strength, length);
+        _mm512_storeu_pd(k + i, strength);
+        _mm512_storeu_pd(l + i, length);
+    }
 }
 
-// The sums over every node but m.
+GRS_WIDEST_TARGET inline WidestGathered widest(const GatheredRow& row)
+{
+    return WidestGathered{row};
+}
+
+GRS_WIDEST_TARGET inline WidestHops widest(const HopRow& row)
+{
+    return WidestHops(row);
+}
+
+// addTerms eight nodes a step, one lane a partial.
+template <bool Second, class Row>
+GRS_WIDEST_TARGET void addTermsWidest(double mx, double my, const double* xs, const double* ys, const Row& row,
+    std::size_t& i, std::size_t n, double* rs, PartialSums& e)
+{
+    const __m512d cx = _mm512_set1_pd(mx);
+    const __m512d cy = _mm512_set1_pd(my);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d one = _mm512_set1_pd(1.0);
+    constexpr int sums = Second ? 6 : 3;
+    constexpr int firstSum = Second ? 0 : 3;
+    const auto springs = widest(row);
+    __m512d acc[6];
+    for (int q = 0; q < sums; ++q)
+        acc[q] = _mm512_load_pd(e.at[firstSum + q]);
+    std::size_t at = i;
+    for (; at + partials <= n; at += partials) {
+        __m512d strength;
+        __m512d length;
+        springs.springs(at, strength, length);
+        const __m512d px = _mm512_sub_pd(cx, _mm512_loadu_pd(xs + at));
+        const __m512d py = _mm512_sub_pd(cy, _mm512_loadu_pd(ys + at));
+        const __mmask8 apart = _mm512_cmp_pd_mask(px, zero, _CMP_NEQ_UQ) | _mm512_cmp_pd_mask(py, zero, _CMP_NEQ_UQ);
+        const __m512d k = _mm512_mask_mov_pd(zero, apart, strength);
+        const __m512d d2 = _mm512_add_pd(_mm512_mul_pd(px, px), _mm512_mul_pd(py, py));
+        __m512d ratio;
+        if constexpr (Second) {
+            const __m512d inverse = _mm512_mask_mov_pd(zero, apart, _mm512_div_pd(one, _mm512_mask_sqrt_pd(zero, 0xFF, d2)));
+            ratio = _mm512_mask_mov_pd(zero, apart, _mm512_mul_pd(length, inverse));
+            const __m512d cubed = _mm512_mul_pd(_mm512_mul_pd(ratio, inverse), inverse);
+            acc[0] = _mm512_add_pd(
+                acc[0], _mm512_mul_pd(k, _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(cubed, py), py))));
+            acc[1] = _mm512_add_pd(
+                acc[1], _mm512_mul_pd(k, _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(cubed, px), px))));
+            acc[2] = _mm512_add_pd(acc[2], _mm512_mul_pd(_mm512_mul_pd(_mm512_mul_pd(k, cubed), px), py));
+        } else {
+            ratio = _mm512_mask_mov_pd(zero, apart, _mm512_div_pd(length, _mm512_mask_sqrt_pd(zero, 0xFF, d2)));
+        }
+        if (rs)
+            _mm512_storeu_pd(rs + at, ratio);
+        acc[sums - 3]
+            = _mm512_add_pd(acc[sums - 3], _mm512_mul_pd(k, _mm512_sub_pd(px, _mm512_mul_pd(ratio, px))));
+        acc[sums - 2]
+            = _mm512_add_pd(acc[sums - 2], _mm512_mul_pd(k, _mm512_sub_pd(py, _mm512_mul_pd(ratio, py))));
+        acc[sums - 1] = _mm512_add_pd(acc[sums - 1], k);
+    }
+    i = at;
+    for (int q = 0; q < sums; ++q)
+        _mm512_store_pd(e.at[firstSum + q], acc[q]);
+}
+#endif
+
+// The sums over every node but m, the widest lanes first; m itself lies on
+// the spot and adds nothing.
 template <bool Second, class Row>
 Sums sumsAt(std::size_t m, double mx, double my, const double* xs, const double* ys, const Row& row,
     std::size_t n, double* rs)
 {
-    Sums e;
-    addAllTerms<Second>(mx, my, xs, ys, row, 0, m, rs, e);
+    PartialSums e;
+    std::size_t i = 0;
+#if defined(GRS_WIDE)
+    if (wideLanes && widestLanes)
+        addTermsWidest<Second>(mx, my, xs, ys, row, i, n, rs, e);
+    else if (wideLanes)
+        addTermsWide<Second>(mx, my, xs, ys, row, i, n, rs, e);
+#endif
+    addTerms<Second>(mx, my, xs, ys, row, i, n, rs, e);
     if (rs)
         rs[m] = 0.0;
-    addAllTerms<Second>(mx, my, xs, ys, row, m + 1, n, rs, e);
-    return e;
+    return e.total();
 }
 
 #if defined(GRS_WIDE)
@@ -794,6 +923,87 @@ GRS_WIDE_TARGET void carryTermsWide(const Row& row, std::size_t& i, std::size_t 
 }
 #endif
 
+#if defined(GRS_WIDE)
+// carryTerms eight nodes a step, each value as the narrower code gives it,
+// and each lane keeping the first of its nodes with the largest new delta.
+template <class Row>
+GRS_WIDEST_TARGET void carryTermsWidest(const Row& row, std::size_t& i, std::size_t last, const double* xs,
+    const double* ys, double oldX, double oldY, const double* oldRatios, double newX, double newY,
+    const double* newRatios, Gradient* gradients, double* deltas, Largest& largest)
+{
+    const auto springs = widest(row);
+    const std::size_t first = i;
+    const __m512d zero = _mm512_setzero_pd();
+    // Strengths and ratios of eight nodes from one place.
+    const auto ratiosFrom = [&](const double* ratios, std::size_t at, __m512d length, __m512d dx, __m512d dy)
+                                GRS_WIDEST_TARGET {
+        if (ratios)
+            return _mm512_loadu_pd(ratios + at);
+        const __m512d d2 = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
+        return _mm512_mask_mov_pd(zero, _mm512_cmp_pd_mask(d2, zero, _CMP_NEQ_UQ),
+            _mm512_div_pd(length, _mm512_mask_sqrt_pd(zero, 0xFF, d2)));
+    };
+    // (x, y) of nodes 0 to 3 and of 4 to 7 from the lanes of x and of y, and
+    // back.
+    const __m512i firstFour = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
+    const __m512i lastFour = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
+    const __m512i evens = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i odds = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+    __m512d bestDelta = _mm512_set1_pd(-1.0);
+    __m512d bestAt = zero;
+    __m512d at = _mm512_set_pd(7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.0, 0.0);
+    __mmask8 unordered = 0;
+    std::size_t node = i;
+    for (; node + 8 <= last; node += 8) {
+        __m512d k;
+        __m512d l;
+        springs.springs(node, k, l);
+        const __m512d x = _mm512_loadu_pd(xs + node);
+        const __m512d y = _mm512_loadu_pd(ys + node);
+        const __m512d oldDx = _mm512_sub_pd(x, _mm512_set1_pd(oldX));
+        const __m512d oldDy = _mm512_sub_pd(y, _mm512_set1_pd(oldY));
+        const __m512d oldRatio = ratiosFrom(oldRatios, node, l, oldDx, oldDy);
+        const __m512d newDx = _mm512_sub_pd(x, _mm512_set1_pd(newX));
+        const __m512d newDy = _mm512_sub_pd(y, _mm512_set1_pd(newY));
+        const __m512d newRatio = ratiosFrom(newRatios, node, l, newDx, newDy);
+        const __m512d beforeX = _mm512_mul_pd(k, _mm512_sub_pd(oldDx, _mm512_mul_pd(oldRatio, oldDx)));
+        const __m512d beforeY = _mm512_mul_pd(k, _mm512_sub_pd(oldDy, _mm512_mul_pd(oldRatio, oldDy)));
+        const __m512d afterX = _mm512_mul_pd(k, _mm512_sub_pd(newDx, _mm512_mul_pd(newRatio, newDx)));
+        const __m512d afterY = _mm512_mul_pd(k, _mm512_sub_pd(newDy, _mm512_mul_pd(newRatio, newDy)));
+        const __m512d changeX = _mm512_sub_pd(afterX, beforeX);
+        const __m512d changeY = _mm512_sub_pd(afterY, beforeY);
+        double* low = &gradients[node].x;
+        double* high = &gradients[node + 4].x;
+        const __m512d g0 = _mm512_add_pd(_mm512_loadu_pd(low), _mm512_permutex2var_pd(changeX, firstFour, changeY));
+        const __m512d g1 = _mm512_add_pd(_mm512_loadu_pd(high), _mm512_permutex2var_pd(changeX, lastFour, changeY));
+        _mm512_storeu_pd(low, g0);
+        _mm512_storeu_pd(high, g1);
+        const __m512d gx = _mm512_permutex2var_pd(g0, evens, g1);
+        const __m512d gy = _mm512_permutex2var_pd(g0, odds, g1);
+        const __m512d d
+            = _mm512_mask_sqrt_pd(zero, 0xFF, _mm512_add_pd(_mm512_mul_pd(gx, gx), _mm512_mul_pd(gy, gy)));
+        _mm512_storeu_pd(deltas + node, d);
+        const __mmask8 larger = _mm512_cmp_pd_mask(d, bestDelta, _CMP_GT_OQ);
+        bestDelta = _mm512_mask_mov_pd(bestDelta, larger, d);
+        bestAt = _mm512_mask_mov_pd(bestAt, larger, at);
+        unordered = __mmask8(unordered | _mm512_cmp_pd_mask(d, d, _CMP_UNORD_Q));
+        at = _mm512_add_pd(at, _mm512_set1_pd(8.0));
+    }
+    i = node;
+    if (i == first)
+        return;
+    alignas(64) double deltasOf[8];
+    alignas(64) double atOf[8];
+    _mm512_store_pd(deltasOf, bestDelta);
+    _mm512_store_pd(atOf, bestAt);
+    largest.unordered = largest.unordered || unordered != 0;
+    for (int lane = 0; lane < 8; ++lane) {
+        if (deltasOf[lane] >= 0.0)
+            largest.offer(first + std::size_t(atOf[lane]), deltasOf[lane]);
+    }
+}
+#endif
+
 // carryTerms with the widest lanes first, offering every new delta to
 // largest.
 template <class Row>
@@ -802,6 +1012,9 @@ void carryAllTerms(const Row& row, std::size_t i, std::size_t last, const double
     Gradient* gradients, double* deltas, Largest& largest)
 {
 #if defined(GRS_WIDE)
+    if (wideLanes && widestLanes)
+        carryTermsWidest(
+            row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas, largest);
     if (wideLanes)
         carryTermsWide(
             row, i, last, xs, ys, oldX, oldY, oldRatios, newX, newY, newRatios, gradients, deltas, largest);

@@ -231,6 +231,12 @@ long GRSGraph::randomBelow(long range)
 
 void GRSGraph::layoutSteps()
 {
+    runNodes_ = 0;
+    if (GRDigraph* digraph = pDigraph()) {
+        GRDList all;
+        digraph->buildAllNodeDList(&all);
+        runNodes_ = std::size_t(std::max(all.itemsInDList(), 0L));
+    }
     preprocessConnectedDigraphs();
     setDefaultParameters();
     preprocessMultiEdges();
@@ -440,6 +446,13 @@ void GRSGraph::preprocessGraph()
     }
     // Every entry is written below: reached ones by the searches, the rest
     // after each batch.
+    const std::size_t run = std::max(n, runNodes_);
+    const double runBytes = double(run) * double(run) * (uniform ? 2.0 : 6.0);
+    if (runBytes <= tableBudget) {
+        hops_.reserve(run * run);
+        if (!uniform)
+            lengths_.reserve(run * run);
+    }
     hops_.resize(n * n);
     if (!uniform)
         lengths_.assign(n * n, -1.0F);
@@ -471,12 +484,18 @@ void GRSGraph::preprocessGraph()
             // are all but slack anyway.
             const auto hop = static_cast<std::uint16_t>(std::min<int>(level, unreachable - 1));
             following.clear();
+            // A wide level is passed on without a branch per edge, and the
+            // nodes it reaches are then found in node order, so that each of
+            // the batch's rows is written front to back rather than at random.
+            const bool wide = frontier.size() * 2 >= n;
             for (const std::uint32_t u : frontier) {
                 const std::uint64_t from = reached[u];
                 for (std::uint32_t at = first[u]; at < first[u + 1]; ++at) {
                     const std::uint32_t v = neighbours[at];
                     const std::uint64_t fresh = from & ~seen[v];
-                    if (fresh) {
+                    if (wide) {
+                        reaching[v] |= fresh;
+                    } else if (fresh) {
                         if (!reaching[v])
                             following.push_back(v);
                         reaching[v] |= fresh;
@@ -485,6 +504,10 @@ void GRSGraph::preprocessGraph()
             }
             for (const std::uint32_t u : frontier)
                 reached[u] = 0;
+            for (std::uint32_t v = 0; wide && v < n; ++v) {
+                if (reaching[v])
+                    following.push_back(v);
+            }
             for (const std::uint32_t v : following) {
                 std::uint64_t fresh = reaching[v];
                 reaching[v] = 0;

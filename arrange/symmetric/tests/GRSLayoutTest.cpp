@@ -182,22 +182,63 @@ TEST(GRSGraphTest, TwoRunsGiveTheSameDrawing)
 // saddle search.
 TEST(GRSGraphTest, WideAndNarrowLanesGiveTheSameDrawing)
 {
-    for (const int n : {301, 2700}) {
+    const auto random = [](int n) {
         std::mt19937 random{unsigned(n)};
         std::vector<std::pair<int, int>> arcs;
         for (int i = 1; i < n; ++i)
             arcs.emplace_back(int(random() % unsigned(i)), i);
         while (arcs.size() < std::size_t(n) * 3 / 2)
             arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
-        const bool wide = grs::wideLanes;
-        Built first(n, arcs);
-        ASSERT_EQ(first.digraph.layout(), GR_LAYOUT_DONE);
-        grs::wideLanes = false;
-        Built second(n, arcs);
-        const int done = second.digraph.layout();
+        return arcs;
+    };
+    struct Case {
+        const char* name;
+        int n;
+        std::vector<std::pair<int, int>> arcs;
+        bool sizesVary;
+    };
+    const Case cases[] = {
+        {"random", 301, random(301), false},
+        {"random from a coarse start", 2700, random(2700), false},
+        // Hop counts too many for the widest lanes' tables in registers.
+        {"ring", 150, cycle(150), false},
+        // Springs of many lengths, read from a table of their own.
+        {"random of many sizes", 301, random(301), true},
+    };
+    const auto draw = [](const Case& c, bool wide, bool widest) {
+        const bool wasWide = grs::wideLanes;
+        const bool wasWidest = grs::widestLanes;
         grs::wideLanes = wide;
-        ASSERT_EQ(done, GR_LAYOUT_DONE);
-        EXPECT_EQ(first.centres(), second.centres()) << n << " nodes";
+        grs::widestLanes = widest;
+        Built built(c.n, c.arcs);
+        if (c.sizesVary) {
+            for (std::size_t i = 0; i < built.nodes.size(); ++i)
+                built.nodes[i]->resize(30 + 7 * long(i % 5), 20 + 5 * long(i % 3));
+        }
+        const int done = built.digraph.layout();
+        grs::wideLanes = wasWide;
+        grs::widestLanes = wasWidest;
+        // The gradients left on the nodes show any difference in the sums'
+        // last bits, which the whole-unit places mostly hide.
+        std::vector<std::pair<double, double>> gradients;
+        for (GRNode* node : built.nodes) {
+            const auto* view = static_cast<GRSNode*>(node->pSNode());
+            gradients.emplace_back(view ? view->dEdx() : 0.0, view ? view->dEdy() : 0.0);
+        }
+        return std::make_tuple(done, built.centres(), gradients);
+    };
+    for (const Case& c : cases) {
+        const auto first = draw(c, grs::wideLanes, grs::widestLanes);
+        const auto second = draw(c, false, false);
+        // Four lanes where the processor has eight as well.
+        const auto third = draw(c, grs::wideLanes, false);
+        ASSERT_EQ(std::get<0>(first), GR_LAYOUT_DONE) << c.name;
+        ASSERT_EQ(std::get<0>(second), GR_LAYOUT_DONE) << c.name;
+        ASSERT_EQ(std::get<0>(third), GR_LAYOUT_DONE) << c.name;
+        EXPECT_EQ(std::get<1>(first), std::get<1>(second)) << c.name;
+        EXPECT_EQ(std::get<1>(first), std::get<1>(third)) << c.name << ", four lanes";
+        EXPECT_EQ(std::get<2>(first), std::get<2>(second)) << c.name;
+        EXPECT_EQ(std::get<2>(first), std::get<2>(third)) << c.name << ", four lanes";
     }
 }
 

@@ -96,14 +96,26 @@ void ZCPrintSubview::setView(pf::View* view)
         old->setFrame(m_oldFrame);
         if (pf::View* home = m_oldSuperview.get())
             home->addSubview(*old);
+        pf::Window* window = m_responderWindow.get();
+        if (pf::View* responder = m_responder.get(); window && responder && responder->window() == window)
+            window->makeFirstResponder(responder);
     }
     m_view = view;
+    m_responderWindow = nullptr;
+    m_responder = nullptr;
     if (!view) {
         removeFromSuperview();
         return;
     }
     m_oldSuperview = view->superview();
     m_oldFrame = view->frame();
+    if (pf::Window* window = view->window()) {
+        auto* responder = dynamic_cast<pf::View*>(window->firstResponder());
+        if (responder && responder->isDescendantOf(*view)) {
+            m_responderWindow = window;
+            m_responder = responder;
+        }
+    }
     // One of the view's units is one unit on paper, however far the view is zoomed.
     setFrameSize(view->bounds().size);
     setBounds({{0, 0}, view->frame().size});

@@ -67,8 +67,10 @@ TEST_F(PrintTest, TwoPagesAcrossPutEachGraphicOnItsOwnPageAtAnyZoom)
         pf::Rect frame = printed->frame();
         std::string job = "drawing-" + std::to_string(int(zoom));
         info->setSavePath(scratch / (job + ".ps"));
+        window->makeFirstResponder(printed.get());
         ASSERT_TRUE(ZCPrintView::instance().printView(*printed, *info)) << zoom;
         EXPECT_EQ(printed->superview(), scroll->contentView()) << zoom;
+        EXPECT_EQ(window->firstResponder(), printed.get()) << zoom;
         EXPECT_EQ(printed->frame(), frame) << zoom;
         EXPECT_EQ(ZCPrintView::instance().cols(), 2) << zoom;
         auto* name = dynamic_cast<pf::String*>(info->dictionary().objectForKey(std::string(ZCPrintingDocumentNameKey)));
@@ -110,9 +112,11 @@ TEST_F(PrintTest, AHeaderLowersThePrintAreaAndAFailedJobPutsTheViewBack)
 
     info->setSavePath("/nonexistent-directory/drawing.ps");
     pf::Rect frame = printed->frame();
+    window->makeFirstResponder(printed.get());
     EXPECT_THROW(ZCPrintView::instance().printView(*printed, *info), pf::Exception);
     EXPECT_EQ(printed->superview(), scroll->contentView());
     EXPECT_EQ(printed->frame(), frame);
+    EXPECT_EQ(window->firstResponder(), printed.get()) << "the view still takes the keys and commands";
 }
 
 TEST_F(PrintTest, PagesOfSeveralViewsFollowOneAnother)

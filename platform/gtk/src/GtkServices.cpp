@@ -7,6 +7,7 @@
 #include <pf/Data.h>
 #include <pf/ImageRep.h>
 #include <pf/Log.h>
+#include <pf/PageLayout.h>
 #include <pf/Pasteboard.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
@@ -669,6 +670,8 @@ void installPanels()
 {
     setAlertScript(runAlert);
     SavePanel::setUserScript(runFileChooser);
+    // The page layout panel is pf's own: GTK's page setup has no room for an accessory.
+    PageLayout::setUserScript([](PageLayout& panel) { return panel.runForPerson(); });
 }
 
 } // namespace detail

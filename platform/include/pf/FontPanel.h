@@ -7,16 +7,18 @@ namespace pf {
 
 class Button;
 class Font;
+class PopUpButton;
+class TextField;
 
 // The tags of the font panel's buttons: the one that applies the choice and the one that reverts it.
 inline constexpr int FontPanelSetButtonTag = 130;
 inline constexpr int FontPanelRevertButtonTag = 131;
 
-// The font panel of the shared font manager, a headless model of the panel in which the user picks
-// fonts. It shows the selection's font (none while the selection holds several), keeps the user's
-// choice of a font (family and face) and of a size, and applies the choice through the font manager.
-// Its Set button is enabled while the panel is enabled and holds a choice; hosts can show the panel,
-// and tests and hosts play the user through chooseFont and chooseSize.
+// The font panel of the shared font manager, in which the user picks fonts. It shows the selection's
+// font (none while the selection holds several) in a sample and in its family and typeface pop-ups
+// and size field, keeps the user's choice of a font (family and face) and of a size, and applies the
+// choice through the font manager. Its Set button is enabled while the panel is enabled and holds a
+// choice. The controls call chooseFont and chooseSize, as tests and hosts may.
 class FontPanel : public Panel {
 public:
     // The font manager's panel.
@@ -53,6 +55,11 @@ public:
     virtual void revert(Object* sender);
     Button& setButton() const { return *m_setButton; }
     Button& revertButton() const { return *m_revertButton; }
+    // The controls a person chooses with; the sample shows the font that Set would apply.
+    PopUpButton& familyPopUp() const { return *m_family; }
+    PopUpButton& facePopUp() const { return *m_face; }
+    TextField& sizeField() const { return *m_size; }
+    TextField& sample() const { return *m_sample; }
 
     ~FontPanel() override;
 
@@ -65,6 +72,12 @@ private:
 
     void updateButtons();
     void layOut();
+    void makeChooser();
+    // The controls' actions.
+    void takeFamilyOrFace(Object* sender);
+    void takeSize(Object* sender);
+    // The controls and the sample show the font chosen, else the selection's.
+    void showFont();
 
     Ref<Font> m_font;
     bool m_isMultiple{false};
@@ -74,6 +87,12 @@ private:
     Ref<View> m_accessory;
     Ref<Button> m_setButton;
     Ref<Button> m_revertButton;
+    // The sample, the pop-ups and the size field with their labels, at the panel's top.
+    Ref<View> m_chooser;
+    Ref<PopUpButton> m_family;
+    Ref<PopUpButton> m_face;
+    Ref<TextField> m_size;
+    Ref<TextField> m_sample;
 };
 
 } // namespace pf

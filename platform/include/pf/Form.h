@@ -65,6 +65,8 @@ public:
     // Every entry is as wide as the form; the titles line up.
     void setEntryWidth(float);
     void setInterlineSpacing(float);
+    // The entries keep the form's width, however the frame was given.
+    void setFrame(const Rect&) override;
 
 protected:
     Form() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <pf/PrintInfo.h>
 #include <pf/Window.h>
 #include <string>
@@ -8,6 +10,10 @@
 
 namespace pf {
 
+class Button;
+class Matrix;
+class PopUpButton;
+class TextField;
 class View;
 
 // The units the page layout panel shows lengths in. A length in points times the unit's factor is the
@@ -24,6 +30,8 @@ std::string_view measurementUnitName(MeasurementUnit);
 // it is run and writes it back when the user confirms. Subclasses extend the reading, writing and
 // picking of units.
 //
+// On a display the panel is made of controls (the paper, its width and height, the units, the
+// orientation, the accessory, Cancel and OK) and takes the person's input until they answer.
 // Headless runs have no user: a script plays that part while the panel is up. Each run records what
 // the panel showed.
 class PageLayout : public Panel {
@@ -69,6 +77,21 @@ public:
     // cancelled.
     using Script = std::function<int(PageLayout&)>;
     void setScript(Script script) { m_script = std::move(script); }
+    // The user's part for panels without a script of their own; a display installs runForPerson.
+    // Answers the one it replaces.
+    static Script setUserScript(Script);
+    // Shows the panel's controls, in front and key, and takes the person's input, in the panel only,
+    // until OK or Cancel is clicked or the panel is closed (which cancels).
+    int runForPerson();
+
+    // The controls, made on first use.
+    PopUpButton& paperPopUp();
+    TextField& widthField();
+    TextField& heightField();
+    PopUpButton& unitsPopUp();
+    Matrix& orientationMatrix();
+    Button& okButton();
+    Button& cancelButton();
     // Picks the unit in the pop-up, as the user does: the pop-up then sends pickedUnits.
     void pickUnits(MeasurementUnit);
 
@@ -82,11 +105,24 @@ public:
     };
     const std::vector<Shown>& shown() const { return m_shown; }
 
+    ~PageLayout() override;
+
 protected:
     PageLayout();
 
 private:
     template <class T, class... A> friend Ref<T> make(A&&...);
+    struct Controls;
+
+    Controls& controls();
+    void layOut();
+    void showPaper();
+    // The controls' actions.
+    void takePaperName(Object* sender);
+    void takeSize(Object* sender);
+    void takeOrientation(Object* sender);
+    void takeUnits(Object* sender);
+    void answer(Object* sender);
 
     Ref<PrintInfo> m_printInfo;
     Ref<View> m_accessory;
@@ -97,6 +133,8 @@ private:
     PaperOrientation m_orientation{PaperOrientation::Portrait};
     Script m_script;
     std::vector<Shown> m_shown;
+    std::unique_ptr<Controls> m_controls;
+    std::optional<int> m_answer;
 };
 
 } // namespace pf

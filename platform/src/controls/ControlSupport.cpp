@@ -1,7 +1,9 @@
 #include "ControlSupport.h"
 
+#include <pf/FileManager.h>
 #include <pf/Image.h>
 #include <pf/PS.h>
+#include <pf/TextField.h>
 
 namespace pf::detail {
 
@@ -52,7 +54,33 @@ Image* imageValue(const Object* value)
     std::string name = value ? interface::stringValue(value) : std::string();
     if (name.empty())
         return nullptr;
-    return Image::named(name).get();
+    if (Ref<Image> image = Image::named(name))
+        return image.get();
+    if (interfaceFolder().empty())
+        return nullptr;
+    for (const std::string& type : Image::imageFileTypes()) {
+        std::string path = interfaceFolder() + "/" + name + "." + type;
+        if (!FileManager::fileExists(path))
+            continue;
+        // Named, the image stays for the process as named images do.
+        Ref<Image> image = Image::fromFile(path);
+        if (image && image->setName(name))
+            return image.get();
+    }
+    return nullptr;
+}
+
+Ref<TextField> label(const Rect& frame, std::string text, TextAlignment alignment)
+{
+    Ref<TextField> field = TextField::make(frame);
+    field->setStringValue(std::move(text));
+    field->setEditable(false);
+    field->setSelectable(false);
+    field->setBezeled(false);
+    field->setBordered(false);
+    field->setDrawsBackground(false);
+    field->setAlignment(alignment);
+    return field;
 }
 
 } // namespace pf::detail

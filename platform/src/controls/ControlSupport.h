@@ -3,6 +3,7 @@
 #include "NamedMethods.h"
 
 #include <optional>
+#include <pf/Forward.h>
 #include <pf/Geometry.h>
 #include <pf/InterfaceLoader.h>
 #include <pf/Selector.h>
@@ -10,6 +11,8 @@
 
 namespace pf {
 class Image;
+class TextField;
+enum class TextAlignment : int;
 }
 
 namespace pf::detail {
@@ -20,10 +23,16 @@ void drawBezel(const Rect&, bool flipped, bool pressed, float fillGray);
 void drawBorder(const Rect&);
 void drawImageCentred(Image&, const Rect&, bool flipped);
 
+// Text that labels a control: neither editable nor selectable, without bezel or background.
+Ref<TextField> label(const Rect&, std::string text, TextAlignment);
+
 // The action named by an interface-file value; none for an empty name.
 std::optional<Selector> actionValue(const Object*);
-// The image named by an interface-file value; null when the name is empty or unknown.
+// The image named by an interface-file value, else the picture of that name beside the interface
+// file being loaded; null when the name is empty or names neither.
 Image* imageValue(const Object*);
+// The folder of the interface file being loaded; empty between loads.
+std::string& interfaceFolder();
 
 // Attributes that cells and controls take in interface files.
 template <class T> void addCellAttributes(Class& c)

@@ -108,8 +108,16 @@ void FormCell::drawInterior(const Rect& entry, View& view)
 
 Class& Form::classObject()
 {
-    static Class& defined
-        = Class::define("Form", &Matrix::classObject(), [] { return Ref<Object>(pf::make<Form>()); });
+    static Class& defined = []() -> Class& {
+        Class& c = Class::define("Form", &Matrix::classObject(), [] { return Ref<Object>(pf::make<Form>()); });
+        // Entries read from an interface file line their titles up as addEntry's do, once every
+        // title is set.
+        c.addMethod("awakeFromNib", [](Object& form, Object*, Object*) -> Ref<Object> {
+            static_cast<Form&>(form).alignTitles();
+            return nullptr;
+        });
+        return c;
+    }();
     return defined;
 }
 
@@ -186,6 +194,12 @@ void Form::selectTextAtIndex(int index)
 void Form::setEntryWidth(float width)
 {
     setCellSize({width, cellSize().height});
+}
+
+void Form::setFrame(const Rect& frame)
+{
+    Matrix::setFrame(frame);
+    setEntryWidth(frame.size.width);
 }
 
 void Form::setInterlineSpacing(float spacing)

@@ -189,19 +189,6 @@ constexpr std::array<SliderSpec, 6> sliderSpecs{{
     {"H", 360}, {"S", 100}, {"B", 100}, {"R", 255}, {"G", 255}, {"B", 255},
 }};
 
-Ref<TextField> label(const Rect& frame, std::string text, TextAlignment alignment)
-{
-    Ref<TextField> field = TextField::make(frame);
-    field->setStringValue(std::move(text));
-    field->setEditable(false);
-    field->setSelectable(false);
-    field->setBezeled(false);
-    field->setBordered(false);
-    field->setDrawsBackground(false);
-    field->setAlignment(alignment);
-    return field;
-}
-
 } // namespace
 
 struct ColorPanel::Controls {
@@ -264,7 +251,7 @@ void ColorPanel::makeControls()
     Controls& controls = *m_controls;
     controls.sample = pf::make<ColorSample>(makeRect(10, 250, 60, 40));
     content->addSubview(*controls.sample);
-    content->addSubview(*label(makeRect(80, 272, 150, 18), "Hex", TextAlignment::Left));
+    content->addSubview(*detail::label(makeRect(80, 272, 150, 18), "Hex", TextAlignment::Left));
     controls.hex = TextField::make(makeRect(80, 250, 150, 22));
     controls.hex->setTarget(this);
     controls.hex->setAction(Selector("takeHexFrom:"));
@@ -273,7 +260,7 @@ void ColorPanel::makeControls()
     for (std::size_t i = 0; i < sliderSpecs.size(); ++i) {
         // The two groups a little apart.
         float y = 160 - 26 * static_cast<float>(i) - (i >= 3 ? 6 : 0);
-        content->addSubview(*label(makeRect(10, y, 18, 18), sliderSpecs[i].label, TextAlignment::Left));
+        content->addSubview(*detail::label(makeRect(10, y, 18, 18), sliderSpecs[i].label, TextAlignment::Left));
         Ref<Slider> slider = Slider::make(makeRect(30, y, 160, 18));
         slider->setMinValue(0);
         slider->setMaxValue(sliderSpecs[i].maximum);
@@ -283,7 +270,7 @@ void ColorPanel::makeControls()
         slider->setAction(Selector("takeComponentFrom:"));
         content->addSubview(*slider);
         controls.sliders[i] = slider;
-        controls.values[i] = label(makeRect(194, y, 36, 18), "0", TextAlignment::Right);
+        controls.values[i] = detail::label(makeRect(194, y, 36, 18), "0", TextAlignment::Right);
         content->addSubview(*controls.values[i]);
     }
     showColor();

@@ -1,4 +1,8 @@
+#include "../controls/ControlSupport.h"
+
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <pf/Application.h>
 #include <pf/Button.h>
 #include <pf/Class.h>
@@ -6,6 +10,9 @@
 #include <pf/Font.h>
 #include <pf/FontManager.h>
 #include <pf/FontPanel.h>
+#include <pf/PopUp.h>
+#include <pf/TextField.h>
+#include <pf/TextRuns.h>
 
 namespace pf {
 
@@ -13,7 +20,33 @@ namespace {
 
 constexpr float PanelWidth = 300;
 constexpr float ButtonRow = 44;
-constexpr float PlainHeight = 160;
+// The sample and the rows of family, typeface and size at the top.
+constexpr float ChooserHeight = 136;
+constexpr float PlainHeight = ButtonRow + ChooserHeight;
+constexpr float DefaultSize = 12;
+
+struct Face {
+    const char* title;
+    FontTraitMask traits;
+};
+constexpr std::array<Face, 4> faces{{{"Regular", 0}, {"Bold", BoldFontMask}, {"Italic", ItalicFontMask},
+    {"Bold Italic", BoldFontMask | ItalicFontMask}}};
+
+int faceIndex(FontTraitMask traits)
+{
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (faces[i].traits == (traits & (BoldFontMask | ItalicFontMask)))
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+std::string sizeText(float size)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(size));
+    return text;
+}
 
 std::function<Ref<FontPanel>()>& panelFactory()
 {
@@ -103,6 +136,8 @@ Class& FontPanel::classObject()
         Class& c = Class::define("FontPanel", &Panel::classObject());
         c.addMethod("set:", &FontPanel::set);
         c.addMethod("_revert:", &FontPanel::revert);
+        c.addMethod("takeFamilyOrFace:", &FontPanel::takeFamilyOrFace);
+        c.addMethod("takeSize:", &FontPanel::takeSize);
         return c;
     }();
     return defined;
@@ -134,7 +169,39 @@ void FontPanel::didInit()
     m_setButton->setAction(Selector("set:"));
     contentView()->addSubview(*m_revertButton);
     contentView()->addSubview(*m_setButton);
+    makeChooser();
+    layOut();
     updateButtons();
+}
+
+void FontPanel::makeChooser()
+{
+    m_chooser = pf::make<View>(makeRect(0, 0, PanelWidth, ChooserHeight));
+    View& chooser = *m_chooser;
+    m_sample = TextField::make(makeRect(10, ChooserHeight - 44, PanelWidth - 20, 34));
+    m_sample->setEditable(false);
+    m_sample->setSelectable(false);
+    m_sample->setAlignment(TextAlignment::Center);
+    chooser.addSubview(*m_sample);
+    const float controlsLeft = 84;
+    m_family = PopUpButton::make(makeRect(controlsLeft, 62, PanelWidth - controlsLeft - 10, 22));
+    m_family->addItemsWithTitles(FontManager::shared().availableFontFamilies());
+    m_face = PopUpButton::make(makeRect(controlsLeft, 34, PanelWidth - controlsLeft - 10, 22));
+    for (const Face& face : faces)
+        m_face->addItemWithTitle(face.title);
+    for (PopUpButton* popUp : {m_family.get(), m_face.get()}) {
+        popUp->setTarget(this);
+        popUp->setAction(Selector("takeFamilyOrFace:"));
+        chooser.addSubview(*popUp);
+    }
+    m_size = TextField::make(makeRect(controlsLeft, 6, 60, 22));
+    m_size->setTarget(this);
+    m_size->setAction(Selector("takeSize:"));
+    chooser.addSubview(*m_size);
+    for (auto [title, y] : {std::pair{"Family", 62.0f}, {"Typeface", 34.0f}, {"Size", 6.0f}})
+        chooser.addSubview(*detail::label(makeRect(10, y + 1, controlsLeft - 14, 20), title, TextAlignment::Left));
+    contentView()->addSubview(chooser);
+    showFont();
 }
 
 void FontPanel::setPanelFont(Font* font, bool isMultiple)
@@ -143,6 +210,7 @@ void FontPanel::setPanelFont(Font* font, bool isMultiple)
     m_isMultiple = isMultiple;
     m_chosenFont = nullptr;
     m_chosenSize.reset();
+    showFont();
     updateButtons();
 }
 
@@ -179,13 +247,16 @@ void FontPanel::layOut()
     Size accessory = m_accessory ? m_accessory->frame().size : Size{};
     if (m_accessory)
         m_accessory->setFrameOrigin({10, ButtonRow});
-    setContentSize({std::max(PanelWidth, accessory.width + 20),
-        m_accessory ? std::max(PlainHeight, ButtonRow + accessory.height + 10) : PlainHeight});
+    const float below = m_accessory ? ButtonRow + accessory.height + 10 : ButtonRow;
+    setContentSize({std::max(PanelWidth, accessory.width + 20), below + ChooserHeight});
+    if (m_chooser)
+        m_chooser->setFrameOrigin({0, below});
 }
 
 void FontPanel::chooseFont(Font& font)
 {
     m_chosenFont = font;
+    showFont();
     updateButtons();
 }
 
@@ -194,6 +265,7 @@ void FontPanel::chooseSize(float size)
     if (!(size > 0))
         return;
     m_chosenSize = size;
+    showFont();
     updateButtons();
 }
 
@@ -209,11 +281,55 @@ void FontPanel::revert(Object*)
 {
     m_chosenFont = nullptr;
     m_chosenSize.reset();
+    showFont();
     updateButtons();
+}
+
+void FontPanel::takeFamilyOrFace(Object*)
+{
+    const Face& face = faces.at(static_cast<std::size_t>(std::max(m_face->indexOfSelectedItem(), 0)));
+    float size = m_chosenSize ? *m_chosenSize : m_font ? m_font->pointSize() : DefaultSize;
+    Ref<Font> font = FontManager::shared().fontWithFamily(m_family->titleOfSelectedItem(), face.traits, 5, size);
+    if (font)
+        chooseFont(*font);
+    else
+        showFont();
+}
+
+void FontPanel::takeSize(Object*)
+{
+    chooseSize(m_size->floatValue());
+    // A size that is no size shows what was there.
+    showFont();
+}
+
+void FontPanel::showFont()
+{
+    if (!m_chooser)
+        return;
+    Ref<Font> shown = m_chosenFont ? m_chosenFont : m_font;
+    if (shown && m_chosenSize)
+        shown = FontManager::shared().convertFontToSize(*shown, *m_chosenSize);
+    if (!shown || (m_isMultiple && !hasChoice())) {
+        m_sample->setStringValue(m_isMultiple ? "Several fonts" : "No font");
+        m_sample->setFont(Font::userFont(DefaultSize).get());
+        m_size->setStringValue(m_chosenSize ? sizeText(*m_chosenSize) : "");
+        return;
+    }
+    m_sample->setFont(shown.get());
+    m_sample->setStringValue(shown->displayName() + " " + sizeText(shown->pointSize()));
+    m_family->selectItemWithTitle(shown->familyName());
+    m_face->selectItemAtIndex(faceIndex(shown->traits()));
+    m_size->setStringValue(sizeText(shown->pointSize()));
 }
 
 void FontPanel::updateButtons()
 {
+    if (m_chooser) {
+        m_family->setEnabled(m_enabled);
+        m_face->setEnabled(m_enabled);
+        m_size->setEnabled(m_enabled);
+    }
     if (m_setButton)
         m_setButton->setEnabled(m_enabled && hasChoice());
     if (m_revertButton)

@@ -71,6 +71,10 @@ private:
     pf::Ref<pf::View> m_view;
     pf::Weak<pf::View> m_oldSuperview;
     pf::Rect m_oldFrame;
+    // The first responder the view or one of its subviews was, and in which window: it is again
+    // when the view goes back.
+    pf::Weak<pf::Window> m_responderWindow;
+    pf::Weak<pf::View> m_responder;
 };
 
 // The one off-screen view every print job goes through: it wraps each printed view in turn, adds

@@ -155,6 +155,10 @@ private:
     grs::HopTable hops_;
     grs::LengthTable lengths_;
     double unitLength_ = 0.0;
+    // The nodes of the whole digraph when the run began: the first pass's
+    // tables are made large enough for the second, which covers them all,
+    // so that the second reuses the pages the first already had cleared.
+    std::size_t runNodes_ = 0;
     // Every node's neighbours and spring lengths in flat arrays; a digraph
     // too large for the tables keeps only these.
     std::vector<std::uint32_t> arcFirst_;
