@@ -2,10 +2,12 @@
 
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCTextThing.h>
+#include <ZeltDrawPanels/ZCICanvasPages.h>
 #include <ZeltDrawPanels/ZCIGraphicInspectors.h>
 #include <ZeltDrawPanels/ZCITextPlacementInspector.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <pf/Button.h>
 #include <pf/Cell.h>
 #include <pf/Color.h>
 #include <pf/Image.h>
@@ -169,11 +171,12 @@ TEST_F(PanelsTest, StrokeCommandsChangeTheUnlockedGraphicsStyles)
     locked.lock();
     auto stroke = inspector<ZCIStrokeInspector>();
     ASSERT_TRUE(show(*stroke));
-    stroke->strokeMatrix()->selectCellWithTag(2);
+    // The last of the four line types, dash and dot.
+    stroke->strokeMatrix()->selectCellWithTag(3);
     stroke->strokeMatrix()->sendAction();
-    EXPECT_EQ(s.graphicStyle().lineType(), 2);
-    EXPECT_EQ(l.graphicStyle().lineType(), 2);
-    EXPECT_NE(locked.graphicStyle().lineType(), 2);
+    EXPECT_EQ(s.graphicStyle().lineType(), 3);
+    EXPECT_EQ(l.graphicStyle().lineType(), 3);
+    EXPECT_NE(locked.graphicStyle().lineType(), 3);
     stroke->thicknessCell()->setFloatValue(6);
     stroke->thicknessCell()->sendAction();
     EXPECT_FLOAT_EQ(s.graphicStyle().lineWidth(), 6);
@@ -304,6 +307,35 @@ TEST_F(PanelsTest, EachFillTypeShowsItsColourGroupAndVariations)
     fill->updateGradiantMatrix(ZCIFillInspector::NoFill);
     EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
     EXPECT_EQ(fill->oneFillSwapView()->superview(), fill->view());
+}
+
+// The cells a person picks from show pictures, not numbers: the line types, the alignment points and
+// the shapes.
+TEST_F(PanelsTest, ChoiceCellsShowPictures)
+{
+    symbol({{10, 10}, {30, 30}});
+    auto stroke = inspector<ZCIStrokeInspector>();
+    auto alignment = inspector<ZCIAlignmentInspector>();
+    auto shapes = inspector<ZCIShapeInspector>();
+    const struct {
+        const char* name;
+        pf::Matrix* cells;
+        std::size_t count;
+    } cases[] = {
+        {"line types", stroke->strokeMatrix(), 4},
+        {"alignment points", alignment->pointOfAlignmentMatrix(), 9},
+        {"shapes", shapes->shapeMatrix(), 12},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.cells) << c.name;
+        EXPECT_EQ(c.cells->cells().size(), c.count) << c.name;
+        for (const pf::Ref<pf::Cell>& cell : c.cells->cells()) {
+            auto* button = dynamic_cast<pf::ButtonCell*>(cell.get());
+            ASSERT_TRUE(button && button->image()) << c.name << " " << cell->tag();
+            EXPECT_EQ(button->imagePosition(), pf::ImagePosition::ImageOnly) << c.name << " " << cell->tag();
+            EXPECT_EQ(button->title(), "") << c.name << " " << cell->tag();
+        }
+    }
 }
 
 // Shape.

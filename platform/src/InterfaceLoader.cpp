@@ -1,5 +1,8 @@
+#include "controls/ControlSupport.h"
+
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <pf/Application.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
@@ -289,6 +292,11 @@ bool loadInterfaceFile(
             pf::log("The interface file %s does not hold a dictionary", path);
             return false;
         }
+        // Images the file names may sit beside it, in its library's resources.
+        struct Folder {
+            std::string saved;
+            ~Folder() { detail::interfaceFolder() = std::move(saved); }
+        } folder{std::exchange(detail::interfaceFolder(), std::filesystem::path(path).parent_path().string())};
         Loader loader(names);
         loader.build(*file);
         made = loader.takeObjects();
@@ -316,6 +324,16 @@ bool loadInterfaceFile(const std::string& path, Object& owner, std::vector<Ref<O
 {
     return loadInterfaceFile(path, InterfaceNameTable{{std::string(InterfaceOwnerName), &owner}}, objects);
 }
+
+namespace detail {
+
+std::string& interfaceFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+} // namespace detail
 
 namespace interface {
 

@@ -5,10 +5,13 @@
 #include <pf/Class.h>
 #include <pf/CairoContext.h>
 #include <pf/Exception.h>
+#include <pf/Button.h>
 #include <pf/Form.h>
+#include <pf/Image.h>
 #include <pf/ImageRep.h>
 #include <pf/InterfaceLoader.h>
 #include <pf/Log.h>
+#include <pf/Matrix.h>
 #include <pf/Menu.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
@@ -208,6 +211,36 @@ TEST_F(InterfaceLoaderTest, AFormFromAFileDrawsItsEntriesAcrossItWithTheirTitles
     const pf::Rect entry = form->cellFrameAt(0, 0);
     const pf::Point inWindow = form->convertPointToView({entry.maxX() - 10, entry.midY()}, nullptr);
     EXPECT_EQ(pixels.pixelAt(int(inWindow.x), 99 - int(inWindow.y)), (pf::BitmapImageRep::Pixel{255, 255, 255, 255})) << "the entry's white";
+}
+
+// A library keeps the pictures its interface files name beside them, not in the program's bundle.
+TEST_F(InterfaceLoaderTest, APictureAFileNamesIsFoundBesideTheFile)
+{
+    ASSERT_TRUE(pf::BitmapImageRep::make(4, 3)->writePNG(scratch / "LoaderTestPicture.png"));
+    const char* pictured = R"({
+        objects = {
+            panel = { class = Panel; frame = "0 0 100 100"; title = Pictures; };
+            content = { class = View; subviews = (cells); };
+            cells = { class = Matrix; frame = "0 0 60 30"; columns = 2; cellSize = "30 30"; cells = (shown, missing); };
+            shown = { class = ButtonCell; image = LoaderTestPicture; imagePosition = 1; };
+            missing = { class = ButtonCell; image = NoSuchLoaderTestPicture; };
+        };
+        outlets = (
+            { source = NSOwner; outlet = panel; destination = panel; },
+            { source = panel; outlet = contentView; destination = content; },
+        );
+    })";
+    auto owner = pf::make<InfoOwner>();
+    std::vector<pf::Ref<pf::Object>> objects;
+    ASSERT_TRUE(pf::loadInterfaceFile(write(pictured), *owner, &objects));
+    auto* cells = dynamic_cast<pf::Matrix*>(owner->panel->contentView()->subviews().at(0).get());
+    ASSERT_TRUE(cells);
+    pf::Image* image = cells->cellAtRow(0, 0)->image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->name(), "LoaderTestPicture");
+    EXPECT_EQ(image->size(), (pf::Size{4, 3}));
+    EXPECT_EQ(cells->cellAtRow(0, 1)->image(), nullptr);
+    EXPECT_EQ(pf::Image::named("LoaderTestPicture").get(), image) << "named from then on";
 }
 
 TEST_F(InterfaceLoaderTest, AttributeValuesAreReadStrictly)

@@ -1,5 +1,6 @@
 #include "ControlSupport.h"
 
+#include <pf/FileManager.h>
 #include <pf/Image.h>
 #include <pf/PS.h>
 #include <pf/TextField.h>
@@ -53,7 +54,20 @@ Image* imageValue(const Object* value)
     std::string name = value ? interface::stringValue(value) : std::string();
     if (name.empty())
         return nullptr;
-    return Image::named(name).get();
+    if (Ref<Image> image = Image::named(name))
+        return image.get();
+    if (interfaceFolder().empty())
+        return nullptr;
+    for (const std::string& type : Image::imageFileTypes()) {
+        std::string path = interfaceFolder() + "/" + name + "." + type;
+        if (!FileManager::fileExists(path))
+            continue;
+        // Named, the image stays for the process as named images do.
+        Ref<Image> image = Image::fromFile(path);
+        if (image && image->setName(name))
+            return image.get();
+    }
+    return nullptr;
 }
 
 Ref<TextField> label(const Rect& frame, std::string text, TextAlignment alignment)

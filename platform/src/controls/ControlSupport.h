@@ -28,8 +28,11 @@ Ref<TextField> label(const Rect&, std::string text, TextAlignment);
 
 // The action named by an interface-file value; none for an empty name.
 std::optional<Selector> actionValue(const Object*);
-// The image named by an interface-file value; null when the name is empty or unknown.
+// The image named by an interface-file value, else the picture of that name beside the interface
+// file being loaded; null when the name is empty or names neither.
 Image* imageValue(const Object*);
+// The folder of the interface file being loaded; empty between loads.
+std::string& interfaceFolder();
 
 // Attributes that cells and controls take in interface files.
 template <class T> void addCellAttributes(Class& c)
