@@ -528,20 +528,16 @@ private:
         seen.keyP = keyAround(end.x, end.y, px_, py_, sigma);
         seen.keyQ = keyAround(end.x, end.y, qx_, qy_, sigma);
         // Directions nearly along the line p-q, one way and the other, are
-        // nearly parallel too.
-        std::uint8_t bit = 1;
-        for (const double key : {seen.keyP, seen.keyQ}) {
-            if (key < nearAngle)
-                seen.along |= bit;
-            else if (key > 2.0 - nearAngle)
-                seen.along |= std::uint8_t(bit << 1);
-            bit = std::uint8_t(bit << 2);
-        }
+        // nearly parallel too. No key is both.
+        const double keyP = seen.keyP;
+        const double keyQ = seen.keyQ;
+        const auto along = static_cast<unsigned>((keyP < nearAngle) | (keyP > 2.0 - nearAngle) << 1
+            | (keyQ < nearAngle) << 2 | (keyQ > 2.0 - nearAngle) << 3);
         // Rows from p against columns from q, and rows from q against
         // columns from p, each low against high: the bits reversed.
-        for (int b = 0; b < 4; ++b)
-            if (seen.along & (1 << b))
-                seen.partner |= std::uint8_t(1 << (3 - b));
+        static constexpr std::uint8_t reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+        seen.along = static_cast<std::uint8_t>(along);
+        seen.partner = reversed[along];
     }
     // An estimate of the angle of the point from c against the line p-q,
     // from 0 to 2 on the point's side, its slope at most 1.
