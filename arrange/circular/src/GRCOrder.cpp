@@ -1096,6 +1096,7 @@ public:
                 const int from = number(edge->pFromNode());
                 const int to = number(edge->pToNode());
                 ends_[at].push_back({from, to});
+                farOf_[at].push_back(from == at ? to : from);
                 if (from != at && to != at)
                     starShaped_[static_cast<std::size_t>(at)] = false;
             }
@@ -1280,6 +1281,7 @@ private:
             y_.push_back(node->y());
             movedAt_.push_back(0);
             ends_.emplace_back();
+            farOf_.emplace_back();
             listed_.push_back(false);
             starShaped_.push_back(true);
         }
@@ -1302,12 +1304,12 @@ private:
             }
             return;
         }
+        const int* farOf = farOf_[static_cast<std::size_t>(of)].data();
+        const long* movedAt = movedAt_.data();
+        const StarEnd* end = ends.data();
         for (std::size_t i = 0; i < edges.size(); ++i) {
-            const auto [from, to] = edges[i];
-            const int far = from == of ? to : from;
-            const auto at = static_cast<std::size_t>(far);
-            const bool valid = far != u && far != v;
-            if (movedAt_[at] > since || ends[i].valid != valid)
+            const int far = farOf[i];
+            if (movedAt[far] > since || end[i].valid != (far != u && far != v))
                 moved.push_back(static_cast<int>(i));
         }
     }
@@ -1341,6 +1343,8 @@ private:
     std::vector<long> y_;
     std::vector<long> movedAt_;
     std::vector<std::vector<std::pair<int, int>>> ends_;
+    // The node at the other end of each edge of a star-shaped node.
+    std::vector<std::vector<int>> farOf_;
     std::vector<bool> listed_;
     // Whether every edge of the node has an end at it.
     std::vector<bool> starShaped_;
