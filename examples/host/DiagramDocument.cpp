@@ -40,12 +40,16 @@ void registerHostClasses()
         registerZeltArrangeClasses();
         ZDDocument::registerDocumentClass<DiagramDocument>();
         HostController::classObject();
-        // Texts on the canvas are typed in the canvas's field editor, which records the typing in
-        // the document and hands Tab on to the canvas view.
-        pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
         return true;
     }();
     (void)registered;
+}
+
+pf::View* DiagramDocument::windowWillReturnFieldEditor(pf::Window&, pf::Object*)
+{
+    if (!m_fieldEditor)
+        m_fieldEditor = ZCText::makeFieldEditor();
+    return m_fieldEditor.get();
 }
 
 pf::Class& DiagramDocument::classObject()

@@ -44,6 +44,10 @@ public:
     bool closeByPerson(pf::Object* sender);
     // The close button runs the same close; the document closes its window itself.
     bool windowShouldClose(pf::Window&) override;
+    // The window's texts are typed in the canvas's field editor, which records the typing in the
+    // document and hands Tab on to the canvas view. Panels keep the plain one: a value typed into
+    // an inspector is no step of the document.
+    pf::View* windowWillReturnFieldEditor(pf::Window&, pf::Object* client) override;
     // The selection, or the grid, changed: the visible inspectors show it.
     void cvInspectorUpdate(pf::Object& view) override;
     void cvGridInspectorUpdate(pf::Object& view) override;
@@ -65,6 +69,7 @@ private:
     pf::Ref<ZCPCanvas> m_canvas;
     pf::Ref<pf::Window> m_window;
     pf::Ref<ZCCanvasViewWithTools> m_view;
+    pf::Ref<pf::View> m_fieldEditor;
 };
 
 // The host's application delegate: the document controller, with the preferences panel of the host's

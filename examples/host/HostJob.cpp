@@ -185,6 +185,8 @@ public:
         pf::Application::shared().setMainMenu(makeHostMainMenu().get());
         controller->registerDocumentClass(DiagramDocument::classObject());
         controller->setNewDocumentClass(DiagramDocument::classObject());
+        // Active, as a launched application is: panels follow it only then.
+        pf::Application::shared().activateIgnoringOtherApps(true);
     }
     ~Session()
     {
@@ -493,6 +495,7 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         pf::Window* info = app.keyWindow();
         picture(info, "info-panel.png");
         command("showPreferencesPanel:");
+        Hand::pause(); // the panel's update comes a moment after it shows
         pf::Window* preferences = app.keyWindow();
         picture(preferences, "preferences-panel.png");
         Hand(view()).click(centre(drawn[0]->bounds()));

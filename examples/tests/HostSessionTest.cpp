@@ -6,6 +6,7 @@
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltBase/ZGInstance.h>
+#include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltPanels/ZIPanelOwner.h>
 #include <pf/Matrix.h>
@@ -16,6 +17,7 @@
 #include <pf/Menu.h>
 #include <pf/SavePanel.h>
 #include <pf/Timer.h>
+#include <pf/Window.h>
 #include <testsupport/AppKitFixture.h>
 #include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
@@ -203,6 +205,20 @@ TEST_F(HostSessionTest, EveryCommandHasAKeyOfItsOwnAndCommandQQuits)
     }
     EXPECT_EQ(commandOfKey["q"], "Quit");
     EXPECT_EQ(commandOfKey["3"], "Clean Up Symmetrical");
+}
+
+// Typing a value into an inspector is no step of the document: were it one, the inspection that
+// follows each step would put the old value back under the person's fingers.
+TEST_F(HostSessionTest, OnlyDocumentWindowsTypeInTheCanvasFieldEditor)
+{
+    DiagramDocument& document = newDiagram();
+    pf::View* canvasEditor = document.window()->fieldEditor(true, nullptr);
+    EXPECT_TRUE(dynamic_cast<ZCText*>(canvasEditor));
+    EXPECT_EQ(document.window()->fieldEditor(true, nullptr), canvasEditor) << "one for the window";
+    auto panel = pf::Panel::make(pf::makeRect(400, 0, 200, 100));
+    pf::View* panelEditor = panel->fieldEditor(true, nullptr);
+    ASSERT_TRUE(panelEditor);
+    EXPECT_FALSE(dynamic_cast<ZCText*>(panelEditor));
 }
 
 TEST_F(HostSessionTest, NewSymbolsHaveCentredTextsAndNewLinesAnArrowOnALabelBox)

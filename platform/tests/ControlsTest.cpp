@@ -13,6 +13,7 @@
 #include <pf/Pasteboard.h>
 #include <pf/PopUp.h>
 #include <pf/Slider.h>
+#include <pf/Text.h>
 #include <pf/TextField.h>
 
 namespace {
@@ -258,6 +259,34 @@ TEST_F(ControlTest, BoxContentViewFillsTheBoxInsideItsBorderAndTitle)
     EXPECT_EQ(old->superview(), nullptr);
     EXPECT_EQ(replacement->superview(), box.get());
     EXPECT_EQ(replacement->frame().size.width, 90);
+}
+
+// A panel that becomes key only when needed (as the inspectors are) takes the keys once a field that
+// can be typed into is clicked, and stays out of the way for a button.
+TEST_F(ControlTest, APanelBecomesKeyForItsFieldsAndNotForItsButtons)
+{
+    auto panel = pf::Panel::make(pf::makeRect(420, 100, 200, 100));
+    panel->setBecomesKeyOnlyIfNeeded(true);
+    panel->orderFront(nullptr);
+    pf::Ref<pf::Button> button = pf::Button::make({{10, 60}, {80, 24}});
+    pf::Ref<pf::TextField> field = pf::TextField::make({{10, 20}, {120, 22}});
+    pf::Ref<pf::Form> form = pf::Form::make({{140, 20}, {50, 0}});
+    form->addEntry("A:");
+    for (pf::View* view : {static_cast<pf::View*>(button.get()), static_cast<pf::View*>(field.get()), static_cast<pf::View*>(form.get())})
+        panel->contentView()->addSubview(*view);
+    EXPECT_FALSE(button->needsPanelToBecomeKey());
+    EXPECT_TRUE(form->needsPanelToBecomeKey());
+    press(*button, {{5, 5}});
+    EXPECT_EQ(app().keyWindow(), window.get()) << "a button leaves the document key";
+    press(*field, {{5, 5}});
+    EXPECT_EQ(app().keyWindow(), panel.get());
+    press(*field, {{5, 5}});
+    Hand(*field).type("12");
+    EXPECT_NE(field->currentEditor(), nullptr);
+    EXPECT_EQ(field->currentEditor()->string(), "12") << "the keys reach the field";
+    field->setEditable(false);
+    field->setSelectable(false);
+    EXPECT_FALSE(field->needsPanelToBecomeKey()) << "a label needs no keys";
 }
 
 TEST_F(ControlTest, ControlsDrawIntoTheirWindow)

@@ -93,6 +93,23 @@ protected:
         return path;
     }
 
+    // Loads a panel of the frame whose content view holds the object named "view" among the
+    // objects given, and answers that view.
+    pf::View* loadPanelHolding(const std::string& frame, const std::string& objects)
+    {
+        const std::string file = "{ objects = { panel = { class = Panel; frame = \"" + frame
+            + "\"; title = Test; }; content = { class = View; subviews = (view); }; " + objects
+            + " }; outlets = ( { source = NSOwner; outlet = panel; destination = panel; },"
+              " { source = panel; outlet = contentView; destination = content; } ); }";
+        holder = pf::make<InfoOwner>();
+        if (!pf::loadInterfaceFile(write(file), *holder, &held))
+            return nullptr;
+        return holder->panel->contentView()->subviews().at(0).get();
+    }
+
+    pf::Ref<InfoOwner> holder;
+    std::vector<pf::Ref<pf::Object>> held;
+
     ScratchDirectory scratch;
 };
 
@@ -183,31 +200,18 @@ TEST_F(InterfaceLoaderTest, AFileThatCannotBeBuiltAnswersNoAndSaysWhy)
 // The form is made before its frame is given, as every object of a file is.
 TEST_F(InterfaceLoaderTest, AFormFromAFileDrawsItsEntriesAcrossItWithTheirTitlesLinedUp)
 {
-    const char* formFile = R"({
-        objects = {
-            panel = { class = Panel; frame = "100 200 300 100"; title = Form; };
-            content = { class = View; subviews = (form); };
-            form = { class = Form; frame = "10 40 200 50"; cells = (name, company); };
-            name = { class = FormCell; title = "Name:"; };
-            company = { class = FormCell; title = "Company:"; };
-        };
-        outlets = (
-            { source = NSOwner; outlet = panel; destination = panel; },
-            { source = panel; outlet = contentView; destination = content; },
-        );
-    })";
-    auto owner = pf::make<InfoOwner>();
-    std::vector<pf::Ref<pf::Object>> objects;
-    ASSERT_TRUE(pf::loadInterfaceFile(write(formFile), *owner, &objects));
-    auto* form = dynamic_cast<pf::Form*>(owner->panel->contentView()->subviews().at(0).get());
+    auto* form = dynamic_cast<pf::Form*>(loadPanelHolding("100 200 300 100",
+        "view = { class = Form; frame = \"10 40 200 50\"; cells = (name, company); };"
+        "name = { class = FormCell; title = \"Name:\"; };"
+        "company = { class = FormCell; title = \"Company:\"; };"));
     ASSERT_TRUE(form);
     ASSERT_EQ(form->numberOfRows(), 2);
     EXPECT_EQ(form->cellSize().width, 200);
     EXPECT_EQ(form->cellAtIndex(0)->titleWidth(), form->cellAtIndex(1)->titleWidth());
     EXPECT_EQ(form->cellAtIndex(1)->titleWidth(), form->cellAtIndex(1)->font()->widthOfString("Company:"));
 
-    owner->panel->display();
-    auto& pixels = *dynamic_cast<pf::CairoContext&>(owner->panel->graphicsContext()).bitmap();
+    holder->panel->display();
+    auto& pixels = *dynamic_cast<pf::CairoContext&>(holder->panel->graphicsContext()).bitmap();
     const pf::Rect entry = form->cellFrameAt(0, 0);
     const pf::Point inWindow = form->convertPointToView({entry.maxX() - 10, entry.midY()}, nullptr);
     EXPECT_EQ(pixels.pixelAt(int(inWindow.x), 99 - int(inWindow.y)), (pf::BitmapImageRep::Pixel{255, 255, 255, 255})) << "the entry's white";
@@ -217,23 +221,10 @@ TEST_F(InterfaceLoaderTest, AFormFromAFileDrawsItsEntriesAcrossItWithTheirTitles
 TEST_F(InterfaceLoaderTest, APictureAFileNamesIsFoundBesideTheFile)
 {
     ASSERT_TRUE(pf::BitmapImageRep::make(4, 3)->writePNG(scratch / "LoaderTestPicture.png"));
-    const char* pictured = R"({
-        objects = {
-            panel = { class = Panel; frame = "0 0 100 100"; title = Pictures; };
-            content = { class = View; subviews = (cells); };
-            cells = { class = Matrix; frame = "0 0 60 30"; columns = 2; cellSize = "30 30"; cells = (shown, missing); };
-            shown = { class = ButtonCell; image = LoaderTestPicture; imagePosition = 1; };
-            missing = { class = ButtonCell; image = NoSuchLoaderTestPicture; };
-        };
-        outlets = (
-            { source = NSOwner; outlet = panel; destination = panel; },
-            { source = panel; outlet = contentView; destination = content; },
-        );
-    })";
-    auto owner = pf::make<InfoOwner>();
-    std::vector<pf::Ref<pf::Object>> objects;
-    ASSERT_TRUE(pf::loadInterfaceFile(write(pictured), *owner, &objects));
-    auto* cells = dynamic_cast<pf::Matrix*>(owner->panel->contentView()->subviews().at(0).get());
+    auto* cells = dynamic_cast<pf::Matrix*>(loadPanelHolding("0 0 100 100",
+        "view = { class = Matrix; frame = \"0 0 60 30\"; columns = 2; cellSize = \"30 30\"; cells = (shown, missing); };"
+        "shown = { class = ButtonCell; image = LoaderTestPicture; imagePosition = 1; };"
+        "missing = { class = ButtonCell; image = NoSuchLoaderTestPicture; };"));
     ASSERT_TRUE(cells);
     pf::Image* image = cells->cellAtRow(0, 0)->image();
     ASSERT_TRUE(image);

@@ -15,12 +15,17 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -277,65 +282,31 @@ public:
     // The crossings of the pairs with an end among the moved ones, each
     // pair as the full count takes it: by the test where that count doubts
     // the exact verdict, else exactly. What a trial's counts lose and gain
-    // by a few moved ends.
-    void countMoved(long& now, long& traded)
+    // by a few moved ends. Before the moves the other node's ends are laid
+    // out anew; after them only the moved ones are.
+    void countMoved(long& now, long& traded, bool afterMoves)
     {
         const std::vector<int>& movedA = memo_->movedA;
         const std::vector<int>& movedB = memo_->movedB;
-        const std::size_t rows = a_->size();
-        const std::size_t columns = b_->size();
-        std::uint32_t* listed = room(listed_, rows);
-        if (++listing_ == 0) {
-            std::fill(listed_.begin(), listed_.end(), 0);
-            listing_ = 1;
+        if (!movedA.empty()) {
+            if (afterMoves)
+                relay(columns_, memo_->viewsB, movedB);
+            else
+                lay(columns_, memo_->viewsB);
+            for (const int i : movedA)
+                against<true>(static_cast<std::size_t>(i), columns_, now, traded);
         }
-        for (const int i : movedA) {
-            listed[i] = listing_;
-            against<true>(static_cast<std::size_t>(i), columns, nullptr, now, traded);
-        }
-        for (const int j : movedB)
-            against<false>(static_cast<std::size_t>(j), rows, listed, now, traded);
-    }
-    // Counts the pairs of one end, a row's when `ofRow`, with every end of
-    // the other node but those listed, as countPair does.
-    template <bool ofRow>
-    void against(std::size_t fixed, std::size_t others, const std::uint32_t* skip, long& now, long& traded) const
-    {
-        const EndView& one = (ofRow ? memo_->viewsA : memo_->viewsB)[fixed];
-        if (!one.valid)
-            return;
-        const EndView* views = (ofRow ? memo_->viewsB : memo_->viewsA).data();
-        const bool up = one.side > 0;
-        long ahead = 0;
-        long behind = 0;
-        for (std::size_t k = 0; k < others; ++k) {
-            const EndView& other = views[k];
-            if (!other.valid || (skip && skip[k] == listing_))
-                continue;
-            const std::size_t i = ofRow ? fixed : k;
-            const std::size_t j = ofRow ? k : fixed;
-            if (one.whole || other.whole) {
-                test(i, j, now, traded);
-                continue;
+        if (!movedB.empty()) {
+            // A pair of two moved ends is counted with the row.
+            if (!afterMoves) {
+                lay(rows_, memo_->viewsA);
+                for (const int i : movedA)
+                    rows_.kind[static_cast<std::size_t>(i)] = 3.0;
+                noteApart(rows_);
             }
-            if ((other.side > 0) != up)
-                continue;
-            const EndView& row = ofRow ? one : other;
-            const EndView& column = ofRow ? other : one;
-            const long turnP = crossOf(row.fromPX, row.fromPY, column.fromPX, column.fromPY);
-            const long turnQ = crossOf(row.fromQX, row.fromQY, column.fromQX, column.fromQY);
-            if ((row.partner & column.along) || std::fabs(row.keyP - column.keyQ) <= nearAngle
-                || std::fabs(row.keyQ - column.keyP) <= nearAngle || std::labs(turnP) <= near_
-                || std::labs(turnQ) <= near_) {
-                countPair(i, j, now, traded);
-                continue;
-            }
-            ahead += turnP > 0 && turnQ > 0;
-            behind += turnP < 0 && turnQ < 0;
+            for (const int j : movedB)
+                against<false>(static_cast<std::size_t>(j), rows_, now, traded);
         }
-        // On the lower side the turns run the other way.
-        now += up ? ahead : behind;
-        traded += up ? behind : ahead;
     }
     // Counts the whole trial afresh.
     void count(long& now, long& traded)
@@ -557,20 +528,16 @@ private:
         seen.keyP = keyAround(end.x, end.y, px_, py_, sigma);
         seen.keyQ = keyAround(end.x, end.y, qx_, qy_, sigma);
         // Directions nearly along the line p-q, one way and the other, are
-        // nearly parallel too.
-        std::uint8_t bit = 1;
-        for (const double key : {seen.keyP, seen.keyQ}) {
-            if (key < nearAngle)
-                seen.along |= bit;
-            else if (key > 2.0 - nearAngle)
-                seen.along |= std::uint8_t(bit << 1);
-            bit = std::uint8_t(bit << 2);
-        }
+        // nearly parallel too. No key is both.
+        const double keyP = seen.keyP;
+        const double keyQ = seen.keyQ;
+        const auto along = static_cast<unsigned>((keyP < nearAngle) | (keyP > 2.0 - nearAngle) << 1
+            | (keyQ < nearAngle) << 2 | (keyQ > 2.0 - nearAngle) << 3);
         // Rows from p against columns from q, and rows from q against
         // columns from p, each low against high: the bits reversed.
-        for (int b = 0; b < 4; ++b)
-            if (seen.along & (1 << b))
-                seen.partner |= std::uint8_t(1 << (3 - b));
+        static constexpr std::uint8_t reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+        seen.along = static_cast<std::uint8_t>(along);
+        seen.partner = reversed[along];
     }
     // An estimate of the angle of the point from c against the line p-q,
     // from 0 to 2 on the point's side, its slope at most 1.
@@ -873,6 +840,190 @@ private:
         });
     }
 
+    // The ends of one node laid out field by field for the loop of a moved
+    // end against all of them: the places from p and q as doubles (exact
+    // below 2^25, and so are the turns), the angle estimates, and what the
+    // end is: 0 above the line p-q, 1 below, 2 whole or nearly along the
+    // line (every pair with it goes to countPair), 3 not counted.
+    struct Lanes {
+        std::vector<double> fromPX;
+        std::vector<double> fromPY;
+        std::vector<double> fromQX;
+        std::vector<double> fromQY;
+        std::vector<double> keyP;
+        std::vector<double> keyQ;
+        std::vector<double> kind;
+        // The pairs left to countPair, and the ends of kind 2.
+        std::vector<int> slow;
+        std::vector<int> apart;
+        std::size_t size = 0;
+    };
+    static void layOne(Lanes& lanes, const EndView& seen, std::size_t k)
+    {
+        lanes.fromPX[k] = double(seen.fromPX);
+        lanes.fromPY[k] = double(seen.fromPY);
+        lanes.fromQX[k] = double(seen.fromQX);
+        lanes.fromQY[k] = double(seen.fromQY);
+        lanes.keyP[k] = seen.keyP;
+        lanes.keyQ[k] = seen.keyQ;
+        lanes.kind[k] = !seen.valid            ? 3.0
+            : seen.whole || seen.along         ? 2.0
+            : seen.side > 0                    ? 0.0
+                                               : 1.0;
+    }
+    static void lay(Lanes& lanes, const std::vector<EndView>& views)
+    {
+        const std::size_t n = views.size();
+        lanes.size = n;
+        // Padded to an even count with an end that never counts.
+        const std::size_t padded = n + (n & 1);
+        for (auto* field :
+            {&lanes.fromPX, &lanes.fromPY, &lanes.fromQX, &lanes.fromQY, &lanes.keyP, &lanes.keyQ, &lanes.kind}) {
+            room(*field, padded);
+            if (padded > n)
+                (*field)[n] = 0.0;
+        }
+        if (padded > n)
+            lanes.kind[n] = 3.0;
+        room(lanes.slow, n);
+        for (std::size_t k = 0; k < n; ++k)
+            layOne(lanes, views[k], k);
+        noteApart(lanes);
+    }
+    static void relay(Lanes& lanes, const std::vector<EndView>& views, const std::vector<int>& moved)
+    {
+        for (const int k : moved)
+            layOne(lanes, views[static_cast<std::size_t>(k)], static_cast<std::size_t>(k));
+        if (!moved.empty())
+            noteApart(lanes);
+    }
+    static void noteApart(Lanes& lanes)
+    {
+        lanes.apart.clear();
+        for (std::size_t k = 0; k < lanes.size; ++k)
+            if (lanes.kind[k] == 2.0)
+                lanes.apart.push_back(static_cast<int>(k));
+    }
+    // Counts the pairs of one end, a row's when `ofRow`, with the laid out
+    // ends of the other node, as countPair does. Most pairs are plain: both
+    // ends on one side, neither whole nor doubtful; one loop without
+    // branches counts them, and the others go to countPair.
+    template <bool ofRow> void against(std::size_t fixed, Lanes& lanes, long& now, long& traded) const
+    {
+        const EndView& one = (ofRow ? memo_->viewsA : memo_->viewsB)[fixed];
+        if (!one.valid)
+            return;
+        const std::size_t n = lanes.size;
+        const double* kind = lanes.kind.data();
+        int* slow = lanes.slow.data();
+        std::size_t slowCount = 0;
+        if (one.whole || one.along) {
+            for (std::size_t k = 0; k < n; ++k) {
+                slow[slowCount] = static_cast<int>(k);
+                slowCount += kind[k] != 3.0;
+            }
+        } else {
+            const double* fromPX = lanes.fromPX.data();
+            const double* fromPY = lanes.fromPY.data();
+            const double* fromQX = lanes.fromQX.data();
+            const double* fromQY = lanes.fromQY.data();
+            const double* keyP = lanes.keyP.data();
+            const double* keyQ = lanes.keyQ.data();
+            const double px = double(one.fromPX);
+            const double py = double(one.fromPY);
+            const double qx = double(one.fromQX);
+            const double qy = double(one.fromQY);
+            const double ownP = one.keyP;
+            const double ownQ = one.keyQ;
+            const double want = one.side > 0 ? 0.0 : 1.0;
+            const double near = double(near_);
+            // The turns from this end to the other; the pair's doubt does not
+            // depend on which of the two is the row.
+            long bothAhead = 0;
+            long bothBehind = 0;
+            long doubts = 0;
+#if defined(__SSE2__)
+            // Two ends at a time: the lanes are padded to an even count. A
+            // true comparison is all ones, minus one as a whole word.
+            const __m128d sign = _mm_set1_pd(-0.0);
+            const __m128d zero = _mm_setzero_pd();
+            const __m128d angle = _mm_set1_pd(nearAngle);
+            const __m128d turn = _mm_set1_pd(near);
+            const __m128d wanted = _mm_set1_pd(want);
+            const __m128d ownPX = _mm_set1_pd(px);
+            const __m128d ownPY = _mm_set1_pd(py);
+            const __m128d ownQX = _mm_set1_pd(qx);
+            const __m128d ownQY = _mm_set1_pd(qy);
+            const __m128d ownKeyP = _mm_set1_pd(ownP);
+            const __m128d ownKeyQ = _mm_set1_pd(ownQ);
+            __m128i ahead2 = _mm_setzero_si128();
+            __m128i behind2 = _mm_setzero_si128();
+            __m128i doubts2 = _mm_setzero_si128();
+            for (std::size_t k = 0; k < n; k += 2) {
+                const __m128d turnP = _mm_sub_pd(
+                    _mm_mul_pd(ownPX, _mm_loadu_pd(fromPY + k)), _mm_mul_pd(ownPY, _mm_loadu_pd(fromPX + k)));
+                const __m128d turnQ = _mm_sub_pd(
+                    _mm_mul_pd(ownQX, _mm_loadu_pd(fromQY + k)), _mm_mul_pd(ownQY, _mm_loadu_pd(fromQX + k)));
+                const __m128d same = _mm_cmpeq_pd(_mm_loadu_pd(kind + k), wanted);
+                const __m128d apartP = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyP, _mm_loadu_pd(keyQ + k)));
+                const __m128d apartQ = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyQ, _mm_loadu_pd(keyP + k)));
+                const __m128d doubt = _mm_or_pd(_mm_or_pd(_mm_cmple_pd(apartP, angle), _mm_cmple_pd(apartQ, angle)),
+                    _mm_or_pd(_mm_cmple_pd(_mm_andnot_pd(sign, turnP), turn),
+                        _mm_cmple_pd(_mm_andnot_pd(sign, turnQ), turn)));
+                const __m128d plain = _mm_andnot_pd(doubt, same);
+                const __m128d up
+                    = _mm_and_pd(plain, _mm_and_pd(_mm_cmpgt_pd(turnP, zero), _mm_cmpgt_pd(turnQ, zero)));
+                const __m128d down
+                    = _mm_and_pd(plain, _mm_and_pd(_mm_cmplt_pd(turnP, zero), _mm_cmplt_pd(turnQ, zero)));
+                ahead2 = _mm_sub_epi64(ahead2, _mm_castpd_si128(up));
+                behind2 = _mm_sub_epi64(behind2, _mm_castpd_si128(down));
+                doubts2 = _mm_sub_epi64(doubts2, _mm_castpd_si128(_mm_and_pd(same, doubt)));
+            }
+            const auto sum = [](__m128i pair) {
+                return static_cast<long>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
+            };
+            bothAhead = sum(ahead2);
+            bothBehind = sum(behind2);
+            doubts = sum(doubts2);
+#else
+            for (std::size_t k = 0; k < n; ++k) {
+                const double turnP = px * fromPY[k] - py * fromPX[k];
+                const double turnQ = qx * fromQY[k] - qy * fromQX[k];
+                const bool same = kind[k] == want;
+                const bool doubt = std::fabs(ownP - keyQ[k]) <= nearAngle || std::fabs(ownQ - keyP[k]) <= nearAngle
+                    || std::fabs(turnP) <= near || std::fabs(turnQ) <= near;
+                bothAhead += same && !doubt && turnP > 0.0 && turnQ > 0.0;
+                bothBehind += same && !doubt && turnP < 0.0 && turnQ < 0.0;
+                doubts += same && doubt;
+            }
+#endif
+            // The turns of a row against a column; on the lower side the
+            // turns run the other way.
+            const long ahead = ofRow ? bothAhead : bothBehind;
+            const long behind = ofRow ? bothBehind : bothAhead;
+            now += want == 0.0 ? ahead : behind;
+            traded += want == 0.0 ? behind : ahead;
+            for (const int at : lanes.apart) {
+                const auto k = static_cast<std::size_t>(at);
+                countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
+            }
+            if (doubts == 0)
+                return;
+            for (std::size_t k = 0; k < n; ++k) {
+                const double turnP = px * fromPY[k] - py * fromPX[k];
+                const double turnQ = qx * fromQY[k] - qy * fromQX[k];
+                const bool doubt = (std::fabs(ownP - keyQ[k]) <= nearAngle) | (std::fabs(ownQ - keyP[k]) <= nearAngle)
+                    | (std::fabs(turnP) <= near) | (std::fabs(turnQ) <= near);
+                slow[slowCount] = static_cast<int>(k);
+                slowCount += kind[k] == want && doubt;
+            }
+        }
+        for (std::size_t s = 0; s < slowCount; ++s) {
+            const auto k = static_cast<std::size_t>(slow[s]);
+            countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
+        }
+    }
+
     bool usable_;
     // How far from another segment's line an end must be for the test's
     // rounding to be safe, per unit of that segment's length.
@@ -909,6 +1060,8 @@ private:
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
     std::vector<std::uint64_t> doubtful_;
+    Lanes rows_;
+    Lanes columns_;
 };
 
 // The crossings of segments of the first list with those of the second,
@@ -943,6 +1096,7 @@ public:
                 const int from = number(edge->pFromNode());
                 const int to = number(edge->pToNode());
                 ends_[at].push_back({from, to});
+                farOf_[at].push_back(from == at ? to : from);
                 if (from != at && to != at)
                     starShaped_[static_cast<std::size_t>(at)] = false;
             }
@@ -1001,14 +1155,14 @@ public:
             // With a few ends moved, the last counts change only by the pairs
             // they are in: those are counted before and after the move.
             const std::size_t moved = memo.movedA.size() + memo.movedB.size();
-            if (kept && 10 * moved <= memo.a.size() + memo.b.size()) {
+            if (kept && 7 * moved <= memo.a.size() + memo.b.size()) {
                 long lostNow = 0;
                 long lostTraded = 0;
-                stars_->countMoved(lostNow, lostTraded);
+                stars_->countMoved(lostNow, lostTraded, false);
                 moveEnds(u, u, v, memo.a, memo.movedA);
                 moveEnds(v, u, v, memo.b, memo.movedB);
                 stars_->lookAtMoved();
-                stars_->countMoved(now, traded);
+                stars_->countMoved(now, traded, true);
                 now += memo.now - lostNow;
                 traded += memo.traded - lostTraded;
             } else {
@@ -1127,6 +1281,7 @@ private:
             y_.push_back(node->y());
             movedAt_.push_back(0);
             ends_.emplace_back();
+            farOf_.emplace_back();
             listed_.push_back(false);
             starShaped_.push_back(true);
         }
@@ -1149,12 +1304,12 @@ private:
             }
             return;
         }
+        const int* farOf = farOf_[static_cast<std::size_t>(of)].data();
+        const long* movedAt = movedAt_.data();
+        const StarEnd* end = ends.data();
         for (std::size_t i = 0; i < edges.size(); ++i) {
-            const auto [from, to] = edges[i];
-            const int far = from == of ? to : from;
-            const auto at = static_cast<std::size_t>(far);
-            const bool valid = far != u && far != v;
-            if (movedAt_[at] > since || ends[i].valid != valid)
+            const int far = farOf[i];
+            if (movedAt[far] > since || end[i].valid != (far != u && far != v))
                 moved.push_back(static_cast<int>(i));
         }
     }
@@ -1188,6 +1343,8 @@ private:
     std::vector<long> y_;
     std::vector<long> movedAt_;
     std::vector<std::vector<std::pair<int, int>>> ends_;
+    // The node at the other end of each edge of a star-shaped node.
+    std::vector<std::vector<int>> farOf_;
     std::vector<bool> listed_;
     // Whether every edge of the node has an end at it.
     std::vector<bool> starShaped_;

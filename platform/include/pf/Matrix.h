@@ -140,6 +140,8 @@ public:
 
     bool isFlipped() const override { return true; }
     void drawRect(const Rect&) override;
+    // True when a cell can be edited or selected, as a form's entries are.
+    bool needsPanelToBecomeKey() const override;
     void mouseDown(Event&) override;
     bool acceptsFirstResponder() const override;
 

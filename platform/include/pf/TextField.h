@@ -50,6 +50,9 @@ public:
     static Class& classObject();
     const Class& objectClass() const override;
 
+    // A panel that becomes key only when needed becomes key for a field that can be edited or
+    // selected: typing must reach it.
+    bool needsPanelToBecomeKey() const override;
     bool isEditable() const;
     void setEditable(bool);
     bool isSelectable() const;

@@ -601,6 +601,11 @@ void Matrix::drawCellAtRow(int row, int column)
         displayRect(cellFrameAt(row, column));
 }
 
+bool Matrix::needsPanelToBecomeKey() const
+{
+    return std::any_of(m_cells.begin(), m_cells.end(), [](const Ref<Cell>& cell) { return cell->isSelectable(); });
+}
+
 void Matrix::drawRect(const Rect& rect)
 {
     if (m_drawsBackground && m_backgroundColor) {

@@ -163,6 +163,11 @@ void TextField::setSelectable(bool flag)
         cell->setSelectable(flag);
 }
 
+bool TextField::needsPanelToBecomeKey() const
+{
+    return isSelectable();
+}
+
 bool TextField::isBezeled() const
 {
     return cell() && cell()->isBezeled();
