@@ -4,6 +4,7 @@
 #include "gr/files/GRFileStatus.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +43,43 @@ TEST(GRASCIIFile, ALongLineIsReadInPiecesOfTheLineLength)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].size(), 253u);
     EXPECT_EQ(lines[1].size(), 47u);
+}
+
+TEST(GRASCIIFile, LinesAcrossThePiecesTheStreamIsReadInReadWhole)
+{
+    // Filler up to 50 bytes before 64 KB, then a line with a NUL byte that
+    // crosses that mark, a line over the limit and an unended last line.
+    TempDir dir;
+    const std::string name = dir.file("pieces.txt");
+    std::string text;
+    for (int i = 0; i < 654; ++i)
+        text += std::string(99, 'a') + "\n";
+    text += std::string(85, 'a') + "\n";
+    ASSERT_EQ(text.size(), 65536u - 50u);
+    text += std::string(60, 'x') + '\0' + std::string(59, 'y') + "\n" + std::string(300, 'c') + "\ntail";
+    writeWhole(name, text);
+
+    const auto lines = readAll(name);
+    ASSERT_EQ(lines.size(), 659u);
+    EXPECT_EQ(lines[654], std::string(85, 'a'));
+    EXPECT_EQ(lines[655], std::string(60, 'x'));
+    EXPECT_EQ(lines[656], std::string(253, 'c'));
+    EXPECT_EQ(lines[657], std::string(47, 'c'));
+    EXPECT_EQ(lines[658], "tail");
+
+    GRASCIIFile file;
+    ASSERT_EQ(file.open(name.c_str(), 0), GR_FILE_OK);
+    std::vector<std::pair<std::string, bool>> records;
+    std::string line;
+    bool cut = false;
+    while (file.readRecord(line, cut))
+        records.emplace_back(line, cut);
+    EXPECT_FALSE(file.readFailed());
+    ASSERT_EQ(records.size(), 658u);
+    EXPECT_EQ(records[653], std::make_pair(std::string(99, 'a'), false));
+    EXPECT_EQ(records[655], std::make_pair(std::string(60, 'x'), false));
+    EXPECT_EQ(records[656], std::make_pair(std::string(253, 'c'), true));
+    EXPECT_EQ(records[657], std::make_pair(std::string("tail"), false));
 }
 
 TEST(GRASCIIFile, WritesTextNumbersAndTruthValuesLineByLine)
