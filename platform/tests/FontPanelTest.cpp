@@ -124,6 +124,17 @@ TEST_F(FontPanelTest, APersonChoosesFamilyTypefaceAndSizeWithThePanelsControls)
     panel.setButton().performClick(nullptr);
     EXPECT_EQ(fontOf(4), "Times-Bold 18 pt.");
 
+    // A size being typed survives a new look at the selection.
+    panel.makeKeyAndOrderFront(nullptr);
+    panel.sizeField().selectText(nullptr);
+    ASSERT_TRUE(panel.sizeField().currentEditor());
+    panel.sizeField().currentEditor()->replaceSelection("3");
+    FontManager::shared().setSelectedFont(&font("Times-Bold", 18), false);
+    ASSERT_TRUE(panel.sizeField().currentEditor()) << "the typing goes on";
+    EXPECT_EQ(panel.sizeField().currentEditor()->string(), "3");
+    window->makeKeyAndOrderFront(nullptr);
+    panel.orderOut(nullptr);
+
     FontManager::shared().setSelectedFont(&font("Times-Roman", 18), true);
     EXPECT_EQ(panel.sample().stringValue(), "Several fonts");
     panel.setEnabled(false);

@@ -78,6 +78,7 @@ private:
     void takeSize(Object* sender);
     // The controls and the sample show the font chosen, else the selection's.
     void showFont();
+    void showSize(const std::string&);
 
     Ref<Font> m_font;
     bool m_isMultiple{false};

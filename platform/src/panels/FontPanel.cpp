@@ -313,14 +313,22 @@ void FontPanel::showFont()
     if (!shown || (m_isMultiple && !hasChoice())) {
         m_sample->setStringValue(m_isMultiple ? "Several fonts" : "No font");
         m_sample->setFont(Font::userFont(DefaultSize).get());
-        m_size->setStringValue(m_chosenSize ? sizeText(*m_chosenSize) : "");
+        showSize(m_chosenSize ? sizeText(*m_chosenSize) : "");
         return;
     }
     m_sample->setFont(shown.get());
     m_sample->setStringValue(shown->displayName() + " " + sizeText(shown->pointSize()));
     m_family->selectItemWithTitle(shown->familyName());
     m_face->selectItemAtIndex(faceIndex(shown->traits()));
-    m_size->setStringValue(sizeText(shown->pointSize()));
+    showSize(sizeText(shown->pointSize()));
+}
+
+// A size being typed stays as typed until it is entered: a new look at the selection (each time the
+// panel or a document window becomes key) would end the typing.
+void FontPanel::showSize(const std::string& text)
+{
+    if (!m_size->currentEditor())
+        m_size->setStringValue(text);
 }
 
 void FontPanel::updateButtons()
