@@ -6,6 +6,7 @@
 #include <pf/Object.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pf {
 
@@ -31,6 +32,8 @@ public:
 
     // The size in points of a known paper ("Letter", "Legal", "A4", ...), upright.
     static std::optional<Size> sizeForPaperName(std::string_view);
+    // The names of the known papers, in the order a paper menu lists them.
+    static std::vector<std::string_view> paperNames();
 
     // Naming a known paper takes its size, turned to the orientation; an unknown name changes nothing
     // and answers false.

@@ -1,6 +1,6 @@
 #include "ControlSupport.h"
 
-#include <pf/FileManager.h>
+#include <pf/Bundle.h>
 #include <pf/Image.h>
 #include <pf/PS.h>
 #include <pf/TextField.h>
@@ -56,18 +56,11 @@ Image* imageValue(const Object* value)
         return nullptr;
     if (Ref<Image> image = Image::named(name))
         return image.get();
-    if (interfaceFolder().empty())
-        return nullptr;
-    for (const std::string& type : Image::imageFileTypes()) {
-        std::string path = interfaceFolder() + "/" + name + "." + type;
-        if (!FileManager::fileExists(path))
-            continue;
-        // Named, the image stays for the process as named images do.
-        Ref<Image> image = Image::fromFile(path);
-        if (image && image->setName(name))
-            return image.get();
-    }
-    return nullptr;
+    Ref<Bundle> beside = interfaceFolder().empty() ? nullptr : Bundle::withPath(interfaceFolder());
+    std::optional<std::string> path = beside ? beside->pathForImageResource(name) : std::nullopt;
+    // Named, the image stays for the process as named images do.
+    Ref<Image> image = path ? Image::fromFile(*path) : nullptr;
+    return image && image->setName(name) ? image.get() : nullptr;
 }
 
 Ref<TextField> label(const Rect& frame, std::string text, TextAlignment alignment)

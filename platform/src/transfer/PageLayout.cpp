@@ -59,8 +59,6 @@ PageLayout::Script& userScript()
     return script;
 }
 
-constexpr std::array<std::string_view, 8> PaperNames{
-    "Letter", "Legal", "Executive", "Tabloid", "A3", "A4", "A5", "B5"};
 constexpr std::string_view OtherPaper = "Other";
 
 constexpr float PanelWidth = 370;
@@ -271,7 +269,7 @@ PageLayout::Controls& PageLayout::controls()
     };
     row(72, "Paper");
     c.paper = PopUpButton::make(makeRect(left, 72, 150, 22));
-    for (std::string_view name : PaperNames)
+    for (std::string_view name : PrintInfo::paperNames())
         c.paper->addItemWithTitle(std::string(name));
     c.paper->addItemWithTitle(std::string(OtherPaper));
     c.paper->setTarget(this);
@@ -412,7 +410,7 @@ void PageLayout::takeSize(Object*)
     m_paperSize = size;
     m_orientation = size.width > size.height ? PaperOrientation::Landscape : PaperOrientation::Portrait;
     m_paperName.clear();
-    for (std::string_view name : PaperNames) {
+    for (std::string_view name : PrintInfo::paperNames()) {
         std::optional<Size> known = PrintInfo::sizeForPaperName(name);
         Size paper = known ? turned(*known, m_orientation) : Size{};
         if (known && std::abs(paper.width - size.width) < 0.5f && std::abs(paper.height - size.height) < 0.5f) {

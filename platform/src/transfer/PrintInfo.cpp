@@ -84,6 +84,14 @@ std::optional<Size> PrintInfo::sizeForPaperName(std::string_view name)
     return std::nullopt;
 }
 
+std::vector<std::string_view> PrintInfo::paperNames()
+{
+    std::vector<std::string_view> names;
+    for (const auto& paper : Papers)
+        names.push_back(paper.name);
+    return names;
+}
+
 bool PrintInfo::setPaperName(std::string_view name)
 {
     std::optional<Size> size = sizeForPaperName(name);
