@@ -35,6 +35,8 @@ thread_local KeptCells keptCells;
 // Gives the kept cells back when the thread ends; cells freed after that
 // go straight back.
 struct Reaper {
+    // Writing it makes the thread build its reaper, and so register the
+    // reaper's end with the thread's.
     bool isSet = false;
     void set() { isSet = true; }
     ~Reaper()

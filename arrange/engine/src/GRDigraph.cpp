@@ -313,10 +313,14 @@ int GRDigraph::layout()
     return view ? view->layout() : GR_LAYOUT_NOT_INSTALLED;
 }
 
+int GRDigraph::needsRecalculationOf(GRStyleDigraph* view) const
+{
+    return (view && view->needsRecalculation()) || layoutStyle_ != lastLayoutStyle_;
+}
+
 int GRDigraph::needsRecalculation()
 {
-    GRStyleDigraph* view = pStyleDigraph();
-    return (view && view->needsRecalculation()) || layoutStyle_ != lastLayoutStyle_;
+    return needsRecalculationOf(pStyleDigraph());
 }
 
 int GRDigraph::needsRecalculation(int value)
@@ -325,7 +329,7 @@ int GRDigraph::needsRecalculation(int value)
     GRStyleDigraph* view = pStyleDigraph();
     if (view)
         view->needsRecalculation(value);
-    return (view && view->needsRecalculation()) || layoutStyle_ != lastLayoutStyle_;
+    return needsRecalculationOf(view);
 }
 
 int GRDigraph::running(int value)

@@ -270,6 +270,8 @@ public:
     int nullInternalUserFieldsPostMemberCopy() const { return (flags_ & kNullInternalUserFields) ? 1 : 0; }
 
 private:
+    // Whether the digraph needs a layout, given the view of its style (or null).
+    int needsRecalculationOf(GRStyleDigraph* view) const;
     static constexpr std::uint32_t kNullInternalUserFields = 1u << 0;
 
     void GRDigraphinit(GRNavigationMgr* manager, int style);

@@ -97,7 +97,6 @@ private:
         void operator()(std::FILE* stream) const { std::fclose(stream); }
     };
 
-
     void dropStream();
     // Hands the gathered text to the stream; false, the stream dropped, when
     // the stream refuses it.
