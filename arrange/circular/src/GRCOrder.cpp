@@ -26,6 +26,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GRC_WIDE 1
+#define GRC_WIDE_TARGET __attribute__((target("avx2")))
+#endif
 
 namespace {
 
@@ -169,6 +174,22 @@ bool crossProperly(long px, long py, long ax, long ay, long qx, long qy, long bx
     return side(px, py, ax, ay, qx, qy) * side(px, py, ax, ay, bx, by) < 0
         && side(qx, qy, bx, by, px, py) * side(qx, qy, bx, by, ax, ay) < 0;
 }
+
+// Four ends a step where the processor has the lanes for them.
+#if defined(GRC_WIDE)
+const bool wideLanes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// A moved end's plain pairs with the other node's ends: how many turn ahead
+// around both centres, how many behind, and how many are doubtful.
+struct PlainPairs {
+    long ahead;
+    long behind;
+    long doubts;
+};
 
 // The far end of an edge from its node, whether the edge runs from the node,
 // and whether the end counts: an end at one of the two nodes traded shares
@@ -875,16 +896,16 @@ private:
     {
         const std::size_t n = views.size();
         lanes.size = n;
-        // Padded to an even count with an end that never counts.
-        const std::size_t padded = n + (n & 1);
+        // Padded to a multiple of four with ends that never count.
+        const std::size_t padded = (n + 3) & ~std::size_t(3);
         for (auto* field :
             {&lanes.fromPX, &lanes.fromPY, &lanes.fromQX, &lanes.fromQY, &lanes.keyP, &lanes.keyQ, &lanes.kind}) {
             room(*field, padded);
-            if (padded > n)
-                (*field)[n] = 0.0;
+            std::fill(field->begin() + static_cast<std::ptrdiff_t>(n), field->begin() + static_cast<std::ptrdiff_t>(padded),
+                0.0);
         }
-        if (padded > n)
-            lanes.kind[n] = 3.0;
+        std::fill(lanes.kind.begin() + static_cast<std::ptrdiff_t>(n), lanes.kind.begin() + static_cast<std::ptrdiff_t>(padded),
+            3.0);
         room(lanes.slow, n);
         for (std::size_t k = 0; k < n; ++k)
             layOne(lanes, views[k], k);
@@ -904,6 +925,67 @@ private:
             if (lanes.kind[k] == 2.0)
                 lanes.apart.push_back(static_cast<int>(k));
     }
+#if defined(GRC_WIDE)
+    // The branchless loop of `against` four ends at a time: the same
+    // operations on each end as two at a time, so the same counts.
+    GRC_WIDE_TARGET static PlainPairs plainPairsWide(
+        const Lanes& lanes, std::size_t n, const EndView& one, double want, double near)
+    {
+        const double* fromPX = lanes.fromPX.data();
+        const double* fromPY = lanes.fromPY.data();
+        const double* fromQX = lanes.fromQX.data();
+        const double* fromQY = lanes.fromQY.data();
+        const double* keyP = lanes.keyP.data();
+        const double* keyQ = lanes.keyQ.data();
+        const double* kind = lanes.kind.data();
+        const __m256d sign = _mm256_set1_pd(-0.0);
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d angle = _mm256_set1_pd(nearAngle);
+        const __m256d turn = _mm256_set1_pd(near);
+        const __m256d wanted = _mm256_set1_pd(want);
+        const __m256d ownPX = _mm256_set1_pd(double(one.fromPX));
+        const __m256d ownPY = _mm256_set1_pd(double(one.fromPY));
+        const __m256d ownQX = _mm256_set1_pd(double(one.fromQX));
+        const __m256d ownQY = _mm256_set1_pd(double(one.fromQY));
+        const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
+        const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
+        __m256i ahead4 = _mm256_setzero_si256();
+        __m256i behind4 = _mm256_setzero_si256();
+        __m256i doubts4 = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < n; k += 4) {
+            const __m256d turnP = _mm256_sub_pd(
+                _mm256_mul_pd(ownPX, _mm256_loadu_pd(fromPY + k)), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
+            const __m256d turnQ = _mm256_sub_pd(
+                _mm256_mul_pd(ownQX, _mm256_loadu_pd(fromQY + k)), _mm256_mul_pd(ownQY, _mm256_loadu_pd(fromQX + k)));
+            const __m256d same = _mm256_cmp_pd(_mm256_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
+            const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
+            const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
+            const __m256d doubt = _mm256_or_pd(
+                _mm256_or_pd(_mm256_cmp_pd(apartP, angle, _CMP_LE_OQ), _mm256_cmp_pd(apartQ, angle, _CMP_LE_OQ)),
+                _mm256_or_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, turnP), turn, _CMP_LE_OQ),
+                    _mm256_cmp_pd(_mm256_andnot_pd(sign, turnQ), turn, _CMP_LE_OQ)));
+            const __m256d plain = _mm256_andnot_pd(doubt, same);
+            const __m256d up = _mm256_and_pd(
+                plain, _mm256_and_pd(_mm256_cmp_pd(turnP, zero, _CMP_GT_OQ), _mm256_cmp_pd(turnQ, zero, _CMP_GT_OQ)));
+            const __m256d down = _mm256_and_pd(
+                plain, _mm256_and_pd(_mm256_cmp_pd(turnP, zero, _CMP_LT_OQ), _mm256_cmp_pd(turnQ, zero, _CMP_LT_OQ)));
+            ahead4 = _mm256_sub_epi64(ahead4, _mm256_castpd_si256(up));
+            behind4 = _mm256_sub_epi64(behind4, _mm256_castpd_si256(down));
+            doubts4 = _mm256_sub_epi64(doubts4, _mm256_castpd_si256(_mm256_and_pd(same, doubt)));
+        }
+        alignas(32) long long parts[3][4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), ahead4);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), behind4);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[2]), doubts4);
+        PlainPairs pairs{0, 0, 0};
+        for (int h = 0; h < 4; ++h) {
+            pairs.ahead += static_cast<long>(parts[0][h]);
+            pairs.behind += static_cast<long>(parts[1][h]);
+            pairs.doubts += static_cast<long>(parts[2][h]);
+        }
+        return pairs;
+    }
+#endif
     // Counts the pairs of one end, a row's when `ofRow`, with the laid out
     // ends of the other node, as countPair does. Most pairs are plain: both
     // ends on one side, neither whole nor doubtful; one loop without
@@ -942,49 +1024,59 @@ private:
             long bothAhead = 0;
             long bothBehind = 0;
             long doubts = 0;
+#if defined(GRC_WIDE)
+            if (wideLanes) {
+                const PlainPairs pairs = plainPairsWide(lanes, n, one, want, near);
+                bothAhead = pairs.ahead;
+                bothBehind = pairs.behind;
+                doubts = pairs.doubts;
+            } else
+#endif
 #if defined(__SSE2__)
-            // Two ends at a time: the lanes are padded to an even count. A
-            // true comparison is all ones, minus one as a whole word.
-            const __m128d sign = _mm_set1_pd(-0.0);
-            const __m128d zero = _mm_setzero_pd();
-            const __m128d angle = _mm_set1_pd(nearAngle);
-            const __m128d turn = _mm_set1_pd(near);
-            const __m128d wanted = _mm_set1_pd(want);
-            const __m128d ownPX = _mm_set1_pd(px);
-            const __m128d ownPY = _mm_set1_pd(py);
-            const __m128d ownQX = _mm_set1_pd(qx);
-            const __m128d ownQY = _mm_set1_pd(qy);
-            const __m128d ownKeyP = _mm_set1_pd(ownP);
-            const __m128d ownKeyQ = _mm_set1_pd(ownQ);
-            __m128i ahead2 = _mm_setzero_si128();
-            __m128i behind2 = _mm_setzero_si128();
-            __m128i doubts2 = _mm_setzero_si128();
-            for (std::size_t k = 0; k < n; k += 2) {
-                const __m128d turnP = _mm_sub_pd(
-                    _mm_mul_pd(ownPX, _mm_loadu_pd(fromPY + k)), _mm_mul_pd(ownPY, _mm_loadu_pd(fromPX + k)));
-                const __m128d turnQ = _mm_sub_pd(
-                    _mm_mul_pd(ownQX, _mm_loadu_pd(fromQY + k)), _mm_mul_pd(ownQY, _mm_loadu_pd(fromQX + k)));
-                const __m128d same = _mm_cmpeq_pd(_mm_loadu_pd(kind + k), wanted);
-                const __m128d apartP = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyP, _mm_loadu_pd(keyQ + k)));
-                const __m128d apartQ = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyQ, _mm_loadu_pd(keyP + k)));
-                const __m128d doubt = _mm_or_pd(_mm_or_pd(_mm_cmple_pd(apartP, angle), _mm_cmple_pd(apartQ, angle)),
-                    _mm_or_pd(_mm_cmple_pd(_mm_andnot_pd(sign, turnP), turn),
-                        _mm_cmple_pd(_mm_andnot_pd(sign, turnQ), turn)));
-                const __m128d plain = _mm_andnot_pd(doubt, same);
-                const __m128d up
-                    = _mm_and_pd(plain, _mm_and_pd(_mm_cmpgt_pd(turnP, zero), _mm_cmpgt_pd(turnQ, zero)));
-                const __m128d down
-                    = _mm_and_pd(plain, _mm_and_pd(_mm_cmplt_pd(turnP, zero), _mm_cmplt_pd(turnQ, zero)));
-                ahead2 = _mm_sub_epi64(ahead2, _mm_castpd_si128(up));
-                behind2 = _mm_sub_epi64(behind2, _mm_castpd_si128(down));
-                doubts2 = _mm_sub_epi64(doubts2, _mm_castpd_si128(_mm_and_pd(same, doubt)));
+            {
+                // Two ends at a time: the lanes are padded to an even count. A
+                // true comparison is all ones, minus one as a whole word.
+                const __m128d sign = _mm_set1_pd(-0.0);
+                const __m128d zero = _mm_setzero_pd();
+                const __m128d angle = _mm_set1_pd(nearAngle);
+                const __m128d turn = _mm_set1_pd(near);
+                const __m128d wanted = _mm_set1_pd(want);
+                const __m128d ownPX = _mm_set1_pd(px);
+                const __m128d ownPY = _mm_set1_pd(py);
+                const __m128d ownQX = _mm_set1_pd(qx);
+                const __m128d ownQY = _mm_set1_pd(qy);
+                const __m128d ownKeyP = _mm_set1_pd(ownP);
+                const __m128d ownKeyQ = _mm_set1_pd(ownQ);
+                __m128i ahead2 = _mm_setzero_si128();
+                __m128i behind2 = _mm_setzero_si128();
+                __m128i doubts2 = _mm_setzero_si128();
+                for (std::size_t k = 0; k < n; k += 2) {
+                    const __m128d turnP = _mm_sub_pd(
+                        _mm_mul_pd(ownPX, _mm_loadu_pd(fromPY + k)), _mm_mul_pd(ownPY, _mm_loadu_pd(fromPX + k)));
+                    const __m128d turnQ = _mm_sub_pd(
+                        _mm_mul_pd(ownQX, _mm_loadu_pd(fromQY + k)), _mm_mul_pd(ownQY, _mm_loadu_pd(fromQX + k)));
+                    const __m128d same = _mm_cmpeq_pd(_mm_loadu_pd(kind + k), wanted);
+                    const __m128d apartP = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyP, _mm_loadu_pd(keyQ + k)));
+                    const __m128d apartQ = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyQ, _mm_loadu_pd(keyP + k)));
+                    const __m128d doubt = _mm_or_pd(_mm_or_pd(_mm_cmple_pd(apartP, angle), _mm_cmple_pd(apartQ, angle)),
+                        _mm_or_pd(_mm_cmple_pd(_mm_andnot_pd(sign, turnP), turn),
+                            _mm_cmple_pd(_mm_andnot_pd(sign, turnQ), turn)));
+                    const __m128d plain = _mm_andnot_pd(doubt, same);
+                    const __m128d up
+                        = _mm_and_pd(plain, _mm_and_pd(_mm_cmpgt_pd(turnP, zero), _mm_cmpgt_pd(turnQ, zero)));
+                    const __m128d down
+                        = _mm_and_pd(plain, _mm_and_pd(_mm_cmplt_pd(turnP, zero), _mm_cmplt_pd(turnQ, zero)));
+                    ahead2 = _mm_sub_epi64(ahead2, _mm_castpd_si128(up));
+                    behind2 = _mm_sub_epi64(behind2, _mm_castpd_si128(down));
+                    doubts2 = _mm_sub_epi64(doubts2, _mm_castpd_si128(_mm_and_pd(same, doubt)));
+                }
+                const auto sum = [](__m128i pair) {
+                    return static_cast<long>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
+                };
+                bothAhead = sum(ahead2);
+                bothBehind = sum(behind2);
+                doubts = sum(doubts2);
             }
-            const auto sum = [](__m128i pair) {
-                return static_cast<long>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
-            };
-            bothAhead = sum(ahead2);
-            bothBehind = sum(behind2);
-            doubts = sum(doubts2);
 #else
             for (std::size_t k = 0; k < n; ++k) {
                 const double turnP = px * fromPY[k] - py * fromPX[k];
@@ -1153,9 +1245,10 @@ public:
             long traded = 0;
             stars_->aim(x_[u], y_[u], x_[v], y_[v], memo);
             // With a few ends moved, the last counts change only by the pairs
-            // they are in: those are counted before and after the move.
+            // they are in: those are counted before and after the move, which
+            // pays up to two ends in nine.
             const std::size_t moved = memo.movedA.size() + memo.movedB.size();
-            if (kept && 7 * moved <= memo.a.size() + memo.b.size()) {
+            if (kept && 9 * moved <= 2 * (memo.a.size() + memo.b.size())) {
                 long lostNow = 0;
                 long lostTraded = 0;
                 stars_->countMoved(lostNow, lostTraded, false);
