@@ -57,6 +57,57 @@ std::vector<std::string> chosenPaths(GtkFileChooser* files)
     return chosen;
 }
 
+std::string uriOf(const std::string& path)
+{
+    std::string uri;
+    if (char* text = g_filename_to_uri(path.c_str(), nullptr, nullptr)) {
+        uri = text;
+        g_free(text);
+    }
+    return uri;
+}
+
+// GTK notes in the recent files what the person typed or picked, which is not the document when
+// the panel adds the extension it requires or a document directory was gone into. The list keeps
+// what the panel answers instead, so that its Recent place shows the documents. GTK notes a file
+// only once it has looked at it, so a name noted for nothing is looked for a while.
+struct RecentNote {
+    Ref<SavePanel> panel;
+    std::vector<std::string> picked;
+    bool noted = false;
+    int looks = 40;
+};
+
+gboolean noteRecentDocuments(gpointer data)
+{
+    auto& note = *static_cast<RecentNote*>(data);
+    auto* open = dynamic_cast<OpenPanel*>(note.panel.get());
+    std::vector<std::string> answered = open ? open->filenames() : std::vector<std::string>{note.panel->filename()};
+    std::erase(answered, std::string());
+    if (answered.empty())
+        return G_SOURCE_REMOVE;
+    GtkRecentManager* recent = gtk_recent_manager_get_default();
+    if (!note.noted)
+        for (const auto& path : answered)
+            if (std::string uri = uriOf(path); !uri.empty())
+                gtk_recent_manager_add_item(recent, uri.c_str());
+    note.noted = true;
+    std::erase_if(note.picked, [&](const std::string& path) {
+        std::string uri = uriOf(path);
+        return std::find(answered.begin(), answered.end(), path) != answered.end()
+            || gtk_recent_manager_remove_item(recent, uri.c_str(), nullptr);
+    });
+    return note.picked.empty() || --note.looks == 0 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+// The panel answers only once the chooser has returned.
+void noteRecentDocumentsOnceAnswered(SavePanel& panel, std::vector<std::string> picked)
+{
+    g_timeout_add_full(G_PRIORITY_DEFAULT_IDLE, 50, noteRecentDocuments,
+        new RecentNote{Ref<SavePanel>(panel), std::move(picked)},
+        [](gpointer data) { delete static_cast<RecentNote*>(data); });
+}
+
 } // namespace
 
 int runFileChooser(SavePanel& panel)
@@ -121,17 +172,17 @@ int runFileChooser(SavePanel& panel)
         return response != GTK_RESPONSE_NONE || !package.empty();
     }, std::numeric_limits<double>::infinity());
 
-    std::vector<std::string> chosen;
-    if (!package.empty())
-        chosen = {package};
-    else if (response == GTK_RESPONSE_ACCEPT)
-        chosen = chosenPaths(files);
+    std::vector<std::string> picked;
+    if (response == GTK_RESPONSE_ACCEPT)
+        picked = chosenPaths(files);
+    std::vector<std::string> chosen = package.empty() ? picked : std::vector<std::string>{package};
     int answer = SavePanel::CancelButton;
     if (!chosen.empty()) {
         if (open)
             open->chooseFilenames(chosen);
         else
             panel.chooseFilename(chosen.front());
+        noteRecentDocumentsOnceAnswered(panel, std::move(picked));
         answer = SavePanel::OKButton;
     }
     gtk_window_destroy(GTK_WINDOW(dialog));

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <pf/Application.h>
 #include <pf/Event.h>
 #include <pf/RunLoop.h>
@@ -152,6 +153,8 @@ void startDisplay()
     setenv("GSK_RENDERER", "cairo", 1);
     setenv("GTK_A11Y", "none", 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
+    // GTK's recent files of the tests stay out of the person's own.
+    setenv("XDG_DATA_HOME", (std::filesystem::path(::testing::TempDir()) / "pfgtk-data").c_str(), 1);
     installed = pf::gtk::installDisplay();
 }
 

@@ -342,11 +342,19 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     std::filesystem::create_directories(directory);
     pf::Ref<pf::SavePanel> panel = pf::SavePanel::make();
     panel->setRequiredFileType("sketch");
+    GtkRecentManager* recent = gtk_recent_manager_get_default();
+    gtk_recent_manager_purge_items(recent, nullptr);
     {
         Later person("Save", "xdotool key ctrl+a; xdotool type --delay 30 Plan; xdotool key Return; sleep 2; xdotool key Escape");
         EXPECT_EQ(panel->runModalForDirectory(directory.string(), "Untitled"), pf::SavePanel::OKButton);
     }
     EXPECT_EQ(panel->filename(), (directory / "Plan.sketch").string());
+    // The recent files keep the document, not the name typed without its extension.
+    const std::string saved = "file://" + (directory / "Plan.sketch").string();
+    const std::string typed = "file://" + (directory / "Plan").string();
+    EXPECT_TRUE(runUntil([&] {
+        return gtk_recent_manager_has_item(recent, saved.c_str()) && !gtk_recent_manager_has_item(recent, typed.c_str());
+    }, 3));
 
     // The print dialog prints to a file, "output.ps" in the current directory: the job's PostScript
     // as it is.
