@@ -223,6 +223,27 @@ struct EndView {
     std::uint8_t partner = 0;
 };
 
+// The ends of one node laid out field by field for the loop of a moved
+// end against all of them: the places from p and q as doubles (exact
+// below 2^25, and so are the turns), the angle estimates, and what the
+// end is: 0 above the line p-q, 1 below, 2 whole or nearly along the
+// line (every pair with it goes to countPair), 3 not counted.
+struct Lanes {
+    std::vector<double> fromPX;
+    std::vector<double> fromPY;
+    std::vector<double> fromQX;
+    std::vector<double> fromQY;
+    std::vector<double> keyP;
+    std::vector<double> keyQ;
+    std::vector<double> kind;
+    // The pairs left to countPair, and the ends of kind 2.
+    std::vector<int> slow;
+    std::vector<int> apart;
+    std::size_t size = 0;
+    // Whether the lanes hold the views as they are.
+    bool laid = false;
+};
+
 // One trial at a place in the list kept for the next trial there. The
 // centres of a place never change, so a node of the last pair keeps the
 // views of its ends but for those whose node moved since or became one of
@@ -249,6 +270,9 @@ struct StarMemo {
     std::vector<StarEnd> b;
     std::vector<EndView> viewsA;
     std::vector<EndView> viewsB;
+    // The views laid out, while they stay as they are.
+    Lanes lanesA;
+    Lanes lanesB;
     // The ends that moved, by their places in a and b.
     std::vector<int> movedA;
     std::vector<int> movedB;
@@ -296,6 +320,10 @@ public:
         py_ = py;
         qx_ = qx;
         qy_ = qy;
+        lineX_ = qx - px;
+        lineY_ = qy - py;
+        lineWX_ = double(lineX_);
+        lineWY_ = double(lineY_);
         memo_ = &memo;
         a_ = &memo.a;
         b_ = &memo.b;
@@ -303,31 +331,54 @@ public:
     // The crossings of the pairs with an end among the moved ones, each
     // pair as the full count takes it: by the test where that count doubts
     // the exact verdict, else exactly. What a trial's counts lose and gain
-    // by a few moved ends. Before the moves the other node's ends are laid
-    // out anew; after them only the moved ones are.
+    // by a few moved ends. The other node's ends are laid out once and kept
+    // while their views stay; after the moves only the moved ones are laid
+    // out again.
     void countMoved(long& now, long& traded, bool afterMoves)
     {
-        const std::vector<int>& movedA = memo_->movedA;
-        const std::vector<int>& movedB = memo_->movedB;
-        if (!movedA.empty()) {
-            if (afterMoves)
-                relay(columns_, memo_->viewsB, movedB);
-            else
-                lay(columns_, memo_->viewsB);
-            for (const int i : movedA)
-                against<true>(static_cast<std::size_t>(i), columns_, now, traded);
-        }
-        if (!movedB.empty()) {
+        StarMemo& memo = *memo_;
+        const std::vector<int>& movedA = memo.movedA;
+        const std::vector<int>& movedB = memo.movedB;
+        Lanes& rows = memo.lanesA;
+        Lanes& columns = memo.lanesB;
+        if (afterMoves) {
+            relay(columns, memo.viewsB, movedB);
+        } else {
+            if (!movedA.empty() && !columns.laid)
+                lay(columns, memo.viewsB);
             // A pair of two moved ends is counted with the row.
-            if (!afterMoves) {
-                lay(rows_, memo_->viewsA);
+            if (!movedB.empty()) {
+                if (!rows.laid)
+                    lay(rows, memo.viewsA);
                 for (const int i : movedA)
-                    rows_.kind[static_cast<std::size_t>(i)] = 3.0;
-                noteApart(rows_);
+                    rows.kind[static_cast<std::size_t>(i)] = 3.0;
+                noteApart(rows);
             }
-            for (const int j : movedB)
-                against<false>(static_cast<std::size_t>(j), rows_, now, traded);
         }
+        for (const int i : movedA)
+            against<true>(static_cast<std::size_t>(i), columns, now, traded);
+        for (const int j : movedB)
+            against<false>(static_cast<std::size_t>(j), rows, now, traded);
+        if (afterMoves)
+            relay(rows, memo.viewsA, movedA);
+    }
+    // Counts the whole trial pair by pair as countMoved does, which for a
+    // few ends a side costs less than the sorts. The turns are not kept.
+    void countEvery(long& now, long& traded)
+    {
+        StarMemo& memo = *memo_;
+        lookAtMoved();
+        for (auto& turn : memo.turns)
+            turn.clear();
+        relay(memo.lanesA, memo.viewsA, memo.movedA);
+        if (memo.lanesB.laid)
+            relay(memo.lanesB, memo.viewsB, memo.movedB);
+        else
+            lay(memo.lanesB, memo.viewsB);
+        now = 0;
+        traded = 0;
+        for (std::size_t i = 0; i < memo.viewsA.size(); ++i)
+            against<true>(i, memo.lanesB, now, traded);
     }
     // Counts the whole trial afresh.
     void count(long& now, long& traded)
@@ -337,6 +388,8 @@ public:
         const std::vector<StarEnd>& a = memo.a;
         const std::vector<StarEnd>& b = memo.b;
         lookAtMoved();
+        relay(memo.lanesA, memo.viewsA, memo.movedA);
+        relay(memo.lanesB, memo.viewsB, memo.movedB);
         if (memo.freshA || memo.freshB)
             for (auto& turn : memo.turns)
                 turn.clear();
@@ -436,8 +489,6 @@ private:
         const long high = std::max(apartX, apartY);
         return low > 0 && high <= maxSkew * low;
     }
-    // Which side of the line p-q a point is on, times twice the area.
-    long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
     // Edges to one and the same place share an end and never cross.
     void doubt(std::size_t i, std::size_t j)
     {
@@ -532,26 +583,31 @@ private:
             seen.whole = false;
             return;
         }
-        seen.fromPX = end.x - px_;
-        seen.fromPY = end.y - py_;
-        seen.fromQX = end.x - qx_;
-        seen.fromQY = end.y - qy_;
-        const long fromPX = std::labs(seen.fromPX);
-        const long fromPY = std::labs(seen.fromPY);
-        const long fromQX = std::labs(seen.fromQX);
-        const long fromQY = std::labs(seen.fromQY);
-        seen.side = side(end.x, end.y);
-        seen.whole = !tameApart(fromPX, fromPY) || !tameApart(fromQX, fromQY)
-            || double(std::labs(seen.side)) <= safe_ * double(std::max(fromPX + fromPY, fromQX + fromQY));
-        if (seen.side == 0)
+        const long fromPX = end.x - px_;
+        const long fromPY = end.y - py_;
+        const long fromQX = end.x - qx_;
+        const long fromQY = end.y - qy_;
+        const long side = crossOf(lineX_, lineY_, fromPX, fromPY);
+        seen.fromPX = fromPX;
+        seen.fromPY = fromPY;
+        seen.fromQX = fromQX;
+        seen.fromQY = fromQY;
+        seen.side = side;
+        const long apartPX = std::labs(fromPX);
+        const long apartPY = std::labs(fromPY);
+        const long apartQX = std::labs(fromQX);
+        const long apartQY = std::labs(fromQY);
+        seen.whole = !tameApart(apartPX, apartPY) || !tameApart(apartQX, apartQY)
+            || double(std::labs(side)) <= safe_ * double(std::max(apartPX + apartPY, apartQX + apartQY));
+        if (side == 0)
             return;
-        const int sigma = seen.side > 0 ? 1 : -1;
-        seen.keyP = keyAround(end.x, end.y, px_, py_, sigma);
-        seen.keyQ = keyAround(end.x, end.y, qx_, qy_, sigma);
+        const double sigma = side > 0 ? 1.0 : -1.0;
+        const double keyP = keyAround(double(fromPX), double(fromPY), sigma);
+        const double keyQ = keyAround(double(fromQX), double(fromQY), sigma);
+        seen.keyP = keyP;
+        seen.keyQ = keyQ;
         // Directions nearly along the line p-q, one way and the other, are
         // nearly parallel too. No key is both.
-        const double keyP = seen.keyP;
-        const double keyQ = seen.keyQ;
         const auto along = static_cast<unsigned>((keyP < nearAngle) | (keyP > 2.0 - nearAngle) << 1
             | (keyQ < nearAngle) << 2 | (keyQ > 2.0 - nearAngle) << 3);
         // Rows from p against columns from q, and rows from q against
@@ -560,16 +616,12 @@ private:
         seen.along = static_cast<std::uint8_t>(along);
         seen.partner = reversed[along];
     }
-    // An estimate of the angle of the point from c against the line p-q,
-    // from 0 to 2 on the point's side, its slope at most 1.
-    double keyAround(long x, long y, long cx, long cy, int sigma) const
+    // An estimate of the angle of the point (dx, dy) from a centre against
+    // the line p-q, from 0 to 2 on the point's side, its slope at most 1.
+    double keyAround(double dx, double dy, double sigma) const
     {
-        const double wx = double(qx_ - px_);
-        const double wy = double(qy_ - py_);
-        const double dx = double(x - cx);
-        const double dy = double(y - cy);
-        const double along = wx * dx + wy * dy;
-        const double across = sigma * (wx * dy - wy * dx);
+        const double along = lineWX_ * dx + lineWY_ * dy;
+        const double across = sigma * (lineWX_ * dy - lineWY_ * dx);
         return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
     }
     // Pairs of a row and a column whose directions, from their own centres,
@@ -861,24 +913,6 @@ private:
         });
     }
 
-    // The ends of one node laid out field by field for the loop of a moved
-    // end against all of them: the places from p and q as doubles (exact
-    // below 2^25, and so are the turns), the angle estimates, and what the
-    // end is: 0 above the line p-q, 1 below, 2 whole or nearly along the
-    // line (every pair with it goes to countPair), 3 not counted.
-    struct Lanes {
-        std::vector<double> fromPX;
-        std::vector<double> fromPY;
-        std::vector<double> fromQX;
-        std::vector<double> fromQY;
-        std::vector<double> keyP;
-        std::vector<double> keyQ;
-        std::vector<double> kind;
-        // The pairs left to countPair, and the ends of kind 2.
-        std::vector<int> slow;
-        std::vector<int> apart;
-        std::size_t size = 0;
-    };
     static void layOne(Lanes& lanes, const EndView& seen, std::size_t k)
     {
         lanes.fromPX[k] = double(seen.fromPX);
@@ -910,9 +944,13 @@ private:
         for (std::size_t k = 0; k < n; ++k)
             layOne(lanes, views[k], k);
         noteApart(lanes);
+        lanes.laid = true;
     }
+    // Lays out again the moved ends of laid out lanes.
     static void relay(Lanes& lanes, const std::vector<EndView>& views, const std::vector<int>& moved)
     {
+        if (!lanes.laid)
+            return;
         for (const int k : moved)
             layOne(lanes, views[static_cast<std::size_t>(k)], static_cast<std::size_t>(k));
         if (!moved.empty())
@@ -1126,6 +1164,11 @@ private:
     long py_ = 0;
     long qx_ = 0;
     long qy_ = 0;
+    // The line from p to q, and as doubles.
+    long lineX_ = 0;
+    long lineY_ = 0;
+    double lineWX_ = 0.0;
+    double lineWY_ = 0.0;
     StarMemo* memo_ = nullptr;
     const std::vector<StarEnd>* a_ = nullptr;
     const std::vector<StarEnd>* b_ = nullptr;
@@ -1152,8 +1195,6 @@ private:
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
     std::vector<std::uint64_t> doubtful_;
-    Lanes rows_;
-    Lanes columns_;
 };
 
 // The crossings of segments of the first list with those of the second,
@@ -1222,6 +1263,7 @@ public:
                 std::swap(memo.u, memo.v);
                 std::swap(memo.a, memo.b);
                 std::swap(memo.viewsA, memo.viewsB);
+                std::swap(memo.lanesA, memo.lanesB);
                 // The test takes the two lists in order, so the counts of the
                 // pair the other way round are not the old ones exchanged.
                 memo.counted = false;
@@ -1231,6 +1273,8 @@ public:
             }
             memo.freshA = !samePlace || memo.u != u;
             memo.freshB = !samePlace || memo.v != v;
+            memo.lanesA.laid = memo.lanesA.laid && !memo.freshA;
+            memo.lanesB.laid = memo.lanesB.laid && !memo.freshB;
             const bool kept = !memo.freshA && !memo.freshB && memo.counted;
             farEnds(u, u, v, memo.freshA, memo.time, memo.a, memo.movedA);
             farEnds(v, u, v, memo.freshB, memo.time, memo.b, memo.movedB);
@@ -1261,7 +1305,11 @@ public:
             } else {
                 moveEnds(u, u, v, memo.a, memo.movedA);
                 moveEnds(v, u, v, memo.b, memo.movedB);
-                stars_->count(now, traded);
+                // Up to about two dozen ends a side, pair by pair costs less.
+                if (memo.a.size() * memo.b.size() <= 12 * (memo.a.size() + memo.b.size()))
+                    stars_->countEvery(now, traded);
+                else
+                    stars_->count(now, traded);
             }
             memo.counted = true;
             memo.now = now;
