@@ -26,6 +26,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GRC_WIDE 1
+#define GRC_WIDE_TARGET __attribute__((target("avx2")))
+#endif
 
 namespace {
 
@@ -170,6 +175,22 @@ bool crossProperly(long px, long py, long ax, long ay, long qx, long qy, long bx
         && side(qx, qy, bx, by, px, py) * side(qx, qy, bx, by, ax, ay) < 0;
 }
 
+// Four ends a step where the processor has the lanes for them.
+#if defined(GRC_WIDE)
+const bool wideLanes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// A moved end's plain pairs with the other node's ends: how many turn ahead
+// around both centres, how many behind, and how many are doubtful.
+struct PlainPairs {
+    long ahead;
+    long behind;
+    long doubts;
+};
+
 // The far end of an edge from its node, whether the edge runs from the node,
 // and whether the end counts: an end at one of the two nodes traded shares
 // an end with every other edge, or has none.
@@ -202,6 +223,27 @@ struct EndView {
     std::uint8_t partner = 0;
 };
 
+// The ends of one node laid out field by field for the loop of a moved
+// end against all of them: the places from p and q as doubles (exact
+// below 2^25, and so are the turns), the angle estimates, and what the
+// end is: 0 above the line p-q, 1 below, 2 whole or nearly along the
+// line (every pair with it goes to countPair), 3 not counted.
+struct Lanes {
+    std::vector<double> fromPX;
+    std::vector<double> fromPY;
+    std::vector<double> fromQX;
+    std::vector<double> fromQY;
+    std::vector<double> keyP;
+    std::vector<double> keyQ;
+    std::vector<double> kind;
+    // The pairs left to countPair, and the ends of kind 2.
+    std::vector<int> slow;
+    std::vector<int> apart;
+    std::size_t size = 0;
+    // Whether the lanes hold the views as they are.
+    bool laid = false;
+};
+
 // One trial at a place in the list kept for the next trial there. The
 // centres of a place never change, so a node of the last pair keeps the
 // views of its ends but for those whose node moved since or became one of
@@ -228,6 +270,9 @@ struct StarMemo {
     std::vector<StarEnd> b;
     std::vector<EndView> viewsA;
     std::vector<EndView> viewsB;
+    // The views laid out, while they stay as they are.
+    Lanes lanesA;
+    Lanes lanesB;
     // The ends that moved, by their places in a and b.
     std::vector<int> movedA;
     std::vector<int> movedB;
@@ -275,6 +320,10 @@ public:
         py_ = py;
         qx_ = qx;
         qy_ = qy;
+        lineX_ = qx - px;
+        lineY_ = qy - py;
+        lineWX_ = double(lineX_);
+        lineWY_ = double(lineY_);
         memo_ = &memo;
         a_ = &memo.a;
         b_ = &memo.b;
@@ -282,31 +331,54 @@ public:
     // The crossings of the pairs with an end among the moved ones, each
     // pair as the full count takes it: by the test where that count doubts
     // the exact verdict, else exactly. What a trial's counts lose and gain
-    // by a few moved ends. Before the moves the other node's ends are laid
-    // out anew; after them only the moved ones are.
+    // by a few moved ends. The other node's ends are laid out once and kept
+    // while their views stay; after the moves only the moved ones are laid
+    // out again.
     void countMoved(long& now, long& traded, bool afterMoves)
     {
-        const std::vector<int>& movedA = memo_->movedA;
-        const std::vector<int>& movedB = memo_->movedB;
-        if (!movedA.empty()) {
-            if (afterMoves)
-                relay(columns_, memo_->viewsB, movedB);
-            else
-                lay(columns_, memo_->viewsB);
-            for (const int i : movedA)
-                against<true>(static_cast<std::size_t>(i), columns_, now, traded);
-        }
-        if (!movedB.empty()) {
+        StarMemo& memo = *memo_;
+        const std::vector<int>& movedA = memo.movedA;
+        const std::vector<int>& movedB = memo.movedB;
+        Lanes& rows = memo.lanesA;
+        Lanes& columns = memo.lanesB;
+        if (afterMoves) {
+            relay(columns, memo.viewsB, movedB);
+        } else {
+            if (!movedA.empty() && !columns.laid)
+                lay(columns, memo.viewsB);
             // A pair of two moved ends is counted with the row.
-            if (!afterMoves) {
-                lay(rows_, memo_->viewsA);
+            if (!movedB.empty()) {
+                if (!rows.laid)
+                    lay(rows, memo.viewsA);
                 for (const int i : movedA)
-                    rows_.kind[static_cast<std::size_t>(i)] = 3.0;
-                noteApart(rows_);
+                    rows.kind[static_cast<std::size_t>(i)] = 3.0;
+                noteApart(rows);
             }
-            for (const int j : movedB)
-                against<false>(static_cast<std::size_t>(j), rows_, now, traded);
         }
+        for (const int i : movedA)
+            against<true>(static_cast<std::size_t>(i), columns, now, traded);
+        for (const int j : movedB)
+            against<false>(static_cast<std::size_t>(j), rows, now, traded);
+        if (afterMoves)
+            relay(rows, memo.viewsA, movedA);
+    }
+    // Counts the whole trial pair by pair as countMoved does, which for a
+    // few ends a side costs less than the sorts. The turns are not kept.
+    void countEvery(long& now, long& traded)
+    {
+        StarMemo& memo = *memo_;
+        lookAtMoved();
+        for (auto& turn : memo.turns)
+            turn.clear();
+        relay(memo.lanesA, memo.viewsA, memo.movedA);
+        if (memo.lanesB.laid)
+            relay(memo.lanesB, memo.viewsB, memo.movedB);
+        else
+            lay(memo.lanesB, memo.viewsB);
+        now = 0;
+        traded = 0;
+        for (std::size_t i = 0; i < memo.viewsA.size(); ++i)
+            against<true>(i, memo.lanesB, now, traded);
     }
     // Counts the whole trial afresh.
     void count(long& now, long& traded)
@@ -316,6 +388,8 @@ public:
         const std::vector<StarEnd>& a = memo.a;
         const std::vector<StarEnd>& b = memo.b;
         lookAtMoved();
+        relay(memo.lanesA, memo.viewsA, memo.movedA);
+        relay(memo.lanesB, memo.viewsB, memo.movedB);
         if (memo.freshA || memo.freshB)
             for (auto& turn : memo.turns)
                 turn.clear();
@@ -415,8 +489,6 @@ private:
         const long high = std::max(apartX, apartY);
         return low > 0 && high <= maxSkew * low;
     }
-    // Which side of the line p-q a point is on, times twice the area.
-    long side(long x, long y) const { return crossOf(qx_ - px_, qy_ - py_, x - px_, y - py_); }
     // Edges to one and the same place share an end and never cross.
     void doubt(std::size_t i, std::size_t j)
     {
@@ -511,26 +583,31 @@ private:
             seen.whole = false;
             return;
         }
-        seen.fromPX = end.x - px_;
-        seen.fromPY = end.y - py_;
-        seen.fromQX = end.x - qx_;
-        seen.fromQY = end.y - qy_;
-        const long fromPX = std::labs(seen.fromPX);
-        const long fromPY = std::labs(seen.fromPY);
-        const long fromQX = std::labs(seen.fromQX);
-        const long fromQY = std::labs(seen.fromQY);
-        seen.side = side(end.x, end.y);
-        seen.whole = !tameApart(fromPX, fromPY) || !tameApart(fromQX, fromQY)
-            || double(std::labs(seen.side)) <= safe_ * double(std::max(fromPX + fromPY, fromQX + fromQY));
-        if (seen.side == 0)
+        const long fromPX = end.x - px_;
+        const long fromPY = end.y - py_;
+        const long fromQX = end.x - qx_;
+        const long fromQY = end.y - qy_;
+        const long side = crossOf(lineX_, lineY_, fromPX, fromPY);
+        seen.fromPX = fromPX;
+        seen.fromPY = fromPY;
+        seen.fromQX = fromQX;
+        seen.fromQY = fromQY;
+        seen.side = side;
+        const long apartPX = std::labs(fromPX);
+        const long apartPY = std::labs(fromPY);
+        const long apartQX = std::labs(fromQX);
+        const long apartQY = std::labs(fromQY);
+        seen.whole = !tameApart(apartPX, apartPY) || !tameApart(apartQX, apartQY)
+            || double(std::labs(side)) <= safe_ * double(std::max(apartPX + apartPY, apartQX + apartQY));
+        if (side == 0)
             return;
-        const int sigma = seen.side > 0 ? 1 : -1;
-        seen.keyP = keyAround(end.x, end.y, px_, py_, sigma);
-        seen.keyQ = keyAround(end.x, end.y, qx_, qy_, sigma);
+        const double sigma = side > 0 ? 1.0 : -1.0;
+        const double keyP = keyAround(double(fromPX), double(fromPY), sigma);
+        const double keyQ = keyAround(double(fromQX), double(fromQY), sigma);
+        seen.keyP = keyP;
+        seen.keyQ = keyQ;
         // Directions nearly along the line p-q, one way and the other, are
         // nearly parallel too. No key is both.
-        const double keyP = seen.keyP;
-        const double keyQ = seen.keyQ;
         const auto along = static_cast<unsigned>((keyP < nearAngle) | (keyP > 2.0 - nearAngle) << 1
             | (keyQ < nearAngle) << 2 | (keyQ > 2.0 - nearAngle) << 3);
         // Rows from p against columns from q, and rows from q against
@@ -539,16 +616,12 @@ private:
         seen.along = static_cast<std::uint8_t>(along);
         seen.partner = reversed[along];
     }
-    // An estimate of the angle of the point from c against the line p-q,
-    // from 0 to 2 on the point's side, its slope at most 1.
-    double keyAround(long x, long y, long cx, long cy, int sigma) const
+    // An estimate of the angle of the point (dx, dy) from a centre against
+    // the line p-q, from 0 to 2 on the point's side, its slope at most 1.
+    double keyAround(double dx, double dy, double sigma) const
     {
-        const double wx = double(qx_ - px_);
-        const double wy = double(qy_ - py_);
-        const double dx = double(x - cx);
-        const double dy = double(y - cy);
-        const double along = wx * dx + wy * dy;
-        const double across = sigma * (wx * dy - wy * dx);
+        const double along = lineWX_ * dx + lineWY_ * dy;
+        const double across = sigma * (lineWX_ * dy - lineWY_ * dx);
         return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
     }
     // Pairs of a row and a column whose directions, from their own centres,
@@ -840,24 +913,6 @@ private:
         });
     }
 
-    // The ends of one node laid out field by field for the loop of a moved
-    // end against all of them: the places from p and q as doubles (exact
-    // below 2^25, and so are the turns), the angle estimates, and what the
-    // end is: 0 above the line p-q, 1 below, 2 whole or nearly along the
-    // line (every pair with it goes to countPair), 3 not counted.
-    struct Lanes {
-        std::vector<double> fromPX;
-        std::vector<double> fromPY;
-        std::vector<double> fromQX;
-        std::vector<double> fromQY;
-        std::vector<double> keyP;
-        std::vector<double> keyQ;
-        std::vector<double> kind;
-        // The pairs left to countPair, and the ends of kind 2.
-        std::vector<int> slow;
-        std::vector<int> apart;
-        std::size_t size = 0;
-    };
     static void layOne(Lanes& lanes, const EndView& seen, std::size_t k)
     {
         lanes.fromPX[k] = double(seen.fromPX);
@@ -875,23 +930,27 @@ private:
     {
         const std::size_t n = views.size();
         lanes.size = n;
-        // Padded to an even count with an end that never counts.
-        const std::size_t padded = n + (n & 1);
+        // Padded to a multiple of four with ends that never count.
+        const std::size_t padded = (n + 3) & ~std::size_t(3);
         for (auto* field :
             {&lanes.fromPX, &lanes.fromPY, &lanes.fromQX, &lanes.fromQY, &lanes.keyP, &lanes.keyQ, &lanes.kind}) {
             room(*field, padded);
-            if (padded > n)
-                (*field)[n] = 0.0;
+            std::fill(field->begin() + static_cast<std::ptrdiff_t>(n), field->begin() + static_cast<std::ptrdiff_t>(padded),
+                0.0);
         }
-        if (padded > n)
-            lanes.kind[n] = 3.0;
+        std::fill(lanes.kind.begin() + static_cast<std::ptrdiff_t>(n), lanes.kind.begin() + static_cast<std::ptrdiff_t>(padded),
+            3.0);
         room(lanes.slow, n);
         for (std::size_t k = 0; k < n; ++k)
             layOne(lanes, views[k], k);
         noteApart(lanes);
+        lanes.laid = true;
     }
+    // Lays out again the moved ends of laid out lanes.
     static void relay(Lanes& lanes, const std::vector<EndView>& views, const std::vector<int>& moved)
     {
+        if (!lanes.laid)
+            return;
         for (const int k : moved)
             layOne(lanes, views[static_cast<std::size_t>(k)], static_cast<std::size_t>(k));
         if (!moved.empty())
@@ -904,6 +963,67 @@ private:
             if (lanes.kind[k] == 2.0)
                 lanes.apart.push_back(static_cast<int>(k));
     }
+#if defined(GRC_WIDE)
+    // The branchless loop of `against` four ends at a time: the same
+    // operations on each end as two at a time, so the same counts.
+    GRC_WIDE_TARGET static PlainPairs plainPairsWide(
+        const Lanes& lanes, std::size_t n, const EndView& one, double want, double near)
+    {
+        const double* fromPX = lanes.fromPX.data();
+        const double* fromPY = lanes.fromPY.data();
+        const double* fromQX = lanes.fromQX.data();
+        const double* fromQY = lanes.fromQY.data();
+        const double* keyP = lanes.keyP.data();
+        const double* keyQ = lanes.keyQ.data();
+        const double* kind = lanes.kind.data();
+        const __m256d sign = _mm256_set1_pd(-0.0);
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d angle = _mm256_set1_pd(nearAngle);
+        const __m256d turn = _mm256_set1_pd(near);
+        const __m256d wanted = _mm256_set1_pd(want);
+        const __m256d ownPX = _mm256_set1_pd(double(one.fromPX));
+        const __m256d ownPY = _mm256_set1_pd(double(one.fromPY));
+        const __m256d ownQX = _mm256_set1_pd(double(one.fromQX));
+        const __m256d ownQY = _mm256_set1_pd(double(one.fromQY));
+        const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
+        const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
+        __m256i ahead4 = _mm256_setzero_si256();
+        __m256i behind4 = _mm256_setzero_si256();
+        __m256i doubts4 = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < n; k += 4) {
+            const __m256d turnP = _mm256_sub_pd(
+                _mm256_mul_pd(ownPX, _mm256_loadu_pd(fromPY + k)), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
+            const __m256d turnQ = _mm256_sub_pd(
+                _mm256_mul_pd(ownQX, _mm256_loadu_pd(fromQY + k)), _mm256_mul_pd(ownQY, _mm256_loadu_pd(fromQX + k)));
+            const __m256d same = _mm256_cmp_pd(_mm256_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
+            const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
+            const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
+            const __m256d doubt = _mm256_or_pd(
+                _mm256_or_pd(_mm256_cmp_pd(apartP, angle, _CMP_LE_OQ), _mm256_cmp_pd(apartQ, angle, _CMP_LE_OQ)),
+                _mm256_or_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, turnP), turn, _CMP_LE_OQ),
+                    _mm256_cmp_pd(_mm256_andnot_pd(sign, turnQ), turn, _CMP_LE_OQ)));
+            const __m256d plain = _mm256_andnot_pd(doubt, same);
+            const __m256d up = _mm256_and_pd(
+                plain, _mm256_and_pd(_mm256_cmp_pd(turnP, zero, _CMP_GT_OQ), _mm256_cmp_pd(turnQ, zero, _CMP_GT_OQ)));
+            const __m256d down = _mm256_and_pd(
+                plain, _mm256_and_pd(_mm256_cmp_pd(turnP, zero, _CMP_LT_OQ), _mm256_cmp_pd(turnQ, zero, _CMP_LT_OQ)));
+            ahead4 = _mm256_sub_epi64(ahead4, _mm256_castpd_si256(up));
+            behind4 = _mm256_sub_epi64(behind4, _mm256_castpd_si256(down));
+            doubts4 = _mm256_sub_epi64(doubts4, _mm256_castpd_si256(_mm256_and_pd(same, doubt)));
+        }
+        alignas(32) long long parts[3][4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), ahead4);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), behind4);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[2]), doubts4);
+        PlainPairs pairs{0, 0, 0};
+        for (int h = 0; h < 4; ++h) {
+            pairs.ahead += static_cast<long>(parts[0][h]);
+            pairs.behind += static_cast<long>(parts[1][h]);
+            pairs.doubts += static_cast<long>(parts[2][h]);
+        }
+        return pairs;
+    }
+#endif
     // Counts the pairs of one end, a row's when `ofRow`, with the laid out
     // ends of the other node, as countPair does. Most pairs are plain: both
     // ends on one side, neither whole nor doubtful; one loop without
@@ -942,49 +1062,59 @@ private:
             long bothAhead = 0;
             long bothBehind = 0;
             long doubts = 0;
+#if defined(GRC_WIDE)
+            if (wideLanes) {
+                const PlainPairs pairs = plainPairsWide(lanes, n, one, want, near);
+                bothAhead = pairs.ahead;
+                bothBehind = pairs.behind;
+                doubts = pairs.doubts;
+            } else
+#endif
 #if defined(__SSE2__)
-            // Two ends at a time: the lanes are padded to an even count. A
-            // true comparison is all ones, minus one as a whole word.
-            const __m128d sign = _mm_set1_pd(-0.0);
-            const __m128d zero = _mm_setzero_pd();
-            const __m128d angle = _mm_set1_pd(nearAngle);
-            const __m128d turn = _mm_set1_pd(near);
-            const __m128d wanted = _mm_set1_pd(want);
-            const __m128d ownPX = _mm_set1_pd(px);
-            const __m128d ownPY = _mm_set1_pd(py);
-            const __m128d ownQX = _mm_set1_pd(qx);
-            const __m128d ownQY = _mm_set1_pd(qy);
-            const __m128d ownKeyP = _mm_set1_pd(ownP);
-            const __m128d ownKeyQ = _mm_set1_pd(ownQ);
-            __m128i ahead2 = _mm_setzero_si128();
-            __m128i behind2 = _mm_setzero_si128();
-            __m128i doubts2 = _mm_setzero_si128();
-            for (std::size_t k = 0; k < n; k += 2) {
-                const __m128d turnP = _mm_sub_pd(
-                    _mm_mul_pd(ownPX, _mm_loadu_pd(fromPY + k)), _mm_mul_pd(ownPY, _mm_loadu_pd(fromPX + k)));
-                const __m128d turnQ = _mm_sub_pd(
-                    _mm_mul_pd(ownQX, _mm_loadu_pd(fromQY + k)), _mm_mul_pd(ownQY, _mm_loadu_pd(fromQX + k)));
-                const __m128d same = _mm_cmpeq_pd(_mm_loadu_pd(kind + k), wanted);
-                const __m128d apartP = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyP, _mm_loadu_pd(keyQ + k)));
-                const __m128d apartQ = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyQ, _mm_loadu_pd(keyP + k)));
-                const __m128d doubt = _mm_or_pd(_mm_or_pd(_mm_cmple_pd(apartP, angle), _mm_cmple_pd(apartQ, angle)),
-                    _mm_or_pd(_mm_cmple_pd(_mm_andnot_pd(sign, turnP), turn),
-                        _mm_cmple_pd(_mm_andnot_pd(sign, turnQ), turn)));
-                const __m128d plain = _mm_andnot_pd(doubt, same);
-                const __m128d up
-                    = _mm_and_pd(plain, _mm_and_pd(_mm_cmpgt_pd(turnP, zero), _mm_cmpgt_pd(turnQ, zero)));
-                const __m128d down
-                    = _mm_and_pd(plain, _mm_and_pd(_mm_cmplt_pd(turnP, zero), _mm_cmplt_pd(turnQ, zero)));
-                ahead2 = _mm_sub_epi64(ahead2, _mm_castpd_si128(up));
-                behind2 = _mm_sub_epi64(behind2, _mm_castpd_si128(down));
-                doubts2 = _mm_sub_epi64(doubts2, _mm_castpd_si128(_mm_and_pd(same, doubt)));
+            {
+                // Two ends at a time: the lanes are padded to an even count. A
+                // true comparison is all ones, minus one as a whole word.
+                const __m128d sign = _mm_set1_pd(-0.0);
+                const __m128d zero = _mm_setzero_pd();
+                const __m128d angle = _mm_set1_pd(nearAngle);
+                const __m128d turn = _mm_set1_pd(near);
+                const __m128d wanted = _mm_set1_pd(want);
+                const __m128d ownPX = _mm_set1_pd(px);
+                const __m128d ownPY = _mm_set1_pd(py);
+                const __m128d ownQX = _mm_set1_pd(qx);
+                const __m128d ownQY = _mm_set1_pd(qy);
+                const __m128d ownKeyP = _mm_set1_pd(ownP);
+                const __m128d ownKeyQ = _mm_set1_pd(ownQ);
+                __m128i ahead2 = _mm_setzero_si128();
+                __m128i behind2 = _mm_setzero_si128();
+                __m128i doubts2 = _mm_setzero_si128();
+                for (std::size_t k = 0; k < n; k += 2) {
+                    const __m128d turnP = _mm_sub_pd(
+                        _mm_mul_pd(ownPX, _mm_loadu_pd(fromPY + k)), _mm_mul_pd(ownPY, _mm_loadu_pd(fromPX + k)));
+                    const __m128d turnQ = _mm_sub_pd(
+                        _mm_mul_pd(ownQX, _mm_loadu_pd(fromQY + k)), _mm_mul_pd(ownQY, _mm_loadu_pd(fromQX + k)));
+                    const __m128d same = _mm_cmpeq_pd(_mm_loadu_pd(kind + k), wanted);
+                    const __m128d apartP = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyP, _mm_loadu_pd(keyQ + k)));
+                    const __m128d apartQ = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyQ, _mm_loadu_pd(keyP + k)));
+                    const __m128d doubt = _mm_or_pd(_mm_or_pd(_mm_cmple_pd(apartP, angle), _mm_cmple_pd(apartQ, angle)),
+                        _mm_or_pd(_mm_cmple_pd(_mm_andnot_pd(sign, turnP), turn),
+                            _mm_cmple_pd(_mm_andnot_pd(sign, turnQ), turn)));
+                    const __m128d plain = _mm_andnot_pd(doubt, same);
+                    const __m128d up
+                        = _mm_and_pd(plain, _mm_and_pd(_mm_cmpgt_pd(turnP, zero), _mm_cmpgt_pd(turnQ, zero)));
+                    const __m128d down
+                        = _mm_and_pd(plain, _mm_and_pd(_mm_cmplt_pd(turnP, zero), _mm_cmplt_pd(turnQ, zero)));
+                    ahead2 = _mm_sub_epi64(ahead2, _mm_castpd_si128(up));
+                    behind2 = _mm_sub_epi64(behind2, _mm_castpd_si128(down));
+                    doubts2 = _mm_sub_epi64(doubts2, _mm_castpd_si128(_mm_and_pd(same, doubt)));
+                }
+                const auto sum = [](__m128i pair) {
+                    return static_cast<long>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
+                };
+                bothAhead = sum(ahead2);
+                bothBehind = sum(behind2);
+                doubts = sum(doubts2);
             }
-            const auto sum = [](__m128i pair) {
-                return static_cast<long>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
-            };
-            bothAhead = sum(ahead2);
-            bothBehind = sum(behind2);
-            doubts = sum(doubts2);
 #else
             for (std::size_t k = 0; k < n; ++k) {
                 const double turnP = px * fromPY[k] - py * fromPX[k];
@@ -1034,6 +1164,11 @@ private:
     long py_ = 0;
     long qx_ = 0;
     long qy_ = 0;
+    // The line from p to q, and as doubles.
+    long lineX_ = 0;
+    long lineY_ = 0;
+    double lineWX_ = 0.0;
+    double lineWY_ = 0.0;
     StarMemo* memo_ = nullptr;
     const std::vector<StarEnd>* a_ = nullptr;
     const std::vector<StarEnd>* b_ = nullptr;
@@ -1060,8 +1195,6 @@ private:
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
     std::vector<std::uint64_t> doubtful_;
-    Lanes rows_;
-    Lanes columns_;
 };
 
 // The crossings of segments of the first list with those of the second,
@@ -1130,6 +1263,7 @@ public:
                 std::swap(memo.u, memo.v);
                 std::swap(memo.a, memo.b);
                 std::swap(memo.viewsA, memo.viewsB);
+                std::swap(memo.lanesA, memo.lanesB);
                 // The test takes the two lists in order, so the counts of the
                 // pair the other way round are not the old ones exchanged.
                 memo.counted = false;
@@ -1139,6 +1273,8 @@ public:
             }
             memo.freshA = !samePlace || memo.u != u;
             memo.freshB = !samePlace || memo.v != v;
+            memo.lanesA.laid = memo.lanesA.laid && !memo.freshA;
+            memo.lanesB.laid = memo.lanesB.laid && !memo.freshB;
             const bool kept = !memo.freshA && !memo.freshB && memo.counted;
             farEnds(u, u, v, memo.freshA, memo.time, memo.a, memo.movedA);
             farEnds(v, u, v, memo.freshB, memo.time, memo.b, memo.movedB);
@@ -1153,9 +1289,10 @@ public:
             long traded = 0;
             stars_->aim(x_[u], y_[u], x_[v], y_[v], memo);
             // With a few ends moved, the last counts change only by the pairs
-            // they are in: those are counted before and after the move.
+            // they are in: those are counted before and after the move, which
+            // pays up to two ends in nine.
             const std::size_t moved = memo.movedA.size() + memo.movedB.size();
-            if (kept && 7 * moved <= memo.a.size() + memo.b.size()) {
+            if (kept && 9 * moved <= 2 * (memo.a.size() + memo.b.size())) {
                 long lostNow = 0;
                 long lostTraded = 0;
                 stars_->countMoved(lostNow, lostTraded, false);
@@ -1168,7 +1305,11 @@ public:
             } else {
                 moveEnds(u, u, v, memo.a, memo.movedA);
                 moveEnds(v, u, v, memo.b, memo.movedB);
-                stars_->count(now, traded);
+                // Up to about two dozen ends a side, pair by pair costs less.
+                if (memo.a.size() * memo.b.size() <= 12 * (memo.a.size() + memo.b.size()))
+                    stars_->countEvery(now, traded);
+                else
+                    stars_->count(now, traded);
             }
             memo.counted = true;
             memo.now = now;

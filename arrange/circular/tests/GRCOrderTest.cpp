@@ -114,7 +114,7 @@ TEST_F(OrderTest, AdjacentSwapsRemoveCrossingsOnly)
 // A ring of nodes at slightly different radii, each with many edges, some
 // snapped to a coarse grid so that edges run along the axes, in line and in
 // parallel.
-std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned seed, long grid)
+std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned seed, long grid, int edges)
 {
     std::mt19937 random(seed);
     std::vector<GRNode*> nodes;
@@ -131,7 +131,7 @@ std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned s
         nodes.back()->moveTo(x, y);
         list.addIntoDList(list.pLastDListOb(), nodes.back());
     }
-    for (int k = 0; k < 160; ++k) {
+    for (int k = 0; k < edges; ++k) {
         GRNode* a = nodes[random() % nodes.size()];
         GRNode* b = nodes[random() % nodes.size()];
         if (a == b)
@@ -145,11 +145,12 @@ std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned s
 
 TEST_F(OrderTest, SwapsOfManyEdgedNodesDecideAsCountingEveryPair)
 {
-    for (const long grid : {0L, 20000L, 50000L}) {
+    // A few edges a node are counted pair by pair, many by the turns.
+    for (const auto& [grid, edges] : {std::pair{0L, 160}, {20000L, 160}, {50000L, 160}, {0L, 800}, {50000L, 800}}) {
         for (const unsigned seed : {1U, 2U, 3U}) {
             GRDigraph expected(nullptr, 1);
             GRDList expectedList;
-            const std::vector<GRNode*> reference = manyEdgedRing(expected, expectedList, seed, grid);
+            const std::vector<GRNode*> reference = manyEdgedRing(expected, expectedList, seed, grid, edges);
             // The swaps as the rules state them, every trial counted pair by pair.
             bool swapped = true;
             for (long passes = expectedList.itemsInDList(); swapped && passes > 0; --passes) {
@@ -171,9 +172,9 @@ TEST_F(OrderTest, SwapsOfManyEdgedNodesDecideAsCountingEveryPair)
                 }
             }
             GRDList list;
-            const std::vector<GRNode*> nodes = manyEdgedRing(digraph, list, seed, grid);
+            const std::vector<GRNode*> nodes = manyEdgedRing(digraph, list, seed, grid, edges);
             graph->swapCNodePositions(&list, 1);
-            EXPECT_EQ(order(&list, nodes), order(&expectedList, reference)) << "seed " << seed << " grid " << grid;
+            EXPECT_EQ(order(&list, nodes), order(&expectedList, reference)) << "seed " << seed << " grid " << grid << " edges " << edges;
             for (std::size_t i = 0; i < nodes.size(); ++i) {
                 EXPECT_EQ(nodes[i]->x(), reference[i]->x());
                 EXPECT_EQ(nodes[i]->y(), reference[i]->y());
