@@ -987,7 +987,7 @@ private:
         const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
         const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
         __m256i ahead4 = _mm256_setzero_si256();
-        __m256i behind4 = _mm256_setzero_si256();
+        __m256i agree4 = _mm256_setzero_si256();
         for (std::size_t k = 0; k < n; k += 4) {
             const __m256d turnP = _mm256_sub_pd(
                 _mm256_mul_pd(ownPX, _mm256_loadu_pd(fromPY + k)), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
@@ -996,17 +996,21 @@ private:
             const __m256d same = _mm256_cmp_pd(_mm256_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
             const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
             const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
-            const __m256d doubt = _mm256_or_pd(
-                _mm256_or_pd(_mm256_cmp_pd(apartP, angle, _CMP_LE_OQ), _mm256_cmp_pd(apartQ, angle, _CMP_LE_OQ)),
-                _mm256_or_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, turnP), turn, _CMP_LE_OQ),
-                    _mm256_cmp_pd(_mm256_andnot_pd(sign, turnQ), turn, _CMP_LE_OQ)));
+            // Either key within the angle, or either turn within the
+            // distance: the smaller of the two is.
+            const __m256d doubt = _mm256_or_pd(_mm256_cmp_pd(_mm256_min_pd(apartP, apartQ), angle, _CMP_LE_OQ),
+                _mm256_cmp_pd(_mm256_min_pd(_mm256_andnot_pd(sign, turnP), _mm256_andnot_pd(sign, turnQ)), turn,
+                    _CMP_LE_OQ));
             const __m256d plain = _mm256_andnot_pd(doubt, same);
-            const __m256d up = _mm256_and_pd(
-                plain, _mm256_and_pd(_mm256_cmp_pd(turnP, zero, _CMP_GT_OQ), _mm256_cmp_pd(turnQ, zero, _CMP_GT_OQ)));
-            const __m256d down = _mm256_and_pd(
-                plain, _mm256_and_pd(_mm256_cmp_pd(turnP, zero, _CMP_LT_OQ), _mm256_cmp_pd(turnQ, zero, _CMP_LT_OQ)));
+            // A plain pair's turns are not zero: both ahead or both behind
+            // when their signs agree, ahead when the first is positive.
+            const __m256i zeroWord = _mm256_setzero_si256();
+            const __m256d differ = _mm256_castsi256_pd(
+                _mm256_cmpgt_epi64(zeroWord, _mm256_castpd_si256(_mm256_xor_pd(turnP, turnQ))));
+            const __m256d agreeing = _mm256_andnot_pd(differ, plain);
+            const __m256d up = _mm256_and_pd(agreeing, _mm256_cmp_pd(turnP, zero, _CMP_GT_OQ));
             ahead4 = _mm256_sub_epi64(ahead4, _mm256_castpd_si256(up));
-            behind4 = _mm256_sub_epi64(behind4, _mm256_castpd_si256(down));
+            agree4 = _mm256_sub_epi64(agree4, _mm256_castpd_si256(agreeing));
             // The doubtful ends on the same side go to countPair.
             if (const int doubtful = _mm256_movemask_pd(_mm256_and_pd(same, doubt)))
                 for (int bit = 0; bit < 4; ++bit)
@@ -1015,11 +1019,11 @@ private:
         }
         alignas(32) long long parts[2][4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), ahead4);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), behind4);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), agree4);
         PlainPairs pairs{0, 0};
         for (int h = 0; h < 4; ++h) {
             pairs.ahead += static_cast<long>(parts[0][h]);
-            pairs.behind += static_cast<long>(parts[1][h]);
+            pairs.behind += static_cast<long>(parts[1][h] - parts[0][h]);
         }
         return pairs;
     }
