@@ -183,13 +183,6 @@ const bool wideLanes = [] {
 }();
 #endif
 
-// A moved end's plain pairs with the other node's ends: how many turn ahead
-// around both centres and how many behind.
-struct PlainPairs {
-    long ahead;
-    long behind;
-};
-
 // The far end of an edge from its node, whether the edge runs from the node,
 // and whether the end counts: an end at one of the two nodes traded shares
 // an end with every other edge, or has none.
@@ -354,10 +347,8 @@ public:
                 noteApart(rows);
             }
         }
-        for (const int i : movedA)
-            against<true>(static_cast<std::size_t>(i), columns, now, traded);
-        for (const int j : movedB)
-            against<false>(static_cast<std::size_t>(j), rows, now, traded);
+        againstAll<true>(movedA, columns, now, traded);
+        againstAll<false>(movedB, rows, now, traded);
         if (afterMoves)
             relay(rows, memo.viewsA, movedA);
     }
@@ -376,8 +367,11 @@ public:
             lay(memo.lanesB, memo.viewsB);
         now = 0;
         traded = 0;
-        for (std::size_t i = 0; i < memo.viewsA.size(); ++i)
-            against<true>(i, memo.lanesB, now, traded);
+        std::vector<int>& rows = everyRow_;
+        rows.resize(memo.viewsA.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = static_cast<int>(i);
+        againstAll<true>(rows, memo.lanesB, now, traded);
     }
     // Counts the whole trial afresh.
     void count(long& now, long& traded)
@@ -963,11 +957,16 @@ private:
                 lanes.apart.push_back(static_cast<int>(k));
     }
 #if defined(GRC_WIDE)
-    // The branchless loop of `against` four ends at a time: the same
-    // operations on each end as two at a time, so the same counts.
-    GRC_WIDE_TARGET static PlainPairs plainPairsWide(const Lanes& lanes, std::size_t n, const EndView& one,
-        double want, double near, int* slow, std::size_t& slowCount)
+    // The branchless loop of `against` for each of the plain ends listed,
+    // four ends of the lanes at a time: the same operations on each pair as
+    // two at a time, so the same counts. Adds up the ends' pairs turning
+    // ahead and behind by the side of the end, and notes the doubtful pairs
+    // on the same side, packed as the listed end and the laid out one.
+    GRC_WIDE_TARGET static void plainPairsWide(const Lanes& lanes, const std::vector<EndView>& views,
+        const int* listed, std::size_t count, double near, std::array<long, 2>& ahead,
+        std::array<long, 2>& behind, std::vector<std::uint64_t>& doubtful)
     {
+        const std::size_t n = lanes.size;
         const double* fromPX = lanes.fromPX.data();
         const double* fromPY = lanes.fromPY.data();
         const double* fromQX = lanes.fromQX.data();
@@ -977,57 +976,110 @@ private:
         const double* kind = lanes.kind.data();
         const __m256d sign = _mm256_set1_pd(-0.0);
         const __m256d zero = _mm256_setzero_pd();
+        const __m256i zeroWord = _mm256_setzero_si256();
         const __m256d angle = _mm256_set1_pd(nearAngle);
         const __m256d turn = _mm256_set1_pd(near);
-        const __m256d wanted = _mm256_set1_pd(want);
-        const __m256d ownPX = _mm256_set1_pd(double(one.fromPX));
-        const __m256d ownPY = _mm256_set1_pd(double(one.fromPY));
-        const __m256d ownQX = _mm256_set1_pd(double(one.fromQX));
-        const __m256d ownQY = _mm256_set1_pd(double(one.fromQY));
-        const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
-        const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
-        __m256i ahead4 = _mm256_setzero_si256();
-        __m256i agree4 = _mm256_setzero_si256();
-        for (std::size_t k = 0; k < n; k += 4) {
-            const __m256d turnP = _mm256_sub_pd(
-                _mm256_mul_pd(ownPX, _mm256_loadu_pd(fromPY + k)), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
-            const __m256d turnQ = _mm256_sub_pd(
-                _mm256_mul_pd(ownQX, _mm256_loadu_pd(fromQY + k)), _mm256_mul_pd(ownQY, _mm256_loadu_pd(fromQX + k)));
-            const __m256d same = _mm256_cmp_pd(_mm256_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
-            const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
-            const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
-            // Either key within the angle, or either turn within the
-            // distance: the smaller of the two is.
-            const __m256d doubt = _mm256_or_pd(_mm256_cmp_pd(_mm256_min_pd(apartP, apartQ), angle, _CMP_LE_OQ),
-                _mm256_cmp_pd(_mm256_min_pd(_mm256_andnot_pd(sign, turnP), _mm256_andnot_pd(sign, turnQ)), turn,
-                    _CMP_LE_OQ));
-            const __m256d plain = _mm256_andnot_pd(doubt, same);
-            // A plain pair's turns are not zero: both ahead or both behind
-            // when their signs agree, ahead when the first is positive.
-            const __m256i zeroWord = _mm256_setzero_si256();
-            const __m256d differ = _mm256_castsi256_pd(
-                _mm256_cmpgt_epi64(zeroWord, _mm256_castpd_si256(_mm256_xor_pd(turnP, turnQ))));
-            const __m256d agreeing = _mm256_andnot_pd(differ, plain);
-            const __m256d up = _mm256_and_pd(agreeing, _mm256_cmp_pd(turnP, zero, _CMP_GT_OQ));
-            ahead4 = _mm256_sub_epi64(ahead4, _mm256_castpd_si256(up));
-            agree4 = _mm256_sub_epi64(agree4, _mm256_castpd_si256(agreeing));
-            // The doubtful ends on the same side go to countPair.
-            if (const int doubtful = _mm256_movemask_pd(_mm256_and_pd(same, doubt)))
-                for (int bit = 0; bit < 4; ++bit)
-                    if (doubtful >> bit & 1)
-                        slow[slowCount++] = static_cast<int>(k) + bit;
+        // By the side of the listed end.
+        __m256i ahead4[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+        __m256i agree4[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+        for (std::size_t e = 0; e < count; ++e) {
+            const auto fixed = static_cast<std::size_t>(listed[e]);
+            const EndView& one = views[fixed];
+            const std::size_t side = one.side > 0 ? 0 : 1;
+            const __m256d wanted = _mm256_set1_pd(double(side));
+            const __m256d ownPX = _mm256_set1_pd(double(one.fromPX));
+            const __m256d ownPY = _mm256_set1_pd(double(one.fromPY));
+            const __m256d ownQX = _mm256_set1_pd(double(one.fromQX));
+            const __m256d ownQY = _mm256_set1_pd(double(one.fromQY));
+            const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
+            const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
+            __m256i ahead = _mm256_setzero_si256();
+            __m256i agree = _mm256_setzero_si256();
+            for (std::size_t k = 0; k < n; k += 4) {
+                const __m256d turnP = _mm256_sub_pd(_mm256_mul_pd(ownPX, _mm256_loadu_pd(fromPY + k)),
+                    _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
+                const __m256d turnQ = _mm256_sub_pd(_mm256_mul_pd(ownQX, _mm256_loadu_pd(fromQY + k)),
+                    _mm256_mul_pd(ownQY, _mm256_loadu_pd(fromQX + k)));
+                const __m256d same = _mm256_cmp_pd(_mm256_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
+                const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
+                const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
+                // Either key within the angle, or either turn within the
+                // distance: the smaller of the two is.
+                const __m256d doubt = _mm256_or_pd(_mm256_cmp_pd(_mm256_min_pd(apartP, apartQ), angle, _CMP_LE_OQ),
+                    _mm256_cmp_pd(_mm256_min_pd(_mm256_andnot_pd(sign, turnP), _mm256_andnot_pd(sign, turnQ)), turn,
+                        _CMP_LE_OQ));
+                const __m256d plain = _mm256_andnot_pd(doubt, same);
+                // A plain pair's turns are not zero: both ahead or both
+                // behind when their signs agree, ahead when the first is
+                // positive.
+                const __m256d differ = _mm256_castsi256_pd(
+                    _mm256_cmpgt_epi64(zeroWord, _mm256_castpd_si256(_mm256_xor_pd(turnP, turnQ))));
+                const __m256d agreeing = _mm256_andnot_pd(differ, plain);
+                const __m256d up = _mm256_and_pd(agreeing, _mm256_cmp_pd(turnP, zero, _CMP_GT_OQ));
+                ahead = _mm256_sub_epi64(ahead, _mm256_castpd_si256(up));
+                agree = _mm256_sub_epi64(agree, _mm256_castpd_si256(agreeing));
+                if (const int flagged = _mm256_movemask_pd(_mm256_and_pd(same, doubt)))
+                    for (std::size_t bit = 0; bit < 4; ++bit)
+                        if (flagged >> bit & 1)
+                            doubtful.push_back(std::uint64_t(fixed) << 32 | (k + bit));
+            }
+            ahead4[side] = _mm256_add_epi64(ahead4[side], ahead);
+            agree4[side] = _mm256_add_epi64(agree4[side], agree);
         }
-        alignas(32) long long parts[2][4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), ahead4);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), agree4);
-        PlainPairs pairs{0, 0};
-        for (int h = 0; h < 4; ++h) {
-            pairs.ahead += static_cast<long>(parts[0][h]);
-            pairs.behind += static_cast<long>(parts[1][h] - parts[0][h]);
+        for (std::size_t side = 0; side < 2; ++side) {
+            alignas(32) long long parts[2][4];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), ahead4[side]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), agree4[side]);
+            for (int h = 0; h < 4; ++h) {
+                ahead[side] += static_cast<long>(parts[0][h]);
+                behind[side] += static_cast<long>(parts[1][h] - parts[0][h]);
+            }
         }
-        return pairs;
     }
 #endif
+    // Counts the pairs of each listed end, rows' when `ofRow`, with the laid
+    // out ends of the other node, as `against` does.
+    template <bool ofRow> void againstAll(const std::vector<int>& listed, Lanes& lanes, long& now, long& traded)
+    {
+#if defined(GRC_WIDE)
+        if (wideLanes) {
+            const std::vector<EndView>& views = ofRow ? memo_->viewsA : memo_->viewsB;
+            int* plain = room(plain_, listed.size());
+            std::size_t count = 0;
+            for (const int k : listed) {
+                const EndView& one = views[static_cast<std::size_t>(k)];
+                if (one.valid && !one.whole && !one.along)
+                    plain[count++] = k;
+                else
+                    against<ofRow>(static_cast<std::size_t>(k), lanes, now, traded);
+            }
+            std::array<long, 2> ahead{0, 0};
+            std::array<long, 2> behind{0, 0};
+            doubtfulPairs_.clear();
+            plainPairsWide(lanes, views, plain, count, double(near_), ahead, behind, doubtfulPairs_);
+            // The turns of a row against a column, and of a column against a
+            // row the other way round; on the lower side the turns run the
+            // other way.
+            now += ofRow ? ahead[0] + behind[1] : behind[0] + ahead[1];
+            traded += ofRow ? behind[0] + ahead[1] : ahead[0] + behind[1];
+            for (std::size_t e = 0; e < count; ++e) {
+                const auto fixed = static_cast<std::size_t>(plain[e]);
+                for (const int at : lanes.apart) {
+                    const auto k = static_cast<std::size_t>(at);
+                    countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
+                }
+            }
+            for (const std::uint64_t pair : doubtfulPairs_) {
+                const auto fixed = static_cast<std::size_t>(pair >> 32);
+                const auto k = static_cast<std::size_t>(pair & 0xffffffffU);
+                countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
+            }
+            return;
+        }
+#endif
+        for (const int k : listed)
+            against<ofRow>(static_cast<std::size_t>(k), lanes, now, traded);
+    }
     // Counts the pairs of one end, a row's when `ofRow`, with the laid out
     // ends of the other node, as countPair does. Most pairs are plain: both
     // ends on one side, neither whole nor doubtful; one loop without
@@ -1065,13 +1117,6 @@ private:
             // depend on which of the two is the row.
             long bothAhead = 0;
             long bothBehind = 0;
-#if defined(GRC_WIDE)
-            if (wideLanes) {
-                const PlainPairs pairs = plainPairsWide(lanes, n, one, want, near, slow, slowCount);
-                bothAhead = pairs.ahead;
-                bothBehind = pairs.behind;
-            } else
-#endif
 #if defined(__SSE2__)
             {
                 // Two ends at a time: the lanes are padded to an even count. A
@@ -1192,6 +1237,10 @@ private:
     std::vector<int> treeRows_;
     std::vector<int> treeColumns_;
     std::vector<std::uint64_t> doubtful_;
+    // The batch of plain ends against laid out lanes, and its doubtful pairs.
+    std::vector<int> plain_;
+    std::vector<int> everyRow_;
+    std::vector<std::uint64_t> doubtfulPairs_;
 };
 
 // The crossings of segments of the first list with those of the second,
