@@ -184,11 +184,10 @@ const bool wideLanes = [] {
 #endif
 
 // A moved end's plain pairs with the other node's ends: how many turn ahead
-// around both centres, how many behind, and how many are doubtful.
+// around both centres and how many behind.
 struct PlainPairs {
     long ahead;
     long behind;
-    long doubts;
 };
 
 // The far end of an edge from its node, whether the edge runs from the node,
@@ -966,8 +965,8 @@ private:
 #if defined(GRC_WIDE)
     // The branchless loop of `against` four ends at a time: the same
     // operations on each end as two at a time, so the same counts.
-    GRC_WIDE_TARGET static PlainPairs plainPairsWide(
-        const Lanes& lanes, std::size_t n, const EndView& one, double want, double near)
+    GRC_WIDE_TARGET static PlainPairs plainPairsWide(const Lanes& lanes, std::size_t n, const EndView& one,
+        double want, double near, int* slow, std::size_t& slowCount)
     {
         const double* fromPX = lanes.fromPX.data();
         const double* fromPY = lanes.fromPY.data();
@@ -988,8 +987,7 @@ private:
         const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
         const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
         __m256i ahead4 = _mm256_setzero_si256();
-        __m256i behind4 = _mm256_setzero_si256();
-        __m256i doubts4 = _mm256_setzero_si256();
+        __m256i agree4 = _mm256_setzero_si256();
         for (std::size_t k = 0; k < n; k += 4) {
             const __m256d turnP = _mm256_sub_pd(
                 _mm256_mul_pd(ownPX, _mm256_loadu_pd(fromPY + k)), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
@@ -998,28 +996,34 @@ private:
             const __m256d same = _mm256_cmp_pd(_mm256_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
             const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
             const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
-            const __m256d doubt = _mm256_or_pd(
-                _mm256_or_pd(_mm256_cmp_pd(apartP, angle, _CMP_LE_OQ), _mm256_cmp_pd(apartQ, angle, _CMP_LE_OQ)),
-                _mm256_or_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, turnP), turn, _CMP_LE_OQ),
-                    _mm256_cmp_pd(_mm256_andnot_pd(sign, turnQ), turn, _CMP_LE_OQ)));
+            // Either key within the angle, or either turn within the
+            // distance: the smaller of the two is.
+            const __m256d doubt = _mm256_or_pd(_mm256_cmp_pd(_mm256_min_pd(apartP, apartQ), angle, _CMP_LE_OQ),
+                _mm256_cmp_pd(_mm256_min_pd(_mm256_andnot_pd(sign, turnP), _mm256_andnot_pd(sign, turnQ)), turn,
+                    _CMP_LE_OQ));
             const __m256d plain = _mm256_andnot_pd(doubt, same);
-            const __m256d up = _mm256_and_pd(
-                plain, _mm256_and_pd(_mm256_cmp_pd(turnP, zero, _CMP_GT_OQ), _mm256_cmp_pd(turnQ, zero, _CMP_GT_OQ)));
-            const __m256d down = _mm256_and_pd(
-                plain, _mm256_and_pd(_mm256_cmp_pd(turnP, zero, _CMP_LT_OQ), _mm256_cmp_pd(turnQ, zero, _CMP_LT_OQ)));
+            // A plain pair's turns are not zero: both ahead or both behind
+            // when their signs agree, ahead when the first is positive.
+            const __m256i zeroWord = _mm256_setzero_si256();
+            const __m256d differ = _mm256_castsi256_pd(
+                _mm256_cmpgt_epi64(zeroWord, _mm256_castpd_si256(_mm256_xor_pd(turnP, turnQ))));
+            const __m256d agreeing = _mm256_andnot_pd(differ, plain);
+            const __m256d up = _mm256_and_pd(agreeing, _mm256_cmp_pd(turnP, zero, _CMP_GT_OQ));
             ahead4 = _mm256_sub_epi64(ahead4, _mm256_castpd_si256(up));
-            behind4 = _mm256_sub_epi64(behind4, _mm256_castpd_si256(down));
-            doubts4 = _mm256_sub_epi64(doubts4, _mm256_castpd_si256(_mm256_and_pd(same, doubt)));
+            agree4 = _mm256_sub_epi64(agree4, _mm256_castpd_si256(agreeing));
+            // The doubtful ends on the same side go to countPair.
+            if (const int doubtful = _mm256_movemask_pd(_mm256_and_pd(same, doubt)))
+                for (int bit = 0; bit < 4; ++bit)
+                    if (doubtful >> bit & 1)
+                        slow[slowCount++] = static_cast<int>(k) + bit;
         }
-        alignas(32) long long parts[3][4];
+        alignas(32) long long parts[2][4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), ahead4);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), behind4);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[2]), doubts4);
-        PlainPairs pairs{0, 0, 0};
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), agree4);
+        PlainPairs pairs{0, 0};
         for (int h = 0; h < 4; ++h) {
             pairs.ahead += static_cast<long>(parts[0][h]);
-            pairs.behind += static_cast<long>(parts[1][h]);
-            pairs.doubts += static_cast<long>(parts[2][h]);
+            pairs.behind += static_cast<long>(parts[1][h] - parts[0][h]);
         }
         return pairs;
     }
@@ -1061,13 +1065,11 @@ private:
             // depend on which of the two is the row.
             long bothAhead = 0;
             long bothBehind = 0;
-            long doubts = 0;
 #if defined(GRC_WIDE)
             if (wideLanes) {
-                const PlainPairs pairs = plainPairsWide(lanes, n, one, want, near);
+                const PlainPairs pairs = plainPairsWide(lanes, n, one, want, near, slow, slowCount);
                 bothAhead = pairs.ahead;
                 bothBehind = pairs.behind;
-                doubts = pairs.doubts;
             } else
 #endif
 #if defined(__SSE2__)
@@ -1087,7 +1089,6 @@ private:
                 const __m128d ownKeyQ = _mm_set1_pd(ownQ);
                 __m128i ahead2 = _mm_setzero_si128();
                 __m128i behind2 = _mm_setzero_si128();
-                __m128i doubts2 = _mm_setzero_si128();
                 for (std::size_t k = 0; k < n; k += 2) {
                     const __m128d turnP = _mm_sub_pd(
                         _mm_mul_pd(ownPX, _mm_loadu_pd(fromPY + k)), _mm_mul_pd(ownPY, _mm_loadu_pd(fromPX + k)));
@@ -1106,14 +1107,19 @@ private:
                         = _mm_and_pd(plain, _mm_and_pd(_mm_cmplt_pd(turnP, zero), _mm_cmplt_pd(turnQ, zero)));
                     ahead2 = _mm_sub_epi64(ahead2, _mm_castpd_si128(up));
                     behind2 = _mm_sub_epi64(behind2, _mm_castpd_si128(down));
-                    doubts2 = _mm_sub_epi64(doubts2, _mm_castpd_si128(_mm_and_pd(same, doubt)));
+                    // The doubtful ends on the same side go to countPair.
+                    if (const int doubtful = _mm_movemask_pd(_mm_and_pd(same, doubt))) {
+                        if (doubtful & 1)
+                            slow[slowCount++] = static_cast<int>(k);
+                        if (doubtful & 2)
+                            slow[slowCount++] = static_cast<int>(k) + 1;
+                    }
                 }
                 const auto sum = [](__m128i pair) {
                     return static_cast<long>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
                 };
                 bothAhead = sum(ahead2);
                 bothBehind = sum(behind2);
-                doubts = sum(doubts2);
             }
 #else
             for (std::size_t k = 0; k < n; ++k) {
@@ -1124,7 +1130,8 @@ private:
                     || std::fabs(turnP) <= near || std::fabs(turnQ) <= near;
                 bothAhead += same && !doubt && turnP > 0.0 && turnQ > 0.0;
                 bothBehind += same && !doubt && turnP < 0.0 && turnQ < 0.0;
-                doubts += same && doubt;
+                slow[slowCount] = static_cast<int>(k);
+                slowCount += same && doubt;
             }
 #endif
             // The turns of a row against a column; on the lower side the
@@ -1136,16 +1143,6 @@ private:
             for (const int at : lanes.apart) {
                 const auto k = static_cast<std::size_t>(at);
                 countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
-            }
-            if (doubts == 0)
-                return;
-            for (std::size_t k = 0; k < n; ++k) {
-                const double turnP = px * fromPY[k] - py * fromPX[k];
-                const double turnQ = qx * fromQY[k] - qy * fromQX[k];
-                const bool doubt = (std::fabs(ownP - keyQ[k]) <= nearAngle) | (std::fabs(ownQ - keyP[k]) <= nearAngle)
-                    | (std::fabs(turnP) <= near) | (std::fabs(turnQ) <= near);
-                slow[slowCount] = static_cast<int>(k);
-                slowCount += kind[k] == want && doubt;
             }
         }
         for (std::size_t s = 0; s < slowCount; ++s) {
@@ -1290,9 +1287,9 @@ public:
             stars_->aim(x_[u], y_[u], x_[v], y_[v], memo);
             // With a few ends moved, the last counts change only by the pairs
             // they are in: those are counted before and after the move, which
-            // pays up to two ends in nine.
+            // pays up to one end in four.
             const std::size_t moved = memo.movedA.size() + memo.movedB.size();
-            if (kept && 9 * moved <= 2 * (memo.a.size() + memo.b.size())) {
+            if (kept && 4 * moved <= memo.a.size() + memo.b.size()) {
                 long lostNow = 0;
                 long lostTraded = 0;
                 stars_->countMoved(lostNow, lostTraded, false);
@@ -1305,8 +1302,8 @@ public:
             } else {
                 moveEnds(u, u, v, memo.a, memo.movedA);
                 moveEnds(v, u, v, memo.b, memo.movedB);
-                // Up to about two dozen ends a side, pair by pair costs less.
-                if (memo.a.size() * memo.b.size() <= 12 * (memo.a.size() + memo.b.size()))
+                // Up to about five dozen ends a side, pair by pair costs less.
+                if (memo.a.size() * memo.b.size() <= 30 * (memo.a.size() + memo.b.size()))
                     stars_->countEvery(now, traded);
                 else
                     stars_->count(now, traded);

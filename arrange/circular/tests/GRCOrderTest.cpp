@@ -114,12 +114,12 @@ TEST_F(OrderTest, AdjacentSwapsRemoveCrossingsOnly)
 // A ring of nodes at slightly different radii, each with many edges, some
 // snapped to a coarse grid so that edges run along the axes, in line and in
 // parallel.
-std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned seed, long grid, int edges)
+std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned seed, long grid, int count, int edges)
 {
     std::mt19937 random(seed);
     std::vector<GRNode*> nodes;
-    for (int i = 0; i < 40; ++i) {
-        const double angle = 6.28318531 * i / 40;
+    for (int i = 0; i < count; ++i) {
+        const double angle = 6.28318531 * i / count;
         const double radius = 100000.0 + double(random() % 400);
         long x = static_cast<long>(std::cos(angle) * radius);
         long y = static_cast<long>(std::sin(angle) * radius);
@@ -145,12 +145,19 @@ std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned s
 
 TEST_F(OrderTest, SwapsOfManyEdgedNodesDecideAsCountingEveryPair)
 {
-    // A few edges a node are counted pair by pair, many by the turns.
-    for (const auto& [grid, edges] : {std::pair{0L, 160}, {20000L, 160}, {50000L, 160}, {0L, 800}, {50000L, 800}}) {
+    // Up to a few dozen edges a node are counted pair by pair, more by the
+    // turns.
+    struct Ring {
+        long grid;
+        int count;
+        int edges;
+    };
+    for (const auto& [grid, count, edges] :
+        {Ring{0, 40, 160}, {20000, 40, 160}, {50000, 40, 160}, {0, 16, 1000}, {50000, 16, 1000}}) {
         for (const unsigned seed : {1U, 2U, 3U}) {
             GRDigraph expected(nullptr, 1);
             GRDList expectedList;
-            const std::vector<GRNode*> reference = manyEdgedRing(expected, expectedList, seed, grid, edges);
+            const std::vector<GRNode*> reference = manyEdgedRing(expected, expectedList, seed, grid, count, edges);
             // The swaps as the rules state them, every trial counted pair by pair.
             bool swapped = true;
             for (long passes = expectedList.itemsInDList(); swapped && passes > 0; --passes) {
@@ -172,9 +179,9 @@ TEST_F(OrderTest, SwapsOfManyEdgedNodesDecideAsCountingEveryPair)
                 }
             }
             GRDList list;
-            const std::vector<GRNode*> nodes = manyEdgedRing(digraph, list, seed, grid, edges);
+            const std::vector<GRNode*> nodes = manyEdgedRing(digraph, list, seed, grid, count, edges);
             graph->swapCNodePositions(&list, 1);
-            EXPECT_EQ(order(&list, nodes), order(&expectedList, reference)) << "seed " << seed << " grid " << grid << " edges " << edges;
+            EXPECT_EQ(order(&list, nodes), order(&expectedList, reference)) << "seed " << seed << " grid " << grid << " nodes " << count << " edges " << edges;
             for (std::size_t i = 0; i < nodes.size(); ++i) {
                 EXPECT_EQ(nodes[i]->x(), reference[i]->x());
                 EXPECT_EQ(nodes[i]->y(), reference[i]->y());
