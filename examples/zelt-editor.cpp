@@ -2,7 +2,7 @@
 // delegate, the diagram document class, and a new diagram with its tools. The logo key is Command:
 // Command-N makes a new diagram, Command-O opens one, Command-S saves, Command-P prints, Command-Z
 // undoes, Command-1 to Command-4 clean the selection up in the four styles, Command-= zooms to fit.
-// Without a display it says so and ends.
+// The diagrams named on the command line open at launch. Without a display it says so and ends.
 #include "host/DiagramDocument.h"
 
 #include <ZeltShell/ZAColorFontPanel.h>

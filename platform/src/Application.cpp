@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <pf/Application.h>
+#include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/ExceptionReport.h>
+#include <pf/FileManager.h>
 #include <pf/Log.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
+#include <pf/Path.h>
+#include <pf/String.h>
 #include <pf/Timer.h>
+#include <pf/UserDefaults.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 
@@ -298,6 +303,7 @@ void Application::finishLaunching()
     Ref<Application> protect{*this};
     m_launched = true;
     post(ApplicationWillFinishLaunchingNotification, &ApplicationDelegate::applicationWillFinishLaunching);
+    openLaunchFiles();
     if (!m_hidden)
         activateIgnoringOtherApps(false);
     post(ApplicationDidFinishLaunchingNotification, &ApplicationDelegate::applicationDidFinishLaunching);
@@ -337,6 +343,38 @@ void Application::terminate(Object*)
     post(ApplicationWillTerminateNotification, nullptr);
     m_terminated = true;
     m_running = false;
+}
+
+namespace {
+
+// The paths a launch default names, one or a list, each made absolute against the current directory.
+std::vector<std::string> launchPaths(std::string_view key)
+{
+    std::vector<std::string> paths;
+    Ref<Object> named = UserDefaults::standard().objectForKey(key);
+    if (auto* path = dynamic_cast<String*>(named.get()))
+        paths.push_back(path->str());
+    else if (auto* list = dynamic_cast<Array*>(named.get()))
+        for (std::size_t index = 0; index < list->count(); ++index)
+            if (auto* each = dynamic_cast<String*>(list->objectAtIndex(index)))
+                paths.push_back(each->str());
+    const std::string here = FileManager::currentDirectoryPath().value_or("/");
+    for (std::string& path : paths)
+        if (!path.empty() && !isAbsolutePath(path))
+            path = standardizingPath(appendingPathComponent(here, path));
+    return paths;
+}
+
+} // namespace
+
+void Application::openLaunchFiles()
+{
+    for (const std::string& path : launchPaths(DefaultsKey::Open))
+        openFile(path);
+    Ref<Object> keep = m_delegate.strong();
+    if (ApplicationDelegate* delegate = delegateInterface())
+        for (const std::string& path : launchPaths(DefaultsKey::OpenTemp))
+            delegate->applicationOpenTempFile(*this, path);
 }
 
 bool Application::openFile(const std::string& path)

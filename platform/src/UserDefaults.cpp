@@ -113,10 +113,15 @@ void makeDirectories(const std::string& directory)
 Ref<MutableDictionary> argumentDomain(const std::vector<std::string>& arguments)
 {
     auto domain = MutableDictionary::make();
-    for (std::size_t index = 1; index + 1 < arguments.size(); ++index) {
+    std::vector<Ref<Object>> files;
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
         const std::string& flag = arguments[index];
-        if (flag.size() < 2 || flag.front() != '-')
+        if (flag.size() < 2 || flag.front() != '-') {
+            files.push_back(String::make(flag));
             continue;
+        }
+        if (index + 1 == arguments.size())
+            break;
         const std::string& text = arguments[++index];
         Ref<Object> value;
         try {
@@ -125,6 +130,10 @@ Ref<MutableDictionary> argumentDomain(const std::vector<std::string>& arguments)
         }
         domain->setObject(value ? propertyListCopy(*value) : Ref<Object>(String::make(text)), flag.substr(1));
     }
+    // Arguments of their own are the files the program is launched to open, as "-NSOpen" names them.
+    if (!files.empty() && !domain->objectForKey(std::string(DefaultsKey::Open)))
+        domain->setObject(files.size() == 1 ? files.front() : Ref<Object>(Array::make(std::move(files))),
+            std::string(DefaultsKey::Open));
     return domain;
 }
 

@@ -1,11 +1,17 @@
 #include <testsupport/AppKitFixture.h>
+#include <testsupport/ScratchDirectory.h>
 
 #include <pf/Cursor.h>
+#include <pf/Array.h>
+#include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/FileManager.h>
 #include <pf/Log.h>
 #include <pf/NotificationCenter.h>
 #include <pf/RunLoop.h>
+#include <pf/String.h>
 #include <pf/Timer.h>
+#include <pf/UserDefaults.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
@@ -90,6 +96,17 @@ TEST_F(ApplicationTest, LaunchingTellsTheDelegateAndActivates)
     EXPECT_EQ(log, (Log{"will finish launching", "did finish launching, active"}));
     EXPECT_TRUE(app().openFile("/tmp/a.draw"));
     EXPECT_EQ(log.back(), "open /tmp/a.draw");
+}
+
+TEST_F(ApplicationTest, LaunchingOpensTheFilesItWasLaunchedToOpen)
+{
+    ScratchDefaults defaults;
+    defaults->registerDefaults(*pf::Dictionary::make(
+        {{"NSOpen", pf::Array::make({pf::String::make("/tmp/a.draw"), pf::String::make("b.draw")})}}));
+    app().finishLaunching();
+    const std::string here = pf::FileManager::currentDirectoryPath().value_or("/");
+    EXPECT_EQ(log, (Log{"will finish launching", "open /tmp/a.draw", "open " + here + "/b.draw",
+                       "did finish launching, active"}));
 }
 
 TEST_F(ApplicationTest, TerminatingNeedsTheDelegatesConsent)

@@ -175,6 +175,14 @@ TEST_F(UserDefaultsTest, ArgumentsArePairsReadAsPropertyLists)
     EXPECT_FALSE(pf::FileManager::fileExists(scratch / "TestApp.plist")) << "arguments are not persisted";
 }
 
+TEST_F(UserDefaultsTest, ArgumentsOfTheirOwnAreTheFilesToOpen)
+{
+    EXPECT_EQ(text(make({"/bin/TestApp", "plan.draw"}).objectForKey("NSOpen")), "plan.draw");
+    auto several = make({"/bin/TestApp", "a.draw", "-NewOnLaunch", "NO", "b c.draw"});
+    EXPECT_EQ(several.stringArrayForKey("NSOpen"), (std::vector<std::string>{"a.draw", "b c.draw"}));
+    EXPECT_FALSE(several.boolForKey("NewOnLaunch"));
+}
+
 TEST_F(UserDefaultsTest, PlatformKeys)
 {
     auto defaults = make();

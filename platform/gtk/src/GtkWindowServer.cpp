@@ -242,6 +242,11 @@ public:
     {
         for (auto& [number, surface] : m_surfaces)
             destroy(*surface);
+        if (m_menuWindow) {
+            g_signal_handlers_disconnect_by_data(m_menuWindow, this);
+            gtk_window_destroy(GTK_WINDOW(m_menuWindow));
+            g_object_unref(m_menuWindow);
+        }
         g_clear_object(&m_inbound.drop);
     }
 
@@ -579,13 +584,75 @@ private:
     void refreshMenuBars()
     {
         bool hasMainMenu = m_menuBar.refresh();
-        if (hasMainMenu == m_hasMainMenu)
-            return;
-        m_hasMainMenu = hasMainMenu;
-        for (auto& [number, surface] : m_surfaces) {
-            if (Window* window = windowOf(*surface))
-                showMenuBar(*surface, *window);
+        if (hasMainMenu != m_hasMainMenu) {
+            m_hasMainMenu = hasMainMenu;
+            for (auto& [number, surface] : m_surfaces) {
+                if (Window* window = windowOf(*surface))
+                    showMenuBar(*surface, *window);
+            }
         }
+        refreshMenuWindow();
+    }
+
+    // While no window on the screen shows the menu bar (nothing opened at launch, or a document that
+    // failed to open), the main menu shows in a window of its own, so that a person can still make
+    // or open a document, or quit. Closing that window quits.
+    void refreshMenuWindow()
+    {
+        Application& application = Application::shared();
+        bool barShown = std::any_of(m_surfaces.begin(), m_surfaces.end(), [](const auto& entry) {
+            const Surface& surface = *entry.second;
+            return surface.bar && gtk_widget_get_visible(surface.bar) && gtk_widget_get_visible(surface.window);
+        });
+        bool needed = m_hasMainMenu && application.isLaunched() && !application.isHidden()
+            && !application.isTerminated() && !barShown;
+        if (needed && !m_menuWindow) {
+            m_menuWindow = gtk_window_new();
+            g_object_ref_sink(m_menuWindow);
+            gtk_window_set_title(GTK_WINDOW(m_menuWindow), ProcessInfo::current().processName().c_str());
+            gtk_window_set_resizable(GTK_WINDOW(m_menuWindow), false);
+            gtk_window_set_child(GTK_WINDOW(m_menuWindow), gtk_popover_menu_bar_new_from_model(m_menuBar.model()));
+            gtk_widget_insert_action_group(m_menuWindow, "menu", m_menuBar.actions());
+            GtkEventController* keys = gtk_event_controller_legacy_new();
+            gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+            g_signal_connect(keys, "event", G_CALLBACK(onMenuWindowKey), this);
+            gtk_widget_add_controller(m_menuWindow, keys);
+            g_signal_connect(m_menuWindow, "close-request", G_CALLBACK(onMenuWindowClose), this);
+        }
+        if (m_menuWindow && needed != gtk_widget_get_visible(m_menuWindow)) {
+            if (needed)
+                gtk_window_present(GTK_WINDOW(m_menuWindow));
+            else
+                gtk_widget_set_visible(m_menuWindow, false);
+        }
+    }
+
+    // The menu window's keys are the menu's key equivalents.
+    static gboolean onMenuWindowKey(GtkEventControllerLegacy*, GdkEvent* event, gpointer data)
+    {
+        auto& server = *static_cast<GtkWindowServer*>(data);
+        if (gdk_event_get_event_type(event) != GDK_KEY_PRESS || gdk_key_event_is_modifier(event))
+            return false;
+        unsigned flags = modifierFlags(gdk_event_get_modifier_state(event));
+        guint keyval = gdk_key_event_get_keyval(event);
+        char32_t c = keyCharacter(keyval, flags);
+        if (!(flags & modifier::Command) || !c)
+            return false;
+        Event::KeyFields fields;
+        fields.type = EventType::KeyDown;
+        fields.modifierFlags = flags;
+        fields.timestamp = now();
+        fields.characters = utf8(c);
+        fields.charactersIgnoringModifiers = utf8(gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval)));
+        fields.keyCode = static_cast<guint16>(gdk_key_event_get_keycode(event));
+        server.post(*Event::keyEvent(fields));
+        return true;
+    }
+
+    static gboolean onMenuWindowClose(GtkWindow*, gpointer data)
+    {
+        static_cast<GtkWindowServer*>(data)->defer([] { Application::shared().terminate(nullptr); });
+        return true;
     }
 
     void showMenuBar(Surface& surface, const Window& window)
@@ -1253,6 +1320,7 @@ private:
     std::map<int, std::unique_ptr<Surface>> m_surfaces;
     detail::MenuBarModel m_menuBar{[this](std::function<void()> step) { defer(std::move(step)); }};
     bool m_hasMainMenu{false};
+    GtkWidget* m_menuWindow{nullptr};
     // Where the next window that cascades puts its top left corner.
     std::optional<Point> m_cascade;
     std::vector<std::function<void()>> m_deferred;

@@ -18,6 +18,7 @@
 #include <pf/Menu.h>
 #include <pf/OpenPanel.h>
 #include <pf/PopUp.h>
+#include <pf/ProcessInfo.h>
 #include <pf/RunLoop.h>
 #include <pf/Timer.h>
 #include <pf/UserDefaults.h>
@@ -681,6 +682,36 @@ TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
     after->keys.clear();
     xdotool({"key", "a"});
     EXPECT_TRUE(runUntil([&] { return after->keys.size() == 1; })) << "the keys go elsewhere";
+}
+
+TEST_F(GtkDesktopTest, WithNoDocumentWindowShownTheMenuHasAWindowOfItsOwn)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> application = pf::Menu::make("Sketches");
+    main->setSubmenu(application.get(), main->addItem("Sketches", std::nullopt));
+    auto review = pf::make<QuitReview>();
+    pf::Application::shared().setDelegate(review.get());
+    pf::Application::shared().setMainMenu(main.get());
+    // Launched with nothing to show, the application still shows its menu.
+    pf::Application::shared().finishLaunching();
+    const std::string menu = "^" + pf::ProcessInfo::current().processName() + "$";
+    EXPECT_TRUE(runUntil([&] { return !shownTitle(menu).empty(); })) << "no window shows the menu";
+    // A document window takes it over, and gives it back when it closes.
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Sketch", canvas);
+    EXPECT_TRUE(runUntil([&] { return shownTitle(menu).empty(); }));
+    window->close();
+    ASSERT_TRUE(runUntil([&] { return !shownTitle(menu).empty(); }));
+    // Its keys are the menu's, and its close button quits.
+    run({"sh", "-c", "xdotool search --onlyvisible --name '" + menu + "' windowactivate --sync"});
+    xdotool({"key", "super+q"});
+    EXPECT_TRUE(runUntil([&] { return review->asked == 1; }));
+    run({"sh", "-c", "wmctrl -c " + pf::ProcessInfo::current().processName()});
+    EXPECT_TRUE(runUntil([&] { return review->asked == 2; }));
+
+    pf::Application::shared().setDelegate(nullptr);
+    pf::Application::shared().setMainMenu(nullptr);
+    runFor(0.2);
 }
 
 } // namespace

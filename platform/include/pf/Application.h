@@ -115,7 +115,8 @@ public:
     // reason. Overrides call the inherited method.
     virtual void reportException(const Exception&);
 
-    // Launching and terminating.
+    // Launching and terminating. Launching opens the files the defaults' "NSOpen" and "NSOpenTemp"
+    // name, through the delegate, between the will- and did-finish-launching notifications.
     void finishLaunching();
     bool isLaunched() const { return m_launched; }
     // Launches if needed, then takes events and sends them until stop or terminate, or until no event
@@ -184,6 +185,7 @@ protected:
     Application();
 
 private:
+    void openLaunchFiles();
     template <class T, class... A> friend Ref<T> make(A&&...);
     friend class Window;
 

@@ -13,6 +13,11 @@ namespace pf {
 namespace DefaultsKey {
 // Given on the command line ("-NSAutoLaunch YES") when the session started the application.
 inline constexpr std::string_view AutoLaunch = "NSAutoLaunch";
+// The files the application is launched to open (a path or a list of paths), which the application
+// opens as it finishes launching: "-NSOpen path", or the program's arguments that are no "-key value"
+// pair. "NSOpenTemp" names files opened as temporary ones.
+inline constexpr std::string_view Open = "NSOpen";
+inline constexpr std::string_view OpenTemp = "NSOpenTemp";
 // "Inches", "Centimeters" or "Points"; anything else, or nothing, means picas.
 inline constexpr std::string_view MeasurementUnit = "NSMeasurementUnit";
 inline constexpr std::string_view SystemFont = "NSSystemFont";
@@ -53,6 +58,7 @@ public:
 
     // `arguments` are a program's arguments, its own path first; "-key value" pairs become the
     // argument domain, each value read as a property list when it is one and as a string otherwise.
+    // The other arguments become "NSOpen" unless it is given.
     UserDefaults(
         std::string applicationDomain, std::string directory, const std::vector<std::string>& arguments = {});
     ~UserDefaults();
