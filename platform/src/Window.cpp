@@ -345,6 +345,17 @@ void Window::orderOut(Object*)
     orderWindow(WindowOrderingMode::Out, 0);
 }
 
+Window* Window::nextMainWindow() const
+{
+    for (int number : WindowServer::shared().windowList()) {
+        Window* window = Application::shared().windowWithNumber(number);
+        if (window && window != this && window->isVisible() && (window->styleMask() & windowstyle::Titled)
+            && window->canBecomeMainWindow())
+            return window;
+    }
+    return nullptr;
+}
+
 void Window::orderWindow(WindowOrderingMode mode, int relativeTo)
 {
     Ref<Window> protect{*this};
@@ -355,7 +366,7 @@ void Window::orderWindow(WindowOrderingMode mode, int relativeTo)
         if (isKeyWindow())
             application.windowBecameKey(nullptr);
         if (isMainWindow())
-            application.windowBecameMain(nullptr);
+            application.windowBecameMain(nextMainWindow());
         return;
     }
     application.windowOrderedIn(*this);

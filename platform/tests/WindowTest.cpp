@@ -90,6 +90,12 @@ TEST_F(WindowTest, KeyAndMainStatusMoveWithNotificationsToTheDelegates)
     EXPECT_TRUE(two->isMainWindow());
     EXPECT_EQ(pf::WindowServer::shared().windowList(),
         (std::vector{panel->windowNumber(), two->windowNumber(), one->windowNumber()}));
+    // The main window leaving the screen hands its part to the next document window, not the panel.
+    two->orderOut(nullptr);
+    EXPECT_TRUE(one->isMainWindow());
+    EXPECT_TRUE(panel->isKeyWindow());
+    one->orderOut(nullptr);
+    EXPECT_EQ(app().mainWindow(), nullptr);
     pf::NotificationCenter::defaultCenter().removeObserver(*observer);
 }
 

@@ -110,6 +110,8 @@ public:
     // Ordering on the screen.
     void orderFront(Object* sender);
     void orderBack(Object* sender);
+    // Ordered out, the main window hands its part to the frontmost other titled window on the screen
+    // that can be main.
     void orderOut(Object* sender);
     void orderWindow(WindowOrderingMode, int relativeTo);
     bool isVisible() const;
@@ -210,6 +212,7 @@ protected:
     void initialize(const Rect& contentRect, unsigned styleMask, BackingStoreType, bool defer);
 
 private:
+    Window* nextMainWindow() const;
     template <class T, class... A> friend Ref<T> make(A&&...);
     friend class View;
     friend class Application;
