@@ -342,9 +342,13 @@ public:
             if (!movedB.empty()) {
                 if (!rows.laid)
                     lay(rows, memo.viewsA);
-                for (const int i : movedA)
+                bool apart = false;
+                for (const int i : movedA) {
+                    apart = apart || rows.kind[static_cast<std::size_t>(i)] == 2.0;
                     rows.kind[static_cast<std::size_t>(i)] = 3.0;
-                noteApart(rows);
+                }
+                if (apart)
+                    noteApart(rows);
             }
         }
         againstAll<true>(movedA, columns, now, traded);
@@ -601,6 +605,8 @@ private:
         seen.keyQ = keyQ;
         // Directions nearly along the line p-q, one way and the other, are
         // nearly parallel too. No key is both.
+        if (keyP >= nearAngle && keyP <= 2.0 - nearAngle && keyQ >= nearAngle && keyQ <= 2.0 - nearAngle)
+            return;
         const auto along = static_cast<unsigned>((keyP < nearAngle) | (keyP > 2.0 - nearAngle) << 1
             | (keyQ < nearAngle) << 2 | (keyQ > 2.0 - nearAngle) << 3);
         // Rows from p against columns from q, and rows from q against
@@ -944,9 +950,15 @@ private:
     {
         if (!lanes.laid)
             return;
-        for (const int k : moved)
-            layOne(lanes, views[static_cast<std::size_t>(k)], static_cast<std::size_t>(k));
-        if (!moved.empty())
+        // The ends of kind 2 change only with an end that was or is of it.
+        bool apart = false;
+        for (const int k : moved) {
+            const auto at = static_cast<std::size_t>(k);
+            apart = apart || lanes.kind[at] == 2.0;
+            layOne(lanes, views[at], at);
+            apart = apart || lanes.kind[at] == 2.0;
+        }
+        if (apart)
             noteApart(lanes);
     }
     static void noteApart(Lanes& lanes)
@@ -1494,9 +1506,10 @@ private:
         const int* farOf = farOf_[static_cast<std::size_t>(of)].data();
         const long* movedAt = movedAt_.data();
         const StarEnd* end = ends.data();
-        for (std::size_t i = 0; i < edges.size(); ++i) {
+        const std::size_t n = edges.size();
+        for (std::size_t i = 0; i < n; ++i) {
             const int far = farOf[i];
-            if (movedAt[far] > since || end[i].valid != (far != u && far != v))
+            if ((movedAt[far] > since) | (end[i].valid != ((far != u) & (far != v))))
                 moved.push_back(static_cast<int>(i));
         }
     }
