@@ -365,17 +365,22 @@ public:
         for (auto& turn : memo.turns)
             turn.clear();
         relay(memo.lanesA, memo.viewsA, memo.movedA);
-        if (memo.lanesB.laid)
-            relay(memo.lanesB, memo.viewsB, memo.movedB);
-        else
-            lay(memo.lanesB, memo.viewsB);
+        relay(memo.lanesB, memo.viewsB, memo.movedB);
         now = 0;
         traded = 0;
-        std::vector<int>& rows = everyRow_;
-        rows.resize(memo.viewsA.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = static_cast<int>(i);
-        againstAll<true>(rows, memo.lanesB, now, traded);
+        // The node with fewer ends walks the other's laid out ends.
+        const bool byRows = memo.viewsA.size() <= memo.viewsB.size();
+        Lanes& lanes = byRows ? memo.lanesB : memo.lanesA;
+        if (!lanes.laid)
+            lay(lanes, byRows ? memo.viewsB : memo.viewsA);
+        std::vector<int>& ends = everyEnd_;
+        ends.resize(byRows ? memo.viewsA.size() : memo.viewsB.size());
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            ends[i] = static_cast<int>(i);
+        if (byRows)
+            againstAll<true>(ends, lanes, now, traded);
+        else
+            againstAll<false>(ends, lanes, now, traded);
     }
     // Counts the whole trial afresh.
     void count(long& now, long& traded)
@@ -1251,7 +1256,7 @@ private:
     std::vector<std::uint64_t> doubtful_;
     // The batch of plain ends against laid out lanes, and its doubtful pairs.
     std::vector<int> plain_;
-    std::vector<int> everyRow_;
+    std::vector<int> everyEnd_;
     std::vector<std::uint64_t> doubtfulPairs_;
 };
 
