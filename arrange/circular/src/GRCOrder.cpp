@@ -274,8 +274,8 @@ struct StarMemo {
 };
 
 // The crossings between the edges of two nodes, every edge with one end at
-// its node, as they stand and with the two nodes' centres traded, in
-// n log n of the edges instead of every pair.
+// its node, as they stand and with the two nodes' centres traded: for many
+// edges in n log n of them, for a few pair by pair four pairs a step.
 //
 // Segments p-a and q-b cross exactly when, of the ends on one side of the
 // line p-q, a comes before b both in the turn around p and in the turn
