@@ -574,8 +574,9 @@ private:
             - crossProperly(qx_, qy_, a.x, a.y, px_, py_, b.x, b.y);
     }
     // Looks at the end against the line p-q. Segments close to an axis, or
-    // with an end almost on the line p-q, go through the test whole.
-    void view(const StarEnd& end, EndView& seen) const
+    // with an end almost on the line p-q, go through the test whole. Inlined
+    // in the loops that look at the ends one by one.
+    __attribute__((always_inline)) void view(const StarEnd& end, EndView& seen) const
     {
         seen.along = 0;
         seen.partner = 0;
