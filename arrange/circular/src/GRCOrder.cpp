@@ -29,7 +29,8 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define GRC_WIDE 1
-#define GRC_WIDE_TARGET __attribute__((target("avx2")))
+#define GRC_WIDE_TARGET __attribute__((target("avx2,fma")))
+#define GRC_WIDEST_TARGET __attribute__((target("avx512f,avx512dq")))
 #endif
 
 namespace {
@@ -175,11 +176,14 @@ bool crossProperly(long px, long py, long ax, long ay, long qx, long qy, long bx
         && side(qx, qy, bx, by, px, py) * side(qx, qy, bx, by, ax, ay) < 0;
 }
 
-// Four ends a step where the processor has the lanes for them.
+// Four or eight ends a step where the processor has the lanes for them.
 #if defined(GRC_WIDE)
-const bool wideLanes = [] {
+// How many ends a step the processor's lanes take: eight, four or two.
+const int laneWidth = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
+        return 8;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? 4 : 2;
 }();
 #endif
 
@@ -935,8 +939,8 @@ private:
     {
         const std::size_t n = views.size();
         lanes.size = n;
-        // Padded to a multiple of four with ends that never count.
-        const std::size_t padded = (n + 3) & ~std::size_t(3);
+        // Padded to a multiple of eight with ends that never count.
+        const std::size_t padded = (n + 7) & ~std::size_t(7);
         for (auto* field :
             {&lanes.fromPX, &lanes.fromPY, &lanes.fromQX, &lanes.fromQY, &lanes.keyP, &lanes.keyQ, &lanes.kind}) {
             room(*field, padded);
@@ -977,10 +981,11 @@ private:
 #if defined(GRC_WIDE)
     // The branchless loop of `against` for each of the plain ends listed,
     // four ends of the lanes at a time: the same operations on each pair as
-    // two at a time, so the same counts. Adds up the ends' pairs turning
-    // ahead and behind by the side of the end, and notes the doubtful pairs
-    // on the same side, packed as the listed end and the laid out one.
-    GRC_WIDE_TARGET static void plainPairsWide(const Lanes& lanes, const std::vector<EndView>& views,
+    // two at a time, so the same counts (the turns are exact, fused or not).
+    // Adds up the ends' pairs turning ahead and behind by the side of the
+    // end, and notes the doubtful pairs on the same side, packed as the
+    // listed end and the laid out one; returns how many.
+    GRC_WIDE_TARGET static std::size_t plainPairsWide(const Lanes& lanes, const std::vector<EndView>& views,
         const int* listed, std::size_t count, double near, std::array<long, 2>& ahead,
         std::array<long, 2>& behind, std::vector<std::uint64_t>& doubtful)
     {
@@ -993,17 +998,23 @@ private:
         const double* keyQ = lanes.keyQ.data();
         const double* kind = lanes.kind.data();
         const __m256d sign = _mm256_set1_pd(-0.0);
-        const __m256d zero = _mm256_setzero_pd();
-        const __m256i zeroWord = _mm256_setzero_si256();
+        const __m256i zero = _mm256_setzero_si256();
         const __m256d angle = _mm256_set1_pd(nearAngle);
         const __m256d turn = _mm256_set1_pd(near);
+        std::size_t noted = 0;
         // By the side of the listed end.
-        __m256i ahead4[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+        __m256i behind4[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
         __m256i agree4[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
         for (std::size_t e = 0; e < count; ++e) {
             const auto fixed = static_cast<std::size_t>(listed[e]);
             const EndView& one = views[fixed];
             const std::size_t side = one.side > 0 ? 0 : 1;
+            // Room for every pair of the end and the padding, so that the loop
+            // calls nothing.
+            if (doubtful.size() < noted + n + 8)
+                doubtful.resize(2 * (noted + n + 8));
+            std::uint64_t* out = doubtful.data() + noted;
+            const std::uint64_t high = std::uint64_t(fixed) << 32;
             const __m256d wanted = _mm256_set1_pd(double(side));
             const __m256d ownPX = _mm256_set1_pd(double(one.fromPX));
             const __m256d ownPY = _mm256_set1_pd(double(one.fromPY));
@@ -1011,13 +1022,13 @@ private:
             const __m256d ownQY = _mm256_set1_pd(double(one.fromQY));
             const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
             const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
-            __m256i ahead = _mm256_setzero_si256();
+            __m256i back = _mm256_setzero_si256();
             __m256i agree = _mm256_setzero_si256();
             for (std::size_t k = 0; k < n; k += 4) {
-                const __m256d turnP = _mm256_sub_pd(_mm256_mul_pd(ownPX, _mm256_loadu_pd(fromPY + k)),
-                    _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
-                const __m256d turnQ = _mm256_sub_pd(_mm256_mul_pd(ownQX, _mm256_loadu_pd(fromQY + k)),
-                    _mm256_mul_pd(ownQY, _mm256_loadu_pd(fromQX + k)));
+                const __m256d turnP = _mm256_fmsub_pd(
+                    ownPX, _mm256_loadu_pd(fromPY + k), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
+                const __m256d turnQ = _mm256_fmsub_pd(
+                    ownQX, _mm256_loadu_pd(fromQY + k), _mm256_mul_pd(ownQY, _mm256_loadu_pd(fromQX + k)));
                 const __m256d same = _mm256_cmp_pd(_mm256_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
                 const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
                 const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
@@ -1028,31 +1039,114 @@ private:
                         _CMP_LE_OQ));
                 const __m256d plain = _mm256_andnot_pd(doubt, same);
                 // A plain pair's turns are not zero: both ahead or both
-                // behind when their signs agree, ahead when the first is
-                // positive.
-                const __m256d differ = _mm256_castsi256_pd(
-                    _mm256_cmpgt_epi64(zeroWord, _mm256_castpd_si256(_mm256_xor_pd(turnP, turnQ))));
-                const __m256d agreeing = _mm256_andnot_pd(differ, plain);
-                const __m256d up = _mm256_and_pd(agreeing, _mm256_cmp_pd(turnP, zero, _CMP_GT_OQ));
-                ahead = _mm256_sub_epi64(ahead, _mm256_castpd_si256(up));
-                agree = _mm256_sub_epi64(agree, _mm256_castpd_si256(agreeing));
-                if (const int flagged = _mm256_movemask_pd(_mm256_and_pd(same, doubt)))
-                    for (std::size_t bit = 0; bit < 4; ++bit)
-                        if (flagged >> bit & 1)
-                            doubtful.push_back(std::uint64_t(fixed) << 32 | (k + bit));
+                // behind when their signs agree, behind when the first is
+                // negative.
+                const __m256i differ = _mm256_cmpgt_epi64(zero, _mm256_castpd_si256(_mm256_xor_pd(turnP, turnQ)));
+                const __m256i agreeing = _mm256_andnot_si256(differ, _mm256_castpd_si256(plain));
+                const __m256i down = _mm256_and_si256(agreeing, _mm256_cmpgt_epi64(zero, _mm256_castpd_si256(turnP)));
+                back = _mm256_sub_epi64(back, down);
+                agree = _mm256_sub_epi64(agree, agreeing);
+                if (const int flagged = _mm256_movemask_pd(_mm256_and_pd(same, doubt))) {
+                    for (std::size_t bit = 0; bit < 4; ++bit) {
+                        *out = high | (k + bit);
+                        out += flagged >> bit & 1;
+                    }
+                }
             }
-            ahead4[side] = _mm256_add_epi64(ahead4[side], ahead);
+            noted = static_cast<std::size_t>(out - doubtful.data());
+            behind4[side] = _mm256_add_epi64(behind4[side], back);
             agree4[side] = _mm256_add_epi64(agree4[side], agree);
         }
         for (std::size_t side = 0; side < 2; ++side) {
             alignas(32) long long parts[2][4];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), ahead4[side]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), behind4[side]);
             _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), agree4[side]);
             for (int h = 0; h < 4; ++h) {
-                ahead[side] += static_cast<long>(parts[0][h]);
-                behind[side] += static_cast<long>(parts[1][h] - parts[0][h]);
+                behind[side] += static_cast<long>(parts[0][h]);
+                ahead[side] += static_cast<long>(parts[1][h] - parts[0][h]);
             }
         }
+        return noted;
+    }
+    // The same, eight ends of the lanes at a time.
+    GRC_WIDEST_TARGET static std::size_t plainPairsWidest(const Lanes& lanes, const std::vector<EndView>& views,
+        const int* listed, std::size_t count, double near, std::array<long, 2>& ahead,
+        std::array<long, 2>& behind, std::vector<std::uint64_t>& doubtful)
+    {
+        const std::size_t n = lanes.size;
+        const double* fromPX = lanes.fromPX.data();
+        const double* fromPY = lanes.fromPY.data();
+        const double* fromQX = lanes.fromQX.data();
+        const double* fromQY = lanes.fromQY.data();
+        const double* keyP = lanes.keyP.data();
+        const double* keyQ = lanes.keyQ.data();
+        const double* kind = lanes.kind.data();
+        const __m512d sign = _mm512_set1_pd(-0.0);
+        const __m512d angle = _mm512_set1_pd(nearAngle);
+        const __m512d turn = _mm512_set1_pd(near);
+        const __m512i one64 = _mm512_set1_epi64(1);
+        // The plain forms of some of these leave lanes undefined to the
+        // compiler's eye.
+        const __mmask8 all = 0xff;
+        std::size_t noted = 0;
+        __m512i behind8[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
+        __m512i agree8[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
+        for (std::size_t e = 0; e < count; ++e) {
+            const auto fixed = static_cast<std::size_t>(listed[e]);
+            const EndView& one = views[fixed];
+            const std::size_t side = one.side > 0 ? 0 : 1;
+            if (doubtful.size() < noted + n + 8)
+                doubtful.resize(2 * (noted + n + 8));
+            std::uint64_t* out = doubtful.data() + noted;
+            const std::uint64_t high = std::uint64_t(fixed) << 32;
+            const __m512d wanted = _mm512_set1_pd(double(side));
+            const __m512d ownPX = _mm512_set1_pd(double(one.fromPX));
+            const __m512d ownPY = _mm512_set1_pd(double(one.fromPY));
+            const __m512d ownQX = _mm512_set1_pd(double(one.fromQX));
+            const __m512d ownQY = _mm512_set1_pd(double(one.fromQY));
+            const __m512d ownKeyP = _mm512_set1_pd(one.keyP);
+            const __m512d ownKeyQ = _mm512_set1_pd(one.keyQ);
+            __m512i back = _mm512_setzero_si512();
+            __m512i agree = _mm512_setzero_si512();
+            for (std::size_t k = 0; k < n; k += 8) {
+                const __m512d turnP = _mm512_fmsub_pd(
+                    ownPX, _mm512_loadu_pd(fromPY + k), _mm512_mul_pd(ownPY, _mm512_loadu_pd(fromPX + k)));
+                const __m512d turnQ = _mm512_fmsub_pd(
+                    ownQX, _mm512_loadu_pd(fromQY + k), _mm512_mul_pd(ownQY, _mm512_loadu_pd(fromQX + k)));
+                const __mmask8 same = _mm512_cmp_pd_mask(_mm512_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
+                const __m512d apartP = _mm512_andnot_pd(sign, _mm512_sub_pd(ownKeyP, _mm512_loadu_pd(keyQ + k)));
+                const __m512d apartQ = _mm512_andnot_pd(sign, _mm512_sub_pd(ownKeyQ, _mm512_loadu_pd(keyP + k)));
+                const __mmask8 doubt = static_cast<__mmask8>(
+                    _mm512_mask_cmp_pd_mask(same, _mm512_maskz_min_pd(all, apartP, apartQ), angle, _CMP_LE_OQ)
+                    | _mm512_mask_cmp_pd_mask(same,
+                        _mm512_maskz_min_pd(all, _mm512_andnot_pd(sign, turnP), _mm512_andnot_pd(sign, turnQ)), turn,
+                        _CMP_LE_OQ));
+                const __mmask8 differ = _mm512_movepi64_mask(_mm512_castpd_si512(_mm512_xor_pd(turnP, turnQ)));
+                const auto agreeing = static_cast<__mmask8>(same & ~doubt & ~differ);
+                const auto down = static_cast<__mmask8>(agreeing & _mm512_movepi64_mask(_mm512_castpd_si512(turnP)));
+                back = _mm512_mask_add_epi64(back, down, back, one64);
+                agree = _mm512_mask_add_epi64(agree, agreeing, agree, one64);
+                if (doubt) {
+                    for (std::size_t bit = 0; bit < 8; ++bit) {
+                        *out = high | (k + bit);
+                        out += doubt >> bit & 1;
+                    }
+                }
+            }
+            noted = static_cast<std::size_t>(out - doubtful.data());
+            behind8[side] = _mm512_add_epi64(behind8[side], back);
+            agree8[side] = _mm512_add_epi64(agree8[side], agree);
+        }
+        for (std::size_t side = 0; side < 2; ++side) {
+            alignas(64) long long parts[2][8];
+            _mm512_store_si512(parts[0], behind8[side]);
+            _mm512_store_si512(parts[1], agree8[side]);
+            for (int h = 0; h < 8; ++h) {
+                behind[side] += static_cast<long>(parts[0][h]);
+                ahead[side] += static_cast<long>(parts[1][h] - parts[0][h]);
+            }
+        }
+        return noted;
     }
 #endif
     // Counts the pairs of each listed end, rows' when `ofRow`, with the laid
@@ -1060,7 +1154,7 @@ private:
     template <bool ofRow> void againstAll(const std::vector<int>& listed, Lanes& lanes, long& now, long& traded)
     {
 #if defined(GRC_WIDE)
-        if (wideLanes) {
+        if (laneWidth >= 4) {
             const std::vector<EndView>& views = ofRow ? memo_->viewsA : memo_->viewsB;
             int* plain = room(plain_, listed.size());
             std::size_t count = 0;
@@ -1073,8 +1167,9 @@ private:
             }
             std::array<long, 2> ahead{0, 0};
             std::array<long, 2> behind{0, 0};
-            doubtfulPairs_.clear();
-            plainPairsWide(lanes, views, plain, count, double(near_), ahead, behind, doubtfulPairs_);
+            const std::size_t noted = laneWidth == 8
+                ? plainPairsWidest(lanes, views, plain, count, double(near_), ahead, behind, doubtfulPairs_)
+                : plainPairsWide(lanes, views, plain, count, double(near_), ahead, behind, doubtfulPairs_);
             // The turns of a row against a column, and of a column against a
             // row the other way round; on the lower side the turns run the
             // other way.
@@ -1087,7 +1182,7 @@ private:
                     countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
                 }
             }
-            for (const std::uint64_t pair : doubtfulPairs_) {
+            for (const std::uint64_t pair : std::span<const std::uint64_t>(doubtfulPairs_.data(), noted)) {
                 const auto fixed = static_cast<std::size_t>(pair >> 32);
                 const auto k = static_cast<std::size_t>(pair & 0xffffffffU);
                 countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
