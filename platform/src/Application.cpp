@@ -370,7 +370,8 @@ std::vector<std::string> launchPaths(std::string_view key)
 void Application::openLaunchFiles()
 {
     for (const std::string& path : launchPaths(DefaultsKey::Open))
-        openFile(path);
+        if (!openFile(path))
+            pf::log("Did not open %s", path);
     Ref<Object> keep = m_delegate.strong();
     if (ApplicationDelegate* delegate = delegateInterface())
         for (const std::string& path : launchPaths(DefaultsKey::OpenTemp))

@@ -109,6 +109,16 @@ TEST_F(ApplicationTest, LaunchingOpensTheFilesItWasLaunchedToOpen)
                        "did finish launching, active"}));
 }
 
+TEST_F(ApplicationTest, AFileNoOneOpensAtLaunchIsLogged)
+{
+    ScratchDefaults defaults;
+    defaults->registerDefaults(*pf::Dictionary::make({{"NSOpen", pf::String::make("/tmp/a.draw")}}));
+    app().setDelegate(nullptr);
+    pf::LogCapture capture;
+    app().finishLaunching();
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"Did not open /tmp/a.draw"});
+}
+
 TEST_F(ApplicationTest, TerminatingNeedsTheDelegatesConsent)
 {
     int willTerminate = 0;

@@ -74,38 +74,51 @@ std::string uriOf(const std::string& path)
 struct RecentNote {
     Ref<SavePanel> panel;
     std::vector<std::string> picked;
-    bool noted = false;
+    std::vector<std::string> answered;
     int looks = 40;
 };
 
-gboolean noteRecentDocuments(gpointer data)
+void deleteRecentNote(gpointer data)
+{
+    delete static_cast<RecentNote*>(data);
+}
+
+// Takes the name GTK noted for what the person picked off the list, once GTK has noted it.
+gboolean dropPickedNames(gpointer data)
+{
+    auto& note = *static_cast<RecentNote*>(data);
+    GtkRecentManager* recent = gtk_recent_manager_get_default();
+    std::erase_if(note.picked, [&](const std::string& path) {
+        return std::find(note.answered.begin(), note.answered.end(), path) != note.answered.end()
+            || gtk_recent_manager_remove_item(recent, uriOf(path).c_str(), nullptr);
+    });
+    return note.picked.empty() || --note.looks == 0 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+// Notes the documents the panel answered, read before another run of the panel can begin.
+gboolean noteAnsweredDocuments(gpointer data)
 {
     auto& note = *static_cast<RecentNote*>(data);
     auto* open = dynamic_cast<OpenPanel*>(note.panel.get());
-    std::vector<std::string> answered = open ? open->filenames() : std::vector<std::string>{note.panel->filename()};
-    std::erase(answered, std::string());
-    if (answered.empty())
+    note.answered = open ? open->filenames() : std::vector<std::string>{note.panel->filename()};
+    std::erase(note.answered, std::string());
+    if (note.answered.empty())
         return G_SOURCE_REMOVE;
     GtkRecentManager* recent = gtk_recent_manager_get_default();
-    if (!note.noted)
-        for (const auto& path : answered)
-            if (std::string uri = uriOf(path); !uri.empty())
-                gtk_recent_manager_add_item(recent, uri.c_str());
-    note.noted = true;
-    std::erase_if(note.picked, [&](const std::string& path) {
-        std::string uri = uriOf(path);
-        return std::find(answered.begin(), answered.end(), path) != answered.end()
-            || gtk_recent_manager_remove_item(recent, uri.c_str(), nullptr);
-    });
-    return note.picked.empty() || --note.looks == 0 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+    for (const auto& path : note.answered)
+        if (std::string uri = uriOf(path); !uri.empty())
+            gtk_recent_manager_add_item(recent, uri.c_str());
+    if (dropPickedNames(&note) == G_SOURCE_CONTINUE)
+        g_timeout_add_full(
+            G_PRIORITY_DEFAULT_IDLE, 50, dropPickedNames, new RecentNote(std::move(note)), deleteRecentNote);
+    return G_SOURCE_REMOVE;
 }
 
 // The panel answers only once the chooser has returned.
 void noteRecentDocumentsOnceAnswered(SavePanel& panel, std::vector<std::string> picked)
 {
-    g_timeout_add_full(G_PRIORITY_DEFAULT_IDLE, 50, noteRecentDocuments,
-        new RecentNote{Ref<SavePanel>(panel), std::move(picked)},
-        [](gpointer data) { delete static_cast<RecentNote*>(data); });
+    auto* note = new RecentNote{Ref<SavePanel>(panel), std::move(picked), {}, 40};
+    g_idle_add_full(G_PRIORITY_DEFAULT, noteAnsweredDocuments, note, deleteRecentNote);
 }
 
 } // namespace

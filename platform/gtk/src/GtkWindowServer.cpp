@@ -602,7 +602,8 @@ private:
         Application& application = Application::shared();
         bool barShown = std::any_of(m_surfaces.begin(), m_surfaces.end(), [](const auto& entry) {
             const Surface& surface = *entry.second;
-            return surface.bar && gtk_widget_get_visible(surface.bar) && gtk_widget_get_visible(surface.window);
+            return surface.bar && gtk_widget_get_visible(surface.bar)
+                && gtk_widget_get_visible(surface.window);
         });
         bool needed = m_hasMainMenu && application.isLaunched() && !application.isHidden()
             && !application.isTerminated() && !barShown;
@@ -611,7 +612,8 @@ private:
             g_object_ref_sink(m_menuWindow);
             gtk_window_set_title(GTK_WINDOW(m_menuWindow), ProcessInfo::current().processName().c_str());
             gtk_window_set_resizable(GTK_WINDOW(m_menuWindow), false);
-            gtk_window_set_child(GTK_WINDOW(m_menuWindow), gtk_popover_menu_bar_new_from_model(m_menuBar.model()));
+            GtkWidget* bar = gtk_popover_menu_bar_new_from_model(m_menuBar.model());
+            gtk_window_set_child(GTK_WINDOW(m_menuWindow), bar);
             gtk_widget_insert_action_group(m_menuWindow, "menu", m_menuBar.actions());
             GtkEventController* keys = gtk_event_controller_legacy_new();
             gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);

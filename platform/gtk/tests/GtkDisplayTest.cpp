@@ -353,7 +353,8 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     const std::string saved = "file://" + (directory / "Plan.sketch").string();
     const std::string typed = "file://" + (directory / "Plan").string();
     EXPECT_TRUE(runUntil([&] {
-        return gtk_recent_manager_has_item(recent, saved.c_str()) && !gtk_recent_manager_has_item(recent, typed.c_str());
+        return gtk_recent_manager_has_item(recent, saved.c_str())
+            && !gtk_recent_manager_has_item(recent, typed.c_str());
     }, 3));
 
     // The print dialog prints to a file, "output.ps" in the current directory: the job's PostScript
