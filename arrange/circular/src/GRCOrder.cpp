@@ -1167,7 +1167,8 @@ private:
             }
             std::array<long, 2> ahead{0, 0};
             std::array<long, 2> behind{0, 0};
-            const std::size_t noted = laneWidth == 8
+            const std::size_t noted = count == 0 ? 0
+                : laneWidth == 8
                 ? plainPairsWidest(lanes, views, plain, count, double(near_), ahead, behind, doubtfulPairs_)
                 : plainPairsWide(lanes, views, plain, count, double(near_), ahead, behind, doubtfulPairs_);
             // The turns of a row against a column, and of a column against a
