@@ -982,12 +982,13 @@ private:
     // The branchless loop of `against` for each of the plain ends listed,
     // four ends of the lanes at a time: the same operations on each pair as
     // two at a time, so the same counts (the turns are exact, fused or not).
-    // Adds up the ends' pairs turning ahead and behind by the side of the
-    // end, and notes the doubtful pairs on the same side, packed as the
-    // listed end and the laid out one; returns how many.
+    // The listed ends all lie on one side of the line p-q. Adds up their
+    // pairs turning ahead and behind, and notes after the first `noted` the
+    // doubtful pairs on that side, packed as the listed end and the laid out
+    // one; returns how many are noted.
     GRC_WIDE_TARGET static std::size_t plainPairsWide(const Lanes& lanes, const std::vector<EndView>& views,
-        const int* listed, std::size_t count, double near, std::array<long, 2>& ahead,
-        std::array<long, 2>& behind, std::vector<std::uint64_t>& doubtful)
+        const int* listed, std::size_t count, std::size_t side, double near, long& ahead, long& behind,
+        std::vector<std::uint64_t>& doubtful, std::size_t noted)
     {
         const std::size_t n = lanes.size;
         const double* fromPX = lanes.fromPX.data();
@@ -1001,29 +1002,24 @@ private:
         const __m256i zero = _mm256_setzero_si256();
         const __m256d angle = _mm256_set1_pd(nearAngle);
         const __m256d turn = _mm256_set1_pd(near);
-        std::size_t noted = 0;
-        // By the side of the listed end.
-        __m256i behind4[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-        __m256i agree4[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+        const __m256d wanted = _mm256_set1_pd(double(side));
+        __m256i back = _mm256_setzero_si256();
+        __m256i agree = _mm256_setzero_si256();
         for (std::size_t e = 0; e < count; ++e) {
             const auto fixed = static_cast<std::size_t>(listed[e]);
             const EndView& one = views[fixed];
-            const std::size_t side = one.side > 0 ? 0 : 1;
             // Room for every pair of the end and the padding, so that the loop
             // calls nothing.
             if (doubtful.size() < noted + n + 8)
                 doubtful.resize(2 * (noted + n + 8));
             std::uint64_t* out = doubtful.data() + noted;
             const std::uint64_t high = std::uint64_t(fixed) << 32;
-            const __m256d wanted = _mm256_set1_pd(double(side));
             const __m256d ownPX = _mm256_set1_pd(double(one.fromPX));
             const __m256d ownPY = _mm256_set1_pd(double(one.fromPY));
             const __m256d ownQX = _mm256_set1_pd(double(one.fromQX));
             const __m256d ownQY = _mm256_set1_pd(double(one.fromQY));
             const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
             const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
-            __m256i back = _mm256_setzero_si256();
-            __m256i agree = _mm256_setzero_si256();
             for (std::size_t k = 0; k < n; k += 4) {
                 const __m256d turnP = _mm256_fmsub_pd(
                     ownPX, _mm256_loadu_pd(fromPY + k), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
@@ -1054,24 +1050,20 @@ private:
                 }
             }
             noted = static_cast<std::size_t>(out - doubtful.data());
-            behind4[side] = _mm256_add_epi64(behind4[side], back);
-            agree4[side] = _mm256_add_epi64(agree4[side], agree);
         }
-        for (std::size_t side = 0; side < 2; ++side) {
-            alignas(32) long long parts[2][4];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), behind4[side]);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), agree4[side]);
-            for (int h = 0; h < 4; ++h) {
-                behind[side] += static_cast<long>(parts[0][h]);
-                ahead[side] += static_cast<long>(parts[1][h] - parts[0][h]);
-            }
+        alignas(32) long long parts[2][4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), back);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), agree);
+        for (int h = 0; h < 4; ++h) {
+            behind += static_cast<long>(parts[0][h]);
+            ahead += static_cast<long>(parts[1][h] - parts[0][h]);
         }
         return noted;
     }
     // The same, eight ends of the lanes at a time.
     GRC_WIDEST_TARGET static std::size_t plainPairsWidest(const Lanes& lanes, const std::vector<EndView>& views,
-        const int* listed, std::size_t count, double near, std::array<long, 2>& ahead,
-        std::array<long, 2>& behind, std::vector<std::uint64_t>& doubtful)
+        const int* listed, std::size_t count, std::size_t side, double near, long& ahead, long& behind,
+        std::vector<std::uint64_t>& doubtful, std::size_t noted)
     {
         const std::size_t n = lanes.size;
         const double* fromPX = lanes.fromPX.data();
@@ -1088,26 +1080,22 @@ private:
         // The plain forms of some of these leave lanes undefined to the
         // compiler's eye.
         const __mmask8 all = 0xff;
-        std::size_t noted = 0;
-        __m512i behind8[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
-        __m512i agree8[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
+        const __m512d wanted = _mm512_set1_pd(double(side));
+        __m512i back = _mm512_setzero_si512();
+        __m512i agree = _mm512_setzero_si512();
         for (std::size_t e = 0; e < count; ++e) {
             const auto fixed = static_cast<std::size_t>(listed[e]);
             const EndView& one = views[fixed];
-            const std::size_t side = one.side > 0 ? 0 : 1;
             if (doubtful.size() < noted + n + 8)
                 doubtful.resize(2 * (noted + n + 8));
             std::uint64_t* out = doubtful.data() + noted;
             const std::uint64_t high = std::uint64_t(fixed) << 32;
-            const __m512d wanted = _mm512_set1_pd(double(side));
             const __m512d ownPX = _mm512_set1_pd(double(one.fromPX));
             const __m512d ownPY = _mm512_set1_pd(double(one.fromPY));
             const __m512d ownQX = _mm512_set1_pd(double(one.fromQX));
             const __m512d ownQY = _mm512_set1_pd(double(one.fromQY));
             const __m512d ownKeyP = _mm512_set1_pd(one.keyP);
             const __m512d ownKeyQ = _mm512_set1_pd(one.keyQ);
-            __m512i back = _mm512_setzero_si512();
-            __m512i agree = _mm512_setzero_si512();
             for (std::size_t k = 0; k < n; k += 8) {
                 const __m512d turnP = _mm512_fmsub_pd(
                     ownPX, _mm512_loadu_pd(fromPY + k), _mm512_mul_pd(ownPY, _mm512_loadu_pd(fromPX + k)));
@@ -1134,17 +1122,13 @@ private:
                 }
             }
             noted = static_cast<std::size_t>(out - doubtful.data());
-            behind8[side] = _mm512_add_epi64(behind8[side], back);
-            agree8[side] = _mm512_add_epi64(agree8[side], agree);
         }
-        for (std::size_t side = 0; side < 2; ++side) {
-            alignas(64) long long parts[2][8];
-            _mm512_store_si512(parts[0], behind8[side]);
-            _mm512_store_si512(parts[1], agree8[side]);
-            for (int h = 0; h < 8; ++h) {
-                behind[side] += static_cast<long>(parts[0][h]);
-                ahead[side] += static_cast<long>(parts[1][h] - parts[0][h]);
-            }
+        alignas(64) long long parts[2][8];
+        _mm512_store_si512(parts[0], back);
+        _mm512_store_si512(parts[1], agree);
+        for (int h = 0; h < 8; ++h) {
+            behind += static_cast<long>(parts[0][h]);
+            ahead += static_cast<long>(parts[1][h] - parts[0][h]);
         }
         return noted;
     }
@@ -1156,33 +1140,46 @@ private:
 #if defined(GRC_WIDE)
         if (laneWidth >= 4) {
             const std::vector<EndView>& views = ofRow ? memo_->viewsA : memo_->viewsB;
-            int* plain = room(plain_, listed.size());
-            std::size_t count = 0;
+            // The plain ends above the line p-q from the front, those below
+            // from the back: each side takes one run of the lane loop.
+            const std::size_t size = listed.size();
+            int* plain = room(plain_, size);
+            std::size_t upper = 0;
+            std::size_t lower = size;
             for (const int k : listed) {
                 const EndView& one = views[static_cast<std::size_t>(k)];
                 if (one.valid && !one.whole && !one.along)
-                    plain[count++] = k;
+                    plain[one.side > 0 ? upper++ : --lower] = k;
                 else
                     against<ofRow>(static_cast<std::size_t>(k), lanes, now, traded);
             }
             std::array<long, 2> ahead{0, 0};
             std::array<long, 2> behind{0, 0};
-            const std::size_t noted = count == 0 ? 0
-                : laneWidth == 8
-                ? plainPairsWidest(lanes, views, plain, count, double(near_), ahead, behind, doubtfulPairs_)
-                : plainPairsWide(lanes, views, plain, count, double(near_), ahead, behind, doubtfulPairs_);
+            std::size_t noted = 0;
+            for (std::size_t side = 0; side < 2; ++side) {
+                const int* ends = side == 0 ? plain : plain + lower;
+                const std::size_t count = side == 0 ? upper : size - lower;
+                if (count == 0)
+                    continue;
+                noted = laneWidth == 8
+                    ? plainPairsWidest(lanes, views, ends, count, side, double(near_), ahead[side], behind[side],
+                          doubtfulPairs_, noted)
+                    : plainPairsWide(lanes, views, ends, count, side, double(near_), ahead[side], behind[side],
+                          doubtfulPairs_, noted);
+            }
             // The turns of a row against a column, and of a column against a
             // row the other way round; on the lower side the turns run the
             // other way.
             now += ofRow ? ahead[0] + behind[1] : behind[0] + ahead[1];
             traded += ofRow ? behind[0] + ahead[1] : ahead[0] + behind[1];
-            for (std::size_t e = 0; e < count; ++e) {
-                const auto fixed = static_cast<std::size_t>(plain[e]);
-                for (const int at : lanes.apart) {
-                    const auto k = static_cast<std::size_t>(at);
-                    countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
+            for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{0, upper}, {lower, size}})
+                for (std::size_t e = first; e < last; ++e) {
+                    const auto fixed = static_cast<std::size_t>(plain[e]);
+                    for (const int at : lanes.apart) {
+                        const auto k = static_cast<std::size_t>(at);
+                        countPair(ofRow ? fixed : k, ofRow ? k : fixed, now, traded);
+                    }
                 }
-            }
             for (const std::uint64_t pair : std::span<const std::uint64_t>(doubtfulPairs_.data(), noted)) {
                 const auto fixed = static_cast<std::size_t>(pair >> 32);
                 const auto k = static_cast<std::size_t>(pair & 0xffffffffU);
