@@ -979,6 +979,18 @@ private:
                 lanes.apart.push_back(static_cast<int>(k));
     }
 #if defined(GRC_WIDE)
+    // Notes the marked lanes of a listed end after the first `noted` pairs.
+    static std::size_t note(std::size_t fixed, const std::uint64_t* marks, const std::uint64_t* end,
+        std::vector<std::uint64_t>& doubtful, std::size_t noted)
+    {
+        const auto count = static_cast<std::size_t>(end - marks);
+        if (doubtful.size() < noted + count)
+            doubtful.resize(2 * (noted + count));
+        const std::uint64_t high = std::uint64_t(fixed) << 32;
+        for (std::size_t m = 0; m < count; ++m)
+            doubtful[noted + m] = high | marks[m];
+        return noted + count;
+    }
     // The branchless loop of `against` for each of the plain ends listed,
     // four ends of the lanes at a time: the same operations on each pair as
     // two at a time, so the same counts (the turns are exact, fused or not).
@@ -988,7 +1000,7 @@ private:
     // one; returns how many are noted.
     GRC_WIDE_TARGET static std::size_t plainPairsWide(const Lanes& lanes, const std::vector<EndView>& views,
         const int* listed, std::size_t count, std::size_t side, double near, long& ahead, long& behind,
-        std::vector<std::uint64_t>& doubtful, std::size_t noted)
+        std::uint64_t* marks, std::vector<std::uint64_t>& doubtful, std::size_t noted)
     {
         const std::size_t n = lanes.size;
         const double* fromPX = lanes.fromPX.data();
@@ -1008,12 +1020,9 @@ private:
         for (std::size_t e = 0; e < count; ++e) {
             const auto fixed = static_cast<std::size_t>(listed[e]);
             const EndView& one = views[fixed];
-            // Room for every pair of the end and the padding, so that the loop
-            // calls nothing.
-            if (doubtful.size() < noted + n + 8)
-                doubtful.resize(2 * (noted + n + 8));
-            std::uint64_t* out = doubtful.data() + noted;
-            const std::uint64_t high = std::uint64_t(fixed) << 32;
+            // The end's doubtful lanes go to the marks, room for all of them
+            // and the padding, so that the loop calls nothing.
+            std::uint64_t* out = marks;
             const __m256d ownPX = _mm256_set1_pd(double(one.fromPX));
             const __m256d ownPY = _mm256_set1_pd(double(one.fromPY));
             const __m256d ownQX = _mm256_set1_pd(double(one.fromQX));
@@ -1044,12 +1053,13 @@ private:
                 agree = _mm256_sub_epi64(agree, agreeing);
                 if (const int flagged = _mm256_movemask_pd(_mm256_and_pd(same, doubt))) {
                     for (std::size_t bit = 0; bit < 4; ++bit) {
-                        *out = high | (k + bit);
+                        *out = k + bit;
                         out += flagged >> bit & 1;
                     }
                 }
             }
-            noted = static_cast<std::size_t>(out - doubtful.data());
+            if (out != marks)
+                noted = note(fixed, marks, out, doubtful, noted);
         }
         alignas(32) long long parts[2][4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), back);
@@ -1063,7 +1073,7 @@ private:
     // The same, eight ends of the lanes at a time.
     GRC_WIDEST_TARGET static std::size_t plainPairsWidest(const Lanes& lanes, const std::vector<EndView>& views,
         const int* listed, std::size_t count, std::size_t side, double near, long& ahead, long& behind,
-        std::vector<std::uint64_t>& doubtful, std::size_t noted)
+        std::uint64_t* marks, std::vector<std::uint64_t>& doubtful, std::size_t noted)
     {
         const std::size_t n = lanes.size;
         const double* fromPX = lanes.fromPX.data();
@@ -1086,10 +1096,7 @@ private:
         for (std::size_t e = 0; e < count; ++e) {
             const auto fixed = static_cast<std::size_t>(listed[e]);
             const EndView& one = views[fixed];
-            if (doubtful.size() < noted + n + 8)
-                doubtful.resize(2 * (noted + n + 8));
-            std::uint64_t* out = doubtful.data() + noted;
-            const std::uint64_t high = std::uint64_t(fixed) << 32;
+            std::uint64_t* out = marks;
             const __m512d ownPX = _mm512_set1_pd(double(one.fromPX));
             const __m512d ownPY = _mm512_set1_pd(double(one.fromPY));
             const __m512d ownQX = _mm512_set1_pd(double(one.fromQX));
@@ -1116,12 +1123,13 @@ private:
                 agree = _mm512_mask_add_epi64(agree, agreeing, agree, one64);
                 if (doubt) {
                     for (std::size_t bit = 0; bit < 8; ++bit) {
-                        *out = high | (k + bit);
+                        *out = k + bit;
                         out += doubt >> bit & 1;
                     }
                 }
             }
-            noted = static_cast<std::size_t>(out - doubtful.data());
+            if (out != marks)
+                noted = note(fixed, marks, out, doubtful, noted);
         }
         alignas(64) long long parts[2][8];
         _mm512_store_si512(parts[0], back);
@@ -1156,6 +1164,7 @@ private:
             std::array<long, 2> ahead{0, 0};
             std::array<long, 2> behind{0, 0};
             std::size_t noted = 0;
+            std::uint64_t* marks = room(marks_, lanes.size + 8);
             for (std::size_t side = 0; side < 2; ++side) {
                 const int* ends = side == 0 ? plain : plain + lower;
                 const std::size_t count = side == 0 ? upper : size - lower;
@@ -1163,9 +1172,9 @@ private:
                     continue;
                 noted = laneWidth == 8
                     ? plainPairsWidest(lanes, views, ends, count, side, double(near_), ahead[side], behind[side],
-                          doubtfulPairs_, noted)
+                          marks, doubtfulPairs_, noted)
                     : plainPairsWide(lanes, views, ends, count, side, double(near_), ahead[side], behind[side],
-                          doubtfulPairs_, noted);
+                          marks, doubtfulPairs_, noted);
             }
             // The turns of a row against a column, and of a column against a
             // row the other way round; on the lower side the turns run the
@@ -1352,6 +1361,8 @@ private:
     std::vector<int> plain_;
     std::vector<int> everyEnd_;
     std::vector<std::uint64_t> doubtfulPairs_;
+    // The doubtful lanes of one end of the batch.
+    std::vector<std::uint64_t> marks_;
 };
 
 // The crossings of segments of the first list with those of the second,
