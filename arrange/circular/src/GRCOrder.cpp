@@ -1444,8 +1444,8 @@ public:
             memo.lanesA.laid = memo.lanesA.laid && !memo.freshA;
             memo.lanesB.laid = memo.lanesB.laid && !memo.freshB;
             const bool kept = !memo.freshA && !memo.freshB && memo.counted;
-            farEnds(u, u, v, memo.freshA, memo.time, memo.a, memo.movedA);
-            farEnds(v, u, v, memo.freshB, memo.time, memo.b, memo.movedB);
+            farEnds(u, u, v, memo.freshA, !memo.freshB, memo.time, memo.a, memo.movedA);
+            farEnds(v, u, v, memo.freshB, !memo.freshA, memo.time, memo.b, memo.movedB);
             memo.u = u;
             memo.v = v;
             memo.time = time;
@@ -1598,8 +1598,11 @@ private:
     }
     // The far ends of the edges of `of`, one of the two nodes u and v: all
     // of them when fresh, else only noted in `moved`: those whose node moved
-    // since the time or became or stopped being one of the two.
-    void farEnds(int of, int u, int v, bool fresh, long since, std::vector<StarEnd>& ends, std::vector<int>& moved) const
+    // since the time or became or stopped being one of the two. When the
+    // other node stays too, the two are those of the last look and no end
+    // changed whether it counts.
+    void farEnds(int of, int u, int v, bool fresh, bool otherStays, long since, std::vector<StarEnd>& ends,
+        std::vector<int>& moved) const
     {
         const auto& edges = ends_[static_cast<std::size_t>(of)];
         moved.clear();
@@ -1617,12 +1620,37 @@ private:
         const long* movedAt = movedAt_.data();
         const StarEnd* end = ends.data();
         const std::size_t n = edges.size();
+#if defined(GRC_WIDE)
+        if (otherStays && laneWidth >= 4) {
+            movedSince(farOf, movedAt, since, n, moved);
+            return;
+        }
+#endif
         for (std::size_t i = 0; i < n; ++i) {
             const int far = farOf[i];
             if ((movedAt[far] > since) | (end[i].valid != ((far != u) & (far != v))))
                 moved.push_back(static_cast<int>(i));
         }
     }
+#if defined(GRC_WIDE)
+    // The ends whose node moved since the time, four at a time.
+    GRC_WIDE_TARGET static void movedSince(
+        const int* farOf, const long* movedAt, long since, std::size_t n, std::vector<int>& moved)
+    {
+        const __m256i after = _mm256_set1_epi64x(since);
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128i far = _mm_loadu_si128(reinterpret_cast<const __m128i*>(farOf + i));
+            const __m256i at = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(movedAt), far, 8);
+            for (int bits = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(at, after))); bits != 0;
+                 bits &= bits - 1)
+                moved.push_back(static_cast<int>(i) + __builtin_ctz(static_cast<unsigned>(bits)));
+        }
+        for (; i < n; ++i)
+            if (movedAt[farOf[i]] > since)
+                moved.push_back(static_cast<int>(i));
+    }
+#endif
     // Brings the moved far ends of the edges of `of` to where they are now.
     void moveEnds(int of, int u, int v, std::vector<StarEnd>& ends, const std::vector<int>& moved) const
     {
