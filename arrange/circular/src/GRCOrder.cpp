@@ -202,11 +202,12 @@ struct StarEnd {
 // around the two centres and whether they lie nearly along that line.
 struct EndView {
     long side = 0;
-    // The end's place from p and from q.
-    long fromPX = 0;
-    long fromPY = 0;
-    long fromQX = 0;
-    long fromQY = 0;
+    // The end's place from p and from q, as the lanes take it (exact below
+    // 2^25).
+    double fromPX = 0.0;
+    double fromPY = 0.0;
+    double fromQX = 0.0;
+    double fromQY = 0.0;
     double keyP = 0.0;
     double keyQ = 0.0;
     // Whether the end counts at all: it is at neither of the two nodes.
@@ -520,8 +521,9 @@ private:
         // count has no doubt about them.
         if ((row.side > 0) != (column.side > 0))
             return;
-        const long turnP = crossOf(row.fromPX, row.fromPY, column.fromPX, column.fromPY);
-        const long turnQ = crossOf(row.fromQX, row.fromQY, column.fromQX, column.fromQY);
+        const auto exact = [](double w) { return static_cast<long>(w); };
+        const long turnP = crossOf(exact(row.fromPX), exact(row.fromPY), exact(column.fromPX), exact(column.fromPY));
+        const long turnQ = crossOf(exact(row.fromQX), exact(row.fromQY), exact(column.fromQX), exact(column.fromQY));
         // Doubtful as the full count finds pairs: both nearly along the line
         // p-q, nearly parallel, or almost in line with a centre; an end
         // shared is never doubted.
@@ -595,10 +597,14 @@ private:
         const long fromQX = end.x - qx_;
         const long fromQY = end.y - qy_;
         const long side = crossOf(lineX_, lineY_, fromPX, fromPY);
-        seen.fromPX = fromPX;
-        seen.fromPY = fromPY;
-        seen.fromQX = fromQX;
-        seen.fromQY = fromQY;
+        const double wPX = double(fromPX);
+        const double wPY = double(fromPY);
+        const double wQX = double(fromQX);
+        const double wQY = double(fromQY);
+        seen.fromPX = wPX;
+        seen.fromPY = wPY;
+        seen.fromQX = wQX;
+        seen.fromQY = wQY;
         seen.side = side;
         const long apartPX = std::labs(fromPX);
         const long apartPY = std::labs(fromPY);
@@ -609,8 +615,8 @@ private:
         if (side == 0)
             return;
         const double sigma = side > 0 ? 1.0 : -1.0;
-        const double keyP = keyAround(double(fromPX), double(fromPY), sigma);
-        const double keyQ = keyAround(double(fromQX), double(fromQY), sigma);
+        const double keyP = keyAround(wPX, wPY, sigma);
+        const double keyQ = keyAround(wQX, wQY, sigma);
         seen.keyP = keyP;
         seen.keyQ = keyQ;
         // Directions nearly along the line p-q, one way and the other, are
@@ -924,10 +930,10 @@ private:
 
     static void layOne(Lanes& lanes, const EndView& seen, std::size_t k)
     {
-        lanes.fromPX[k] = double(seen.fromPX);
-        lanes.fromPY[k] = double(seen.fromPY);
-        lanes.fromQX[k] = double(seen.fromQX);
-        lanes.fromQY[k] = double(seen.fromQY);
+        lanes.fromPX[k] = seen.fromPX;
+        lanes.fromPY[k] = seen.fromPY;
+        lanes.fromQX[k] = seen.fromQX;
+        lanes.fromQY[k] = seen.fromQY;
         lanes.keyP[k] = seen.keyP;
         lanes.keyQ[k] = seen.keyQ;
         lanes.kind[k] = !seen.valid            ? 3.0
@@ -1023,10 +1029,10 @@ private:
             // The end's doubtful lanes go to the marks, room for all of them
             // and the padding, so that the loop calls nothing.
             std::uint64_t* out = marks;
-            const __m256d ownPX = _mm256_set1_pd(double(one.fromPX));
-            const __m256d ownPY = _mm256_set1_pd(double(one.fromPY));
-            const __m256d ownQX = _mm256_set1_pd(double(one.fromQX));
-            const __m256d ownQY = _mm256_set1_pd(double(one.fromQY));
+            const __m256d ownPX = _mm256_set1_pd(one.fromPX);
+            const __m256d ownPY = _mm256_set1_pd(one.fromPY);
+            const __m256d ownQX = _mm256_set1_pd(one.fromQX);
+            const __m256d ownQY = _mm256_set1_pd(one.fromQY);
             const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
             const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
             for (std::size_t k = 0; k < n; k += 4) {
@@ -1097,10 +1103,10 @@ private:
             const auto fixed = static_cast<std::size_t>(listed[e]);
             const EndView& one = views[fixed];
             std::uint64_t* out = marks;
-            const __m512d ownPX = _mm512_set1_pd(double(one.fromPX));
-            const __m512d ownPY = _mm512_set1_pd(double(one.fromPY));
-            const __m512d ownQX = _mm512_set1_pd(double(one.fromQX));
-            const __m512d ownQY = _mm512_set1_pd(double(one.fromQY));
+            const __m512d ownPX = _mm512_set1_pd(one.fromPX);
+            const __m512d ownPY = _mm512_set1_pd(one.fromPY);
+            const __m512d ownQX = _mm512_set1_pd(one.fromQX);
+            const __m512d ownQY = _mm512_set1_pd(one.fromQY);
             const __m512d ownKeyP = _mm512_set1_pd(one.keyP);
             const __m512d ownKeyQ = _mm512_set1_pd(one.keyQ);
             for (std::size_t k = 0; k < n; k += 8) {
@@ -1225,10 +1231,10 @@ private:
             const double* fromQY = lanes.fromQY.data();
             const double* keyP = lanes.keyP.data();
             const double* keyQ = lanes.keyQ.data();
-            const double px = double(one.fromPX);
-            const double py = double(one.fromPY);
-            const double qx = double(one.fromQX);
-            const double qy = double(one.fromQY);
+            const double px = one.fromPX;
+            const double py = one.fromPY;
+            const double qx = one.fromQX;
+            const double qy = one.fromQY;
             const double ownP = one.keyP;
             const double ownQ = one.keyQ;
             const double want = one.side > 0 ? 0.0 : 1.0;
