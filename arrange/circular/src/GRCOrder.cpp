@@ -1017,7 +1017,10 @@ private:
         const double* keyQ = lanes.keyQ.data();
         const double* kind = lanes.kind.data();
         const __m256d sign = _mm256_set1_pd(-0.0);
-        const __m256i zero = _mm256_setzero_si256();
+        __m256d none = _mm256_setzero_pd();
+        // Hidden from the compiler, which would make the blends of a known
+        // zero compares again.
+        asm("" : "+x"(none));
         const __m256d angle = _mm256_set1_pd(nearAngle);
         const __m256d turn = _mm256_set1_pd(near);
         const __m256d wanted = _mm256_set1_pd(double(side));
@@ -1051,12 +1054,11 @@ private:
                 const __m256d plain = _mm256_andnot_pd(doubt, same);
                 // A plain pair's turns are not zero: both ahead or both
                 // behind when their signs agree, behind when the first is
-                // negative.
-                const __m256i differ = _mm256_cmpgt_epi64(zero, _mm256_castpd_si256(_mm256_xor_pd(turnP, turnQ)));
-                const __m256i agreeing = _mm256_andnot_si256(differ, _mm256_castpd_si256(plain));
-                const __m256i down = _mm256_and_si256(agreeing, _mm256_cmpgt_epi64(zero, _mm256_castpd_si256(turnP)));
-                back = _mm256_sub_epi64(back, down);
-                agree = _mm256_sub_epi64(agree, agreeing);
+                // negative. The blends pick by the sign bits alone.
+                const __m256d agreeing = _mm256_blendv_pd(plain, none, _mm256_xor_pd(turnP, turnQ));
+                const __m256d down = _mm256_blendv_pd(none, agreeing, turnP);
+                back = _mm256_sub_epi64(back, _mm256_castpd_si256(down));
+                agree = _mm256_sub_epi64(agree, _mm256_castpd_si256(agreeing));
                 if (const int flagged = _mm256_movemask_pd(_mm256_and_pd(same, doubt))) {
                     for (std::size_t bit = 0; bit < 4; ++bit) {
                         *out = k + bit;
