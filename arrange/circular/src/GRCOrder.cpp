@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -233,6 +234,9 @@ struct Lanes {
     std::vector<double> keyP;
     std::vector<double> keyQ;
     std::vector<double> kind;
+    // For each side, all bits set where the kind is that side: a mask the
+    // four-at-a-time loop takes as it is.
+    std::array<std::vector<double>, 2> same;
     // The pairs left to countPair, and the ends of kind 2.
     std::vector<int> slow;
     std::vector<int> apart;
@@ -351,6 +355,8 @@ public:
                 for (const int i : movedA) {
                     apart = apart || rows.kind[static_cast<std::size_t>(i)] == 2.0;
                     rows.kind[static_cast<std::size_t>(i)] = 3.0;
+                    rows.same[0][static_cast<std::size_t>(i)] = 0.0;
+                    rows.same[1][static_cast<std::size_t>(i)] = 0.0;
                 }
                 if (apart)
                     noteApart(rows);
@@ -936,10 +942,14 @@ private:
         lanes.fromQY[k] = seen.fromQY;
         lanes.keyP[k] = seen.keyP;
         lanes.keyQ[k] = seen.keyQ;
-        lanes.kind[k] = !seen.valid            ? 3.0
+        const double kind = !seen.valid    ? 3.0
             : seen.whole || seen.along         ? 2.0
             : seen.side > 0                    ? 0.0
                                                : 1.0;
+        lanes.kind[k] = kind;
+        constexpr double all = std::bit_cast<double>(~std::uint64_t(0));
+        lanes.same[0][k] = kind == 0.0 ? all : 0.0;
+        lanes.same[1][k] = kind == 1.0 ? all : 0.0;
     }
     static void lay(Lanes& lanes, const std::vector<EndView>& views)
     {
@@ -947,8 +957,8 @@ private:
         lanes.size = n;
         // Padded to a multiple of eight with ends that never count.
         const std::size_t padded = (n + 7) & ~std::size_t(7);
-        for (auto* field :
-            {&lanes.fromPX, &lanes.fromPY, &lanes.fromQX, &lanes.fromQY, &lanes.keyP, &lanes.keyQ, &lanes.kind}) {
+        for (auto* field : {&lanes.fromPX, &lanes.fromPY, &lanes.fromQX, &lanes.fromQY, &lanes.keyP, &lanes.keyQ,
+                 &lanes.kind, &lanes.same[0], &lanes.same[1]}) {
             room(*field, padded);
             std::fill(field->begin() + static_cast<std::ptrdiff_t>(n), field->begin() + static_cast<std::ptrdiff_t>(padded),
                 0.0);
@@ -1015,7 +1025,7 @@ private:
         const double* fromQY = lanes.fromQY.data();
         const double* keyP = lanes.keyP.data();
         const double* keyQ = lanes.keyQ.data();
-        const double* kind = lanes.kind.data();
+        const double* sameSide = lanes.same[side].data();
         const __m256d sign = _mm256_set1_pd(-0.0);
         __m256d none = _mm256_setzero_pd();
         // Hidden from the compiler, which would make the blends of a known
@@ -1023,7 +1033,6 @@ private:
         asm("" : "+x"(none));
         const __m256d angle = _mm256_set1_pd(nearAngle);
         const __m256d turn = _mm256_set1_pd(near);
-        const __m256d wanted = _mm256_set1_pd(double(side));
         __m256i back = _mm256_setzero_si256();
         __m256i agree = _mm256_setzero_si256();
         for (std::size_t e = 0; e < count; ++e) {
@@ -1043,7 +1052,7 @@ private:
                     ownPX, _mm256_loadu_pd(fromPY + k), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
                 const __m256d turnQ = _mm256_fmsub_pd(
                     ownQX, _mm256_loadu_pd(fromQY + k), _mm256_mul_pd(ownQY, _mm256_loadu_pd(fromQX + k)));
-                const __m256d same = _mm256_cmp_pd(_mm256_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
+                const __m256d same = _mm256_loadu_pd(sameSide + k);
                 const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
                 const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
                 // Either key within the angle, or either turn within the
