@@ -636,18 +636,12 @@ private:
         if (gdk_event_get_event_type(event) != GDK_KEY_PRESS || gdk_key_event_is_modifier(event))
             return false;
         unsigned flags = modifierFlags(gdk_event_get_modifier_state(event));
-        guint keyval = gdk_key_event_get_keyval(event);
-        char32_t c = keyCharacter(keyval, flags);
-        if (!(flags & modifier::Command) || !c)
+        if (!(flags & modifier::Command))
             return false;
-        Event::KeyFields fields;
-        fields.type = EventType::KeyDown;
-        fields.modifierFlags = flags;
-        fields.timestamp = now();
-        fields.characters = utf8(c);
-        fields.charactersIgnoringModifiers = utf8(gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval)));
-        fields.keyCode = static_cast<guint16>(gdk_key_event_get_keycode(event));
-        server.post(*Event::keyEvent(fields));
+        std::optional<Event::KeyFields> fields = keyFields(event, true, flags);
+        if (!fields)
+            return false;
+        server.post(*Event::keyEvent(*fields));
         return true;
     }
 
@@ -1196,13 +1190,27 @@ private:
             post(*Event::keyEvent(fields));
             return true;
         }
+        std::optional<Event::KeyFields> fields = keyFields(event, press, flags);
+        if (!fields)
+            return false;
+        fields->windowNumber = surface.number;
+        fields->isARepeat = repeat;
+        post(*Event::keyEvent(*fields));
+        return true;
+    }
+
+    // The pf key event of a key that types a character or is a function key, for no window yet;
+    // none for a key that does neither.
+    static std::optional<Event::KeyFields> keyFields(GdkEvent* event, bool press, unsigned flags)
+    {
+        guint keyval = gdk_key_event_get_keyval(event);
         char32_t c = functionKeyCharacter(keyval);
         if (c)
             flags |= modifier::FunctionKey;
         else
             c = keyCharacter(keyval, flags);
         if (!c)
-            return false;
+            return std::nullopt;
         if (keyval >= GDK_KEY_KP_Space && keyval <= GDK_KEY_KP_9)
             flags |= modifier::NumericPad;
         char32_t plain = gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval));
@@ -1210,13 +1218,10 @@ private:
         fields.type = press ? EventType::KeyDown : EventType::KeyUp;
         fields.modifierFlags = flags;
         fields.timestamp = now();
-        fields.windowNumber = surface.number;
         fields.characters = utf8(c);
         fields.charactersIgnoringModifiers = (flags & modifier::FunctionKey) || !plain ? fields.characters : utf8(plain);
-        fields.isARepeat = repeat;
-        fields.keyCode = keycode;
-        post(*Event::keyEvent(fields));
-        return true;
+        fields.keyCode = static_cast<guint16>(gdk_key_event_get_keycode(event));
+        return fields;
     }
 
     // A modifier key's own bit: its press event's state does not hold it yet, its release's still does.
