@@ -15,6 +15,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -202,7 +203,8 @@ struct StarEnd {
 // centres, whether it goes through the test whole, its angle estimates
 // around the two centres and whether they lie nearly along that line.
 struct EndView {
-    long side = 0;
+    // Exact in a double below 2^25, as the lanes take it.
+    double side = 0.0;
     // The end's place from p and from q, as the lanes take it (exact below
     // 2^25).
     double fromPX = 0.0;
@@ -446,6 +448,25 @@ public:
                     view(ends[static_cast<std::size_t>(i)], views[static_cast<std::size_t>(i)]);
             }
         };
+#if defined(GRC_WIDE)
+        if (laneWidth >= 4) {
+            const auto lookWide = [this](bool fresh, const std::vector<StarEnd>& ends, std::vector<EndView>& views,
+                                      const std::vector<int>& moved) {
+                if (fresh)
+                    views.resize(ends.size());
+                const std::size_t count = fresh ? ends.size() : moved.size();
+                const int* at = fresh ? nullptr : moved.data();
+                const std::size_t done = viewsWide(ends.data(), at, count, views.data());
+                for (std::size_t k = done; k < count; ++k) {
+                    const auto i = at ? static_cast<std::size_t>(at[k]) : k;
+                    view(ends[i], views[i]);
+                }
+            };
+            lookWide(memo.freshA, memo.a, memo.viewsA, memo.movedA);
+            lookWide(memo.freshB, memo.b, memo.viewsB, memo.movedB);
+            return;
+        }
+#endif
         look(memo.freshA, memo.a, memo.viewsA, memo.movedA);
         look(memo.freshB, memo.b, memo.viewsB, memo.movedB);
     }
@@ -611,7 +632,7 @@ private:
         seen.fromPY = wPY;
         seen.fromQX = wQX;
         seen.fromQY = wQY;
-        seen.side = side;
+        seen.side = double(side);
         const long apartPX = std::labs(fromPX);
         const long apartPY = std::labs(fromPY);
         const long apartQX = std::labs(fromQX);
@@ -645,6 +666,142 @@ private:
         const double across = sigma * (lineWX_ * dy - lineWY_ * dx);
         return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
     }
+#if defined(GRC_WIDE)
+    // What `view` makes of the ends, four at a time, of the first count
+    // ends or of those at the places listed; returns how many it looked at,
+    // the rest left to `view`. Below 2^25 the places, their products and the
+    // turns are exact in doubles, fused or not, so the views are the same;
+    // the angle estimates of an end on the line are never read.
+    GRC_WIDE_TARGET std::size_t viewsWide(const StarEnd* ends, const int* at, std::size_t count, EndView* views) const
+    {
+        static_assert(sizeof(StarEnd) == 24 && offsetof(StarEnd, y) == 8 && offsetof(StarEnd, valid) == 17);
+        static_assert(offsetof(EndView, fromPY) == offsetof(EndView, fromPX) + 8
+            && offsetof(EndView, fromQX) == offsetof(EndView, fromPX) + 16
+            && offsetof(EndView, fromQY) == offsetof(EndView, fromPX) + 24
+            && offsetof(EndView, keyQ) == offsetof(EndView, keyP) + 8
+            && offsetof(EndView, whole) == offsetof(EndView, valid) + 1
+            && offsetof(EndView, along) == offsetof(EndView, valid) + 2
+            && offsetof(EndView, partner) == offsetof(EndView, valid) + 3);
+        const auto* words = reinterpret_cast<const long long*>(ends);
+        const __m256d sign = _mm256_set1_pd(-0.0);
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d skew = _mm256_set1_pd(double(maxSkew));
+        const __m256d safe = _mm256_set1_pd(safe_);
+        const __m256d low = _mm256_set1_pd(nearAngle);
+        const __m256d high = _mm256_set1_pd(2.0 - nearAngle);
+        const __m256d one = _mm256_set1_pd(1.0);
+        const __m256d px = _mm256_set1_pd(double(px_));
+        const __m256d py = _mm256_set1_pd(double(py_));
+        const __m256d qx = _mm256_set1_pd(double(qx_));
+        const __m256d qy = _mm256_set1_pd(double(qy_));
+        const __m256d lx = _mm256_set1_pd(lineWX_);
+        const __m256d ly = _mm256_set1_pd(lineWY_);
+        // The bytes valid, whole, along and partner of a view, as one word.
+        const __m256i validBit = _mm256_set1_epi64x(1);
+        const __m256i wholeBit = _mm256_set1_epi64x(1 << 8);
+        const __m256i belowP = _mm256_set1_epi64x(1 << 16 | 8 << 24);
+        const __m256i aboveP = _mm256_set1_epi64x(2 << 16 | 4 << 24);
+        const __m256i belowQ = _mm256_set1_epi64x(4 << 16 | 2 << 24);
+        const __m256i aboveQ = _mm256_set1_epi64x(8 << 16 | 1 << 24);
+        const __m128i stride = _mm_setr_epi32(0, 3, 6, 9);
+        constexpr int validShift = 8 * (offsetof(StarEnd, valid) - 16);
+        std::size_t k = 0;
+        for (; k + 4 <= count; k += 4) {
+            const long long* base = words;
+            __m128i places;
+            if (at) {
+                const __m128i listed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+                places = _mm_add_epi32(_mm_slli_epi32(listed, 1), listed);
+            } else {
+                base = words + 3 * k;
+                places = stride;
+            }
+            const __m256d x = asDouble(_mm256_i32gather_epi64(base, places, 8));
+            const __m256d y = asDouble(_mm256_i32gather_epi64(base + 1, places, 8));
+            const __m256i flags = _mm256_i32gather_epi64(base + 2, places, 8);
+            const __m256i valid = _mm256_and_si256(_mm256_srli_epi64(flags, validShift), validBit);
+            const __m256d fromPX = _mm256_sub_pd(x, px);
+            const __m256d fromPY = _mm256_sub_pd(y, py);
+            const __m256d fromQX = _mm256_sub_pd(x, qx);
+            const __m256d fromQY = _mm256_sub_pd(y, qy);
+            const __m256d side = _mm256_sub_pd(_mm256_mul_pd(lx, fromPY), _mm256_mul_pd(ly, fromPX));
+            const __m256d apartPX = _mm256_andnot_pd(sign, fromPX);
+            const __m256d apartPY = _mm256_andnot_pd(sign, fromPY);
+            const __m256d apartQX = _mm256_andnot_pd(sign, fromQX);
+            const __m256d apartQY = _mm256_andnot_pd(sign, fromQY);
+            const __m256d across = _mm256_andnot_pd(sign, side);
+            const __m256d reach = _mm256_max_pd(_mm256_add_pd(apartPX, apartPY), _mm256_add_pd(apartQX, apartQY));
+            const __m256d whole = _mm256_or_pd(_mm256_andnot_pd(_mm256_and_pd(tameWide(apartPX, apartPY, zero, skew),
+                                                                       tameWide(apartQX, apartQY, zero, skew)),
+                                                   _mm256_castsi256_pd(_mm256_set1_epi64x(-1))),
+                _mm256_cmp_pd(across, _mm256_mul_pd(safe, reach), _CMP_LE_OQ));
+            // Off the line, the turn from either centre is the side itself.
+            const __m256d keyP
+                = keyWide(_mm256_add_pd(_mm256_mul_pd(lx, fromPX), _mm256_mul_pd(ly, fromPY)), across, one, zero);
+            const __m256d keyQ
+                = keyWide(_mm256_add_pd(_mm256_mul_pd(lx, fromQX), _mm256_mul_pd(ly, fromQY)), across, one, zero);
+            const __m256i off = _mm256_castpd_si256(_mm256_cmp_pd(side, zero, _CMP_NEQ_OQ));
+            const __m256i bits = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(keyP, low, _CMP_LT_OQ)), belowP),
+                    _mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(keyP, high, _CMP_GT_OQ)), aboveP)),
+                _mm256_or_si256(_mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(keyQ, low, _CMP_LT_OQ)), belowQ),
+                    _mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(keyQ, high, _CMP_GT_OQ)), aboveQ)));
+            const __m256i isValid = _mm256_cmpeq_epi64(valid, validBit);
+            const __m256i word = _mm256_or_si256(valid,
+                _mm256_and_si256(isValid,
+                    _mm256_or_si256(_mm256_and_si256(_mm256_castpd_si256(whole), wholeBit), _mm256_and_si256(off, bits))));
+            // Each end's four places together, and its two estimates.
+            const __m256d lowPairs = _mm256_unpacklo_pd(fromPX, fromPY);
+            const __m256d highPairs = _mm256_unpackhi_pd(fromPX, fromPY);
+            const __m256d lowQPairs = _mm256_unpacklo_pd(fromQX, fromQY);
+            const __m256d highQPairs = _mm256_unpackhi_pd(fromQX, fromQY);
+            const __m256d lowKeys = _mm256_unpacklo_pd(keyP, keyQ);
+            const __m256d highKeys = _mm256_unpackhi_pd(keyP, keyQ);
+            alignas(32) double sides[4];
+            alignas(32) long long words4[4];
+            _mm256_store_pd(sides, _mm256_and_pd(side, _mm256_castsi256_pd(isValid)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(words4), word);
+            EndView* seen[4];
+            for (std::size_t l = 0; l < 4; ++l)
+                seen[l] = views + (at ? static_cast<std::size_t>(at[k + l]) : k + l);
+            _mm256_storeu_pd(&seen[0]->fromPX, _mm256_permute2f128_pd(lowPairs, lowQPairs, 0x20));
+            _mm256_storeu_pd(&seen[1]->fromPX, _mm256_permute2f128_pd(highPairs, highQPairs, 0x20));
+            _mm256_storeu_pd(&seen[2]->fromPX, _mm256_permute2f128_pd(lowPairs, lowQPairs, 0x31));
+            _mm256_storeu_pd(&seen[3]->fromPX, _mm256_permute2f128_pd(highPairs, highQPairs, 0x31));
+            _mm_storeu_pd(&seen[0]->keyP, _mm256_castpd256_pd128(lowKeys));
+            _mm_storeu_pd(&seen[1]->keyP, _mm256_castpd256_pd128(highKeys));
+            _mm_storeu_pd(&seen[2]->keyP, _mm256_extractf128_pd(lowKeys, 1));
+            _mm_storeu_pd(&seen[3]->keyP, _mm256_extractf128_pd(highKeys, 1));
+            for (std::size_t l = 0; l < 4; ++l) {
+                seen[l]->side = sides[l];
+                std::memcpy(&seen[l]->valid, &words4[l], 4);
+            }
+        }
+        return k;
+    }
+    // A long below 2^51 as a double: its bits added to those of 1.5 * 2^52.
+    GRC_WIDE_TARGET static __m256d asDouble(__m256i v)
+    {
+        const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+        return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(v, _mm256_castpd_si256(magic))), magic);
+    }
+    // tameApart four at a time.
+    GRC_WIDE_TARGET static __m256d tameWide(__m256d apartX, __m256d apartY, __m256d zero, __m256d skew)
+    {
+        const __m256d least = _mm256_min_pd(apartX, apartY);
+        return _mm256_and_pd(_mm256_cmp_pd(least, zero, _CMP_GT_OQ),
+            _mm256_cmp_pd(_mm256_max_pd(apartX, apartY), _mm256_mul_pd(skew, least), _CMP_LE_OQ));
+    }
+    // keyAround four at a time, with one division.
+    GRC_WIDE_TARGET static __m256d keyWide(__m256d along, __m256d across, __m256d one, __m256d zero)
+    {
+        const __m256d ahead = _mm256_cmp_pd(along, zero, _CMP_GE_OQ);
+        const __m256d over = _mm256_blendv_pd(along, across, ahead);
+        const __m256d under = _mm256_blendv_pd(_mm256_sub_pd(across, along), _mm256_add_pd(along, across), ahead);
+        const __m256d part = _mm256_div_pd(over, under);
+        return _mm256_blendv_pd(_mm256_sub_pd(one, part), part, ahead);
+    }
+#endif
     // Pairs of a row and a column whose directions, from their own centres,
     // lie within the slope tolerance; the angles differ at least as much as
     // the slopes and the estimates at most as much as the angles. Both come
