@@ -1,6 +1,7 @@
 #include <testsupport/ControlFixture.h>
 
 #include <pf/Dictionary.h>
+#include <pf/Form.h>
 #include <pf/NotificationCenter.h>
 #include <pf/Number.h>
 #include <pf/Text.h>
@@ -111,6 +112,47 @@ TEST_F(TextFieldTest, ClickingAnotherFieldEndsEditingWithoutTheAction)
     EXPECT_TRUE(target->received.empty());
     EXPECT_EQ(other->currentEditor(), editor) << "one field editor serves the window";
     EXPECT_EQ(field->currentEditor(), nullptr);
+}
+
+// Tab and back-tab go from field to field in reading order, through a form's entries, past labels
+// and disabled fields, and round again; the field left keeps what was typed.
+TEST_F(TextFieldTest, TabAndBackTabMoveEditingFromFieldToField)
+{
+    pf::Ref<pf::TextField> topLeft = pf::TextField::make({{10, 140}, {60, 22}});
+    pf::Ref<pf::TextField> topRight = pf::TextField::make({{80, 140}, {60, 22}});
+    pf::Ref<pf::Form> form = pf::Form::make({{10, 80}, {200, 0}});
+    pf::FormCell& name = form->addEntry("Name:");
+    pf::FormCell& city = form->addEntry("City:");
+    form->sizeToCells();
+    pf::Ref<pf::TextField> label = pf::TextField::make({{10, 40}, {60, 22}});
+    pf::Ref<pf::TextField> disabled = pf::TextField::make({{80, 40}, {60, 22}});
+    label->setEditable(false);
+    disabled->setEnabled(false);
+    add(form);
+    for (const auto& view : {topRight, disabled, label, topLeft})
+        add(view);
+
+    // One key an event, as a person types them.
+    topLeft->selectText(nullptr);
+    typeKeys("1");
+    typeKeys("\t");
+    EXPECT_EQ(topLeft->stringValue(), "1");
+    EXPECT_NE(topRight->currentEditor(), nullptr) << "the field to the right is next";
+    for (const char* keys : {"2", "\t", "Ann", "\t", "Paris", "\t"})
+        typeKeys(keys);
+    EXPECT_EQ(name.stringValue(), "Ann") << "then the form's entries, in order";
+    EXPECT_EQ(city.stringValue(), "Paris");
+    EXPECT_NE(field->currentEditor(), nullptr) << "then the row below, past the label and the disabled field";
+    typeKeys("\t");
+    EXPECT_NE(topLeft->currentEditor(), nullptr) << "and round to the first";
+    typeKeys("\x19");
+    EXPECT_NE(field->currentEditor(), nullptr) << "back-tab goes back";
+    typeKeys("\x19");
+    EXPECT_EQ(form->indexOfSelectedItem(), 1);
+    EXPECT_NE(form->currentEditor(), nullptr);
+    EXPECT_EQ(topRight->stringValue(), "2");
+    EXPECT_EQ(listener->movements, (std::vector<int>{pf::textmovement::Tab, pf::textmovement::Backtab}));
+    EXPECT_TRUE(target->received.empty()) << "only Return sends the action";
 }
 
 TEST_F(TextFieldTest, EditingStaysWhenTheEntryOrTheDelegateRefuses)

@@ -6,9 +6,12 @@
 #include <pf/Dictionary.h>
 #include <pf/Event.h>
 #include <pf/Exception.h>
+#include <pf/Matrix.h>
 #include <pf/NotificationCenter.h>
 #include <pf/Number.h>
 #include <pf/Window.h>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace pf {
@@ -24,6 +27,63 @@ std::vector<std::pair<const Class*, const Class*>>& cellClasses()
 ControlDelegate* delegateOf(Object* delegate)
 {
     return dynamic_cast<ControlDelegate*>(delegate);
+}
+
+// A place a person can type into: a control's own cell, or one cell of a matrix.
+struct Field {
+    Control* control;
+    Cell* cell;
+    int row{-1};
+    int column{-1};
+};
+
+bool isTypable(const Cell* cell)
+{
+    return cell && cell->isEditable() && cell->isEnabled();
+}
+
+void collectFields(View& view, std::vector<Field>& found)
+{
+    if (auto* matrix = dynamic_cast<Matrix*>(&view)) {
+        if (matrix->isEnabled() && !matrix->refusesFirstResponder())
+            for (int row = 0; row < matrix->numberOfRows(); ++row)
+                for (int column = 0; column < matrix->numberOfColumns(); ++column)
+                    if (Cell* cell = matrix->cellAtRow(row, column); isTypable(cell))
+                        found.push_back({matrix, cell, row, column});
+    } else if (auto* control = dynamic_cast<Control*>(&view)) {
+        if (isTypable(control->cell()) && control->isEnabled() && !control->refusesFirstResponder())
+            found.push_back({control, control->cell()});
+    }
+    for (const Ref<View>& subview : view.subviews())
+        collectFields(*subview, found);
+}
+
+// Tab and back-tab move editing to the next or the previous field of the window, in reading order
+// (controls by rows from the top, each row from the left; a matrix's cells in its own order), round
+// to the first again.
+void selectNeighbourField(Control& from, const Cell* edited, bool forward)
+{
+    Window* window = from.window();
+    if (!window || !window->contentView())
+        return;
+    std::vector<Field> fields;
+    collectFields(*window->contentView(), fields);
+    auto readingKey = [](const Field& field) {
+        Rect frame = field.control->convertRectToView(field.control->bounds(), nullptr);
+        return std::pair(-std::lround(frame.origin.y + frame.size.height), std::lround(frame.origin.x));
+    };
+    std::stable_sort(fields.begin(), fields.end(),
+        [&](const Field& a, const Field& b) { return readingKey(a) < readingKey(b); });
+    auto at = std::find_if(fields.begin(), fields.end(),
+        [&](const Field& field) { return field.control == &from && field.cell == edited; });
+    if (at == fields.end())
+        return;
+    std::ptrdiff_t count = std::ssize(fields);
+    const Field& next = fields[std::size_t(((at - fields.begin()) + (forward ? 1 : count - 1)) % count)];
+    if (auto* matrix = dynamic_cast<Matrix*>(next.control))
+        matrix->selectTextAtRow(next.row, next.column);
+    else
+        next.control->selectText(nullptr);
 }
 
 } // namespace
@@ -489,6 +549,7 @@ void Control::textDidEndEditing(Notification& notification)
     if (!editor || editor != m_editor.get())
         return;
     Ref<Control> keep{*this};
+    Ref<Cell> edited = m_editedCell;
     Ref<Object> movement;
     if (Dictionary* info = notification.userInfo())
         movement = info->objectForKey(TextMovementKey);
@@ -497,8 +558,11 @@ void Control::textDidEndEditing(Notification& notification)
     setNeedsDisplay(true);
     postNotification(ControlTextDidEndEditingNotification, *editor, movement);
     auto* code = dynamic_cast<Number*>(movement.get());
-    if (code && static_cast<char32_t>(code->intValue()) == textmovement::Return)
+    char32_t ended = code ? static_cast<char32_t>(code->intValue()) : 0;
+    if (ended == textmovement::Return)
         sendAction();
+    else if (ended == textmovement::Tab || ended == textmovement::Backtab)
+        selectNeighbourField(*this, edited.get(), ended == textmovement::Tab);
 }
 
 void Control::postNotification(std::string_view name, Text& editor, Ref<Object> movement)
