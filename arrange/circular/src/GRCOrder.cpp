@@ -454,8 +454,9 @@ public:
                                       const std::vector<int>& moved) {
                 if (fresh)
                     views.resize(ends.size());
-                viewsWide(ends.data(), fresh ? nullptr : moved.data(), fresh ? ends.size() : moved.size(),
-                    views.data());
+                const std::size_t count = fresh ? ends.size() : moved.size();
+                if (count != 0)
+                    viewsWide(ends.data(), fresh ? nullptr : moved.data(), count, views.data());
             };
             lookWide(memo.freshA, memo.a, memo.viewsA, memo.movedA);
             lookWide(memo.freshB, memo.b, memo.viewsB, memo.movedB);
@@ -1105,10 +1106,13 @@ private:
         lanes.fromQY[k] = seen.fromQY;
         lanes.keyP[k] = seen.keyP;
         lanes.keyQ[k] = seen.keyQ;
-        const double kind = !seen.valid    ? 3.0
-            : seen.whole || seen.along         ? 2.0
-            : seen.side > 0                    ? 0.0
-                                               : 1.0;
+        // Whole or along the line: their two bytes at once.
+        std::uint16_t slow;
+        std::memcpy(&slow, &seen.whole, sizeof slow);
+        const double kind = !seen.valid ? 3.0
+            : slow != 0                 ? 2.0
+            : seen.side > 0             ? 0.0
+                                        : 1.0;
         lanes.kind[k] = kind;
         constexpr double all = std::bit_cast<double>(~std::uint64_t(0));
         lanes.same[0][k] = kind == 0.0 ? all : 0.0;
@@ -1336,7 +1340,10 @@ private:
             std::size_t lower = size;
             for (const int k : listed) {
                 const EndView& one = views[static_cast<std::size_t>(k)];
-                if (one.valid && !one.whole && !one.along)
+                // Valid, neither whole nor along the line: its bytes at once.
+                std::uint32_t flags;
+                std::memcpy(&flags, &one.valid, sizeof flags);
+                if ((flags & 0xffffffU) == 1U)
                     plain[one.side > 0 ? upper++ : --lower] = k;
                 else
                     against<ofRow>(static_cast<std::size_t>(k), lanes, now, traded);
