@@ -454,13 +454,8 @@ public:
                                       const std::vector<int>& moved) {
                 if (fresh)
                     views.resize(ends.size());
-                const std::size_t count = fresh ? ends.size() : moved.size();
-                const int* at = fresh ? nullptr : moved.data();
-                const std::size_t done = viewsWide(ends.data(), at, count, views.data());
-                for (std::size_t k = done; k < count; ++k) {
-                    const auto i = at ? static_cast<std::size_t>(at[k]) : k;
-                    view(ends[i], views[i]);
-                }
+                viewsWide(ends.data(), fresh ? nullptr : moved.data(), fresh ? ends.size() : moved.size(),
+                    views.data());
             };
             lookWide(memo.freshA, memo.a, memo.viewsA, memo.movedA);
             lookWide(memo.freshB, memo.b, memo.viewsB, memo.movedB);
@@ -668,11 +663,11 @@ private:
     }
 #if defined(GRC_WIDE)
     // What `view` makes of the ends, four at a time, of the first count
-    // ends or of those at the places listed; returns how many it looked at,
-    // the rest left to `view`. Below 2^25 the places, their products and the
-    // turns are exact in doubles, fused or not, so the views are the same;
-    // the angle estimates of an end on the line are never read.
-    GRC_WIDE_TARGET std::size_t viewsWide(const StarEnd* ends, const int* at, std::size_t count, EndView* views) const
+    // ends or of those at the places listed. Below 2^25 the places, their
+    // products and the turns are exact in doubles, fused or not, so the
+    // views are the same; the angle estimates of an end on the line are
+    // never read.
+    GRC_WIDE_TARGET void viewsWide(const StarEnd* ends, const int* at, std::size_t count, EndView* views) const
     {
         static_assert(sizeof(StarEnd) == 24 && offsetof(StarEnd, y) == 8 && offsetof(StarEnd, valid) == 17);
         static_assert(offsetof(EndView, fromPY) == offsetof(EndView, fromPX) + 8
@@ -705,16 +700,31 @@ private:
         const __m256i aboveQ = _mm256_set1_epi64x(8 << 16 | 1 << 24);
         const __m128i stride = _mm_setr_epi32(0, 3, 6, 9);
         constexpr int validShift = 8 * (offsetof(StarEnd, valid) - 16);
-        std::size_t k = 0;
-        for (; k + 4 <= count; k += 4) {
+        for (std::size_t k = 0; k < count; k += 4) {
             const long long* base = words;
             __m128i places;
-            if (at) {
+            EndView* seen[4];
+            if (k + 4 > count) {
+                // The last few: the lanes past the end look at the last end
+                // again, which writes the same view.
+                int listed[4];
+                for (std::size_t l = 0; l < 4; ++l) {
+                    const std::size_t h = std::min(k + l, count - 1);
+                    listed[l] = at ? at[h] : static_cast<int>(h);
+                    seen[l] = views + listed[l];
+                }
+                const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(listed));
+                places = _mm_add_epi32(_mm_slli_epi32(own, 1), own);
+            } else if (at) {
                 const __m128i listed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
                 places = _mm_add_epi32(_mm_slli_epi32(listed, 1), listed);
+                for (std::size_t l = 0; l < 4; ++l)
+                    seen[l] = views + at[k + l];
             } else {
                 base = words + 3 * k;
                 places = stride;
+                for (std::size_t l = 0; l < 4; ++l)
+                    seen[l] = views + k + l;
             }
             const __m256d x = asDouble(_mm256_i32gather_epi64(base, places, 8));
             const __m256d y = asDouble(_mm256_i32gather_epi64(base + 1, places, 8));
@@ -761,9 +771,6 @@ private:
             alignas(32) long long words4[4];
             _mm256_store_pd(sides, _mm256_and_pd(side, _mm256_castsi256_pd(isValid)));
             _mm256_store_si256(reinterpret_cast<__m256i*>(words4), word);
-            EndView* seen[4];
-            for (std::size_t l = 0; l < 4; ++l)
-                seen[l] = views + (at ? static_cast<std::size_t>(at[k + l]) : k + l);
             _mm256_storeu_pd(&seen[0]->fromPX, _mm256_permute2f128_pd(lowPairs, lowQPairs, 0x20));
             _mm256_storeu_pd(&seen[1]->fromPX, _mm256_permute2f128_pd(highPairs, highQPairs, 0x20));
             _mm256_storeu_pd(&seen[2]->fromPX, _mm256_permute2f128_pd(lowPairs, lowQPairs, 0x31));
@@ -777,7 +784,6 @@ private:
                 std::memcpy(&seen[l]->valid, &words4[l], 4);
             }
         }
-        return k;
     }
     // A long below 2^51 as a double: its bits added to those of 1.5 * 2^52.
     GRC_WIDE_TARGET static __m256d asDouble(__m256i v)
