@@ -40,9 +40,10 @@ public:
     // The inspectors panel of the libraries, for the window's canvas view: "showInspectorPanel:".
     void showInspectorPanel(pf::Object* sender);
     void updateDocumentEdited() override;
-    // File > Close: "closeDocument:", as a person closes a document.
+    // "closeDocument:", as a person closes a document.
     bool closeByPerson(pf::Object* sender);
-    // The close button runs the same close; the document closes its window itself.
+    // The close button and File > Close (which closes the window in front, a panel as well) run the
+    // same close; the document closes its window itself.
     bool windowShouldClose(pf::Window&) override;
     // The window's texts are typed in the canvas's field editor, which records the typing in the
     // document and hands Tab on to the canvas view. Panels keep the plain one: a value typed into

@@ -46,7 +46,7 @@ pf::Ref<pf::Menu> makeHostMainMenu()
     addSubmenu(*main, "File",
         {{"New", "new:", "n"}, {"Open...", "open:", "o"}, {"Save", "save:", "s"},
             {"Save As...", "saveAs:", "S"}, {"Revert to Saved", "revertToSaved:", ""},
-            {"Close", "closeDocument:", "w"}, {"Page Layout...", "runPageLayout:", "P"}, {"Print...", "print:", "p"}});
+            {"Close", "performClose:", "w"}, {"Page Layout...", "runPageLayout:", "P"}, {"Print...", "print:", "p"}});
     addSubmenu(*main, "Edit",
         {{"Undo", "undo:", "z"}, {"Redo", "redo:", "Z"}, {"Cut", "cut:", "x"}, {"Copy", "copy:", "c"},
             {"Paste", "paste:", "v"}, {"Delete", "delete:", ""}, {"Select All", "selectAll:", "a"},

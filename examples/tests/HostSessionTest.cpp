@@ -99,13 +99,29 @@ TEST_F(HostSessionTest, ClosingADocumentClosesItsWindowAndItsCanvasViewIgnoresPr
     pf::Ref<pf::Window> window(document.window());
     pf::Ref<ZCCanvasViewWithTools> view(document.view());
     ASSERT_TRUE(window->isVisible());
-    chooseMenuCommand("closeDocument:");
+    chooseMenuCommand("performClose:");
     EXPECT_TRUE(controller->documents().empty());
     EXPECT_FALSE(window->isVisible());
     // What the canvas scheduled lets it go.
     settle();
     EXPECT_EQ(view->canvas(), nullptr);
     view->mouseDown(*mouse(pf::EventType::LeftMouseDown, {100, 100}, window->windowNumber(), now()));
+}
+
+// File > Close closes the window in front: a panel there goes, and the document stays.
+TEST_F(HostSessionTest, CloseClosesThePanelInFrontAndLeavesTheDocument)
+{
+    controller->setEndsWithLastDocument(true);
+    DiagramDocument& document = newDiagram();
+    pf::Ref<pf::Panel> panel
+        = pf::Panel::make({{0, 0}, {200, 100}}, pf::windowstyle::Titled | pf::windowstyle::Closable);
+    panel->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(panel->isKeyWindow());
+    chooseMenuCommand("performClose:");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(controller->documents().size(), 1u);
+    EXPECT_TRUE(document.window()->isVisible());
+    EXPECT_FALSE(app().isTerminated());
 }
 
 TEST_F(HostSessionTest, TheCloseButtonAsksToSaveAnEditedDocumentAndCancelKeepsIt)
@@ -159,7 +175,7 @@ TEST_F(HostSessionTest, AHostOnTheDesktopEndsWhenAPersonClosesItsLastDocument)
     first.window()->performClose(nullptr);
     EXPECT_FALSE(app().isTerminated());
     second.window()->makeKeyAndOrderFront(nullptr);
-    chooseMenuCommand("closeDocument:");
+    chooseMenuCommand("performClose:");
     EXPECT_TRUE(app().isTerminated());
 }
 
