@@ -222,6 +222,10 @@ struct EndView {
     std::uint8_t along = 0;
     std::uint8_t partner = 0;
 };
+// The flag bytes are read together.
+static_assert(offsetof(EndView, whole) == offsetof(EndView, valid) + 1
+    && offsetof(EndView, along) == offsetof(EndView, valid) + 2
+    && offsetof(EndView, partner) == offsetof(EndView, valid) + 3);
 
 // The ends of one node laid out field by field for the loop of a moved
 // end against all of them: the places from p and q as doubles (exact
@@ -674,10 +678,7 @@ private:
         static_assert(offsetof(EndView, fromPY) == offsetof(EndView, fromPX) + 8
             && offsetof(EndView, fromQX) == offsetof(EndView, fromPX) + 16
             && offsetof(EndView, fromQY) == offsetof(EndView, fromPX) + 24
-            && offsetof(EndView, keyQ) == offsetof(EndView, keyP) + 8
-            && offsetof(EndView, whole) == offsetof(EndView, valid) + 1
-            && offsetof(EndView, along) == offsetof(EndView, valid) + 2
-            && offsetof(EndView, partner) == offsetof(EndView, valid) + 3);
+            && offsetof(EndView, keyQ) == offsetof(EndView, keyP) + 8);
         const auto* words = reinterpret_cast<const long long*>(ends);
         const __m256d sign = _mm256_set1_pd(-0.0);
         const __m256d zero = _mm256_setzero_pd();
