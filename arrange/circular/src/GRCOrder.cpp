@@ -222,6 +222,10 @@ struct EndView {
     std::uint8_t along = 0;
     std::uint8_t partner = 0;
 };
+// The flag bytes are read together.
+static_assert(offsetof(EndView, whole) == offsetof(EndView, valid) + 1
+    && offsetof(EndView, along) == offsetof(EndView, valid) + 2
+    && offsetof(EndView, partner) == offsetof(EndView, valid) + 3);
 
 // The ends of one node laid out field by field for the loop of a moved
 // end against all of them: the places from p and q as doubles (exact
@@ -454,8 +458,9 @@ public:
                                       const std::vector<int>& moved) {
                 if (fresh)
                     views.resize(ends.size());
-                viewsWide(ends.data(), fresh ? nullptr : moved.data(), fresh ? ends.size() : moved.size(),
-                    views.data());
+                const std::size_t count = fresh ? ends.size() : moved.size();
+                if (count != 0)
+                    viewsWide(ends.data(), fresh ? nullptr : moved.data(), count, views.data());
             };
             lookWide(memo.freshA, memo.a, memo.viewsA, memo.movedA);
             lookWide(memo.freshB, memo.b, memo.viewsB, memo.movedB);
@@ -673,10 +678,7 @@ private:
         static_assert(offsetof(EndView, fromPY) == offsetof(EndView, fromPX) + 8
             && offsetof(EndView, fromQX) == offsetof(EndView, fromPX) + 16
             && offsetof(EndView, fromQY) == offsetof(EndView, fromPX) + 24
-            && offsetof(EndView, keyQ) == offsetof(EndView, keyP) + 8
-            && offsetof(EndView, whole) == offsetof(EndView, valid) + 1
-            && offsetof(EndView, along) == offsetof(EndView, valid) + 2
-            && offsetof(EndView, partner) == offsetof(EndView, valid) + 3);
+            && offsetof(EndView, keyQ) == offsetof(EndView, keyP) + 8);
         const auto* words = reinterpret_cast<const long long*>(ends);
         const __m256d sign = _mm256_set1_pd(-0.0);
         const __m256d zero = _mm256_setzero_pd();
@@ -1105,10 +1107,13 @@ private:
         lanes.fromQY[k] = seen.fromQY;
         lanes.keyP[k] = seen.keyP;
         lanes.keyQ[k] = seen.keyQ;
-        const double kind = !seen.valid    ? 3.0
-            : seen.whole || seen.along         ? 2.0
-            : seen.side > 0                    ? 0.0
-                                               : 1.0;
+        // Whole or along the line: their two bytes at once.
+        std::uint16_t slow;
+        std::memcpy(&slow, &seen.whole, sizeof slow);
+        const double kind = !seen.valid ? 3.0
+            : slow != 0                 ? 2.0
+            : seen.side > 0             ? 0.0
+                                        : 1.0;
         lanes.kind[k] = kind;
         constexpr double all = std::bit_cast<double>(~std::uint64_t(0));
         lanes.same[0][k] = kind == 0.0 ? all : 0.0;
@@ -1336,7 +1341,10 @@ private:
             std::size_t lower = size;
             for (const int k : listed) {
                 const EndView& one = views[static_cast<std::size_t>(k)];
-                if (one.valid && !one.whole && !one.along)
+                // Valid, neither whole nor along the line: its bytes at once.
+                std::uint32_t flags;
+                std::memcpy(&flags, &one.valid, sizeof flags);
+                if ((flags & 0xffffffU) == 1U)
                     plain[one.side > 0 ? upper++ : --lower] = k;
                 else
                     against<ofRow>(static_cast<std::size_t>(k), lanes, now, traded);
