@@ -250,6 +250,12 @@ void ZGEmacsText::keyDown(pf::Event& event)
     Text::keyDown(event);
 }
 
+bool ZGEmacsText::ownsControlKey(pf::Event& event)
+{
+    return emacsEnabled() && (event.modifierFlags() & pf::modifier::Control)
+        && (validEmacsKey(event) || isFilteredControlKey(event.firstCharacter()));
+}
+
 bool ZGEmacsText::validateMenuItem(pf::MenuItem* item)
 {
     pf::TextDelegate* d = delegateInterface();

@@ -251,6 +251,17 @@ TEST_F(EmacsTextTest, ValidKeysAreTheControlAndAlternateBindings)
     EXPECT_FALSE(ZGEmacsText::validEmacsKey(*key("\xEF\x9C\x82", 0)));
 }
 
+// The text keeps the Control keys its bindings use from the menus, and only while they are on.
+TEST_F(EmacsTextTest, WithTheBindingsOnTheTextOwnsItsControlKeys)
+{
+    EXPECT_TRUE(text->ownsControlKey(*key("\x01", Control)));
+    EXPECT_TRUE(text->ownsControlKey(*key("\x08", Control))) << "the filter's keys too";
+    EXPECT_FALSE(text->ownsControlKey(*key("\x13", Control)));
+    EXPECT_FALSE(text->ownsControlKey(*key("\x01", 0)));
+    ZGEmacsText::setEmacsEnabled(false);
+    EXPECT_FALSE(text->ownsControlKey(*key("\x01", Control)));
+}
+
 TEST_F(EmacsTextTest, MenuValidationAsksTheDelegate)
 {
     auto item = pf::make<pf::MenuItem>();

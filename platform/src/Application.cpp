@@ -1,6 +1,7 @@
 #include "NamedMethods.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <pf/Application.h>
 #include <pf/Array.h>
@@ -557,10 +558,10 @@ void Application::sendEvent(Event& event)
     switch (event.type()) {
     case EventType::KeyDown:
         if (event.modifierFlags() & modifier::Command) {
-            if (Ref<Window> key{keyWindow()}; key && key->performKeyEquivalent(event))
+            if (performKeyEquivalent(event))
                 return;
-            if (Ref<Menu> menu = m_mainMenu; menu && menu->performKeyEquivalent(event))
-                return;
+        } else if (Ref<Event> command = commandKeyStandingIn(event); command && performKeyEquivalent(*command)) {
+            return;
         }
         [[fallthrough]];
     case EventType::KeyUp:
@@ -575,6 +576,42 @@ void Application::sendEvent(Event& event)
         }
         return;
     }
+}
+
+bool Application::performKeyEquivalent(Event& event)
+{
+    if (Ref<Window> key{keyWindow()}; key && key->performKeyEquivalent(event))
+        return true;
+    Ref<Menu> menu = m_mainMenu;
+    return menu && menu->performKeyEquivalent(event);
+}
+
+// The Command key a key typed with Control stands for; none where Control stands in for nothing or
+// the first responder owns the key.
+Ref<Event> Application::commandKeyStandingIn(Event& event)
+{
+    unsigned flags = event.modifierFlags();
+    if (!m_controlStandsForCommand || !(flags & modifier::Control))
+        return nullptr;
+    if (Ref<Window> key{keyWindow()}) {
+        if (Responder* first = key->firstResponder(); first && first->ownsControlKey(event))
+            return nullptr;
+    }
+    // Control turned the letter into a control character; the key equivalent is the letter, upper
+    // case with Shift as a menu item names it.
+    std::string key = event.charactersIgnoringModifiers();
+    if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
+        key[0] = static_cast<char>((flags & modifier::Shift) ? std::toupper(key[0]) : std::tolower(key[0]));
+    Event::KeyFields fields;
+    fields.location = event.locationInWindow();
+    fields.modifierFlags = (flags & ~modifier::Control) | modifier::Command;
+    fields.timestamp = event.timestamp();
+    fields.windowNumber = event.windowNumber();
+    fields.characters = key;
+    fields.charactersIgnoringModifiers = key;
+    fields.isARepeat = event.isARepeat();
+    fields.keyCode = event.keyCode();
+    return Event::keyEvent(fields);
 }
 
 // Periodic events

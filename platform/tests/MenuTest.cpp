@@ -6,6 +6,7 @@
 #include <pf/NotificationCenter.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,10 @@ public:
     void cut(pf::Object* sender) { senders.push_back(sender); }
     void copy(pf::Object*) { }
     bool validateMenuItem(pf::MenuItem* item) { return item->action()->name() != refused; }
+    bool ownsControlKey(pf::Event& event) override { return event.charactersIgnoringModifiers() == ownedControlKey; }
 
     std::string refused;
+    std::string ownedControlKey;
     std::vector<pf::Object*> senders;
 };
 
@@ -129,6 +132,40 @@ TEST_F(MenuTest, AKeyEquivalentSendsTheActionOfItsItemWithTheItemAsSender)
     EXPECT_EQ(editor->senders.size(), 1u);
     EXPECT_EQ(menu->supermenu(), main.get());
     EXPECT_TRUE(pf::Menu::validate(edit));
+}
+
+// Where the display says so, Control stands in for Command: a key that a menu item takes performs
+// it, upper case with Shift, unless the first responder owns that Control key; other keys go on.
+TEST_F(MenuTest, ControlStandsForCommandWhereTheDisplaySaysSo)
+{
+    pf::MenuItem& cut = menu->addItem("Cut", pf::Selector("cut:"), "x");
+    pf::MenuItem& cutAll = menu->addItem("Cut All", pf::Selector("cut:"), "X");
+    auto main = pf::Menu::make("Main");
+    main->setSubmenu(menu.get(), main->addItem("Edit", std::nullopt));
+    app().setMainMenu(main.get());
+    // As the display makes them: Control turns the letter into a control character.
+    auto typeWithControl = [&](char letter, unsigned flags = 0) {
+        pf::Event::KeyFields fields;
+        fields.modifierFlags = pf::modifier::Control | flags;
+        fields.windowNumber = window->windowNumber();
+        fields.characters = std::string(1, static_cast<char>(letter & 0x1F));
+        fields.charactersIgnoringModifiers = std::string(1, static_cast<char>(std::tolower(letter)));
+        app().sendEvent(*pf::Event::keyEvent(fields));
+    };
+
+    typeWithControl('x');
+    EXPECT_TRUE(editor->senders.empty()) << "off until the display turns it on";
+    EXPECT_EQ(app().beepCount(), 1);
+    app().setControlStandsForCommand(true);
+    typeWithControl('x');
+    typeWithControl('X', pf::modifier::Shift);
+    EXPECT_EQ(editor->senders, (std::vector<pf::Object*>{&cut, &cutAll}));
+    typeWithControl('q');
+    EXPECT_EQ(app().beepCount(), 2) << "a key no menu takes goes on as typed";
+    editor->ownedControlKey = "x";
+    typeWithControl('x');
+    EXPECT_EQ(editor->senders.size(), 2u);
+    EXPECT_EQ(app().beepCount(), 3) << "the first responder's own Control key";
 }
 
 TEST_F(MenuTest, ItemsAreFoundByTitleAndTagAndMoveBetweenMenus)

@@ -91,6 +91,8 @@ public:
     // Keys: the delegate's first look, then specialKeyDown, then the bindings when they are on, then
     // the platform text.
     void keyDown(pf::Event&) override;
+    // With the bindings on, the Control keys they bind stay the text's, whatever a menu takes.
+    bool ownsControlKey(pf::Event&) override;
     // The delegate's answer to textWillValidateCommand, else YES.
     bool validateMenuItem(pf::MenuItem*);
     // Subclasses consume keys before the bindings here; YES ends the key's handling.

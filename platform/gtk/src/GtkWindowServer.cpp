@@ -636,7 +636,8 @@ private:
         if (gdk_event_get_event_type(event) != GDK_KEY_PRESS || gdk_key_event_is_modifier(event))
             return false;
         unsigned flags = modifierFlags(gdk_event_get_modifier_state(event));
-        if (!(flags & modifier::Command))
+        bool standIn = (flags & modifier::Control) && Application::shared().controlStandsForCommand();
+        if (!(flags & modifier::Command) && !standIn)
             return false;
         std::optional<Event::KeyFields> fields = keyFields(event, true, flags);
         if (!fields)
@@ -1436,6 +1437,8 @@ bool installDisplay()
     auto server = std::make_unique<GtkWindowServer>(display);
     RunLoop::current().setInputSource(server.get());
     Application::shared().setInputManager(&server->inputManager());
+    // The logo key is Command here, but the desktop's people give commands with Control.
+    Application::shared().setControlStandsForCommand(true);
     WindowServer::setShared(std::move(server));
     detail::installClipboard();
     detail::installPanels();

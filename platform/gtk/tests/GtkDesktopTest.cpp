@@ -702,12 +702,14 @@ TEST_F(GtkDesktopTest, WithNoDocumentWindowShownTheMenuHasAWindowOfItsOwn)
     EXPECT_TRUE(runUntil([&] { return shownTitle(menu).empty(); }));
     window->close();
     ASSERT_TRUE(runUntil([&] { return !shownTitle(menu).empty(); }));
-    // Its keys are the menu's, and its close button quits.
+    // Its keys are the menu's, with Control standing in for the logo key, and its close button quits.
     run({"sh", "-c", "xdotool search --onlyvisible --name '" + menu + "' windowactivate --sync"});
     xdotool({"key", "super+q"});
     EXPECT_TRUE(runUntil([&] { return review->asked == 1; }));
-    run({"sh", "-c", "wmctrl -c " + pf::ProcessInfo::current().processName()});
+    xdotool({"key", "ctrl+q"});
     EXPECT_TRUE(runUntil([&] { return review->asked == 2; }));
+    run({"sh", "-c", "wmctrl -c " + pf::ProcessInfo::current().processName()});
+    EXPECT_TRUE(runUntil([&] { return review->asked == 3; }));
 
     pf::Application::shared().setDelegate(nullptr);
     pf::Application::shared().setMainMenu(nullptr);

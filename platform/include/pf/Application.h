@@ -172,6 +172,13 @@ public:
     // Displays and flushes every window that needs it and displays automatically.
     void updateWindows();
 
+    // Where the display's Command key is one few people press for commands (the logo key), Control
+    // stands in for it: a key typed with Control that a menu item or the key window takes as its
+    // Command key performs that command, unless the key window's first responder owns the Control
+    // key. Other Control keys go on as typed. Off until the display turns it on.
+    bool controlStandsForCommand() const { return m_controlStandsForCommand; }
+    void setControlStandsForCommand(bool flag) { m_controlStandsForCommand = flag; }
+
     InputManager* inputManager() const { return m_inputManager; }
     void setInputManager(InputManager* manager) { m_inputManager = manager; }
 
@@ -198,6 +205,8 @@ private:
     void arrive(Event&, bool atStart);
     Ref<Event> takeEvent(EventMask, bool dequeue);
     void postPeriodicEvent();
+    bool performKeyEquivalent(Event&);
+    Ref<Event> commandKeyStandingIn(Event&);
     // Window bookkeeping, called by windows.
     int registerWindow(Window&);
     void unregisterWindow(int number);
@@ -231,6 +240,7 @@ private:
     bool m_terminated{false};
     bool m_hidden{false};
     bool m_active{false};
+    bool m_controlStandsForCommand{false};
 };
 
 } // namespace pf

@@ -41,6 +41,9 @@ public:
     virtual void flagsChanged(Event&);
     // Answers whether a key equivalent was handled; the default handles none.
     virtual bool performKeyEquivalent(Event&) { return false; }
+    // Whether the key, typed with Control, has a meaning of its own here; where Control stands in
+    // for Command (Application::setControlStandsForCommand), such a key is left to the responder.
+    virtual bool ownsControlKey(Event&) { return false; }
     // What happens to an event nobody handled: a key-down beeps, other events are dropped.
     virtual void noResponderFor(Event&);
 
