@@ -3,6 +3,7 @@
 #include <pf/GraphicsContext.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <cmath>
 #include <vector>
 
 namespace pf {
@@ -39,6 +40,19 @@ public:
 private:
     GraphicsContext& m_context;
 };
+
+// The rectangle grown to the whole pixels of the window it touches, in the view's coordinates.
+Rect wholePixels(const View& view, const Rect& rect)
+{
+    Rect base = view.convertRectToView(rect, nullptr);
+    // Conversions leave a little noise on edges that lie on whole pixels.
+    double left = std::floor(double(base.origin.x) + 1e-4);
+    double bottom = std::floor(double(base.origin.y) + 1e-4);
+    double right = std::ceil(double(base.origin.x) + base.size.width - 1e-4);
+    double top = std::ceil(double(base.origin.y) + base.size.height - 1e-4);
+    return view.convertRect(makeRect(float(left), float(bottom), float(right - left), float(top - bottom)), nullptr);
+}
+
 } // namespace
 
 View* View::focusView()
@@ -110,10 +124,12 @@ void View::display()
 
 void View::displayRect(const Rect& rect)
 {
-    // What lies behind a view that is not opaque is drawn first.
+    // What lies behind a view that is not opaque is drawn first. The area grows to whole pixels,
+    // drawn by a view that covers them all: a pixel an edge shares with what is behind would keep,
+    // faintly, what was drawn there before.
     View* view = this;
-    Rect area = rect;
-    while (!view->isOpaque() && view->m_superview) {
+    Rect area = wholePixels(*this, rect);
+    while (view->m_superview && (!view->isOpaque() || !containsRect(view->visibleRect(), area))) {
         area = view->convertRectToView(area, view->m_superview);
         view = view->m_superview;
     }

@@ -162,6 +162,30 @@ TEST_F(ViewDisplayTest, TheBackingStoreWrittenAsPNGShowsWhatTheViewsDrew)
     EXPECT_EQ(bitmap->pixelAt(30, 25), white);
 }
 
+// A view that does not lie on whole pixels shares its edge pixels with what is behind it: when it is
+// drawn again, so are those pixels, whole, or its old drawing stays there as a faint edge.
+TEST_F(ViewDisplayTest, RedrawingAViewOffWholePixelsLeavesNoTraceAtItsEdges)
+{
+    auto window = pf::Window::make(pf::makeRect(0, 0, 40, 30));
+    auto canvas = pf::make<PaintingView>(pf::ZeroRect);
+    window->setContentView(canvas.get());
+    for (bool opaque : {false, true}) {
+        auto box = pf::make<PaintingView>(pf::makeRect(10.5f, 10.5f, 10, 5), false, opaque);
+        box->gray = 0;
+        canvas->addSubview(*box);
+        window->display();
+        box->gray = 1;
+        box->setNeedsDisplay(true);
+        window->displayIfNeeded();
+        using Pixel = pf::BitmapImageRep::Pixel;
+        constexpr Pixel white{255, 255, 255, 255};
+        // Rows count from the top: the box covers half of rows 14 and 19 and of columns 10 and 20.
+        for (auto [x, y] : {std::pair{10, 16}, {20, 16}, {15, 14}, {15, 19}})
+            EXPECT_EQ(pixels(*window).pixelAt(x, y), white) << opaque << " at " << x << ", " << y;
+        box->removeFromSuperview();
+    }
+}
+
 TEST_F(ViewDisplayTest, ACachedImageWipesTemporaryDrawing)
 {
     auto window = pf::Window::make(pf::makeRect(0, 0, 40, 30));
