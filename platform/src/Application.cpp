@@ -560,7 +560,8 @@ void Application::sendEvent(Event& event)
         if (event.modifierFlags() & modifier::Command) {
             if (performKeyEquivalent(event))
                 return;
-        } else if (Ref<Event> command = commandKeyStandingIn(event); command && performKeyEquivalent(*command)) {
+        } else if (Ref<Event> command = commandKeyStandingIn(event);
+                   command && performKeyEquivalent(*command)) {
             return;
         }
         [[fallthrough]];

@@ -50,7 +50,8 @@ Rect wholePixels(const View& view, const Rect& rect)
     double bottom = std::floor(double(base.origin.y) + 1e-4);
     double right = std::ceil(double(base.origin.x) + base.size.width - 1e-4);
     double top = std::ceil(double(base.origin.y) + base.size.height - 1e-4);
-    return view.convertRect(makeRect(float(left), float(bottom), float(right - left), float(top - bottom)), nullptr);
+    return view.convertRect(
+        makeRect(float(left), float(bottom), float(right - left), float(top - bottom)), nullptr);
 }
 
 } // namespace

@@ -33,7 +33,10 @@ public:
     void cut(pf::Object* sender) { senders.push_back(sender); }
     void copy(pf::Object*) { }
     bool validateMenuItem(pf::MenuItem* item) { return item->action()->name() != refused; }
-    bool ownsControlKey(pf::Event& event) override { return event.charactersIgnoringModifiers() == ownedControlKey; }
+    bool ownsControlKey(pf::Event& event) override
+    {
+        return event.charactersIgnoringModifiers() == ownedControlKey;
+    }
 
     std::string refused;
     std::string ownedControlKey;
