@@ -29,13 +29,21 @@ ControlDelegate* delegateOf(Object* delegate)
     return dynamic_cast<ControlDelegate*>(delegate);
 }
 
-// A place a person can type into: a control's own cell, or one cell of a matrix.
+// A place a person can type into: a control's own cell, or one cell of a matrix, with where its
+// control reads in the window (rows from the top, each from the left).
 struct Field {
     Control* control;
     Cell* cell;
+    std::pair<long, long> reading;
     int row{-1};
     int column{-1};
 };
+
+std::pair<long, long> readingPlace(const Control& control)
+{
+    Rect frame = control.convertRectToView(control.bounds(), nullptr);
+    return {-std::lround(frame.origin.y + frame.size.height), std::lround(frame.origin.x)};
+}
 
 bool isTypable(const Cell* cell)
 {
@@ -49,10 +57,10 @@ void collectFields(View& view, std::vector<Field>& found)
             for (int row = 0; row < matrix->numberOfRows(); ++row)
                 for (int column = 0; column < matrix->numberOfColumns(); ++column)
                     if (Cell* cell = matrix->cellAtRow(row, column); isTypable(cell))
-                        found.push_back({matrix, cell, row, column});
+                        found.push_back({matrix, cell, readingPlace(*matrix), row, column});
     } else if (auto* control = dynamic_cast<Control*>(&view)) {
         if (isTypable(control->cell()) && control->isEnabled() && !control->refusesFirstResponder())
-            found.push_back({control, control->cell()});
+            found.push_back({control, control->cell(), readingPlace(*control)});
     }
     for (const Ref<View>& subview : view.subviews())
         collectFields(*subview, found);
@@ -68,12 +76,8 @@ void selectNeighbourField(Control& from, const Cell* edited, bool forward)
         return;
     std::vector<Field> fields;
     collectFields(*window->contentView(), fields);
-    auto readingKey = [](const Field& field) {
-        Rect frame = field.control->convertRectToView(field.control->bounds(), nullptr);
-        return std::pair(-std::lround(frame.origin.y + frame.size.height), std::lround(frame.origin.x));
-    };
-    std::stable_sort(fields.begin(), fields.end(),
-        [&](const Field& a, const Field& b) { return readingKey(a) < readingKey(b); });
+    std::stable_sort(
+        fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.reading < b.reading; });
     auto at = std::find_if(fields.begin(), fields.end(),
         [&](const Field& field) { return field.control == &from && field.cell == edited; });
     if (at == fields.end())
