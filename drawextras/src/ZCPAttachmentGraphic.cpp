@@ -162,6 +162,7 @@ void ZCPAttachmentGraphic::initWithCanvas(ZCCanvas* canvas, bool assign, const p
     m_attachmentImage = nullptr;
     m_contentImage = m_iconImage = nullptr;
     m_cachedAttachmentDictionary = nullptr;
+    m_cachedAttachmentID = -1;
     m_holdsReference = false;
     pf::Object* storedStyle = objectForKey(dictionary, KeyStyle, nullptr);
     int named = enumForKey(dictionary, KeyStyle, StyleNames, -1);
@@ -174,6 +175,7 @@ void ZCPAttachmentGraphic::initWithCanvas(ZCCanvas* canvas, bool assign, const p
     auto* shown = dynamic_cast<ZCPCanvas*>(canvas);
     if (!shown || !shown->attachmentManager()) {
         m_cachedAttachmentDictionary = archived;
+        m_cachedAttachmentID = identifier;
         m_attachmentImageDirty = true;
         return;
     }
@@ -223,7 +225,9 @@ pf::Ref<pf::MutableDictionary> ZCPAttachmentGraphic::archiveDictionary() const
         setInt(*dictionary, m_attachment->uniqueID(), KeyAttachmentID, -1);
         dictionary->setObject(m_attachment->archiveDictionary(), std::string(KeyAttachment));
     } else if (m_cachedAttachmentDictionary) {
-        setInt(*dictionary, intForKey(*m_cachedAttachmentDictionary, "uniqueID", -1), KeyAttachmentID, -1);
+        // As read: the attachment's own "uniqueID" may be damaged, and an archive without this
+        // key would read with no attachment at all.
+        setInt(*dictionary, m_cachedAttachmentID, KeyAttachmentID, -1);
         dictionary->setObject(m_cachedAttachmentDictionary, std::string(KeyAttachment));
     }
     return dictionary;

@@ -245,6 +245,42 @@ TEST_F(ExtrasTest, ADamagedAttachmentReadsTheSameAfterAWriteAndARead)
     ASSERT_TRUE(pf::FileManager::createFile(file, saved));
 }
 
+// A canvas read without an attachment manager keeps each attachment as it was archived, so a
+// damaged one is written back as read and reads again the same, as through a document.
+TEST_F(ExtrasTest, ADamagedAttachmentReadWithoutAManagerReadsTheSameAfterAWrite)
+{
+    ZCPAttachmentGraphic& graphic = add(notes, ZDAttachmentLinkType, {{0, 0}, {40, 80}});
+    const std::int32_t graphicID = graphic.uniqueID();
+    for (const char* uniqueID : {"-1", "(1)", "{}"}) {
+        SCOPED_TRACE(uniqueID);
+        pf::Ref<pf::MutableDictionary> archived = graphic.archiveDictionary();
+        pf::Ref<pf::MutableDictionary> attachment = pf::MutableDictionary::make();
+        attachment->addEntriesFromDictionary(*archived->objectForKeyAs<pf::Dictionary>("attachment"));
+        attachment->setObject(pf::propertyListFromText(uniqueID), "uniqueID");
+        archived->setObject(attachment, "attachment");
+        pf::Ref<pf::MutableDictionary> canvasArchive = canvas().archiveDictionary();
+        canvasArchive->setObject(pf::Array::make({archived}), "graphics");
+
+        std::string texts[2];
+        std::string text = pf::propertyListText(*canvasArchive);
+        for (std::string& written : texts) {
+            pf::Ref<ZCPCanvas> read = ZCPCanvas::canvasWithDictionary(
+                *pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(text)), nullptr);
+            ASSERT_EQ(read->graphicsList().count(), 1u);
+            auto& restored = dynamic_cast<ZCPAttachmentGraphic&>(*read->graphicsList().array()[0]);
+            EXPECT_EQ(restored.uniqueID(), graphicID);
+            EXPECT_TRUE(restored.refersToAttachment());
+            written = text = pf::propertyListText(*read->archiveDictionary());
+        }
+        EXPECT_EQ(texts[1], texts[0]);
+        // A document reads what was written as it reads the first archive.
+        pf::Ref<ZCPCanvas> inDocument = ZCPCanvas::canvasWithDictionary(
+            *pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(texts[1])), &manager());
+        ASSERT_EQ(inDocument->graphicsList().count(), 1u);
+        EXPECT_NE(dynamic_cast<ZCPAttachmentGraphic&>(*inDocument->graphicsList().array()[0]).attachment(), nullptr);
+    }
+}
+
 TEST_F(ExtrasTest, OnlyPicturesResizeAndNaturalRatiosComeFromThePicture)
 {
     struct Case {

@@ -217,8 +217,11 @@ void ZDWrapperArchivist::initWithExtension(const std::string& extension)
 bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool asTemplate)
 {
     std::string directory = path;
-    if (!asTemplate)
+    if (!asTemplate) {
         restoreInterruptedSave(path);
+        // A save killed while it made the backup leaves the backup's staging folders too.
+        restoreInterruptedSave(backupFileNameForName(path));
+    }
     if (asTemplate) {
         // The template is only ever read: everything below works on a copy.
         if (!pf::FileManager::fileExists(pf::appendingPathComponent(path, WrapperArchiveName)))

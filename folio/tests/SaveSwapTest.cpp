@@ -184,6 +184,50 @@ TEST_F(SaveSwap, TheNextSaveAlsoMendsTheGapAndRemovesStaleStagingFolders)
     EXPECT_EQ(entries(), (std::vector<std::string>{".b.note.saving79", "a.note"}));
 }
 
+// A save killed while it makes the backup leaves the backup's staging folders beside it; opening
+// the document mends them as it mends its own, so nothing staged outlives the next open.
+TEST_F(SaveSwap, OpeningAfterASaveKilledWhileBackingUpLeavesNoStagingFolders)
+{
+    ZDDocument::setCreateBackups(true);
+    refuseExchange = true;
+    killInsteadOfFailing = true;
+    auto staging = [this] {
+        std::vector<std::string> hidden;
+        for (const std::string& name : entries())
+            if (name.starts_with("."))
+                hidden.push_back(name);
+        return hidden;
+    };
+    for (int killed = 0;; ++killed) {
+        note->text = pf::format("new %d", killed);
+        note->becomeDirty();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            renamesLeft = killed;
+            note->save(nullptr);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        bool finished = WEXITSTATUS(status) == 1;
+        // The first rename puts the whole backup copy in place.
+        if (killed == 0) {
+            std::vector<std::string> left = staging();
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].rfind(".a~.note.saving", 0), 0u) << left[0];
+        }
+
+        pf::LogCapture lines;
+        EXPECT_NE(textAtPath(), "(none)") << killed;
+        EXPECT_EQ(staging(), std::vector<std::string>{}) << killed;
+        if (finished)
+            break;
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.note", "a~.note"}));
+}
+
 TEST_F(SaveSwap, AFailedFlushOfTheFolderFailsTheSaveAndKeepsTheNewCopy)
 {
     char resolved[PATH_MAX];

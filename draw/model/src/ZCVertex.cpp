@@ -104,8 +104,18 @@ void ZCVertex::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictionar
     ZCGraphic::initWithCanvas(canvas, assign, d);
     m_ownerLine = nullptr;
     m_graphic = nullptr;
-    m_point = {};
-    setBounds({zc::finitePointForKey(d, "location"), ZCGraphic::bounds().size});
+    // Its place is its location; a damaged archive with a frame and no location puts it at the
+    // frame's centre. The point and the frame are set together: the base took the archived frame's
+    // origin already, and the point may differ from it however equal it looks to setBounds.
+    pf::Point place{};
+    if (d.objectForKey("location")) {
+        place = zc::finitePointForKey(d, "location");
+    } else if (d.objectForKey("bounds")) {
+        pf::Rect frame = zc::finiteRectForKey(d, "bounds");
+        place = {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    }
+    m_point = place;
+    ZCGraphic::setBounds({place, ZCGraphic::bounds().size});
     m_graphicID = intForKey(d, "graphicID", -1);
     m_position = zc::finiteFloatForKey(d, "position", -1.0f);
 }

@@ -277,6 +277,42 @@ TEST_F(ArchiveTest, AVertexNamedToAttachToWhatHoldsItStaysUnattached)
     }
 }
 
+// A vertex is placed by its "location"; one archived with a frame and no location stands at the
+// frame's centre, and the line ends attached to it meet it there from the first read on.
+TEST_F(ArchiveTest, AVertexArchivedWithAFrameAndNoLocationStandsAtTheFramesCentre)
+{
+    struct Case {
+        const char* place;
+        pf::Point expected;
+    };
+    const char* const line = "{type = vertex; id = 2; graphicID = 5; location = {x = 90; y = 90;};}, "
+                             "{type = vertex; id = 3; location = {x = 50; y = 20;};}, "
+                             "{type = line; id = 1; corners = (2, 3);}";
+    for (const Case& row : std::vector<Case>{
+             {"bounds = {x = 10; y = 20; w = 4; h = 6;};", {12, 23}},
+             {"bounds = {x = 10; y = 20;};", {10, 20}},
+             {"bounds = {x = 10; y = 20; w = 4; h = 6;}; location = {x = 0; y = 0;};", {0, 0}},
+             {"bounds = {x = 10; y = 20;}; location = {x = 7; y = 8;};", {7, 8}},
+         }) {
+        std::string text = pf::format("{graphics = (%s, {type = vertex; id = 5; %s});}", line, row.place);
+        SCOPED_TRACE(text);
+        std::string archives[2];
+        for (std::string& archive : archives) {
+            pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(text));
+            auto* junction = dynamic_cast<ZCVertex*>(read->objectIdentifier().objectForIdentifier(5));
+            auto* end = dynamic_cast<ZCVertex*>(read->objectIdentifier().objectForIdentifier(2));
+            ASSERT_NE(junction, nullptr);
+            ASSERT_NE(end, nullptr);
+            EXPECT_EQ(junction->point(), row.expected);
+            EXPECT_EQ(junction->bounds().origin, row.expected);
+            EXPECT_EQ(end->graphic(), junction);
+            EXPECT_EQ(end->point(), row.expected);
+            archive = text = pf::propertyListText(*read->archiveDictionary());
+        }
+        EXPECT_EQ(archives[1], archives[0]);
+    }
+}
+
 // Mutated canvas archives read, or raise a platform exception; they never crash.
 TEST_F(ArchiveTest, MutatedCanvasArchivesReadOrRaise)
 {

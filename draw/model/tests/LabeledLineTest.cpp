@@ -1,11 +1,15 @@
 #include "LineFixtures.h"
 
+#include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMEditLedger.h>
 #include <editledger/CMObjectChange.h>
+#include <algorithm>
 #include <functional>
+#include <pf/Array.h>
 #include <pf/Font.h>
+#include <pf/PropertyList.h>
 #include <testsupport/LedgerFixture.h>
 
 namespace {
@@ -112,6 +116,48 @@ TEST_F(LabeledLineTest, ArchivesKeepTheLabelEvenWhenItIsHidden)
     read->setLabeled(true);
     ASSERT_NE(read->text(), nullptr);
     EXPECT_EQ(read->text()->stringValue(), "hello");
+}
+
+// A corner belongs to one line. An archive where a second line names the first one's corners reads
+// with them in one line only, and reads the same after every write.
+TEST_F(LabeledLineTest, TwoLinesNamingTheSameCornersReadTheSameAfterEveryWrite)
+{
+    pf::Ref<ZCLabeledLineGraphic> first = labeledLine({{0, 0}, {100, 0}});
+    pf::Ref<ZCLabeledLineGraphic> second = labeledLine({{0, 50}, {100, 80}, {200, 80}});
+    label(*first, {40, 14});
+    label(*second, {30, 10});
+    pf::Ref<StandInPlain> box = graphic<StandInPlain>(pf::makeRect(120, -15, 40, 20));
+    canvas->addGraphic(*box);
+    first->headVertex()->attachTo(box.get());
+    pf::Ref<pf::MutableDictionary> archive = canvas->archiveDictionary();
+    pf::Ref<pf::Array> graphics = archive->objectForKeyAs<pf::Array>("graphics");
+    pf::Ref<pf::MutableArray> damaged = pf::MutableArray::withCapacity(graphics->count());
+    for (std::size_t i = 0; i < graphics->count(); ++i) {
+        pf::Ref<pf::MutableDictionary> g = pf::MutableDictionary::make();
+        g->addEntriesFromDictionary(dynamic_cast<pf::Dictionary&>(*graphics->objectAtIndex(i)));
+        if (intForKey(*g, "id", -1) == second->uniqueID())
+            g->setObject(first->archiveDictionary()->objectForKey("corners"), "corners");
+        damaged->addObject(g);
+    }
+    archive->setObject(damaged, "graphics");
+
+    std::string texts[3];
+    for (std::string& text : texts) {
+        pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*archive);
+        std::vector<ZCVertex*> held;
+        for (const pf::Ref<ZCGraphic>& g : read->graphicsList())
+            if (auto* line = dynamic_cast<ZCLineGraphic*>(g.get()))
+                for (std::size_t i = 0; i < line->cornerCount(); ++i) {
+                    EXPECT_EQ(line->cornerAtIndex(i).line(), line);
+                    held.push_back(&line->cornerAtIndex(i));
+                }
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(std::adjacent_find(held.begin(), held.end()), held.end());
+        text = pf::propertyListText(*read->archiveDictionary());
+        archive = pf::dynamicCast<pf::MutableDictionary>(pf::propertyListFromText(text));
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(texts[2], texts[0]);
 }
 
 class LabeledLineUndoTest : public LabeledLineTest {

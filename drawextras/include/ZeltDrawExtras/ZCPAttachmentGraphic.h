@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ZeltDraw/ZCGraphic.h>
+#include <cstdint>
 #include <pf/Weak.h>
 #include <string_view>
 
@@ -106,5 +107,7 @@ private:
     int m_displayStyle{ZCPDisplayStyle::Image};
     bool m_attachmentImageDirty{false};
     pf::Ref<pf::Dictionary> m_cachedAttachmentDictionary;
+    // The "attachmentID" read with it, written back while the attachment waits for a canvas.
+    std::int32_t m_cachedAttachmentID{-1};
     bool m_holdsReference{false};
 };
