@@ -1,5 +1,6 @@
 // The order of nodes on a cluster's circle: crossing counts, adjacent swaps
 // and the placing of tree nodes beside their parents.
+#include "GRCLanes.h"
 #include "GRCListRanks.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListRange.h"
@@ -24,16 +25,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define GRC_WIDE 1
-#define GRC_WIDE_TARGET __attribute__((target("avx2,fma")))
-#define GRC_WIDEST_TARGET __attribute__((target("avx512f,avx512dq")))
-#endif
 
 namespace {
 
@@ -178,54 +169,10 @@ bool crossProperly(long px, long py, long ax, long ay, long qx, long qy, long bx
         && side(qx, qy, bx, by, px, py) * side(qx, qy, bx, by, ax, ay) < 0;
 }
 
-// Four or eight ends a step where the processor has the lanes for them.
-#if defined(GRC_WIDE)
-// How many ends a step the processor's lanes take: eight, four or two.
-const int laneWidth = [] {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
-        return 8;
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? 4 : 2;
-}();
-#endif
-
-// The far end of an edge from its node, whether the edge runs from the node,
-// and whether the end counts: an end at one of the two nodes traded shares
-// an end with every other edge, or has none.
-struct StarEnd {
-    long x;
-    long y;
-    bool outward;
-    bool valid;
-};
-
-// What the counter makes of an end: its side of the line between the two
-// centres, whether it goes through the test whole, its angle estimates
-// around the two centres and whether they lie nearly along that line.
-struct EndView {
-    // Exact in a double below 2^25, as the lanes take it.
-    double side = 0.0;
-    // The end's place from p and from q, as the lanes take it (exact below
-    // 2^25).
-    double fromPX = 0.0;
-    double fromPY = 0.0;
-    double fromQX = 0.0;
-    double fromQY = 0.0;
-    double keyP = 0.0;
-    double keyQ = 0.0;
-    // Whether the end counts at all: it is at neither of the two nodes.
-    bool valid = false;
-    bool whole = false;
-    // Bits: the key around p nearly along the line p-q forwards (1) or
-    // backwards (2), the key around q (4, 8); `partner` holds the bits an
-    // end of the other node needs to be doubtful with this one.
-    std::uint8_t along = 0;
-    std::uint8_t partner = 0;
-};
-// The flag bytes are read together.
-static_assert(offsetof(EndView, whole) == offsetof(EndView, valid) + 1
-    && offsetof(EndView, along) == offsetof(EndView, valid) + 2
-    && offsetof(EndView, partner) == offsetof(EndView, valid) + 3);
+using grc::EndView;
+using grc::maxSkew;
+using grc::nearAngle;
+using grc::StarEnd;
 
 // The ends of one node laid out field by field for the loop of a moved
 // end against all of them: the places from p and q as doubles (exact
@@ -250,6 +197,14 @@ struct Lanes {
     // Whether the lanes hold the views as they are.
     bool laid = false;
 };
+
+// The laid out ends as the lane loops take them.
+grc::LaneColumns columnsOf(const Lanes& lanes)
+{
+    return {lanes.fromPX.data(), lanes.fromPY.data(), lanes.fromQX.data(), lanes.fromQY.data(),
+        lanes.keyP.data(), lanes.keyQ.data(), lanes.kind.data(), {lanes.same[0].data(), lanes.same[1].data()},
+        lanes.size};
+}
 
 // One trial at a place in the list kept for the next trial there. The
 // centres of a place never change, so a node of the last pair keeps the
@@ -452,18 +407,20 @@ public:
                     view(ends[static_cast<std::size_t>(i)], views[static_cast<std::size_t>(i)]);
             }
         };
-#if defined(GRC_WIDE)
-        if (laneWidth >= 4) {
-            const auto lookWide = [this](bool fresh, const std::vector<StarEnd>& ends, std::vector<EndView>& views,
-                                      const std::vector<int>& moved) {
+#if defined(GRC_WIDE_LANES)
+        if (grc::laneWidth >= 4) {
+            const grc::StarAim aim{
+                double(px_), double(py_), double(qx_), double(qy_), lineWX_, lineWY_, safe_};
+            const auto lookFour = [&aim](bool fresh, const std::vector<StarEnd>& ends,
+                                      std::vector<EndView>& views, const std::vector<int>& moved) {
                 if (fresh)
                     views.resize(ends.size());
                 const std::size_t count = fresh ? ends.size() : moved.size();
                 if (count != 0)
-                    viewsWide(ends.data(), fresh ? nullptr : moved.data(), count, views.data());
+                    grc::viewsFour(aim, ends.data(), fresh ? nullptr : moved.data(), count, views.data());
             };
-            lookWide(memo.freshA, memo.a, memo.viewsA, memo.movedA);
-            lookWide(memo.freshB, memo.b, memo.viewsB, memo.movedB);
+            lookFour(memo.freshA, memo.a, memo.viewsA, memo.movedA);
+            lookFour(memo.freshB, memo.b, memo.viewsB, memo.movedB);
             return;
         }
 #endif
@@ -472,11 +429,6 @@ public:
     }
 
 private:
-    // Segments steeper or flatter than this go through the test whole.
-    static constexpr long maxSkew = 8192;
-    // Wider than the test's slope tolerance, so that rounding cannot leave
-    // a pair it calls parallel outside.
-    static constexpr double nearAngle = 0.0012;
     struct Point {
         // Left as it is: the scratch grows and shrinks at every count, and
         // every point is written before it is read.
@@ -666,150 +618,6 @@ private:
         const double across = sigma * (lineWX_ * dy - lineWY_ * dx);
         return along >= 0.0 ? across / (along + across) : 1.0 - along / (across - along);
     }
-#if defined(GRC_WIDE)
-    // What `view` makes of the ends, four at a time, of the first count
-    // ends or of those at the places listed. Below 2^25 the places, their
-    // products and the turns are exact in doubles, fused or not, so the
-    // views are the same; the angle estimates of an end on the line are
-    // never read.
-    GRC_WIDE_TARGET void viewsWide(const StarEnd* ends, const int* at, std::size_t count, EndView* views) const
-    {
-        static_assert(sizeof(StarEnd) == 24 && offsetof(StarEnd, y) == 8 && offsetof(StarEnd, valid) == 17);
-        static_assert(offsetof(EndView, fromPY) == offsetof(EndView, fromPX) + 8
-            && offsetof(EndView, fromQX) == offsetof(EndView, fromPX) + 16
-            && offsetof(EndView, fromQY) == offsetof(EndView, fromPX) + 24
-            && offsetof(EndView, keyQ) == offsetof(EndView, keyP) + 8);
-        const auto* words = reinterpret_cast<const long long*>(ends);
-        const __m256d sign = _mm256_set1_pd(-0.0);
-        const __m256d zero = _mm256_setzero_pd();
-        const __m256d skew = _mm256_set1_pd(double(maxSkew));
-        const __m256d safe = _mm256_set1_pd(safe_);
-        const __m256d low = _mm256_set1_pd(nearAngle);
-        const __m256d high = _mm256_set1_pd(2.0 - nearAngle);
-        const __m256d one = _mm256_set1_pd(1.0);
-        const __m256d px = _mm256_set1_pd(double(px_));
-        const __m256d py = _mm256_set1_pd(double(py_));
-        const __m256d qx = _mm256_set1_pd(double(qx_));
-        const __m256d qy = _mm256_set1_pd(double(qy_));
-        const __m256d lx = _mm256_set1_pd(lineWX_);
-        const __m256d ly = _mm256_set1_pd(lineWY_);
-        // The bytes valid, whole, along and partner of a view, as one word.
-        const __m256i validBit = _mm256_set1_epi64x(1);
-        const __m256i wholeBit = _mm256_set1_epi64x(1 << 8);
-        const __m256i belowP = _mm256_set1_epi64x(1 << 16 | 8 << 24);
-        const __m256i aboveP = _mm256_set1_epi64x(2 << 16 | 4 << 24);
-        const __m256i belowQ = _mm256_set1_epi64x(4 << 16 | 2 << 24);
-        const __m256i aboveQ = _mm256_set1_epi64x(8 << 16 | 1 << 24);
-        const __m128i stride = _mm_setr_epi32(0, 3, 6, 9);
-        constexpr int validShift = 8 * (offsetof(StarEnd, valid) - 16);
-        for (std::size_t k = 0; k < count; k += 4) {
-            const long long* base = words;
-            __m128i places;
-            EndView* seen[4];
-            if (k + 4 > count) {
-                // The last few: the lanes past the end look at the last end
-                // again, which writes the same view.
-                int listed[4];
-                for (std::size_t l = 0; l < 4; ++l) {
-                    const std::size_t h = std::min(k + l, count - 1);
-                    listed[l] = at ? at[h] : static_cast<int>(h);
-                    seen[l] = views + listed[l];
-                }
-                const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(listed));
-                places = _mm_add_epi32(_mm_slli_epi32(own, 1), own);
-            } else if (at) {
-                const __m128i listed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
-                places = _mm_add_epi32(_mm_slli_epi32(listed, 1), listed);
-                for (std::size_t l = 0; l < 4; ++l)
-                    seen[l] = views + at[k + l];
-            } else {
-                base = words + 3 * k;
-                places = stride;
-                for (std::size_t l = 0; l < 4; ++l)
-                    seen[l] = views + k + l;
-            }
-            const __m256d x = asDouble(_mm256_i32gather_epi64(base, places, 8));
-            const __m256d y = asDouble(_mm256_i32gather_epi64(base + 1, places, 8));
-            const __m256i flags = _mm256_i32gather_epi64(base + 2, places, 8);
-            const __m256i valid = _mm256_and_si256(_mm256_srli_epi64(flags, validShift), validBit);
-            const __m256d fromPX = _mm256_sub_pd(x, px);
-            const __m256d fromPY = _mm256_sub_pd(y, py);
-            const __m256d fromQX = _mm256_sub_pd(x, qx);
-            const __m256d fromQY = _mm256_sub_pd(y, qy);
-            const __m256d side = _mm256_sub_pd(_mm256_mul_pd(lx, fromPY), _mm256_mul_pd(ly, fromPX));
-            const __m256d apartPX = _mm256_andnot_pd(sign, fromPX);
-            const __m256d apartPY = _mm256_andnot_pd(sign, fromPY);
-            const __m256d apartQX = _mm256_andnot_pd(sign, fromQX);
-            const __m256d apartQY = _mm256_andnot_pd(sign, fromQY);
-            const __m256d across = _mm256_andnot_pd(sign, side);
-            const __m256d reach = _mm256_max_pd(_mm256_add_pd(apartPX, apartPY), _mm256_add_pd(apartQX, apartQY));
-            const __m256d whole = _mm256_or_pd(_mm256_andnot_pd(_mm256_and_pd(tameWide(apartPX, apartPY, zero, skew),
-                                                                       tameWide(apartQX, apartQY, zero, skew)),
-                                                   _mm256_castsi256_pd(_mm256_set1_epi64x(-1))),
-                _mm256_cmp_pd(across, _mm256_mul_pd(safe, reach), _CMP_LE_OQ));
-            // Off the line, the turn from either centre is the side itself.
-            const __m256d keyP
-                = keyWide(_mm256_add_pd(_mm256_mul_pd(lx, fromPX), _mm256_mul_pd(ly, fromPY)), across, one, zero);
-            const __m256d keyQ
-                = keyWide(_mm256_add_pd(_mm256_mul_pd(lx, fromQX), _mm256_mul_pd(ly, fromQY)), across, one, zero);
-            const __m256i off = _mm256_castpd_si256(_mm256_cmp_pd(side, zero, _CMP_NEQ_OQ));
-            const __m256i bits = _mm256_or_si256(
-                _mm256_or_si256(_mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(keyP, low, _CMP_LT_OQ)), belowP),
-                    _mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(keyP, high, _CMP_GT_OQ)), aboveP)),
-                _mm256_or_si256(_mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(keyQ, low, _CMP_LT_OQ)), belowQ),
-                    _mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(keyQ, high, _CMP_GT_OQ)), aboveQ)));
-            const __m256i isValid = _mm256_cmpeq_epi64(valid, validBit);
-            const __m256i word = _mm256_or_si256(valid,
-                _mm256_and_si256(isValid,
-                    _mm256_or_si256(_mm256_and_si256(_mm256_castpd_si256(whole), wholeBit), _mm256_and_si256(off, bits))));
-            // Each end's four places together, and its two estimates.
-            const __m256d lowPairs = _mm256_unpacklo_pd(fromPX, fromPY);
-            const __m256d highPairs = _mm256_unpackhi_pd(fromPX, fromPY);
-            const __m256d lowQPairs = _mm256_unpacklo_pd(fromQX, fromQY);
-            const __m256d highQPairs = _mm256_unpackhi_pd(fromQX, fromQY);
-            const __m256d lowKeys = _mm256_unpacklo_pd(keyP, keyQ);
-            const __m256d highKeys = _mm256_unpackhi_pd(keyP, keyQ);
-            alignas(32) double sides[4];
-            alignas(32) long long words4[4];
-            _mm256_store_pd(sides, _mm256_and_pd(side, _mm256_castsi256_pd(isValid)));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(words4), word);
-            _mm256_storeu_pd(&seen[0]->fromPX, _mm256_permute2f128_pd(lowPairs, lowQPairs, 0x20));
-            _mm256_storeu_pd(&seen[1]->fromPX, _mm256_permute2f128_pd(highPairs, highQPairs, 0x20));
-            _mm256_storeu_pd(&seen[2]->fromPX, _mm256_permute2f128_pd(lowPairs, lowQPairs, 0x31));
-            _mm256_storeu_pd(&seen[3]->fromPX, _mm256_permute2f128_pd(highPairs, highQPairs, 0x31));
-            _mm_storeu_pd(&seen[0]->keyP, _mm256_castpd256_pd128(lowKeys));
-            _mm_storeu_pd(&seen[1]->keyP, _mm256_castpd256_pd128(highKeys));
-            _mm_storeu_pd(&seen[2]->keyP, _mm256_extractf128_pd(lowKeys, 1));
-            _mm_storeu_pd(&seen[3]->keyP, _mm256_extractf128_pd(highKeys, 1));
-            for (std::size_t l = 0; l < 4; ++l) {
-                seen[l]->side = sides[l];
-                std::memcpy(&seen[l]->valid, &words4[l], 4);
-            }
-        }
-    }
-    // A long below 2^51 as a double: its bits added to those of 1.5 * 2^52.
-    GRC_WIDE_TARGET static __m256d asDouble(__m256i v)
-    {
-        const __m256d magic = _mm256_set1_pd(6755399441055744.0);
-        return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(v, _mm256_castpd_si256(magic))), magic);
-    }
-    // tameApart four at a time.
-    GRC_WIDE_TARGET static __m256d tameWide(__m256d apartX, __m256d apartY, __m256d zero, __m256d skew)
-    {
-        const __m256d least = _mm256_min_pd(apartX, apartY);
-        return _mm256_and_pd(_mm256_cmp_pd(least, zero, _CMP_GT_OQ),
-            _mm256_cmp_pd(_mm256_max_pd(apartX, apartY), _mm256_mul_pd(skew, least), _CMP_LE_OQ));
-    }
-    // keyAround four at a time, with one division.
-    GRC_WIDE_TARGET static __m256d keyWide(__m256d along, __m256d across, __m256d one, __m256d zero)
-    {
-        const __m256d ahead = _mm256_cmp_pd(along, zero, _CMP_GE_OQ);
-        const __m256d over = _mm256_blendv_pd(along, across, ahead);
-        const __m256d under = _mm256_blendv_pd(_mm256_sub_pd(across, along), _mm256_add_pd(along, across), ahead);
-        const __m256d part = _mm256_div_pd(over, under);
-        return _mm256_blendv_pd(_mm256_sub_pd(one, part), part, ahead);
-    }
-#endif
     // Pairs of a row and a column whose directions, from their own centres,
     // lie within the slope tolerance; the angles differ at least as much as
     // the slopes and the estimates at most as much as the angles. Both come
@@ -1162,176 +970,13 @@ private:
             if (lanes.kind[k] == 2.0)
                 lanes.apart.push_back(static_cast<int>(k));
     }
-#if defined(GRC_WIDE)
-    // Notes the marked lanes of a listed end after the first `noted` pairs.
-    static std::size_t note(std::size_t fixed, const std::uint64_t* marks, const std::uint64_t* end,
-        std::vector<std::uint64_t>& doubtful, std::size_t noted)
-    {
-        const auto count = static_cast<std::size_t>(end - marks);
-        if (doubtful.size() < noted + count)
-            doubtful.resize(2 * (noted + count));
-        const std::uint64_t high = std::uint64_t(fixed) << 32;
-        for (std::size_t m = 0; m < count; ++m)
-            doubtful[noted + m] = high | marks[m];
-        return noted + count;
-    }
-    // The branchless loop of `against` for each of the plain ends listed,
-    // four ends of the lanes at a time: the same operations on each pair as
-    // two at a time, so the same counts (the turns are exact, fused or not).
-    // The listed ends all lie on one side of the line p-q. Adds up their
-    // pairs turning ahead and behind, and notes after the first `noted` the
-    // doubtful pairs on that side, packed as the listed end and the laid out
-    // one; returns how many are noted.
-    GRC_WIDE_TARGET static std::size_t plainPairsWide(const Lanes& lanes, const std::vector<EndView>& views,
-        const int* listed, std::size_t count, std::size_t side, double near, long& ahead, long& behind,
-        std::uint64_t* marks, std::vector<std::uint64_t>& doubtful, std::size_t noted)
-    {
-        const std::size_t n = lanes.size;
-        const double* fromPX = lanes.fromPX.data();
-        const double* fromPY = lanes.fromPY.data();
-        const double* fromQX = lanes.fromQX.data();
-        const double* fromQY = lanes.fromQY.data();
-        const double* keyP = lanes.keyP.data();
-        const double* keyQ = lanes.keyQ.data();
-        const double* sameSide = lanes.same[side].data();
-        const __m256d sign = _mm256_set1_pd(-0.0);
-        __m256d none = _mm256_setzero_pd();
-        // Hidden from the compiler, which would make the blends of a known
-        // zero compares again.
-        asm("" : "+x"(none));
-        const __m256d angle = _mm256_set1_pd(nearAngle);
-        const __m256d turn = _mm256_set1_pd(near);
-        __m256i back = _mm256_setzero_si256();
-        __m256i agree = _mm256_setzero_si256();
-        for (std::size_t e = 0; e < count; ++e) {
-            const auto fixed = static_cast<std::size_t>(listed[e]);
-            const EndView& one = views[fixed];
-            // The end's doubtful lanes go to the marks, room for all of them
-            // and the padding, so that the loop calls nothing.
-            std::uint64_t* out = marks;
-            const __m256d ownPX = _mm256_set1_pd(one.fromPX);
-            const __m256d ownPY = _mm256_set1_pd(one.fromPY);
-            const __m256d ownQX = _mm256_set1_pd(one.fromQX);
-            const __m256d ownQY = _mm256_set1_pd(one.fromQY);
-            const __m256d ownKeyP = _mm256_set1_pd(one.keyP);
-            const __m256d ownKeyQ = _mm256_set1_pd(one.keyQ);
-            for (std::size_t k = 0; k < n; k += 4) {
-                const __m256d turnP = _mm256_fmsub_pd(
-                    ownPX, _mm256_loadu_pd(fromPY + k), _mm256_mul_pd(ownPY, _mm256_loadu_pd(fromPX + k)));
-                const __m256d turnQ = _mm256_fmsub_pd(
-                    ownQX, _mm256_loadu_pd(fromQY + k), _mm256_mul_pd(ownQY, _mm256_loadu_pd(fromQX + k)));
-                const __m256d same = _mm256_loadu_pd(sameSide + k);
-                const __m256d apartP = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyP, _mm256_loadu_pd(keyQ + k)));
-                const __m256d apartQ = _mm256_andnot_pd(sign, _mm256_sub_pd(ownKeyQ, _mm256_loadu_pd(keyP + k)));
-                // Either key within the angle, or either turn within the
-                // distance: the smaller of the two is.
-                const __m256d doubt = _mm256_or_pd(_mm256_cmp_pd(_mm256_min_pd(apartP, apartQ), angle, _CMP_LE_OQ),
-                    _mm256_cmp_pd(_mm256_min_pd(_mm256_andnot_pd(sign, turnP), _mm256_andnot_pd(sign, turnQ)), turn,
-                        _CMP_LE_OQ));
-                const __m256d plain = _mm256_andnot_pd(doubt, same);
-                // A plain pair's turns are not zero: both ahead or both
-                // behind when their signs agree, behind when the first is
-                // negative. The blends pick by the sign bits alone.
-                const __m256d agreeing = _mm256_blendv_pd(plain, none, _mm256_xor_pd(turnP, turnQ));
-                const __m256d down = _mm256_blendv_pd(none, agreeing, turnP);
-                back = _mm256_sub_epi64(back, _mm256_castpd_si256(down));
-                agree = _mm256_sub_epi64(agree, _mm256_castpd_si256(agreeing));
-                if (const int flagged = _mm256_movemask_pd(_mm256_and_pd(same, doubt))) {
-                    for (std::size_t bit = 0; bit < 4; ++bit) {
-                        *out = k + bit;
-                        out += flagged >> bit & 1;
-                    }
-                }
-            }
-            if (out != marks)
-                noted = note(fixed, marks, out, doubtful, noted);
-        }
-        alignas(32) long long parts[2][4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[0]), back);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(parts[1]), agree);
-        for (int h = 0; h < 4; ++h) {
-            behind += static_cast<long>(parts[0][h]);
-            ahead += static_cast<long>(parts[1][h] - parts[0][h]);
-        }
-        return noted;
-    }
-    // The same, eight ends of the lanes at a time.
-    GRC_WIDEST_TARGET static std::size_t plainPairsWidest(const Lanes& lanes, const std::vector<EndView>& views,
-        const int* listed, std::size_t count, std::size_t side, double near, long& ahead, long& behind,
-        std::uint64_t* marks, std::vector<std::uint64_t>& doubtful, std::size_t noted)
-    {
-        const std::size_t n = lanes.size;
-        const double* fromPX = lanes.fromPX.data();
-        const double* fromPY = lanes.fromPY.data();
-        const double* fromQX = lanes.fromQX.data();
-        const double* fromQY = lanes.fromQY.data();
-        const double* keyP = lanes.keyP.data();
-        const double* keyQ = lanes.keyQ.data();
-        const double* kind = lanes.kind.data();
-        const __m512d sign = _mm512_set1_pd(-0.0);
-        const __m512d angle = _mm512_set1_pd(nearAngle);
-        const __m512d turn = _mm512_set1_pd(near);
-        const __m512i one64 = _mm512_set1_epi64(1);
-        // The plain forms of some of these leave lanes undefined to the
-        // compiler's eye.
-        const __mmask8 all = 0xff;
-        const __m512d wanted = _mm512_set1_pd(double(side));
-        __m512i back = _mm512_setzero_si512();
-        __m512i agree = _mm512_setzero_si512();
-        for (std::size_t e = 0; e < count; ++e) {
-            const auto fixed = static_cast<std::size_t>(listed[e]);
-            const EndView& one = views[fixed];
-            std::uint64_t* out = marks;
-            const __m512d ownPX = _mm512_set1_pd(one.fromPX);
-            const __m512d ownPY = _mm512_set1_pd(one.fromPY);
-            const __m512d ownQX = _mm512_set1_pd(one.fromQX);
-            const __m512d ownQY = _mm512_set1_pd(one.fromQY);
-            const __m512d ownKeyP = _mm512_set1_pd(one.keyP);
-            const __m512d ownKeyQ = _mm512_set1_pd(one.keyQ);
-            for (std::size_t k = 0; k < n; k += 8) {
-                const __m512d turnP = _mm512_fmsub_pd(
-                    ownPX, _mm512_loadu_pd(fromPY + k), _mm512_mul_pd(ownPY, _mm512_loadu_pd(fromPX + k)));
-                const __m512d turnQ = _mm512_fmsub_pd(
-                    ownQX, _mm512_loadu_pd(fromQY + k), _mm512_mul_pd(ownQY, _mm512_loadu_pd(fromQX + k)));
-                const __mmask8 same = _mm512_cmp_pd_mask(_mm512_loadu_pd(kind + k), wanted, _CMP_EQ_OQ);
-                const __m512d apartP = _mm512_andnot_pd(sign, _mm512_sub_pd(ownKeyP, _mm512_loadu_pd(keyQ + k)));
-                const __m512d apartQ = _mm512_andnot_pd(sign, _mm512_sub_pd(ownKeyQ, _mm512_loadu_pd(keyP + k)));
-                const __mmask8 doubt = static_cast<__mmask8>(
-                    _mm512_mask_cmp_pd_mask(same, _mm512_maskz_min_pd(all, apartP, apartQ), angle, _CMP_LE_OQ)
-                    | _mm512_mask_cmp_pd_mask(same,
-                        _mm512_maskz_min_pd(all, _mm512_andnot_pd(sign, turnP), _mm512_andnot_pd(sign, turnQ)), turn,
-                        _CMP_LE_OQ));
-                const __mmask8 differ = _mm512_movepi64_mask(_mm512_castpd_si512(_mm512_xor_pd(turnP, turnQ)));
-                const auto agreeing = static_cast<__mmask8>(same & ~doubt & ~differ);
-                const auto down = static_cast<__mmask8>(agreeing & _mm512_movepi64_mask(_mm512_castpd_si512(turnP)));
-                back = _mm512_mask_add_epi64(back, down, back, one64);
-                agree = _mm512_mask_add_epi64(agree, agreeing, agree, one64);
-                if (doubt) {
-                    for (std::size_t bit = 0; bit < 8; ++bit) {
-                        *out = k + bit;
-                        out += doubt >> bit & 1;
-                    }
-                }
-            }
-            if (out != marks)
-                noted = note(fixed, marks, out, doubtful, noted);
-        }
-        alignas(64) long long parts[2][8];
-        _mm512_store_si512(parts[0], back);
-        _mm512_store_si512(parts[1], agree);
-        for (int h = 0; h < 8; ++h) {
-            behind += static_cast<long>(parts[0][h]);
-            ahead += static_cast<long>(parts[1][h] - parts[0][h]);
-        }
-        return noted;
-    }
-#endif
     // Counts the pairs of each listed end, rows' when `ofRow`, with the laid
     // out ends of the other node, as `against` does.
     template <bool ofRow> void againstAll(const std::vector<int>& listed, Lanes& lanes, long& now, long& traded)
     {
-#if defined(GRC_WIDE)
-        if (laneWidth >= 4) {
+#if defined(GRC_WIDE_LANES)
+        if (grc::laneWidth >= 4) {
+            const grc::LaneColumns columns = columnsOf(lanes);
             const std::vector<EndView>& views = ofRow ? memo_->viewsA : memo_->viewsB;
             // The plain ends above the line p-q from the front, those below
             // from the back: each side takes one run of the lane loop.
@@ -1358,11 +1003,11 @@ private:
                 const std::size_t count = side == 0 ? upper : size - lower;
                 if (count == 0)
                     continue;
-                noted = laneWidth == 8
-                    ? plainPairsWidest(lanes, views, ends, count, side, double(near_), ahead[side], behind[side],
-                          marks, doubtfulPairs_, noted)
-                    : plainPairsWide(lanes, views, ends, count, side, double(near_), ahead[side], behind[side],
-                          marks, doubtfulPairs_, noted);
+                noted = grc::laneWidth == 8
+                    ? grc::plainPairsEight(columns, views.data(), ends, count, side, double(near_),
+                        ahead[side], behind[side], marks, doubtfulPairs_, noted)
+                    : grc::plainPairsFour(columns, views.data(), ends, count, side, double(near_),
+                        ahead[side], behind[side], marks, doubtfulPairs_, noted);
             }
             // The turns of a row against a column, and of a column against a
             // row the other way round; on the lower side the turns run the
@@ -1407,86 +1052,13 @@ private:
                 slowCount += kind[k] != 3.0;
             }
         } else {
-            const double* fromPX = lanes.fromPX.data();
-            const double* fromPY = lanes.fromPY.data();
-            const double* fromQX = lanes.fromQX.data();
-            const double* fromQY = lanes.fromQY.data();
-            const double* keyP = lanes.keyP.data();
-            const double* keyQ = lanes.keyQ.data();
-            const double px = one.fromPX;
-            const double py = one.fromPY;
-            const double qx = one.fromQX;
-            const double qy = one.fromQY;
-            const double ownP = one.keyP;
-            const double ownQ = one.keyQ;
             const double want = one.side > 0 ? 0.0 : 1.0;
-            const double near = double(near_);
             // The turns from this end to the other; the pair's doubt does not
             // depend on which of the two is the row.
             long bothAhead = 0;
             long bothBehind = 0;
-#if defined(__SSE2__)
-            {
-                // Two ends at a time: the lanes are padded to an even count. A
-                // true comparison is all ones, minus one as a whole word.
-                const __m128d sign = _mm_set1_pd(-0.0);
-                const __m128d zero = _mm_setzero_pd();
-                const __m128d angle = _mm_set1_pd(nearAngle);
-                const __m128d turn = _mm_set1_pd(near);
-                const __m128d wanted = _mm_set1_pd(want);
-                const __m128d ownPX = _mm_set1_pd(px);
-                const __m128d ownPY = _mm_set1_pd(py);
-                const __m128d ownQX = _mm_set1_pd(qx);
-                const __m128d ownQY = _mm_set1_pd(qy);
-                const __m128d ownKeyP = _mm_set1_pd(ownP);
-                const __m128d ownKeyQ = _mm_set1_pd(ownQ);
-                __m128i ahead2 = _mm_setzero_si128();
-                __m128i behind2 = _mm_setzero_si128();
-                for (std::size_t k = 0; k < n; k += 2) {
-                    const __m128d turnP = _mm_sub_pd(
-                        _mm_mul_pd(ownPX, _mm_loadu_pd(fromPY + k)), _mm_mul_pd(ownPY, _mm_loadu_pd(fromPX + k)));
-                    const __m128d turnQ = _mm_sub_pd(
-                        _mm_mul_pd(ownQX, _mm_loadu_pd(fromQY + k)), _mm_mul_pd(ownQY, _mm_loadu_pd(fromQX + k)));
-                    const __m128d same = _mm_cmpeq_pd(_mm_loadu_pd(kind + k), wanted);
-                    const __m128d apartP = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyP, _mm_loadu_pd(keyQ + k)));
-                    const __m128d apartQ = _mm_andnot_pd(sign, _mm_sub_pd(ownKeyQ, _mm_loadu_pd(keyP + k)));
-                    const __m128d doubt = _mm_or_pd(_mm_or_pd(_mm_cmple_pd(apartP, angle), _mm_cmple_pd(apartQ, angle)),
-                        _mm_or_pd(_mm_cmple_pd(_mm_andnot_pd(sign, turnP), turn),
-                            _mm_cmple_pd(_mm_andnot_pd(sign, turnQ), turn)));
-                    const __m128d plain = _mm_andnot_pd(doubt, same);
-                    const __m128d up
-                        = _mm_and_pd(plain, _mm_and_pd(_mm_cmpgt_pd(turnP, zero), _mm_cmpgt_pd(turnQ, zero)));
-                    const __m128d down
-                        = _mm_and_pd(plain, _mm_and_pd(_mm_cmplt_pd(turnP, zero), _mm_cmplt_pd(turnQ, zero)));
-                    ahead2 = _mm_sub_epi64(ahead2, _mm_castpd_si128(up));
-                    behind2 = _mm_sub_epi64(behind2, _mm_castpd_si128(down));
-                    // The doubtful ends on the same side go to countPair.
-                    if (const int doubtful = _mm_movemask_pd(_mm_and_pd(same, doubt))) {
-                        if (doubtful & 1)
-                            slow[slowCount++] = static_cast<int>(k);
-                        if (doubtful & 2)
-                            slow[slowCount++] = static_cast<int>(k) + 1;
-                    }
-                }
-                const auto sum = [](__m128i pair) {
-                    return static_cast<long>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
-                };
-                bothAhead = sum(ahead2);
-                bothBehind = sum(behind2);
-            }
-#else
-            for (std::size_t k = 0; k < n; ++k) {
-                const double turnP = px * fromPY[k] - py * fromPX[k];
-                const double turnQ = qx * fromQY[k] - qy * fromQX[k];
-                const bool same = kind[k] == want;
-                const bool doubt = std::fabs(ownP - keyQ[k]) <= nearAngle || std::fabs(ownQ - keyP[k]) <= nearAngle
-                    || std::fabs(turnP) <= near || std::fabs(turnQ) <= near;
-                bothAhead += same && !doubt && turnP > 0.0 && turnQ > 0.0;
-                bothBehind += same && !doubt && turnP < 0.0 && turnQ < 0.0;
-                slow[slowCount] = static_cast<int>(k);
-                slowCount += same && doubt;
-            }
-#endif
+            slowCount = grc::plainPairsTwo(
+                columnsOf(lanes), one, want, double(near_), bothAhead, bothBehind, slow, slowCount);
             // The turns of a row against a column; on the lower side the
             // turns run the other way.
             const long ahead = ofRow ? bothAhead : bothBehind;
@@ -1808,9 +1380,11 @@ private:
         const long* movedAt = movedAt_.data();
         const StarEnd* end = ends.data();
         const std::size_t n = edges.size();
-#if defined(GRC_WIDE)
-        if (otherStays && laneWidth >= 4) {
-            movedSince(farOf, movedAt, since, n, moved);
+#if defined(GRC_WIDE_LANES)
+        if (otherStays && grc::laneWidth >= 4) {
+            const std::size_t had = moved.size();
+            moved.resize(had + n);
+            moved.resize(had + grc::movedSinceFour(farOf, movedAt, since, n, moved.data() + had));
             return;
         }
 #endif
@@ -1820,25 +1394,6 @@ private:
                 moved.push_back(static_cast<int>(i));
         }
     }
-#if defined(GRC_WIDE)
-    // The ends whose node moved since the time, four at a time.
-    GRC_WIDE_TARGET static void movedSince(
-        const int* farOf, const long* movedAt, long since, std::size_t n, std::vector<int>& moved)
-    {
-        const __m256i after = _mm256_set1_epi64x(since);
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            const __m128i far = _mm_loadu_si128(reinterpret_cast<const __m128i*>(farOf + i));
-            const __m256i at = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(movedAt), far, 8);
-            for (int bits = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(at, after))); bits != 0;
-                 bits &= bits - 1)
-                moved.push_back(static_cast<int>(i) + __builtin_ctz(static_cast<unsigned>(bits)));
-        }
-        for (; i < n; ++i)
-            if (movedAt[farOf[i]] > since)
-                moved.push_back(static_cast<int>(i));
-    }
-#endif
     // Brings the moved far ends of the edges of `of` to where they are now.
     void moveEnds(int of, int u, int v, std::vector<StarEnd>& ends, const std::vector<int>& moved) const
     {

@@ -1,3 +1,4 @@
+#include "../src/GRCLanes.h"
 #include "../src/GRCLists.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
@@ -10,8 +11,9 @@
 
 #include <array>
 #include <cmath>
-#include <random>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,20 @@ protected:
         return text;
     }
 
+    // Runs `check` with the crossing count at every lane width the processor
+    // has, so that a machine with fewer lanes is not the first to run the
+    // narrower loops.
+    static void atEveryLaneWidth(const std::function<void()>& check)
+    {
+        const int was = grc::laneWidth;
+        for (int width = 2; width <= grc::processorLaneWidth(); width *= 2) {
+            SCOPED_TRACE("lanes " + std::to_string(width));
+            grc::laneWidth = width;
+            check();
+        }
+        grc::laneWidth = was;
+    }
+
     GRDigraph digraph;
     GRCGraph* graph;
 };
@@ -83,32 +99,34 @@ TEST_F(OrderTest, CrossingsOfSegments)
 
 TEST_F(OrderTest, AdjacentSwapsRemoveCrossingsOnly)
 {
-    // a and b on top, their partners below in the other order: the edges cross.
-    GRNode* a = at(0, 0);
-    GRNode* b = at(10, 0);
-    GRNode* pa = at(10, 10);
-    GRNode* pb = at(0, 10);
-    GREdge* ea = digraph.addEdge(a, pa);
-    GREdge* eb = digraph.addEdge(b, pb);
-    pICNode(a)->pInCEdgeDList()->addIntoDList(nullptr, ea);
-    pICNode(b)->pInCEdgeDList()->addIntoDList(nullptr, eb);
-    GRDList list;
-    list.addIntoDList(nullptr, b);
-    list.addIntoDList(nullptr, a);
-    EXPECT_EQ(GRCGraph::numberOfCrossings(pICNode(a)->pInCEdgeDList(), pICNode(b)->pInCEdgeDList()), 1);
-    EXPECT_EQ(graph->swapCNodePositions(&list, 1), 0);
-    EXPECT_EQ(order(&list, {a, b}), "10");
-    EXPECT_EQ(a->x(), 10);
-    EXPECT_EQ(b->x(), 0);
-    EXPECT_EQ(GRCGraph::numberOfCrossings(pICNode(a)->pInCEdgeDList(), pICNode(b)->pInCEdgeDList()), 0);
+    atEveryLaneWidth([&] {
+        // a and b on top, their partners below in the other order: the edges cross.
+        GRNode* a = at(0, 0);
+        GRNode* b = at(10, 0);
+        GRNode* pa = at(10, 10);
+        GRNode* pb = at(0, 10);
+        GREdge* ea = digraph.addEdge(a, pa);
+        GREdge* eb = digraph.addEdge(b, pb);
+        pICNode(a)->pInCEdgeDList()->addIntoDList(nullptr, ea);
+        pICNode(b)->pInCEdgeDList()->addIntoDList(nullptr, eb);
+        GRDList list;
+        list.addIntoDList(nullptr, b);
+        list.addIntoDList(nullptr, a);
+        EXPECT_EQ(GRCGraph::numberOfCrossings(pICNode(a)->pInCEdgeDList(), pICNode(b)->pInCEdgeDList()), 1);
+        EXPECT_EQ(graph->swapCNodePositions(&list, 1), 0);
+        EXPECT_EQ(order(&list, {a, b}), "10");
+        EXPECT_EQ(a->x(), 10);
+        EXPECT_EQ(b->x(), 0);
+        EXPECT_EQ(GRCGraph::numberOfCrossings(pICNode(a)->pInCEdgeDList(), pICNode(b)->pInCEdgeDList()), 0);
 
-    // Nothing to gain: positions and order stay.
-    EXPECT_EQ(graph->swapCNodePositions(&list, 1), 0);
-    EXPECT_EQ(order(&list, {a, b}), "10");
-    EXPECT_EQ(a->x(), 10);
-    graph->swapCNodePositions(&list, 7);
-    EXPECT_EQ(a->x(), 10);
-    list.deleteAllFromDList();
+        // Nothing to gain: positions and order stay.
+        EXPECT_EQ(graph->swapCNodePositions(&list, 1), 0);
+        EXPECT_EQ(order(&list, {a, b}), "10");
+        EXPECT_EQ(a->x(), 10);
+        graph->swapCNodePositions(&list, 7);
+        EXPECT_EQ(a->x(), 10);
+        list.deleteAllFromDList();
+    });
 }
 
 // A ring of nodes at slightly different radii, each with many edges, some
@@ -178,15 +196,18 @@ TEST_F(OrderTest, SwapsOfManyEdgedNodesDecideAsCountingEveryPair)
                     }
                 }
             }
-            GRDList list;
-            const std::vector<GRNode*> nodes = manyEdgedRing(digraph, list, seed, grid, count, edges);
-            graph->swapCNodePositions(&list, 1);
-            EXPECT_EQ(order(&list, nodes), order(&expectedList, reference)) << "seed " << seed << " grid " << grid << " nodes " << count << " edges " << edges;
-            for (std::size_t i = 0; i < nodes.size(); ++i) {
-                EXPECT_EQ(nodes[i]->x(), reference[i]->x());
-                EXPECT_EQ(nodes[i]->y(), reference[i]->y());
-            }
-            list.deleteAllFromDList();
+            atEveryLaneWidth([&] {
+                GRDList list;
+                const std::vector<GRNode*> nodes = manyEdgedRing(digraph, list, seed, grid, count, edges);
+                graph->swapCNodePositions(&list, 1);
+                EXPECT_EQ(order(&list, nodes), order(&expectedList, reference))
+                    << "seed " << seed << " grid " << grid << " nodes " << count << " edges " << edges;
+                for (std::size_t i = 0; i < nodes.size(); ++i) {
+                    EXPECT_EQ(nodes[i]->x(), reference[i]->x());
+                    EXPECT_EQ(nodes[i]->y(), reference[i]->y());
+                }
+                list.deleteAllFromDList();
+            });
             expectedList.deleteAllFromDList();
         }
     }
