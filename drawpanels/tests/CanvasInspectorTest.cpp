@@ -40,7 +40,8 @@ class WidthInspector : public ZCICanvasInspector {
 public:
     static pf::Class& classObject()
     {
-        static pf::Class& defined = pf::Class::define("PanelsTestWidthInspector", &ZCICanvasInspector::classObject());
+        static pf::Class& defined
+            = pf::Class::define("PanelsTestWidthInspector", &ZCICanvasInspector::classObject());
         return defined;
     }
     const pf::Class& objectClass() const override { return classObject(); }
