@@ -52,7 +52,7 @@ void changeStyles(ZCICanvasInspector& inspector, const std::vector<pf::Ref<ZCGra
 {
     if (!inspector.canChange())
         return;
-    ZCGraphicEdit change(inspector.canvasView(), graphics);
+    ZCGraphicEdit change = inspector.startChangeForObjects(graphics);
     for (const pf::Ref<ZCGraphic>& g : graphics)
         if (ZCGraphicStyle* style = ZCIStyleOf(*g))
             change.record(*style, [&] { edit(*g, *style); });

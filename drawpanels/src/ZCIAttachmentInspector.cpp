@@ -109,7 +109,7 @@ void ZCIAttachmentInspector::changeAttachmentShape(pf::Object* sender)
     if (!chosen || graphics.empty())
         return;
     int style = chosen->tag();
-    ZCGraphicEdit edit(canvasView(), graphics);
+    ZCGraphicEdit edit = startChangeForObjects(graphics);
     edit.recordEach(graphics, [&](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).setDisplayStyle(style); });
     edit.end();
 }
@@ -121,7 +121,7 @@ void ZCIAttachmentInspector::changeAttachmentIsResident(pf::Object* sender)
     // A resident copy never becomes a link again.
     if (!button || button->state() != 1 || graphics.empty())
         return;
-    ZCGraphicEdit edit(canvasView(), graphics);
+    ZCGraphicEdit edit = startChangeForObjects(graphics);
     edit.recordEach(graphics, [](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).makeAttachmentResident(); });
     edit.end();
 }
@@ -138,7 +138,7 @@ void ZCIAttachmentInspector::promptForAttachmentPath(pf::Object*)
     if (panel.runModalForTypes({}) != pf::SavePanel::OKButton || panel.filenames().size() != 1)
         return;
     const std::string path = panel.filenames().front();
-    ZCGraphicEdit edit(canvasView(), graphics);
+    ZCGraphicEdit edit = startChangeForObjects(graphics);
     for (const pf::Ref<ZCGraphic>& graphic : graphics) {
         auto& attached = static_cast<ZCPAttachmentGraphic&>(*graphic);
         ZDAttachmentManager* manager = attached.attachment() ? attached.attachment()->manager() : nullptr;

@@ -2,6 +2,7 @@
 #include <ZeltBase/ViewAdditions.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <pf/Class.h>
@@ -12,7 +13,7 @@
 #include <pf/Log.h>
 #include <pf/Matrix.h>
 #include <pf/Window.h>
-#include <pf/Window.h>
+#include <editledger/CMObjectChange.h>
 
 // ZCICanvasInspector
 
@@ -86,6 +87,16 @@ std::vector<pf::Ref<ZCGraphic>> ZCICanvasInspector::inspectedGraphics(bool unloc
         if (auto* g = dynamic_cast<ZCGraphic*>(object.get()); g && !(unlockedOnly && g->isLocked()))
             graphics.emplace_back(g);
     return graphics;
+}
+
+ZCGraphicEdit ZCICanvasInspector::startChangeForObjects(std::vector<pf::Ref<ZCGraphic>> graphics) const
+{
+    return ZCGraphicEdit(canvasView(), std::move(graphics));
+}
+
+CMChangeScope ZCICanvasInspector::startChangeFor(pf::Object& object) const
+{
+    return CMChangeScope(*CMObjectChange::objectChangeWithObject(object), canvasView());
 }
 
 void ZCICanvasInspector::focusCanvasView() const

@@ -82,7 +82,7 @@ template <class T, class Want, class Set> void changeEach(ZCICanvasInspector& in
             graphics.push_back(g);
     if (graphics.empty())
         return;
-    ZCGraphicEdit edit(inspector.canvasView(), graphics);
+    ZCGraphicEdit edit = inspector.startChangeForObjects(graphics);
     edit.recordEach(graphics, [&](ZCGraphic& g) { set(static_cast<T&>(g)); });
     edit.end();
 }

@@ -89,7 +89,7 @@ void ZCIPositionInspector::applyField(ZITriTextField* field, int coordinate)
         field->setFloatValue(MaximumSize);
     float value = std::fabs(field->floatValue());
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    ZCGraphicEdit edit(canvasView(), graphics);
+    ZCGraphicEdit edit = startChangeForObjects(graphics);
     edit.recordEach(graphics, [&](ZCGraphic& g) {
         pf::Rect b = g.bounds();
         float* slots[] = {&b.origin.x, &b.origin.y, &b.size.width, &b.size.height};
@@ -111,7 +111,7 @@ void ZCIPositionInspector::applySizing(bool natural)
     if (!canChange())
         return;
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    ZCGraphicEdit edit(canvasView(), graphics);
+    ZCGraphicEdit edit = startChangeForObjects(graphics);
     edit.recordEach(graphics, [&](ZCGraphic& g) {
         g.invalidateExtendedBounds();
         if (natural)

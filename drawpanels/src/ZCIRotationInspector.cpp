@@ -297,7 +297,7 @@ template <class Turn> void ZCIRotationInspector::turnAll(Turn turn)
     if (!canChange())
         return;
     std::vector<pf::Ref<pf::Object>> objects = inspectedObjects();
-    ZCGraphicEdit edit(canvasView(), graphicsOf(objects));
+    ZCGraphicEdit edit = startChangeForObjects(graphicsOf(objects));
     for (const pf::Ref<pf::Object>& o : objects)
         edit.recordPart(*ZCIRotationInspectee::rotationChange(*o), [&] { turn(*o); });
     edit.end();

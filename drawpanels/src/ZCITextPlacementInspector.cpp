@@ -71,7 +71,7 @@ void ZCITextPlacementInspector::changeTextPlacement(pf::Object* sender)
     int placement = matrix->selectedTag();
     focusCanvasView();
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(false);
-    ZCGraphicEdit edit(canvasView(), graphics);
+    ZCGraphicEdit edit = startChangeForObjects(graphics);
     for (const pf::Ref<ZCGraphic>& graphic : graphics) {
         auto* g = dynamic_cast<ZCTextGraphic*>(graphic.get());
         if (!g)

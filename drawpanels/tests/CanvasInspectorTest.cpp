@@ -1,5 +1,6 @@
 #include "PanelsFixture.h"
 
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawPanels/ZCICanvasPages.h>
 #include <ZeltDrawPanels/ZCIGraphicInspectors.h>
@@ -31,6 +32,34 @@ public:
     std::string interfaceFileName() const override { return {}; }
     bool inspectsIntoGroups() const override { return intoGroups; }
     bool intoGroups{true};
+};
+
+// A host's own inspector: it sets the line width of the inspected symbols through the base's
+// change brackets.
+class WidthInspector : public ZCICanvasInspector {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined
+            = pf::Class::define("PanelsTestWidthInspector", &ZCICanvasInspector::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    std::string interfaceFileName() const override { return {}; }
+    void inspectObject(pf::Object&) override { }
+
+    void changeWidth(float width)
+    {
+        std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
+        ZCGraphicEdit change = startChangeForObjects(graphics);
+        for (const pf::Ref<ZCGraphic>& g : graphics) {
+            ZCGraphicStyle& style = static_cast<ZCSymbolGraphic&>(*g).graphicStyle();
+            CMChangeScope part = startChangeFor(style);
+            style.setLineWidth(width);
+            part.end();
+        }
+        change.end();
+    }
 };
 
 // What a host's document offers the inspectors in place of a canvas view: each answer is a new array
@@ -240,4 +269,28 @@ TEST_F(PanelsTest, TurningALineEndIsTitledRotate)
     ledger->undo(nullptr);
     EXPECT_EQ(ledger->redoMenuTitle(), "Redo Rotate");
     EXPECT_FLOAT_EQ(end.position(), 0);
+}
+
+TEST_F(PanelsTest, AHostsInspectorRecordsAStyleChangeThroughTheInspectorsChangeBrackets)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& b = symbol({{60, 10}, {30, 30}});
+    auto host = pf::make<WidthInspector>();
+    ASSERT_TRUE(host->canInspect());
+    host->changeWidth(5);
+    EXPECT_FLOAT_EQ(a.graphicStyle().lineWidth(), 5);
+    EXPECT_FLOAT_EQ(b.graphicStyle().lineWidth(), 5);
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Style Change");
+    EXPECT_TRUE(undoOnce());
+    EXPECT_FLOAT_EQ(a.graphicStyle().lineWidth(), 1);
+    EXPECT_FLOAT_EQ(b.graphicStyle().lineWidth(), 1);
+    EXPECT_EQ(ledger->redoMenuTitle(), "Redo Style Change");
+    ledger->redo(nullptr);
+    EXPECT_FLOAT_EQ(a.graphicStyle().lineWidth(), 5);
+
+    // The multiple change covers the graphics it was given and is open until it is ended.
+    std::vector<pf::Ref<ZCGraphic>> graphics = host->inspectedGraphics(true);
+    ZCGraphicEdit change = host->startChangeForObjects(graphics);
+    EXPECT_EQ(change.change().graphics(), graphics);
+    change.end();
 }

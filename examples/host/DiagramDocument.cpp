@@ -56,6 +56,8 @@ pf::Class& DiagramDocument::classObject()
 {
     static pf::Class& defined = [] () -> pf::Class& {
         pf::Class& c = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
+        c.addMethod("zoomIn:", &DiagramDocument::zoomIn);
+        c.addMethod("zoomOut:", &DiagramDocument::zoomOut);
         c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
         c.addMethod("zoomToActualSize:", &DiagramDocument::zoomToActualSize);
         c.addMethod("showInspectorPanel:", &DiagramDocument::showInspectorPanel);
@@ -221,6 +223,27 @@ void DiagramDocument::updateDocumentEdited()
     if (m_window)
         pf::setDocumentEdited(*m_window, isDirty());
     updateDocumentName();
+}
+
+void DiagramDocument::zoomIn(pf::Object*)
+{
+    if (m_view)
+        m_view->zoomTo(m_view->zoom() * 2);
+}
+
+void DiagramDocument::zoomOut(pf::Object*)
+{
+    if (m_view)
+        m_view->zoomTo(m_view->zoom() / 2);
+}
+
+bool DiagramDocument::validateMenuItem(pf::MenuItem* item)
+{
+    if (item && item->action() == pf::Selector("zoomIn:"))
+        return m_view && m_view->zoom() < ZCCanvasViewWithTools::zoomMax();
+    if (item && item->action() == pf::Selector("zoomOut:"))
+        return m_view && m_view->zoom() > ZCCanvasViewWithTools::zoomMin();
+    return ZCPAttachmentDocument::validateMenuItem(item);
 }
 
 void DiagramDocument::zoomToFit(pf::Object*)

@@ -29,10 +29,15 @@ public:
     void orderFront() override;
     void updateDocumentName() override;
 
-    // The View menu's commands the canvas view leaves to its host: "zoomToFit:" shows the whole
-    // canvas, "zoomToActualSize:" shows it at its size.
+    // The View menu's commands the canvas view leaves to its host: "zoomIn:" and "zoomOut:" double
+    // and halve the zoom (as clicks of the zoom tool do) within the view's limits, each enabled
+    // while the limit is not reached; "zoomToFit:" shows the whole canvas, "zoomToActualSize:" shows
+    // it at its size.
+    void zoomIn(pf::Object* sender);
+    void zoomOut(pf::Object* sender);
     void zoomToFit(pf::Object* sender);
     void zoomToActualSize(pf::Object* sender);
+    bool validateMenuItem(pf::MenuItem* item) override;
     // File > Page Layout: the shared page layout panel, with the margins of the host's interface file,
     // run on the shared print information: "runPageLayout:".
     void runPageLayout(pf::Object* sender);

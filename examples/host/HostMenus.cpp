@@ -1,5 +1,8 @@
 #include "HostMenus.h"
 
+#include "HostFindPanel.h"
+
+#include <ZeltBase/ZGInstance.h>
 #include <pf/Application.h>
 #include <pf/Exception.h>
 #include <pf/FontManager.h>
@@ -50,22 +53,27 @@ pf::Ref<pf::Menu> makeHostMainMenu()
     addSubmenu(*main, "Edit",
         {{"Undo", "undo:", "z"}, {"Redo", "redo:", "Z"}, {"Cut", "cut:", "x"}, {"Copy", "copy:", "c"},
             {"Paste", "paste:", "v"}, {"Delete", "delete:", ""}, {"Select All", "selectAll:", "a"},
+            {"Find...", "orderFrontFindPanel:", "F"}, {"Find Next", "findNext:", "k"},
+            {"Find Previous", "findPrevious:", "K"}, {"Replace...", "orderFrontReplacePanel:", "r"},
             {"Attach File...", "promptUserForAttachmentGraphicCopy:", ""},
             {"Link File...", "promptUserForAttachmentGraphicLink:", ""}});
     addSubmenu(*main, "Format",
         {{"Align Left", "alignLeft:", "{"}, {"Center", "alignCenter:", "|"}, {"Align Right", "alignRight:", "}"},
             {"Underline", "underline:", ""}, {"Copy Style", "copyStyle:", ""}, {"Paste Style", "pasteStyle:", ""},
             {"Font Panel...", "orderFrontFontPanel:", "t"}, {"Colors...", "orderFrontColorPanel:", "C"}});
-    // The font manager is no responder: its item names it.
+    // The font manager and the find panel are no responders: their items name them.
     itemSending(*main, pf::Selector("orderFrontFontPanel:"))->setTarget(&pf::FontManager::shared());
+    for (const char* find : {"orderFrontFindPanel:", "findNext:", "findPrevious:", "orderFrontReplacePanel:"})
+        itemSending(*main, pf::Selector(find))->setTarget(&instance<HostFindPanel>());
     addSubmenu(*main, "Arrange",
         {{"Bring to Front", "bringToFront:", "f"}, {"Send to Back", "sendToBack:", "b"}, {"Group", "group:", "g"},
             {"Ungroup", "ungroup:", "G"}, {"Lock", "lock:", "l"}, {"Unlock", "unlock:", "L"},
             {"Clean Up Hierarchical", "cleanUpHierarchical:", "1"}, {"Clean Up Circular", "cleanUpCircular:", "2"},
             {"Clean Up Symmetrical", "cleanUpSymmetrical:", "3"}, {"Clean Up Orthogonal", "cleanUpOrthogonal:", "4"}});
     addSubmenu(*main, "View",
-        {{"Zoom to Fit", "zoomToFit:", "="}, {"Actual Size", "zoomToActualSize:", "0"},
-            {"Show Grid", "toggleShowGrid:", ""}, {"Snap to Grid", "toggleSnapToGrid:", ""}});
+        {{"Zoom In", "zoomIn:", "+"}, {"Zoom Out", "zoomOut:", "-"}, {"Zoom to Fit", "zoomToFit:", "="},
+            {"Actual Size", "zoomToActualSize:", "0"}, {"Show Grid", "toggleShowGrid:", ""},
+            {"Snap to Grid", "toggleSnapToGrid:", ""}});
     return main;
 }
 

@@ -1,6 +1,7 @@
 // The host's document windows as a person uses them, headless: launching, closing, quitting, keys,
 // and what a person's first shapes, lines and texts look like and undo.
 #include "host/DiagramDocument.h"
+#include "host/HostFindPanel.h"
 #include "host/HostMenus.h"
 
 #include <ZeltDraw/ZCDisplayData.h>
@@ -11,6 +12,7 @@
 #include <ZeltPanels/ZIPanelOwner.h>
 #include <pf/Matrix.h>
 #include <deque>
+#include <functional>
 #include <map>
 #include <pf/Alert.h>
 #include <pf/DocumentEdited.h>
@@ -326,6 +328,132 @@ TEST_F(HostSessionTest, TheInspectorsFollowTheSelectionAndTheLinePageInspectsALi
     pf::Cell* line = cellTitled(*owner->panel()->contentView(), "Line");
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The item of the main menu that sends the action, validated as the menu bar shows it.
+bool enabled(pf::Selector action)
+{
+    std::function<pf::MenuItem*(pf::Menu&)> find = [&](pf::Menu& menu) -> pf::MenuItem* {
+        for (const pf::Ref<pf::MenuItem>& item : menu.items()) {
+            if (!item->submenu() && item->action() == action)
+                return item.get();
+            if (pf::MenuItem* found = item->submenu() ? find(*item->submenu()) : nullptr)
+                return found;
+        }
+        return nullptr;
+    };
+    pf::MenuItem* item = find(*pf::Application::shared().mainMenu());
+    EXPECT_TRUE(item) << action.name();
+    return item && pf::Menu::validate(*item);
+}
+
+// The button of the view's tree with that title.
+pf::Button* buttonTitled(pf::View& view, const std::string& title)
+{
+    if (auto* button = dynamic_cast<pf::Button*>(&view); button && button->title() == title)
+        return button;
+    for (const pf::Ref<pf::View>& sub : view.subviews())
+        if (pf::Button* button = buttonTitled(*sub, title))
+            return button;
+    return nullptr;
+}
+
+ZCTextGraphic& textShape(DiagramDocument& document, pf::Rect frame, std::string_view text)
+{
+    pf::Ref<ZCTextGraphic> g = ZCGraphic::graphicWithCanvas<ZCTextGraphic>(&document.canvas());
+    g->setBounds(frame);
+    g->setString(text);
+    document.canvas().addGraphic(*g);
+    return *g;
+}
+
+// The graphic selected alone, and the range selected in its open text.
+std::pair<ZCGraphic*, std::pair<long, long>> match(DiagramDocument& document)
+{
+    const auto& selected = document.view()->selectedGraphics();
+    auto* g = selected.size() == 1 ? dynamic_cast<ZCTextGraphic*>(selected[0].get()) : nullptr;
+    if (!g || !g->text().isEditing())
+        return {nullptr, {-1, -1}};
+    return {g, g->text().fieldEditor()->selection()};
+}
+
+TEST_F(HostSessionTest, EditFindGoesFromMatchToMatchAndReplaceReplacesThemAll)
+{
+    EXPECT_FALSE(enabled("orderFrontFindPanel:")) << "nothing to search";
+    DiagramDocument& document = newDiagram();
+    ZCTextGraphic& first = textShape(document, {{100, 100}, {120, 40}}, "a cat");
+    ZCTextGraphic& second = textShape(document, {{100, 200}, {120, 40}}, "no dogs");
+    ZCTextGraphic& third = textShape(document, {{100, 300}, {120, 40}}, "cat and cat");
+    // The panel's owner is shared by the whole program: its text may be left from another test.
+    auto& find = instance<HostFindPanel>();
+    if (find.isPanelLoaded())
+        find.findField()->setStringValue("");
+    EXPECT_TRUE(enabled("orderFrontFindPanel:"));
+    EXPECT_FALSE(enabled("findNext:")) << "nothing to find";
+    EXPECT_FALSE(enabled("findPrevious:"));
+
+    chooseMenuCommand("orderFrontFindPanel:");
+    ASSERT_TRUE(find.panel()->isVisible());
+    EXPECT_TRUE(find.panel()->isKeyWindow());
+    Hand(*find.findField()).type("cat");
+    EXPECT_TRUE(enabled("findNext:"));
+    EXPECT_TRUE(enabled("findPrevious:"));
+    // Return in the field finds the first; the menu's items go on from the match, round the canvas.
+    Hand(*find.findField()).type("\r");
+    using Match = std::pair<ZCGraphic*, std::pair<long, long>>;
+    EXPECT_EQ(match(document), (Match{&first, {2, 5}}));
+    chooseMenuCommand("findNext:");
+    EXPECT_EQ(match(document), (Match{&third, {0, 3}}));
+    chooseMenuCommand("findNext:");
+    EXPECT_EQ(match(document), (Match{&third, {8, 11}}));
+    chooseMenuCommand("findNext:");
+    EXPECT_EQ(match(document), (Match{&first, {2, 5}}));
+    chooseMenuCommand("findPrevious:");
+    EXPECT_EQ(match(document), (Match{&third, {8, 11}}));
+
+    chooseMenuCommand("orderFrontReplacePanel:");
+    Hand(*find.replaceField()).type("bird");
+    pf::Button* replaceAll = buttonTitled(*find.panel()->contentView(), "Replace All");
+    ASSERT_TRUE(replaceAll);
+    replaceAll->performClick(nullptr);
+    click(document, {500, 420});
+    EXPECT_EQ(first.text().stringValue(), "a bird");
+    EXPECT_EQ(second.text().stringValue(), "no dogs");
+    EXPECT_EQ(third.text().stringValue(), "bird and bird");
+
+    // What is not there beeps and says so.
+    chooseMenuCommand("orderFrontFindPanel:");
+    Hand(*find.findField()).type("cat");
+    int beeps = app().beepCount();
+    chooseMenuCommand("findNext:");
+    EXPECT_EQ(app().beepCount(), beeps + 1);
+    EXPECT_EQ(find.statusField()->stringValue(), "Not found");
+}
+
+TEST_F(HostSessionTest, ViewZoomInAndZoomOutDoubleAndHalveTheZoomUpToItsLimits)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    ASSERT_FLOAT_EQ(view.zoom(), 1);
+    chooseMenuCommand("zoomIn:");
+    EXPECT_FLOAT_EQ(view.zoom(), 2);
+    chooseMenuCommand("zoomOut:");
+    chooseMenuCommand("zoomOut:");
+    EXPECT_FLOAT_EQ(view.zoom(), 0.5);
+    for (int i = 0; i < 10 && enabled("zoomOut:"); ++i)
+        chooseMenuCommand("zoomOut:");
+    EXPECT_FLOAT_EQ(view.zoom(), ZCCanvasViewWithTools::zoomMin());
+    EXPECT_FALSE(enabled("zoomOut:"));
+    EXPECT_TRUE(enabled("zoomIn:"));
+    for (int i = 0; i < 10 && enabled("zoomIn:"); ++i)
+        chooseMenuCommand("zoomIn:");
+    EXPECT_FLOAT_EQ(view.zoom(), ZCCanvasViewWithTools::zoomMax());
+    EXPECT_FALSE(enabled("zoomIn:"));
+    EXPECT_TRUE(enabled("zoomOut:"));
 }
 
 } // namespace

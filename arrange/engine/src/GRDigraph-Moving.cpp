@@ -7,6 +7,7 @@
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
 #include "gr/GRTransform.h"
+#include "gr/files/GRPSControl.h"
 
 #include <vector>
 
@@ -74,6 +75,8 @@ void GRDigraph::copyAttributes(GRDigraph* other)
         return;
     copyStyleAttributes(this, other);
     pTransform()->vCopy(other->pTransform());
+    // The grey levels, fonts and pages too, so that a digraph made from this one prints as it does.
+    pPSControl()->vCopy(other->pPSControl());
     yieldFunction(other->yieldFunction());
 }
 

@@ -112,6 +112,8 @@ void GRDigraph::GRDigraphmemberCopy(GRDigraph& other)
     layoutStyle(other.layoutStyle_);
     if (other.transform_)
         pTransform()->vCopy(other.transform_);
+    if (other.psControl_)
+        pPSControl()->vCopy(other.psControl_.get());
     copyDerivedDigraphs(other);
     boundingRect_ = other.boundingRect_;
     frameBoundingRect_ = other.frameBoundingRect_;

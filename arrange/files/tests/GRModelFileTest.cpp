@@ -12,6 +12,7 @@
 #include "gr/files/GRPSControl.h"
 #include "gr/files/plain/GRModelFile.h"
 #include "gr/framework/GRStyleDigraph.h"
+#include "gr/plain/GRDigraphEditing.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -506,6 +507,35 @@ TEST(GRModelFile, AFoldDigraphNamedLikeItsFileIsRefused)
     digraph->pFoldDigraph()->pNameText()->pString("main.mdl");
     EXPECT_EQ(digraph->writeModelFile(name.c_str(), 1), GR_FILE_BAD_CONTENT);
     EXPECT_EQ(readWhole(name), "old content");
+}
+
+TEST(GRModelFile, AFoldDigraphAndTheDigraphsCopiedFromOneKeepItsPostScriptSettings)
+{
+    TempDir dir;
+    auto digraph = newDigraph();
+    addNamedNode(digraph.get(), "root", 0, 0);
+    GRPSControl* postScript = digraph->pPSControl();
+    postScript->nodeGray(0.25);
+    postScript->pNodeFontText()->pString("Times-Roman");
+    postScript->pageWidth(11);
+    postScript->numberOfPageRows(2);
+    const std::string settings = postScriptSettings(digraph.get());
+
+    GRDigraph* fold = digraph->pFoldDigraph();
+    EXPECT_EQ(postScriptSettings(fold), settings);
+    auto attributes = newDigraph();
+    copyAttributes(attributes.get(), digraph.get());
+    EXPECT_EQ(postScriptSettings(attributes.get()), settings);
+    auto copy = newDigraph();
+    copy->vCopy(digraph.get());
+    EXPECT_EQ(postScriptSettings(copy.get()), settings);
+
+    // The fold file prints as the digraph does.
+    addNamedNode(fold, "hidden", 0, 100);
+    ASSERT_EQ(digraph->writeModelFile(dir.file("main.mdl").c_str(), 1), GR_FILE_OK);
+    auto readFold = newDigraph();
+    ASSERT_EQ(readFold->readModelFile(dir.file("fold1.mdl").c_str()), GR_FILE_OK);
+    EXPECT_EQ(postScriptSettings(readFold.get()), settings);
 }
 
 // ---- Reads that fail ----

@@ -76,6 +76,21 @@ pf::Object* ZCCanvasView::currentTextObject() const
     return w ? dynamic_cast<pf::Text*>(w->firstResponder()) : nullptr;
 }
 
+// The first responder is the field editor; its delegate is the graphic's text (or a text object
+// standing between them), whose delegate is the graphic.
+ZCGraphic* ZCCanvasView::editedTextGraphic() const
+{
+    auto* text = dynamic_cast<pf::Text*>(currentTextObject());
+    if (!text)
+        return nullptr;
+    pf::Object* owner = text->delegate();
+    if (auto* editor = dynamic_cast<pf::Text*>(owner))
+        owner = editor->delegate();
+    if (auto* thing = dynamic_cast<ZCTextThing*>(owner))
+        owner = thing->delegate();
+    return dynamic_cast<ZCGraphic*>(owner);
+}
+
 // Deleting.
 
 void ZCCanvasView::deleteSelection(pf::Object*)

@@ -2,7 +2,6 @@
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <pf/String.h>
-#include <pf/Text.h>
 #include <ZeltDraw/ZCGraphicCursor.h>
 #include <algorithm>
 #include <optional>
@@ -68,13 +67,7 @@ bool ZCCanvasView::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, 
     std::size_t from = 0;
     std::size_t end = order.size() - 1;
     if (flags & (ToEnd | FromStart)) {
-        ZCGraphic* current = nullptr;
-        if (auto* editing = dynamic_cast<pf::Text*>(currentTextObject())) {
-            pf::Object* owner = editing->delegate();
-            if (auto* inner = dynamic_cast<pf::Text*>(owner))
-                owner = inner->delegate();
-            current = dynamic_cast<ZCGraphic*>(owner);
-        }
+        ZCGraphic* current = editedTextGraphic();
         if (!current && !m_slist.empty())
             current = m_slist.front().get();
         std::size_t at = 0;

@@ -97,15 +97,7 @@ void ZCCanvasView::editNextTextGraphic(bool forward)
     ZCCanvas* c = canvas();
     if (!c || (c->isPalette() && !isPaletteEditable()))
         return;
-    ZCGraphic* current = nullptr;
-    if (auto* text = dynamic_cast<pf::Text*>(currentTextObject())) {
-        pf::Object* owner = text->delegate();
-        if (auto* editor = dynamic_cast<pf::Text*>(owner))
-            owner = editor->delegate();
-        if (auto* thing = dynamic_cast<ZCTextThing*>(owner))
-            owner = thing->delegate();
-        current = dynamic_cast<ZCGraphic*>(owner);
-    }
+    ZCGraphic* current = editedTextGraphic();
     if (!current && !m_slist.empty())
         current = m_slist.front().get();
     if (!current && c->graphicsList().count() > 0)

@@ -10,6 +10,7 @@
 #include <pf/Font.h>
 #include <pf/Pasteboard.h>
 #include <pf/PropertyList.h>
+#include <pf/String.h>
 #include <pf/Text.h>
 #include <pf/Window.h>
 #include <testsupport/CanvasFieldEditor.h>
@@ -202,4 +203,27 @@ TEST_F(TextGraphicTest, ATextGrowingAsItIsTypedIntoTurnsTheFarEndsOfItsLines)
     ASSERT_GT(made->bounds().size.height, was.size.height);
     ZCVertex& far = *line->tailVertex();
     EXPECT_EQ(far.point(), a.pointForConnection(far));
+}
+
+TEST_F(TextGraphicTest, FindNextGoesOnFromTheCaretOfTheTextBeingEdited)
+{
+    ZCTextGraphic& top = textGraphic({{0, 0}, {100, 40}}, "cat");
+    ZCTextGraphic& edited = textGraphic({{0, 100}, {100, 40}}, "cat and cat");
+    ZCTextGraphic& other = textGraphic({{0, 200}, {100, 40}}, "dog");
+    pf::Ref<pf::String> cat = pf::String::make("cat");
+    // While the text is open the selection may be empty or name another graphic (a host's own
+    // selection, a shift-click): the edited text still decides where the search goes on.
+    for (ZCGraphic* selected : {static_cast<ZCGraphic*>(nullptr), static_cast<ZCGraphic*>(&other)}) {
+        SCOPED_TRACE(selected ? "another graphic selected" : "nothing selected");
+        edited.selectText(1, 1);
+        ASSERT_TRUE(edited.text().isEditing());
+        view->clearSelection();
+        if (selected)
+            view->addGraphicToSelection(*selected);
+        ASSERT_TRUE(edited.text().isEditing());
+        ASSERT_TRUE(view->checkSpelling(false, cat.get(), false, false, 1 | 2 | 4));
+        EXPECT_FALSE(top.text().isEditing());
+        ASSERT_TRUE(edited.text().isEditing());
+        EXPECT_EQ(edited.text().fieldEditor()->selection(), (std::pair<long, long>{8, 11}));
+    }
 }

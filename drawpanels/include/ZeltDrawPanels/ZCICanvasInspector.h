@@ -5,8 +5,10 @@
 #include <pf/Weak.h>
 #include <vector>
 
+class CMChangeScope;
 class ZCCanvasView;
 class ZCGraphic;
+class ZCGraphicEdit;
 namespace pf {
 class Array;
 class Matrix;
@@ -33,8 +35,24 @@ public:
     virtual pf::Object* inspectableObject(pf::Object& object) { return &object; }
     virtual void inspectObject(pf::Object& object);
 
-    // The view the inspector's edits are recorded in (ZCGraphicEdit), null when there is none.
+    // The view the inspector's edits are recorded in, null when there is none.
     ZCCanvasView* canvasView() const { return m_canvasView.get(); }
+    // The brackets of an inspector's change, for its commands and a host's own inspectors (their
+    // callers include <ZeltDraw/ZCGraphicEdit.h>). First one multiple change over the graphics to be
+    // changed, started in the canvas view; it has no titles of its own, so the step is named after
+    // its parts ("Undo Style Change" when they change styles). Then, inside it, one started object
+    // change for each object that holds the value (a graphic, its style, its text), ended once the
+    // value is set. Ending the multiple change records the step.
+    //
+    //     ZCGraphicEdit change = startChangeForObjects(graphics);
+    //     for (const pf::Ref<ZCGraphic>& g : graphics) {
+    //         CMChangeScope part = startChangeFor(g->graphicStyle());
+    //         g->graphicStyle().setLineWidth(width);
+    //         part.end();
+    //     }
+    //     change.end();
+    ZCGraphicEdit startChangeForObjects(std::vector<pf::Ref<ZCGraphic>> graphics) const;
+    CMChangeScope startChangeFor(pf::Object& object) const;
     const std::vector<pf::Ref<pf::Object>>& inspectedObjects() const { return m_inspectedObjects; }
     // The inspected graphics, optionally without the locked ones.
     std::vector<pf::Ref<ZCGraphic>> inspectedGraphics(bool unlockedOnly) const;

@@ -383,6 +383,8 @@ private:
 
     // Pasteboard bookkeeping.
     pf::Object* currentTextObject() const;
+    // The graphic whose text is being edited in this view's window, else null.
+    ZCGraphic* editedTextGraphic() const;
     std::vector<std::string> m_pboardExportTypes;
     pf::Ref<ZGDataImportManager> m_dataImportManager;
     int m_lastPastedChangeCount{-1};
