@@ -289,26 +289,49 @@ bool ZCPrintView::runPrint()
         ~End() { view.endJob(); }
     } end{*this};
     pf::PrintInfo& info = printInfo();
+    setUpPaper(info);
+    // The pages carry their own margins: the platform prints each page rectangle edge to edge.
+    m_edgeToEdge = info.copy();
+    m_edgeToEdge->setLeftMargin(0);
+    m_edgeToEdge->setRightMargin(0);
+    m_edgeToEdge->setTopMargin(0);
+    m_edgeToEdge->setBottomMargin(0);
+    m_edgeToEdge->setHorizontallyCentered(false);
+    m_edgeToEdge->setVerticallyCentered(false);
+    pf::Ref<pf::PrintOperation> operation = pf::PrintOperation::printOperation(*this, m_edgeToEdge.get());
+    return operation->runOperation();
+}
+
+void ZCPrintView::setUpPaper(pf::PrintInfo& info)
+{
     m_paperRect = {{0, 0}, info.paperSize()};
+    for (const pf::Ref<pf::Text>& text : {m_headerText, m_footerText})
+        if (text)
+            text->removeFromSuperview();
     m_headerText = textContaining(rtfFor(info, ZCPrintHeaderKey), info);
     m_footerText = textContaining(rtfFor(info, ZCPrintFooterKey), info);
-    // The host's own print area, when it stored one, is kept.
+    // Stored nowhere: a print area the host stored is used in its place.
     m_jobArea = areaWithin(info, m_headerText.get(), m_footerText.get());
-    // The pages carry their own margins: the platform prints each page rectangle edge to edge.
-    pf::Ref<pf::PrintInfo> edgeToEdge = info.copy();
-    edgeToEdge->setLeftMargin(0);
-    edgeToEdge->setRightMargin(0);
-    edgeToEdge->setTopMargin(0);
-    edgeToEdge->setBottomMargin(0);
-    edgeToEdge->setHorizontallyCentered(false);
-    edgeToEdge->setVerticallyCentered(false);
-    pf::Ref<pf::PrintOperation> operation = pf::PrintOperation::printOperation(*this, edgeToEdge.get());
-    return operation->runOperation();
+}
+
+// The printer may take another paper, or turn it, before the pages are counted: the pages are laid
+// out on the paper they are printed on, and the print information keeps the choice.
+void ZCPrintView::takePrinterPaper()
+{
+    if (!m_edgeToEdge)
+        return;
+    pf::PrintInfo& info = printInfo();
+    pf::Size paper = m_edgeToEdge->paperSize();
+    if (paper == info.paperSize())
+        return;
+    info.setPaperSize(paper);
+    setUpPaper(info);
 }
 
 void ZCPrintView::endJob()
 {
     m_jobArea.reset();
+    m_edgeToEdge = nullptr;
     for (pf::Ref<pf::Text>* text : {&m_headerText, &m_footerText})
         if (*text) {
             (*text)->removeFromSuperview();
@@ -368,6 +391,7 @@ bool ZCPrintView::knowsPagesFirst(int& first, int& last)
 {
     if (m_views.empty())
         return false;
+    takePrinterPaper();
     int start = 0;
     int end = 0;
     viewForPage(-1, start, end);

@@ -9,6 +9,8 @@
 #include <pf/FileManager.h>
 #include <pf/ImageRep.h>
 #include <pf/PrintInfo.h>
+#include <pf/PrintOperation.h>
+#include <pf/PropertyList.h>
 #include <pf/ScrollView.h>
 #include <pf/String.h>
 #include <pf/Text.h>
@@ -34,6 +36,27 @@ public:
     {
         return ZCPrintView::pagesCovering(bounds().size, ZCPrintView::printArea(ZCPrintView::instance().printInfo()));
     }
+};
+
+// A printer whose person turns the paper to landscape in its dialog; it keeps the document in a file.
+class TurningPrinter final : public pf::Printer {
+public:
+    explicit TurningPrinter(std::string path)
+        : m_path(std::move(path))
+    {
+    }
+    bool willPrint(pf::PrintOperation& operation) override
+    {
+        operation.printInfo().setOrientation(pf::PaperOrientation::Landscape);
+        return true;
+    }
+    void didPrint(pf::PrintOperation& operation) override
+    {
+        pf::writeTextFile(m_path, operation.data()->view(), true);
+    }
+
+private:
+    std::string m_path;
 };
 
 using Pixel = pf::BitmapImageRep::Pixel;
@@ -286,21 +309,38 @@ TEST_F(PrintTest, ACanvasLargerThanThePrintAreaIsPrintedWhole)
     pf::Ref<CoveredCanvasView> shown = ZCCanvasView::make<CoveredCanvasView>(drawing->bounds(), drawing.get());
     drawing->addDisplayData(*shown->viewData());
     struct Case {
+        std::string job;
         pf::PaperOrientation orientation;
+        // The paper is turned at the printer, after the page layout.
+        bool turnedAtThePrinter;
         // Where each box lands: its page, counted from 1.
         std::size_t topRight, bottomLeft;
     };
-    for (Case c : {Case{pf::PaperOrientation::Portrait, 2, 1}, Case{pf::PaperOrientation::Landscape, 1, 2}}) {
-        std::string job = c.orientation == pf::PaperOrientation::Portrait ? "portrait" : "landscape";
-        SCOPED_TRACE(job);
+    const Case cases[] = {
+        {"portrait", pf::PaperOrientation::Portrait, false, 2, 1},
+        {"landscape", pf::PaperOrientation::Landscape, false, 1, 2},
+        {"turned", pf::PaperOrientation::Portrait, true, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
         // The default page layout: Letter, margins of 72 and 90 points.
         pf::Ref<pf::PrintInfo> layout = pf::PrintInfo::make();
         layout->setOrientation(c.orientation);
-        layout->setSavePath(scratch / (job + ".ps"));
-        ASSERT_TRUE(ZCPrintView::instance().printView(*shown, *layout));
-        std::vector<pf::Ref<pf::BitmapImageRep>> pages = rendered(job);
+        TurningPrinter printer(scratch / (c.job + ".ps"));
+        if (c.turnedAtThePrinter)
+            pf::PrintOperation::setPrinter(&printer);
+        else
+            layout->setSavePath(scratch / (c.job + ".ps"));
+        bool printed = ZCPrintView::instance().printView(*shown, *layout);
+        pf::PrintOperation::setPrinter(nullptr);
+        ASSERT_TRUE(printed);
+        EXPECT_EQ(layout->orientation(), c.turnedAtThePrinter ? pf::PaperOrientation::Landscape : c.orientation)
+            << "the print information keeps the paper printed on";
+        std::vector<pf::Ref<pf::BitmapImageRep>> pages = rendered(c.job);
         ASSERT_EQ(pages.size(), 2u);
+        bool landscape = c.orientation == pf::PaperOrientation::Landscape || c.turnedAtThePrinter;
         for (std::size_t n = 0; n < pages.size(); ++n) {
+            EXPECT_EQ(pages[n]->pixelsWide(), landscape ? 792 : 612);
             pf::Rect paper{{0, 0}, {float(pages[n]->pixelsWide()), float(pages[n]->pixelsHigh())}};
             EXPECT_EQ(count(*pages[n], paper, red) > 1000, n + 1 == c.topRight) << "the top right box on page " << n + 1;
             EXPECT_EQ(count(*pages[n], paper, blue) > 1000, n + 1 == c.bottomLeft) << "the bottom left box on page " << n + 1;

@@ -127,6 +127,10 @@ private:
     void placeMarginViewsInRect(const pf::Rect&);
     void placeOnTop(pf::View&);
     void endJob();
+    // The paper rectangle, the header and footer and the print area of a job on the paper of the
+    // print information.
+    void setUpPaper(pf::PrintInfo&);
+    void takePrinterPaper();
     // The stored print area, else the one computed for the running job with its header and footer.
     pf::Size jobPrintArea() const;
 
@@ -141,5 +145,7 @@ private:
     int m_rows{1};
     int m_cols{1};
     pf::Ref<pf::PrintInfo> m_printInfo;
+    // What the running job prints with: the print information without margins.
+    pf::Ref<pf::PrintInfo> m_edgeToEdge;
     std::vector<pf::Ref<pf::View>> m_marginViews;
 };
