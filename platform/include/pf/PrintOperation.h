@@ -88,7 +88,7 @@ private:
         int number;
         Rect rect;
         // The view numbers its pages: the rectangle is asked for when the page is drawn.
-        bool asked{false};
+        bool askWhenDrawn{false};
     };
     std::vector<Page> pages(float& scale);
     void printPages(const std::vector<Page>&, float scale);

@@ -188,7 +188,7 @@ void PrintOperation::printPages(const std::vector<Page>& cut, float scale)
     }
     for (Page page : cut) {
         m_currentPage = page.number;
-        if (page.asked)
+        if (page.askWhenDrawn)
             page.rect = printing->rectForPage(page.number);
         float width = page.rect.size.width * scale;
         float height = page.rect.size.height * scale;
