@@ -45,6 +45,11 @@ void registerHostClasses()
     (void)registered;
 }
 
+std::optional<pf::Size> DiagramView::printablePages()
+{
+    return ZCPrintView::pagesCovering(bounds().size, ZCPrintView::printArea(ZCPrintView::instance().printInfo()));
+}
+
 pf::View* DiagramDocument::windowWillReturnFieldEditor(pf::Window&, pf::Object*)
 {
     if (!m_fieldEditor)
@@ -119,7 +124,7 @@ void DiagramDocument::makeWindow()
     scroll->setAutoresizingMask(pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
     scroll->setHasVerticalScroller(true);
     scroll->setHasHorizontalScroller(true);
-    m_view = ZCCanvasView::make<ZCCanvasViewWithTools>(pf::Rect{{0, 0}, m_canvas->bounds().size}, m_canvas.get());
+    m_view = ZCCanvasView::make<DiagramView>(pf::Rect{{0, 0}, m_canvas->bounds().size}, m_canvas.get());
     m_canvas->addDisplayData(*m_view->viewData());
     m_canvas->setCurrentDisplayView(m_view.get());
     ZCPAttachmentMethods::initializeAttachmentImport(*m_view);

@@ -2,12 +2,20 @@
 
 #include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCCanvasViewWithTools.h>
+#include <ZeltDraw/ZCPrintView.h>
 #include <ZeltDrawExtras/ZCPAttachmentDocument.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
 #include <ZeltFolio/ZDController.h>
 #include <ZeltFolio/ZDPageLayout.h>
 #include <ZeltFolio/ZDPreferences.h>
 #include <pf/Window.h>
+
+// The window's canvas view. Printed, it takes the pages that cover its whole canvas in the print
+// area of the job's page layout.
+class DiagramView : public ZCCanvasViewWithTools, public ZCPrintableView {
+public:
+    std::optional<pf::Size> printablePages() override;
+};
 
 // The host's one document class: a drawing on a canvas that holds attachments, shown in a window of
 // its own by a canvas view with tools. The canvas is kept under "Canvas" in the document's

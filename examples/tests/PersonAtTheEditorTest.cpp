@@ -3,10 +3,14 @@
 #ifdef ZELT_EDITOR
 
 #include <algorithm>
+#include <array>
+#include <cairo.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -430,6 +434,136 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     editor = -1;
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(std::filesystem::exists(saved + "/Document.dictionary"));
+}
+
+// A printed page as Ghostscript renders it, one pixel a point: the paper's size and where its ink is.
+struct PrintedPage {
+    int width{0}, height{0};
+    int left{0}, top{0}, right{-1}, bottom{-1};
+    // The ink is one box of this size, give or take its line.
+    bool holdsBox(int boxWidth, int boxHeight) const
+    {
+        return std::abs(right - left - boxWidth) <= 3 && std::abs(bottom - top - boxHeight) <= 3;
+    }
+};
+
+std::vector<PrintedPage> printedPages(const std::string& document, const std::string& folder)
+{
+    std::vector<PrintedPage> pages;
+    std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -sOutputFile='" + folder
+        + "/page-%d.png' '" + document + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return pages;
+    for (int n = 1;; ++n) {
+        std::string path = folder + "/page-" + std::to_string(n) + ".png";
+        if (!std::filesystem::exists(path))
+            return pages;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+        PrintedPage page;
+        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+            page.width = cairo_image_surface_get_width(image);
+            page.height = cairo_image_surface_get_height(image);
+            page.left = page.width;
+            page.top = page.height;
+            const unsigned char* data = cairo_image_surface_get_data(image);
+            int stride = cairo_image_surface_get_stride(image);
+            for (int y = 0; y < page.height; ++y)
+                for (int x = 0; x < page.width; ++x) {
+                    std::uint32_t pixel;
+                    std::memcpy(&pixel, data + y * stride + 4 * x, sizeof pixel);
+                    if (int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff) >= MidGray)
+                        continue;
+                    page.left = std::min(page.left, x);
+                    page.top = std::min(page.top, y);
+                    page.right = std::max(page.right, x);
+                    page.bottom = std::max(page.bottom, y);
+                }
+        }
+        cairo_surface_destroy(image);
+        std::filesystem::remove(path);
+        pages.push_back(page);
+    }
+}
+
+// A drawing wider than a portrait page's print area and taller than a landscape one's is printed
+// whole, through the print dialog to a PostScript file: each of its boxes on a page.
+TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
+{
+    launch();
+    Placed window = theWindow("UNTITLED");
+    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    Canvas canvas = canvasOf(window);
+    // At the top right, right of the 468 points across a portrait Letter page holds within its
+    // margins; at the bottom left, below the 432 points down a landscape one holds.
+    drawShape(canvas, 549, 18, 621, 72);
+    drawShape(canvas, 18, 441, 99, 468);
+    xdotool("mousemove " + canvas.at(300, 200) + " click 1");
+    Screen drawn = look([&](const Screen& screen) {
+        return outlined(screen, canvas, 549, 18, 621, 72) && outlined(screen, canvas, 18, 441, 99, 468);
+    });
+    ASSERT_TRUE(outlined(drawn, canvas, 549, 18, 621, 72) && outlined(drawn, canvas, 18, 441, 99, 468));
+
+    // Command-P; in the dialog, the printer that prints to ~/output.ps, then Print.
+    auto print = [&](const std::string& name) {
+        std::string document = home / (name + ".ps");
+        xdotool("key super+p");
+        Placed dialog = theWindow("^Print$");
+        if (dialog.id.empty())
+            return document;
+        Placed inside = content(dialog.id);
+        // Once the list shows the printer (lit when it was chosen before), a click lights it.
+        auto lit = [&](const Screen& screen) {
+            std::array<int, 3> pixel = screen.at(inside.x + 300, inside.y + 90);
+            return pixel[2] > pixel[0] + 80;
+        };
+        look([&](const Screen& screen) {
+            return lit(screen) || screen.dark(inside.x + 40, inside.y + 82, 120, 16, MidGray) > 20;
+        });
+        xdotool("mousemove " + std::to_string(inside.x + 86) + " " + std::to_string(inside.y + 90) + " click 1");
+        look(lit);
+        // The Print button, at the bottom right.
+        xdotool("mousemove " + std::to_string(inside.x + inside.width - 45) + " "
+            + std::to_string(inside.y + inside.height - 32) + " click 1");
+        std::string output = home / "output.ps";
+        EXPECT_TRUE(eventually([&] {
+            std::FILE* file = std::fopen(output.c_str(), "r");
+            std::string text;
+            char buffer[4096];
+            for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                text.append(buffer, n);
+            if (file)
+                std::fclose(file);
+            return text.find("%%EOF") != std::string::npos;
+        })) << name << ": nothing printed to " << output;
+        EXPECT_TRUE(gone("^Print$"));
+        std::error_code ignored;
+        std::filesystem::rename(output, document, ignored);
+        return document;
+    };
+
+    // The default page layout, Letter in portrait: the left page and the one right of it.
+    std::vector<PrintedPage> portrait = printedPages(print("portrait"), home.path());
+    ASSERT_EQ(portrait.size(), 2u) << "pages of the portrait job";
+    for (const PrintedPage& page : portrait)
+        EXPECT_EQ(page.width, 612);
+    EXPECT_TRUE(portrait[0].holdsBox(81, 27)) << "the bottom left box, whole, on the first page";
+    EXPECT_TRUE(portrait[1].holdsBox(72, 54)) << "the top right box, whole, on the second page";
+
+    // File > Page Layout: landscape. The top page and the one below it.
+    xdotool("key super+shift+p");
+    Placed layout = theWindow("^Page Layout$");
+    ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
+    Placed panel = content(layout.id);
+    xdotool("mousemove " + std::to_string(panel.x + 208) + " " + std::to_string(panel.y + 81) + " click 1");
+    xdotool("mousemove " + std::to_string(panel.x + 319) + " " + std::to_string(panel.y + 189) + " click 1");
+    ASSERT_TRUE(gone("^Page Layout$"));
+    xdotool("windowactivate --sync " + window.id);
+    std::vector<PrintedPage> landscape = printedPages(print("landscape"), home.path());
+    ASSERT_EQ(landscape.size(), 2u) << "pages of the landscape job";
+    for (const PrintedPage& page : landscape)
+        EXPECT_EQ(page.width, 792);
+    EXPECT_TRUE(landscape[0].holdsBox(72, 54)) << "the top right box, whole, on the first page";
+    EXPECT_TRUE(landscape[1].holdsBox(81, 27)) << "the bottom left box, whole, on the second page";
 }
 
 } // namespace

@@ -64,6 +64,7 @@ public:
     Rect rectForPage(int page) override
     {
         asked.push_back(page);
+        drawnWhenAsked.push_back(pages.size());
         return pf::makeRect(static_cast<float>(page) * 10, 0, 50, 50);
     }
     void beginSetup() override
@@ -72,6 +73,8 @@ public:
         EXPECT_EQ(PrintOperation::current()->currentPage(), 0);
     }
     std::vector<int> asked;
+    // How many pages were drawn when each page was asked for.
+    std::vector<std::size_t> drawnWhenAsked;
     // How many pages were drawn at each set-up.
     std::vector<std::size_t> setups;
 };
@@ -180,6 +183,15 @@ TEST_F(Printing, AViewThatNumbersItsPagesIsAskedForEach)
     EXPECT_EQ(operation->printedRects(),
         (std::vector<Rect>{{{20, 0}, {50, 50}}, {{30, 0}, {50, 50}}, {{40, 0}, {50, 50}}}));
     EXPECT_FALSE(operation->isEPSOperation());
+}
+
+// The view sets itself up for a page as it answers its rectangle, so each page is asked for just
+// before it is drawn, not all of them first.
+TEST_F(Printing, EachPageIsAskedForJustBeforeItIsDrawn)
+{
+    auto view = pf::make<NumberingView>();
+    ASSERT_TRUE(PrintOperation::printOperation(*view)->runOperation());
+    EXPECT_EQ(view->drawnWhenAsked, (std::vector<std::size_t>{0, 1, 2}));
 }
 
 TEST_F(Printing, ARectangleBecomesEPSWithItsBoundingBox)

@@ -1,5 +1,6 @@
 #include <ZeltDraw/ZCGradedFill.h>
 #include <ZeltDraw/ZCPrintView.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <pf/Assertion.h>
@@ -57,6 +58,41 @@ std::optional<pf::Size> sizeFromString(const std::string& text)
 float heightOf(const pf::Ref<pf::Text>& text)
 {
     return text ? text->frame().size.height : 0;
+}
+
+std::optional<pf::Size> storedPrintArea(pf::PrintInfo& info)
+{
+    if (auto* area = dynamic_cast<pf::String*>(info.dictionary().objectForKey(std::string(ZCPrintAreaKey))))
+        return sizeFromString(area->str());
+    return std::nullopt;
+}
+
+// The paper less the header, the footer and the margins; the texts are made from the print
+// information when none are given.
+pf::Size areaWithin(pf::PrintInfo& info, pf::Text* header, pf::Text* footer)
+{
+    pf::Size paper = info.paperSize();
+    float height = paper.height;
+    pf::Ref<pf::Text> made;
+    std::string headerRTF = rtfFor(info, ZCPrintHeaderKey);
+    if (!headerRTF.empty()) {
+        if (!header)
+            header = (made = ZCPrintView::textContaining(headerRTF, info)).get();
+        height -= header ? header->frame().size.height : 0;
+    }
+    std::string footerRTF = rtfFor(info, ZCPrintFooterKey);
+    if (!footerRTF.empty()) {
+        if (!footer)
+            footer = (made = ZCPrintView::textContaining(footerRTF, info)).get();
+        height -= footer ? footer->frame().size.height : 0;
+    }
+    return {paper.width - info.leftMargin() - info.rightMargin(), height - info.topMargin() - info.bottomMargin()};
+}
+
+// How many pieces of `piece` cover `length`; a hair over a whole number of pieces is no new piece.
+int piecesFor(float length, float piece)
+{
+    return std::max(1, static_cast<int>(std::ceil(length / piece - 1e-4f)));
 }
 
 } // namespace
@@ -146,6 +182,8 @@ ZCPrintView& ZCPrintView::instance()
         view->setFrame({{0, 0}, {20, 20}});
         view->m_window = pf::Window::make({{0, 0}, {300, 300}}, 0);
         view->m_scrollView = pf::make<pf::ScrollView>(pf::Rect{{0, 0}, {300, 300}});
+        view->m_scrollView->setHasVerticalScroller(true);
+        view->m_scrollView->setHasHorizontalScroller(true);
         view->m_scrollView->setDocumentView(view.get());
         view->m_window->setContentView(view->m_scrollView.get());
         return view.leakRef();
@@ -153,34 +191,35 @@ ZCPrintView& ZCPrintView::instance()
     return *shared;
 }
 
+// Nothing stored is computed afresh each time, so that it follows the paper, margins, header and
+// footer until the host stores an area of its own.
 pf::Size ZCPrintView::printArea(pf::PrintInfo& info)
 {
-    if (auto* area = dynamic_cast<pf::String*>(info.dictionary().objectForKey(std::string(ZCPrintAreaKey))))
-        if (std::optional<pf::Size> size = sizeFromString(area->str()))
-            return *size;
-    return resetPrintAreaInPrintInfo(info);
+    if (std::optional<pf::Size> stored = storedPrintArea(info))
+        return *stored;
+    return areaWithin(info, nullptr, nullptr);
 }
 
 pf::Size ZCPrintView::resetPrintAreaInPrintInfo(pf::PrintInfo& info, pf::Text* header, pf::Text* footer)
 {
-    pf::Size paper = info.paperSize();
-    float height = paper.height;
-    pf::Ref<pf::Text> made;
-    std::string headerRTF = rtfFor(info, ZCPrintHeaderKey);
-    if (!headerRTF.empty()) {
-        if (!header)
-            header = (made = textContaining(headerRTF, info)).get();
-        height -= header ? header->frame().size.height : 0;
-    }
-    std::string footerRTF = rtfFor(info, ZCPrintFooterKey);
-    if (!footerRTF.empty()) {
-        if (!footer)
-            footer = (made = textContaining(footerRTF, info)).get();
-        height -= footer ? footer->frame().size.height : 0;
-    }
-    pf::Size area{paper.width - info.leftMargin() - info.rightMargin(), height - info.topMargin() - info.bottomMargin()};
+    pf::Size area = areaWithin(info, header, footer);
     info.dictionary().setObject(pf::String::make(stringFromSize(area)), std::string(ZCPrintAreaKey));
     return area;
+}
+
+pf::Size ZCPrintView::pagesCovering(pf::Size content, pf::Size area)
+{
+    if (!(area.width > 0 && area.height > 0))
+        return {1, 1};
+    return {float(piecesFor(content.width, area.width)), float(piecesFor(content.height, area.height))};
+}
+
+pf::Size ZCPrintView::jobPrintArea() const
+{
+    pf::PrintInfo& info = printInfo();
+    if (std::optional<pf::Size> stored = storedPrintArea(info))
+        return *stored;
+    return m_jobArea ? *m_jobArea : areaWithin(info, nullptr, nullptr);
 }
 
 pf::Ref<pf::Text> ZCPrintView::textContaining(std::string_view rtf, pf::PrintInfo& info)
@@ -202,6 +241,8 @@ pf::Ref<pf::Text> ZCPrintView::textContaining(std::string_view rtf, pf::Size max
     text->setDrawsBackground(true);
     text->setBackgroundColor(*pf::Color::calibratedWhite(1, 1));
     text->replaceCharactersInRange(0, text->textLength(), rtf);
+    // Filling selects what was read; a printed header shows no selection.
+    text->selectNull();
     text->setFrame({{0, 0}, {maxSize.width, text->frame().size.height}});
     text->sizeToFit();
     text->setFrameSize({maxSize.width, text->frame().size.height});
@@ -248,24 +289,49 @@ bool ZCPrintView::runPrint()
         ~End() { view.endJob(); }
     } end{*this};
     pf::PrintInfo& info = printInfo();
+    setUpPaper(info);
+    // The pages carry their own margins: the platform prints each page rectangle edge to edge.
+    m_edgeToEdge = info.copy();
+    m_edgeToEdge->setLeftMargin(0);
+    m_edgeToEdge->setRightMargin(0);
+    m_edgeToEdge->setTopMargin(0);
+    m_edgeToEdge->setBottomMargin(0);
+    m_edgeToEdge->setHorizontallyCentered(false);
+    m_edgeToEdge->setVerticallyCentered(false);
+    pf::Ref<pf::PrintOperation> operation = pf::PrintOperation::printOperation(*this, m_edgeToEdge.get());
+    return operation->runOperation();
+}
+
+void ZCPrintView::setUpPaper(pf::PrintInfo& info)
+{
     m_paperRect = {{0, 0}, info.paperSize()};
+    for (const pf::Ref<pf::Text>& text : {m_headerText, m_footerText})
+        if (text)
+            text->removeFromSuperview();
     m_headerText = textContaining(rtfFor(info, ZCPrintHeaderKey), info);
     m_footerText = textContaining(rtfFor(info, ZCPrintFooterKey), info);
-    resetPrintAreaInPrintInfo(info, m_headerText.get(), m_footerText.get());
-    // The pages carry their own margins: the platform prints each page rectangle edge to edge.
-    pf::Ref<pf::PrintInfo> edgeToEdge = info.copy();
-    edgeToEdge->setLeftMargin(0);
-    edgeToEdge->setRightMargin(0);
-    edgeToEdge->setTopMargin(0);
-    edgeToEdge->setBottomMargin(0);
-    edgeToEdge->setHorizontallyCentered(false);
-    edgeToEdge->setVerticallyCentered(false);
-    pf::Ref<pf::PrintOperation> operation = pf::PrintOperation::printOperation(*this, edgeToEdge.get());
-    return operation->runOperation();
+    // Stored nowhere: a print area the host stored is used in its place.
+    m_jobArea = areaWithin(info, m_headerText.get(), m_footerText.get());
+}
+
+// The printer may take another paper, or turn it, before the pages are counted: the pages are laid
+// out on the paper they are printed on, and the print information keeps the choice.
+void ZCPrintView::takePrinterPaper()
+{
+    if (!m_edgeToEdge)
+        return;
+    pf::PrintInfo& info = printInfo();
+    pf::Size paper = m_edgeToEdge->paperSize();
+    if (paper == info.paperSize())
+        return;
+    info.setPaperSize(paper);
+    setUpPaper(info);
 }
 
 void ZCPrintView::endJob()
 {
+    m_jobArea.reset();
+    m_edgeToEdge = nullptr;
     for (pf::Ref<pf::Text>* text : {&m_headerText, &m_footerText})
         if (*text) {
             (*text)->removeFromSuperview();
@@ -325,6 +391,7 @@ bool ZCPrintView::knowsPagesFirst(int& first, int& last)
 {
     if (m_views.empty())
         return false;
+    takePrinterPaper();
     int start = 0;
     int end = 0;
     viewForPage(-1, start, end);
@@ -349,7 +416,7 @@ pf::Rect ZCPrintView::rectForPage(int page)
 void ZCPrintView::setCurrentDoc(pf::View& view)
 {
     pf::PrintInfo& info = printInfo();
-    pf::Size area = printArea(info);
+    pf::Size area = jobPrintArea();
     pf::View& printable = printableViewFor(view);
     std::string name = "NoPrintableDocumentName";
     if (auto* p = dynamic_cast<ZCPrintableView*>(&view))
@@ -372,22 +439,22 @@ void ZCPrintView::setCurrentDoc(pf::View& view)
     }
     pf::Size content = printable.bounds().size;
     setFrameSize({info.leftMargin() + content.width + info.rightMargin(), extra + content.height});
-    m_cols = area.width > 0 && area.height > 0 ? static_cast<int>(content.width / area.width) : 1;
-    m_rows = area.width > 0 && area.height > 0 ? static_cast<int>(content.height / area.height) : 1;
-    m_cols = std::max(m_cols, 1);
-    m_rows = std::max(m_rows, 1);
+    // Whole pages cover the content: a part past the last whole print area gets pages of its own.
+    pf::Size pages = pagesCovering(content, area);
+    m_cols = static_cast<int>(pages.width);
+    m_rows = static_cast<int>(pages.height);
 }
 
 pf::Rect ZCPrintView::rectForRow(int row, int col) const
 {
-    pf::Size area = printArea(const_cast<ZCPrintView*>(this)->printInfo());
+    pf::Size area = jobPrintArea();
     return {{col > 0 ? float(col) * area.width : 0, row > 0 ? float(row) * area.height : 0}, m_paperRect.size};
 }
 
 pf::Rect ZCPrintView::setCurrentPage(int page)
 {
     pf::PrintInfo& info = printInfo();
-    pf::Size area = printArea(info);
+    pf::Size area = jobPrintArea();
     pf::Rect r = rectForRow((page - 1) / m_cols, (page - 1) % m_cols);
     if (m_footerText) {
         m_footerText->setFrameOrigin(

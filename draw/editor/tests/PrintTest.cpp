@@ -9,7 +9,11 @@
 #include <pf/FileManager.h>
 #include <pf/ImageRep.h>
 #include <pf/PrintInfo.h>
+#include <pf/PrintOperation.h>
+#include <pf/PropertyList.h>
+#include <pf/ScrollView.h>
 #include <pf/String.h>
+#include <pf/Text.h>
 #include <testsupport/ScratchDirectory.h>
 
 namespace {
@@ -23,6 +27,40 @@ public:
     }
     std::optional<std::string> printableDocumentName() override { return "Drawing"; }
 };
+
+// A canvas view of any size printed on the pages that cover it, as a host prints a drawing whatever
+// its page layout.
+class CoveredCanvasView : public ZCCanvasView, public ZCPrintableView {
+public:
+    std::optional<pf::Size> printablePages() override
+    {
+        return ZCPrintView::pagesCovering(bounds().size, ZCPrintView::printArea(ZCPrintView::instance().printInfo()));
+    }
+};
+
+// A printer whose person turns the paper to landscape in its dialog; it keeps the document in a file.
+class TurningPrinter final : public pf::Printer {
+public:
+    explicit TurningPrinter(std::string path)
+        : m_path(std::move(path))
+    {
+    }
+    bool willPrint(pf::PrintOperation& operation) override
+    {
+        operation.printInfo().setOrientation(pf::PaperOrientation::Landscape);
+        return true;
+    }
+    void didPrint(pf::PrintOperation& operation) override
+    {
+        pf::writeTextFile(m_path, operation.data()->view(), true);
+    }
+
+private:
+    std::string m_path;
+};
+
+using Pixel = pf::BitmapImageRep::Pixel;
+constexpr Pixel White{255, 255, 255, 255};
 
 class PrintTest : public EditorTest {
 protected:
@@ -47,6 +85,55 @@ protected:
         g->dropColor(colour);
         paper->addGraphic(*g);
         return *g;
+    }
+    // A canvas of pages across and down, each of the print area's size with a box of its own colour
+    // at its top left corner, shown by a view printed on those pages.
+    pf::Ref<PagedCanvasView> pagedView(int across, int down, const std::vector<Pixel>& colours)
+    {
+        pf::Size area = ZCPrintView::printArea(*info);
+        pf::Ref<ZCCanvas> pages = ZCCanvas::canvas();
+        pages->setPageSize(area);
+        pages->setHorizontalPages(across);
+        pages->setVerticalPages(down);
+        for (int page = 0; page < across * down; ++page) {
+            pf::Ref<ZCSymbolGraphic> g = ZCSymbolGraphic::symbolGraphicWithCanvas(pages.get());
+            Pixel c = colours[std::size_t(page)];
+            g->setBounds({{float(page % across) * area.width, float(page / across) * area.height}, {80, 80}});
+            g->dropColor(*pf::Color::calibratedRGB(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, 1));
+            pages->addGraphic(*g);
+        }
+        pf::Ref<PagedCanvasView> shown = ZCCanvasView::make<PagedCanvasView>(pages->bounds(), pages.get());
+        pages->addDisplayData(*shown->viewData());
+        return shown;
+    }
+    // The job's pages as Ghostscript renders them, one pixel a point.
+    std::vector<pf::Ref<pf::BitmapImageRep>> rendered(const std::string& job)
+    {
+        std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -sOutputFile="
+            + (scratch / (job + "-%d.png")) + " " + (scratch / (job + ".ps")) + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << job;
+        std::vector<pf::Ref<pf::BitmapImageRep>> pages;
+        for (int n = 1;; ++n) {
+            std::optional<std::string> png = pf::FileManager::contentsOfFile(scratch / (job + "-" + std::to_string(n) + ".png"));
+            if (!png)
+                return pages;
+            std::vector<pf::Ref<pf::BitmapImageRep>> reps = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
+            EXPECT_EQ(reps.size(), 1u) << job << " page " << n;
+            if (!reps.empty())
+                pages.push_back(reps[0]);
+        }
+    }
+    // How many pixels of the page's rectangle (top-left origin) are of the colour, or dark when none
+    // is given.
+    static int count(const pf::BitmapImageRep& page, pf::Rect r, std::optional<Pixel> colour = std::nullopt)
+    {
+        int found = 0;
+        for (int y = int(r.origin.y); y < int(r.maxY()); ++y)
+            for (int x = int(r.origin.x); x < int(r.maxX()); ++x) {
+                Pixel p = page.pixelAt(x, y);
+                found += colour ? p == *colour : p.red + p.green + p.blue < 384;
+            }
+        return found;
     }
     pf::Ref<pf::PrintInfo> info;
     pf::Ref<ZCCanvas> paper;
@@ -129,4 +216,134 @@ TEST_F(PrintTest, PagesOfSeveralViewsFollowOneAnother)
     int first = 0;
     int last = 0;
     EXPECT_FALSE(printView.knowsPagesFirst(first, last));
+}
+
+// Each page is drawn as the print view set itself up for it: the view that owns the page, and the
+// header, footer and margins placed on that page.
+TEST_F(PrintTest, EachPageShowsItsOwnViewHeaderFooterAndMargins)
+{
+    info->dictionary().setObject(pf::String::make("{\\rtf1\\ansi\\f0\\fs24 Quarterly Plan}"), std::string(ZCPrintHeaderKey));
+    info->dictionary().setObject(pf::String::make("{\\rtf1\\ansi\\f0\\fs24 Draft}"), std::string(ZCPrintFooterKey));
+    pf::Size area = ZCPrintView::printArea(*info);
+    float header = ZCPrintView::textContaining("{\\rtf1\\ansi\\f0\\fs24 Quarterly Plan}", *info)->frame().size.height;
+    ASSERT_GT(header, 5);
+    const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, cyan{0, 255, 255, 255},
+        magenta{255, 0, 255, 255}, yellow{255, 255, 0, 255};
+    struct Job {
+        const char* name;
+        std::vector<pf::Ref<pf::View>> views;
+        // The box each page shows, page after page.
+        std::vector<Pixel> pages;
+    };
+    const Job jobs[] = {
+        {"two-views", {pagedView(2, 1, {red, green}), pagedView(1, 3, {blue, cyan, magenta})},
+            {red, green, blue, cyan, magenta}},
+        {"four-pages", {pagedView(2, 2, {red, green, blue, yellow})}, {red, green, blue, yellow}},
+    };
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.name);
+        info->setSavePath(scratch / (std::string(job.name) + ".ps"));
+        ASSERT_TRUE(ZCPrintView::instance().printViews(job.views, *info));
+        std::vector<pf::Ref<pf::BitmapImageRep>> pages = rendered(job.name);
+        ASSERT_EQ(pages.size(), job.pages.size());
+        for (std::size_t n = 0; n < pages.size(); ++n) {
+            const pf::BitmapImageRep& page = *pages[n];
+            SCOPED_TRACE("page " + std::to_string(n + 1));
+            // The page's box sits at the top left of its area, under the header.
+            EXPECT_EQ(page.pixelAt(36 + 40, int(36 + header + 40)), job.pages[n]);
+            pf::Rect top{{36, 36}, {area.width, header}};
+            pf::Rect bottom{{36, 36 + header + area.height}, {area.width, 792 - 72 - header - area.height}};
+            EXPECT_GT(count(page, top), 20) << "the header";
+            EXPECT_GT(count(page, bottom), 5) << "the footer";
+            // Black letters on white: no selection is printed behind them.
+            for (pf::Rect s : {top, bottom})
+                EXPECT_EQ(count(page, s, White) + count(page, s, Pixel{0, 0, 0, 255}),
+                    (int(s.maxX()) - int(s.origin.x)) * (int(s.maxY()) - int(s.origin.y)));
+            // The next page's box, right of this page's area and below it, is hidden by the margins.
+            EXPECT_EQ(count(page, {{0, 0}, {36, 792}}, White), 36 * 792) << "the left margin";
+            EXPECT_EQ(count(page, {{576, 0}, {36, 792}}, White), 36 * 792) << "the right margin";
+            EXPECT_EQ(count(page, {{0, 756}, {612, 36}}, White), 612 * 36) << "the bottom margin";
+        }
+    }
+}
+
+// A host that stores its own print area, smaller than the paper gives, to print overlapping tiles,
+// has it kept: the second column starts where that area ends.
+TEST_F(PrintTest, AStoredPrintAreaIsKept)
+{
+    info->dictionary().setObject(pf::String::make("{500, 720}"), std::string(ZCPrintAreaKey));
+    // Left of the 540 points the paper holds, right of the 500 of the stored area: on both pages.
+    box({{510, 300}, {20, 20}}, *pf::Color::calibratedRGB(1, 0, 0, 1));
+    info->setSavePath(scratch / "tiles.ps");
+    ASSERT_TRUE(ZCPrintView::instance().printView(*printed, *info));
+    EXPECT_EQ(ZCPrintView::printArea(*info), (pf::Size{500, 720}));
+    EXPECT_EQ(ZCPrintView::instance().rectForRow(0, 1).origin.x, 500);
+    std::vector<pf::Ref<pf::BitmapImageRep>> pages = rendered("tiles");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0]->pixelAt(36 + 520, 36 + 310), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pages[1]->pixelAt(36 + 20, 36 + 310), (Pixel{255, 0, 0, 255})) << "the tile overlaps its neighbour";
+}
+
+TEST_F(PrintTest, ThePrintViewScrollsInBothDirections)
+{
+    pf::ScrollView* scroller = ZCPrintView::instance().enclosingScrollView();
+    ASSERT_TRUE(scroller);
+    EXPECT_TRUE(scroller->hasHorizontalScroller());
+    EXPECT_TRUE(scroller->hasVerticalScroller());
+    EXPECT_EQ(scroller->borderType(), pf::BorderType::None);
+}
+
+// A drawing larger than the paper's print area is printed whole, on as many pages as cover it: with
+// boxes at its top right and bottom left, each box is on a page.
+TEST_F(PrintTest, ACanvasLargerThanThePrintAreaIsPrintedWhole)
+{
+    pf::Ref<ZCCanvas> drawing = ZCCanvas::canvas();
+    drawing->setPageSize({640, 480});
+    const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    for (auto [r, colour] : {std::pair{pf::Rect{{590, 10}, {40, 40}}, red}, std::pair{pf::Rect{{10, 436}, {40, 40}}, blue}}) {
+        pf::Ref<ZCSymbolGraphic> g = ZCSymbolGraphic::symbolGraphicWithCanvas(drawing.get());
+        g->setBounds(r);
+        g->dropColor(*pf::Color::calibratedRGB(colour.red / 255.0f, 0, colour.blue / 255.0f, 1));
+        drawing->addGraphic(*g);
+    }
+    pf::Ref<CoveredCanvasView> shown = ZCCanvasView::make<CoveredCanvasView>(drawing->bounds(), drawing.get());
+    drawing->addDisplayData(*shown->viewData());
+    struct Case {
+        std::string job;
+        pf::PaperOrientation orientation;
+        // The paper is turned at the printer, after the page layout.
+        bool turnedAtThePrinter;
+        // Where each box lands: its page, counted from 1.
+        std::size_t topRight, bottomLeft;
+    };
+    const Case cases[] = {
+        {"portrait", pf::PaperOrientation::Portrait, false, 2, 1},
+        {"landscape", pf::PaperOrientation::Landscape, false, 1, 2},
+        {"turned", pf::PaperOrientation::Portrait, true, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        // The default page layout: Letter, margins of 72 and 90 points.
+        pf::Ref<pf::PrintInfo> layout = pf::PrintInfo::make();
+        layout->setOrientation(c.orientation);
+        TurningPrinter printer(scratch / (c.job + ".ps"));
+        if (c.turnedAtThePrinter)
+            pf::PrintOperation::setPrinter(&printer);
+        else
+            layout->setSavePath(scratch / (c.job + ".ps"));
+        bool printed = ZCPrintView::instance().printView(*shown, *layout);
+        pf::PrintOperation::setPrinter(nullptr);
+        ASSERT_TRUE(printed);
+        EXPECT_EQ(layout->orientation(), c.turnedAtThePrinter ? pf::PaperOrientation::Landscape : c.orientation)
+            << "the print information keeps the paper printed on";
+        std::vector<pf::Ref<pf::BitmapImageRep>> pages = rendered(c.job);
+        ASSERT_EQ(pages.size(), 2u);
+        bool landscape = c.orientation == pf::PaperOrientation::Landscape || c.turnedAtThePrinter;
+        for (std::size_t n = 0; n < pages.size(); ++n) {
+            EXPECT_EQ(pages[n]->pixelsWide(), landscape ? 792 : 612);
+            pf::Rect paper{{0, 0}, {float(pages[n]->pixelsWide()), float(pages[n]->pixelsHigh())}};
+            EXPECT_EQ(count(*pages[n], paper, red) > 1000, n + 1 == c.topRight) << "the top right box on page " << n + 1;
+            EXPECT_EQ(count(*pages[n], paper, blue) > 1000, n + 1 == c.bottomLeft) << "the bottom left box on page " << n + 1;
+        }
+    }
 }

@@ -19,7 +19,7 @@ class ViewPrinting {
 public:
     virtual ~ViewPrinting() = default;
     // Whether the view numbers its own pages; when it does, the job prints pages first to last and
-    // asks rectForPage for each.
+    // asks rectForPage for each just before drawing it, so the view may set itself up for the page.
     virtual bool knowsPagesFirst(int& /*first*/, int& /*last*/) { return false; }
     // The part of the view (bounds coordinates) that the page shows.
     virtual Rect rectForPage(int /*page*/) { return ZeroRect; }
@@ -87,6 +87,8 @@ private:
     struct Page {
         int number;
         Rect rect;
+        // The view numbers its pages: the rectangle is asked for when the page is drawn.
+        bool askWhenDrawn{false};
     };
     std::vector<Page> pages(float& scale);
     void printPages(const std::vector<Page>&, float scale);

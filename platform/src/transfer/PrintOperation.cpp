@@ -125,8 +125,10 @@ std::vector<PrintOperation::Page> PrintOperation::pages(float& scale)
         int first = 1;
         int last = 0;
         if (printing->knowsPagesFirst(first, last)) {
+            // The view is asked for each page's rectangle just before that page is drawn: it may
+            // set itself up for the page as it answers.
             for (int page = first; page <= last; ++page)
-                cut.push_back({page, printing->rectForPage(page)});
+                cut.push_back({page, ZeroRect, true});
             return cut;
         }
     }
@@ -184,8 +186,10 @@ void PrintOperation::printPages(const std::vector<Page>& cut, float scale)
         GraphicsContext::Focus focus(*m_context);
         printing->beginSetup();
     }
-    for (const Page& page : cut) {
+    for (Page page : cut) {
         m_currentPage = page.number;
+        if (page.askWhenDrawn)
+            page.rect = printing->rectForPage(page.number);
         float width = page.rect.size.width * scale;
         float height = page.rect.size.height * scale;
         float x = 0;

@@ -86,10 +86,16 @@ public:
     static pf::Class& classObject();
     const pf::Class& objectClass() const override;
 
+    // Computes the print area (the paper less header, footer and margins) and stores it.
     static pf::Size resetPrintAreaInPrintInfo(pf::PrintInfo&, pf::Text* header = nullptr, pf::Text* footer = nullptr);
     static pf::Ref<pf::Text> textContaining(std::string_view rtf, pf::PrintInfo&);
     static pf::Ref<pf::Text> textContaining(std::string_view rtf, pf::Size maxSize);
+    // The stored print area; without one, the area computed now, stored nowhere. A job prints with
+    // the stored area, as a host that tiles its pages overlapping stores it.
     static pf::Size printArea(pf::PrintInfo&);
+    // Pages across (width) and down (height) that cover the content in pieces of the print area, at
+    // least one each; a view printed with as many as its `printablePages` is printed whole.
+    static pf::Size pagesCovering(pf::Size content, pf::Size area);
 
     // Answers whether anything was printed. The printed views are back in their places afterwards,
     // however the job ended.
@@ -121,6 +127,12 @@ private:
     void placeMarginViewsInRect(const pf::Rect&);
     void placeOnTop(pf::View&);
     void endJob();
+    // The paper rectangle, the header and footer and the print area of a job on the paper of the
+    // print information.
+    void setUpPaper(pf::PrintInfo&);
+    void takePrinterPaper();
+    // The stored print area, else the one computed for the running job with its header and footer.
+    pf::Size jobPrintArea() const;
 
     pf::Ref<ZCPrintSubview> m_sub;
     pf::Ref<pf::Window> m_window;
@@ -129,8 +141,11 @@ private:
     pf::Ref<pf::Text> m_footerText;
     std::vector<pf::Ref<pf::View>> m_views;
     pf::Rect m_paperRect;
+    std::optional<pf::Size> m_jobArea;
     int m_rows{1};
     int m_cols{1};
     pf::Ref<pf::PrintInfo> m_printInfo;
+    // What the running job prints with: the print information without margins.
+    pf::Ref<pf::PrintInfo> m_edgeToEdge;
     std::vector<pf::Ref<pf::View>> m_marginViews;
 };
