@@ -142,6 +142,22 @@ TEST_F(GestureTest, CreatingRecordsOneAddAndNothingForAClick)
     EXPECT_TRUE(pf::equalRects(made->bounds(), {{36, 36}, {63, 45}}));
 }
 
+// A quick drag reaches the view whole: its moves and its release are queued together, and each gesture
+// still takes the pointer where it went.
+TEST_F(GestureTest, ADragWhoseMovesAndReleaseArriveTogetherStillTakesEffect)
+{
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}}, 0, 0);
+    ASSERT_EQ(canvas->graphicsList().count(), 1u) << "the Shape tool made nothing";
+    pf::Ref<ZCGraphic> made(&canvas->graphicsList().objectAtIndex(0));
+    EXPECT_TRUE(pf::equalRects(made->bounds(), {{36, 36}, {63, 45}}));
+    EXPECT_TRUE(ledger->canUndo());
+
+    drag({{60, 60}, {105, 60}}, 0, 0);
+    EXPECT_EQ(made->bounds().origin, (pf::Point{36 + 45, 36})) << "the move went nowhere";
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Move");
+}
+
 TEST_F(GestureTest, ACreatedSymbolsTextTakesTheDefaultSymbolsPlacementAndFreeTextFlag)
 {
     auto& model = dynamic_cast<ZCFlexTextGraphic&>(view->canvasViewData().defaultSymbol());
