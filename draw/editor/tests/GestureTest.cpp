@@ -113,6 +113,23 @@ TEST_F(GestureTest, EachKnobResizesItsCornerOrSide)
     }
 }
 
+// A knob pressed and let go where the grid keeps it changes nothing, yet is a step with its title.
+TEST_F(GestureTest, AResizeIsTitledEvenWhenItChangesNothing)
+{
+    ZCSymbolGraphic& g = symbol({{36, 36}, {54, 54}});
+    view->addGraphicToSelection(g);
+    pf::LogCapture log;
+    for (pf::Point to : {pf::Point{91, 91}, pf::Point{126, 108}}) {
+        drag({{90, 90}, to});
+        EXPECT_EQ(ledger->undoMenuTitle(), "Undo Resize") << to.x;
+    }
+    EXPECT_TRUE(pf::equalRects(g.bounds(), {{36, 36}, {90, 72}}));
+    ledger->undo(nullptr);
+    EXPECT_EQ(ledger->redoMenuTitle(), "Redo Resize");
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("Missing"), std::string::npos) << line;
+}
+
 TEST_F(GestureTest, AlternateKeepsTheProportionsOfAResize)
 {
     ZCSymbolGraphic& g = symbol({{36, 36}, {72, 36}});
