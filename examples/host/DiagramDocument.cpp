@@ -19,6 +19,7 @@
 #include <pf/DocumentEdited.h>
 #include <pf/Event.h>
 #include <iterator>
+#include <map>
 #include <pf/Button.h>
 #include <pf/Matrix.h>
 #include <pf/NotificationCenter.h>
@@ -29,6 +30,14 @@ namespace {
 constexpr std::string_view CanvasKey = "Canvas";
 // The canvas leaves its page size to its document: "{width, height}".
 constexpr std::string_view PageSizeKey = "PageSize";
+
+// Where the windows of documents being reverted were, by path: the document read again shows in
+// the window's place and size, not as a new window.
+std::map<std::string, pf::Rect>& revertedFrames()
+{
+    static std::map<std::string, pf::Rect> frames;
+    return frames;
+}
 } // namespace
 
 void registerHostClasses()
@@ -154,6 +163,13 @@ void DiagramDocument::makeWindow()
     // The window's changes are recorded by this document, and its commands reach it.
     m_window->setDelegate(this);
     notificationCenter().addObserver(*this, &DiagramDocument::documentDidClose, ZDDocumentDidCloseNotification, this);
+    notificationCenter().addObserver(
+        *this, &DiagramDocument::documentWillRevert, ZDDocumentWillRevertNotification, this);
+    // A diagram read again by Revert to Saved shows where its window was.
+    if (auto found = revertedFrames().find(path()); found != revertedFrames().end()) {
+        m_window->setFrame(found->second);
+        revertedFrames().erase(found);
+    }
     updateDocumentName();
 }
 
@@ -196,9 +212,18 @@ void DiagramDocument::cvGridInspectorUpdate(pf::Object&)
     ZIPanelOwner::updatePanels(classObject());
 }
 
+void DiagramDocument::documentWillRevert(pf::Notification&)
+{
+    if (m_window)
+        revertedFrames()[path()] = m_window->frame();
+}
+
 void DiagramDocument::documentDidClose(pf::Notification&)
 {
     notificationCenter().removeObserver(*this, ZDDocumentDidCloseNotification, this);
+    notificationCenter().removeObserver(*this, ZDDocumentWillRevertNotification, this);
+    // A revert whose reading failed leaves no place behind for a later window.
+    revertedFrames().erase(path());
     if (!m_window)
         return;
     // The window goes with the document; its view no longer draws the canvas.
@@ -216,11 +241,16 @@ void DiagramDocument::orderFront()
     m_window->display();
 }
 
+std::string DiagramDocument::displayName() const
+{
+    return std::filesystem::path(documentName()).filename().string();
+}
+
 void DiagramDocument::updateDocumentName()
 {
     // A person knows a document by its file's name; the folders above it only crowd the title.
     if (m_window)
-        m_window->setTitle(std::filesystem::path(documentName()).filename().string());
+        m_window->setTitle(displayName());
 }
 
 void DiagramDocument::updateDocumentEdited()

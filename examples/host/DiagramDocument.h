@@ -36,6 +36,8 @@ public:
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
     void orderFront() override;
     void updateDocumentName() override;
+    // The file's name, as the window's title shows it: a document never saved has no folder yet.
+    std::string displayName() const override;
 
     // The View menu's commands the canvas view leaves to its host: "zoomIn:" and "zoomOut:" double
     // and halve the zoom (as clicks of the zoom tool do) within the view's limits, each enabled
@@ -79,6 +81,7 @@ private:
     // stand on the canvas's colour.
     void setUpDefaults();
     void documentDidClose(pf::Notification&);
+    void documentWillRevert(pf::Notification&);
 
     pf::Ref<ZCPCanvas> m_canvas;
     pf::Ref<pf::Window> m_window;

@@ -169,6 +169,43 @@ TEST_F(HostSessionTest, QuitReviewsEditedDocumentsAndCancelStopsIt)
     EXPECT_TRUE(controller->documents().empty());
 }
 
+// A document never saved has no folder yet: the review names it as its window does.
+TEST_F(HostSessionTest, TheQuitReviewNamesADocumentAsItsWindowDoes)
+{
+    DiagramDocument& document = newDiagram();
+    document.becomeDirty();
+    // "Review Unsaved", then "Cancel".
+    alertAnswers = {pf::AlertDefaultReturn, pf::AlertOtherReturn};
+    chooseMenuCommand("terminate:");
+    ASSERT_EQ(pf::shownAlerts().size(), 2u);
+    EXPECT_EQ(pf::shownAlerts()[1].message, document.window()->title() + " has changes. Save them?");
+    EXPECT_EQ(document.window()->title().find('/'), std::string::npos) << document.window()->title();
+    EXPECT_FALSE(app().isTerminated());
+}
+
+TEST_F(HostSessionTest, RevertToSavedShowsTheDiagramAgainWhereItsWindowWas)
+{
+    ScratchDirectory folder;
+    pf::Ref<DiagramDocument> document(&newDiagram());
+    pf::SavePanel::shared().setScript([&](pf::SavePanel& panel) {
+        panel.chooseFilename(folder / "Plan.zdiagram");
+        return pf::SavePanel::OKButton;
+    });
+    ASSERT_TRUE(document->saveAs(nullptr));
+    pf::SavePanel::shared().setScript(nullptr);
+    const pf::Rect moved = pf::makeRect(130, 90, 600, 400);
+    document->window()->setFrame(moved);
+    document->becomeDirty();
+    alertAnswers = {pf::AlertDefaultReturn};
+    chooseMenuCommand("revertToSaved:");
+    ASSERT_EQ(controller->documents().size(), 1u);
+    auto& reverted = dynamic_cast<DiagramDocument&>(*controller->documents().back());
+    ASSERT_NE(&reverted, document.get());
+    ASSERT_TRUE(reverted.window());
+    EXPECT_EQ(reverted.window()->frame(), moved);
+    EXPECT_FALSE(document->window() && document->window()->isVisible());
+}
+
 TEST_F(HostSessionTest, AHostOnTheDesktopEndsWhenAPersonClosesItsLastDocument)
 {
     controller->setEndsWithLastDocument(true);

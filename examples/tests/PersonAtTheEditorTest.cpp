@@ -13,7 +13,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -142,7 +144,7 @@ protected:
         std::this_thread::sleep_for(150ms);
     }
 
-    void launch()
+    void launch(const std::vector<std::string>& arguments = {})
     {
         std::string log = home / "editor.log";
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -151,7 +153,9 @@ protected:
             {"PF_DEFAULTS_DIR", home / "defaults"}, {"GDK_BACKEND", "x11"}, {"GSK_RENDERER", "cairo"},
             {"GTK_A11Y", "none"}, {"GSETTINGS_BACKEND", "memory"}, {"NO_AT_BRIDGE", "1"},
             {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}};
-        editor = spawn({ZELT_EDITOR},
+        std::vector<std::string> command{ZELT_EDITOR};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        editor = spawn(command,
             {.output = output, .errorsToOutput = true, .environment = environment, .directory = home.path()});
         close(output);
     }
@@ -564,6 +568,64 @@ TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
         EXPECT_EQ(page.width, 792);
     EXPECT_TRUE(landscape[0].holdsBox(72, 54)) << "the top right box, whole, on the first page";
     EXPECT_TRUE(landscape[1].holdsBox(81, 27)) << "the bottom left box, whole, on the second page";
+}
+
+// A diagram named on the command line opens at launch with the shapes it holds, and a save keeps
+// them: they are not taken for rectangles because no window had been made when it was read.
+TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
+{
+    // A circle and a diamond, written as the editor writes a document.
+    const std::string plan = home / "Plan.zdiagram";
+    for (const char* folder : {"", "/Residents", "/.autoSaveWrapper"})
+        std::filesystem::create_directories(plan + folder);
+    std::ofstream(plan + "/Wrapper.dictionary")
+        << "{children = ("
+           "{className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist; name = Wrapper.dictionary;"
+           " shouldRestoreAfterUnarchive = N;},"
+           "{children = ({className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist;"
+           " name = .deleteFiles; shouldRestoreAfterUnarchive = N;});"
+           " className = ZDDirectoryArchivist; name = .autoSaveWrapper;},"
+           "{className = ZDObjectArchivist; delegateClass = DiagramDocument; name = Document.dictionary;"
+           " shouldRestoreAfterUnarchive = Y;},"
+           "{children = (); className = ZDDirectoryArchivist; name = Residents;}"
+           "); className = ZDWrapperArchivist;}";
+    std::ofstream(plan + "/Document.dictionary")
+        << "{Canvas = {graphics = ("
+           "{type = \"graded symbol\"; id = 1; shape = Circle; filled = Y; framed = Y;"
+           " bounds = {x = 99; y = 81; w = 99; h = 99;};},"
+           "{type = \"graded symbol\"; id = 2; shape = Diamond; filled = Y; framed = Y;"
+           " bounds = {x = 297; y = 81; w = 99; h = 99;};}"
+           "); highestID = 2;}; PageSize = \"{640, 480}\";}";
+
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    // The circle's outline crosses the middles of its frame's sides and stays clear of its corners,
+    // where a rectangle's would run; so does the diamond's.
+    auto sides = [&](const Screen& screen, int left) {
+        return ink(screen, canvas, left - 2, 126, 5, 9) > 0 && ink(screen, canvas, left + 96, 126, 5, 9) > 0
+            && ink(screen, canvas, left + 45, 79, 9, 5) > 0 && ink(screen, canvas, left + 45, 177, 9, 5) > 0;
+    };
+    auto corners = [&](const Screen& screen, int left) {
+        return ink(screen, canvas, left - 2, 79, 12, 12) + ink(screen, canvas, left + 89, 79, 12, 12)
+            + ink(screen, canvas, left - 2, 170, 12, 12) + ink(screen, canvas, left + 89, 170, 12, 12);
+    };
+    Screen shown = look([&](const Screen& screen) { return sides(screen, 99) && sides(screen, 297); });
+    for (int left : {99, 297}) {
+        EXPECT_TRUE(sides(shown, left)) << "no outline at " << left;
+        EXPECT_EQ(corners(shown, left), 0) << "the shape at " << left << " is drawn as a rectangle";
+    }
+
+    // Drawn on and saved: the file still names the shapes.
+    drawShape(canvas, 99, 279, 198, 342);
+    EXPECT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+    xdotool("key super+s");
+    EXPECT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
+    std::ifstream saved(plan + "/Document.dictionary");
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("shape=Circle"), std::string::npos) << text;
+    EXPECT_NE(text.find("shape=Diamond"), std::string::npos) << text;
 }
 
 } // namespace

@@ -550,8 +550,9 @@ bool ZDController::saveDirtyDocs()
     for (const pf::Ref<ZDDocument>& document : documents()) {
         if (!document->isDirty())
             continue;
-        int answer = folio::alert("Review Unsaved", localizedFormat(HasChangesMessage, document->documentName()), "Save",
-            "Don't Save", isPoweringDown() ? std::string_view() : std::string_view("Cancel"));
+        int answer
+            = folio::alert("Review Unsaved", localizedFormat(HasChangesMessage, document->displayName()),
+                "Save", "Don't Save", isPoweringDown() ? std::string_view() : std::string_view("Cancel"));
         if (answer == pf::AlertDefaultReturn) {
             try {
                 document->save();

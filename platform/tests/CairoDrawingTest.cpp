@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pf/Font.h>
 #include <pf/Image.h>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,36 @@ TEST(CairoDrawing, UserPathClippedToARectangle)
     EXPECT_EQ(scene.grayAt(10, 10), white) << "inside the triangle, outside the clip";
     EXPECT_EQ(scene.grayAt(58, 58), white) << "inside the clip, outside the triangle";
     EXPECT_EQ(scene.grayAt(65, 25), white);
+}
+
+// As in PostScript, gsave keeps the current path: a path filled inside gsave and grestore is there
+// again to stroke (a page picture white inside with a black outline), and a path made in between goes.
+TEST(CairoDrawing, GrestoreBringsBackThePathOfItsGsave)
+{
+    BitmapScene scene(60, 60);
+    ps::setgray(0.5f);
+    ps::rectfill(0, 0, 60, 60);
+    ps::newpath();
+    ps::moveto(10, 10);
+    ps::lineto(50, 10);
+    ps::lineto(50, 50);
+    ps::lineto(10, 50);
+    ps::closepath();
+    ps::gsave();
+    ps::setgray(pf::gray::White);
+    ps::fill();
+    ps::moveto(0, 0);
+    ps::lineto(60, 60);
+    ps::grestore();
+    ps::setgray(pf::gray::Black);
+    ps::setlinewidth(2);
+    ps::stroke();
+    scene.save("outlined");
+
+    EXPECT_EQ(scene.grayAt(30, 30), white) << "filled";
+    for (auto [x, y] : {std::pair{10, 30}, {49, 30}, {30, 10}, {30, 49}})
+        EXPECT_EQ(scene.grayAt(x, y), black) << "the outline at " << x << ", " << y;
+    EXPECT_EQ(scene.grayAt(5, 5), 128) << "the path made after the gsave is gone";
 }
 
 TEST(CairoDrawing, CompositeWithAlphaBlendsWhilePaintReplaces)

@@ -1,3 +1,4 @@
+#include <testsupport/DrawingFixture.h>
 #include <testsupport/ScratchDirectory.h>
 
 #include <algorithm>
@@ -91,6 +92,22 @@ TEST_F(WorkspaceTest, IconsGoByTheKindOfFile)
         icons.push_back(icon.get());
     }
     EXPECT_EQ(workspace.iconForFile("").get(), icons.back()) << "no file is a plain document";
+}
+
+// A plain file's picture is a white page with a black outline, seen on a grey ground.
+TEST_F(WorkspaceTest, APagePictureHasItsOutline)
+{
+    BitmapScene scene(48, 48);
+    pf::ps::setgray(0.5f);
+    pf::ps::rectfill(0, 0, 48, 48);
+    pf::Ref<pf::Image> page = Workspace::shared().iconForFile(file("a.diagram"));
+    page->compositeToPoint({0, 0}, pf::CompositingOperation::SourceOver);
+    scene.save("page");
+    EXPECT_EQ(scene.grayAt(20, 24), 255) << "the page";
+    int darkest = 255;
+    for (int x = 0; x < 20; ++x)
+        darkest = std::min(darkest, scene.grayAt(x, 24));
+    EXPECT_LT(darkest, 100) << "no outline left of the page";
 }
 
 TEST_F(WorkspaceTest, PoweringOffIsNewsOnTheWorkspacesOwnCentre)

@@ -257,7 +257,9 @@ void ZCCanvasView::resize(pf::Event& event, int knob, bool aspect)
     ZCScopeExit finish([&] { g->finishResize(); });
     std::vector<pf::Ref<ZCGraphic>> graphics = c->dependents();
     graphics.push_back(g);
-    ZCGraphicEdit edit(this, std::move(graphics));
+    // Titled here: a knob pressed and let go where the grid keeps it changes nothing its parts could
+    // be named after.
+    ZCGraphicEdit edit(this, std::move(graphics), localized("Undo Resize"), localized("Redo Resize"));
     edit.hold(*g);
     ZCScopeExit endHighlight([&] { cvRulerEndHighlightRect(); });
 

@@ -44,6 +44,7 @@ bool ZCLoopHandler::beginDragLoopForWindow(pf::Window& window)
     }
     m_window = &window;
     m_running = true;
+    m_released = false;
     pf::Application& app = pf::Application::shared();
     pf::Ref<pf::Event> first = app.nextEvent(ReleaseOrDrag, now() + 0.25, pf::RunLoopMode::EventTracking, false);
     if (first && first->type() == pf::EventType::LeftMouseUp) {
@@ -62,15 +63,30 @@ bool ZCLoopHandler::nextEventLocation(pf::Point& location)
         pf::handleAssertionFailure({"nextEventLocation", "ZCLoopHandler", __LINE__, "Invalid drag state detected"});
         return false;
     }
+    if (m_released) {
+        m_released = false;
+        return false;
+    }
     pf::Application& app = pf::Application::shared();
     while (!app.nextEvent(LoopEvents, now() + 3.0, pf::RunLoopMode::EventTracking, false)) {
     }
     // Everything queued at once: a slow step does not leave a backlog behind.
+    bool moved = false;
     while (pf::Ref<pf::Event> event = app.nextEvent(LoopEvents, now(), pf::RunLoopMode::EventTracking, true)) {
-        if (event->type() == pf::EventType::LeftMouseUp)
-            return false;
-        if (event->type() == pf::EventType::LeftMouseDragged)
+        if (event->type() == pf::EventType::LeftMouseUp) {
+            // A quick drag may reach here whole, its moves and release together: where the pointer
+            // went is one more step, and the release ends the next call.
+            pf::Point at = event->locationInWindow();
+            if (!moved && at.x == location.x && at.y == location.y)
+                return false;
+            location = at;
+            m_released = true;
+            return true;
+        }
+        if (event->type() == pf::EventType::LeftMouseDragged) {
             location = event->locationInWindow();
+            moved = true;
+        }
     }
     return true;
 }
@@ -83,6 +99,7 @@ void ZCLoopHandler::endDragLoop()
     pf::setWaitCursorEnabled(true);
     m_window = nullptr;
     m_running = false;
+    m_released = false;
 }
 
 ZCDragLoop::ZCDragLoop(pf::Window& window)

@@ -113,6 +113,23 @@ TEST_F(GestureTest, EachKnobResizesItsCornerOrSide)
     }
 }
 
+// A knob pressed and let go where the grid keeps it changes nothing, yet is a step with its title.
+TEST_F(GestureTest, AResizeIsTitledEvenWhenItChangesNothing)
+{
+    ZCSymbolGraphic& g = symbol({{36, 36}, {54, 54}});
+    view->addGraphicToSelection(g);
+    pf::LogCapture log;
+    for (pf::Point to : {pf::Point{91, 91}, pf::Point{126, 108}}) {
+        drag({{90, 90}, to});
+        EXPECT_EQ(ledger->undoMenuTitle(), "Undo Resize") << to.x;
+    }
+    EXPECT_TRUE(pf::equalRects(g.bounds(), {{36, 36}, {90, 72}}));
+    ledger->undo(nullptr);
+    EXPECT_EQ(ledger->redoMenuTitle(), "Redo Resize");
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("Missing"), std::string::npos) << line;
+}
+
 TEST_F(GestureTest, AlternateKeepsTheProportionsOfAResize)
 {
     ZCSymbolGraphic& g = symbol({{36, 36}, {72, 36}});
@@ -140,6 +157,22 @@ TEST_F(GestureTest, CreatingRecordsOneAddAndNothingForAClick)
     EXPECT_FALSE(ledger->canUndo());
     ledger->redo(nullptr);
     EXPECT_TRUE(pf::equalRects(made->bounds(), {{36, 36}, {63, 45}}));
+}
+
+// A quick drag reaches the view whole: its moves and its release are queued together, and each gesture
+// still takes the pointer where it went.
+TEST_F(GestureTest, ADragWhoseMovesAndReleaseArriveTogetherStillTakesEffect)
+{
+    view->setGraphicsMode(ZCMode::Create);
+    drag({{40, 40}, {70, 60}, {100, 80}}, 0, 0);
+    ASSERT_EQ(canvas->graphicsList().count(), 1u) << "the Shape tool made nothing";
+    pf::Ref<ZCGraphic> made(&canvas->graphicsList().objectAtIndex(0));
+    EXPECT_TRUE(pf::equalRects(made->bounds(), {{36, 36}, {63, 45}}));
+    EXPECT_TRUE(ledger->canUndo());
+
+    drag({{60, 60}, {105, 60}}, 0, 0);
+    EXPECT_EQ(made->bounds().origin, (pf::Point{36 + 45, 36})) << "the move went nowhere";
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Move");
 }
 
 TEST_F(GestureTest, ACreatedSymbolsTextTakesTheDefaultSymbolsPlacementAndFreeTextFlag)

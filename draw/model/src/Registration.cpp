@@ -81,6 +81,9 @@ void registerZeltDrawModelClasses()
         ZCGraphic::registerClass(ZCGroup::classObject(), "group");
         ZCGraphic::registerClass(ZCFlexTextGraphic::classObject(), "free text");
         ZCGraphic::registerClass(ZCGradedSymbolGraphic::classObject(), "graded symbol");
+        // A symbol read finds its shape by name: every built-in shape is known before any document
+        // is read, however it is opened (at launch, before any canvas view exists, as well).
+        SHShapeManager::instance().instantiateAllKnownShapes();
         return true;
     }();
     (void)registered;

@@ -2,7 +2,9 @@
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <pf/Archiver.h>
 #include <pf/Assertion.h>
@@ -13,6 +15,8 @@
 #include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -161,6 +165,35 @@ TEST_F(ArchiveTest, ACanvasReadsBackEqualAndInStackingOrder)
     EXPECT_EQ(link.target, &read->graphicsList().objectAtIndex(1));
     EXPECT_EQ(link.canvas(), read.get());
     EXPECT_EQ(read->objectIdentifier().objectForIdentifier(link.uniqueID()), &link);
+}
+
+// A host may read a document before anything has shown a canvas (one opened at launch): the shapes
+// its symbols name are known once the library is registered. A fresh process shows that first read.
+TEST_F(ArchiveTest, SymbolsReadBeforeAnyViewKeepTheirShapes)
+{
+    // How many symbols lost their shape.
+    auto wronglyRead = [] {
+        const char* names[] = {"Circle", "Diamond", "Hexagon", "Vertical Arrow", "Cylinder"};
+        std::string text;
+        for (const char* name : names)
+            text += (text.empty() ? "" : ", ") + pf::format("{type = symbol; shape = \"%s\";}", name);
+        pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse("{graphics = (" + text + ");}"));
+        int wrong = 0;
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            auto& symbol = dynamic_cast<ZCSymbolGraphic&>(read->graphicsList().objectAtIndex(i));
+            pf::Ref<pf::MutableDictionary> archive = symbol.archiveDictionary();
+            auto* written = dynamic_cast<pf::String*>(archive->objectForKey("shape"));
+            if (symbol.shape().shapeName() != names[i] || !written || written->str() != names[i]) {
+                std::fprintf(stderr, "%s read as %s\n", names[i], symbol.shape().shapeName().c_str());
+                ++wrong;
+            }
+        }
+        return wrong;
+    };
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(wronglyRead()), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(ArchiveTest, ReadingStoredCountsAndDroppingUnknownTypes)

@@ -113,6 +113,9 @@ public:
     bool save() { return save(this); }
     void becomeDirty() { dirty(this); }
     std::string documentName() const;
+    // What the review of unsaved documents calls the document: its full name here; a host may give
+    // the name its windows show.
+    virtual std::string displayName() const { return documentName(); }
     bool isNew() const;
     // The document directory; empty while new.
     std::string path() const;

@@ -43,8 +43,10 @@ namespace {
 
 bool installed = false;
 
-// Room kept above a window for the window manager's title when it is first placed.
+// Room kept above a window for the window manager's title when it is first placed, and below a
+// cascading one for its border.
 constexpr float TitleAllowance = 32;
+constexpr float BorderAllowance = 8;
 // How far each cascading window lies right of and below the one before.
 constexpr float CascadeStep = 24;
 
@@ -564,20 +566,57 @@ private:
         float top = frame.maxY();
         if (frame.origin == Point{0, 0} && window.canBecomeMainWindow()) {
             Point corner = m_cascade.value_or(Point{work.origin.x, work.maxY() - above});
-            // Past the work area's right or bottom edge the cascade starts again at the top left.
-            if (corner.x + frame.size.width > work.maxX() || corner.y - frame.size.height < work.origin.y)
+            // Past the work area's right or bottom edge (the window manager's border below the
+            // window included) the cascade starts again at the top left.
+            if (corner.x + frame.size.width > work.maxX()
+                || corner.y - frame.size.height - BorderAllowance < work.origin.y)
                 corner = {work.origin.x, work.maxY() - above};
             frame.origin.x = corner.x;
             top = corner.y;
             m_cascade = Point{corner.x + CascadeStep, corner.y - CascadeStep};
         } else if (frame.origin == Point{0, 0} && (window.styleMask() & windowstyle::Titled)) {
-            frame.origin.x = work.maxX() - frame.size.width;
-            top = work.maxY() - above;
+            Point corner = panelCorner(window, frame.size, work, above);
+            frame.origin.x = corner.x;
+            top = corner.y;
         }
         frame.origin.x = std::clamp(frame.origin.x, work.origin.x, work.maxX() - frame.size.width);
         top = std::clamp(top, work.origin.y + frame.size.height, work.maxY() - above);
         frame.origin.y = top - frame.size.height;
         return frame;
+    }
+
+    // The top left corner (of the frame, below its title) of a panel never placed: the work area's top
+    // right, else below the panels shown there, else left of them, so that no panel hides another
+    // (the colours under the fonts, not over their buttons).
+    Point panelCorner(const Window& panel, Size size, const Rect& work, float above)
+    {
+        std::vector<Rect> shown;
+        for (const auto& [number, surface] : m_surfaces) {
+            Window* other = windowOf(*surface);
+            if (other && other != &panel && !other->canBecomeMainWindow()
+                && gtk_widget_get_visible(surface->window) && (other->styleMask() & windowstyle::Titled)) {
+                Rect f = other->frame();
+                f.size.height += TitleAllowance;
+                shown.push_back(f);
+            }
+        }
+        const Point start{work.maxX() - size.width, work.maxY() - above};
+        Point corner = start;
+        // Each step moves past one panel in the way, so there are at most as many as panels.
+        for (std::size_t step = 0; step <= shown.size(); ++step) {
+            Rect mine = makeRect(corner.x, corner.y - size.height, size.width, size.height + above);
+            auto inTheWay = std::find_if(
+                shown.begin(), shown.end(), [&](const Rect& other) { return intersectsRect(mine, other); });
+            if (inTheWay == shown.end())
+                return corner;
+            if (inTheWay->minY() - above - size.height >= work.origin.y)
+                corner.y = inTheWay->minY() - above;
+            else
+                corner = {inTheWay->minX() - size.width, work.maxY() - above};
+            if (corner.x < work.origin.x)
+                break;
+        }
+        return start;
     }
 
     // Bars go to windows that can be main, while the application has a main menu.
@@ -1122,8 +1161,35 @@ private:
         GdkEventType type = gdk_event_get_event_type(event);
         if (type != GDK_KEY_PRESS && type != GDK_KEY_RELEASE)
             return false;
+        if (forMenuBar(surface, event))
+            return false;
         return surface.server->keyEvent(
             surface, event, type == GDK_KEY_PRESS, modifierFlags(gdk_event_get_modifier_state(event)));
+    }
+
+    // Keys the window's menu bar takes as in every GTK application: F10 opens it, and while one of its
+    // menus is open the other keys move in it, from item to item and from menu to menu (the Command
+    // keys stay the key equivalents).
+    static bool forMenuBar(const Surface& surface, GdkEvent* event)
+    {
+        if (!surface.bar || !gtk_widget_get_visible(surface.bar))
+            return false;
+        unsigned flags = modifierFlags(gdk_event_get_modifier_state(event));
+        unsigned commands = modifier::Command | modifier::Control;
+        if (gdk_key_event_get_keyval(event) == GDK_KEY_F10)
+            return !(flags & (commands | modifier::Alternate | modifier::Shift));
+        return !(flags & commands) && hasOpenMenu(surface.bar);
+    }
+
+    // Whether one of the bar's menus shows (the menus are popovers below the bar's items).
+    static bool hasOpenMenu(GtkWidget* widget)
+    {
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child;
+             child = gtk_widget_get_next_sibling(child)) {
+            if ((GTK_IS_POPOVER(child) && gtk_widget_get_visible(child)) || hasOpenMenu(child))
+                return true;
+        }
+        return false;
     }
 
     bool mouseButton(Surface& surface, GdkEvent* event, bool press, unsigned flags)

@@ -298,6 +298,56 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
     pf::Application::shared().setMainMenu(nullptr);
 }
 
+// As in every GTK application: F10 opens the first menu, the arrows go from menu to menu and item
+// to item, Return chooses; the window's view hears none of these keys.
+TEST_F(GtkDesktopTest, TheKeyboardOpensTheMenuBarAndMovesThroughIt)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> application = pf::Menu::make("Sketches");
+    application->addItem("About Sketches", pf::Selector("orderFrontStandardAboutPanel:"));
+    main->setSubmenu(application.get(), main->addItem("Sketches", std::nullopt));
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    commands->addItem("Choose", pf::Selector("choose:"), "k");
+    pf::MenuItem& pick = commands->addItem("Pick", pf::Selector("choose:"));
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Keyboard", canvas);
+    ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
+    runFor(0.3);
+
+    // A menu opened by the pointer goes on to the next by the key.
+    xdotool(join({{"mousemove"}, middleOf(findLabel("Sketches")), {"click", "1"}}));
+    ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); }));
+    xdotool({"key", "Right"});
+    EXPECT_TRUE(runUntil([&] { return findLabel("Choose") && !findLabel("About Sketches"); }, 5))
+        << "Right closed the menu";
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(runUntil([&] { return !findLabel("Choose"); }, 5));
+
+    // The pointer left over the bar would choose the menu under it.
+    xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
+    xdotool({"key", "F10"});
+    EXPECT_TRUE(runUntil([&] { return findLabel("About Sketches"); }, 5)) << "F10 opened no menu";
+    xdotool({"key", "Right"});
+    EXPECT_TRUE(runUntil([&] { return findLabel("Choose") && !findLabel("About Sketches"); }, 5))
+        << "Right did not go on to the next menu";
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }, 5));
+    EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
+    runFor(0.3);
+    EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
+
+    // With the menu closed, the keys are the view's again.
+    EXPECT_TRUE(runUntil([&] { return !findLabel("Pick"); }, 5));
+    xdotool({"key", "x"});
+    EXPECT_TRUE(runUntil([&] { return !canvas->keys.empty(); }, 5));
+    if (findLabel("Pick") || findLabel("About Sketches"))
+        xdotool({"key", "Escape"});
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
 TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
 {
     pf::Ref<pf::Menu> main = pf::Menu::make("Main");
@@ -559,6 +609,58 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     EXPECT_EQ(later->frame(), again->frame());
     EXPECT_EQ(later->frame().size, (pf::Size{300, 200}));
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
+}
+
+// However many windows cascade, each stays wholly on the screen, the window manager's border below
+// it included: the cascade starts again at the top before one would leave it.
+TEST_F(GtkDesktopTest, CascadingWindowsKeepTheirBordersOnTheScreen)
+{
+    // One round of the cascade from wherever the earlier tests left it, and one more window.
+    constexpr int Windows = (ScreenHeight - 32 - 300) / 24 + 2;
+    std::vector<pf::Ref<Canvas>> canvases(Windows);
+    std::vector<pf::Ref<pf::Window>> windows;
+    for (int i = 0; i < Windows; ++i)
+        windows.push_back(
+            showDocument("Stack " + std::to_string(i), canvases[i], pf::makeRect(0, 0, 400, 300)));
+    runFor(0.5);
+    for (int i = 0; i < Windows; ++i) {
+        std::string title = "Stack " + std::to_string(i);
+        auto [status, extents] = run({"sh", "-c",
+            "xprop -id $(xdotool search --onlyvisible --name '^" + title
+                + "$' | head -1) _NET_FRAME_EXTENTS"});
+        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+        int below = std::atoi(extents.substr(extents.rfind(',') + 1).c_str());
+        EXPECT_GT(below, 0) << title << ": " << extents;
+        EXPECT_GE(windows[i]->frame().origin.y, below) << title << " reaches below the screen";
+        windows[i]->orderOut(nullptr);
+    }
+}
+
+// The colour panel opened from the font panel's well comes out beside it, not over its buttons.
+TEST_F(GtkDesktopTest, APanelNeverPlacedOpensClearOfThePanelsShown)
+{
+    std::vector<pf::Ref<pf::Panel>> panels;
+    for (auto [title, size] : {std::pair{"Fonts", pf::Size{260, 200}}, {"Colours", pf::Size{240, 300}}}) {
+        panels.push_back(pf::Panel::make(pf::makeRect(0, 0, size.width, size.height)));
+        panels.back()->setTitle(title);
+        panels.back()->orderFront(nullptr);
+        ASSERT_TRUE(runUntil([&] { return !shownTitle(std::string("^") + title + "$").empty(); })) << title;
+        runFor(0.3);
+    }
+    EXPECT_EQ(panels[0]->frame().maxX(), ScreenWidth) << "the first at the top right";
+    // Each with room for its title above.
+    auto outer = [](const pf::Panel& panel) {
+        pf::Rect frame = panel.frame();
+        return pf::makeRect(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height + 16);
+    };
+    EXPECT_FALSE(pf::intersectsRect(outer(*panels[0]), outer(*panels[1])));
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel->title());
+        EXPECT_GE(panel->frame().origin.x, 0);
+        EXPECT_GE(panel->frame().origin.y, 0);
+        EXPECT_LE(panel->frame().maxY(), ScreenHeight - 16);
+        panel->orderOut(nullptr);
+    }
 }
 
 TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceDoes)

@@ -4,6 +4,7 @@
 #include <pf/GraphicsContext.h>
 
 typedef struct _cairo cairo_t;
+typedef struct cairo_path cairo_path_t;
 
 namespace pf {
 
@@ -114,6 +115,8 @@ private:
     AffineTransform m_defaultMatrix;
     PaintState m_state;
     std::vector<PaintState> m_savedStates;
+    // The current path at each gsave: PostScript keeps it with the graphics state, Cairo does not.
+    std::vector<std::unique_ptr<cairo_path_t, void (*)(cairo_path_t*)>> m_savedPaths;
 };
 
 } // namespace pf

@@ -403,6 +403,7 @@ void CairoContext::gsave()
 {
     cairo_save(m_cairo);
     m_savedStates.push_back(m_state);
+    m_savedPaths.emplace_back(cairo_copy_path(m_cairo), cairo_path_destroy);
 }
 
 void CairoContext::grestore()
@@ -413,6 +414,13 @@ void CairoContext::grestore()
     cairo_restore(m_cairo);
     m_state = m_savedStates.back();
     m_savedStates.pop_back();
+    // The path of the gsave comes back (a path filled in between is stroked after), in the matrix it
+    // was copied in, which the restore has put back.
+    cairo_new_path(m_cairo);
+    const cairo_path_t* path = m_savedPaths.back().get();
+    if (path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0)
+        cairo_append_path(m_cairo, path);
+    m_savedPaths.pop_back();
 }
 
 void CairoContext::setlinewidth(float width)

@@ -18,6 +18,8 @@ public:
     // already running fails the assertion "Two modal drag loops detected".
     bool beginDragLoopForWindow(pf::Window&);
     // YES with the latest location (window coordinates) while the mouse is down; NO at the release.
+    // A release that comes with moves not yet handed out, or away from the last location, first
+    // hands out its own location.
     bool nextEventLocation(pf::Point& location);
     void endDragLoop();
     bool isRunning() const { return m_running; }
@@ -26,6 +28,8 @@ public:
 private:
     pf::Weak<pf::Window> m_window;
     bool m_running{false};
+    // The release was heard with the last location handed out: the next call answers NO.
+    bool m_released{false};
 };
 
 // One drag loop for a scope: begun on construction, ended when the scope is left however it is left.
