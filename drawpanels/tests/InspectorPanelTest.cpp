@@ -9,9 +9,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <pf/Button.h>
+#include <pf/CairoContext.h>
+#include <pf/ImageRep.h>
 #include <pf/Matrix.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,19 @@ protected:
             typeKey("\b");
         typeKey(value);
         typeKey("\r");
+    }
+
+    // The pixels of the panel's backing store under the view, as the screen would show them.
+    std::vector<pf::BitmapImageRep::Pixel> pixelsOf(pf::View& view)
+    {
+        pf::Window& panel = *view.window();
+        pf::BitmapImageRep& store = *dynamic_cast<pf::CairoContext&>(panel.graphicsContext()).bitmap();
+        pf::Rect r = view.convertRectToView(view.bounds(), nullptr);
+        std::vector<pf::BitmapImageRep::Pixel> pixels;
+        for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
+            for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x)
+                pixels.push_back(store.pixelAt(x, store.pixelsHigh() - 1 - y));
+        return pixels;
     }
 
     pf::Ref<ZCIInspectorPanelOwner> owner = pf::make<ZCIInspectorPanelOwner>();
@@ -100,6 +116,45 @@ TEST_F(InspectorPanelTest, EveryPageTakesValuesTypedIntoItsFields)
         EXPECT_TRUE(c.taken()) << typedInto->stringValue();
     }
     EXPECT_EQ(dynamic_cast<ZCIPositionInspector&>(*choosePage("Size")).widthField()->floatValue(), 100000);
+}
+
+// A check box shows the state the click gave it at once, not the one before until the selection is
+// looked at again.
+TEST_F(InspectorPanelTest, ACheckBoxShowsWhatTheClickMadeIt)
+{
+    ZCSymbolGraphic& g = symbol({{10, 10}, {30, 30}});
+    g.graphicStyle().setFramed(false);
+    g.graphicStyle().setShadowed(false);
+    owner->showPanel(nullptr);
+    owner->panel()->makeKeyAndOrderFront(nullptr);
+    struct Case {
+        const char* page;
+        std::function<pf::Button*(pf::Object*)> box;
+        std::function<bool()> value;
+    };
+    const Case cases[] = {
+        {"Stroke", [](pf::Object* i) { return dynamic_cast<ZCIStrokeInspector&>(*i).frameSwitch(); },
+            [&] { return g.graphicStyle().isFramed(); }},
+        {"Shadow", [](pf::Object* i) { return dynamic_cast<ZCIShadowInspector&>(*i).shadowSwitch(); },
+            [&] { return g.graphicStyle().isShadowed(); }},
+    };
+    for (const Case& c : cases) {
+        pf::Object* inspector = choosePage(c.page);
+        ASSERT_TRUE(inspector);
+        pf::Button& box = *c.box(inspector);
+        for (bool expected : {true, false}) {
+            SCOPED_TRACE(std::string(c.page) + (expected ? " on" : " off"));
+            click(box, {8, box.bounds().midY()});
+            Hand::pause(0.5);
+            ASSERT_EQ(c.value(), expected);
+            EXPECT_EQ(box.state(), expected ? 1 : 0);
+            owner->panel()->displayIfNeeded();
+            std::vector<pf::BitmapImageRep::Pixel> shown = pixelsOf(box);
+            // What the box draws of the state it holds.
+            box.display();
+            EXPECT_TRUE(shown == pixelsOf(box)) << "the box shows the state before the click";
+        }
+    }
 }
 
 } // namespace
