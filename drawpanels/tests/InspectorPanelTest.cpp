@@ -6,14 +6,18 @@
 #include <ZeltDrawPanels/ZCIGraphicInspectors.h>
 #include <ZeltDrawPanels/ZCIRotationInspector.h>
 #include <ZeltDraw/ZCGrid.h>
+#include <ZeltPanels/ZIChattyControls.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <pf/Button.h>
 #include <pf/CairoContext.h>
 #include <pf/ImageRep.h>
 #include <pf/Matrix.h>
+#include <pf/RunLoop.h>
+#include <pf/Slider.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>
+#include <pf/Timer.h>
 #include <vector>
 
 namespace {
@@ -155,6 +159,52 @@ TEST_F(InspectorPanelTest, ACheckBoxShowsWhatTheClickMadeIt)
             EXPECT_TRUE(shown == pixelsOf(box)) << "the box shows the state before the click";
         }
     }
+}
+
+// The width slider is live: the line and the width field follow it while it is dragged, and the
+// whole drag is one step to undo.
+TEST_F(InspectorPanelTest, TheWidthSliderChangesTheLineAndTheFieldWhileItIsDragged)
+{
+    ZCGradedSymbolGraphic& g = textSymbol({{10, 10}, {80, 40}});
+    g.graphicStyle().setLineWidth(2);
+    g.setTextBounds();
+    float textWidth = g.text().bounds().size.width;
+    owner->showPanel(nullptr);
+    owner->panel()->makeKeyAndOrderFront(nullptr);
+    auto* stroke = dynamic_cast<ZCIStrokeInspector*>(choosePage("Stroke"));
+    ASSERT_TRUE(stroke);
+    Hand::pause(0.5);
+    ASSERT_NEAR(stroke->thicknessCell()->floatValue(), 2, 0.01);
+    pf::Slider& slider = *stroke->thicknessSlider();
+    float middle = slider.bounds().midX();
+    float y = slider.bounds().midY();
+
+    // Half way through the drag, the person looks at the line and at the field.
+    float widthSeen = 0;
+    float fieldSeen = 0;
+    float textWidthSeen = 0;
+    bool drawn = false;
+    pf::Ref<pf::Timer> look = pf::Timer::make(0.25, false, [&](pf::Timer&) {
+        widthSeen = g.graphicStyle().lineWidth();
+        textWidthSeen = g.text().bounds().size.width;
+        fieldSeen = stroke->thicknessCell()->floatValue();
+        drawn = !owner->panel()->viewsNeedDisplay() && !window->viewsNeedDisplay();
+    });
+    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
+    Hand(slider, 0.1).press({{middle, y}, {middle + 10, y}, {middle + 20, y}, {middle + 30, y}, {middle + 30, y}});
+    Hand::pause(0.5);
+
+    EXPECT_GT(widthSeen, 2) << "the line does not follow the slider";
+    EXPECT_NEAR(fieldSeen, widthSeen, 0.01) << "the field does not follow the slider";
+    EXPECT_TRUE(drawn) << "the panel and the canvas are drawn again only after the drag";
+    EXPECT_LT(textWidthSeen, textWidth) << "the text keeps its box under the wider outline";
+    float dragged = g.graphicStyle().lineWidth();
+    EXPECT_GT(dragged, widthSeen);
+    EXPECT_NEAR(stroke->thicknessCell()->floatValue(), dragged, 0.01);
+    EXPECT_EQ(slider.floatValue(), 0) << "the slider rests at no change";
+    EXPECT_TRUE(undoOnce());
+    EXPECT_EQ(g.graphicStyle().lineWidth(), 2);
+    EXPECT_EQ(g.text().bounds().size.width, textWidth);
 }
 
 } // namespace
