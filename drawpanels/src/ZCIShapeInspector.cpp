@@ -58,6 +58,8 @@ void ZCIShapeInspector::awakeFromNib()
         pf::Ref<pf::Image> image = pf::Image::named(name);
         if (!image) {
             image = pf::make<pf::Image>(pf::Size{24, 24});
+            // Drawn as the flipped canvas draws the shape, so the picture stands as the shape does.
+            image->setFlipped(true);
             shapes[i]->drawIcon(*image);
             image->setName(name);
         }

@@ -6,6 +6,7 @@
 #include <ZeltDrawPanels/ZCIGraphicInspectors.h>
 #include <ZeltDrawPanels/ZCITextPlacementInspector.h>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <pf/Button.h>
 #include <pf/Cell.h>
@@ -14,6 +15,8 @@
 #include <pf/Dictionary.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
+#include <testsupport/DrawingFixture.h>
+#include <vector>
 
 // Fill.
 
@@ -363,6 +366,89 @@ TEST_F(PanelsTest, ASymbolsShapeSelectsItsCellAndACellChangesEveryInspectedSymbo
     EXPECT_EQ(locked.shape().shapeName(), "Rounded Rectangle") << "the shape command changes locked symbols";
     EXPECT_TRUE(undoOnce());
     EXPECT_NE(a.shape().shapeName(), "Rounded Rectangle");
+}
+
+// Each cell's picture stands as the canvas draws its shape (flipped, the minimum y at the top): the
+// triangle points up, the arrow down, the semicircle's flat side is at the top.
+TEST_F(PanelsTest, EveryShapeCellShowsItsShapeAsTheCanvasDrawsIt)
+{
+    auto shapes = inspector<ZCIShapeInspector>();
+    auto rows = [](BitmapScene& scene) {
+        std::vector<pf::BitmapImageRep::Pixel> pixels;
+        for (int y = 0; y < scene.bitmap->pixelsHigh(); ++y)
+            for (int x = 0; x < scene.bitmap->pixelsWide(); ++x)
+                pixels.push_back(scene.bitmap->pixelAt(x, y));
+        return pixels;
+    };
+    for (const pf::Ref<pf::Cell>& cell : shapes->shapeMatrix()->cells()) {
+        std::string name = ZCIShapeInspector::shapeNameForCell(cell.get());
+        SCOPED_TRACE(name);
+        SHShape& shape = SHShapeManager::instance().findShapeNamed(name);
+        ASSERT_EQ(shape.shapeName(), name);
+        pf::Size size = cell->image()->size();
+        int width = static_cast<int>(size.width);
+        int height = static_cast<int>(size.height);
+        std::vector<pf::BitmapImageRep::Pixel> shown;
+        {
+            BitmapScene scene(width, height);
+            cell->image()->compositeToPoint({0, 0}, pf::CompositingOperation::SourceOver);
+            shown = rows(scene);
+        }
+        BitmapScene canvas(width, height, true);
+        pf::Rect r = pf::insetRect({{0, 0}, size}, 2, 2);
+        pf::ps::setgray(pf::gray::LightGray);
+        pf::ps::rectfill(r);
+        pf::ps::setgray(pf::gray::White);
+        shape.draw(r, nullptr, SHMode::Fill);
+        pf::ps::setgray(pf::gray::Black);
+        shape.draw(r, nullptr, SHMode::Stroke);
+        std::vector<pf::BitmapImageRep::Pixel> drawn = rows(canvas);
+        int differing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            differing += std::abs(shown[i].red - drawn[i].red) > 8;
+        EXPECT_EQ(differing, 0) << "the picture is not the shape the canvas draws";
+    }
+}
+
+// A page's cells of which one is the current choice show which: the shapes, the placements, the
+// line types, the alignment points and the graded fills' variations.
+TEST_F(PanelsTest, ChoiceCellsShowTheCurrentChoice)
+{
+    textSymbol({{10, 10}, {60, 30}});
+    auto shapes = inspector<ZCIShapeInspector>();
+    auto placement = inspector<ZCITextPlacementInspector>();
+    auto stroke = inspector<ZCIStrokeInspector>();
+    auto alignment = inspector<ZCIAlignmentInspector>();
+    auto fill = inspector<ZCIFillInspector>();
+    const struct {
+        const char* name;
+        pf::Matrix* cells;
+        ZCICanvasInspector* shows;
+    } cases[] = {
+        {"shapes", shapes->shapeMatrix(), shapes.get()},
+        {"placements", placement->textPlacementMatrix(), placement.get()},
+        {"line types", stroke->strokeMatrix(), stroke.get()},
+        {"alignment points", alignment->pointOfAlignmentMatrix(), nullptr},
+        {"radial variations", fill->matrixForType(ZCIFillInspector::RadialFill), nullptr},
+        {"concentric variations", fill->matrixForType(ZCIFillInspector::ConcentricFill), nullptr},
+        {"linear variations", fill->matrixForType(ZCIFillInspector::LinearFill), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.cells);
+        if (c.shows) {
+            ASSERT_TRUE(show(*c.shows));
+            EXPECT_TRUE(c.cells->selectedCell());
+        }
+        for (const pf::Ref<pf::Cell>& cell : c.cells->cells()) {
+            // A matrix's slots past its last choice hold plain cells.
+            auto* button = dynamic_cast<pf::ButtonCell*>(cell.get());
+            if (!button)
+                continue;
+            EXPECT_TRUE(button->showsStateBy() & (pf::cellmask::ChangeBackground | pf::cellmask::ChangeGray))
+                << "the chosen cell " << cell->tag() << " looks as the others do";
+        }
+    }
 }
 
 TEST_F(PanelsTest, ACellNamingNoShapeChangesNothing)

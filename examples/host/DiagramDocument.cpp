@@ -341,6 +341,9 @@ pf::Ref<HostController> installHost()
     controller->registerDocumentClass(DiagramDocument::classObject());
     controller->setNewDocumentClass(DiagramDocument::classObject());
     app.setMainMenu(makeHostMainMenu().get());
+    // The font panel follows the selection: each change of it, and every edit, undo and redo, shows
+    // the selected text's font and colour there.
+    ZIFontInspector::engage();
     return controller;
 }
 

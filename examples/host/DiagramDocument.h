@@ -118,5 +118,6 @@ private:
 void registerHostClasses();
 
 // Makes the shared application the host: a document controller as its delegate, making and opening
-// diagrams, and the host's main menu. What it makes at launch is the controller's to decide.
+// diagrams, the host's main menu, and a font panel that follows the selection. What it makes at
+// launch is the controller's to decide.
 pf::Ref<HostController> installHost();

@@ -15,6 +15,8 @@
 #include <pf/Slider.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>
+#include <pf/WindowServer.h>
+#include <memory>
 
 namespace {
 
@@ -179,6 +181,55 @@ TEST_F(ControlTest, PopUpListChoosesTheItemUnderTheMouseUp)
     press(*popUp, {{50, 10}, {50, -30}});
     EXPECT_EQ(popUp->indexOfSelectedItem(), -1) << "a pull-down list selects nothing";
     EXPECT_EQ(target->received.size(), 2u);
+}
+
+// A display that moves a pop-up list's window down by `drop` when it shows, as one keeps the list
+// clear of the screen's top edge.
+class LoweringServer final : public pf::HeadlessWindowServer {
+public:
+    explicit LoweringServer(float drop)
+        : m_drop(drop)
+    {
+    }
+    void orderWindow(pf::Window& window, pf::WindowOrderingMode mode, int relativeTo) override
+    {
+        if (mode != pf::WindowOrderingMode::Out && !window.canBecomeKeyWindow() && m_drop != 0) {
+            pf::Rect frame = window.frame();
+            frame.origin.y -= m_drop;
+            window.setFrame(frame);
+        }
+        pf::HeadlessWindowServer::orderWindow(window, mode, relativeTo);
+    }
+
+private:
+    float m_drop;
+};
+
+// A list at the top of the screen shows on it, lower than its button would put it; the item it shows
+// under the pointer is the one chosen, also where the display moved the list further.
+TEST_F(ControlTest, APopUpListAtTheScreensTopChoosesTheItemShownUnderThePointer)
+{
+    for (float drop : {0.0f, 30.0f}) {
+        SCOPED_TRACE(drop);
+        std::unique_ptr<pf::WindowServer> previous
+            = pf::WindowServer::setShared(std::make_unique<LoweringServer>(drop));
+        pf::Rect screen = pf::WindowServer::shared().screenFrame();
+        pf::Ref<pf::Window> top = pf::Window::make({{100, screen.maxY() - 200}, {300, 200}});
+        top->makeKeyAndOrderFront(nullptr);
+        pf::Ref<pf::PopUpButton> popUp = pf::PopUpButton::make({{10, 170}, {100, 20}});
+        for (const char* title : {"Avant", "Bookman", "Courier", "Helvetica", "Narrow", "Schoolbook",
+                 "Palatino", "Symbol", "Times", "Chancery"})
+            popUp->addItemWithTitle(title);
+        popUp->selectItemAtIndex(6);
+        top->contentView()->addSubview(*popUp);
+        // Six items above the button would reach past the screen's top: the list's top is at it.
+        float shownTop = screen.maxY() - drop;
+        pf::Point itemTwo = top->convertScreenToBase({160, shownTop - 2.5f * 20});
+        Hand(*popUp).press({{50, 10}, popUp->convertPoint(itemTwo, nullptr)});
+        EXPECT_EQ(popUp->titleOfSelectedItem(), "Courier");
+        top->close();
+        pf::WindowServer::setShared(std::move(previous));
+    }
 }
 
 TEST_F(ControlTest, ColorWellTakesTheColourPickedWhileActive)

@@ -155,4 +155,24 @@ TEST_F(ColorFontPanelTest, ATextSelectionTakesThePickedColourAndFont)
     EXPECT_FALSE(text->contents().attributes().at(0).color->isEqual(*blue));
 }
 
+// A text being edited (a graphic's text in the field editor) keeps the panel in step with its
+// selection: the well shows the colour of what is selected.
+TEST_F(ColorFontPanelTest, ATextBeingEditedShowsTheColourOfItsSelection)
+{
+    panel();
+    pf::Ref text = pf::Text::make({{0, 0}, {200, 100}});
+    add(text);
+    text->setString("red green blue");
+    text->setSelection(4, 9);
+    text->setSelColor(*blue);
+    window->makeFirstResponder(text.get());
+    text->setSelection(5, 7);
+    EXPECT_TRUE(well().color().isEqual(*blue)) << well().color().description();
+    EXPECT_FALSE(well().isDisplayingMultiple());
+    text->setSelection(0, 3);
+    EXPECT_TRUE(well().color().isEqual(text->textColor())) << well().color().description();
+    text->setSelection(9, 9);
+    EXPECT_TRUE(well().color().isEqual(*blue)) << "a caret shows the colour it types";
+}
+
 } // namespace

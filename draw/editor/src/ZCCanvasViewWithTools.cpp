@@ -364,16 +364,51 @@ void ZCCanvasViewWithTools::changeFontColor(pf::Object* sender)
     changeText(pf::Selector("changeFontColor:"), sender);
 }
 
+namespace {
+
+// Whether a run of the text (the field editor's while it is edited) differs from the first in what
+// `differs` compares.
+template <class Differs> bool runsDiffer(const ZCTextThing& text, Differs differs)
+{
+    const std::optional<pf::RichText>& runs = text.runData();
+    const pf::RichText* shown = text.isEditing() ? &text.fieldEditor()->contents() : runs ? &*runs : nullptr;
+    if (!shown || !shown->length())
+        return false;
+    const auto& all = shown->attributes().runs();
+    return std::any_of(
+        all.begin(), all.end(), [&](const auto& run) { return differs(all.front().value, run.value); });
+}
+
+pf::Font& fontIsMultiple(const ZCTextThing& text, bool& several)
+{
+    several = runsDiffer(
+        text, [](const pf::TextAttributes& a, const pf::TextAttributes& b) { return a.font != b.font; });
+    return text.firstFont();
+}
+
+pf::Color& colorIsMultiple(const ZCTextThing& text, bool& several)
+{
+    several = runsDiffer(text, [](const pf::TextAttributes& a, const pf::TextAttributes& b) {
+        return !pf::isEqual(a.color.get(), b.color.get());
+    });
+    return text.firstColor();
+}
+
+} // namespace
+
+// A graphic that does not tell the font and colour of its text itself is told by the text it
+// carries, if any: a text graphic's, a labelled line's label.
 pf::Font* ZCCanvasViewWithTools::selFontIsMultiple(bool& isMultiple)
 {
     pf::Font* first = nullptr;
     bool answered = false;
     for (const pf::Ref<ZCGraphic>& g : selectedGraphics()) {
         auto* source = dynamic_cast<ZISelectionFont*>(g.get());
-        if (!source)
+        ZCTextThing* text = source ? nullptr : ZCGraphicText(*g);
+        if (!source && !text)
             continue;
         bool several = false;
-        pf::Font* font = source->selFontIsMultiple(several);
+        pf::Font* font = source ? source->selFontIsMultiple(several) : &fontIsMultiple(*text, several);
         if (!answered)
             first = font, answered = true;
         if (several || font != first) {
@@ -390,10 +425,12 @@ pf::Ref<pf::Color> ZCCanvasViewWithTools::selColorIsMultiple(bool& isMultiple)
     bool answered = false;
     for (const pf::Ref<ZCGraphic>& g : selectedGraphics()) {
         auto* source = dynamic_cast<ZASelectionColor*>(g.get());
-        if (!source)
+        ZCTextThing* text = source ? nullptr : ZCGraphicText(*g);
+        if (!source && !text)
             continue;
         bool several = false;
-        pf::Ref<pf::Color> color = source->selColorIsMultiple(several);
+        pf::Ref<pf::Color> color = source ? source->selColorIsMultiple(several)
+                                          : pf::Ref<pf::Color>(&colorIsMultiple(*text, several));
         if (!answered)
             first = color, answered = true;
         if (several || !pf::isEqual(color.get(), first.get())) {

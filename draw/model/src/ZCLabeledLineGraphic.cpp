@@ -22,8 +22,12 @@ ZCLabeledLineGraphic::~ZCLabeledLineGraphic() = default;
 
 pf::Class& ZCLabeledLineGraphic::classObject()
 {
-    static pf::Class& defined
-        = pf::Class::define<ZCLabeledLineGraphic>("ZCLabeledLineGraphic", ZCLineGraphic::classObject());
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c
+            = pf::Class::define<ZCLabeledLineGraphic>("ZCLabeledLineGraphic", ZCLineGraphic::classObject());
+        c.addMethod("setTextBounds", &ZCLabeledLineGraphic::setTextBounds);
+        return c;
+    }();
     return defined;
 }
 

@@ -38,8 +38,12 @@ ZCTextGraphic::~ZCTextGraphic() = default;
 
 pf::Class& ZCTextGraphic::classObject()
 {
-    static pf::Class& defined
-        = pf::Class::define<ZCTextGraphic>("ZCTextGraphic", ZCSymbolGraphic::classObject());
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define<ZCTextGraphic>("ZCTextGraphic", ZCSymbolGraphic::classObject());
+        // Those who change the outline (a line width, a multiple change's refresh) fit the text to it.
+        c.addMethod("setTextBounds", &ZCTextGraphic::setTextBounds);
+        return c;
+    }();
     return defined;
 }
 

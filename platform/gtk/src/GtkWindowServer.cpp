@@ -560,7 +560,9 @@ private:
     {
         Rect work = workArea();
         Rect frame = window.frame();
-        float above = static_cast<float>(barHeight) + TitleAllowance;
+        // A borderless window (a pop-up list's items) has no title to leave room for.
+        float above = static_cast<float>(barHeight)
+            + ((window.styleMask() & windowstyle::Titled) ? TitleAllowance : 0.0f);
         frame.size.width = std::min(frame.size.width, work.size.width);
         frame.size.height = std::max(1.0f, std::min(frame.size.height, work.size.height - above));
         float top = frame.maxY();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pf/Application.h>
 #include <pf/Button.h>
 #include <pf/Class.h>
 #include <pf/Color.h>
@@ -185,6 +186,46 @@ TEST_F(GtkPanelsTest, APopUpListShowsItsItemsWhileThePointerIsDown)
     waitpid(person, nullptr, 0);
     EXPECT_TRUE(shownWhilePressed) << "the items do not show";
     EXPECT_TRUE(runUntil([&] { return !itemsShow(); })) << "the items stay";
+}
+
+// A list near the top of the screen shows on it, lower than its button would put it; the person
+// looks where an item shows and lets go there: that item is chosen.
+TEST_F(GtkPanelsTest, APopUpListAtTheScreensTopChoosesTheItemShownUnderThePointer)
+{
+    auto content = pf::make<White>(pf::makeRect(0, 0, 400, 300));
+    // Six items above the button would reach past the screen's top.
+    pf::Ref<pf::PopUpButton> list = pf::PopUpButton::make(pf::makeRect(100, 250, 160, 24), false);
+    for (const char* title : {"Avant", "Bookman", "Courier", "Helvetica", "Narrow", "Schoolbook", "Palatino",
+             "Symbol", "Times", "Chancery"})
+        list->addItemWithTitle(title);
+    list->selectItemAtIndex(6);
+    content->addSubview(*list);
+    pf::Ref<pf::Window> window = showWindow(*content);
+
+    pid_t person = -1;
+    pf::Rect shown = pf::ZeroRect;
+    pf::Ref<pf::Timer> look = pf::Timer::make(1.2, false, [&](pf::Timer&) {
+        for (pf::Window* each : pf::Application::shared().windows())
+            if (each != window.get() && each->isVisible() && !each->canBecomeKeyWindow())
+                shown = each->frame();
+        if (shown.size.height <= 0)
+            return;
+        // The middle of the third item, as the screen shows it (top left origin).
+        int x = static_cast<int>(shown.midX());
+        int y = ScreenHeight - static_cast<int>(shown.maxY()) + 2 * 24 + 12;
+        person = spawn({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.5",
+            "mousemove", std::to_string(x), std::to_string(y + 1), "sleep", "0.5", "mouseup", "1"});
+    });
+    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
+    pid_t press
+        = spawn(GtkDisplayTest::join({{"xdotool", "mousemove"}, at(*window, 180, 262), {"mousedown", "1"}}));
+    EXPECT_TRUE(runUntil([&] { return person > 0 && list->indexOfSelectedItem() != 6; }, 10));
+    waitpid(press, nullptr, 0);
+    if (person > 0)
+        waitpid(person, nullptr, 0);
+    ASSERT_GT(shown.size.height, 0) << "the items do not show";
+    EXPECT_GE(shown.maxY(), ScreenHeight - 1) << "the items are not at the screen's top";
+    EXPECT_EQ(list->titleOfSelectedItem(), "Courier");
 }
 
 // A flipped document, white with a blue band at its top.

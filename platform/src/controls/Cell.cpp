@@ -361,9 +361,14 @@ bool Cell::trackMouse(Event& mouseDown, const Rect& cellFrame, View& view, bool 
     auto* control = dynamic_cast<Control*>(&view);
     Point point = view.convertPoint(mouseDown.locationInWindow(), nullptr);
     Point last = point;
+    // A continuous action's outcome shows while the mouse is still down, in whichever window it is.
+    auto sendContinuously = [control] {
+        control->sendAction();
+        Application::shared().updateWindows();
+    };
     bool periodic = startTracking(point, view);
     if (periodic && m_continuous && control)
-        control->sendAction();
+        sendContinuously();
     if (!window)
         return false;
     Ref<View> keep{view};
@@ -385,7 +390,7 @@ bool Cell::trackMouse(Event& mouseDown, const Rect& cellFrame, View& view, bool 
         periodic = continueTracking(last, point, view);
         last = point;
         if (periodic && m_continuous && control)
-            control->sendAction();
+            sendContinuously();
     }
 }
 

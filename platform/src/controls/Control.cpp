@@ -422,6 +422,9 @@ void Control::mouseDown(Event& event)
     }
     if (trackCell(*m_cell, bounds(), event)) {
         m_cell->setNextState();
+        // The highlight went off in the old state: the control shows the new one, also where the
+        // cell's own setting of its state leaves the drawing alone.
+        setNeedsDisplay(true);
         sendAction();
     }
 }

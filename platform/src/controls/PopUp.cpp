@@ -11,6 +11,7 @@
 #include <pf/PopUp.h>
 #include <pf/Weak.h>
 #include <pf/Window.h>
+#include <pf/WindowServer.h>
 #include <vector>
 
 namespace pf {
@@ -49,6 +50,15 @@ public:
     }
 
     bool isOpaque() const override { return true; }
+    // The item drawn at the point of the view; -1 between or outside them.
+    int indexAt(Point point) const
+    {
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            if (mouseInRect(point, m_rows[i]))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
     void setLit(int index)
     {
         m_lit = index;
@@ -301,22 +311,29 @@ void PopUpButton::chooseItemAtIndex(int index)
 }
 
 // The items show in a window of their own over the list while the pointer is down; the one under
-// the pointer when it goes up is chosen.
+// the pointer when it goes up is chosen. A list that would reach past the screen's edge is moved
+// onto it, and the display may move its window further: the items are found where they are drawn.
 void PopUpButton::mouseDown(Event& down)
 {
     if (!isEnabled() || numberOfItems() == 0)
         return;
     Ref<PopUpButton> keep{*this};
     validateItems();
-    auto indexAt = [&](Point point) {
+    Ref<ItemsWindow> shown;
+    Ref<ItemsView> items;
+    auto indexAt = [&](const Event& event) {
+        Window* window = event.window() ? event.window() : this->window();
+        if (items && window && shown) {
+            Point onScreen = window->convertBaseToScreen(event.locationInWindow());
+            return items->indexAt(shown->convertScreenToBase(onScreen));
+        }
+        Point point = convertPoint(event.locationInWindow(), nullptr);
         for (int index = 0; index < numberOfItems(); ++index) {
             if (mouseInRect(point, frameOfItemAtIndex(index)))
                 return index;
         }
         return -1;
     };
-    Ref<ItemsWindow> shown;
-    Ref<ItemsView> items;
     if (Window* window = this->window()) {
         std::vector<Rect> rows;
         Rect all = ZeroRect;
@@ -327,6 +344,10 @@ void PopUpButton::mouseDown(Event& down)
         for (Rect& row : rows)
             row.origin = {row.minX() - all.minX(), row.minY() - all.minY()};
         Point corner = window->convertBaseToScreen(all.origin);
+        Rect screen = WindowServer::shared().screenFrame();
+        // A list taller or wider than the screen keeps its top left corner on it.
+        corner.x = std::max(std::min(corner.x, screen.maxX() - all.width()), screen.minX());
+        corner.y = std::min(std::max(corner.y, screen.minY()), screen.maxY() - all.height());
         shown = ItemsWindow::make(makeRect(corner.x, corner.y, all.width(), all.height()));
         items = pf::make<ItemsView>(makeRect(0, 0, all.width(), all.height()), *this, std::move(rows));
         shown->setContentView(items.get());
@@ -335,7 +356,7 @@ void PopUpButton::mouseDown(Event& down)
     Ref<Event> event{down};
     int under = -1;
     while (true) {
-        under = indexAt(convertPoint(event->locationInWindow(), nullptr));
+        under = indexAt(*event);
         if (items) {
             items->setLit(under);
             shown->displayIfNeeded();

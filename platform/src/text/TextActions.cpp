@@ -78,6 +78,18 @@ Class& Text::classObject()
                 text->setSelColor(*value);
             return nullptr;
         });
+        // The colour of the selection's first character, or of what the caret types, as the font
+        // panel shows it.
+        c.addMethod("selColor", [](Object& receiver, Object*, Object*) -> Ref<Object> {
+            auto* text = dynamic_cast<Text*>(&receiver);
+            if (!text)
+                return nullptr;
+            Color* color = text->typingAttributes().color.get();
+            auto [start, end] = text->selection();
+            if (start >= 0 && start < end)
+                color = text->contents().attributes().at(static_cast<std::size_t>(start)).color.get();
+            return Ref<Object>(color ? color : &text->textColor());
+        });
         // The windows' field editors are texts, unless the host set its own factory first.
         if (auto hostFactory = Window::setFieldEditorFactory(nullptr))
             Window::setFieldEditorFactory(std::move(hostFactory));

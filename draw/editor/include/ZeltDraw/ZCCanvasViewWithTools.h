@@ -76,8 +76,9 @@ public:
     pf::Matrix* tools() const { return m_tools.get(); }
     void changeMode(pf::Object* sender);
     void changeFontColor(pf::Object* sender);
-    // The font (colour) of the first selected graphic that tells one; several when a graphic tells
-    // several or a later one tells another. No font, or black, when none tells.
+    // The font (colour) of the first selected graphic that tells one, itself or through the text it
+    // carries; several when a graphic tells several or a later one tells another. No font, or black,
+    // when none tells.
     pf::Font* selFontIsMultiple(bool& isMultiple) override;
     pf::Ref<pf::Color> selColorIsMultiple(bool& isMultiple) override;
 

@@ -1,0 +1,105 @@
+// The host's font panel as a person uses it, headless: it shows the font and the colour of the text
+// of the shapes selected, and follows as another shape or several are selected.
+#include "host/DiagramDocument.h"
+#include "host/HostMenus.h"
+
+#include <ZeltDraw/ZCTextGraphic.h>
+#include <ZeltPanels/ZITriColorWell.h>
+#include <ZeltShell/ZAColorFontPanel.h>
+#include <pf/Color.h>
+#include <pf/Event.h>
+#include <pf/Font.h>
+#include <testsupport/AppKitFixture.h>
+#include <testsupport/Hand.h>
+#include <testsupport/ScratchDirectory.h>
+
+namespace {
+
+// The host sets the colour font panel up before the shared font manager is first used, as the
+// editor does.
+class ColorFontSetUp : public testing::Environment {
+public:
+    void SetUp() override { ZAColorFontManager::doSetUp(); }
+};
+const auto* const setUp = testing::AddGlobalTestEnvironment(new ColorFontSetUp);
+
+class HostFontPanelTest : public AppKitTest {
+protected:
+    HostFontPanelTest() { controller = installHost(); }
+    ~HostFontPanelTest() override
+    {
+        for (const pf::Ref<ZDDocument>& document : controller->documents())
+            controller->forceDocumentClose(*document);
+        app().setMainMenu(nullptr);
+        app().setDelegate(nullptr);
+    }
+
+    // A shape drawn with the creation tool, its text in the font and colour given.
+    ZCTextGraphic& drawShape(ZCCanvasViewWithTools& view, pf::Point from, pf::Point to, const char* text,
+        pf::Font& font, pf::Color& color)
+    {
+        view.setGraphicsMode(ZCMode::Create);
+        Hand(view).press({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to});
+        settle();
+        view.setGraphicsMode(ZCMode::Arrow);
+        auto& shape = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics().at(0));
+        shape.text().setDefaultFont(&font);
+        shape.text().setDefaultColor(&color);
+        shape.setString(text);
+        return shape;
+    }
+    void click(pf::View& view, pf::Point at, unsigned flags = 0)
+    {
+        Hand(view).press({at}, flags);
+        settle();
+    }
+    // Half a second in which what was scheduled happens (the inspectors' coalesced update).
+    void settle() { Hand::pause(0.5); }
+
+    ScratchDefaults defaults;
+    pf::Ref<HostController> controller;
+};
+
+TEST_F(HostFontPanelTest, ThePanelShowsTheFontAndColourOfTheSelectedText)
+{
+    // The person works in the application: it is the active one.
+    app().activateIgnoringOtherApps(true);
+    chooseMenuCommand("new:");
+    ZCCanvasViewWithTools& view = *dynamic_cast<DiagramDocument&>(*controller->documents().back()).view();
+    pf::Ref<pf::Font> times = pf::Font::named("Times-Bold", 18);
+    pf::Ref<pf::Font> courier = pf::Font::named("Courier", 10);
+    pf::Ref<pf::Color> red = pf::Color::calibratedRGB(1, 0, 0, 1);
+    pf::Ref<pf::Color> blue = pf::Color::calibratedRGB(0, 0, 1, 1);
+    drawShape(view, {100, 100}, {200, 160}, "Note", *times, *red);
+    drawShape(view, {250, 100}, {350, 160}, "Code", *courier, *blue);
+    chooseMenuCommand("orderFrontFontPanel:");
+    settle();
+    auto& panel = dynamic_cast<ZAColorFontPanel&>(pf::FontPanel::shared());
+    ZITriColorWell& well = *panel.fontColorWell();
+
+    struct Case {
+        const char* name;
+        pf::Point at;
+        unsigned flags;
+        pf::Font* font;
+        pf::Color* color;
+        bool several;
+    };
+    const Case cases[] = {
+        {"the note", {150, 130}, 0, times.get(), red.get(), false},
+        {"the code", {300, 130}, 0, courier.get(), blue.get(), false},
+        {"both", {150, 130}, pf::modifier::Shift, courier.get(), &pf::Color::black(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(view, c.at, c.flags);
+        EXPECT_EQ(panel.isMultiple(), c.several);
+        if (!c.several) {
+            EXPECT_EQ(panel.panelFont(), c.font) << (panel.panelFont() ? panel.panelFont()->name() : "no font");
+        }
+        EXPECT_EQ(well.isDisplayingMultiple(), c.several);
+        EXPECT_TRUE(well.color().isEqual(*c.color)) << well.color().description();
+    }
+}
+
+} // namespace
