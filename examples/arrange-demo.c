@@ -7,7 +7,9 @@
    STYLE: 0 hierarchical, 1 circular, 2 symmetric, 3 orthogonal.
    An output name ending in ".eps" gives a single-page EPS file.
 
-   It prints one "key: value" line per fact. Exit status: 0 when the outputs
+   It prints one "key: value" line per fact. A model of 10,000 nodes or more
+   reports the progress of its long steps on standard error, leaving those
+   lines as they are. Exit status: 0 when the outputs
    were written, whatever the layout answered; 1 for bad arguments; 2 when the
    model cannot be read or holds a node larger than the demo draws; 3 when an
    output cannot be written. Every error line names the argument at fault. */
@@ -23,6 +25,7 @@
 #include "gr/plain/GRView.h"
 
 #include <errno.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -33,6 +36,9 @@
    drawing past the engine's 32-bit coordinates, or past what PostScript pages
    can hold, only after the layout had run. */
 #define NODE_SIZE_LIMIT 1000000L
+
+/* Models of this many nodes or more report the progress of their long steps. */
+#define LARGE_MODEL 10000L
 
 static const char* const styleNames[GR_STYLE_COUNT] = {"hierarchical", "circular", "symmetric", "orthogonal"};
 
@@ -204,6 +210,68 @@ static void addEdgeSegments(Segments* segments, GREdge* edge)
     }
 }
 
+static double millisecondsSince(const struct timespec* start)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)(now.tv_sec - start->tv_sec) * 1e3 + (double)(now.tv_nsec - start->tv_nsec) / 1e6;
+}
+
+/* The progress of the long step going on, on standard error: a line when its
+   percentage reaches a new tenth, and one every ten seconds while it does not,
+   so that a long wait still says how long it has been. Off for small models. */
+static struct {
+    int on;
+    const char* step;
+    struct timespec start;
+    int tenth;
+    double shownAt;
+} progress;
+
+/* Begins a long step: says what it is on standard error, after the lines
+   printed so far on standard output, and times it as `step`. */
+static void beginStep(const char* step, const char* format, ...)
+{
+    va_list arguments;
+    if (!progress.on)
+        return;
+    fflush(stdout);
+    fputs("  ", stderr);
+    va_start(arguments, format);
+    vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    fputc('\n', stderr);
+    fflush(stderr);
+    progress.step = step;
+    progress.tenth = 0;
+    progress.shownAt = 0;
+    clock_gettime(CLOCK_MONOTONIC, &progress.start);
+}
+
+static void showProgress(int percent)
+{
+    double seconds;
+    if (!progress.on)
+        return;
+    seconds = millisecondsSince(&progress.start) / 1e3;
+    if (percent / 10 <= progress.tenth && seconds - progress.shownAt < 10)
+        return;
+    if (percent / 10 > progress.tenth)
+        progress.tenth = percent / 10;
+    progress.shownAt = seconds;
+    fprintf(stderr, "  %s: %d %% after %.1f s\n", progress.step, percent, seconds);
+    fflush(stderr);
+}
+
+/* The engine calls this between the steps of a layout; it reads how far the
+   run has come from the digraph being laid out. */
+static GRDigraph* laidOut;
+
+static void layoutYield(void)
+{
+    showProgress(getPercentageComplete(laidOut));
+}
+
 /* Which side of the line through a and b the point c lies on: -1, 0 or 1. */
 static int side(Point a, Point b, Point c)
 {
@@ -228,11 +296,17 @@ static long countCrossings(GRDigraph* digraph)
 
     for (cell = pFirstDListOb(pEdgeDList(GRBDigraphCastDown(digraph))); cell; cell = pNextDListOb(cell))
         addEdgeSegments(&segments, GREdgeCastDown(pObject(cell)));
-    for (i = 0; i < segments.count; ++i)
+    beginStep("counting crossings", "counting the crossings of %zu segments", segments.count);
+    for (i = 0; i < segments.count; ++i) {
         for (j = i + 1; j < segments.count; ++j)
             if (segments.items[i].edge != segments.items[j].edge
                 && cross(&segments.items[i], &segments.items[j]))
                 ++crossings;
+        /* The pairs taken so far, in percent of all of them. */
+        if (progress.on && segments.count > 1)
+            showProgress((int)(100.0 * (double)(i + 1) * (double)(2 * segments.count - i - 2)
+                / ((double)segments.count * (double)(segments.count - 1))));
+    }
     free(segments.items);
     return crossings;
 }
@@ -241,13 +315,6 @@ static int endsWith(const char* text, const char* end)
 {
     size_t length = strlen(text), endLength = strlen(end);
     return length >= endLength && strcmp(text + length - endLength, end) == 0;
-}
-
-static double millisecondsSince(const struct timespec* start)
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (double)(now.tv_sec - start->tv_sec) * 1e3 + (double)(now.tv_nsec - start->tv_nsec) / 1e6;
 }
 
 static int parseStyle(const char* text, int* style)
@@ -300,6 +367,13 @@ static int run(
     /* Lay out afresh even when the file says its positions are current. */
     setLayoutStyle(digraph, style);
     setNeedsRecalculation(digraph, 1);
+    progress.on = itemsInDList(pNodeDList(basic)) >= LARGE_MODEL;
+    if (progress.on) {
+        laidOut = digraph;
+        setYieldFunction(digraph, layoutYield);
+        beginStep("laying out", "laying out %ld nodes and %ld edges in the %s style",
+            itemsInDList(pNodeDList(basic)), itemsInDList(pEdgeDList(basic)), styleNames[style]);
+    }
     clock_gettime(CLOCK_MONOTONIC, &start);
     result = layout(digraph);
     milliseconds = millisecondsSince(&start);
@@ -312,6 +386,7 @@ static int run(
     if (style == GR_STYLE_HIERARCHICAL)
         printf("crossings: %ld\n", countCrossings(digraph));
 
+    beginStep("writing", "writing %s", outModel);
     status = writeModelFile(digraph, outModel, 1);
     if (status != GR_FILE_OK) {
         fprintf(stderr, "arrange-demo: %s: %s (writing status %d)\n", outModel,
@@ -322,6 +397,7 @@ static int run(
 
     if (endsWith(outPostScript, ".eps"))
         setEPSF(pPSControl(digraph), 1);
+    beginStep("writing", "writing %s", outPostScript);
     status = writePostScriptFile(digraph, outPostScript);
     if (status == GR_FILE_MISSING_ARGUMENT && pageHasRoom(digraph)) {
         fprintf(stderr, "arrange-demo: %s: cannot be drawn: the laid-out drawing, %ld by %ld, is too large for "

@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,32 @@ Outcome runDemo(
 {
     return runCommand(std::string(ARRANGE_DEMO) + " " + quoted(model) + " " + style + " " + quoted(outModel)
         + " " + quoted(outPostScript));
+}
+
+struct Streams {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs the demo with what it prints on standard output and on standard error kept apart.
+Streams runDemoApart(const fs::path& model, const std::string& style, const fs::path& outModel,
+    const fs::path& outPostScript, const fs::path& errorFile)
+{
+    const Outcome run = runCommand("{ " + std::string(ARRANGE_DEMO) + " " + quoted(model) + " " + style + " "
+        + quoted(outModel) + " " + quoted(outPostScript) + " 2>" + quoted(errorFile) + "; }");
+    std::ifstream errors(errorFile);
+    return {run.status, run.output, std::string(std::istreambuf_iterator<char>(errors), {})};
+}
+
+// The keys of the program's lines, in order; a line that is no "key: value" line counts as its whole text.
+std::vector<std::string> keysOf(const std::string& output)
+{
+    std::vector<std::string> keys;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        keys.push_back(line.substr(0, line.find(": ")));
+    return keys;
 }
 
 // The value of the program's "key: value" line.
@@ -254,6 +283,36 @@ TEST_F(ArrangeDemo, EveryErrorOfBothDemoProgramsNamesItsInputAndWhatIsWrong)
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(directory_ / "out")) << "an output was made";
         EXPECT_FALSE(fs::exists(directory_ / "out.mdl")) << "an output was made";
+    }
+}
+
+// From 10,000 nodes on, the demo tells how its long steps go on standard error; standard output,
+// which other programs read, keeps its lines. Nodes without edges keep the large model quick.
+TEST_F(ArrangeDemo, ALargeModelReportsProgressOnStandardErrorAndKeepsItsOutput)
+{
+    const std::vector<std::string> keys = {
+        "model", "style", "nodes", "edges", "result", "time", "bounds", "crossings", "written", "postscript"};
+    for (const std::size_t nodes : {9'999, 10'000}) {
+        SCOPED_TRACE(std::to_string(nodes) + " nodes");
+        const fs::path model = directory_ / "nodes.mdl";
+        writeNodes(model, nodes);
+        const Streams run = runDemoApart(
+            model, "0", directory_ / "out.mdl", directory_ / "out.ps", directory_ / "errors.txt");
+        ASSERT_EQ(run.status, 0) << run.output << run.errors;
+        EXPECT_EQ(keysOf(run.output), keys) << run.output;
+        EXPECT_EQ(field(run.output, "nodes"), std::to_string(nodes));
+        EXPECT_EQ(field(run.output, "result"), "6 laid out");
+        if (nodes < 10'000) {
+            EXPECT_EQ(run.errors, "");
+            continue;
+        }
+        const std::string lines[] = {"  laying out 10000 nodes and 0 edges in the hierarchical style\n",
+            "  laying out: 100 % after ", "  counting the crossings of 0 segments\n",
+            "  writing " + (directory_ / "out.mdl").string() + "\n",
+            "  writing " + (directory_ / "out.ps").string() + "\n"};
+        for (const std::string& line : lines)
+            EXPECT_NE(run.errors.find(line), std::string::npos) << line << " is not in:\n" << run.errors;
+        EXPECT_LT(run.errors.find("laying out 10000"), run.errors.find("laying out: 100 %"));
     }
 }
 

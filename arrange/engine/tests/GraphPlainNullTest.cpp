@@ -74,6 +74,12 @@ std::vector<NullCase> digraphCases()
         {"setYieldFunction",
             [] { return isSet(reinterpret_cast<void*>(setYieldFunction(nullptr, nullptr))); }, 0},
         {"getYieldFunction", [] { return isSet(reinterpret_cast<void*>(getYieldFunction(nullptr))); }, 0},
+        {"setPercentageComplete", [] { return long(setPercentageComplete(nullptr, 50)); }, 0},
+        {"getPercentageComplete", [] { return long(getPercentageComplete(nullptr)); }, 0},
+        {"setBeginPercentageComplete", [] { return long(setBeginPercentageComplete(nullptr, 50)); }, 0},
+        {"getBeginPercentageComplete", [] { return long(getBeginPercentageComplete(nullptr)); }, 0},
+        {"setEndPercentageComplete", [] { return long(setEndPercentageComplete(nullptr, 50)); }, 100},
+        {"getEndPercentageComplete", [] { return long(getEndPercentageComplete(nullptr)); }, 100},
         {"pHDigraph", [] { return isSet(pHDigraph(nullptr)); }, 0},
         {"pODigraph", [] { return isSet(pODigraph(nullptr)); }, 0},
     };

@@ -15,10 +15,18 @@ void removeLineStyle(int style);
 int layOutFromC(void);
 
 static int yields;
+static GRDigraph* running;
+static int lastPercentage = -1;
+static int percentageFell;
 
+/* Counts the yields and follows the run's progress as a C client reads it. */
 static void countYield(void)
 {
+    int percentage = getPercentageComplete(running);
     ++yields;
+    if (percentage < lastPercentage)
+        percentageFell = 1;
+    lastPercentage = percentage;
 }
 
 int layOutFromC(void)
@@ -34,6 +42,7 @@ int layOutFromC(void)
     installLineStyle(0);
     digraph = newDigraph();
     basic = GRBDigraphCastDown(digraph);
+    running = digraph;
     setYieldFunction(digraph, countYield);
     for (i = 0; i < 3; ++i) {
         nodes[i] = addNode(basic);
@@ -59,6 +68,8 @@ int layOutFromC(void)
         failed = 7;
     else if (yields < 3 || getpViewUserField(GRViewCastDown(nodes[1])) != &payload)
         failed = 8;
+    else if (lastPercentage != 100 || percentageFell || getPercentageComplete(digraph) != 100)
+        failed = 12;
     else if (getNeedsRecalculation(digraph) != 0 || layout(digraph) != GR_LAYOUT_UNCHANGED)
         failed = 9;
 

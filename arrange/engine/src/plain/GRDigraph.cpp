@@ -96,6 +96,9 @@ GR_PLAIN_ACTION(GRDigraph, occludeDigraph, occlude)
 GR_PLAIN_ACTION(GRDigraph, setDrawingOrder, setDrawingOrder)
 
 GR_PLAIN_SETTING(GRYieldFunction, GRDigraph, YieldFunction, yieldFunction, nullptr)
+GR_PLAIN_SETTING(int, GRDigraph, PercentageComplete, percentageComplete, 0)
+GR_PLAIN_SETTING(int, GRDigraph, BeginPercentageComplete, beginPercentageComplete, 0)
+GR_PLAIN_SETTING(int, GRDigraph, EndPercentageComplete, endPercentageComplete, 100)
 
 GR_PLAIN_CAST_DOWN(GRDigraph)
 }

@@ -81,6 +81,16 @@ void occludeDigraph(GRDigraph* digraph);
 void setDrawingOrder(GRDigraph* digraph);
 GRYieldFunction setYieldFunction(GRDigraph* digraph, GRYieldFunction function);
 GRYieldFunction getYieldFunction(GRDigraph* digraph);
+/* Progress of a run, read from the yield function. The percentage is stored
+   only while a run is going and the range ends only within 0 to 100; the
+   getter answers begin + (end - begin) * stored / 100. A null digraph
+   answers 0, 0 and 100. */
+int setPercentageComplete(GRDigraph* digraph, int value);
+int getPercentageComplete(GRDigraph* digraph);
+int setBeginPercentageComplete(GRDigraph* digraph, int value);
+int getBeginPercentageComplete(GRDigraph* digraph);
+int setEndPercentageComplete(GRDigraph* digraph, int value);
+int getEndPercentageComplete(GRDigraph* digraph);
 GRDigraph* GRDigraphCastDown(void* pointer);
 
 #ifdef __cplusplus
