@@ -287,6 +287,24 @@ static int cross(const Segment* s, const Segment* t)
         && side(t->from, t->to, s->from) * side(t->from, t->to, s->to) < 0;
 }
 
+static long leftOf(const Segment* s)
+{
+    return s->from.x < s->to.x ? s->from.x : s->to.x;
+}
+
+static long rightOf(const Segment* s)
+{
+    return s->from.x > s->to.x ? s->from.x : s->to.x;
+}
+
+static int byLeft(const void* a, const void* b)
+{
+    long left = leftOf(a), other = leftOf(b);
+    return (left > other) - (left < other);
+}
+
+/* Two segments whose spans across do not meet cannot cross, so each segment
+   is tested only against those that begin, left to right, before it ends. */
 static long countCrossings(GRDigraph* digraph)
 {
     Segments segments = {NULL, 0, 0};
@@ -297,15 +315,15 @@ static long countCrossings(GRDigraph* digraph)
     for (cell = pFirstDListOb(pEdgeDList(GRBDigraphCastDown(digraph))); cell; cell = pNextDListOb(cell))
         addEdgeSegments(&segments, GREdgeCastDown(pObject(cell)));
     beginStep("counting crossings", "counting the crossings of %zu segments", segments.count);
+    if (segments.count > 1)
+        qsort(segments.items, segments.count, sizeof *segments.items, byLeft);
     for (i = 0; i < segments.count; ++i) {
-        for (j = i + 1; j < segments.count; ++j)
-            if (segments.items[i].edge != segments.items[j].edge
-                && cross(&segments.items[i], &segments.items[j]))
+        const Segment* s = &segments.items[i];
+        long right = rightOf(s);
+        for (j = i + 1; j < segments.count && leftOf(&segments.items[j]) <= right; ++j)
+            if (s->edge != segments.items[j].edge && cross(s, &segments.items[j]))
                 ++crossings;
-        /* The pairs taken so far, in percent of all of them. */
-        if (progress.on && segments.count > 1)
-            showProgress((int)(100.0 * (double)(i + 1) * (double)(2 * segments.count - i - 2)
-                / ((double)segments.count * (double)(segments.count - 1))));
+        showProgress((int)(100.0 * (double)(i + 1) / (double)segments.count));
     }
     free(segments.items);
     return crossings;
