@@ -1,4 +1,5 @@
 #include "EditorSupport.h"
+#include "ZCTrackingSession.h"
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
@@ -6,7 +7,6 @@
 #include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCLineGraphic.h>
-#include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
@@ -127,8 +127,8 @@ bool ZCCanvasView::processMoveEvents(pf::Event& event)
             g->finishMove();
     });
     ZCCursorPushed hand(handCursor());
-    ZCDragLoop loop(*w);
-    if (!loop.isDrag())
+    ZCTrackingSession tracking(*w);
+    if (!tracking.isDrag())
         return false;
 
     ZCGraphicEdit edit(
@@ -140,7 +140,7 @@ bool ZCCanvasView::processMoveEvents(pf::Event& event)
     ZCScopeExit finishInside([&] { finish.run(); });
 
     pf::Point location = event.locationInWindow();
-    while (loop.nextEventLocation(location)) {
+    while (tracking.nextEventLocation(location)) {
         pf::Point q = convertPoint(location, nullptr);
         pf::Point p = constrainPoint(q, bounds());
         pf::Event* current = pf::Application::shared().currentEvent();
@@ -197,7 +197,7 @@ bool ZCCanvasView::processMoveEvents(pf::Event& event)
             cvRulerStartHighlightRect(*this, frame);
         w->flushWindow();
     }
-    loop.end();
+    tracking.end();
     finish.run();
     edit.end();
     if (dynamic_cast<ZCVertex*>(underFoot()))
@@ -249,8 +249,8 @@ void ZCCanvasView::resize(pf::Event& event, int knob, bool aspect)
     pf::Rect limit = pf::insetRect(bounds(), inset, inset);
     pf::Point lastPoint = convertPoint(event.locationInWindow(), nullptr);
 
-    ZCDragLoop loop(*w);
-    if (!loop.isDrag())
+    ZCTrackingSession tracking(*w);
+    if (!tracking.isDrag())
         return;
     emptyActionLists();
     g->startResize();
@@ -268,7 +268,7 @@ void ZCCanvasView::resize(pf::Event& event, int knob, bool aspect)
     if (knob == ZCKnob::Creating)
         knob = ZCKnob::MaxXMaxY;
     pf::Point location = event.locationInWindow();
-    while (loop.nextEventLocation(location)) {
+    while (tracking.nextEventLocation(location)) {
         pf::Point p = grid(constrainPoint(convertPoint(location, nullptr), limit));
         if (p.x == lastPoint.x && p.y == lastPoint.y)
             continue;
@@ -293,7 +293,7 @@ void ZCCanvasView::resize(pf::Event& event, int knob, bool aspect)
     }
     finish.run();
     g->invalidateExtendedBounds();
-    loop.end();
+    tracking.end();
     edit.end();
     endHighlight.run();
     drawInvalid();

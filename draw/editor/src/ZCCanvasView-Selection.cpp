@@ -1,10 +1,10 @@
 #include "EditorSupport.h"
+#include "ZCTrackingSession.h"
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
-#include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltBase/ViewAdditions.h>
 #include <algorithm>
@@ -26,39 +26,6 @@ void erase(std::vector<pf::Ref<ZCGraphic>>& list, const ZCGraphic& g)
 {
     std::erase_if(list, [&](const pf::Ref<ZCGraphic>& e) { return e.get() == &g; });
 }
-
-// Instance drawing over the view with its focus locked, for a scope; both can be let go and taken
-// again in between.
-class InstanceDrawing {
-public:
-    explicit InstanceDrawing(pf::View& view)
-        : m_view(view)
-    {
-        take();
-    }
-    ~InstanceDrawing() { release(); }
-    InstanceDrawing(const InstanceDrawing&) = delete;
-    InstanceDrawing& operator=(const InstanceDrawing&) = delete;
-    void take()
-    {
-        m_view.lockFocus();
-        m_focused = true;
-        setInstanceDrawing(m_view, true);
-        m_on = true;
-    }
-    void release()
-    {
-        if (std::exchange(m_on, false))
-            setInstanceDrawing(m_view, false);
-        if (std::exchange(m_focused, false))
-            m_view.unlockFocus();
-    }
-
-private:
-    pf::View& m_view;
-    bool m_focused{false};
-    bool m_on{false};
-};
 
 } // namespace
 
@@ -304,8 +271,8 @@ void ZCCanvasView::dragSelect(pf::Event& event, bool enclosed)
     pf::Rect oldRegion{anchor, {0, 0}};
     pf::Rect newRegion = oldRegion;
 
-    ZCDragLoop loop(*w);
-    if (!loop.isDrag()) {
+    ZCTrackingSession tracking(*w);
+    if (!tracking.isDrag()) {
         selectLockedGraphic(state);
         return;
     }
@@ -314,40 +281,39 @@ void ZCCanvasView::dragSelect(pf::Event& event, bool enclosed)
         clearSelection();
     else
         original.emplace(m_selected);
-    {
-        InstanceDrawing instance(*this);
-        pf::Point location = event.locationInWindow();
-        while (loop.nextEventLocation(location)) {
-            pf::Point p = constrainPoint(convertPoint(location, nullptr), bounds());
-            if (p.x == lastPoint.x && p.y == lastPoint.y)
-                continue;
-            newRegion = regionDefinedByPoints(p, anchor);
-            testSelection(state, oldRegion, newRegion, original ? &*original : nullptr, enclosed);
-            bool outside = canScroll && !pf::pointInRect(p, visible);
-            if (!pf::isEmptyRect(invalidRect()) || outside) {
-                instance.release();
-                {
-                    ZCFlushDisabled flushing(w);
-                    drawInvalid();
-                    if (outside) {
-                        scrollPointToVisible(p);
-                        visible = visibleRect();
-                    }
+    tracking.drawOver(*this);
+    pf::Point location = event.locationInWindow();
+    while (tracking.nextEventLocation(location)) {
+        pf::Point p = constrainPoint(convertPoint(location, nullptr), bounds());
+        if (p.x == lastPoint.x && p.y == lastPoint.y)
+            continue;
+        newRegion = regionDefinedByPoints(p, anchor);
+        testSelection(state, oldRegion, newRegion, original ? &*original : nullptr, enclosed);
+        bool outside = canScroll && !pf::pointInRect(p, visible);
+        if (!pf::isEmptyRect(invalidRect()) || outside) {
+            // What changed is drawn, and the view scrolled, with the view's focus let go.
+            tracking.stopDrawing();
+            {
+                ZCFlushDisabled flushing(w);
+                drawInvalid();
+                if (outside) {
+                    scrollPointToVisible(p);
+                    visible = visibleRect();
                 }
-                w->flushWindow();
-                instance.take();
-            } else {
-                newInstanceDrawing(*this);
             }
-            cvRulerStartHighlightRect(*this, newRegion);
-            pf::ps::setgray(pf::gray::LightGray);
-            pf::frameRect(newRegion, 0);
             w->flushWindow();
-            oldRegion = newRegion;
-            lastPoint = p;
+            tracking.drawOver(*this);
+        } else {
+            tracking.erase();
         }
+        cvRulerStartHighlightRect(*this, newRegion);
+        pf::ps::setgray(pf::gray::LightGray);
+        pf::frameRect(newRegion, 0);
+        w->flushWindow();
+        oldRegion = newRegion;
+        lastPoint = p;
     }
-    loop.end();
+    tracking.end();
     if (pf::isEmptyRect(newRegion))
         selectLockedGraphic(state);
     cvRulerEndHighlightRect();

@@ -1,8 +1,8 @@
 #include "EditorSupport.h"
+#include "ZCTrackingSession.h"
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
-#include <ZeltDraw/ZCLoopHandler.h>
 #include <cmath>
 #include <pf/Event.h>
 #include <pf/PS.h>
@@ -106,15 +106,15 @@ void ZCCanvasView::dragZoomBox(pf::Object* object)
     pf::Point anchor = convertPoint(event.locationInWindow(), nullptr);
     pf::Rect box = regionDefinedByPoints(anchor, anchor);
 
-    ZCDragLoop loop(*w);
-    if (!loop.isDrag()) {
+    ZCTrackingSession tracking(*w);
+    if (!tracking.isDrag()) {
         float factor = event.modifierFlags() & pf::modifier::Alternate ? zoom() / 2 : zoom() * 2;
         zoomTo(factor, true, anchor);
         return;
     }
     pf::Point last = anchor;
     pf::Point location = event.locationInWindow();
-    while (loop.nextEventLocation(location)) {
+    while (tracking.nextEventLocation(location)) {
         pf::Point p = constrainPoint(convertPoint(location, nullptr), bounds());
         if (p.x == last.x && p.y == last.y)
             continue;
@@ -140,7 +140,7 @@ void ZCCanvasView::dragZoomBox(pf::Object* object)
         invalidateRect(pf::insetRect(box, -1, -1));
         last = p;
     }
-    loop.end();
+    tracking.end();
     if (box.size.width > minimum && box.size.height > minimum)
         zoomToRect(box);
     drawInvalid();

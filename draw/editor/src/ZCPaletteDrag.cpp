@@ -1,10 +1,9 @@
 #include "EditorSupport.h"
+#include "ZCTrackingSession.h"
 
-#include <ZeltBase/ViewAdditions.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGrid.h>
-#include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCPaletteDrag.h>
 #include <cmath>
 #include <pf/Application.h>
@@ -76,13 +75,13 @@ void ZCPaletteDrag::dragImage(pf::Image& image, pf::Point at, pf::Event& event, 
         m_imageWindow->setLevel(pf::windowlevel::Floating);
     }
     m_imageWindow->setFrame({{0, 0}, image.size()});
-    ZCLoopHandler& loop = ZCLoopHandler::instance();
-    if (!loop.beginDragLoopForWindow(*window))
+    ZCTrackingSession tracking(*window);
+    if (!tracking.isDrag())
         return;
     pf::Point pointer = window->convertBaseToScreen(window->mouseLocationOutsideOfEventStream());
     firstMove(floorPoint({pointer.x - m_windowOffset.x, pointer.y - m_windowOffset.y}));
-    doTheMoveThing();
-    loop.endDragLoop();
+    doTheMoveThing(tracking);
+    tracking.end();
     m_imageWindow->orderOut(nullptr);
     m_graphic = nullptr;
 }
@@ -140,8 +139,9 @@ ZCCanvasView* ZCPaletteDrag::checkIfFound(pf::Point screenPoint, pf::Point& inWi
     return nullptr;
 }
 
-// The view-scaled picture inside the destination, where the dropped graphic will land on its grid.
-void ZCPaletteDrag::drawInDestination()
+// The view-scaled picture inside the destination, where the dropped graphic will land on its grid;
+// the tracking session draws over the destination.
+void ZCPaletteDrag::drawInDestination(ZCTrackingSession& tracking)
 {
     ZCCanvasView* view = m_destination.get();
     if (!view || !m_graphic)
@@ -153,18 +153,10 @@ void ZCPaletteDrag::drawInDestination()
     pf::Point origin{p.x - m_boundsOffset.x, p.y - size.height / zoom - m_boundsOffset.y};
     origin = view->grid().isGridEnabled() ? view->gridAll(origin) : floorPoint(origin);
     origin = {origin.x + m_boundsOffset.x, origin.y + m_boundsOffset.y + size.height / zoom};
-    newInstanceDrawing(*view);
-    view->lockFocus();
+    tracking.erase();
     picture->compositeToPoint(origin, pf::CompositingOperation::SourceOver);
-    view->unlockFocus();
     if (pf::Window* w = view->window())
         w->flushWindow();
-}
-
-void ZCPaletteDrag::stopDrawingInDestination()
-{
-    if (ZCCanvasView* view = m_destination.get())
-        setInstanceDrawing(*view, false);
 }
 
 void ZCPaletteDrag::giveItAway()
@@ -190,7 +182,7 @@ void ZCPaletteDrag::moveBack()
     hideFloatingPicture();
 }
 
-void ZCPaletteDrag::doTheMoveThing()
+void ZCPaletteDrag::doTheMoveThing(ZCTrackingSession& tracking)
 {
     ZCCanvasView* source = m_source.get();
     pf::Window* sourceWindow = source ? source->window() : nullptr;
@@ -209,12 +201,12 @@ void ZCPaletteDrag::doTheMoveThing()
             bool keys = e->modifierFlags() & pf::modifier::DeviceDependentMask;
             if (press) {
                 if (m_destination) {
-                    stopDrawingInDestination();
+                    tracking.stopDrawing();
                     giveItAway();
                     if (keys) {
                         if (ZCCanvasView* view = m_destination.get()) {
                             view->draggingEntered(*this);
-                            setInstanceDrawing(*view, true);
+                            tracking.drawOver(*view);
                         }
                         continue;
                     }
@@ -228,7 +220,7 @@ void ZCPaletteDrag::doTheMoveThing()
                 continue;
             }
             if (m_destination) {
-                stopDrawingInDestination();
+                tracking.stopDrawing();
                 giveItAway();
             } else {
                 moveBack();
@@ -250,7 +242,7 @@ void ZCPaletteDrag::doTheMoveThing()
             m_draggedImageLocation = imageScreen;
             if (ZCCanvasView* old = m_destination.get()) {
                 old->draggingExited(*this);
-                stopDrawingInDestination();
+                tracking.stopDrawing();
                 m_destination = nullptr;
                 firstMove(imageScreen);
             } else {
@@ -261,17 +253,17 @@ void ZCPaletteDrag::doTheMoveThing()
         m_draggedImageLocation = floorPoint({inWindow.x - m_windowOffset.x, inWindow.y - m_windowOffset.y});
         if (found != m_destination.get()) {
             if (ZCCanvasView* old = m_destination.get()) {
-                stopDrawingInDestination();
+                tracking.stopDrawing();
                 old->draggingExited(*this);
             } else {
                 hideFloatingPicture();
             }
             m_destination = found;
             found->draggingEntered(*this);
-            setInstanceDrawing(*found, true);
+            tracking.drawOver(*found);
         } else {
             found->draggingUpdated(*this);
         }
-        drawInDestination();
+        drawInDestination(tracking);
     }
 }

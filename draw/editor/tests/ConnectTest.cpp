@@ -5,9 +5,30 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <pf/Dictionary.h>
+#include <pf/Exception.h>
+#include <pf/Log.h>
 #include <pf/PropertyList.h>
 
 namespace {
+
+// A line that fails to draw as often as it is asked to.
+class FailingLine : public ZCLineGraphic {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined
+            = pf::Class::define<FailingLine>("ConnectFailingLine", ZCLineGraphic::classObject());
+        return defined;
+    }
+    const pf::Class& objectClass() const override { return classObject(); }
+    void drawGraphic() override
+    {
+        if (failures > 0 && failures--)
+            pf::raise("Boom", "drawing failed");
+        ZCLineGraphic::drawGraphic();
+    }
+    static inline int failures{0};
+};
 
 class ConnectTest : public EditorTest {
 protected:
@@ -237,4 +258,33 @@ TEST_F(ConnectTest, ANewLineTakesTheDefaultLinesLabelSettings)
     EXPECT_FLOAT_EQ(line->labelPosition(), 0.25f);
     EXPECT_FLOAT_EQ(line->labelOffset(), -6);
     EXPECT_EQ(line->headType(), ZCLineEndType::TwoArrows);
+}
+
+TEST_F(ConnectTest, AFailureWhileTheLineGrowsLeavesTheCanvasAsItWasAndTheNextGestureWorks)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCSymbolGraphic& b = symbol({{180, 18}, {36, 36}});
+    view->canvasViewData().defaultsTable().setDefaultValue(
+        FailingLine::classObject(), std::string(ZCRole::Line));
+    std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
+    std::size_t before = canvas->graphicsList().count();
+    pf::LogCapture log;
+    FailingLine::failures = 1;
+    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {120, 36}, 0.05)});
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(app().arePeriodicEventsRunning());
+    EXPECT_EQ(pf::View::focusView(), nullptr);
+    EXPECT_FALSE(window->hasCachedImage());
+    EXPECT_TRUE(a.connections().empty());
+    EXPECT_EQ(canvas->graphicsList().count(), before);
+    EXPECT_FALSE(ledger->canUndo());
+    expectNothingRegisteredAfter(highest);
+
+    gesture({36, 36},
+        {at(pf::EventType::LeftMouseDragged, {198, 36}, 0.05),
+            at(pf::EventType::LeftMouseUp, {198, 36}, 0.1)});
+    ZCLineGraphic* line = selectedLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tailGraphic(), &a);
+    EXPECT_EQ(line->headGraphic(), &b);
 }

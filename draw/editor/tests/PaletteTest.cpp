@@ -1,12 +1,30 @@
 #include "EditorFixture.h"
 
+#include <ZeltBase/ZGDataImportManager.h>
+#include <ZeltBase/ZGDataImporter.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltDraw/ZCPaletteDrag.h>
+#include <pf/Exception.h>
+#include <pf/Log.h>
 #include <pf/Window.h>
 
 namespace {
+
+// An importer that takes nothing and fails the second time it is asked, once a drag has entered
+// its view and goes on inside it.
+class FailingImporter : public ZGDataImporter {
+public:
+    pf::DragOperation draggingUpdated(pf::DraggingInfo&) override
+    {
+        if (++asked == 2)
+            pf::raise("Boom", "import failed");
+        return pf::dragop::None;
+    }
+    int asked{0};
+};
 
 // A palette of one symbol in a window of its own beside the editing window.
 class PaletteTest : public EditorTest {
@@ -26,16 +44,24 @@ protected:
         sample->setBounds({{20, 20}, {36, 27}});
         palette->addGraphic(*sample);
     }
-    // Presses on the sample and drags to the point of the editing view, releasing there.
-    void dragSampleTo(std::optional<pf::Point> target, unsigned releaseFlags = 0)
+    // Presses on the sample and drags to the point of the editing view, on through the further
+    // points, releasing at the last.
+    void dragSampleTo(
+        std::optional<pf::Point> target, unsigned releaseFlags = 0, std::vector<pf::Point> further = {})
     {
         int number = paletteWindow->windowNumber();
         pf::Point press = paletteView->convertPointToView({30, 30}, nullptr);
-        pf::Point end = target ? paletteWindow->convertScreenToBase(window->convertBaseToScreen(base(*view, *target)))
-                               : pf::Point{press.x + 3, press.y + 3};
+        auto inPalette = [&](pf::Point p) {
+            return paletteWindow->convertScreenToBase(window->convertBaseToScreen(base(*view, p)));
+        };
+        pf::Point end = target ? inPalette(*target) : pf::Point{press.x + 3, press.y + 3};
         double t = now();
         for (pf::Point p : {pf::Point{press.x + 5, press.y}, pf::Point{(press.x + end.x) / 2, end.y}, end})
             app().postEvent(*mouse(pf::EventType::LeftMouseDragged, p, number, t += 0.05));
+        for (pf::Point p : further) {
+            end = inPalette(p);
+            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, end, number, t += 0.05));
+        }
         app().postEvent(*mouse(pf::EventType::LeftMouseUp, end, number, t += 0.05, releaseFlags));
         paletteView->mouseDown(*mouse(pf::EventType::LeftMouseDown, press, number, now()));
         while (app().nextEvent(pf::AnyEventMask, t, pf::RunLoopMode::Default, true)) {
@@ -104,4 +130,23 @@ TEST_F(PaletteTest, APaletteLineArrivesWithItsCornersInOneStep)
     EXPECT_EQ(selection().size(), 3u);
     ledger->undo(nullptr);
     EXPECT_EQ(canvas->graphicsList().count(), 0u);
+}
+
+TEST_F(PaletteTest, AFailureInsideTheDestinationEndsTheDragAndTheNextDragLands)
+{
+    pf::Ref<FailingImporter> failing = pf::make<FailingImporter>();
+    view->dataImportManager()->insertImporter(failing, 0);
+    paletteView->setPaletteMethod(1);
+    pf::LogCapture log;
+    dragSampleTo(pf::Point{100, 60}, 0, {{120, 60}});
+    ASSERT_EQ(failing->asked, 2);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(ZCLoopHandler::instance().isRunning());
+    EXPECT_FALSE(app().arePeriodicEventsRunning());
+    EXPECT_EQ(pf::View::focusView(), nullptr);
+    EXPECT_FALSE(window->hasCachedImage());
+    EXPECT_EQ(canvas->graphicsList().count(), 0u);
+
+    dragSampleTo(pf::Point{100, 60});
+    EXPECT_EQ(canvas->graphicsList().count(), 1u);
 }

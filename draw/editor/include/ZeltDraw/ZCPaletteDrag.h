@@ -7,6 +7,7 @@
 
 class ZCCanvasView;
 class ZCGraphic;
+class ZCTrackingSession;
 namespace pf {
 class Event;
 class Image;
@@ -45,13 +46,12 @@ public:
 
 private:
     ZCCanvasView* checkIfFound(pf::Point screenPoint, pf::Point& inWindow) const;
-    void doTheMoveThing();
+    void doTheMoveThing(ZCTrackingSession&);
     void firstMove(pf::Point screenPoint);
     void moveImageTo(pf::Point screenPoint);
     void hideFloatingPicture();
     void moveBack();
-    void drawInDestination();
-    void stopDrawingInDestination();
+    void drawInDestination(ZCTrackingSession&);
     void giveItAway();
 
     pf::Rect m_gBounds;
