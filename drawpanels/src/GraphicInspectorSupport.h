@@ -12,7 +12,7 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
-#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltDrawPanels/ZCIInspectee.h>
 #include <ZeltPanels/ZIChattyControls.h>
 #include <ZeltPanels/ZITriButton.h>
@@ -25,6 +25,7 @@
 #include <editledger/CMObjectChange.h>
 #include <pf/Class.h>
 #include <pf/Assertion.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Bundle.h>
 #include <pf/Color.h>
 #include <pf/Matrix.h>
@@ -35,11 +36,6 @@
 
 // What the graphic inspectors share.
 namespace inspectors {
-template <class T> pf::Ref<T> outlet(pf::Object* object)
-{
-    return pf::Ref<T>(dynamic_cast<T*>(object));
-}
-
 inline bool isLocked(const pf::Object& object)
 {
     auto* g = dynamic_cast<const ZCGraphic*>(&object);
@@ -65,6 +61,3 @@ inline pf::Color* wellColor(pf::Object* sender)
     return well ? &well->color() : nullptr;
 }
 } // namespace inspectors
-
-#define ZCI_OUTLET(Class, Name, Member, Type)                                                                    \
-    void Class::Name(pf::Object* o) { Member = inspectors::outlet<Type>(o); }

@@ -8,6 +8,7 @@
 #include <ZeltPanels/ZITriRadio.h>
 #include <ZeltPanels/ZITriTextField.h>
 #include <pf/Class.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
 #include <pf/OpenPanel.h>
@@ -46,22 +47,22 @@ const pf::Class& ZCIAttachmentInspector::objectClass() const
 
 void ZCIAttachmentInspector::setShapeMatrix(pf::Object* matrix)
 {
-    m_shapeMatrix = dynamic_cast<ZITriRadio*>(matrix);
+    pf::setOutlet(m_shapeMatrix, matrix);
 }
 
 void ZCIAttachmentInspector::setPathField(pf::Object* field)
 {
-    m_pathField = dynamic_cast<ZITriTextField*>(field);
+    pf::setOutlet(m_pathField, field);
 }
 
 void ZCIAttachmentInspector::setAttachmentIsResidentButton(pf::Object* button)
 {
-    m_attachmentIsResidentButton = dynamic_cast<ZITriButton*>(button);
+    pf::setOutlet(m_attachmentIsResidentButton, button);
 }
 
 void ZCIAttachmentInspector::setPromptForNewPathButton(pf::Object* button)
 {
-    m_promptForNewPathButton = dynamic_cast<pf::Button*>(button);
+    pf::setOutlet(m_promptForNewPathButton, button);
 }
 
 void ZCIAttachmentInspector::awakeFromNib()

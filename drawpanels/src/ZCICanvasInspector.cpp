@@ -6,6 +6,7 @@
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <pf/Class.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Application.h>
 #include <pf/Array.h>
 #include <pf/Button.h>
@@ -127,7 +128,7 @@ const pf::Class& ZCIInspectorPanelOwner::objectClass() const
 
 void ZCIInspectorPanelOwner::setSwapper(pf::Object* swapper)
 {
-    m_swapper = dynamic_cast<ZIViewSwapper*>(swapper);
+    pf::setOutlet(m_swapper, swapper);
 }
 
 // The chooser's cells are narrower than their titles: each shows the library's picture named after
@@ -223,12 +224,12 @@ const pf::Class& ZCIViewChooser::objectClass() const
 
 void ZCIViewChooser::setMultipleView(pf::Object* view)
 {
-    m_multipleView = dynamic_cast<pf::View*>(view);
+    pf::setOutlet(m_multipleView, view);
 }
 
 void ZCIViewChooser::setNoneView(pf::Object* view)
 {
-    m_noneView = dynamic_cast<pf::View*>(view);
+    pf::setOutlet(m_noneView, view);
 }
 
 void ZCIViewChooser::beginInspection()

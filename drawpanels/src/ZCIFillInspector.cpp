@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+#include <ZeltDrawPanels/ZCIFillInspector.h>
 
 using namespace inspectors;
 
@@ -64,20 +65,20 @@ const pf::Class& ZCIFillInspector::objectClass() const
     return classObject();
 }
 
-ZCI_OUTLET(ZCIFillInspector, setFillWell, m_fillWell, ZITriColorWell)
-ZCI_OUTLET(ZCIFillInspector, setFillFromColorWell, m_fillFromColorWell, ZITriColorWell)
-ZCI_OUTLET(ZCIFillInspector, setFillToColorWell, m_fillToColorWell, ZITriColorWell)
-ZCI_OUTLET(ZCIFillInspector, setFillSwapButton, m_fillSwapButton, pf::Button)
-ZCI_OUTLET(ZCIFillInspector, setConcentricMatrix, m_concentricMatrix, ZITriRadio)
-ZCI_OUTLET(ZCIFillInspector, setLinearMatrix, m_linearMatrix, ZITriRadio)
-ZCI_OUTLET(ZCIFillInspector, setRadialMatrix, m_radialMatrix, ZITriRadio)
-ZCI_OUTLET(ZCIFillInspector, setCurrentFillSwapView, m_currentFillSwapView, pf::View)
-ZCI_OUTLET(ZCIFillInspector, setOneFillSwapView, m_oneFillSwapView, pf::View)
-ZCI_OUTLET(ZCIFillInspector, setTwoFillSwapView, m_twoFillSwapView, pf::View)
-ZCI_OUTLET(ZCIFillInspector, setCurrentGradiantSwapView, m_currentGradiantSwapView, pf::View)
-ZCI_OUTLET(ZCIFillInspector, setGradiantSwapView1, m_gradiantSwapViews[0], pf::View)
-ZCI_OUTLET(ZCIFillInspector, setGradiantSwapView2, m_gradiantSwapViews[1], pf::View)
-ZCI_OUTLET(ZCIFillInspector, setGradiantSwapView3, m_gradiantSwapViews[2], pf::View)
+void ZCIFillInspector::setFillWell(pf::Object* o) { pf::setOutlet(m_fillWell, o); }
+void ZCIFillInspector::setFillFromColorWell(pf::Object* o) { pf::setOutlet(m_fillFromColorWell, o); }
+void ZCIFillInspector::setFillToColorWell(pf::Object* o) { pf::setOutlet(m_fillToColorWell, o); }
+void ZCIFillInspector::setFillSwapButton(pf::Object* o) { pf::setOutlet(m_fillSwapButton, o); }
+void ZCIFillInspector::setConcentricMatrix(pf::Object* o) { pf::setOutlet(m_concentricMatrix, o); }
+void ZCIFillInspector::setLinearMatrix(pf::Object* o) { pf::setOutlet(m_linearMatrix, o); }
+void ZCIFillInspector::setRadialMatrix(pf::Object* o) { pf::setOutlet(m_radialMatrix, o); }
+void ZCIFillInspector::setCurrentFillSwapView(pf::Object* o) { pf::setOutlet(m_currentFillSwapView, o); }
+void ZCIFillInspector::setOneFillSwapView(pf::Object* o) { pf::setOutlet(m_oneFillSwapView, o); }
+void ZCIFillInspector::setTwoFillSwapView(pf::Object* o) { pf::setOutlet(m_twoFillSwapView, o); }
+void ZCIFillInspector::setCurrentGradiantSwapView(pf::Object* o) { pf::setOutlet(m_currentGradiantSwapView, o); }
+void ZCIFillInspector::setGradiantSwapView1(pf::Object* o) { pf::setOutlet(m_gradiantSwapViews[0], o); }
+void ZCIFillInspector::setGradiantSwapView2(pf::Object* o) { pf::setOutlet(m_gradiantSwapViews[1], o); }
+void ZCIFillInspector::setGradiantSwapView3(pf::Object* o) { pf::setOutlet(m_gradiantSwapViews[2], o); }
 
 ZITriRadio* ZCIFillInspector::matrixForType(int type) const
 {

@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+#include <ZeltDrawPanels/ZCILineInspector.h>
 
 using namespace inspectors;
 
@@ -30,12 +31,12 @@ const pf::Class& ZCILineInspector::objectClass() const
     return classObject();
 }
 
-ZCI_OUTLET(ZCILineInspector, setSplineMatrix, m_splineMatrix, ZITriRadio)
-ZCI_OUTLET(ZCILineInspector, setHeadMatrix, m_headMatrix, pf::Matrix)
-ZCI_OUTLET(ZCILineInspector, setTailMatrix, m_tailMatrix, pf::Matrix)
-ZCI_OUTLET(ZCILineInspector, setLabelSwitch, m_labelSwitch, pf::Button)
-ZCI_OUTLET(ZCILineInspector, setLinePositionSlider, m_linePositionSlider, pf::Slider)
-ZCI_OUTLET(ZCILineInspector, setLineOffsetSlider, m_lineOffsetSlider, pf::Slider)
+void ZCILineInspector::setSplineMatrix(pf::Object* o) { pf::setOutlet(m_splineMatrix, o); }
+void ZCILineInspector::setHeadMatrix(pf::Object* o) { pf::setOutlet(m_headMatrix, o); }
+void ZCILineInspector::setTailMatrix(pf::Object* o) { pf::setOutlet(m_tailMatrix, o); }
+void ZCILineInspector::setLabelSwitch(pf::Object* o) { pf::setOutlet(m_labelSwitch, o); }
+void ZCILineInspector::setLinePositionSlider(pf::Object* o) { pf::setOutlet(m_linePositionSlider, o); }
+void ZCILineInspector::setLineOffsetSlider(pf::Object* o) { pf::setOutlet(m_lineOffsetSlider, o); }
 
 void ZCILineInspector::awakeFromNib()
 {

@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+#include <ZeltDrawPanels/ZCIPositionInspector.h>
 
 using namespace inspectors;
 
@@ -30,12 +31,12 @@ const pf::Class& ZCIPositionInspector::objectClass() const
     return classObject();
 }
 
-ZCI_OUTLET(ZCIPositionInspector, setOriginalButton, m_originalButton, ZITriButton)
-ZCI_OUTLET(ZCIPositionInspector, setNaturalButton, m_naturalButton, ZITriButton)
-ZCI_OUTLET(ZCIPositionInspector, setWidthField, m_widthField, ZITriTextField)
-ZCI_OUTLET(ZCIPositionInspector, setHeightField, m_heightField, ZITriTextField)
-ZCI_OUTLET(ZCIPositionInspector, setXField, m_xField, ZITriTextField)
-ZCI_OUTLET(ZCIPositionInspector, setYField, m_yField, ZITriTextField)
+void ZCIPositionInspector::setOriginalButton(pf::Object* o) { pf::setOutlet(m_originalButton, o); }
+void ZCIPositionInspector::setNaturalButton(pf::Object* o) { pf::setOutlet(m_naturalButton, o); }
+void ZCIPositionInspector::setWidthField(pf::Object* o) { pf::setOutlet(m_widthField, o); }
+void ZCIPositionInspector::setHeightField(pf::Object* o) { pf::setOutlet(m_heightField, o); }
+void ZCIPositionInspector::setXField(pf::Object* o) { pf::setOutlet(m_xField, o); }
+void ZCIPositionInspector::setYField(pf::Object* o) { pf::setOutlet(m_yField, o); }
 
 void ZCIPositionInspector::awakeFromNib()
 {

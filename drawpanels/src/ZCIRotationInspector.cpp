@@ -9,6 +9,7 @@
 #include <editledger/CMObjectChange.h>
 #include <numbers>
 #include <pf/Class.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Application.h>
 #include <pf/Bundle.h>
 #include <pf/Button.h>
@@ -225,11 +226,11 @@ int ZCIRotationInspector::normalizedAngle(long long degrees)
     return static_cast<int>(r < 0 ? r + 360 : r);
 }
 
-void ZCIRotationInspector::setRotationField(pf::Object* o) { m_rotationField = pf::Ref<ZITriTextField>(dynamic_cast<ZITriTextField*>(o)); }
-void ZCIRotationInspector::setRotationControl(pf::Object* o) { m_rotationControl = pf::Ref<ZCIRotationView>(dynamic_cast<ZCIRotationView*>(o)); }
-void ZCIRotationInspector::setFlipHButton(pf::Object* o) { m_flipHButton = pf::Ref<ZITriButton>(dynamic_cast<ZITriButton*>(o)); }
-void ZCIRotationInspector::setFlipVButton(pf::Object* o) { m_flipVButton = pf::Ref<ZITriButton>(dynamic_cast<ZITriButton*>(o)); }
-void ZCIRotationInspector::setAutoButton(pf::Object* o) { m_autoButton = pf::Ref<ZITriButton>(dynamic_cast<ZITriButton*>(o)); }
+void ZCIRotationInspector::setRotationField(pf::Object* o) { pf::setOutlet(m_rotationField, o); }
+void ZCIRotationInspector::setRotationControl(pf::Object* o) { pf::setOutlet(m_rotationControl, o); }
+void ZCIRotationInspector::setFlipHButton(pf::Object* o) { pf::setOutlet(m_flipHButton, o); }
+void ZCIRotationInspector::setFlipVButton(pf::Object* o) { pf::setOutlet(m_flipVButton, o); }
+void ZCIRotationInspector::setAutoButton(pf::Object* o) { pf::setOutlet(m_autoButton, o); }
 
 void ZCIRotationInspector::setAngleButton(pf::Object* o)
 {

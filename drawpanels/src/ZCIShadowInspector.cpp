@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+#include <ZeltDrawPanels/ZCIShadowInspector.h>
 
 using namespace inspectors;
 
@@ -25,10 +26,10 @@ const pf::Class& ZCIShadowInspector::objectClass() const
     return classObject();
 }
 
-ZCI_OUTLET(ZCIShadowInspector, setShadowWell, m_shadowWell, ZITriColorWell)
-ZCI_OUTLET(ZCIShadowInspector, setShadowSwitch, m_shadowSwitch, ZITriButton)
-ZCI_OUTLET(ZCIShadowInspector, setShadowHTextField, m_shadowH, ZITriTextField)
-ZCI_OUTLET(ZCIShadowInspector, setShadowVTextField, m_shadowV, ZITriTextField)
+void ZCIShadowInspector::setShadowWell(pf::Object* o) { pf::setOutlet(m_shadowWell, o); }
+void ZCIShadowInspector::setShadowSwitch(pf::Object* o) { pf::setOutlet(m_shadowSwitch, o); }
+void ZCIShadowInspector::setShadowHTextField(pf::Object* o) { pf::setOutlet(m_shadowH, o); }
+void ZCIShadowInspector::setShadowVTextField(pf::Object* o) { pf::setOutlet(m_shadowV, o); }
 
 void ZCIShadowInspector::awakeFromNib()
 {

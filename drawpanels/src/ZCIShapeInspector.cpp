@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+#include <ZeltDrawPanels/ZCIShapeInspector.h>
 
 using namespace inspectors;
 
@@ -20,7 +21,7 @@ const pf::Class& ZCIShapeInspector::objectClass() const
     return classObject();
 }
 
-ZCI_OUTLET(ZCIShapeInspector, setShapeMatrix, m_shapeMatrix, ZITriRadio)
+void ZCIShapeInspector::setShapeMatrix(pf::Object* o) { pf::setOutlet(m_shapeMatrix, o); }
 
 std::string ZCIShapeInspector::shapeNameForCell(const pf::Cell* cell)
 {

@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+#include <ZeltDrawPanels/ZCIStrokeInspector.h>
 
 using namespace inspectors;
 
@@ -30,11 +31,11 @@ const pf::Class& ZCIStrokeInspector::objectClass() const
     return classObject();
 }
 
-ZCI_OUTLET(ZCIStrokeInspector, setFrameWell, m_frameWell, ZITriColorWell)
-ZCI_OUTLET(ZCIStrokeInspector, setFrameSwitch, m_frameSwitch, ZITriButton)
-ZCI_OUTLET(ZCIStrokeInspector, setThicknessSlider, m_thicknessSlider, ZIChattySlider)
-ZCI_OUTLET(ZCIStrokeInspector, setThicknessCell, m_thicknessCell, ZITriUnitField)
-ZCI_OUTLET(ZCIStrokeInspector, setStrokeMatrix, m_strokeMatrix, ZITriRadio)
+void ZCIStrokeInspector::setFrameWell(pf::Object* o) { pf::setOutlet(m_frameWell, o); }
+void ZCIStrokeInspector::setFrameSwitch(pf::Object* o) { pf::setOutlet(m_frameSwitch, o); }
+void ZCIStrokeInspector::setThicknessSlider(pf::Object* o) { pf::setOutlet(m_thicknessSlider, o); }
+void ZCIStrokeInspector::setThicknessCell(pf::Object* o) { pf::setOutlet(m_thicknessCell, o); }
+void ZCIStrokeInspector::setStrokeMatrix(pf::Object* o) { pf::setOutlet(m_strokeMatrix, o); }
 
 void ZCIStrokeInspector::awakeFromNib()
 {

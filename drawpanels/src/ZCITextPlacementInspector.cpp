@@ -6,6 +6,7 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltDrawPanels/ZCITextPlacementInspector.h>
 #include <pf/Class.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Matrix.h>
 
 pf::Class& ZCITextPlacementInspector::classObject()
@@ -28,7 +29,7 @@ const pf::Class& ZCITextPlacementInspector::objectClass() const
 
 void ZCITextPlacementInspector::setTextPlacementMatrix(pf::Object* o)
 {
-    m_matrix = pf::Ref<ZITriRadio>(dynamic_cast<ZITriRadio*>(o));
+    pf::setOutlet(m_matrix, o);
 }
 
 void ZCITextPlacementInspector::awakeFromNib()

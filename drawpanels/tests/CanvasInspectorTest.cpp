@@ -2,10 +2,14 @@
 
 #include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGroup.h>
-#include <ZeltDrawPanels/ZCICanvasPages.h>
-#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
+#include <ZeltDrawPanels/ZCIFillInspector.h>
 #include <ZeltDrawPanels/ZCIInspectee.h>
+#include <ZeltDrawPanels/ZCILineInspector.h>
+#include <ZeltDrawPanels/ZCIPositionInspector.h>
 #include <ZeltDrawPanels/ZCIRotationInspector.h>
+#include <ZeltDrawPanels/ZCIShadowInspector.h>
+#include <ZeltDrawPanels/ZCIStrokeInspector.h>
 #include <ZeltPanels/ZITriTextField.h>
 #include <editledger/CMObjectChange.h>
 #include <gtest/gtest.h>

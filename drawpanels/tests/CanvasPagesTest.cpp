@@ -1,7 +1,9 @@
 #include "PanelsFixture.h"
 
 #include <ZeltDraw/ZCGrid.h>
-#include <ZeltDrawPanels/ZCICanvasPages.h>
+#include <ZeltDrawPanels/ZCIAlignmentInspector.h>
+#include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
+#include <ZeltDrawPanels/ZCIGridInspector.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <pf/Exception.h>

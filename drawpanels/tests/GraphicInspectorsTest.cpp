@@ -2,8 +2,13 @@
 
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCTextThing.h>
-#include <ZeltDrawPanels/ZCICanvasPages.h>
-#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCIAlignmentInspector.h>
+#include <ZeltDrawPanels/ZCIFillInspector.h>
+#include <ZeltDrawPanels/ZCILineInspector.h>
+#include <ZeltDrawPanels/ZCIPositionInspector.h>
+#include <ZeltDrawPanels/ZCIShadowInspector.h>
+#include <ZeltDrawPanels/ZCIShapeInspector.h>
+#include <ZeltDrawPanels/ZCIStrokeInspector.h>
 #include <ZeltDrawPanels/ZCITextPlacementInspector.h>
 #include <cmath>
 #include <cstdlib>

@@ -2,9 +2,12 @@
 // text deleted, a value typed and Return.
 #include "PanelsFixture.h"
 
-#include <ZeltDrawPanels/ZCICanvasPages.h>
-#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
+#include <ZeltDrawPanels/ZCIGridInspector.h>
+#include <ZeltDrawPanels/ZCIPositionInspector.h>
 #include <ZeltDrawPanels/ZCIRotationInspector.h>
+#include <ZeltDrawPanels/ZCIShadowInspector.h>
+#include <ZeltDrawPanels/ZCIStrokeInspector.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltPanels/ZIChattyControls.h>
 #include <functional>

@@ -14,7 +14,7 @@
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
-#include <ZeltDrawPanels/ZCICanvasPages.h>
+#include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
 #include <ZeltFolio/ZDController.h>
 #include <algorithm>
 #include <chrono>

@@ -6,8 +6,8 @@
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
-#include <ZeltDrawPanels/ZCICanvasPages.h>
-#include <ZeltDrawPanels/ZCIGraphicInspectors.h>
+#include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
+#include <ZeltDrawPanels/ZCIPositionInspector.h>
 #include <pf/Matrix.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>

@@ -9,6 +9,7 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <algorithm>
 #include <cmath>
+#include <editledger/CMChangeScope.h>
 #include <editledger/CMObjectChange.h>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
@@ -650,10 +651,9 @@ bool ZCLineGraphic::testAndSplit(ZCVertex& v)
     int k = m_line->anySegmentHit(test, (m_lineStyle->lineWidth() + r.size.width) / 2);
     if (k == 0)
         return false;
-    pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(*this);
-    change->startChange();
+    CMChangeScope change(*CMObjectChange::objectChangeWithObject(*this));
     insertCorner(v, static_cast<std::size_t>(k));
-    change->endChange();
+    change.end();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <algorithm>
 #include <cmath>
+#include <editledger/CMChangeScope.h>
 #include <editledger/CMObjectChange.h>
 #include <numbers>
 #include <pf/Archiver.h>
@@ -284,12 +285,12 @@ void ZCSymbolGraphic::sizeToNaturalAspectRatio()
 
 void ZCSymbolGraphic::dropColor(pf::Color& color)
 {
-    pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(*m_graphicStyle);
     ZCCanvasDisplayer* displayer = view();
-    change->startChangeInView(displayer ? &displayer->displayerObject() : nullptr);
+    CMChangeScope change(*CMObjectChange::objectChangeWithObject(*m_graphicStyle),
+        displayer ? &displayer->displayerObject() : nullptr);
     m_graphicStyle->setFilled(true);
     m_graphicStyle->setFillColor(color);
-    change->endChange();
+    change.end();
 }
 
 // Drawing ---------------------------------------------------------------------------------------------

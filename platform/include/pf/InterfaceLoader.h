@@ -30,6 +30,15 @@ bool loadInterfaceFile(
     const std::string& path, const InterfaceNameTable&, std::vector<Ref<Object>>* objects = nullptr);
 bool loadInterfaceFile(const std::string& path, Object& owner, std::vector<Ref<Object>>* objects = nullptr);
 
+// What an outlet's setter does with the destination the loader sends it: keeps it when it is a T,
+// and otherwise (another kind, or no destination) clears the outlet.
+//
+//     void Owner::setFindField(Object* o) { setOutlet(m_findField, o); }
+template <class T> void setOutlet(Ref<T>& outlet, Object* destination)
+{
+    outlet = dynamic_cast<T*>(destination);
+}
+
 // Defines the classes of the application kit (responders, the application, events, windows and
 // panels, views, clip and scroll views, menus and their items) in the class registry; the loader
 // does it before it reads a file.

@@ -1,37 +1,28 @@
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCCanvasView.h>
-#include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCLoopHandler.h>
-#include <ZeltDrawPanels/ZCICanvasPages.h>
-#include <ZeltPanels/ZITriButton.h>
-#include <ZeltPanels/ZITriRadio.h>
+#include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
 #include <ZeltPanels/ZITriTextField.h>
-#include <algorithm>
 #include <cmath>
+#include <editledger/CMChangeScope.h>
 #include <editledger/CMObjectChange.h>
-#include <pf/Class.h>
 #include <pf/Application.h>
-#include <pf/Assertion.h>
 #include <pf/Button.h>
 #include <pf/Cell.h>
+#include <pf/Class.h>
 #include <pf/Color.h>
 #include <pf/Event.h>
 #include <pf/Exception.h>
 #include <pf/Image.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/PS.h>
-#include <pf/Slider.h>
 #include <pf/Window.h>
 
 namespace {
 constexpr float PaleGray = 2.0f / 3.0f;
-
-template <class T> pf::Ref<T> outlet(pf::Object* object)
-{
-    return pf::Ref<T>(dynamic_cast<T*>(object));
-}
 
 // Floors a quotient of a length by a page length, 0 when the page has no length.
 float pageScale(float pageLength)
@@ -177,11 +168,11 @@ const pf::Class& ZCICanvasSizeInspector::objectClass() const
     return classObject();
 }
 
-void ZCICanvasSizeInspector::setCanvasSizeView(pf::Object* o) { m_canvasSizeView = outlet<ZCICanvasSizeView>(o); }
-void ZCICanvasSizeInspector::setHorizontalPagesField(pf::Object* o) { m_horizontalPagesField = outlet<ZITriTextField>(o); }
-void ZCICanvasSizeInspector::setVerticalPagesField(pf::Object* o) { m_verticalPagesField = outlet<ZITriTextField>(o); }
-void ZCICanvasSizeInspector::setRightArrowButton(pf::Object* o) { m_rightArrowButton = outlet<pf::Button>(o); }
-void ZCICanvasSizeInspector::setBottomArrowButton(pf::Object* o) { m_bottomArrowButton = outlet<pf::Button>(o); }
+void ZCICanvasSizeInspector::setCanvasSizeView(pf::Object* o) { pf::setOutlet(m_canvasSizeView, o); }
+void ZCICanvasSizeInspector::setHorizontalPagesField(pf::Object* o) { pf::setOutlet(m_horizontalPagesField, o); }
+void ZCICanvasSizeInspector::setVerticalPagesField(pf::Object* o) { pf::setOutlet(m_verticalPagesField, o); }
+void ZCICanvasSizeInspector::setRightArrowButton(pf::Object* o) { pf::setOutlet(m_rightArrowButton, o); }
+void ZCICanvasSizeInspector::setBottomArrowButton(pf::Object* o) { pf::setOutlet(m_bottomArrowButton, o); }
 
 namespace {
 // The arrow (a white triangle on pale gray) and the plain pale gray face of an arrow button.
@@ -295,197 +286,8 @@ void ZCICanvasSizeInspector::pickedCanvasSize(pf::Object* sender)
         return;
     pf::Ref<ZCCanvasSimilarObject> before = ZCCanvasSimilarObject::canvasSimilarObject();
     pf::Ref<ZCCanvasSimilarObject> after = ZCCanvasSimilarObject::canvasSimilarObject();
-    pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(*canvas, *before, *after);
-    change->startChangeInView(view);
+    CMChangeScope change(*CMObjectChange::objectChangeWithObject(*canvas, *before, *after), view);
     canvas->setHorizontalPages(m_horizontalPagesField->intValue());
     canvas->setVerticalPages(m_verticalPagesField->intValue());
-    change->endChange();
-}
-
-// ZCIAlignmentInspector
-
-pf::Class& ZCIAlignmentInspector::classObject()
-{
-    static pf::Class& defined = []() -> pf::Class& {
-        pf::Class& c = pf::Class::define("ZCIAlignmentInspector", &ZIViewOwner::classObject(),
-            [] { return pf::Ref<pf::Object>(pf::make<ZCIAlignmentInspector>()); });
-        c.addMethod("setPointOfAlignmentMatrix:", &ZCIAlignmentInspector::setPointOfAlignmentMatrix);
-        c.addMethod("setAlignHButton:", &ZCIAlignmentInspector::setAlignHButton);
-        c.addMethod("setAlignVButton:", &ZCIAlignmentInspector::setAlignVButton);
-        c.addMethod("setMakeRowButton:", &ZCIAlignmentInspector::setMakeRowButton);
-        c.addMethod("setMakeColButton:", &ZCIAlignmentInspector::setMakeColButton);
-        c.addMethod("awakeFromNib", &ZCIAlignmentInspector::awakeFromNib);
-        c.addMethod("takeAlignmentPointFromTagOf:", &ZCIAlignmentInspector::takeAlignmentPointFromTagOf);
-        c.addMethod("alignThingsFromTagOf:", &ZCIAlignmentInspector::alignThingsFromTagOf);
-        return c;
-    }();
-    return defined;
-}
-
-const pf::Class& ZCIAlignmentInspector::objectClass() const
-{
-    return classObject();
-}
-
-int ZCIAlignmentInspector::tagFromAlignment(int alignment)
-{
-    pf::assertion(alignment >= 0 && alignment <= 8, "ZCIAlignmentInspector: alignment point out of range");
-    return alignment;
-}
-
-int ZCIAlignmentInspector::alignmentFromTag(int tag)
-{
-    pf::assertion(tag >= 0 && tag <= 8, "ZCIAlignmentInspector: alignment tag out of range");
-    return tag;
-}
-
-void ZCIAlignmentInspector::setPointOfAlignmentMatrix(pf::Object* o) { m_matrix = outlet<ZITriRadio>(o); }
-void ZCIAlignmentInspector::setAlignHButton(pf::Object* o) { m_alignH = outlet<pf::Button>(o); }
-void ZCIAlignmentInspector::setAlignVButton(pf::Object* o) { m_alignV = outlet<pf::Button>(o); }
-void ZCIAlignmentInspector::setMakeRowButton(pf::Object* o) { m_makeRow = outlet<pf::Button>(o); }
-void ZCIAlignmentInspector::setMakeColButton(pf::Object* o) { m_makeCol = outlet<pf::Button>(o); }
-
-void ZCIAlignmentInspector::awakeFromNib()
-{
-    ZIViewOwner::awakeFromNib();
-    addTriControl(m_matrix.get());
-}
-
-bool ZCIAlignmentInspector::canInspect()
-{
-    return pf::Application::shared().targetForAction("setAlignmentPoint:") != nullptr;
-}
-
-void ZCIAlignmentInspector::inspect()
-{
-    auto* target = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
-    if (target && m_matrix) {
-        m_matrix->setEnabled(true);
-        m_matrix->selectCellWithTag(tagFromAlignment(target->alignmentPoint()));
-    }
-    bool has = target != nullptr;
-    if (m_alignH && m_alignH->isEnabled() != has) {
-        for (pf::Button* button : {m_alignH.get(), m_alignV.get(), m_makeRow.get(), m_makeCol.get()})
-            if (button)
-                button->setEnabled(has);
-        if (m_matrix)
-            m_matrix->setEnabled(has);
-    }
-}
-
-void ZCIAlignmentInspector::takeAlignmentPointFromTagOf(pf::Object* sender)
-{
-    auto* matrix = dynamic_cast<pf::Matrix*>(sender);
-    auto* target = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
-    if (matrix && target)
-        target->setAlignmentPoint(alignmentFromTag(matrix->selectedTag()));
-}
-
-void ZCIAlignmentInspector::alignThingsFromTagOf(pf::Object* sender)
-{
-    auto* control = dynamic_cast<pf::Control*>(sender);
-    if (!control)
-        return;
-    static const char* const commands[] = {"alignHorizontal:", "alignVertical:", "alignRow:", "alignColumn:"};
-    int tag = control->tag();
-    if (tag < 0 || tag > 3)
-        return;
-    pf::Selector action(commands[tag]);
-    if (pf::Object* target = pf::Application::shared().targetForAction(action))
-        target->perform(action, sender);
-}
-
-// ZCIGridInspector
-
-pf::Class& ZCIGridInspector::classObject()
-{
-    static pf::Class& defined = []() -> pf::Class& {
-        pf::Class& c = pf::Class::define("ZCIGridInspector", &ZIViewOwner::classObject(),
-            [] { return pf::Ref<pf::Object>(pf::make<ZCIGridInspector>()); });
-        c.addMethod("setSpacingField:", &ZCIGridInspector::setSpacingField);
-        c.addMethod("setSpacingSlider:", &ZCIGridInspector::setSpacingSlider);
-        c.addMethod("setOnCheckBox:", &ZCIGridInspector::setOnCheckBox);
-        c.addMethod("setShowCheckBox:", &ZCIGridInspector::setShowCheckBox);
-        c.addMethod("awakeFromNib", &ZCIGridInspector::awakeFromNib);
-        c.addMethod("show:", &ZCIGridInspector::show);
-        c.addMethod("off:", &ZCIGridInspector::off);
-        c.addMethod("changeSpacing:", &ZCIGridInspector::changeSpacing);
-        return c;
-    }();
-    return defined;
-}
-
-const pf::Class& ZCIGridInspector::objectClass() const
-{
-    return classObject();
-}
-
-void ZCIGridInspector::setSpacingField(pf::Object* o) { m_spacingField = outlet<ZITriTextField>(o); }
-void ZCIGridInspector::setSpacingSlider(pf::Object* o) { m_spacingSlider = outlet<pf::Slider>(o); }
-void ZCIGridInspector::setOnCheckBox(pf::Object* o) { m_onCheckBox = outlet<ZITriButton>(o); }
-void ZCIGridInspector::setShowCheckBox(pf::Object* o) { m_showCheckBox = outlet<ZITriButton>(o); }
-
-void ZCIGridInspector::awakeFromNib()
-{
-    ZIViewOwner::awakeFromNib();
-    addTriControl(m_spacingField.get());
-    addTriControl(m_onCheckBox.get());
-    addTriControl(m_showCheckBox.get());
-}
-
-bool ZCIGridInspector::canInspect()
-{
-    m_graphicView = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("grid"));
-    return m_graphicView.get() != nullptr;
-}
-
-void ZCIGridInspector::inspect()
-{
-    ZCCanvasView* view = m_graphicView.get();
-    if (!view)
-        return;
-    if (m_onCheckBox)
-        m_onCheckBox->setEnabled(true, view->grid().isGridEnabled() ? 1 : 0);
-    if (m_showCheckBox)
-        m_showCheckBox->setEnabled(true, view->viewData()->isGridVisible() ? 1 : 0);
-    float spacing = view->grid().gridSpacing();
-    if (spacing < MinimumSpacing)
-        spacing = 9;
-    if (m_spacingField) {
-        m_spacingField->setEnabled(true);
-        m_spacingField->setFloatValue(spacing);
-    }
-    if (m_spacingSlider) {
-        m_spacingSlider->setEnabled(true);
-        if (m_spacingSlider->floatValue() != spacing)
-            m_spacingSlider->setIntValue(static_cast<int>(spacing));
-    }
-}
-
-void ZCIGridInspector::show(pf::Object* sender)
-{
-    if (ZCCanvasView* view = m_graphicView.get())
-        view->toggleShowGrid(sender);
-}
-
-void ZCIGridInspector::off(pf::Object* sender)
-{
-    if (ZCCanvasView* view = m_graphicView.get())
-        view->toggleSnapToGrid(sender);
-}
-
-void ZCIGridInspector::changeSpacing(pf::Object* sender)
-{
-    ZCCanvasView* view = m_graphicView.get();
-    auto* control = dynamic_cast<pf::Control*>(sender);
-    if (!view || !control)
-        return;
-    float spacing = std::clamp(control->floatValue(), MinimumSpacing, MaximumSpacing);
-    pf::Ref<CMObjectChange> change = CMObjectChange::objectChangeWithObject(view->grid());
-    change->startChange();
-    view->grid().setGridSpacing(spacing);
-    change->endChange();
-    view->invalidateRect(view->visibleRect());
-    view->drawInvalid();
-    view->sendGridInspectorUpdate();
+    change.end();
 }

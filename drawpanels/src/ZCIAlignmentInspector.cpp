@@ -1,0 +1,99 @@
+#include <ZeltDraw/ZCCanvasView.h>
+#include <ZeltDrawPanels/ZCIAlignmentInspector.h>
+#include <ZeltPanels/ZITriRadio.h>
+#include <pf/Application.h>
+#include <pf/Assertion.h>
+#include <pf/Button.h>
+#include <pf/Class.h>
+#include <pf/InterfaceLoader.h>
+
+pf::Class& ZCIAlignmentInspector::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ZCIAlignmentInspector", &ZIViewOwner::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<ZCIAlignmentInspector>()); });
+        c.addMethod("setPointOfAlignmentMatrix:", &ZCIAlignmentInspector::setPointOfAlignmentMatrix);
+        c.addMethod("setAlignHButton:", &ZCIAlignmentInspector::setAlignHButton);
+        c.addMethod("setAlignVButton:", &ZCIAlignmentInspector::setAlignVButton);
+        c.addMethod("setMakeRowButton:", &ZCIAlignmentInspector::setMakeRowButton);
+        c.addMethod("setMakeColButton:", &ZCIAlignmentInspector::setMakeColButton);
+        c.addMethod("awakeFromNib", &ZCIAlignmentInspector::awakeFromNib);
+        c.addMethod("takeAlignmentPointFromTagOf:", &ZCIAlignmentInspector::takeAlignmentPointFromTagOf);
+        c.addMethod("alignThingsFromTagOf:", &ZCIAlignmentInspector::alignThingsFromTagOf);
+        return c;
+    }();
+    return defined;
+}
+
+const pf::Class& ZCIAlignmentInspector::objectClass() const
+{
+    return classObject();
+}
+
+int ZCIAlignmentInspector::tagFromAlignment(int alignment)
+{
+    pf::assertion(alignment >= 0 && alignment <= 8, "ZCIAlignmentInspector: alignment point out of range");
+    return alignment;
+}
+
+int ZCIAlignmentInspector::alignmentFromTag(int tag)
+{
+    pf::assertion(tag >= 0 && tag <= 8, "ZCIAlignmentInspector: alignment tag out of range");
+    return tag;
+}
+
+void ZCIAlignmentInspector::setPointOfAlignmentMatrix(pf::Object* o) { pf::setOutlet(m_matrix, o); }
+void ZCIAlignmentInspector::setAlignHButton(pf::Object* o) { pf::setOutlet(m_alignH, o); }
+void ZCIAlignmentInspector::setAlignVButton(pf::Object* o) { pf::setOutlet(m_alignV, o); }
+void ZCIAlignmentInspector::setMakeRowButton(pf::Object* o) { pf::setOutlet(m_makeRow, o); }
+void ZCIAlignmentInspector::setMakeColButton(pf::Object* o) { pf::setOutlet(m_makeCol, o); }
+
+void ZCIAlignmentInspector::awakeFromNib()
+{
+    ZIViewOwner::awakeFromNib();
+    addTriControl(m_matrix.get());
+}
+
+bool ZCIAlignmentInspector::canInspect()
+{
+    return pf::Application::shared().targetForAction("setAlignmentPoint:") != nullptr;
+}
+
+void ZCIAlignmentInspector::inspect()
+{
+    auto* target = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
+    if (target && m_matrix) {
+        m_matrix->setEnabled(true);
+        m_matrix->selectCellWithTag(tagFromAlignment(target->alignmentPoint()));
+    }
+    bool has = target != nullptr;
+    if (m_alignH && m_alignH->isEnabled() != has) {
+        for (pf::Button* button : {m_alignH.get(), m_alignV.get(), m_makeRow.get(), m_makeCol.get()})
+            if (button)
+                button->setEnabled(has);
+        if (m_matrix)
+            m_matrix->setEnabled(has);
+    }
+}
+
+void ZCIAlignmentInspector::takeAlignmentPointFromTagOf(pf::Object* sender)
+{
+    auto* matrix = dynamic_cast<pf::Matrix*>(sender);
+    auto* target = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
+    if (matrix && target)
+        target->setAlignmentPoint(alignmentFromTag(matrix->selectedTag()));
+}
+
+void ZCIAlignmentInspector::alignThingsFromTagOf(pf::Object* sender)
+{
+    auto* control = dynamic_cast<pf::Control*>(sender);
+    if (!control)
+        return;
+    static const char* const commands[] = {"alignHorizontal:", "alignVertical:", "alignRow:", "alignColumn:"};
+    int tag = control->tag();
+    if (tag < 0 || tag > 3)
+        return;
+    pf::Selector action(commands[tag]);
+    if (pf::Object* target = pf::Application::shared().targetForAction(action))
+        target->perform(action, sender);
+}
