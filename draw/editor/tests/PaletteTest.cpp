@@ -29,17 +29,17 @@ protected:
     // Presses on the sample and drags to the point of the editing view, releasing there.
     void dragSampleTo(std::optional<pf::Point> target, unsigned releaseFlags = 0)
     {
-        int number = paletteWindow->windowNumber();
+        // The steps are reckoned in the palette window's base coordinates, where the target is.
         pf::Point press = paletteView->convertPointToView({30, 30}, nullptr);
         pf::Point end = target ? paletteWindow->convertScreenToBase(window->convertBaseToScreen(base(*view, *target)))
                                : pf::Point{press.x + 3, press.y + 3};
-        double t = now();
-        for (pf::Point p : {pf::Point{press.x + 5, press.y}, pf::Point{(press.x + end.x) / 2, end.y}, end})
-            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, p, number, t += 0.05));
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, end, number, t += 0.05, releaseFlags));
-        paletteView->mouseDown(*mouse(pf::EventType::LeftMouseDown, press, number, now()));
-        while (app().nextEvent(pf::AnyEventMask, t, pf::RunLoopMode::Default, true)) {
-        }
+        auto inPalette = [&](pf::Point p) { return paletteView->convertPoint(p, nullptr); };
+        Hand(*paletteView, Hand::ToView)
+            .play(Gesture::pressAt({30, 30})
+                      .drag(inPalette({press.x + 5, press.y}))
+                      .drag(inPalette({(press.x + end.x) / 2, end.y}))
+                      .drag(inPalette(end))
+                      .release(inPalette(end), releaseFlags));
     }
     pf::Ref<ZCCanvas> palette;
     pf::Ref<pf::Window> paletteWindow;
