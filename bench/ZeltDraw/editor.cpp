@@ -63,11 +63,11 @@ void SelectEverythingWithABand(benchmark::State& state)
 {
     Editor e;
     pf::ManualClock clock;
-    Hand hand(*e.view, 0.01);
+    Hand hand(*e.view);
     for (auto _ : state) {
         state.PauseTiming();
         e.view->clearSelection();
-        pf::Ref<pf::Event> press = hand.post({{1, 1}, {1999, 1999}});
+        pf::Ref<pf::Event> press = hand.post(Gesture({{1, 1}, {1999, 1999}}, {.interval = 0.01}));
         state.ResumeTiming();
         e.view->mouseDown(*press);
     }
@@ -82,7 +82,7 @@ void MoveASelection(benchmark::State& state)
 {
     Editor e;
     pf::ManualClock clock;
-    Hand hand(*e.view, 0.01);
+    Hand hand(*e.view);
     for (int i = 0; i < 1000; ++i)
         e.view->addGraphicToSelection(e.canvas->graphicsList().objectAtIndex(static_cast<std::size_t>(i)));
     // A press on a selected graphic, then a grid step down for each event, every other one to the right.
@@ -92,7 +92,7 @@ void MoveASelection(benchmark::State& state)
         path.push_back({start.x + 9.0f * static_cast<float>(step % 2 ? 1 : 0), start.y + 9.0f * static_cast<float>(step)});
     for (auto _ : state) {
         state.PauseTiming();
-        pf::Ref<pf::Event> press = hand.post(path);
+        pf::Ref<pf::Event> press = hand.post(Gesture(path, {.interval = 0.01}));
         state.ResumeTiming();
         e.view->mouseDown(*press);
         state.PauseTiming();

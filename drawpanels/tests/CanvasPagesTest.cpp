@@ -158,7 +158,7 @@ TEST_F(PanelsTest, TheGridSpacingIsShownAndSetWithinItsLimits)
 TEST_F(CanvasSizeTest, DraggingRecordsOneChangePerNewCount)
 {
     ASSERT_TRUE(show(*size));
-    press(*pages, {{5, 5}, {8, 9}, {20, 9}}, 1, 0.05);
+    press(*pages, {{5, 5}, {8, 9}, {20, 9}}, {.interval = 0.05});
     EXPECT_EQ(canvas->horizontalPages(), 2);
     EXPECT_EQ(canvas->verticalPages(), 1);
     EXPECT_TRUE(undoOnce()) << "the press and the move within the first cell sent nothing";

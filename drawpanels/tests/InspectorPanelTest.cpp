@@ -27,7 +27,7 @@ namespace {
 
 class InspectorPanelTest : public PanelsTest {
 protected:
-    void click(pf::View& view, pf::Point at) { Hand(view, 0).press({at}); }
+    void click(pf::View& view, pf::Point at) { Hand(view).press(Gesture({at}, {.interval = 0})); }
     void typeKey(std::string characters) { Hand(*app().keyWindow()->contentView()).type(std::move(characters)); }
 
     // Clicks the page's cell in the panel and answers the page's inspector.
@@ -194,7 +194,9 @@ TEST_F(InspectorPanelTest, TheWidthSliderChangesTheLineAndTheFieldWhileItIsDragg
         drawn = !owner->panel()->viewsNeedDisplay() && !window->viewsNeedDisplay();
     });
     pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
-    Hand(slider, 0.1).press({{middle, y}, {middle + 10, y}, {middle + 20, y}, {middle + 30, y}, {middle + 30, y}});
+    Hand(slider).press(
+        Gesture({{middle, y}, {middle + 10, y}, {middle + 20, y}, {middle + 30, y}, {middle + 30, y}},
+            {.interval = 0.1}));
     Hand::pause(0.5);
 
     EXPECT_GT(widthSeen, 2) << "the line does not follow the slider";

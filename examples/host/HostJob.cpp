@@ -477,7 +477,7 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         caption = &session.drawSymbol(SHRoundedRectangle::instance(), {{10, 426}, {120, 36}}, "Catalogue");
         Hand hand(view());
         hand.click(centre(picture->bounds()));
-        hand.click(centre(caption->bounds()), pf::modifier::Shift);
+        hand.click(centre(caption->bounds()), {.flags = pf::modifier::Shift});
         command("group:");
         picture = view().selectedGraphics()[0].get();
     });
@@ -512,7 +512,7 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
     // Each clean-up lays out the symbols and their lines; the captioned picture stays where it is.
     auto selectDiagram = [&] {
         command("selectAll:");
-        Hand(view()).click(centre(picture->bounds()), pf::modifier::Shift);
+        Hand(view()).click(centre(picture->bounds()), {.flags = pf::modifier::Shift});
     };
     struct CleanUp {
         const char* what;

@@ -39,7 +39,7 @@ protected:
         pf::Font& font, pf::Color& color)
     {
         view.setGraphicsMode(ZCMode::Create);
-        Hand(view).press({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to});
+        Hand(view).press(Gesture({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to}));
         settle();
         view.setGraphicsMode(ZCMode::Arrow);
         auto& shape = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics().at(0));
@@ -50,7 +50,7 @@ protected:
     }
     void click(pf::View& view, pf::Point at, unsigned flags = 0)
     {
-        Hand(view).press({at}, flags);
+        Hand(view).press(Gesture({at}, {.flags = flags}));
         settle();
     }
     // Half a second in which what was scheduled happens (the inspectors' coalesced update).

@@ -38,7 +38,7 @@ protected:
 
     void click(pf::View& view, pf::Point at)
     {
-        Hand(view).press({at});
+        Hand(view).press(Gesture({at}));
         settle();
     }
     void typeKey(std::string characters) { Hand(*app().keyWindow()->contentView()).type(std::move(characters)); }
@@ -50,7 +50,7 @@ protected:
     {
         ZCCanvasViewWithTools& view = *document.view();
         view.setGraphicsMode(ZCMode::Create);
-        Hand(view).press({{100, 100}, {150, 130}, {200, 160}});
+        Hand(view).press(Gesture({{100, 100}, {150, 130}, {200, 160}}));
         settle();
         view.setGraphicsMode(ZCMode::Arrow);
         return *view.selectedGraphics().at(0);

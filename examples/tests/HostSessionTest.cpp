@@ -68,7 +68,7 @@ protected:
     // the last; the application sends the press and the view tracks the rest.
     void drag(DiagramDocument& document, std::vector<pf::Point> path, int clicks = 1)
     {
-        Hand(*document.view()).drag(path, 0, clicks);
+        Hand(*document.view()).drag(path, {.clicks = clicks});
     }
     // Half a second in which what was scheduled happens (the inspectors' coalesced update).
     void settle() { Hand::pause(0.5); }

@@ -42,7 +42,7 @@ TEST_F(ChattyTest, AButtonTellsWhenAPressStartsAndEnds)
     EXPECT_EQ(button.title(), "Chatty");
     button.setTarget(listener.get());
     button.setAction(pf::Selector("act:"));
-    press(button, {{5, 5}, {6, 6}}, 1, 0.1);
+    press(button, {{5, 5}, {6, 6}}, {.interval = 0.1});
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"start", "act", "end"}));
 
     listener->heard.clear();
@@ -58,7 +58,7 @@ TEST_F(ChattyTest, ASliderSendsWhileTrackingAndTellsTheEndLast)
     slider.setTarget(listener.get());
     slider.setAction(pf::Selector("act:"));
     slider.setContinuous(true);
-    press(slider, {{10, 10}, {60, 10}, {120, 10}}, 1, 0.05);
+    press(slider, {{10, 10}, {60, 10}, {120, 10}}, {.interval = 0.05});
     ASSERT_GE(listener->heard.size(), 3u);
     EXPECT_EQ(listener->heard.back(), "end") << "only the end: the target has no start message";
     EXPECT_EQ(std::count(listener->heard.begin(), listener->heard.end(), "end"), 1);
@@ -72,7 +72,7 @@ TEST_F(ChattyTest, ATextFieldReportsOnceWhenTheSlidingEnds)
     field.setTarget(target.get());
     field.setAction(pf::Selector("act:"));
     slider.setTarget(&field);
-    press(slider, {{10, 10}, {60, 10}, {120, 10}}, 1, 0.05);
+    press(slider, {{10, 10}, {60, 10}, {120, 10}}, {.interval = 0.05});
     ASSERT_EQ(target->received.size(), 1u);
     EXPECT_EQ(target->received[0].sender, &field);
 }

@@ -225,7 +225,7 @@ TEST_F(ControlTest, APopUpListAtTheScreensTopChoosesTheItemShownUnderThePointer)
         // Six items above the button would reach past the screen's top: the list's top is at it.
         float shownTop = screen.maxY() - drop;
         pf::Point itemTwo = top->convertScreenToBase({160, shownTop - 2.5f * 20});
-        Hand(*popUp).press({{50, 10}, popUp->convertPoint(itemTwo, nullptr)});
+        Hand(*popUp).press(Gesture({{50, 10}, popUp->convertPoint(itemTwo, nullptr)}));
         EXPECT_EQ(popUp->titleOfSelectedItem(), "Courier");
         top->close();
         pf::WindowServer::setShared(std::move(previous));

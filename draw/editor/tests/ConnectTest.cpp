@@ -34,20 +34,7 @@ class ConnectTest : public EditorTest {
 protected:
     ConnectTest() { view->setGraphicsMode(ZCMode::Connect); }
 
-    // Presses at the first point, then posts the rest of the gesture as given.
-    void gesture(pf::Point press, const std::vector<pf::Ref<pf::Event>>& then)
-    {
-        for (const pf::Ref<pf::Event>& e : then)
-            app().postEvent(*e);
-        view->mouseDown(*mouse(pf::EventType::LeftMouseDown, base(*view, press), window->windowNumber(), now()));
-        while (app().nextEvent(pf::AnyEventMask, now() + 10, pf::RunLoopMode::Default, true)) {
-        }
-    }
-    pf::Ref<pf::Event> at(pf::EventType type, pf::Point p, double t, int clicks = 1)
-    {
-        return mouse(type, base(*view, p), window->windowNumber(), now() + t, 0, clicks);
-    }
-    pf::Ref<pf::Event> typed(const char* k, double t) { return key(k, window->windowNumber(), now() + t); }
+    void gesture(const Gesture& g) { Hand(*view, Hand::ToView).play(g); }
     ZCLineGraphic* selectedLine() const
     {
         return view->selectedGraphics().size() == 1 ? dynamic_cast<ZCLineGraphic*>(view->selectedGraphics()[0].get())
@@ -82,8 +69,7 @@ TEST_F(ConnectTest, ADragFromOneGraphicToAnotherConnectsThemInOneStep)
     ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
     ZCSymbolGraphic& b = symbol({{180, 18}, {36, 36}});
     std::size_t before = canvas->graphicsList().count();
-    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {120, 36}, 0.05),
-                          at(pf::EventType::LeftMouseDragged, {198, 36}, 0.1), at(pf::EventType::LeftMouseUp, {198, 36}, 0.15)});
+    gesture(Gesture({{36, 36}, {120, 36}, {198, 36}}));
     ZCLineGraphic* line = selectedLine();
     ASSERT_TRUE(line);
     ASSERT_EQ(line->cornerCount(), 2u);
@@ -98,12 +84,15 @@ TEST_F(ConnectTest, ADragFromOneGraphicToAnotherConnectsThemInOneStep)
 
 TEST_F(ConnectTest, ClicksPlaceCornersAndADoubleClickEndsFree)
 {
-    gesture({36, 36}, {at(pf::EventType::LeftMouseUp, {36, 36}, 0.05),
-                          at(pf::EventType::LeftMouseDragged, {90, 36}, 0.1),
-                          at(pf::EventType::LeftMouseDown, {90, 36}, 0.15), at(pf::EventType::LeftMouseUp, {90, 36}, 0.2),
-                          at(pf::EventType::LeftMouseDragged, {90, 90}, 0.25),
-                          at(pf::EventType::LeftMouseDown, {90, 90}, 0.3), at(pf::EventType::LeftMouseUp, {90, 90}, 0.35),
-                          at(pf::EventType::LeftMouseDown, {90, 90}, 0.4, 2)});
+    gesture(Gesture::pressAt({36, 36})
+                .release({36, 36})
+                .drag({90, 36})
+                .press({90, 36})
+                .release({90, 36})
+                .drag({90, 90})
+                .press({90, 90})
+                .release({90, 90})
+                .press({90, 90}, 2));
     ZCLineGraphic* line = selectedLine();
     ASSERT_TRUE(line);
     // The corner the double click's first press placed is gone.
@@ -118,9 +107,13 @@ TEST_F(ConnectTest, EscapeTakesBackACornerAndDeleteAbandonsEverything)
     ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
     std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
     std::size_t before = canvas->graphicsList().count();
-    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {90, 36}, 0.05), at(pf::EventType::LeftMouseUp, {90, 36}, 0.1),
-                          at(pf::EventType::LeftMouseDown, {90, 36}, 0.15), at(pf::EventType::LeftMouseUp, {90, 36}, 0.2),
-                          typed("\x1b", 0.25), typed("\x7f", 0.3)});
+    gesture(Gesture::pressAt({36, 36})
+                .drag({90, 36})
+                .release({90, 36})
+                .press({90, 36})
+                .release({90, 36})
+                .type("\x1b")
+                .type("\x7f"));
     EXPECT_EQ(canvas->graphicsList().count(), before);
     EXPECT_TRUE(a.connections().empty());
     EXPECT_FALSE(ledger->canUndo());
@@ -133,7 +126,7 @@ TEST_F(ConnectTest, AnAbandonedLineFromAFreeEndLeavesThatLineAsItWas)
     ZCVertex& end = *other->tailVertex();
     std::int32_t highest = canvas->objectIdentifier().maximumIdentifier();
     std::size_t before = canvas->graphicsList().count();
-    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {120, 36}, 0.05), typed("\x7f", 0.1)});
+    gesture(Gesture::pressAt({36, 36}).drag({120, 36}).type("\x7f"));
     EXPECT_EQ(end.graphic(), nullptr);
     EXPECT_EQ(end.point(), (pf::Point{36, 36}));
     EXPECT_EQ(canvas->graphicsList().count(), before);
@@ -144,7 +137,7 @@ TEST_F(ConnectTest, EndingOnAnotherLinesFreeEndMakesAJunctionInFront)
 {
     ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
     pf::Ref<ZCLineGraphic> other = freeLine({180, 36}, {180, 150});
-    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {180, 36}, 0.05), at(pf::EventType::LeftMouseUp, {180, 36}, 0.1)});
+    gesture(Gesture({{36, 36}, {180, 36}}));
     ZCLineGraphic* line = selectedLine();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->tailGraphic(), &a);
@@ -164,7 +157,7 @@ TEST_F(ConnectTest, EndingOnAJunctionAttachesToItAndUndoPutsItBackInItsPlace)
     other->tailVertex()->attachToGraphic(*junction);
     std::vector<pf::Ref<ZCGraphic>> before = canvas->graphicsList().array();
     ASSERT_NE(before[0].get(), junction.get());
-    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {180, 36}, 0.05), at(pf::EventType::LeftMouseUp, {180, 36}, 0.1)});
+    gesture(Gesture({{36, 36}, {180, 36}}));
     ZCLineGraphic* line = selectedLine();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->tailGraphic(), &a);
@@ -193,7 +186,7 @@ TEST_F(ConnectTest, EndingOnAGroupedJunctionLeavesItInItsGroup)
     ASSERT_TRUE(group);
     view->setGraphicsMode(ZCMode::Connect);
     std::vector<pf::Ref<ZCGraphic>> before = canvas->graphicsList().array();
-    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {180, 36}, 0.05), at(pf::EventType::LeftMouseUp, {180, 36}, 0.1)});
+    gesture(Gesture({{36, 36}, {180, 36}}));
     ZCLineGraphic* line = selectedLine();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->tailGraphic(), &a);
@@ -223,7 +216,7 @@ TEST_F(ConnectTest, ALineFromAGroupedLinesFreeEndUndoesToTheCanvasBeforeAfterAnU
     };
     std::string before = archive();
     view->setGraphicsMode(ZCMode::Connect);
-    gesture({180, 36}, {at(pf::EventType::LeftMouseDragged, {36, 36}, 0.05), at(pf::EventType::LeftMouseUp, {36, 36}, 0.1)});
+    gesture(Gesture({{180, 36}, {36, 36}}));
     ZCLineGraphic* line = selectedLine();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->headGraphic(), &a);
@@ -251,7 +244,7 @@ TEST_F(ConnectTest, ANewLineTakesTheDefaultLinesLabelSettings)
     data.setDefaultLine(*model);
     symbol({{18, 18}, {36, 36}});
     symbol({{180, 18}, {36, 36}});
-    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {198, 36}, 0.05), at(pf::EventType::LeftMouseUp, {198, 36}, 0.1)});
+    gesture(Gesture({{36, 36}, {198, 36}}));
     auto* line = dynamic_cast<ZCLabeledLineGraphic*>(selectedLine());
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->labeled());
@@ -270,7 +263,7 @@ TEST_F(ConnectTest, AFailureWhileTheLineGrowsLeavesTheCanvasAsItWasAndTheNextGes
     std::size_t before = canvas->graphicsList().count();
     pf::LogCapture log;
     FailingLine::failures = 1;
-    gesture({36, 36}, {at(pf::EventType::LeftMouseDragged, {120, 36}, 0.05)});
+    gesture(Gesture::pressAt({36, 36}).drag({120, 36}));
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_FALSE(app().arePeriodicEventsRunning());
     EXPECT_EQ(pf::View::focusView(), nullptr);
@@ -280,9 +273,7 @@ TEST_F(ConnectTest, AFailureWhileTheLineGrowsLeavesTheCanvasAsItWasAndTheNextGes
     EXPECT_FALSE(ledger->canUndo());
     expectNothingRegisteredAfter(highest);
 
-    gesture({36, 36},
-        {at(pf::EventType::LeftMouseDragged, {198, 36}, 0.05),
-            at(pf::EventType::LeftMouseUp, {198, 36}, 0.1)});
+    gesture(Gesture({{36, 36}, {198, 36}}));
     ZCLineGraphic* line = selectedLine();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->tailGraphic(), &a);

@@ -94,12 +94,12 @@ TEST_F(DispatchTest, ClickSelectsTheFrontmostAndShiftClickTogglesInLayerOrder)
     EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&front});
     EXPECT_EQ(view->underFoot(), &front);
 
-    click({15, 15}, pf::modifier::Shift);
-    click({160, 110}, pf::modifier::Shift);
+    click({15, 15}, {.flags = pf::modifier::Shift});
+    click({160, 110}, {.flags = pf::modifier::Shift});
     // In the list's order, whatever the order of the clicks.
     EXPECT_EQ(selection(), (std::vector<ZCGraphic*>{&apart, &front, &back}));
 
-    click({50, 40}, pf::modifier::Shift);
+    click({50, 40}, {.flags = pf::modifier::Shift});
     EXPECT_EQ(selection(), (std::vector<ZCGraphic*>{&apart, &back}));
 
     click({250, 180});
@@ -124,7 +124,7 @@ TEST_F(DispatchTest, ADoubleClickGoesToTheSelectionOnly)
     ZCSymbolGraphic& g = symbol({{10, 10}, {50, 50}});
     view->addGraphicToSelection(g);
     view->setGraphicsMode(ZCMode::Create);
-    click({30, 30}, 0, 2);
+    click({30, 30}, {.clicks = 2});
     EXPECT_EQ(view->canvasMode(), ZCMode::Create);
     EXPECT_EQ(canvas->graphicsList().count(), 1u);
 }

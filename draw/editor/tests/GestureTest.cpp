@@ -47,7 +47,7 @@ TEST_F(GestureTest, ShiftLocksTheMoveToTheAxisChosenFirst)
 {
     ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
     // The first step only chooses the axis.
-    drag({{30, 30}, {50, 34}, {80, 40}}, pf::modifier::Shift);
+    drag({{30, 30}, {50, 34}, {80, 40}}, {.flags = pf::modifier::Shift});
     EXPECT_EQ(g.bounds().origin, (pf::Point{18 + 54, 18}));
 }
 
@@ -55,7 +55,7 @@ TEST_F(GestureTest, AClickWithShiftOnASelectedGraphicDeselectsItAndRecordsNothin
 {
     ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
     view->addGraphicToSelection(g);
-    click({30, 30}, pf::modifier::Shift);
+    click({30, 30}, {.flags = pf::modifier::Shift});
     EXPECT_TRUE(view->hasEmptySelection());
     EXPECT_FALSE(ledger->canUndo());
 }
@@ -134,7 +134,7 @@ TEST_F(GestureTest, AlternateKeepsTheProportionsOfAResize)
 {
     ZCSymbolGraphic& g = symbol({{36, 36}, {72, 36}});
     view->addGraphicToSelection(g);
-    drag({{108, 72}, {144, 90}}, pf::modifier::Alternate);
+    drag({{108, 72}, {144, 90}}, {.flags = pf::modifier::Alternate});
     EXPECT_FLOAT_EQ(g.bounds().size.width / g.bounds().size.height, 2);
     ledger->undo(nullptr);
     EXPECT_TRUE(pf::equalRects(g.bounds(), {{36, 36}, {72, 36}}));
@@ -164,13 +164,13 @@ TEST_F(GestureTest, CreatingRecordsOneAddAndNothingForAClick)
 TEST_F(GestureTest, ADragWhoseMovesAndReleaseArriveTogetherStillTakesEffect)
 {
     view->setGraphicsMode(ZCMode::Create);
-    drag({{40, 40}, {70, 60}, {100, 80}}, 0, 0);
+    drag({{40, 40}, {70, 60}, {100, 80}}, {.interval = 0});
     ASSERT_EQ(canvas->graphicsList().count(), 1u) << "the Shape tool made nothing";
     pf::Ref<ZCGraphic> made(&canvas->graphicsList().objectAtIndex(0));
     EXPECT_TRUE(pf::equalRects(made->bounds(), {{36, 36}, {63, 45}}));
     EXPECT_TRUE(ledger->canUndo());
 
-    drag({{60, 60}, {105, 60}}, 0, 0);
+    drag({{60, 60}, {105, 60}}, {.interval = 0});
     EXPECT_EQ(made->bounds().origin, (pf::Point{36 + 45, 36})) << "the move went nowhere";
     EXPECT_EQ(ledger->undoMenuTitle(), "Undo Move");
 }
@@ -208,10 +208,10 @@ TEST_F(GestureTest, AViewWhoseCanvasIsGoneIgnoresPressesAndKeysAndDrawsNothing)
     for (int mode : {ZCMode::Arrow, ZCMode::Create, ZCMode::Connect}) {
         view->setGraphicsMode(mode);
         drag({{30, 30}, {60, 60}});
-        click({30, 30}, 0, 2);
+        click({30, 30}, {.clicks = 2});
     }
     for (const char* typed : {"\x7f", "1", "a"})
-        app().sendEvent(*key(typed, window->windowNumber(), now()));
+        typeKeys(typed);
     window->display();
     EXPECT_FALSE(ledger->canUndo());
 }

@@ -49,23 +49,22 @@ protected:
     void dragSampleTo(
         std::optional<pf::Point> target, unsigned releaseFlags = 0, std::vector<pf::Point> further = {})
     {
-        int number = paletteWindow->windowNumber();
+        // The steps are reckoned in the palette window's base coordinates, where the target is.
         pf::Point press = paletteView->convertPointToView({30, 30}, nullptr);
-        auto inPalette = [&](pf::Point p) {
+        auto toBase = [&](pf::Point p) {
             return paletteWindow->convertScreenToBase(window->convertBaseToScreen(base(*view, p)));
         };
-        pf::Point end = target ? inPalette(*target) : pf::Point{press.x + 3, press.y + 3};
-        double t = now();
-        for (pf::Point p : {pf::Point{press.x + 5, press.y}, pf::Point{(press.x + end.x) / 2, end.y}, end})
-            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, p, number, t += 0.05));
+        auto inPalette = [&](pf::Point p) { return paletteView->convertPoint(p, nullptr); };
+        pf::Point end = target ? toBase(*target) : pf::Point{press.x + 3, press.y + 3};
+        Gesture gesture = Gesture::pressAt({30, 30});
+        gesture.drag(inPalette({press.x + 5, press.y}))
+            .drag(inPalette({(press.x + end.x) / 2, end.y}))
+            .drag(inPalette(end));
         for (pf::Point p : further) {
-            end = inPalette(p);
-            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, end, number, t += 0.05));
+            end = toBase(p);
+            gesture.drag(inPalette(end));
         }
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, end, number, t += 0.05, releaseFlags));
-        paletteView->mouseDown(*mouse(pf::EventType::LeftMouseDown, press, number, now()));
-        while (app().nextEvent(pf::AnyEventMask, t, pf::RunLoopMode::Default, true)) {
-        }
+        Hand(*paletteView, Hand::ToView).play(gesture.release(inPalette(end), releaseFlags));
     }
     pf::Ref<ZCCanvas> palette;
     pf::Ref<pf::Window> paletteWindow;

@@ -137,7 +137,7 @@ protected:
                 path.push_back(clampToPage({path.back().x + between(-50, 50), path.back().y + between(-50, 50)}));
             if (below(3) == 0 && g)
                 view->addGraphicToSelection(*g);
-            drag(path, below(4) == 0 ? pf::modifier::Shift : 0);
+            drag(path, {.flags = below(4) == 0 ? pf::modifier::Shift : 0});
             return "move";
         }
         case 4: {
@@ -172,34 +172,22 @@ protected:
             pf::Point start = from ? pointOn(*from) : anywhere();
             pf::Point end = to && below(4) ? (dynamic_cast<ZCVertex*>(to) ? static_cast<ZCVertex*>(to)->point() : pointOn(*to)) : anywhere();
             view->setGraphicsMode(ZCMode::Connect);
-            int number = window->windowNumber();
-            double at = now();
-            auto post = [&](pf::EventType type, pf::Point p, int clicks = 1) {
-                app().postEvent(*mouse(type, base(*view, p), number, at += 0.05, 0, clicks));
-            };
+            Gesture gesture = Gesture::pressAt(start);
             bool bent = below(3) == 0;
             if (bent) {
-                post(pf::EventType::LeftMouseUp, start);
+                gesture.release(start);
                 pf::Point bend = anywhere();
-                post(pf::EventType::LeftMouseDragged, bend);
-                post(pf::EventType::LeftMouseDown, bend);
-                post(pf::EventType::LeftMouseUp, bend);
+                gesture.drag(bend).press(bend).release(bend);
             }
-            post(pf::EventType::LeftMouseDragged, end);
+            gesture.drag(end);
             if (bent && below(4) == 0) {
                 // Taken back, or abandoned.
-                app().postEvent(*key(below(2) ? "\x7f" : "\x1b", number, at += 0.05));
-                app().postEvent(*key("\x7f", number, at += 0.05));
+                gesture.type(below(2) ? "\x7f" : "\x1b").type("\x7f");
             } else {
-                post(pf::EventType::LeftMouseUp, end);
                 // Ends a line that a release where it began left open.
-                post(pf::EventType::LeftMouseDown, end);
-                post(pf::EventType::LeftMouseUp, end);
-                post(pf::EventType::LeftMouseDown, end, 2);
+                gesture.release(end).press(end).release(end).press(end, 2);
             }
-            view->mouseDown(*mouse(pf::EventType::LeftMouseDown, base(*view, start), number, now()));
-            while (app().nextEvent(pf::AnyEventMask, at + 1, pf::RunLoopMode::Default, true)) {
-            }
+            Hand(*view, Hand::ToView).play(gesture);
             return bent ? "connect with a bend" : "connect";
         }
         case 10: {
@@ -239,7 +227,7 @@ protected:
             } else {
                 view->clearSelection();
                 view->addGraphicToSelection(*g);
-                click(pointOn(*g), 0, 2);
+                click(pointOn(*g), {.clicks = 2});
             }
             if (!dynamic_cast<pf::Text*>(window->firstResponder()))
                 return what + ", not opened";

@@ -17,7 +17,7 @@ TEST_F(ScreenshotTest, TheBackingStoreShowsTheGesturesResult)
     view->setGraphicsMode(ZCMode::Create);
     drag({{36, 36}, {80, 70}, {126, 99}});
     drag({{60, 60}, {78, 78}});
-    drag({{170, 110}, {230, 160}}, pf::modifier::Shift);
+    drag({{170, 110}, {230, 160}}, {.flags = pf::modifier::Shift});
     ASSERT_EQ(view->selectedGraphics().size(), 2u);
     window->display();
 

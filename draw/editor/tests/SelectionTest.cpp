@@ -21,7 +21,7 @@ TEST_F(SelectionTest, AnEnclosedBandTakesOnlyWhatLiesWhollyInside)
 {
     ZCSymbolGraphic& inside = symbol({{20, 20}, {10, 10}});
     symbol({{40, 20}, {30, 10}});
-    drag({{5, 5}, {50, 50}}, pf::modifier::Alternate);
+    drag({{5, 5}, {50, 50}}, {.flags = pf::modifier::Alternate});
     EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&inside});
 }
 
@@ -31,13 +31,13 @@ TEST_F(SelectionTest, AShiftBandAddsUnlessItStartsOnASelectedGraphic)
     ZCSymbolGraphic& b = symbol({{60, 20}, {10, 10}});
     ZCSymbolGraphic& c = symbol({{100, 20}, {10, 10}});
     view->addGraphicToSelection(c);
-    drag({{5, 5}, {40, 40}, {80, 40}}, pf::modifier::Shift);
+    drag({{5, 5}, {40, 40}, {80, 40}}, {.flags = pf::modifier::Shift});
     EXPECT_EQ(selection(), (std::vector<ZCGraphic*>{&c, &b, &a}));
 
     // The band's first graphic was selected: it deselects the old selection it touches and never
     // adds anything.
     view->removeGraphicFromSelection(b);
-    drag({{5, 5}, {40, 40}, {80, 40}, {120, 40}}, pf::modifier::Shift);
+    drag({{5, 5}, {40, 40}, {80, 40}, {120, 40}}, {.flags = pf::modifier::Shift});
     EXPECT_TRUE(view->hasEmptySelection());
 }
 
@@ -46,7 +46,7 @@ TEST_F(SelectionTest, CommandAlternateOnEmptyCanvasStartsAFreshEnclosedBand)
     ZCSymbolGraphic& kept = symbol({{200, 100}, {10, 10}});
     ZCSymbolGraphic& inside = symbol({{20, 20}, {10, 10}});
     view->addGraphicToSelection(kept);
-    drag({{5, 5}, {50, 50}}, pf::modifier::Command | pf::modifier::Alternate);
+    drag({{5, 5}, {50, 50}}, {.flags = pf::modifier::Command | pf::modifier::Alternate});
     EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&inside});
 }
 
@@ -58,7 +58,7 @@ TEST_F(SelectionTest, AClickOnALockedGraphicSelectsItAndShiftTogglesIt)
     view->addGraphicToSelection(other);
     click({30, 30});
     EXPECT_EQ(selection(), std::vector<ZCGraphic*>{&locked});
-    click({30, 30}, pf::modifier::Shift);
+    click({30, 30}, {.flags = pf::modifier::Shift});
     EXPECT_TRUE(view->hasEmptySelection());
     // A drag from it is a band.
     drag({{30, 30}, {115, 25}});

@@ -197,7 +197,7 @@ TEST_F(TextGraphicTest, ATextGrowingAsItIsTypedIntoTurnsTheFarEndsOfItsLines)
     pf::Rect was = made->bounds();
     view->clearSelection();
     view->addGraphicToSelection(*made);
-    click({was.midX(), was.midY()}, 0, 2);
+    click({was.midX(), was.midY()}, {.clicks = 2});
     ASSERT_TRUE(made->text().isEditing());
     typeKeys("cdefghijklmnop\x03");
     ASSERT_GT(made->bounds().size.height, was.size.height);

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(VertexModeTest, APressOnALineInsertsACornerThatFollowsTheMouseAsOneStep)
 {
-    drag({{100, 90}, {100, 110}, {100, 140}}, 0, 0.15);
+    drag({{100, 90}, {100, 110}, {100, 140}}, {.interval = 0.15});
     ASSERT_EQ(line->cornerCount(), 3u);
     EXPECT_EQ(line->cornerAtIndex(1).point(), (pf::Point{99, 139.5f}));
     EXPECT_FALSE(app().arePeriodicEventsRunning());
@@ -60,7 +60,7 @@ TEST_F(VertexModeTest, APressOnALineInsertsACornerThatFollowsTheMouseAsOneStep)
 
 TEST_F(VertexModeTest, APressOnAVertexMovesItWithTheMoveGesture)
 {
-    drag({{100, 90}, {100, 130}}, 0, 0.15);
+    drag({{100, 90}, {100, 130}}, {.interval = 0.15});
     ASSERT_EQ(line->cornerCount(), 3u);
     ZCVertex& corner = line->cornerAtIndex(1);
     pf::Point before = corner.point();
@@ -82,7 +82,7 @@ TEST_F(VertexModeTest, AFailureEndsTheLoopItsEventsAndItsChange)
 {
     pf::LogCapture log;
     line->failures = 1;
-    drag({{100, 90}, {100, 110}, {100, 140}}, 0, 0.15);
+    drag({{100, 90}, {100, 110}, {100, 140}}, {.interval = 0.15});
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_FALSE(app().arePeriodicEventsRunning());
     EXPECT_FALSE(ledger->isChangeOpen());
@@ -92,7 +92,7 @@ TEST_F(VertexModeTest, AFailureEndsTheLoopItsEventsAndItsChange)
     ledger->undo(nullptr);
     EXPECT_EQ(line->cornerCount(), 2u);
 
-    drag({{150, 90}, {150, 100}, {150, 120}}, 0, 0.15);
+    drag({{150, 90}, {150, 100}, {150, 120}}, {.interval = 0.15});
     EXPECT_EQ(line->cornerCount(), 3u);
 }
 

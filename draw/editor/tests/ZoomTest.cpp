@@ -69,8 +69,8 @@ TEST_F(ZoomTest, ClicksInTheZoomModeDoubleOrHalve)
     view->setGraphicsMode(ZCMode::Zoom);
     click({100, 100});
     EXPECT_EQ(view->zoom(), 2);
-    click({100, 100}, pf::modifier::Alternate);
-    click({100, 100}, pf::modifier::Alternate);
+    click({100, 100}, {.flags = pf::modifier::Alternate});
+    click({100, 100}, {.flags = pf::modifier::Alternate});
     EXPECT_EQ(view->zoom(), 0.5f);
 }
 

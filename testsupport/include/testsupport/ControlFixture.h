@@ -57,11 +57,11 @@ protected:
     }
 
     // Presses the mouse at the first point (the view's coordinates), drags it through the others and
-    // lets go at the last one; the application sends the press and the view tracks the rest. Each
-    // event after the press comes `interval` seconds after the one before it on the manual clock.
-    void press(pf::View& view, std::vector<pf::Point> path, int clicks = 1, double interval = 0)
+    // lets go at the last one; the application sends the press and the view tracks the rest. Unless
+    // told, the whole gesture comes at one moment of the manual clock.
+    void press(pf::View& view, const std::vector<pf::Point>& path, GestureOptions options = {.interval = 0})
     {
-        Hand(view, interval).press(path, 0, clicks);
+        Hand(view).press(Gesture(path, options));
     }
     void typeKeys(std::string characters) { Hand(*window->contentView()).type(std::move(characters)); }
 

@@ -18,13 +18,11 @@ protected:
         show(*window, scrolled);
     }
 
-    // Presses in the canvas view at the first point, drags through the others `interval` apart (so
-    // that each drag is a step of its own) and releases at the last; `flags` are held throughout.
-    void drag(std::vector<pf::Point> path, unsigned flags = 0, double interval = 0.05, int clicks = 1)
+    // Gestures at points of the canvas view, whose press goes to the view itself (it may be larger
+    // than the window); each drag event is a step of its own.
+    void drag(const std::vector<pf::Point>& path, GestureOptions options = {})
     {
-        Hand hand(*view, interval);
-        hand.pressView(path, flags, clicks);
-        hand.settle();
+        Hand(*view, Hand::ToView).drag(path, options);
     }
-    void click(pf::Point p, unsigned flags = 0, int clicks = 1) { drag({p}, flags, 0.01, clicks); }
+    void click(pf::Point p, GestureOptions options = {}) { Hand(*view, Hand::ToView).click(p, options); }
 };

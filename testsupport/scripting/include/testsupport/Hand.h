@@ -6,65 +6,141 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
+#include <utility>
 #include <vector>
 
-// A user's hand on one view: whole mouse gestures at points in the view's coordinates, and typing
-// into its window, through the application's event queue. On a manual clock a gesture takes no time
-// of its own: what follows the press is posted ahead, `interval` seconds apart, and the tracking
-// code's waits move the clock on to it.
+// What every event of a gesture carries, and its pace: `hand.drag(path, {.flags = Shift})`,
+// `hand.click(p, {.clicks = 2})`.
+struct GestureOptions {
+    unsigned flags = 0; // the modifier keys held throughout
+    int clicks = 1; // the click count of its mouse events
+    double interval = 0.05; // seconds from one event to the next, on the manual clock
+};
+
+// A gesture as a user makes it on a view: a press, then what follows it (drags, releases, further
+// presses, keys typed), at points in the view's coordinates, each step `interval` seconds after the
+// one before. The common one is a path: the press at its first point, drags through the others and
+// the release at its last.
+class Gesture {
+public:
+    explicit Gesture(const std::vector<pf::Point>& path, GestureOptions options = {})
+        : Gesture(Start{}, path.front(), options)
+    {
+        for (std::size_t i = 1; i < path.size(); ++i)
+            drag(path[i]);
+        release(path.back());
+    }
+
+    // A press at the point, for the steps that follow it to be added.
+    static Gesture pressAt(pf::Point p, GestureOptions options = {}) { return Gesture(Start{}, p, options); }
+
+    Gesture& drag(pf::Point p) { return add(pf::EventType::LeftMouseDragged, p); }
+    Gesture& release(pf::Point p) { return add(pf::EventType::LeftMouseUp, p); }
+    // A release with other keys held than the rest of the gesture.
+    Gesture& release(pf::Point p, unsigned flags) { return add(pf::EventType::LeftMouseUp, p, flags); }
+    // A further press, counted as the gesture's clicks unless told.
+    Gesture& press(pf::Point p, int clicks = 0)
+    {
+        return add(pf::EventType::LeftMouseDown, p, m_options.flags, clicks);
+    }
+    Gesture& type(std::string characters)
+    {
+        m_steps.push_back(
+            {pf::EventType::KeyDown, {}, m_options.flags, m_options.clicks, std::move(characters)});
+        return *this;
+    }
+
+    struct Step {
+        pf::EventType type;
+        pf::Point point; // a mouse event's
+        unsigned flags;
+        int clicks;
+        std::string characters; // a key's
+    };
+    const std::vector<Step>& steps() const { return m_steps; }
+    double interval() const { return m_options.interval; }
+
+private:
+    struct Start { };
+    Gesture(Start, pf::Point press, GestureOptions options)
+        : m_options(options)
+    {
+        add(pf::EventType::LeftMouseDown, press);
+    }
+    Gesture& add(pf::EventType type, pf::Point p) { return add(type, p, m_options.flags); }
+    // A click count of 0 stands for the gesture's.
+    Gesture& add(pf::EventType type, pf::Point p, unsigned flags, int clicks = 0)
+    {
+        m_steps.push_back({type, p, flags, clicks ? clicks : m_options.clicks, {}});
+        return *this;
+    }
+
+    GestureOptions m_options;
+    std::vector<Step> m_steps;
+};
+
+// A user's hand on one view: it plays gestures through the application's event queue and types
+// into the view's window. On a manual clock a gesture takes no time of its own: what follows the
+// press is posted ahead, and the tracking code's waits move the clock on to it.
 class Hand {
 public:
-    explicit Hand(pf::View& view, double interval = 0.05)
+    // Where a gesture's press goes: through the application, to the view the window finds under the
+    // pointer, or to the view itself once it has come through the queue (so the application knows
+    // where the pointer is), for a view larger than its window, whose hit test would miss it.
+    enum Delivery { ThroughWindow, ToView };
+
+    explicit Hand(pf::View& view, Delivery delivery = ThroughWindow)
         : m_view(view)
-        , m_interval(interval)
+        , m_delivery(delivery)
     {
     }
 
-    // Posts the drags through the path's other points and the release at its last one, and answers
-    // the press at its first, for the caller to deliver. `flags` are held and `clicks` counted
-    // throughout.
-    pf::Ref<pf::Event> post(const std::vector<pf::Point>& path, unsigned flags = 0, int clicks = 1)
+    // Plays the gesture and lets its time pass.
+    void play(const Gesture& gesture)
+    {
+        press(gesture);
+        settle();
+    }
+    void drag(const std::vector<pf::Point>& path, GestureOptions options = {})
+    {
+        play(Gesture(path, options));
+    }
+    void click(pf::Point p, GestureOptions options = {}) { play(Gesture({p}, options)); }
+    void doubleClick(pf::Point p)
+    {
+        click(p);
+        click(p, {.clicks = 2});
+    }
+
+    // Delivers the gesture's press once the rest is posted; what the view did not follow stays in
+    // the queue.
+    void press(const Gesture& gesture)
     {
         pf::Application& app = pf::Application::shared();
+        pf::Ref<pf::Event> first = post(gesture);
+        if (m_delivery == ThroughWindow) {
+            app.sendEvent(*first);
+        } else {
+            app.postEvent(*first, true);
+            m_view.mouseDown(*app.nextEvent(pf::LeftMouseDownMask, now(), pf::RunLoopMode::Default, true));
+        }
+    }
+
+    // Posts every step of the gesture after its press and answers the press, for the caller to
+    // deliver.
+    pf::Ref<pf::Event> post(const Gesture& gesture)
+    {
+        pf::Application& app = pf::Application::shared();
+        const std::vector<Gesture::Step>& steps = gesture.steps();
         m_end = now();
-        for (std::size_t i = 1; i < path.size(); ++i)
-            app.postEvent(*at(pf::EventType::LeftMouseDragged, path[i], m_end += m_interval, flags, clicks));
-        app.postEvent(*at(pf::EventType::LeftMouseUp, path.back(), m_end += m_interval, flags, clicks));
-        return at(pf::EventType::LeftMouseDown, path.front(), now(), flags, clicks);
-    }
-
-    // The gesture with its press sent through the application, which hands it to the view the
-    // window finds under the pointer.
-    void press(const std::vector<pf::Point>& path, unsigned flags = 0, int clicks = 1)
-    {
-        pf::Application::shared().sendEvent(*post(path, flags, clicks));
-    }
-
-    // The gesture with its press given to the view itself once it has come through the queue (so the
-    // application knows where the pointer is): the view may be larger than its window, whose hit
-    // test would then miss it.
-    void pressView(const std::vector<pf::Point>& path, unsigned flags = 0, int clicks = 1)
-    {
-        pf::Application& app = pf::Application::shared();
-        app.postEvent(*post(path, flags, clicks), true);
-        m_view.mouseDown(*app.nextEvent(pf::LeftMouseDownMask, now(), pf::RunLoopMode::Default, true));
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            app.postEvent(*event(steps[i], m_end += gesture.interval()));
+        return event(steps.front(), now());
     }
 
     // Lets the last gesture's time pass: what it left in the queue (a click's release, the rest of a
     // drag the view did not follow) goes to the application's loop, which has nothing to do with it.
     void settle() const { drain(m_end); }
-
-    void drag(const std::vector<pf::Point>& path, unsigned flags = 0, int clicks = 1)
-    {
-        press(path, flags, clicks);
-        settle();
-    }
-    void click(pf::Point p, unsigned flags = 0, int clicks = 1) { drag({p}, flags, clicks); }
-    void doubleClick(pf::Point p)
-    {
-        click(p);
-        click(p, 0, 2);
-    }
 
     // Types the characters into the view's window.
     void type(std::string characters, unsigned flags = 0) const
@@ -103,10 +179,13 @@ public:
     }
 
 private:
-    pf::Ref<pf::Event> at(pf::EventType type, pf::Point p, double when, unsigned flags, int clicks) const
+    pf::Ref<pf::Event> event(const Gesture::Step& step, double when) const
     {
-        return mouseEvent(type, m_view.convertPointToView(p, nullptr), m_view.window()->windowNumber(), when,
-            flags, clicks);
+        int window = m_view.window()->windowNumber();
+        if (step.type == pf::EventType::KeyDown)
+            return keyEvent(step.characters, window, when, step.flags);
+        return mouseEvent(
+            step.type, m_view.convertPointToView(step.point, nullptr), window, when, step.flags, step.clicks);
     }
     static void drain(double until)
     {
@@ -115,6 +194,6 @@ private:
     }
 
     pf::View& m_view;
-    double m_interval;
+    Delivery m_delivery;
     double m_end = 0;
 };
