@@ -39,11 +39,6 @@ pf::Class& ZCIAttachmentInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIAttachmentInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIAttachmentInspector::setShapeMatrix(pf::Object* matrix)
 {
     m_shapeMatrix = dynamic_cast<ZITriRadio*>(matrix);

@@ -27,11 +27,6 @@ pf::Class& ZCICanvasInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCICanvasInspector::objectClass() const
-{
-    return classObject();
-}
-
 bool ZCICanvasInspector::canInspect()
 {
     pf::Object* target = pf::Application::shared().targetForAction("inspectableObjects:");
@@ -118,11 +113,6 @@ pf::Class& ZCIInspectorPanelOwner::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCIInspectorPanelOwner::objectClass() const
-{
-    return classObject();
 }
 
 void ZCIInspectorPanelOwner::setSwapper(pf::Object* swapper)
@@ -216,11 +206,6 @@ pf::Class& ZCIViewChooser::classObject()
     return defined;
 }
 
-const pf::Class& ZCIViewChooser::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIViewChooser::setMultipleView(pf::Object* view)
 {
     m_multipleView = dynamic_cast<pf::View*>(view);
@@ -264,8 +249,7 @@ void ZCIViewChooser::beginInspection()
             return pf::Ref<pf::Object>(pf::make<Made>());                                                        \
         });                                                                                                      \
         return defined;                                                                                          \
-    }                                                                                                            \
-    const pf::Class& Name::objectClass() const { return classObject(); }
+    }
 
 ZCI_PLAIN_VIEW_OWNER(ZCIPlaceViewOwner)
 ZCI_PLAIN_VIEW_OWNER(ZCIShapeViewOwner)

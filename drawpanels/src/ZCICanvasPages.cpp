@@ -59,11 +59,6 @@ pf::Class& ZCICanvasSizeView::classObject()
     return defined;
 }
 
-const pf::Class& ZCICanvasSizeView::objectClass() const
-{
-    return classObject();
-}
-
 void ZCICanvasSizeView::setHorizontalPages(int pages)
 {
     if (pages != m_horizontalPages) {
@@ -170,11 +165,6 @@ pf::Class& ZCICanvasSizeInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCICanvasSizeInspector::objectClass() const
-{
-    return classObject();
 }
 
 void ZCICanvasSizeInspector::setCanvasSizeView(pf::Object* o) { m_canvasSizeView = outlet<ZCICanvasSizeView>(o); }
@@ -322,11 +312,6 @@ pf::Class& ZCIAlignmentInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIAlignmentInspector::objectClass() const
-{
-    return classObject();
-}
-
 int ZCIAlignmentInspector::tagFromAlignment(int alignment)
 {
     pf::assertion(alignment >= 0 && alignment <= 8, "ZCIAlignmentInspector: alignment point out of range");
@@ -413,11 +398,6 @@ pf::Class& ZCIGridInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCIGridInspector::objectClass() const
-{
-    return classObject();
 }
 
 void ZCIGridInspector::setSpacingField(pf::Object* o) { m_spacingField = outlet<ZITriTextField>(o); }

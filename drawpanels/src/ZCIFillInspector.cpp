@@ -59,11 +59,6 @@ pf::Class& ZCIFillInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIFillInspector::objectClass() const
-{
-    return classObject();
-}
-
 ZCI_OUTLET(ZCIFillInspector, setFillWell, m_fillWell, ZITriColorWell)
 ZCI_OUTLET(ZCIFillInspector, setFillFromColorWell, m_fillFromColorWell, ZITriColorWell)
 ZCI_OUTLET(ZCIFillInspector, setFillToColorWell, m_fillToColorWell, ZITriColorWell)

@@ -25,11 +25,6 @@ pf::Class& ZCILineInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCILineInspector::objectClass() const
-{
-    return classObject();
-}
-
 ZCI_OUTLET(ZCILineInspector, setSplineMatrix, m_splineMatrix, ZITriRadio)
 ZCI_OUTLET(ZCILineInspector, setHeadMatrix, m_headMatrix, pf::Matrix)
 ZCI_OUTLET(ZCILineInspector, setTailMatrix, m_tailMatrix, pf::Matrix)

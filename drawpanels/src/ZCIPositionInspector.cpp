@@ -25,11 +25,6 @@ pf::Class& ZCIPositionInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIPositionInspector::objectClass() const
-{
-    return classObject();
-}
-
 ZCI_OUTLET(ZCIPositionInspector, setOriginalButton, m_originalButton, ZITriButton)
 ZCI_OUTLET(ZCIPositionInspector, setNaturalButton, m_naturalButton, ZITriButton)
 ZCI_OUTLET(ZCIPositionInspector, setWidthField, m_widthField, ZITriTextField)

@@ -20,11 +20,6 @@ pf::Class& ZCIShadowInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIShadowInspector::objectClass() const
-{
-    return classObject();
-}
-
 ZCI_OUTLET(ZCIShadowInspector, setShadowWell, m_shadowWell, ZITriColorWell)
 ZCI_OUTLET(ZCIShadowInspector, setShadowSwitch, m_shadowSwitch, ZITriButton)
 ZCI_OUTLET(ZCIShadowInspector, setShadowHTextField, m_shadowH, ZITriTextField)

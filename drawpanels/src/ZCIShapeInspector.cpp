@@ -15,11 +15,6 @@ pf::Class& ZCIShapeInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIShapeInspector::objectClass() const
-{
-    return classObject();
-}
-
 ZCI_OUTLET(ZCIShapeInspector, setShapeMatrix, m_shapeMatrix, ZITriRadio)
 
 std::string ZCIShapeInspector::shapeNameForCell(const pf::Cell* cell)

@@ -25,11 +25,6 @@ pf::Class& ZCIStrokeInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIStrokeInspector::objectClass() const
-{
-    return classObject();
-}
-
 ZCI_OUTLET(ZCIStrokeInspector, setFrameWell, m_frameWell, ZITriColorWell)
 ZCI_OUTLET(ZCIStrokeInspector, setFrameSwitch, m_frameSwitch, ZITriButton)
 ZCI_OUTLET(ZCIStrokeInspector, setThicknessSlider, m_thicknessSlider, ZIChattySlider)

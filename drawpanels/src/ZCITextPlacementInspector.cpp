@@ -21,11 +21,6 @@ pf::Class& ZCITextPlacementInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCITextPlacementInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCITextPlacementInspector::setTextPlacementMatrix(pf::Object* o)
 {
     m_matrix = pf::Ref<ZITriRadio>(dynamic_cast<ZITriRadio*>(o));

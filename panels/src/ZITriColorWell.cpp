@@ -52,11 +52,6 @@ pf::Class& ZITriColorWell::classObject()
     return defined;
 }
 
-const pf::Class& ZITriColorWell::objectClass() const
-{
-    return classObject();
-}
-
 void ZITriColorWell::setColor(pf::Color& color)
 {
     if (m_disableSendAction)

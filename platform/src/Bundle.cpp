@@ -214,11 +214,6 @@ Class& Bundle::classObject()
     return bundleClass;
 }
 
-const Class& Bundle::objectClass() const
-{
-    return classObject();
-}
-
 std::string Bundle::description() const
 {
     return "Bundle <" + m_path + (m_loaded ? "> (loaded)" : "> (not yet loaded)");

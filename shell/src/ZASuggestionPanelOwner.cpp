@@ -115,11 +115,6 @@ pf::Class& ZASuggestionPanelOwner::classObject()
     return defined;
 }
 
-const pf::Class& ZASuggestionPanelOwner::objectClass() const
-{
-    return classObject();
-}
-
 std::string ZASuggestionPanelOwner::defaultsKey(std::string_view key)
 {
     return pf::Bundle::main().localizedStringForKey(key, "", "defaults");

@@ -22,11 +22,6 @@ pf::Class& ZCCanvas::classObject()
     return defined;
 }
 
-const pf::Class& ZCCanvas::objectClass() const
-{
-    return classObject();
-}
-
 ZCCanvas::ZCCanvas()
     : m_graphics(pf::make<ZCGraphicsList>())
     , m_objectIdentifier(ZGObjectIdentifier::objectIdentifier())

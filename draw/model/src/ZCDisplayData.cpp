@@ -22,11 +22,6 @@ pf::Class& ZCDisplayData::classObject()
     return defined;
 }
 
-const pf::Class& ZCDisplayData::objectClass() const
-{
-    return classObject();
-}
-
 void ZCDisplayData::initWithCanvas(ZCCanvas* canvas)
 {
     initWithCanvas(canvas, nilDictionary());
@@ -143,11 +138,6 @@ pf::Class& ZCCanvasViewDefaults::classObject()
     return defined;
 }
 
-const pf::Class& ZCCanvasViewDefaults::objectClass() const
-{
-    return classObject();
-}
-
 void ZCCanvasViewDefaults::setDefaultValue(const pf::Class& value, std::string key)
 {
     m_table.insert_or_assign(std::move(key), &value);
@@ -169,11 +159,6 @@ pf::Class& ZCCanvasViewData::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCCanvasViewData>("ZCCanvasViewData", ZCDisplayData::classObject());
     return defined;
-}
-
-const pf::Class& ZCCanvasViewData::objectClass() const
-{
-    return classObject();
 }
 
 void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)

@@ -16,11 +16,6 @@ pf::Class& ZCGraphicStyle::classObject()
     return defined;
 }
 
-const pf::Class& ZCGraphicStyle::objectClass() const
-{
-    return classObject();
-}
-
 ZCGraphicStyle::ZCGraphicStyle()
     : m_fillColor(&pf::Color::white())
     , m_frameColor(&pf::Color::black())

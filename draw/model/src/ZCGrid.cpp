@@ -60,11 +60,6 @@ pf::Class& ZCGrid::classObject()
     return defined;
 }
 
-const pf::Class& ZCGrid::objectClass() const
-{
-    return classObject();
-}
-
 ZCGrid::ZCGrid()
     : m_color(defaultGridColor())
 {

@@ -31,11 +31,6 @@ pf::Class& ZCLabeledLineGraphic::classObject()
     return defined;
 }
 
-const pf::Class& ZCLabeledLineGraphic::objectClass() const
-{
-    return classObject();
-}
-
 void ZCLabeledLineGraphic::adoptText(pf::Ref<ZCTextThing> text)
 {
     m_text = std::move(text);

@@ -64,11 +64,6 @@ pf::Class& ZCLineStyle::classObject()
     return defined;
 }
 
-const pf::Class& ZCLineStyle::objectClass() const
-{
-    return classObject();
-}
-
 pf::Color& ZCLineStyle::lineColor() const
 {
     return shouldUseDraft() ? pf::Color::black() : frameColor();
@@ -87,11 +82,6 @@ pf::Class& ZCLineGraphic::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZCLineGraphic>("ZCLineGraphic", ZCGraphic::classObject());
     return defined;
-}
-
-const pf::Class& ZCLineGraphic::objectClass() const
-{
-    return classObject();
 }
 
 std::span<const std::string_view> ZCLineGraphic::lineShapeStringTable()

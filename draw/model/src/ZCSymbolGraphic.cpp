@@ -46,11 +46,6 @@ pf::Class& ZCSymbolStyle::classObject()
     return defined;
 }
 
-const pf::Class& ZCSymbolStyle::objectClass() const
-{
-    return classObject();
-}
-
 void ZCSymbolStyle::initWithDictionary(const pf::Dictionary& d)
 {
     ZCGraphicStyle::initWithDictionary(d);
@@ -90,11 +85,6 @@ pf::Class& ZCSymbolGraphic::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCSymbolGraphic>("ZCSymbolGraphic", ZCGraphic::classObject());
     return defined;
-}
-
-const pf::Class& ZCSymbolGraphic::objectClass() const
-{
-    return classObject();
 }
 
 ZCSymbolGraphic::ZCSymbolGraphic()

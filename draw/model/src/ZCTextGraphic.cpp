@@ -47,11 +47,6 @@ pf::Class& ZCTextGraphic::classObject()
     return defined;
 }
 
-const pf::Class& ZCTextGraphic::objectClass() const
-{
-    return classObject();
-}
-
 pf::Ref<pf::Dictionary> ZCTextGraphic::textDefaults(const pf::Rect& box) const
 {
     pf::Ref<pf::MutableDictionary> defaults = pf::MutableDictionary::make();
@@ -225,11 +220,6 @@ pf::Class& ZCFlexTextGraphic::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCFlexTextGraphic>("ZCFlexTextGraphic", ZCTextGraphic::classObject());
     return defined;
-}
-
-const pf::Class& ZCFlexTextGraphic::objectClass() const
-{
-    return classObject();
 }
 
 void ZCFlexTextGraphic::initWithCanvas(

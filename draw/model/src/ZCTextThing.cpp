@@ -123,11 +123,6 @@ pf::Class& ZCTextThing::classObject()
     return defined;
 }
 
-const pf::Class& ZCTextThing::objectClass() const
-{
-    return classObject();
-}
-
 pf::Text& ZCTextThing::drawText()
 {
     static pf::Ref<pf::Text> text = [] {

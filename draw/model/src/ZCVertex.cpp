@@ -92,11 +92,6 @@ pf::Class& ZCVertex::classObject()
     return defined;
 }
 
-const pf::Class& ZCVertex::objectClass() const
-{
-    return classObject();
-}
-
 // Archive
 
 void ZCVertex::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictionary& d)

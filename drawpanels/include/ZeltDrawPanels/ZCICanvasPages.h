@@ -34,8 +34,7 @@ class ZCICanvasSizeView : public pf::View {
 public:
     static constexpr float CellSize = 15;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     bool isFlipped() const override { return true; }
     bool acceptsFirstMouse(pf::Event*) override { return true; }
@@ -83,8 +82,7 @@ private:
 // canvas view is the target of "inspectableObjects:".
 class ZCICanvasSizeInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setCanvasSizeView(pf::Object*);
     void setHorizontalPagesField(pf::Object*);
@@ -119,8 +117,7 @@ private:
 // Shows and sets the canvas view's alignment point and sends the four alignment commands.
 class ZCIAlignmentInspector : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Alignment point codes are the matrix tags, 0 to 8; anything else is a programming error.
     static int tagFromAlignment(int alignment);
@@ -156,8 +153,7 @@ public:
     static constexpr float MinimumSpacing = 4;
     static constexpr float MaximumSpacing = 100;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setSpacingField(pf::Object*);
     void setSpacingSlider(pf::Object*);

@@ -56,8 +56,7 @@ public:
     // The pop-up type and variation showing a model fill, when an entry matches.
     static std::optional<std::pair<int, int>> typeAndVariationFor(int fillType, int fillCenter);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setFillWell(pf::Object*);
     void setFillFromColorWell(pf::Object*);
@@ -122,8 +121,7 @@ class ZCIStrokeInspector : public ZCICanvasInspector, public pf::ControlDelegate
 public:
     static constexpr float MaximumShownWidth = 100;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setFrameWell(pf::Object*);
     void setFrameSwitch(pf::Object*);
@@ -178,8 +176,7 @@ private:
 // The shadow: on or off, colour and offset.
 class ZCIShadowInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setShadowWell(pf::Object*);
     void setShadowSwitch(pf::Object*);
@@ -213,8 +210,7 @@ private:
 // What belongs to lines only: shape, end types and label.
 class ZCILineInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setSplineMatrix(pf::Object*);
     void setHeadMatrix(pf::Object*);
@@ -257,8 +253,7 @@ class ZCIPositionInspector : public ZCICanvasInspector, public pf::ControlDelega
 public:
     static constexpr float MaximumSize = 100000;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setOriginalButton(pf::Object*);
     void setNaturalButton(pf::Object*);
@@ -309,8 +304,7 @@ class ZCIShapeInspector : public ZCICanvasInspector {
 public:
     static constexpr int CellCount = 12;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The shape a cell names: its image's name up to a second underscore, underscores read as blanks.
     static std::string shapeNameForCell(const pf::Cell*);

@@ -43,8 +43,7 @@ public:
     // Registering again does nothing.
     static void registerLibrary(void (*anchor)());
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
     std::string description() const override;
 
     const std::string& path() const { return m_path; }
