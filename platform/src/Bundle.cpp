@@ -263,6 +263,11 @@ std::string Bundle::localizedStringForKey(
     return std::string(value.empty() ? key : value);
 }
 
+std::string localized(std::string_view english, std::string_view table)
+{
+    return Bundle::main().localizedStringForKey(english, {}, table);
+}
+
 bool Bundle::load()
 {
     if (m_loaded)

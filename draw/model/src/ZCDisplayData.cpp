@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -11,6 +10,7 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 
@@ -100,12 +100,12 @@ void ZCDisplayData::copyValuesFrom(const pf::Object& source)
 
 std::string ZCDisplayData::undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const
 {
-    return localized("Undo View Display Change");
+    return pf::localized("Undo View Display Change");
 }
 
 std::string ZCDisplayData::redoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const
 {
-    return localized("Redo View Display Change");
+    return pf::localized("Redo View Display Change");
 }
 
 // ZCCanvasViewDefaults

@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -12,6 +11,7 @@
 #include <editledger/CMObjectChange.h>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
@@ -793,7 +793,7 @@ std::string ZCLineGraphic::undoChangeNameForChangeFrom(const pf::Object& before,
     const ZCLineGraphic& b = asLine(before);
     const ZCLineGraphic& a = asLine(after);
     if (b.m_headType != a.m_headType || b.m_tailType != a.m_tailType)
-        return localized("Undo Endpoint Change");
+        return pf::localized("Undo Endpoint Change");
     return ZCGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
@@ -802,7 +802,7 @@ std::string ZCLineGraphic::redoChangeNameForChangeFrom(const pf::Object& before,
     const ZCLineGraphic& b = asLine(before);
     const ZCLineGraphic& a = asLine(after);
     if (b.m_headType != a.m_headType || b.m_tailType != a.m_tailType)
-        return localized("Redo Endpoint Change");
+        return pf::localized("Redo Endpoint Change");
     return ZCGraphic::redoChangeNameForChangeFrom(before, after);
 }
 

@@ -1,4 +1,3 @@
-#include "Localized.h"
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/SHShape.h>
@@ -10,6 +9,7 @@
 #include <numbers>
 #include <pf/Archiver.h>
 #include <pf/Assertion.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/GraphicsContext.h>
@@ -414,7 +414,7 @@ std::string ZCSymbolGraphic::undoChangeNameForChangeFrom(
     auto* b = dynamic_cast<const ZCSymbolGraphic*>(&before);
     auto* a = dynamic_cast<const ZCSymbolGraphic*>(&after);
     if (b && a && &b->shape() != &a->shape())
-        return localized("Undo Shape Change");
+        return pf::localized("Undo Shape Change");
     return ZCGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
@@ -424,6 +424,6 @@ std::string ZCSymbolGraphic::redoChangeNameForChangeFrom(
     auto* b = dynamic_cast<const ZCSymbolGraphic*>(&before);
     auto* a = dynamic_cast<const ZCSymbolGraphic*>(&after);
     if (b && a && &b->shape() != &a->shape())
-        return localized("Redo Shape Change");
+        return pf::localized("Redo Shape Change");
     return ZCGraphic::redoChangeNameForChangeFrom(before, after);
 }

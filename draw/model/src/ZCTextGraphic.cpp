@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include "TextSelection.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/SHShape.h>
@@ -9,6 +8,7 @@
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMObjectChange.h>
 #include <pf/Archiver.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Event.h>
@@ -451,7 +451,7 @@ std::string ZCFlexTextGraphic::undoChangeNameForChangeFrom(const pf::Object& bef
 {
     if (dynamic_cast<const ZCFlexTextGraphic&>(before).m_isFlexText
         != dynamic_cast<const ZCFlexTextGraphic&>(after).m_isFlexText)
-        return localized("Undo Text Placement Change");
+        return pf::localized("Undo Text Placement Change");
     return ZCTextGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
@@ -459,6 +459,6 @@ std::string ZCFlexTextGraphic::redoChangeNameForChangeFrom(const pf::Object& bef
 {
     if (dynamic_cast<const ZCFlexTextGraphic&>(before).m_isFlexText
         != dynamic_cast<const ZCFlexTextGraphic&>(after).m_isFlexText)
-        return localized("Redo Text Placement Change");
+        return pf::localized("Redo Text Placement Change");
     return ZCTextGraphic::redoChangeNameForChangeFrom(before, after);
 }

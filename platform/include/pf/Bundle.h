@@ -79,4 +79,8 @@ private:
     std::unique_ptr<Tables> m_tables;
 };
 
+// A user-visible text in the user's language: the main bundle's translation of the English text,
+// which is its key, in the table given ("Localizable" when empty); the text itself when untranslated.
+std::string localized(std::string_view english, std::string_view table = {});
+
 } // namespace pf
