@@ -41,11 +41,6 @@ pf::Class& ZGCollapsableView::classObject()
     return defined;
 }
 
-const pf::Class& ZGCollapsableView::objectClass() const
-{
-    return classObject();
-}
-
 void ZGCollapsableView::setContentView(pf::View* view)
 {
     if (view == m_contentView.get())

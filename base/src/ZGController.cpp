@@ -72,11 +72,6 @@ pf::Class& ZGController::classObject()
     return defined;
 }
 
-const pf::Class& ZGController::objectClass() const
-{
-    return classObject();
-}
-
 void ZGController::initialize()
 {
     pf::Ref<pf::Dictionary> defaults = pf::Dictionary::make({

@@ -60,11 +60,6 @@ pf::Class& ZGCrossSplitView::classObject()
     return defined;
 }
 
-const pf::Class& ZGCrossSplitView::objectClass() const
-{
-    return classObject();
-}
-
 pf::Image* ZGCrossSplitView::dimple()
 {
     static pf::Ref<pf::Image> image = pf::Image::named("NXscrollKnob");
@@ -391,11 +386,6 @@ pf::Class& ZGTopBottomSplitView::classObject()
     static pf::Class& defined = pf::Class::define("ZGTopBottomSplitView", &ZGCrossSplitView::classObject(),
         [] { return pf::Ref<pf::Object>(pf::make<ZGTopBottomSplitView>()); });
     return defined;
-}
-
-const pf::Class& ZGTopBottomSplitView::objectClass() const
-{
-    return classObject();
 }
 
 void ZGTopBottomSplitView::initViews()

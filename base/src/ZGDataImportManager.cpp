@@ -21,11 +21,6 @@ pf::Class& ZGDataImportManager::classObject()
     return defined;
 }
 
-const pf::Class& ZGDataImportManager::objectClass() const
-{
-    return classObject();
-}
-
 void ZGDataImportManager::insertImporter(pf::Ref<ZGDataImporter> importer, std::size_t index)
 {
     for (const auto& present : m_importers) {

@@ -11,11 +11,6 @@ pf::Class& ZGDataImporter::classObject()
     return defined;
 }
 
-const pf::Class& ZGDataImporter::objectClass() const
-{
-    return classObject();
-}
-
 std::vector<std::string> ZGDataImporter::pasteImportTypes() const
 {
     return {};

@@ -22,11 +22,6 @@ pf::Class& ZGDistributedLock::classObject()
     return defined;
 }
 
-const pf::Class& ZGDistributedLock::objectClass() const
-{
-    return classObject();
-}
-
 std::optional<std::string> ZGDistributedLock::lockOwner() const
 {
     auto attributes = ZGFileOperator::fileAttributesAtPath(m_lockPath, true);

@@ -200,11 +200,6 @@ pf::Class& ZGEmacsText::classObject()
     return defined;
 }
 
-const pf::Class& ZGEmacsText::objectClass() const
-{
-    return classObject();
-}
-
 bool ZGEmacsText::emacsEnabled()
 {
     return pf::UserDefaults::standard().boolForKey(UDKeyUseEmacsKeys);

@@ -52,11 +52,6 @@ pf::Class& ZGFileReference::classObject()
     return defined;
 }
 
-const pf::Class& ZGFileReference::objectClass() const
-{
-    return classObject();
-}
-
 void ZGFileReference::initWithDictionary(const pf::Dictionary& dictionary)
 {
     ZGObject::initWithDictionary(dictionary);

@@ -11,11 +11,6 @@ pf::Class& ZGObject::classObject()
     return defined;
 }
 
-const pf::Class& ZGObject::objectClass() const
-{
-    return classObject();
-}
-
 void ZGObject::initWithDictionary(const pf::Dictionary&)
 {
 }

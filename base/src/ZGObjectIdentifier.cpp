@@ -31,11 +31,6 @@ pf::Class& ZGObjectIdentifier::classObject()
     return defined;
 }
 
-const pf::Class& ZGObjectIdentifier::objectClass() const
-{
-    return classObject();
-}
-
 void ZGObjectIdentifier::initWithDictionary(const pf::Dictionary& dictionary)
 {
     ZGObject::initWithDictionary(dictionary);

@@ -21,11 +21,6 @@ pf::Class& ZGProgressView::classObject()
     return defined;
 }
 
-const pf::Class& ZGProgressView::objectClass() const
-{
-    return classObject();
-}
-
 float ZGProgressView::xFromValue(float value) const
 {
     // An empty range shows empty.
@@ -85,11 +80,6 @@ pf::Class& ZGProgressBarView::classObject()
     static pf::Class& defined = pf::Class::define("ZGProgressBarView", &ZGProgressView::classObject(),
         [] { return pf::Ref<pf::Object>(pf::make<ZGProgressBarView>()); });
     return defined;
-}
-
-const pf::Class& ZGProgressBarView::objectClass() const
-{
-    return classObject();
 }
 
 float ZGProgressBarView::filledWidth() const

@@ -11,19 +11,20 @@ namespace {
 
 class Counter : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define<Counter>("AdditionsTestCounter", pf::Object::classObject());
-            c.addMethod("bump:", &Counter::bump);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void bump(pf::String* by) { count += by ? by->intValue() : 1; }
     int count{0};
 };
+
+pf::Class& Counter::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<Counter>("AdditionsTestCounter", pf::Object::classObject());
+        c.addMethod("bump:", &Counter::bump);
+        return c;
+    }();
+    return defined;
+}
 
 std::string joined(const pf::Array& array)
 {

@@ -21,12 +21,7 @@ constexpr std::array<std::string_view, 3> Kinds{"box", "oval", "diamond"};
 // A small persistent class with a nested list of its own kind, the way graphics hold groups.
 class Shape : public ZGObject {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<Shape>("ArchivingTestShape", ZGObject::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     void initWithDictionary(const pf::Dictionary& d) override
     {
@@ -69,6 +64,12 @@ public:
     int kind{0};
     std::vector<pf::Ref<Shape>> children;
 };
+
+pf::Class& Shape::classObject()
+{
+    static pf::Class& defined = pf::Class::define<Shape>("ArchivingTestShape", ZGObject::classObject());
+    return defined;
+}
 
 TEST(Archiving, AFreshObjectArchivesOnlyWhatDiffersFromItsDefaults)
 {

@@ -27,13 +27,7 @@ public:
         , log(log)
     {
     }
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define("DataImportTestRecorder", &ZGDataImporter::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     Types pasteImportTypes() const override { return pasteTypes; }
     Types dragImportTypes() const override { return dragTypes; }
@@ -54,16 +48,24 @@ public:
     pf::DragOperation accepts{pf::dragop::None};
 };
 
+pf::Class& Recorder::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define("DataImportTestRecorder", &ZGDataImporter::classObject());
+    return defined;
+}
+
 class Special : public Recorder {
 public:
     using Recorder::Recorder;
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define("DataImportTestSpecial", &Recorder::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& Special::classObject()
+{
+    static pf::Class& defined = pf::Class::define("DataImportTestSpecial", &Recorder::classObject());
+    return defined;
+}
 
 // A view that takes drops through its importers, as the canvas does.
 class DropView final : public pf::View, public pf::DraggingDestination {

@@ -6,33 +6,35 @@ namespace {
 
 class Base : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define<Base>("DebugTestBase", pf::Object::classObject());
-            c.addMethod("ping:", &Base::ping);
-            c.addMethod("pong:", &Base::ping);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void ping(pf::Object*) { }
 };
 
+pf::Class& Base::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<Base>("DebugTestBase", pf::Object::classObject());
+        c.addMethod("ping:", &Base::ping);
+        c.addMethod("pong:", &Base::ping);
+        return c;
+    }();
+    return defined;
+}
+
 class Derived final : public Base {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define<Derived>("DebugTestDerived", Base::classObject());
-            c.addMethod("ping:", &Derived::ping);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& Derived::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<Derived>("DebugTestDerived", Base::classObject());
+        c.addMethod("ping:", &Derived::ping);
+        return c;
+    }();
+    return defined;
+}
 
 } // namespace
 

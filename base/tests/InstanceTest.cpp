@@ -15,39 +15,32 @@ namespace {
 
 class Shared : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define<Shared>("InstanceTestShared", pf::Object::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& Shared::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<Shared>("InstanceTestShared", pf::Object::classObject());
+    return defined;
+}
 
 class SharedChild final : public Shared {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define<SharedChild>("InstanceTestSharedChild", Shared::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& SharedChild::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<SharedChild>("InstanceTestSharedChild", Shared::classObject());
+    return defined;
+}
 
 // An owner of an interface file with a view outlet, whose file name a test may choose.
 class Owner final : public pf::Object, public ZGNibOwner {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define<Owner>("InstanceTestOwner", pf::Object::classObject());
-            c.addMethod("setView:", &Owner::setView);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     std::string interfaceFileName() const override
     {
@@ -60,6 +53,16 @@ public:
     int created{0};
     pf::Ref<pf::View> view;
 };
+
+pf::Class& Owner::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<Owner>("InstanceTestOwner", pf::Object::classObject());
+        c.addMethod("setView:", &Owner::setView);
+        return c;
+    }();
+    return defined;
+}
 
 void write(const std::string& path, const std::string& text)
 {

@@ -19,21 +19,22 @@ public:
         : name(std::move(name))
     {
     }
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define<Node>("ObjectIdentifierTestNode", pf::Object::classObject());
-            c.addMethod("setPeer:", &Node::setPeer);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void setPeer(Node* peer) { seen.push_back(peer ? peer->name : "nil"); }
 
     std::string name;
     std::vector<std::string> seen;
 };
+
+pf::Class& Node::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<Node>("ObjectIdentifierTestNode", pf::Object::classObject());
+        c.addMethod("setPeer:", &Node::setPeer);
+        return c;
+    }();
+    return defined;
+}
 
 pf::Ref<Node> node(std::string name)
 {

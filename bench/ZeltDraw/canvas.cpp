@@ -15,17 +15,18 @@ constexpr int Count = 10'000;
 
 class Box final : public ZCGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define<Box>("BenchBox", ZCGraphic::classObject());
-            ZCGraphic::registerClass(c, "box");
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& Box::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define<Box>("BenchBox", ZCGraphic::classObject());
+        ZCGraphic::registerClass(c, "box");
+        return c;
+    }();
+    return defined;
+}
 
 // A canvas of Count boxes on a grid of pages, some rotated, some locked.
 pf::Ref<ZCCanvas> makeCanvas()

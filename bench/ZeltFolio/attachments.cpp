@@ -14,14 +14,15 @@ namespace {
 
 class FilesDocument : public ZDAttachmentDocument {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<FilesDocument>("FilesDocument", ZDAttachmentDocument::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"files"}; }
 };
+
+pf::Class& FilesDocument::classObject()
+{
+    static pf::Class& defined = pf::Class::define<FilesDocument>("FilesDocument", ZDAttachmentDocument::classObject());
+    return defined;
+}
 
 // A scratch folder with defaults of its own, holding one saved document per count of residents,
 // each resident with one client.

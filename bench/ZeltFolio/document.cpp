@@ -28,12 +28,7 @@ pf::Ref<pf::String> text(std::string value)
 
 class DrawingDocument : public ZDDocument {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<DrawingDocument>("DrawingDocument", ZDDocument::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"drawing"}; }
 
     void initWithDictionary(const pf::Dictionary& dictionary) override
@@ -78,6 +73,12 @@ public:
 
     std::vector<Item> items;
 };
+
+pf::Class& DrawingDocument::classObject()
+{
+    static pf::Class& defined = pf::Class::define<DrawingDocument>("DrawingDocument", ZDDocument::classObject());
+    return defined;
+}
 
 // A scratch folder with defaults of its own, and one saved drawing of 10,000 objects in it.
 struct Fixture : ScratchFolder<DrawingDocument> {

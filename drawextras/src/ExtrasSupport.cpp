@@ -9,11 +9,6 @@
 
 namespace extras {
 
-std::string localized(std::string_view english)
-{
-    return pf::Bundle::main().localizedStringForKey(english);
-}
-
 int attachmentTypeOf(const ZDAttachment& attachment)
 {
     if (dynamic_cast<const ZDFileResident*>(&attachment))

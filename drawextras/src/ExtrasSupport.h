@@ -1,13 +1,13 @@
 #pragma once
 
 #include <ZeltFolio/ZDAttachment.h>
+#include <pf/Bundle.h>
 #include <string>
 #include <string_view>
 
 namespace extras {
 
-// A user-visible text, looked up in the application's main bundle with the English text as its key.
-std::string localized(std::string_view english);
+using pf::localized;
 
 // The attachment type the attachment's class reports: resident copies 1, links 2, others 0.
 int attachmentTypeOf(const ZDAttachment&);

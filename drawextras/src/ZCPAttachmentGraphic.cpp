@@ -112,11 +112,6 @@ pf::Class& ZCPAttachmentGraphic::classObject()
     return defined;
 }
 
-const pf::Class& ZCPAttachmentGraphic::objectClass() const
-{
-    return classObject();
-}
-
 ZCPAttachmentGraphic::ZCPAttachmentGraphic() = default;
 
 // The client count is given back only by removal from the canvas: a graphic freed while it is still

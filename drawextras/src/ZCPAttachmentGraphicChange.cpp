@@ -43,11 +43,6 @@ pf::Class& ZCPAttachmentGraphicChange::classObject()
     return defined;
 }
 
-const pf::Class& ZCPAttachmentGraphicChange::objectClass() const
-{
-    return classObject();
-}
-
 ZCPAttachmentGraphicChange::ZCPAttachmentGraphicChange(pf::Object* view, ZCPAttachmentGraphic& graphic, std::string newPath)
     : m_view(view)
     , m_graphic(&graphic)

@@ -182,11 +182,6 @@ pf::Class& ZCPFilePathImporter::classObject()
     return defined;
 }
 
-const pf::Class& ZCPFilePathImporter::objectClass() const
-{
-    return classObject();
-}
-
 pf::Ref<ZCPFilePathImporter> ZCPFilePathImporter::dataImporterForCanvasView(ZCCanvasView& view)
 {
     pf::Ref<ZCPFilePathImporter> importer = pf::make<ZCPFilePathImporter>();
@@ -252,11 +247,6 @@ pf::Class& ZCPImagableImporter::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCPImagableImporter>("ZCPImagableImporter", ZCCanvasImporter::classObject());
     return defined;
-}
-
-const pf::Class& ZCPImagableImporter::objectClass() const
-{
-    return classObject();
 }
 
 pf::Ref<ZCPImagableImporter> ZCPImagableImporter::dataImporterForCanvasView(ZCCanvasView& view)

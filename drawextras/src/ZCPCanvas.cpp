@@ -22,11 +22,6 @@ pf::Class& ZCPCanvas::classObject()
     return defined;
 }
 
-const pf::Class& ZCPCanvas::objectClass() const
-{
-    return classObject();
-}
-
 pf::Ref<ZCPCanvas> ZCPCanvas::canvasWithAttachmentManager(ZDAttachmentManager* manager)
 {
     pf::Ref<ZCPCanvas> canvas = pf::make<ZCPCanvas>();
@@ -140,11 +135,6 @@ pf::Class& ZCPAttachmentDocument::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCPAttachmentDocument>("ZCPAttachmentDocument", ZDDocument::classObject());
     return defined;
-}
-
-const pf::Class& ZCPAttachmentDocument::objectClass() const
-{
-    return classObject();
 }
 
 ZCPAttachmentDocument::~ZCPAttachmentDocument() = default;

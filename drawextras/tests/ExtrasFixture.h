@@ -34,13 +34,7 @@
 // A drawing kept under "canvas" in the document's dictionary.
 class DrawingDocument : public ZCPAttachmentDocument {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define<DrawingDocument>("DrawingDocument", ZCPAttachmentDocument::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"drawing"}; }
 
     void initWithDictionary(const pf::Dictionary& dictionary) override
@@ -58,6 +52,13 @@ public:
 
     pf::Ref<ZCPCanvas> canvas;
 };
+
+inline pf::Class& DrawingDocument::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<DrawingDocument>("DrawingDocument", ZCPAttachmentDocument::classObject());
+    return defined;
+}
 
 // Shows a canvas at zoom 1 and keeps the damage it is told of.
 class StandInView final : public pf::Object, public ZCCanvasDisplayer {

@@ -25,11 +25,6 @@ pf::Class& ZCIAlignmentInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIAlignmentInspector::objectClass() const
-{
-    return classObject();
-}
-
 int ZCIAlignmentInspector::tagFromAlignment(int alignment)
 {
     pf::assertion(alignment >= 0 && alignment <= 8, "ZCIAlignmentInspector: alignment point out of range");

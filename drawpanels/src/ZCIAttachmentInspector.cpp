@@ -40,11 +40,6 @@ pf::Class& ZCIAttachmentInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIAttachmentInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIAttachmentInspector::setShapeMatrix(pf::Object* matrix)
 {
     pf::setOutlet(m_shapeMatrix, matrix);

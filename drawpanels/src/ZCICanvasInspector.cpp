@@ -28,11 +28,6 @@ pf::Class& ZCICanvasInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCICanvasInspector::objectClass() const
-{
-    return classObject();
-}
-
 bool ZCICanvasInspector::canInspect()
 {
     pf::Object* target = pf::Application::shared().targetForAction("inspectableObjects:");
@@ -119,11 +114,6 @@ pf::Class& ZCIInspectorPanelOwner::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCIInspectorPanelOwner::objectClass() const
-{
-    return classObject();
 }
 
 void ZCIInspectorPanelOwner::setSwapper(pf::Object* swapper)
@@ -217,11 +207,6 @@ pf::Class& ZCIViewChooser::classObject()
     return defined;
 }
 
-const pf::Class& ZCIViewChooser::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIViewChooser::setMultipleView(pf::Object* view)
 {
     pf::setOutlet(m_multipleView, view);
@@ -265,8 +250,7 @@ void ZCIViewChooser::beginInspection()
             return pf::Ref<pf::Object>(pf::make<Made>());                                                        \
         });                                                                                                      \
         return defined;                                                                                          \
-    }                                                                                                            \
-    const pf::Class& Name::objectClass() const { return classObject(); }
+    }
 
 ZCI_PLAIN_VIEW_OWNER(ZCIPlaceViewOwner)
 ZCI_PLAIN_VIEW_OWNER(ZCIShapeViewOwner)

@@ -50,11 +50,6 @@ pf::Class& ZCICanvasSizeView::classObject()
     return defined;
 }
 
-const pf::Class& ZCICanvasSizeView::objectClass() const
-{
-    return classObject();
-}
-
 void ZCICanvasSizeView::setHorizontalPages(int pages)
 {
     if (pages != m_horizontalPages) {
@@ -161,11 +156,6 @@ pf::Class& ZCICanvasSizeInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCICanvasSizeInspector::objectClass() const
-{
-    return classObject();
 }
 
 void ZCICanvasSizeInspector::setCanvasSizeView(pf::Object* o) { pf::setOutlet(m_canvasSizeView, o); }

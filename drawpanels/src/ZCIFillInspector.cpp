@@ -60,11 +60,6 @@ pf::Class& ZCIFillInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIFillInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIFillInspector::setFillWell(pf::Object* o) { pf::setOutlet(m_fillWell, o); }
 void ZCIFillInspector::setFillFromColorWell(pf::Object* o) { pf::setOutlet(m_fillFromColorWell, o); }
 void ZCIFillInspector::setFillToColorWell(pf::Object* o) { pf::setOutlet(m_fillToColorWell, o); }

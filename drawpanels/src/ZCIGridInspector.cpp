@@ -30,11 +30,6 @@ pf::Class& ZCIGridInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIGridInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIGridInspector::setSpacingField(pf::Object* o) { pf::setOutlet(m_spacingField, o); }
 void ZCIGridInspector::setSpacingSlider(pf::Object* o) { pf::setOutlet(m_spacingSlider, o); }
 void ZCIGridInspector::setOnCheckBox(pf::Object* o) { pf::setOutlet(m_onCheckBox, o); }

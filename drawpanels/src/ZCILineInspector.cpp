@@ -26,11 +26,6 @@ pf::Class& ZCILineInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCILineInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCILineInspector::setSplineMatrix(pf::Object* o) { pf::setOutlet(m_splineMatrix, o); }
 void ZCILineInspector::setHeadMatrix(pf::Object* o) { pf::setOutlet(m_headMatrix, o); }
 void ZCILineInspector::setTailMatrix(pf::Object* o) { pf::setOutlet(m_tailMatrix, o); }

@@ -26,11 +26,6 @@ pf::Class& ZCIPositionInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIPositionInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIPositionInspector::setOriginalButton(pf::Object* o) { pf::setOutlet(m_originalButton, o); }
 void ZCIPositionInspector::setNaturalButton(pf::Object* o) { pf::setOutlet(m_naturalButton, o); }
 void ZCIPositionInspector::setWidthField(pf::Object* o) { pf::setOutlet(m_widthField, o); }

@@ -55,11 +55,6 @@ pf::Class& ZCIRotationView::classObject()
     return defined;
 }
 
-const pf::Class& ZCIRotationView::objectClass() const
-{
-    return classObject();
-}
-
 pf::Point ZCIRotationView::centerPoint() const
 {
     pf::Rect b = bounds();
@@ -212,11 +207,6 @@ pf::Class& ZCIRotationInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCIRotationInspector::objectClass() const
-{
-    return classObject();
 }
 
 int ZCIRotationInspector::normalizedAngle(long long degrees)

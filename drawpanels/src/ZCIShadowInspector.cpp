@@ -21,11 +21,6 @@ pf::Class& ZCIShadowInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIShadowInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIShadowInspector::setShadowWell(pf::Object* o) { pf::setOutlet(m_shadowWell, o); }
 void ZCIShadowInspector::setShadowSwitch(pf::Object* o) { pf::setOutlet(m_shadowSwitch, o); }
 void ZCIShadowInspector::setShadowHTextField(pf::Object* o) { pf::setOutlet(m_shadowH, o); }

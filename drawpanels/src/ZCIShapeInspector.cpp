@@ -16,11 +16,6 @@ pf::Class& ZCIShapeInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIShapeInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIShapeInspector::setShapeMatrix(pf::Object* o) { pf::setOutlet(m_shapeMatrix, o); }
 
 std::string ZCIShapeInspector::shapeNameForCell(const pf::Cell* cell)

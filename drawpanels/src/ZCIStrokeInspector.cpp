@@ -26,11 +26,6 @@ pf::Class& ZCIStrokeInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCIStrokeInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCIStrokeInspector::setFrameWell(pf::Object* o) { pf::setOutlet(m_frameWell, o); }
 void ZCIStrokeInspector::setFrameSwitch(pf::Object* o) { pf::setOutlet(m_frameSwitch, o); }
 void ZCIStrokeInspector::setThicknessSlider(pf::Object* o) { pf::setOutlet(m_thicknessSlider, o); }

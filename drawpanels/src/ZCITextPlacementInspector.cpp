@@ -22,11 +22,6 @@ pf::Class& ZCITextPlacementInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZCITextPlacementInspector::objectClass() const
-{
-    return classObject();
-}
-
 void ZCITextPlacementInspector::setTextPlacementMatrix(pf::Object* o)
 {
     pf::setOutlet(m_matrix, o);

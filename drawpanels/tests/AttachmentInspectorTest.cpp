@@ -26,15 +26,16 @@ namespace {
 
 class InspectedDocument : public ZCPAttachmentDocument {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define<InspectedDocument>("InspectedDocument", ZCPAttachmentDocument::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"inspected"}; }
 };
+
+pf::Class& InspectedDocument::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<InspectedDocument>("InspectedDocument", ZCPAttachmentDocument::classObject());
+    return defined;
+}
 
 } // namespace
 

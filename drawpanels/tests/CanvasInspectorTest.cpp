@@ -27,28 +27,23 @@ namespace {
 // A canvas inspector that records what it was shown.
 class RecordingInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define("PanelsTestRecordingInspector", &ZCICanvasInspector::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     std::string interfaceFileName() const override { return {}; }
     bool inspectsIntoGroups() const override { return intoGroups; }
     bool intoGroups{true};
 };
 
+pf::Class& RecordingInspector::classObject()
+{
+    static pf::Class& defined = pf::Class::define("PanelsTestRecordingInspector", &ZCICanvasInspector::classObject());
+    return defined;
+}
+
 // A host's own inspector: it sets the line width of the inspected symbols through the base's
 // change brackets.
 class WidthInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define("PanelsTestWidthInspector", &ZCICanvasInspector::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     std::string interfaceFileName() const override { return {}; }
     void inspectObject(pf::Object&) override { }
 
@@ -66,23 +61,31 @@ public:
     }
 };
 
+pf::Class& WidthInspector::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define("PanelsTestWidthInspector", &ZCICanvasInspector::classObject());
+    return defined;
+}
+
 // What a host's document offers the inspectors in place of a canvas view: each answer is a new array
 // that nothing but the answer holds.
 class ObjectSupplier : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define("PanelsTestObjectSupplier", &pf::Object::classObject());
-            c.addMethod("inspectableObjects:", &ObjectSupplier::inspectableObjects);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     pf::Ref<pf::Object> inspectableObjects(pf::Object*) { return pf::Array::make(objects); }
     std::vector<pf::Ref<pf::Object>> objects;
 };
+
+pf::Class& ObjectSupplier::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("PanelsTestObjectSupplier", &pf::Object::classObject());
+        c.addMethod("inspectableObjects:", &ObjectSupplier::inspectableObjects);
+        return c;
+    }();
+    return defined;
+}
 
 } // namespace
 

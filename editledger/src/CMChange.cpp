@@ -49,11 +49,6 @@ pf::Class& CMChange::classObject()
     return defined;
 }
 
-const pf::Class& CMChange::objectClass() const
-{
-    return classObject();
-}
-
 // The innermost open multiple change started in the view. A change or a multiple change with no
 // view goes by time alone, as it cannot tell its document apart.
 CMMultipleChange* CMChange::enclosingGroup(const pf::Object* view)

@@ -61,11 +61,6 @@ pf::Class& CMEditLedger::classObject()
     return defined;
 }
 
-const pf::Class& CMEditLedger::objectClass() const
-{
-    return classObject();
-}
-
 // One step is a real change with the changes that are not real recorded after it; so undo goes
 // down to the first real change, and redo takes the next change and the unreal ones after it.
 // Moving a change from one list to the other and back answers whether the list still ends with it

@@ -46,11 +46,6 @@ pf::Class& CMExistenceChange::classObject()
     return defined;
 }
 
-const pf::Class& CMExistenceChange::objectClass() const
-{
-    return classObject();
-}
-
 CMExistenceChangeProtocol& CMExistenceChange::subject() const
 {
     auto* adopted = dynamic_cast<CMExistenceChangeProtocol*>(m_object.get());

@@ -18,11 +18,6 @@ pf::Class& CMMultipleChange::classObject()
     return defined;
 }
 
-const pf::Class& CMMultipleChange::objectClass() const
-{
-    return classObject();
-}
-
 namespace {
 
 // Puts back a part after another one failed; its own failure is logged so that the first goes on.

@@ -64,11 +64,6 @@ pf::Class& CMObjectChange::classObject()
     return defined;
 }
 
-const pf::Class& CMObjectChange::objectClass() const
-{
-    return classObject();
-}
-
 // A state is a fresh instance of the object's class unless the caller gave a holder.
 pf::Ref<pf::Object> CMObjectChange::fill(const pf::Ref<pf::Object>& holder) const
 {

@@ -23,13 +23,7 @@ public:
     int x{0};
     bool locked{false};
 
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define<Shape>("EditLedgerTestShape", pf::Object::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     void copyValuesFrom(const pf::Object& source) override
     {
@@ -58,6 +52,13 @@ private:
         return {};
     }
 };
+
+inline pf::Class& Shape::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<Shape>("EditLedgerTestShape", pf::Object::classObject());
+    return defined;
+}
 
 class Item;
 

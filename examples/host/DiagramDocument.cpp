@@ -82,11 +82,6 @@ pf::Class& DiagramDocument::classObject()
     return defined;
 }
 
-const pf::Class& DiagramDocument::objectClass() const
-{
-    return classObject();
-}
-
 DiagramDocument::~DiagramDocument()
 {
     notificationCenter().removeObserver(*this);
@@ -319,11 +314,6 @@ pf::Class& HostController::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& HostController::objectClass() const
-{
-    return classObject();
 }
 
 void HostController::documentClosedByPerson()

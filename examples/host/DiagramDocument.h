@@ -24,8 +24,7 @@ public:
 // As the canvas view's delegate it has the inspectors follow the selection.
 class DiagramDocument : public ZCPAttachmentDocument, public pf::WindowDelegate, public ZCCanvasViewDelegate {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"zdiagram"}; }
 
     // The size of a new drawing and of the window's canvas view, and the width of the tools beside it.
@@ -93,8 +92,7 @@ private:
 // interface files behind "showPreferencesPanel:".
 class HostController : public ZDController {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static pf::Ref<HostController> make() { return pf::make<HostController>(); }
 
     void showPreferencesPanel(pf::Object* sender);

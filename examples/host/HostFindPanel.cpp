@@ -29,11 +29,6 @@ pf::Class& HostFindPanel::classObject()
     return defined;
 }
 
-const pf::Class& HostFindPanel::objectClass() const
-{
-    return classObject();
-}
-
 pf::Panel* HostFindPanel::panel()
 {
     if (!m_panel) {

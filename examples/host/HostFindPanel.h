@@ -24,8 +24,7 @@ class ZAReplaceAllProtocol;
 // taken when it is asked for, and only Return in the text to find sends its action.
 class HostFindPanel : public pf::Object, public ZGNibOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The panel, loading the interface file first; it keeps its frame under the class's name.
     pf::Panel* panel();

@@ -10,11 +10,6 @@
 
 namespace folio {
 
-std::string localized(std::string_view key)
-{
-    return pf::Bundle::main().localizedStringForKey(key);
-}
-
 int alert(std::string_view title, const std::string& message, std::string_view defaultButton,
     std::string_view alternateButton, std::string_view otherButton)
 {

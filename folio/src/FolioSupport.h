@@ -1,5 +1,6 @@
 #pragma once
 
+#include <pf/Bundle.h>
 #include <pf/Exception.h>
 #include <pf/Format.h>
 #include <string>
@@ -8,8 +9,7 @@
 
 namespace folio {
 
-// The text of the main bundle's strings for the English key, or the key itself.
-std::string localized(std::string_view key);
+using pf::localized;
 
 // Runs an alert panel whose title and buttons are the localised texts of the English keys; empty
 // buttons are left out. The message comes localised.

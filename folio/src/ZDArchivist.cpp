@@ -43,11 +43,6 @@ pf::Class& ZDArchivist::classObject()
     return defined;
 }
 
-const pf::Class& ZDArchivist::objectClass() const
-{
-    return classObject();
-}
-
 void ZDArchivist::substituteClassName(std::string_view oldName, std::string_view newName)
 {
     if (oldName.empty() || !archivistClassNamed(newName))
@@ -219,11 +214,6 @@ pf::Class& ZDDirectoryArchivist::classObject()
     static pf::Class& defined
         = pf::Class::define<ZDDirectoryArchivist>("ZDDirectoryArchivist", ZDArchivist::classObject());
     return defined;
-}
-
-const pf::Class& ZDDirectoryArchivist::objectClass() const
-{
-    return classObject();
 }
 
 void ZDDirectoryArchivist::initName(const std::string& name, ZDDirectoryArchivist* parent)

@@ -89,11 +89,6 @@ pf::Class& ZDAttachment::classObject()
     return defined;
 }
 
-const pf::Class& ZDAttachment::objectClass() const
-{
-    return classObject();
-}
-
 void ZDAttachment::addAttachmentSubclass(std::unique_ptr<ZDAttachmentClass> side)
 {
     registry().insert(registry().begin(), std::move(side));

@@ -47,11 +47,6 @@ pf::Class& ZDAttachmentManager::classObject()
     return defined;
 }
 
-const pf::Class& ZDAttachmentManager::objectClass() const
-{
-    return classObject();
-}
-
 void ZDAttachmentManager::setUp(ZDDocument& document)
 {
     m_document = &document;
@@ -197,11 +192,6 @@ pf::Class& ZDAttachmentDocument::classObject()
     static pf::Class& defined
         = pf::Class::define<ZDAttachmentDocument>("ZDAttachmentDocument", ZDDocument::classObject());
     return defined;
-}
-
-const pf::Class& ZDAttachmentDocument::objectClass() const
-{
-    return classObject();
 }
 
 void ZDAttachmentDocument::initWithDictionary(const pf::Dictionary& dictionary)

@@ -58,11 +58,6 @@ pf::Class& ZDBundleLoader::classObject()
     return defined;
 }
 
-const pf::Class& ZDBundleLoader::objectClass() const
-{
-    return classObject();
-}
-
 void ZDBundleLoader::setDefaultDefaultBundlePath(const std::string& path)
 {
     pf::UserDefaults::standard().registerDefaults(*pf::Dictionary::make({{std::string(ZDBundlePath), pf::String::make(path)}}));

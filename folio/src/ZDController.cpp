@@ -99,11 +99,6 @@ pf::Class& ZDController::classObject()
     return defined;
 }
 
-const pf::Class& ZDController::objectClass() const
-{
-    return classObject();
-}
-
 void ZDController::initialize()
 {
     pf::UserDefaults::standard().registerDefaults(*pf::Dictionary::make({

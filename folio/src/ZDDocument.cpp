@@ -139,11 +139,6 @@ pf::Class& ZDDocument::classObject()
     return defined;
 }
 
-const pf::Class& ZDDocument::objectClass() const
-{
-    return classObject();
-}
-
 void ZDDocument::initialize()
 {
     pf::UserDefaults& defaults = pf::UserDefaults::standard();

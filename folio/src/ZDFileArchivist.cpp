@@ -30,11 +30,6 @@ pf::Class& ZDFileArchivist::classObject()
     return defined;
 }
 
-const pf::Class& ZDFileArchivist::objectClass() const
-{
-    return classObject();
-}
-
 void ZDFileArchivist::initName(
     const std::string& name, ZDDirectoryArchivist* parent, const std::string& copyFile, pf::Object* delegate)
 {

@@ -57,11 +57,6 @@ pf::Class& ZDFileLink::classObject()
     return defined;
 }
 
-const pf::Class& ZDFileLink::objectClass() const
-{
-    return classObject();
-}
-
 int ZDFileLink::canCreateWithDictionary(const pf::Dictionary& dictionary)
 {
     return stringForKey(dictionary, "className") == classObject().name() ? ZDAttachmentLinkType : 0;
@@ -190,11 +185,6 @@ pf::Class& ZDCheapFileRef::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZDCheapFileRef>("ZDCheapFileRef", ZGObject::classObject());
     return defined;
-}
-
-const pf::Class& ZDCheapFileRef::objectClass() const
-{
-    return classObject();
 }
 
 void ZDCheapFileRef::initWithDictionary(const pf::Dictionary& dictionary)

@@ -56,11 +56,6 @@ pf::Class& ZDFileResident::classObject()
     return defined;
 }
 
-const pf::Class& ZDFileResident::objectClass() const
-{
-    return classObject();
-}
-
 int ZDFileResident::canCreateWithDictionary(const pf::Dictionary& dictionary)
 {
     return stringForKey(dictionary, "className") == classObject().name() ? ZDAttachmentResidentType : 0;

@@ -69,11 +69,6 @@ pf::Class& ZDObjectArchivist::classObject()
     return defined;
 }
 
-const pf::Class& ZDObjectArchivist::objectClass() const
-{
-    return classObject();
-}
-
 void ZDObjectArchivist::initName(const std::string& name, ZDDirectoryArchivist* parent, pf::Object* delegate)
 {
     if (!dynamic_cast<ZDObjectArchivistDelegate*>(delegate))

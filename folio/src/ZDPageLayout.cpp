@@ -82,11 +82,6 @@ pf::Class& ZDPageLayout::classObject()
     return defined;
 }
 
-const pf::Class& ZDPageLayout::objectClass() const
-{
-    return classObject();
-}
-
 pf::Ref<ZDPageLayout> ZDPageLayout::make()
 {
     pf::Ref<ZDPageLayout> panel = pf::make<ZDPageLayout>();

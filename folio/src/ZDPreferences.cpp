@@ -84,11 +84,6 @@ pf::Class& ZDPreferencePanel::classObject()
     return defined;
 }
 
-const pf::Class& ZDPreferencePanel::objectClass() const
-{
-    return classObject();
-}
-
 void ZDPreferencePanel::showPanel(pf::Object* sender)
 {
     pf::Panel* window = panel();
@@ -114,11 +109,6 @@ pf::Class& ZDPApplication::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZDPApplication::objectClass() const
-{
-    return classObject();
 }
 
 int ZDPApplication::launchBehaviorTag()
@@ -195,11 +185,6 @@ pf::Class& ZDPTemplate::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZDPTemplate::objectClass() const
-{
-    return classObject();
 }
 
 pf::Ref<pf::Font> ZDPTemplate::defaultFont()

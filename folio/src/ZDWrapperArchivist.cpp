@@ -199,11 +199,6 @@ pf::Class& ZDWrapperArchivist::classObject()
     return defined;
 }
 
-const pf::Class& ZDWrapperArchivist::objectClass() const
-{
-    return classObject();
-}
-
 void ZDWrapperArchivist::initWithExtension(const std::string& extension)
 {
     initRootAtMadeDirectory(temporaryFileNameWithExtension(extension));

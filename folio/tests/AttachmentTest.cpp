@@ -18,26 +18,28 @@ namespace {
 // A document of attachments only.
 class FileDocument : public ZDAttachmentDocument {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<FileDocument>("FileDocument", ZDAttachmentDocument::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"files"}; }
 };
+
+pf::Class& FileDocument::classObject()
+{
+    static pf::Class& defined = pf::Class::define<FileDocument>("FileDocument", ZDAttachmentDocument::classObject());
+    return defined;
+}
 
 // A kind a plug-in might add, and one that leaves the class side to its superclass.
 class NoteAttachment : public ZDAttachment {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<NoteAttachment>("NoteAttachment", ZDAttachment::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     static int canCreateWithPath(const std::string&, int) { return 9; }
 };
+
+pf::Class& NoteAttachment::classObject()
+{
+    static pf::Class& defined = pf::Class::define<NoteAttachment>("NoteAttachment", ZDAttachment::classObject());
+    return defined;
+}
 
 class PlainAttachment : public ZDAttachment { };
 

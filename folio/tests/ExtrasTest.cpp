@@ -57,19 +57,20 @@ TEST_F(ExtrasTextTest, AppendingToAnEmptyTextStartsAtZeroAndRichTextRoundTrips)
 // Records the calls it answers.
 class Listener : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = [] () -> pf::Class& {
-            pf::Class& c = pf::Class::define<Listener>("ExtrasListener", pf::Object::classObject());
-            c.addMethod("hear:", &Listener::hear);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void hear(pf::Object* word) { heard.push_back(static_cast<pf::String*>(word)->str()); }
     std::vector<std::string> heard;
 };
+
+pf::Class& Listener::classObject()
+{
+    static pf::Class& defined = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<Listener>("ExtrasListener", pf::Object::classObject());
+        c.addMethod("hear:", &Listener::hear);
+        return c;
+    }();
+    return defined;
+}
 
 TEST(ExtrasArrayTest, NeighboursAndMessagesFollowTheArrayOrder)
 {

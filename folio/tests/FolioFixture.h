@@ -26,12 +26,7 @@
 // A document with one text of its own, and a count of the times it was brought forward.
 class NoteDocument : public ZDDocument {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<NoteDocument>("NoteDocument", ZDDocument::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"note", "nte"}; }
 
     void initWithDictionary(const pf::Dictionary& dictionary) override
@@ -57,17 +52,24 @@ public:
     int timesOrderedFront{0};
 };
 
+inline pf::Class& NoteDocument::classObject()
+{
+    static pf::Class& defined = pf::Class::define<NoteDocument>("NoteDocument", ZDDocument::classObject());
+    return defined;
+}
+
 // Another kind of document, for the registry.
 class SheetDocument : public ZDDocument {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<SheetDocument>("SheetDocument", ZDDocument::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"sheet", "nte"}; }
 };
+
+inline pf::Class& SheetDocument::classObject()
+{
+    static pf::Class& defined = pf::Class::define<SheetDocument>("SheetDocument", ZDDocument::classObject());
+    return defined;
+}
 
 // A file kept inside a document, whose writes can be made to fail: the file system failing midway.
 class Resident : public pf::Object, public ZDFileArchivistDelegate {

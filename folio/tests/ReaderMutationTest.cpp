@@ -21,12 +21,7 @@ void expectOpensOrRefuses(const std::string& path, const std::string& what)
 // A note whose reader refuses a text it finds damaged, as a model's reader does.
 class TouchyNote : public NoteDocument {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<TouchyNote>("TouchyNote", NoteDocument::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void initWithDictionary(const pf::Dictionary& dictionary) override
     {
         NoteDocument::initWithDictionary(dictionary);
@@ -34,6 +29,12 @@ public:
             pf::raise(pf::InvalidArgumentException, "Corner 3 of line 2 is not a vertex");
     }
 };
+
+pf::Class& TouchyNote::classObject()
+{
+    static pf::Class& defined = pf::Class::define<TouchyNote>("TouchyNote", NoteDocument::classObject());
+    return defined;
+}
 
 TEST_F(ReaderMutation, WhatADocumentsReaderFindsWrongIsADamagedDocument)
 {

@@ -42,11 +42,6 @@ pf::Class& ZIChattyButton::classObject()
     return defined;
 }
 
-const pf::Class& ZIChattyButton::objectClass() const
-{
-    return classObject();
-}
-
 void ZIChattyButton::mouseDown(pf::Event& event)
 {
     chattyGesture(*this, "pressWillStart:", "pressDidEnd:", [&] { pf::Button::mouseDown(event); });
@@ -59,11 +54,6 @@ pf::Class& ZIChattySliderCell::classObject()
     static pf::Class& defined = pf::Class::define("ZIChattySliderCell", &pf::SliderCell::classObject(),
         [] { return pf::Ref<pf::Object>(pf::make<ZIChattySliderCell>()); });
     return defined;
-}
-
-const pf::Class& ZIChattySliderCell::objectClass() const
-{
-    return classObject();
 }
 
 void ZIChattySliderCell::setClassKnobImage(pf::Image* image)
@@ -124,11 +114,6 @@ pf::Class& ZIChattySlider::classObject()
     static pf::Class& defined = pf::Class::define("ZIChattySlider", &pf::Slider::classObject(),
         [] { return pf::Ref<pf::Object>(pf::make<ZIChattySlider>()); });
     return defined;
-}
-
-const pf::Class& ZIChattySlider::objectClass() const
-{
-    return classObject();
 }
 
 const pf::Class* ZIChattySlider::cellClass() const

@@ -73,11 +73,6 @@ pf::Class& ZIInspector::classObject()
     return defined;
 }
 
-const pf::Class& ZIInspector::objectClass() const
-{
-    return classObject();
-}
-
 ZIInspector::ZIInspector()
     // Work runs on a retained receiver: an inspection may drop the last outside reference.
     : m_inspection(std::make_unique<ZICoalescedRequest>([this] {

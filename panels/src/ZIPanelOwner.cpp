@@ -65,11 +65,6 @@ pf::Class& ZIPanelOwner::classObject()
     return defined;
 }
 
-const pf::Class& ZIPanelOwner::objectClass() const
-{
-    return classObject();
-}
-
 pf::NotificationCenter& ZIPanelOwner::notificationCenter()
 {
     return pf::NotificationCenter::defaultCenter();
@@ -173,11 +168,6 @@ pf::Class& ZIFontInspector::classObject()
     static pf::Class& defined = pf::Class::define("ZIFontInspector", &ZIInspector::classObject(),
         [] { return pf::Ref<pf::Object>(pf::make<ZIFontInspector>()); });
     return defined;
-}
-
-const pf::Class& ZIFontInspector::objectClass() const
-{
-    return classObject();
 }
 
 void ZIFontInspector::engage()

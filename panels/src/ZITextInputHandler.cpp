@@ -37,11 +37,6 @@ pf::Class& ZITextInputHandler::classObject()
     return defined;
 }
 
-const pf::Class& ZITextInputHandler::objectClass() const
-{
-    return classObject();
-}
-
 ZITextInputHandler::~ZITextInputHandler()
 {
     center().removeObserver(*this);

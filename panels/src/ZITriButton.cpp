@@ -12,11 +12,6 @@ pf::Class& ZITriButtonCell::classObject()
     return defined;
 }
 
-const pf::Class& ZITriButtonCell::objectClass() const
-{
-    return classObject();
-}
-
 pf::Image* ZITriButtonCell::dashImage()
 {
     static const pf::Ref<pf::Image> dash = [] {
@@ -90,11 +85,6 @@ pf::Class& ZITriButton::classObject()
     static pf::Class& defined = pf::Class::define("ZITriButton", &pf::Button::classObject(),
         [] { return pf::Ref<pf::Object>(pf::make<ZITriButton>()); });
     return defined;
-}
-
-const pf::Class& ZITriButton::objectClass() const
-{
-    return classObject();
 }
 
 const pf::Class* ZITriButton::cellClass() const

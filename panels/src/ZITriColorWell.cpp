@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string localized(std::string_view key, std::string_view table = {})
-{
-    return pf::Bundle::main().localizedStringForKey(key, "", table);
-}
-
 // Keeps a flag set for a scope, and puts back what it was.
 class FlagScope {
 public:
@@ -50,11 +45,6 @@ pf::Class& ZITriColorWell::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZITriColorWell::objectClass() const
-{
-    return classObject();
 }
 
 void ZITriColorWell::setColor(pf::Color& color)
@@ -129,17 +119,17 @@ void ZITriColorWell::endReset()
 
 void ZITriColorWell::calculateStringSize()
 {
-    int size = std::atoi(localized("9", "ZITriColorWell").c_str());
-    m_font = pf::Font::named(localized("Helvetica", "ZITriColorWell"), static_cast<float>(size));
+    int size = std::atoi(pf::localized("9", "ZITriColorWell").c_str());
+    m_font = pf::Font::named(pf::localized("Helvetica", "ZITriColorWell"), static_cast<float>(size));
     // A translation that names no font keeps the well's own.
     if (!m_font)
         m_font = pf::Font::named("Helvetica", 9);
     pf::TextFontInfo info = m_font->textFontInfo();
     float height = info.lineHeight - info.descender;
-    m_message = localized("Multiple");
+    m_message = pf::localized("Multiple");
     float width = m_font->widthOfString(m_message);
     if (width + 16 > bounds().size.width) {
-        m_message = localized("Mult");
+        m_message = pf::localized("Mult");
         width = m_font->widthOfString(m_message);
     }
     m_stringSize = {width, height};

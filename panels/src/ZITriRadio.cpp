@@ -36,11 +36,6 @@ pf::Class& ZITriRadio::classObject()
     return defined;
 }
 
-const pf::Class& ZITriRadio::objectClass() const
-{
-    return classObject();
-}
-
 void ZITriRadio::vote(pf::Cell* cell)
 {
     if (!cell)
@@ -167,11 +162,6 @@ pf::Class& ZITriPopUpList::classObject()
     static pf::Class& defined = pf::Class::define("ZITriPopUpList", &pf::PopUpButton::classObject(),
         [] { return pf::Ref<pf::Object>(pf::make<ZITriPopUpList>()); });
     return defined;
-}
-
-const pf::Class& ZITriPopUpList::objectClass() const
-{
-    return classObject();
 }
 
 std::string ZITriPopUpList::multipleTitle()

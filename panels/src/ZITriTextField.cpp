@@ -32,11 +32,6 @@ pf::Class& ZITriTextField::classObject()
     return defined;
 }
 
-const pf::Class& ZITriTextField::objectClass() const
-{
-    return classObject();
-}
-
 void ZITriTextField::setIntValue(int value)
 {
     if (!m_votes.resetting()) {
@@ -216,11 +211,6 @@ pf::Class& ZITriUnitField::classObject()
     return defined;
 }
 
-const pf::Class& ZITriUnitField::objectClass() const
-{
-    return classObject();
-}
-
 void ZITriUnitField::setUnit(int unit)
 {
     m_unit = unit;
@@ -337,11 +327,6 @@ pf::Class& ZITriFontField::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZITriFontField::objectClass() const
-{
-    return classObject();
 }
 
 pf::Font* ZITriFontField::fontValue() const

@@ -25,11 +25,6 @@ pf::Class& ZIViewOwner::classObject()
     return defined;
 }
 
-const pf::Class& ZIViewOwner::objectClass() const
-{
-    return classObject();
-}
-
 ZIViewOwner::ZIViewOwner()
 {
     setCacheTextControls(true);
@@ -167,11 +162,6 @@ pf::Class& ZIViewSwapper::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZIViewSwapper::objectClass() const
-{
-    return classObject();
 }
 
 void ZIViewSwapper::setSelectionMatrix(pf::Object* matrix)

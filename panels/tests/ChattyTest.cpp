@@ -9,19 +9,7 @@ namespace {
 // Notes the gesture messages and actions it answers; a "slidingWillStart:" it may not answer.
 class GestureTarget : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define("ChattyTestTarget", &pf::Object::classObject());
-            c.addMethod("pressWillStart:", &GestureTarget::pressWillStart);
-            c.addMethod("pressDidEnd:", &GestureTarget::pressDidEnd);
-            c.addMethod("slidingDidEnd:", &GestureTarget::slidingDidEnd);
-            c.addMethod("act:", &GestureTarget::act);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     void pressWillStart(pf::Object*) { heard.push_back("start"); }
     void pressDidEnd(pf::Object*) { heard.push_back("end"); }
@@ -30,6 +18,19 @@ public:
 
     std::vector<std::string> heard;
 };
+
+pf::Class& GestureTarget::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ChattyTestTarget", &pf::Object::classObject());
+        c.addMethod("pressWillStart:", &GestureTarget::pressWillStart);
+        c.addMethod("pressDidEnd:", &GestureTarget::pressDidEnd);
+        c.addMethod("slidingDidEnd:", &GestureTarget::slidingDidEnd);
+        c.addMethod("act:", &GestureTarget::act);
+        return c;
+    }();
+    return defined;
+}
 
 class ChattyTest : public ControlTest {
 protected:

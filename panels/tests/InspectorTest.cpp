@@ -17,12 +17,7 @@ namespace {
 // An inspector that notes its inspections in a shared journal.
 class Probe : public ZIInspector {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define("InspectorTestProbe", &ZIInspector::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     bool isVisible() override { return visible; }
     bool inspectWhileInactive() const override { return whileInactive; }
@@ -44,6 +39,12 @@ public:
     std::optional<bool> can;
     std::function<void()> onInspect;
 };
+
+pf::Class& Probe::classObject()
+{
+    static pf::Class& defined = pf::Class::define("InspectorTestProbe", &ZIInspector::classObject());
+    return defined;
+}
 
 class InspectorTest : public AppKitTest {
 protected:

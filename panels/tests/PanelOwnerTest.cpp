@@ -37,37 +37,40 @@ public:
 class TestPanelOwner : public ZIPanelOwner, public Inspections {
 public:
     TestPanelOwner() = default;
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c
-                = pf::Class::define<TestPanelOwner>("PanelsTestInspector", ZIPanelOwner::classObject());
-            c.addMethod("act:", &TestPanelOwner::act);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void inspect() override { inspected(); }
     void act(pf::Object*) { ++actions; }
 };
 
+pf::Class& TestPanelOwner::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c
+            = pf::Class::define<TestPanelOwner>("PanelsTestInspector", ZIPanelOwner::classObject());
+        c.addMethod("act:", &TestPanelOwner::act);
+        return c;
+    }();
+    return defined;
+}
+
 template <int N> class TestPage : public ZIViewOwner, public Inspections {
 public:
     TestPage() = default;
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<TestPage>(N == 1 ? "PanelsTestFill"
-                : N == 2                                               ? "PanelsTestLine"
-                                                                       : "PanelsTestEmpty",
-            ZIViewOwner::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     bool canInspect() override { return ZIViewOwner::canInspect() && can; }
     void inspect() override { inspected(); }
     bool can{true};
 };
+
+template <int N>
+pf::Class& TestPage<N>::classObject()
+{
+    static pf::Class& defined = pf::Class::define<TestPage>(N == 1 ? "PanelsTestFill"
+            : N == 2                                               ? "PanelsTestLine"
+                                                                   : "PanelsTestEmpty",
+        ZIViewOwner::classObject());
+    return defined;
+}
 using Fill = TestPage<1>;
 using Line = TestPage<2>;
 using Empty = TestPage<3>;
@@ -326,16 +329,7 @@ TEST_F(PanelOwnerTest, APageFileWithoutAViewFailsAnAssertion)
 // A view whose selection holds Helvetica 12 and another font.
 class SelectionView : public pf::View, public ZISelectionFont {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define("PanelsTestSelectionView", &pf::View::classObject());
-            c.addMethod("changeFont:", &SelectionView::changeFont);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void changeFont(pf::Object*) { }
     pf::Font* selFontIsMultiple(bool& isMultiple) override
     {
@@ -344,6 +338,16 @@ public:
     }
     bool acceptsFirstResponder() const override { return true; }
 };
+
+pf::Class& SelectionView::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("PanelsTestSelectionView", &pf::View::classObject());
+        c.addMethod("changeFont:", &SelectionView::changeFont);
+        return c;
+    }();
+    return defined;
+}
 
 TEST_F(PanelOwnerTest, TheFontInspectorSetsTheFontPanelFromTheSelection)
 {

@@ -11,17 +11,7 @@ namespace {
 // A handler that owns the fields it is given and answers "other:" itself.
 class Handler : public ZITextInputHandler {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c
-                = pf::Class::define("TextInputHandlerTestHandler", &ZITextInputHandler::classObject());
-            c.addMethod("other:", &Handler::other);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     pf::Ref<pf::MutableArray> fields() override { return list; }
     void other(pf::Object* sender) { received.push_back(sender); }
@@ -29,6 +19,17 @@ public:
     pf::Ref<pf::MutableArray> list = pf::MutableArray::make();
     std::vector<pf::Object*> received;
 };
+
+pf::Class& Handler::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c
+            = pf::Class::define("TextInputHandlerTestHandler", &ZITextInputHandler::classObject());
+        c.addMethod("other:", &Handler::other);
+        return c;
+    }();
+    return defined;
+}
 
 // Two fields whose actions reach the recorder through the window's delegate, once the handler has
 // taken their targets.

@@ -77,11 +77,6 @@ Class& Application::classObject()
     return defined;
 }
 
-const Class& Application::objectClass() const
-{
-    return classObject();
-}
-
 Application::Application() = default;
 
 Application::~Application()

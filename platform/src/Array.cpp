@@ -41,11 +41,6 @@ Class& Array::classObject()
     return defined;
 }
 
-const Class& Array::objectClass() const
-{
-    return classObject();
-}
-
 Object* Array::objectAtIndex(std::size_t index) const
 {
     if (index >= m_objects.size())
@@ -122,11 +117,6 @@ Class& MutableArray::classObject()
     static Class& defined
         = Class::define("MutableArray", &Array::classObject(), [] { return MutableArray::make(); });
     return defined;
-}
-
-const Class& MutableArray::objectClass() const
-{
-    return classObject();
 }
 
 void MutableArray::addObject(Ref<Object> object)

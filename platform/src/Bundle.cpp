@@ -214,11 +214,6 @@ Class& Bundle::classObject()
     return bundleClass;
 }
 
-const Class& Bundle::objectClass() const
-{
-    return classObject();
-}
-
 std::string Bundle::description() const
 {
     return "Bundle <" + m_path + (m_loaded ? "> (loaded)" : "> (not yet loaded)");
@@ -266,6 +261,11 @@ std::string Bundle::localizedStringForKey(
     if (translation != loaded->second.end())
         return translation->second;
     return std::string(value.empty() ? key : value);
+}
+
+std::string localized(std::string_view english, std::string_view table)
+{
+    return Bundle::main().localizedStringForKey(english, {}, table);
 }
 
 bool Bundle::load()

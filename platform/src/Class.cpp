@@ -82,7 +82,12 @@ Ref<Object> Class::instantiate() const
 {
     if (!m_factory)
         raise(InvalidArgumentException, "Class %s cannot be made by name", m_name);
-    return m_factory();
+    Ref<Object> made = m_factory();
+    // A class that leaves out PF_CLASS() answers its superclass's class, and would be archived and
+    // sent messages as that.
+    if (made && &made->objectClass() != this)
+        raise(InternalInconsistencyException, "Class %s made an object of class %s", m_name, made->className());
+    return made;
 }
 
 void Class::addMethod(Selector selector, Method method)

@@ -25,11 +25,6 @@ Class& Cursor::classObject()
     return defined;
 }
 
-const Class& Cursor::objectClass() const
-{
-    return classObject();
-}
-
 Cursor::Cursor(Image* image, Point hotSpot)
     : m_image(image)
     , m_hotSpot(hotSpot)

@@ -24,11 +24,6 @@ Class& Data::classObject()
     return defined;
 }
 
-const Class& Data::objectClass() const
-{
-    return classObject();
-}
-
 bool Data::isEqual(const Object& other) const
 {
     auto* data = dynamic_cast<const Data*>(&other);

@@ -36,11 +36,6 @@ Class& Date::classObject()
     return defined;
 }
 
-const Class& Date::objectClass() const
-{
-    return classObject();
-}
-
 double Date::timeIntervalSinceNow() const
 {
     return m_seconds - now()->m_seconds;

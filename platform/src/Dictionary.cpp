@@ -95,11 +95,6 @@ Class& Dictionary::classObject()
     return defined;
 }
 
-const Class& Dictionary::objectClass() const
-{
-    return classObject();
-}
-
 std::size_t Dictionary::find(std::string_view key) const
 {
     if (m_entries.size() <= IndexThreshold) {
@@ -236,11 +231,6 @@ Class& MutableDictionary::classObject()
     static Class& defined = Class::define(
         "MutableDictionary", &Dictionary::classObject(), [] { return MutableDictionary::make(); });
     return defined;
-}
-
-const Class& MutableDictionary::objectClass() const
-{
-    return classObject();
 }
 
 void MutableDictionary::setObject(Ref<Object> value, std::string key)

@@ -90,11 +90,6 @@ Class& Event::classObject()
     return defined;
 }
 
-const Class& Event::objectClass() const
-{
-    return classObject();
-}
-
 Ref<Event> Event::mouseEvent(const MouseFields& fields)
 {
     if (!isMouseEventType(fields.type))

@@ -64,11 +64,6 @@ Class& MenuItem::classObject()
     return defined;
 }
 
-const Class& MenuItem::objectClass() const
-{
-    return classObject();
-}
-
 Ref<MenuItem> MenuItem::make(std::string title, std::optional<Selector> action, std::string keyEquivalent)
 {
     Ref<MenuItem> item = pf::make<MenuItem>();
@@ -114,11 +109,6 @@ Class& Menu::classObject()
         return c;
     }();
     return defined;
-}
-
-const Class& Menu::objectClass() const
-{
-    return classObject();
 }
 
 Ref<Menu> Menu::make(std::string title)

@@ -24,11 +24,6 @@ Class& Notification::classObject()
     return notificationClass;
 }
 
-const Class& Notification::objectClass() const
-{
-    return classObject();
-}
-
 Dictionary* Notification::userInfo() const
 {
     return m_userInfo.get();

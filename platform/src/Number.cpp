@@ -48,11 +48,6 @@ Class& Number::classObject()
     return defined;
 }
 
-const Class& Number::objectClass() const
-{
-    return classObject();
-}
-
 bool Number::boolValue() const
 {
     switch (m_kind) {

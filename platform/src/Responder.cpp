@@ -13,11 +13,6 @@ Class& Responder::classObject()
     return defined;
 }
 
-const Class& Responder::objectClass() const
-{
-    return classObject();
-}
-
 Responder::~Responder() = default;
 
 void Responder::setNextResponder(Responder* next)
@@ -129,11 +124,6 @@ Class& NullTarget::classObject()
 {
     static Class& defined = Class::define("NullTarget", &Object::classObject());
     return defined;
-}
-
-const Class& NullTarget::objectClass() const
-{
-    return classObject();
 }
 
 } // namespace pf

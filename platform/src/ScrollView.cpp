@@ -78,11 +78,6 @@ Class& ClipView::classObject()
     return defined;
 }
 
-const Class& ClipView::objectClass() const
-{
-    return classObject();
-}
-
 View* ClipView::documentView() const
 {
     return subviews().empty() ? nullptr : subviews().front().get();
@@ -180,11 +175,6 @@ Class& ScrollView::classObject()
         return c;
     }();
     return defined;
-}
-
-const Class& ScrollView::objectClass() const
-{
-    return classObject();
 }
 
 ScrollView::ScrollView()

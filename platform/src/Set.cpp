@@ -39,11 +39,6 @@ Class& Set::classObject()
     return defined;
 }
 
-const Class& Set::objectClass() const
-{
-    return classObject();
-}
-
 Object* Set::member(const Object& object) const
 {
     auto [first, last] = m_index->members.equal_range(object.hash());
@@ -132,11 +127,6 @@ Class& MutableSet::classObject()
     static Class& defined
         = Class::define("MutableSet", &Set::classObject(), [] { return MutableSet::make(); });
     return defined;
-}
-
-const Class& MutableSet::objectClass() const
-{
-    return classObject();
 }
 
 void MutableSet::addObject(Ref<Object> object)

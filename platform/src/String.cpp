@@ -117,11 +117,6 @@ Class& String::classObject()
     return defined;
 }
 
-const Class& String::objectClass() const
-{
-    return classObject();
-}
-
 int String::intValue() const
 {
     return pf::intValue(m_text);
@@ -182,11 +177,6 @@ Class& MutableString::classObject()
     static Class& defined
         = Class::define("MutableString", &String::classObject(), [] { return MutableString::make(); });
     return defined;
-}
-
-const Class& MutableString::objectClass() const
-{
-    return classObject();
 }
 
 void MutableString::replaceCharacters(std::size_t location, std::size_t length, std::string_view replacement)

@@ -24,11 +24,6 @@ Class& Timer::classObject()
     return timerClass;
 }
 
-const Class& Timer::objectClass() const
-{
-    return classObject();
-}
-
 void Timer::invalidate()
 {
     // The action may hold the last reference to this timer's owner, which may invalidate us again.

@@ -33,11 +33,6 @@ Class& View::classObject()
     return defined;
 }
 
-const Class& View::objectClass() const
-{
-    return classObject();
-}
-
 View::View() = default;
 
 View::View(const Rect& frame)

@@ -87,11 +87,6 @@ Class& Window::classObject()
     return defined;
 }
 
-const Class& Window::objectClass() const
-{
-    return classObject();
-}
-
 Window::Window()
 {
     m_windowNumber = Application::shared().registerWindow(*this);
@@ -712,11 +707,6 @@ Class& Panel::classObject()
         return c;
     }();
     return defined;
-}
-
-const Class& Panel::objectClass() const
-{
-    return classObject();
 }
 
 Panel::Panel()

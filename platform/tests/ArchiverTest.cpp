@@ -16,16 +16,7 @@ namespace {
 // A style-like object with typed values, a shared colour list, a back pointer and a conditional link.
 class Style : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define<Style>("TestArchivedStyle", pf::Object::classObject());
-            c.setVersion(2);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     void encodeWithCoder(pf::Coder& coder) const override
     {
@@ -61,6 +52,16 @@ public:
     Style* peer{nullptr};
     int version{-1};
 };
+
+pf::Class& Style::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<Style>("TestArchivedStyle", pf::Object::classObject());
+        c.setVersion(2);
+        return c;
+    }();
+    return defined;
+}
 
 TEST(Archiver, RoundTripsValuesSharingAndVersions)
 {

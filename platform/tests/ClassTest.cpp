@@ -1,26 +1,18 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <pf/Class.h>
+#include <pf/Control.h>
 #include <pf/Exception.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Number.h>
 #include <pf/String.h>
+#include <testsupport/ClassRegistry.h>
 
 namespace {
 
 class Shape : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define<Shape>("TestShape", pf::Object::classObject());
-            c.addMethod("cut:", &Shape::cut);
-            c.addMethod("area", &Shape::area);
-            c.addMethod("isLocked", &Shape::isLocked);
-            c.addMethod("join:with:", &Shape::join);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     void cut(pf::Object* sender) { cutBy = sender; }
     pf::Ref<pf::Number> area() const { return pf::Number::withInt(12); }
@@ -30,15 +22,29 @@ public:
     pf::Object* cutBy{nullptr};
 };
 
+pf::Class& Shape::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<Shape>("TestShape", pf::Object::classObject());
+        c.addMethod("cut:", &Shape::cut);
+        c.addMethod("area", &Shape::area);
+        c.addMethod("isLocked", &Shape::isLocked);
+        c.addMethod("join:with:", &Shape::join);
+        return c;
+    }();
+    return defined;
+}
+
 class Square final : public Shape {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<Square>("TestSquare", Shape::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& Square::classObject()
+{
+    static pf::Class& defined = pf::Class::define<Square>("TestSquare", Shape::classObject());
+    return defined;
+}
 
 TEST(Class, RegistryFindsClassesByNameAndMakesThem)
 {
@@ -56,6 +62,35 @@ TEST(Class, RegistryFindsClassesByNameAndMakesThem)
     EXPECT_TRUE(made->isKindOf(Shape::classObject()));
     EXPECT_FALSE(made->isMemberOf(Shape::classObject()));
     EXPECT_EQ(made->className(), "TestSquare");
+}
+
+// A subclass that leaves out PF_CLASS(): its objects answer TestShape's class.
+class Forgetful final : public Shape {
+public:
+    static pf::Class& classObject()
+    {
+        static pf::Class& defined = pf::Class::define<Forgetful>("TestForgetful", Shape::classObject());
+        return defined;
+    }
+};
+
+TEST(Class, AClassWhoseObjectsAnswerAnotherClassIsNotMade)
+{
+    try {
+        Forgetful::classObject().instantiate();
+        FAIL() << "a TestForgetful was made";
+    } catch (const pf::Exception& e) {
+        EXPECT_EQ(e.name(), pf::InternalInconsistencyException);
+    }
+}
+
+TEST(Class, EveryPlatformClassMadeByNameAnswersItsOwnClass)
+{
+    pf::registerApplicationKitClasses();
+    pf::registerControlClasses();
+    Forgetful::classObject();
+    // The walk finds the one class that is wrong on purpose, and no other.
+    EXPECT_NONFATAL_FAILURE(expectEveryClassAnswersItself(), "TestForgetful");
 }
 
 TEST(Class, DefiningANameTwiceRaises)

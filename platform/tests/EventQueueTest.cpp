@@ -148,22 +148,25 @@ TEST_F(EventQueueTest, WaitingForeverForAnEventThatCannotComeRaises)
     EXPECT_THROW(window->nextEvent(pf::LeftMouseUpMask), pf::Exception);
 }
 
+// Counts the messages the run loop sends it.
+struct Counter final : pf::Object {
+    PF_CLASS();
+    void count(pf::Object*) { ++fired; }
+    int fired{0};
+};
+
+pf::Class& Counter::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("EventQueueTestCounter", &pf::Object::classObject());
+        c.addMethod("count:", &Counter::count);
+        return c;
+    }();
+    return defined;
+}
+
 TEST_F(EventQueueTest, ATrackingLoopLetsOnlyTheTimersOfItsModeFire)
 {
-    struct Counter final : pf::Object {
-        static pf::Class& classObject()
-        {
-            static pf::Class& defined = []() -> pf::Class& {
-                auto& c = pf::Class::define("EventQueueTestCounter", &pf::Object::classObject());
-                c.addMethod("count:", &Counter::count);
-                return c;
-            }();
-            return defined;
-        }
-        const pf::Class& objectClass() const override { return classObject(); }
-        void count(pf::Object*) { ++fired; }
-        int fired{0};
-    };
     auto counter = pf::make<Counter>();
     pf::RunLoop::current().performSelector(*counter, "count:", nullptr, 0.1);
     post(EventType::LeftMouseUp, {1, 1}, 0.3);

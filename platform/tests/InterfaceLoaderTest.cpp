@@ -33,19 +33,7 @@ Log& awakenings()
 // The file's owner: an outlet for its panel and for a field, an action, and the awake message.
 class InfoOwner final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("InterfaceLoaderTestOwner", &pf::Object::classObject());
-            c.addMethod("setPanel:", &InfoOwner::setPanel);
-            c.addMethod("setField:", &InfoOwner::setField);
-            c.addMethod("ok:", &InfoOwner::ok);
-            c.addMethod("awakeFromNib", &InfoOwner::awakeFromNib);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     void setPanel(pf::Panel* value) { panel = value; }
     void setField(pf::View* value) { field = value; }
@@ -57,25 +45,39 @@ public:
     std::vector<pf::Object*> okSenders;
 };
 
+pf::Class& InfoOwner::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("InterfaceLoaderTestOwner", &pf::Object::classObject());
+        c.addMethod("setPanel:", &InfoOwner::setPanel);
+        c.addMethod("setField:", &InfoOwner::setField);
+        c.addMethod("ok:", &InfoOwner::ok);
+        c.addMethod("awakeFromNib", &InfoOwner::awakeFromNib);
+        return c;
+    }();
+    return defined;
+}
+
 // A view made by name from the file, that notes its waking.
 class Field final : public pf::View {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("InterfaceLoaderTestField", &pf::View::classObject(),
-                [] { return pf::Ref<pf::Object>(pf::make<Field>()); });
-            c.addMethod("awakeFromNib", &Field::awakeFromNib);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void awakeFromNib()
     {
         awakenings().push_back("field in " + std::string(window() ? "a window" : "no window"));
     }
 };
+
+pf::Class& Field::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("InterfaceLoaderTestField", &pf::View::classObject(),
+            [] { return pf::Ref<pf::Object>(pf::make<Field>()); });
+        c.addMethod("awakeFromNib", &Field::awakeFromNib);
+        return c;
+    }();
+    return defined;
+}
 
 class InterfaceLoaderTest : public AppKitTest {
 protected:

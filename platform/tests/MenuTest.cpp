@@ -15,18 +15,7 @@ namespace {
 // Answers "cut:", "copy:" and "paste:", and lets through the items it is told to.
 class Editor final : public pf::View {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("MenuTestEditor", &pf::View::classObject());
-            c.addMethod("cut:", &Editor::cut);
-            c.addMethod("copy:", &Editor::copy);
-            c.addMethod("validateMenuItem:", &Editor::validateMenuItem);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     using pf::View::View;
     bool acceptsFirstResponder() const override { return true; }
@@ -43,21 +32,34 @@ public:
     std::vector<pf::Object*> senders;
 };
 
+pf::Class& Editor::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("MenuTestEditor", &pf::View::classObject());
+        c.addMethod("cut:", &Editor::cut);
+        c.addMethod("copy:", &Editor::copy);
+        c.addMethod("validateMenuItem:", &Editor::validateMenuItem);
+        return c;
+    }();
+    return defined;
+}
+
 // Answers "paste:" and has no opinion on menu items.
 class Pasteboard final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("MenuTestPasteboard", &pf::Object::classObject());
-            c.addMethod("paste:", &Pasteboard::paste);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void paste(pf::Object*) { }
 };
+
+pf::Class& Pasteboard::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("MenuTestPasteboard", &pf::Object::classObject());
+        c.addMethod("paste:", &Pasteboard::paste);
+        return c;
+    }();
+    return defined;
+}
 
 class MenuTest : public AppKitTest {
 protected:

@@ -13,17 +13,7 @@ namespace {
 // Notes every message it is sent, with the time it came, into a shared log.
 class Recorder final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("RunLoopTestRecorder", &pf::Object::classObject());
-            c.addMethod("update:", &Recorder::update);
-            c.addMethod("updateNow:", &Recorder::updateNow);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     Recorder(std::string name, std::vector<std::string>& log)
         : m_name(std::move(name))
@@ -49,6 +39,17 @@ private:
 public:
     static inline double start = 0;
 };
+
+pf::Class& Recorder::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("RunLoopTestRecorder", &pf::Object::classObject());
+        c.addMethod("update:", &Recorder::update);
+        c.addMethod("updateNow:", &Recorder::updateNow);
+        return c;
+    }();
+    return defined;
+}
 
 class RunLoopTest : public testing::Test {
 protected:

@@ -43,11 +43,6 @@ pf::Class& TCProseEdit::classObject()
     return defined;
 }
 
-const pf::Class& TCProseEdit::objectClass() const
-{
-    return classObject();
-}
-
 // Selection changes
 
 TCSelChange::TCSelChange(TCUndoText& view, std::string undoName, std::string redoName)
@@ -63,11 +58,6 @@ pf::Class& TCSelChange::classObject()
 {
     static pf::Class& defined = pf::Class::define("TCSelChange", &TCProseEdit::classObject());
     return defined;
-}
-
-const pf::Class& TCSelChange::objectClass() const
-{
-    return classObject();
 }
 
 void TCSelChange::saveBeforeChange()
@@ -133,11 +123,6 @@ pf::Class& TCDeleteChange::classObject()
     return defined;
 }
 
-const pf::Class& TCDeleteChange::objectClass() const
-{
-    return classObject();
-}
-
 TCPasteChange::TCPasteChange(TCUndoText& view)
     : TCSelChange(view, localizedTitle("Undo Paste"), localizedTitle("Redo Paste"))
 {
@@ -147,11 +132,6 @@ pf::Class& TCPasteChange::classObject()
 {
     static pf::Class& defined = pf::Class::define("TCPasteChange", &TCSelChange::classObject());
     return defined;
-}
-
-const pf::Class& TCPasteChange::objectClass() const
-{
-    return classObject();
 }
 
 void TCPasteChange::saveBeforeChange()
@@ -188,11 +168,6 @@ pf::Class& TCSelColorChange::classObject()
     return defined;
 }
 
-const pf::Class& TCSelColorChange::objectClass() const
-{
-    return classObject();
-}
-
 // The newer change is asked before its colour is applied, so the latest colour can only be taken
 // when the run of colour changes is over.
 bool TCSelColorChange::subsumeChange(CMChange& newerChange)
@@ -223,11 +198,6 @@ pf::Class& TCWholeProseEdit::classObject()
 {
     static pf::Class& defined = pf::Class::define("TCWholeProseEdit", &TCSelChange::classObject());
     return defined;
-}
-
-const pf::Class& TCWholeProseEdit::objectClass() const
-{
-    return classObject();
 }
 
 std::unique_ptr<TCCutSelection> TCWholeProseEdit::wholeText() const

@@ -28,11 +28,6 @@ pf::Class& TCTypingChange::classObject()
     return defined;
 }
 
-const pf::Class& TCTypingChange::objectClass() const
-{
-    return classObject();
-}
-
 namespace {
 
 // Whether a document could record a change of the view now; nobody undoes a change none records.

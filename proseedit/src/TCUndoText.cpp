@@ -63,11 +63,6 @@ pf::Class& TCUndoText::classObject()
     return defined;
 }
 
-const pf::Class& TCUndoText::objectClass() const
-{
-    return classObject();
-}
-
 // Recorded actions
 
 void TCUndoText::cut(pf::Object* sender)

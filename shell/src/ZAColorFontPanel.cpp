@@ -52,11 +52,6 @@ pf::Class& ZAColorFontPanel::classObject()
     return defined;
 }
 
-const pf::Class& ZAColorFontPanel::objectClass() const
-{
-    return classObject();
-}
-
 void ZAColorFontPanel::setFontColorWell(pf::Object* well)
 {
     m_fontColorWell = dynamic_cast<ZITriColorWell*>(well);
@@ -182,11 +177,6 @@ pf::Class& ZAColorFontManager::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZAColorFontManager::objectClass() const
-{
-    return classObject();
 }
 
 void ZAColorFontManager::modifyFontViaPanel(pf::Object* sender)

@@ -14,11 +14,6 @@ pf::Class& ZAInfoPanelOwner::classObject()
     return defined;
 }
 
-const pf::Class& ZAInfoPanelOwner::objectClass() const
-{
-    return classObject();
-}
-
 void ZAInfoPanelOwner::showPanel(pf::Object* sender)
 {
     pf::Panel* shown = panel();

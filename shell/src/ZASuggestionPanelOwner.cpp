@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include "ShellBundle.h"
 
 #include <ZeltBase/ProcessAdditions.h>
@@ -7,6 +6,7 @@
 #include <ZeltShell/ZAStandardCommands.h>
 #include <ZeltShell/ZASuggestionPanelOwner.h>
 #include <pf/Alert.h>
+#include <pf/Bundle.h>
 #include <pf/Cell.h>
 #include <pf/Class.h>
 #include <pf/Control.h>
@@ -50,7 +50,7 @@ std::string stringIn(const pf::Dictionary& dictionary, std::string_view key)
 
 void alert(std::string_view message)
 {
-    pf::runAlertPanel(localized(ErrorTitle), localized(message));
+    pf::runAlertPanel(pf::localized(ErrorTitle), pf::localized(message));
 }
 
 // A mail program launched a moment ago may not have its port yet; the run loop runs meanwhile.
@@ -113,11 +113,6 @@ pf::Class& ZASuggestionPanelOwner::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZASuggestionPanelOwner::objectClass() const
-{
-    return classObject();
 }
 
 std::string ZASuggestionPanelOwner::defaultsKey(std::string_view key)
@@ -229,7 +224,7 @@ bool ZASuggestionPanelOwner::isVisible() const
 
 std::string ZASuggestionPanelOwner::subject()
 {
-    return pf::ProcessInfo::current().processName() + " " + localized("Suggestion");
+    return pf::ProcessInfo::current().processName() + " " + pf::localized("Suggestion");
 }
 
 std::string ZASuggestionPanelOwner::composeBody(const std::string& platformVersion) const
@@ -237,25 +232,25 @@ std::string ZASuggestionPanelOwner::composeBody(const std::string& platformVersi
     auto field = [&](Field f) { return stringOf(m_fields[f].get()); };
     ZGController* delegate = ZGController::instance();
     std::string body = pf::format("%s %s\n%s\n%s\n%s\n%s\n%s,%s %s\n%s\n%s\n%s\n%s\n",
-        pf::ProcessInfo::current().processName(), localized("Suggestion"), field(Name), field(Company),
+        pf::ProcessInfo::current().processName(), pf::localized("Suggestion"), field(Name), field(Company),
         field(Address1), field(Address2), field(City), field(State), field(PostalCode), field(Country),
         field(Telephone), field(Email), delegate ? delegate->releaseInfo() : std::string());
-    body += localized("OPENSTEP Version ") + platformVersion + "\n";
+    body += pf::localized("OPENSTEP Version ") + platformVersion + "\n";
     bool prerelease = delegate && isPrerelease(*delegate);
     body += prerelease
-        ? localized("\nPlease include the following information:\n\n")
-        : localized("\nBefore you write, please look for an answer in the manual and the release "
+        ? pf::localized("\nPlease include the following information:\n\n")
+        : pf::localized("\nBefore you write, please look for an answer in the manual and the release "
                     "notes that came with the application. When you report a problem, please "
                     "include the following information:\n\n");
-    body += localized("* Is this a repeatable problem?\n"
+    body += pf::localized("* Is this a repeatable problem?\n"
                       "* What steps did you follow to make this problem occur and recur?\n"
                       "* What error messages were presented to you by the app?\n"
                       "* What messages were available in the Console (Tools -> Console, in the WorkSpace "
                       "Manager)?\n"
                       "* The file that is causing the problem, if appropriate.\n\n");
-    body += prerelease ? localized("Thank you for trying this prerelease. Your report goes straight to the "
+    body += prerelease ? pf::localized("Thank you for trying this prerelease. Your report goes straight to the "
                                    "people who build it.\n")
-                       : localized("Thank you for writing. Every suggestion is read, though not every one "
+                       : pf::localized("Thank you for writing. Every suggestion is read, though not every one "
                                    "can be answered.\n");
     return body;
 }

@@ -20,25 +20,7 @@ const auto* const setUp = testing::AddGlobalTestEnvironment(new ColorFontSetUp);
 // A view that receives font changes: the colour of its selection, and what it was sent.
 class Canvas final : public pf::View, public ZASelectionColor {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("ColorFontTestCanvas", &pf::View::classObject());
-            c.addMethod("changeFont:", [](pf::Object& receiver, pf::Object*, pf::Object*) {
-                dynamic_cast<Canvas&>(receiver).received.push_back("changeFont:");
-                return pf::Ref<pf::Object>();
-            });
-            c.addMethod("changeFontColor:", [](pf::Object& receiver, pf::Object* sender, pf::Object*) {
-                auto& canvas = dynamic_cast<Canvas&>(receiver);
-                pf::Ref<pf::Object> color = sender->perform("color");
-                canvas.received.push_back("changeFontColor: " + color->description());
-                return pf::Ref<pf::Object>();
-            });
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     bool acceptsFirstResponder() const override { return true; }
 
     pf::Ref<pf::Color> selColorIsMultiple(bool& isMultiple) override
@@ -51,6 +33,25 @@ public:
     bool multiple{false};
     std::vector<std::string> received;
 };
+
+pf::Class& Canvas::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("ColorFontTestCanvas", &pf::View::classObject());
+        c.addMethod("changeFont:", [](pf::Object& receiver, pf::Object*, pf::Object*) {
+            dynamic_cast<Canvas&>(receiver).received.push_back("changeFont:");
+            return pf::Ref<pf::Object>();
+        });
+        c.addMethod("changeFontColor:", [](pf::Object& receiver, pf::Object* sender, pf::Object*) {
+            auto& canvas = dynamic_cast<Canvas&>(receiver);
+            pf::Ref<pf::Object> color = sender->perform("color");
+            canvas.received.push_back("changeFontColor: " + color->description());
+            return pf::Ref<pf::Object>();
+        });
+        return c;
+    }();
+    return defined;
+}
 
 class ColorFontPanelTest : public ControlTest {
 protected:

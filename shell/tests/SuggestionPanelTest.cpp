@@ -30,19 +30,20 @@ std::string globalValue(std::string_view key)
 // An application that says it is a prerelease.
 class PrereleaseController final : public ZGController {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("SuggestionTestPrereleaseController", &ZGController::classObject());
-            c.addMethod("isPrerelease", [](pf::Object&, pf::Object*, pf::Object*) {
-                return pf::Ref<pf::Object>(pf::Number::withBool(true));
-            });
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& PrereleaseController::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("SuggestionTestPrereleaseController", &ZGController::classObject());
+        c.addMethod("isPrerelease", [](pf::Object&, pf::Object*, pf::Object*) {
+            return pf::Ref<pf::Object>(pf::Number::withBool(true));
+        });
+        return c;
+    }();
+    return defined;
+}
 
 class SuggestionPanelTest : public ShellTest {
 protected:

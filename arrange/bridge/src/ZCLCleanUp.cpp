@@ -17,11 +17,6 @@ namespace {
 
 using Graphics = std::vector<pf::Ref<ZCGraphic>>;
 
-std::string localized(std::string_view english)
-{
-    return pf::Bundle::main().localizedStringForKey(english);
-}
-
 // Sends the messages of the alignment's start now and those of its end however the scope is left.
 class AlignScope {
 public:
@@ -118,7 +113,7 @@ void cleanUpWithStyle(ZCCanvasView& view, int style)
     for (pf::Ref<ZCGraphic>& dependent : canvas->dependents())
         if (inAll.insert(dependent.get()).second)
             all.push_back(std::move(dependent));
-    ZCGraphicEdit edit(&view, all, localized("Undo Layout"), localized("Redo Layout"));
+    ZCGraphicEdit edit(&view, all, pf::localized("Undo Layout"), pf::localized("Redo Layout"));
     for (const pf::Ref<ZCGraphic>& g : all) {
         edit.hold(*g);
         g->invalidateExtendedBounds();

@@ -16,8 +16,7 @@ class ZGCollapsableView : public pf::View {
 public:
     static pf::Ref<ZGCollapsableView> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     pf::View* contentView() const { return m_contentView.get(); }
     // Installs the view, in place of the previous content, filling the collapsible view.

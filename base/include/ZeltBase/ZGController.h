@@ -33,8 +33,7 @@ class ZGController : public pf::Responder, public pf::ApplicationDelegate {
 public:
     static pf::Ref<ZGController> make();
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Registers the defaults in the registration domain; done once, when the class is first used
     // (defined, or its first controller made).

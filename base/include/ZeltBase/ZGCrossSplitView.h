@@ -14,8 +14,7 @@ class ZGCrossSplitView : public pf::View {
 public:
     static pf::Ref<ZGCrossSplitView> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The standard width of a bar; the constraints keep this much room at the far edges whatever the
     // bars' own widths.
@@ -129,8 +128,7 @@ class ZGTopBottomSplitView : public ZGCrossSplitView {
 public:
     static pf::Ref<ZGTopBottomSplitView> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initViews() override;
 

@@ -22,8 +22,7 @@ public:
     static pf::Ref<ZGDataImportManager> dataImportManagerWithDragDestination(pf::View*);
     explicit ZGDataImportManager(pf::View*);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Registers the destination for the importer's drag types too. An importer already in the list
     // is an assertion failure and leaves the list as it was; an index past the count raises the

@@ -14,8 +14,7 @@ class ZGDataImporter : public pf::Object {
 public:
     ZGDataImporter() = default;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The types this importer can paste, the preferred first (overridden). Base: none.
     virtual std::vector<std::string> pasteImportTypes() const;

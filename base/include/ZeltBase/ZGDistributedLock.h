@@ -14,8 +14,7 @@ public:
 
     explicit ZGDistributedLock(std::string path);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Takes the lock when it is free; never waits.
     bool tryLock() { return m_lock.tryLock(); }

@@ -32,8 +32,7 @@ class ZGEmacsText : public pf::Text {
 public:
     static pf::Ref<ZGEmacsText> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     static bool emacsEnabled();
     static void setEmacsEnabled(bool);

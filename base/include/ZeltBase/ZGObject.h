@@ -12,8 +12,7 @@ class ZGObject : public pf::Object {
 public:
     ZGObject() = default;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Makes an object of class T and reads it from the dictionary; nilDictionary() gives every
     // default.

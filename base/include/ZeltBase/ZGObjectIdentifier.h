@@ -31,8 +31,7 @@ public:
     // Logs the identifiers still awaited; their call backs never run.
     ~ZGObjectIdentifier() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;

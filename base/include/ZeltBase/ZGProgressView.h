@@ -7,8 +7,7 @@ class ZGProgressView : public pf::View {
 public:
     static pf::Ref<ZGProgressView> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     float maxFloatValue() const { return m_maxValue; }
     // Does not redraw.
@@ -41,8 +40,7 @@ class ZGProgressBarView : public ZGProgressView {
 public:
     static pf::Ref<ZGProgressBarView> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The width of the filled part: bounds width × value ÷ maximum, to the nearest whole number.
     float filledWidth() const;

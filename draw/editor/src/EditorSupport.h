@@ -12,11 +12,7 @@
 #include <utility>
 #include <vector>
 
-// A user-visible text, looked up in the application's main bundle with the English text as its key.
-inline std::string localized(std::string_view english)
-{
-    return pf::Bundle::main().localizedStringForKey(english);
-}
+using pf::localized;
 
 // The text a graphic carries: a text graphic's, a labelled line's label; null for the rest.
 inline ZCTextThing* ZCGraphicText(ZCGraphic& g)

@@ -27,11 +27,6 @@ pf::Class& ZCCanvasMode::classObject()
     return defined;
 }
 
-const pf::Class& ZCCanvasMode::objectClass() const
-{
-    return classObject();
-}
-
 ZCCanvasMode::ZCCanvasMode() = default;
 ZCCanvasMode::~ZCCanvasMode() = default;
 
@@ -149,11 +144,6 @@ pf::Class& ZCVertexMode::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCVertexMode::objectClass() const
-{
-    return classObject();
 }
 
 void ZCVertexMode::processEvent(pf::Event& press)

@@ -459,11 +459,6 @@ pf::Class& ZCPBManager::classObject()
     return c;
 }
 
-const pf::Class& ZCPBManager::objectClass() const
-{
-    return classObject();
-}
-
 ZCPBManager& ZCPBManager::instance()
 {
     static pf::Ref<ZCPBManager> shared = pf::make<ZCPBManager>();
@@ -552,11 +547,6 @@ pf::Class& ZCCopyView::classObject()
 {
     static pf::Class& c = pf::Class::define<ZCCopyView>("ZCCopyView", pf::View::classObject());
     return c;
-}
-
-const pf::Class& ZCCopyView::objectClass() const
-{
-    return classObject();
 }
 
 void ZCCopyView::sizeToFit()

@@ -62,11 +62,6 @@ pf::Class& ZCCanvasView::classObject()
     return defined;
 }
 
-const pf::Class& ZCCanvasView::objectClass() const
-{
-    return classObject();
-}
-
 ZCCanvasView::~ZCCanvasView() = default;
 
 void ZCCanvasView::initFrame(const pf::Rect& frame, ZCCanvas* canvas)

@@ -72,11 +72,6 @@ pf::Class& ZCCanvasToolsMatrix::classObject()
     return c;
 }
 
-const pf::Class& ZCCanvasToolsMatrix::objectClass() const
-{
-    return classObject();
-}
-
 pf::Ref<ZCCanvasToolsMatrix> ZCCanvasToolsMatrix::fromMatrix(pf::Matrix& plain)
 {
     pf::Ref<ZCCanvasToolsMatrix> m = pf::make<ZCCanvasToolsMatrix>();
@@ -291,11 +286,6 @@ pf::Class& ZCCanvasViewWithTools::classObject()
         return c;
     }();
     return c;
-}
-
-const pf::Class& ZCCanvasViewWithTools::objectClass() const
-{
-    return classObject();
 }
 
 void ZCCanvasViewWithTools::initializeDefaults()

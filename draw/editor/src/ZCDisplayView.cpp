@@ -50,11 +50,6 @@ pf::Class& ZCDisplayView::classObject()
     return defined;
 }
 
-const pf::Class& ZCDisplayView::objectClass() const
-{
-    return classObject();
-}
-
 ZCDisplayView::~ZCDisplayView()
 {
     pf::NotificationCenter::defaultCenter().removeObserver(*this);
@@ -190,7 +185,3 @@ pf::Class& ZCFlippedView::classObject()
     return defined;
 }
 
-const pf::Class& ZCFlippedView::objectClass() const
-{
-    return classObject();
-}

@@ -46,11 +46,6 @@ pf::Class& ZCCanvasImporter::classObject()
     return c;
 }
 
-const pf::Class& ZCCanvasImporter::objectClass() const
-{
-    return classObject();
-}
-
 bool ZCCanvasImporter::canvasIsOpen() const
 {
     ZCCanvas* c = m_canvasView ? m_canvasView->canvas() : nullptr;
@@ -63,11 +58,6 @@ pf::Class& ZCNativeImporter::classObject()
 {
     static pf::Class& c = pf::Class::define<ZCNativeImporter>("ZCNativeImporter", ZCCanvasImporter::classObject());
     return c;
-}
-
-const pf::Class& ZCNativeImporter::objectClass() const
-{
-    return classObject();
 }
 
 std::vector<std::string> ZCNativeImporter::pasteImportTypes() const
@@ -196,11 +186,6 @@ pf::Class& ZCTextImporter::classObject()
     return c;
 }
 
-const pf::Class& ZCTextImporter::objectClass() const
-{
-    return classObject();
-}
-
 std::vector<std::string> ZCTextImporter::pasteImportTypes() const
 {
     return {std::string(pf::RTFPboardType), std::string(pf::StringPboardType)};
@@ -297,11 +282,6 @@ pf::Class& ZCColorImporter::classObject()
 {
     static pf::Class& c = pf::Class::define<ZCColorImporter>("ZCColorImporter", ZCCanvasImporter::classObject());
     return c;
-}
-
-const pf::Class& ZCColorImporter::objectClass() const
-{
-    return classObject();
 }
 
 std::vector<std::string> ZCColorImporter::dragImportTypes() const

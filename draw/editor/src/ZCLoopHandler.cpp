@@ -31,11 +31,6 @@ pf::Class& ZCLoopHandler::classObject()
     return defined;
 }
 
-const pf::Class& ZCLoopHandler::objectClass() const
-{
-    return classObject();
-}
-
 bool ZCLoopHandler::beginDragLoopForWindow(pf::Window& window)
 {
     if (m_running) {

@@ -33,11 +33,6 @@ pf::Class& ZCPaletteDrag::classObject()
     return c;
 }
 
-const pf::Class& ZCPaletteDrag::objectClass() const
-{
-    return classObject();
-}
-
 ZCPaletteDrag& ZCPaletteDrag::instance()
 {
     static pf::Ref<ZCPaletteDrag> shared = pf::make<ZCPaletteDrag>();

@@ -105,11 +105,6 @@ pf::Class& ZCPrintSubview::classObject()
     return c;
 }
 
-const pf::Class& ZCPrintSubview::objectClass() const
-{
-    return classObject();
-}
-
 pf::Ref<ZCPrintSubview> ZCPrintSubview::viewForView(pf::View& view)
 {
     pf::Ref<ZCPrintSubview> sub = pf::make<ZCPrintSubview>();
@@ -167,11 +162,6 @@ pf::Class& ZCPrintView::classObject()
 {
     static pf::Class& c = pf::Class::define<ZCPrintView>("ZCPrintView", pf::View::classObject());
     return c;
-}
-
-const pf::Class& ZCPrintView::objectClass() const
-{
-    return classObject();
 }
 
 // Never freed: the shared instance lives as long as the process.

@@ -46,11 +46,6 @@ pf::Class& ZCToDoList::classObject()
     return defined;
 }
 
-const pf::Class& ZCToDoList::objectClass() const
-{
-    return classObject();
-}
-
 ZCToDoList& ZCToDoList::document()
 {
     static pf::Ref<ZCCanvasToDo> shared = pf::make<ZCCanvasToDo>();
@@ -77,11 +72,6 @@ pf::Class& ZCCanvasToDo::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZCCanvasToDo>("ZCCanvasToDo", ZCToDoList::classObject());
     return defined;
-}
-
-const pf::Class& ZCCanvasToDo::objectClass() const
-{
-    return classObject();
 }
 
 void ZCCanvasToDo::initArrowMode()
@@ -122,11 +112,6 @@ pf::Class& ZCPaletteToDo::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZCPaletteToDo>("ZCPaletteToDo", ZCToDoList::classObject());
     return defined;
-}
-
-const pf::Class& ZCPaletteToDo::objectClass() const
-{
-    return classObject();
 }
 
 std::optional<pf::Selector> ZCPaletteToDo::toDo(int, int row, int) const

@@ -19,16 +19,7 @@ namespace {
 // A text that counts the attribute messages it gets.
 class CountingText : public ZGObject, public CMObjectChangeProtocol {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& c = [] () -> pf::Class& {
-            pf::Class& c = pf::Class::define<CountingText>("CommandsTestText", ZGObject::classObject());
-            c.addMethod("alignCenter:", &CountingText::alignCenter);
-            return c;
-        }();
-        return c;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void alignCenter(pf::Object*) { ++centred; }
     void copyValuesFrom(const pf::Object& o) override { centred = static_cast<const CountingText&>(o).centred; }
     std::string undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override { return {}; }
@@ -36,22 +27,33 @@ public:
     int centred{0};
 };
 
+pf::Class& CountingText::classObject()
+{
+    static pf::Class& c = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<CountingText>("CommandsTestText", ZGObject::classObject());
+        c.addMethod("alignCenter:", &CountingText::alignCenter);
+        return c;
+    }();
+    return c;
+}
+
 // A symbol with a text.
 class TextSymbol : public ZCSymbolGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& c = [] () -> pf::Class& {
-            pf::Class& c = pf::Class::define<TextSymbol>("CommandsTestTextSymbol", ZCSymbolGraphic::classObject());
-            c.addMethod("text", &TextSymbol::textObject);
-            return c;
-        }();
-        return c;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     CountingText* textObject() { return text.get(); }
     pf::Ref<CountingText> text = pf::make<CountingText>();
 };
+
+pf::Class& TextSymbol::classObject()
+{
+    static pf::Class& c = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<TextSymbol>("CommandsTestTextSymbol", ZCSymbolGraphic::classObject());
+        c.addMethod("text", &TextSymbol::textObject);
+        return c;
+    }();
+    return c;
+}
 
 // A free line from (200, 100) to (300, 100) whose corners are in front of it, as a new line leaves them.
 pf::Ref<ZCLineGraphic> lineBehindItsCorners(ZCCanvas& canvas)

@@ -14,13 +14,7 @@ namespace {
 // A line that fails to draw as often as it is asked to.
 class FailingLine : public ZCLineGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define<FailingLine>("ConnectFailingLine", ZCLineGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void drawGraphic() override
     {
         if (failures > 0 && failures--)
@@ -29,6 +23,13 @@ public:
     }
     static inline int failures{0};
 };
+
+pf::Class& FailingLine::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<FailingLine>("ConnectFailingLine", ZCLineGraphic::classObject());
+    return defined;
+}
 
 class ConnectTest : public EditorTest {
 protected:

@@ -232,12 +232,7 @@ TEST_F(GestureTest, SizeToGridLeavesLockedGraphicsAlone)
 // A graphic that fails while it is being moved.
 class FailingSymbol : public ZCSymbolGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<FailingSymbol>("FailingSymbol", ZCSymbolGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void setBounds(const pf::Rect& r) override
     {
         if ((fail && isMoving()) || (failResizing && isResizing()))
@@ -247,6 +242,12 @@ public:
     bool fail{false};
     static inline bool failResizing{false};
 };
+
+pf::Class& FailingSymbol::classObject()
+{
+    static pf::Class& defined = pf::Class::define<FailingSymbol>("FailingSymbol", ZCSymbolGraphic::classObject());
+    return defined;
+}
 
 TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
 {

@@ -29,12 +29,7 @@ namespace {
 // A symbol that fails while it is moved or resized, when the test asks.
 class BrittleSymbol : public ZCFlexTextGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<BrittleSymbol>("RandomEditsBrittleSymbol", ZCFlexTextGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void setBounds(const pf::Rect& r) override
     {
         if (failing && (isMoving() || isResizing()) && --failIn < 0)
@@ -45,6 +40,12 @@ public:
     // Calls that still go ahead before the failure.
     static inline int failIn{0};
 };
+
+pf::Class& BrittleSymbol::classObject()
+{
+    static pf::Class& defined = pf::Class::define<BrittleSymbol>("RandomEditsBrittleSymbol", ZCFlexTextGraphic::classObject());
+    return defined;
+}
 
 // An undo manager that hears of each step recorded.
 class HearingLedger : public CMEditLedger {

@@ -20,19 +20,20 @@ namespace {
 // What the font manager answers for the colour it hands on.
 class ColourSender : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& c = [] () -> pf::Class& {
-            pf::Class& c = pf::Class::define<ColourSender>("TextGraphicTestColourSender", pf::Object::classObject());
-            c.addMethod("color", &ColourSender::color);
-            return c;
-        }();
-        return c;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     pf::Color* color() { return colour.get(); }
     pf::Ref<pf::Color> colour = pf::Color::calibratedRGB(1, 0, 0, 1);
 };
+
+pf::Class& ColourSender::classObject()
+{
+    static pf::Class& c = [] () -> pf::Class& {
+        pf::Class& c = pf::Class::define<ColourSender>("TextGraphicTestColourSender", pf::Object::classObject());
+        c.addMethod("color", &ColourSender::color);
+        return c;
+    }();
+    return c;
+}
 
 class TextGraphicTest : public EditorTest {
 protected:

@@ -11,12 +11,7 @@ namespace {
 // A line that fails to re-route as often as it is asked to.
 class FailingLine : public ZCLineGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<FailingLine>("FailingLine", ZCLineGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void update() override
     {
         if (failures > 0 && failures--)
@@ -25,6 +20,12 @@ public:
     }
     int failures{0};
 };
+
+pf::Class& FailingLine::classObject()
+{
+    static pf::Class& defined = pf::Class::define<FailingLine>("FailingLine", ZCLineGraphic::classObject());
+    return defined;
+}
 
 } // namespace
 

@@ -13,11 +13,6 @@ pf::Class& SHShape::classObject()
     return defined;
 }
 
-const pf::Class& SHShape::objectClass() const
-{
-    return classObject();
-}
-
 SHShape::SHShape(std::string name)
     : m_shapeName(std::move(name))
 {
@@ -177,11 +172,6 @@ pf::Class& SHShapeManager::classObject()
 {
     static pf::Class& defined = pf::Class::define("SHShapeManager", &ZGObject::classObject());
     return defined;
-}
-
-const pf::Class& SHShapeManager::objectClass() const
-{
-    return classObject();
 }
 
 SHShapeManager& SHShapeManager::instance()

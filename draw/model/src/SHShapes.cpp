@@ -101,10 +101,6 @@ pf::Rect circleText(const pf::Rect& b)
         static pf::Class& defined = pf::Class::define(#Name, &SHShape::classObject());                       \
         return defined;                                                                                      \
     }                                                                                                        \
-    const pf::Class& Name::objectClass() const                                                               \
-    {                                                                                                        \
-        return classObject();                                                                                \
-    }                                                                                                        \
     Name::Name()                                                                                             \
         : SHShape(shapeName)                                                                                 \
     {                                                                                                        \

@@ -13,11 +13,6 @@ pf::Class& ZCCMGraphicMultipleChange::classObject()
     return defined;
 }
 
-const pf::Class& ZCCMGraphicMultipleChange::objectClass() const
-{
-    return classObject();
-}
-
 ZCCMGraphicMultipleChange::ZCCMGraphicMultipleChange(
     std::vector<pf::Ref<ZCGraphic>> graphics, std::string undoName, std::string redoName)
     : CMMultipleChange(std::move(undoName), std::move(redoName))
@@ -85,11 +80,6 @@ pf::Class& ZCDefaultShapeMultipleChange::classObject()
     return defined;
 }
 
-const pf::Class& ZCDefaultShapeMultipleChange::objectClass() const
-{
-    return classObject();
-}
-
 ZCDefaultShapeMultipleChange::ZCDefaultShapeMultipleChange(std::vector<pf::Ref<ZCGraphic>> graphics,
     ZCCanvasDisplayer& canvasView, std::string undoName, std::string redoName)
     : ZCCMGraphicMultipleChange(std::move(graphics), std::move(undoName), std::move(redoName))
@@ -121,11 +111,6 @@ pf::Class& ZCEditingChange::classObject()
 {
     static pf::Class& defined = pf::Class::define("ZCEditingChange", &CMChange::classObject());
     return defined;
-}
-
-const pf::Class& ZCEditingChange::objectClass() const
-{
-    return classObject();
 }
 
 ZCEditingChange::ZCEditingChange(ZCEditedText& text, Kind kind)

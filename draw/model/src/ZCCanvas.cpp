@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
@@ -7,6 +6,7 @@
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <algorithm>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/RunLoop.h>
@@ -20,11 +20,6 @@ pf::Class& ZCCanvas::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCCanvas::objectClass() const
-{
-    return classObject();
 }
 
 ZCCanvas::ZCCanvas()
@@ -267,12 +262,12 @@ const pf::Font* snapshotFont(const pf::Object& state)
 
 std::string ZCCanvas::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
 {
-    return localized(snapshotFont(before) == snapshotFont(after) ? "Undo" : "Undo Text Style Change");
+    return pf::localized(snapshotFont(before) == snapshotFont(after) ? "Undo" : "Undo Text Style Change");
 }
 
 std::string ZCCanvas::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
 {
-    return localized(snapshotFont(before) == snapshotFont(after) ? "Redo" : "Redo Text Style Change");
+    return pf::localized(snapshotFont(before) == snapshotFont(after) ? "Redo" : "Redo Text Style Change");
 }
 
 bool ZCCanvas::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool regex, int flags)

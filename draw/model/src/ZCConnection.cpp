@@ -21,11 +21,6 @@ pf::Class& ZCConnection::classObject()
     return defined;
 }
 
-const pf::Class& ZCConnection::objectClass() const
-{
-    return classObject();
-}
-
 std::span<const std::string_view> ZCConnection::endTypeStringTable()
 {
     return EndTypeNames;

@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -11,6 +10,7 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 
@@ -20,11 +20,6 @@ pf::Class& ZCDisplayData::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZCDisplayData>("ZCDisplayData", ZGObject::classObject());
     return defined;
-}
-
-const pf::Class& ZCDisplayData::objectClass() const
-{
-    return classObject();
 }
 
 void ZCDisplayData::initWithCanvas(ZCCanvas* canvas)
@@ -105,12 +100,12 @@ void ZCDisplayData::copyValuesFrom(const pf::Object& source)
 
 std::string ZCDisplayData::undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const
 {
-    return localized("Undo View Display Change");
+    return pf::localized("Undo View Display Change");
 }
 
 std::string ZCDisplayData::redoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const
 {
-    return localized("Redo View Display Change");
+    return pf::localized("Redo View Display Change");
 }
 
 // ZCCanvasViewDefaults
@@ -143,11 +138,6 @@ pf::Class& ZCCanvasViewDefaults::classObject()
     return defined;
 }
 
-const pf::Class& ZCCanvasViewDefaults::objectClass() const
-{
-    return classObject();
-}
-
 void ZCCanvasViewDefaults::setDefaultValue(const pf::Class& value, std::string key)
 {
     m_table.insert_or_assign(std::move(key), &value);
@@ -169,11 +159,6 @@ pf::Class& ZCCanvasViewData::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCCanvasViewData>("ZCCanvasViewData", ZCDisplayData::classObject());
     return defined;
-}
-
-const pf::Class& ZCCanvasViewData::objectClass() const
-{
-    return classObject();
 }
 
 void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)

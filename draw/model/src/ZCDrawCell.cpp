@@ -7,11 +7,6 @@ pf::Class& ZCDrawCell::classObject()
     return defined;
 }
 
-const pf::Class& ZCDrawCell::objectClass() const
-{
-    return classObject();
-}
-
 pf::Ref<pf::Cell> ZCDrawCell::copy() const
 {
     return pf::make<ZCDrawCell>(*this);

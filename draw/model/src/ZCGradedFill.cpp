@@ -75,11 +75,6 @@ pf::Class& ZCGradedFill::classObject()
     return defined;
 }
 
-const pf::Class& ZCGradedFill::objectClass() const
-{
-    return classObject();
-}
-
 void ZCGradedFill::registerGradedFill(const pf::Class& fillClass, std::string_view name)
 {
     registry().push_back({std::string(name), &fillClass});
@@ -164,11 +159,6 @@ pf::Class& ZCGFRectangle::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCGFRectangle>("ZCGFRectangle", ZCGradedFill::classObject());
     return defined;
-}
-
-const pf::Class& ZCGFRectangle::objectClass() const
-{
-    return classObject();
 }
 
 int ZCGFRectangle::fillType() const
@@ -272,11 +262,6 @@ pf::Class& ZCGFArc::classObject()
     return defined;
 }
 
-const pf::Class& ZCGFArc::objectClass() const
-{
-    return classObject();
-}
-
 int ZCGFArc::fillType() const
 {
     switch (fillCenter()) {
@@ -376,11 +361,6 @@ pf::Class& ZCGFConcentric::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCGFConcentric>("ZCGFConcentric", ZCGradedFill::classObject());
     return defined;
-}
-
-const pf::Class& ZCGFConcentric::objectClass() const
-{
-    return classObject();
 }
 
 void ZCGFConcentric::basicFill(pf::Point c, float radius, int n, float fromAngle, float toAngle) const

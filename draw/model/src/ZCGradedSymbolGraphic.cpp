@@ -55,11 +55,6 @@ pf::Class& ZCGradedSymbolStyle::classObject()
     return defined;
 }
 
-const pf::Class& ZCGradedSymbolStyle::objectClass() const
-{
-    return classObject();
-}
-
 void ZCGradedSymbolStyle::initWithDictionary(const pf::Dictionary& d)
 {
     ZCSymbolStyle::initWithDictionary(d);
@@ -156,11 +151,6 @@ pf::Class& ZCGradedSymbolGraphic::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCGradedSymbolGraphic>("ZCGradedSymbolGraphic", ZCFlexTextGraphic::classObject());
     return defined;
-}
-
-const pf::Class& ZCGradedSymbolGraphic::objectClass() const
-{
-    return classObject();
 }
 
 pf::Ref<ZCSymbolStyle> ZCGradedSymbolGraphic::createStyleFromDictionary(const pf::Dictionary& d) const

@@ -1,10 +1,10 @@
-#include "Localized.h"
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <algorithm>
 #include <editledger/CMExistenceChange.h>
 #include <pf/Array.h>
+#include <pf/Bundle.h>
 #include <pf/Log.h>
 #include <pf/Number.h>
 
@@ -53,9 +53,9 @@ std::string ZCGraphic::changeName(const ZCGraphic& b, const ZCGraphic& a, bool u
     if (what.empty()) {
         pf::log(undo ? "%s line %d Missing undo name for %s." : "%s line %d Missing redo name for %s.", "ZCGraphic",
             line, className().c_str());
-        return localized(verb);
+        return pf::localized(verb);
     }
-    return localized(std::string(verb) + " " + what);
+    return pf::localized(std::string(verb) + " " + what);
 }
 
 std::string ZCGraphic::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
@@ -124,20 +124,20 @@ void ZCGraphic::addInChange(CMExistenceChange& change)
 
 std::string ZCGraphic::undoChangeNameForRemove(const CMExistenceChange&) const
 {
-    return localized("Undo Delete");
+    return pf::localized("Undo Delete");
 }
 
 std::string ZCGraphic::redoChangeNameForRemove(const CMExistenceChange&) const
 {
-    return localized("Redo Delete");
+    return pf::localized("Redo Delete");
 }
 
 std::string ZCGraphic::undoChangeNameForAdd(const CMExistenceChange&) const
 {
-    return localized("Undo New Symbol");
+    return pf::localized("Undo New Symbol");
 }
 
 std::string ZCGraphic::redoChangeNameForAdd(const CMExistenceChange&) const
 {
-    return localized("Redo New Symbol");
+    return pf::localized("Redo New Symbol");
 }

@@ -24,11 +24,6 @@ pf::Class& ZCGraphic::classObject()
     return defined;
 }
 
-const pf::Class& ZCGraphic::objectClass() const
-{
-    return classObject();
-}
-
 ZCGraphic::ZCGraphic() = default;
 ZCGraphic::~ZCGraphic() = default;
 

@@ -9,11 +9,6 @@ pf::Class& ZCGraphicCursor::classObject()
     return defined;
 }
 
-const pf::Class& ZCGraphicCursor::objectClass() const
-{
-    return classObject();
-}
-
 ZCGraphicCursor::ZCGraphicCursor(std::vector<pf::Ref<ZCGraphic>> list, const pf::Class* testClass,
     std::optional<pf::Selector> testMethod, Groups groups)
     : m_list(std::move(list))

@@ -1,8 +1,8 @@
-#include "Localized.h"
 #include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <pf/Archiver.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/GraphicsContext.h>
@@ -14,11 +14,6 @@ pf::Class& ZCGraphicStyle::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZCGraphicStyle>("ZCGraphicStyle", ZGObject::classObject());
     return defined;
-}
-
-const pf::Class& ZCGraphicStyle::objectClass() const
-{
-    return classObject();
 }
 
 ZCGraphicStyle::ZCGraphicStyle()
@@ -156,10 +151,10 @@ void ZCGraphicStyle::copyValuesFrom(const pf::Object& source)
 
 std::string ZCGraphicStyle::undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const
 {
-    return localized("Undo Style Change");
+    return pf::localized("Undo Style Change");
 }
 
 std::string ZCGraphicStyle::redoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const
 {
-    return localized("Redo Style Change");
+    return pf::localized("Redo Style Change");
 }

@@ -13,11 +13,6 @@ pf::Class& ZCGraphicsList::classObject()
     return defined;
 }
 
-const pf::Class& ZCGraphicsList::objectClass() const
-{
-    return classObject();
-}
-
 ZCGraphicsList::~ZCGraphicsList() = default;
 
 ZCGraphic& ZCGraphicsList::objectAtIndex(std::size_t index) const

@@ -1,10 +1,10 @@
-#include "Localized.h"
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <algorithm>
 #include <cmath>
 #include <pf/Archiver.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/GraphicsContext.h>
@@ -58,11 +58,6 @@ pf::Class& ZCGrid::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCGrid::objectClass() const
-{
-    return classObject();
 }
 
 ZCGrid::ZCGrid()
@@ -162,12 +157,12 @@ void ZCGrid::copyValuesFrom(const pf::Object& source)
 
 std::string ZCGrid::undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const
 {
-    return localized("Undo Grid Change");
+    return pf::localized("Undo Grid Change");
 }
 
 std::string ZCGrid::redoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const
 {
-    return localized("Redo Grid Change");
+    return pf::localized("Redo Grid Change");
 }
 
 void ZCGrid::drawGrid(const pf::Rect& r)

@@ -25,11 +25,6 @@ pf::Class& ZCGroup::classObject()
     return defined;
 }
 
-const pf::Class& ZCGroup::objectClass() const
-{
-    return classObject();
-}
-
 void ZCGroup::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictionary& d)
 {
     ZCGraphic::initWithCanvas(canvas, assign, d);

@@ -45,11 +45,6 @@ pf::Class& ZCImage::classObject()
     return defined;
 }
 
-const pf::Class& ZCImage::objectClass() const
-{
-    return classObject();
-}
-
 ZCImage::ZCImage() = default;
 
 ZCImage::~ZCImage()

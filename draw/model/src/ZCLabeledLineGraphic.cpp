@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include "FiniteNumbers.h"
 #include "TextSelection.h"
 #include <ZeltBase/TextArchive.h>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <pf/Archiver.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Color.h>
 #include <pf/Dictionary.h>
@@ -29,11 +29,6 @@ pf::Class& ZCLabeledLineGraphic::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCLabeledLineGraphic::objectClass() const
-{
-    return classObject();
 }
 
 void ZCLabeledLineGraphic::adoptText(pf::Ref<ZCTextThing> text)
@@ -103,7 +98,7 @@ void ZCLabeledLineGraphic::setLabeled(bool flag)
     if (!flag)
         m_labeled = false;
     else if (!m_text)
-        setLabel(localized("Label"));
+        setLabel(pf::localized("Label"));
     else
         m_labeled = true;
     setCalcExtendedBound(true);
@@ -457,7 +452,7 @@ std::string ZCLabeledLineGraphic::changeName(const pf::Object& b, const pf::Obje
     else if (before.textWidth() != after.textWidth())
         name = undo ? "Undo Resize" : "Redo Resize";
     if (name)
-        return localized(name);
+        return pf::localized(name);
     return undo ? ZCLineGraphic::undoChangeNameForChangeFrom(b, a) : ZCLineGraphic::redoChangeNameForChangeFrom(b, a);
 }
 

@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -13,6 +12,7 @@
 #include <editledger/CMObjectChange.h>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
@@ -65,11 +65,6 @@ pf::Class& ZCLineStyle::classObject()
     return defined;
 }
 
-const pf::Class& ZCLineStyle::objectClass() const
-{
-    return classObject();
-}
-
 pf::Color& ZCLineStyle::lineColor() const
 {
     return shouldUseDraft() ? pf::Color::black() : frameColor();
@@ -88,11 +83,6 @@ pf::Class& ZCLineGraphic::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZCLineGraphic>("ZCLineGraphic", ZCGraphic::classObject());
     return defined;
-}
-
-const pf::Class& ZCLineGraphic::objectClass() const
-{
-    return classObject();
 }
 
 std::span<const std::string_view> ZCLineGraphic::lineShapeStringTable()
@@ -803,7 +793,7 @@ std::string ZCLineGraphic::undoChangeNameForChangeFrom(const pf::Object& before,
     const ZCLineGraphic& b = asLine(before);
     const ZCLineGraphic& a = asLine(after);
     if (b.m_headType != a.m_headType || b.m_tailType != a.m_tailType)
-        return localized("Undo Endpoint Change");
+        return pf::localized("Undo Endpoint Change");
     return ZCGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
@@ -812,7 +802,7 @@ std::string ZCLineGraphic::redoChangeNameForChangeFrom(const pf::Object& before,
     const ZCLineGraphic& b = asLine(before);
     const ZCLineGraphic& a = asLine(after);
     if (b.m_headType != a.m_headType || b.m_tailType != a.m_tailType)
-        return localized("Redo Endpoint Change");
+        return pf::localized("Redo Endpoint Change");
     return ZCGraphic::redoChangeNameForChangeFrom(before, after);
 }
 

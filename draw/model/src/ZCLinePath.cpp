@@ -109,11 +109,6 @@ pf::Class& ZCLine::classObject()
     return defined;
 }
 
-const pf::Class& ZCLine::objectClass() const
-{
-    return classObject();
-}
-
 void ZCLine::initWithLineGraphic(ZCLineGraphic& line)
 {
     m_lineGraphic = &line;
@@ -201,11 +196,6 @@ pf::Class& ZCStraightLine::classObject()
     return defined;
 }
 
-const pf::Class& ZCStraightLine::objectClass() const
-{
-    return classObject();
-}
-
 pf::Rect ZCStraightLine::computeBounds()
 {
     if (!takeCornerPoints())
@@ -279,11 +269,6 @@ pf::Class& ZCCurvedLine::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZCCurvedLine>("ZCCurvedLine", ZCLine::classObject());
     return defined;
-}
-
-const pf::Class& ZCCurvedLine::objectClass() const
-{
-    return classObject();
 }
 
 pf::Rect ZCCurvedLine::computeBounds()
@@ -471,11 +456,6 @@ pf::Class& ZCOrthogonalLine::classObject()
 {
     static pf::Class& defined = pf::Class::define<ZCOrthogonalLine>("ZCOrthogonalLine", ZCLine::classObject());
     return defined;
-}
-
-const pf::Class& ZCOrthogonalLine::objectClass() const
-{
-    return classObject();
 }
 
 pf::Point ZCOrthogonalLine::vectorForSegment(std::size_t k) const

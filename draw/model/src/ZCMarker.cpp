@@ -18,11 +18,6 @@ pf::Class& ZCMarker::classObject()
     return defined;
 }
 
-const pf::Class& ZCMarker::objectClass() const
-{
-    return classObject();
-}
-
 ZCCanvas* ZCMarker::canvas() const
 {
     ZCMarkerCollection* collection = m_collection.get();
@@ -139,11 +134,6 @@ pf::Class& ZCMarkerCollection::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCMarkerCollection>("ZCMarkerCollection", ZGObject::classObject());
     return defined;
-}
-
-const pf::Class& ZCMarkerCollection::objectClass() const
-{
-    return classObject();
 }
 
 pf::Ref<ZCMarkerCollection> ZCMarkerCollection::collectionWithCanvas(ZCCanvas* canvas)

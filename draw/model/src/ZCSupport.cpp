@@ -80,11 +80,6 @@ pf::Class& ZCCanvasSimilarObject::classObject()
     return defined;
 }
 
-const pf::Class& ZCCanvasSimilarObject::objectClass() const
-{
-    return classObject();
-}
-
 ZCCanvasSimilarObject::ZCCanvasSimilarObject() = default;
 ZCCanvasSimilarObject::~ZCCanvasSimilarObject() = default;
 

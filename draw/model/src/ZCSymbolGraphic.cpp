@@ -1,4 +1,3 @@
-#include "Localized.h"
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/SHShape.h>
@@ -11,6 +10,7 @@
 #include <numbers>
 #include <pf/Archiver.h>
 #include <pf/Assertion.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/GraphicsContext.h>
@@ -45,11 +45,6 @@ pf::Class& ZCSymbolStyle::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCSymbolStyle>("ZCSymbolStyle", ZCGraphicStyle::classObject());
     return defined;
-}
-
-const pf::Class& ZCSymbolStyle::objectClass() const
-{
-    return classObject();
 }
 
 void ZCSymbolStyle::initWithDictionary(const pf::Dictionary& d)
@@ -91,11 +86,6 @@ pf::Class& ZCSymbolGraphic::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCSymbolGraphic>("ZCSymbolGraphic", ZCGraphic::classObject());
     return defined;
-}
-
-const pf::Class& ZCSymbolGraphic::objectClass() const
-{
-    return classObject();
 }
 
 ZCSymbolGraphic::ZCSymbolGraphic()
@@ -425,7 +415,7 @@ std::string ZCSymbolGraphic::undoChangeNameForChangeFrom(
     auto* b = dynamic_cast<const ZCSymbolGraphic*>(&before);
     auto* a = dynamic_cast<const ZCSymbolGraphic*>(&after);
     if (b && a && &b->shape() != &a->shape())
-        return localized("Undo Shape Change");
+        return pf::localized("Undo Shape Change");
     return ZCGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
@@ -435,6 +425,6 @@ std::string ZCSymbolGraphic::redoChangeNameForChangeFrom(
     auto* b = dynamic_cast<const ZCSymbolGraphic*>(&before);
     auto* a = dynamic_cast<const ZCSymbolGraphic*>(&after);
     if (b && a && &b->shape() != &a->shape())
-        return localized("Redo Shape Change");
+        return pf::localized("Redo Shape Change");
     return ZCGraphic::redoChangeNameForChangeFrom(before, after);
 }

@@ -36,11 +36,6 @@ pf::Class& ZCText::classObject()
     return defined;
 }
 
-const pf::Class& ZCText::objectClass() const
-{
-    return classObject();
-}
-
 bool ZCText::specialKeyDown(pf::Event& event)
 {
     char32_t c = event.firstCharacter();

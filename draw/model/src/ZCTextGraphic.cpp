@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include "TextSelection.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/SHShape.h>
@@ -9,6 +8,7 @@
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMObjectChange.h>
 #include <pf/Archiver.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Event.h>
@@ -45,11 +45,6 @@ pf::Class& ZCTextGraphic::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCTextGraphic::objectClass() const
-{
-    return classObject();
 }
 
 pf::Ref<pf::Dictionary> ZCTextGraphic::textDefaults(const pf::Rect& box) const
@@ -225,11 +220,6 @@ pf::Class& ZCFlexTextGraphic::classObject()
     static pf::Class& defined
         = pf::Class::define<ZCFlexTextGraphic>("ZCFlexTextGraphic", ZCTextGraphic::classObject());
     return defined;
-}
-
-const pf::Class& ZCFlexTextGraphic::objectClass() const
-{
-    return classObject();
 }
 
 void ZCFlexTextGraphic::initWithCanvas(
@@ -461,7 +451,7 @@ std::string ZCFlexTextGraphic::undoChangeNameForChangeFrom(const pf::Object& bef
 {
     if (dynamic_cast<const ZCFlexTextGraphic&>(before).m_isFlexText
         != dynamic_cast<const ZCFlexTextGraphic&>(after).m_isFlexText)
-        return localized("Undo Text Placement Change");
+        return pf::localized("Undo Text Placement Change");
     return ZCTextGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
@@ -469,6 +459,6 @@ std::string ZCFlexTextGraphic::redoChangeNameForChangeFrom(const pf::Object& bef
 {
     if (dynamic_cast<const ZCFlexTextGraphic&>(before).m_isFlexText
         != dynamic_cast<const ZCFlexTextGraphic&>(after).m_isFlexText)
-        return localized("Redo Text Placement Change");
+        return pf::localized("Redo Text Placement Change");
     return ZCTextGraphic::redoChangeNameForChangeFrom(before, after);
 }

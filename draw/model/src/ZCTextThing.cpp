@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <pf/Application.h>
 #include <pf/Assertion.h>
+#include <pf/Bundle.h>
 #include <pf/Log.h>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
@@ -121,11 +121,6 @@ pf::Class& ZCTextThing::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCTextThing::objectClass() const
-{
-    return classObject();
 }
 
 pf::Text& ZCTextThing::drawText()
@@ -699,14 +694,14 @@ std::string ZCTextThing::undoChangeNameForChangeFrom(const pf::Object& before, c
 {
     bool placement = dynamic_cast<const ZCTextThing&>(before).m_placement
         != dynamic_cast<const ZCTextThing&>(after).m_placement;
-    return localized(placement ? "Undo Text Placement Change" : "Undo Text Change");
+    return pf::localized(placement ? "Undo Text Placement Change" : "Undo Text Change");
 }
 
 std::string ZCTextThing::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
 {
     bool placement = dynamic_cast<const ZCTextThing&>(before).m_placement
         != dynamic_cast<const ZCTextThing&>(after).m_placement;
-    return localized(placement ? "Redo Text Placement Change" : "Redo Text Change");
+    return pf::localized(placement ? "Redo Text Placement Change" : "Redo Text Change");
 }
 
 // Find.

@@ -1,4 +1,3 @@
-#include "Localized.h"
 #include "FiniteNumbers.h"
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
@@ -9,6 +8,7 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <editledger/CMExistenceChange.h>
 #include <pf/Archiver.h>
+#include <pf/Bundle.h>
 #include <pf/CairoContext.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
@@ -90,11 +90,6 @@ pf::Class& ZCVertex::classObject()
         return c;
     }();
     return defined;
-}
-
-const pf::Class& ZCVertex::objectClass() const
-{
-    return classObject();
 }
 
 // Archive
@@ -494,14 +489,14 @@ void ZCVertex::copyValuesFrom(const pf::Object& source)
 std::string ZCVertex::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
 {
     if (asVertex(before).m_ownerLine.get() != asVertex(after).m_ownerLine.get())
-        return localized("Undo Move");
+        return pf::localized("Undo Move");
     return ZCGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
 std::string ZCVertex::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
 {
     if (asVertex(before).m_ownerLine.get() != asVertex(after).m_ownerLine.get())
-        return localized("Redo Move");
+        return pf::localized("Redo Move");
     return ZCGraphic::redoChangeNameForChangeFrom(before, after);
 }
 

@@ -15,12 +15,7 @@ namespace {
 // A graphic whose picture is its own drawing: a black square, counted.
 class Painter final : public ZCGraphic, public ZCImageSource {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<Painter>("ImageTestPainter", ZCGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void drawInRect(const pf::Rect& r) override
     {
         ++drawings;
@@ -29,6 +24,12 @@ public:
     }
     int drawings{0};
 };
+
+pf::Class& Painter::classObject()
+{
+    static pf::Class& defined = pf::Class::define<Painter>("ImageTestPainter", ZCGraphic::classObject());
+    return defined;
+}
 
 pf::Ref<pf::Image> solid(pf::Size size, float red, float green, float blue)
 {

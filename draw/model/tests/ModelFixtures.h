@@ -82,25 +82,21 @@ public:
 
 class StandInGroup final : public ZCGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<StandInGroup>("StandInGroup", ZCGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     const std::vector<pf::Ref<ZCGraphic>>* groupComponents() const override { return &components; }
     std::vector<pf::Ref<ZCGraphic>> components;
 };
 
+inline pf::Class& StandInGroup::classObject()
+{
+    static pf::Class& defined = pf::Class::define<StandInGroup>("StandInGroup", ZCGraphic::classObject());
+    return defined;
+}
+
 // Text that the canvas-wide find asks; it records every question and answers `answer`.
 class StandInText final : public ZCGraphic, public ZCFindable {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<StandInText>("StandInText", ZCGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     bool willSelectText() const override { return true; }
     bool checkSpelling(bool, pf::Object*, bool, bool, int flags) override
     {
@@ -114,20 +110,16 @@ public:
     bool hasText{true};
 };
 
+inline pf::Class& StandInText::classObject()
+{
+    static pf::Class& defined = pf::Class::define<StandInText>("StandInText", ZCGraphic::classObject());
+    return defined;
+}
+
 // A vertex of a line: it records the gesture messages its graphic sends.
 class StandInVertex final : public ZCGraphic, public ZCAttachedVertex {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define<StandInVertex>("StandInVertex", ZCGraphic::classObject());
-            c.addMethod("graphicWillMove", &StandInVertex::graphicWillMove);
-            c.addMethod("graphicEndedMove", &StandInVertex::graphicEndedMove);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void graphicWillMove() { heard.push_back("graphicWillMove"); }
     void graphicEndedMove() { heard.push_back("graphicEndedMove"); }
 
@@ -145,27 +137,34 @@ public:
     std::vector<std::string> heard;
 };
 
+inline pf::Class& StandInVertex::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define<StandInVertex>("StandInVertex", ZCGraphic::classObject());
+        c.addMethod("graphicWillMove", &StandInVertex::graphicWillMove);
+        c.addMethod("graphicEndedMove", &StandInVertex::graphicEndedMove);
+        return c;
+    }();
+    return defined;
+}
+
 // A graphic of a registered type of its own, for archives.
 class StandInPlain final : public ZCGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<StandInPlain>("StandInPlain", ZCGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+inline pf::Class& StandInPlain::classObject()
+{
+    static pf::Class& defined = pf::Class::define<StandInPlain>("StandInPlain", ZCGraphic::classObject());
+    return defined;
+}
 
 // Refers to another graphic by identifier, as lines and vertices do: it wakes once its target has
 // been registered and is awake. Every call is noted in `wakeLog` as "<id>+" or "<id>-".
 class StandInLink final : public ZCGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<StandInLink>("StandInLink", ZCGraphic::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     using ZCGraphic::initWithCanvas;
     void initWithCanvas(ZCCanvas* c, bool assign, const pf::Dictionary& d) override
@@ -193,6 +192,12 @@ public:
     ZCGraphic* target{nullptr};
     static inline std::vector<std::string> wakeLog;
 };
+
+inline pf::Class& StandInLink::classObject()
+{
+    static pf::Class& defined = pf::Class::define<StandInLink>("StandInLink", ZCGraphic::classObject());
+    return defined;
+}
 
 class ModelTest : public testing::Test {
 protected:

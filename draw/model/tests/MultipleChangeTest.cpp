@@ -13,21 +13,22 @@ namespace {
 // Text that lays itself out again when asked.
 class LaidOut final : public ZCGraphic {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define<LaidOut>("MultipleChangeTestLaidOut", ZCGraphic::classObject());
-            c.addMethod("setTextBounds", &LaidOut::setTextBounds);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void setTextBounds() { ++layouts; }
     void update() override { ++updates; }
     int layouts{0};
     int updates{0};
 };
+
+pf::Class& LaidOut::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define<LaidOut>("MultipleChangeTestLaidOut", ZCGraphic::classObject());
+        c.addMethod("setTextBounds", &LaidOut::setTextBounds);
+        return c;
+    }();
+    return defined;
+}
 
 // A canvas view that tells its delegate about its default shape.
 class ShapeView final : public pf::Object, public ZCCanvasDisplayer {

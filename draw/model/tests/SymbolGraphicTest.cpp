@@ -22,16 +22,7 @@ namespace {
 // A line's vertex attached to a symbol: counts the updates the symbol sends it.
 class CountingVertex final : public ZCGraphic, public ZCAttachedVertex {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define<CountingVertex>("CountingVertex", ZCGraphic::classObject());
-            c.addMethod("update", &CountingVertex::countUpdate);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void countUpdate() { ++updates; }
     float position() const override { return 0; }
     ZCGraphic* ownerLine() const override { return nullptr; }
@@ -41,6 +32,16 @@ public:
     void attachToGraphic(ZCGraphic&) override { }
     int updates{0};
 };
+
+pf::Class& CountingVertex::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define<CountingVertex>("CountingVertex", ZCGraphic::classObject());
+        c.addMethod("update", &CountingVertex::countUpdate);
+        return c;
+    }();
+    return defined;
+}
 
 class SymbolTest : public ModelTest {
 protected:

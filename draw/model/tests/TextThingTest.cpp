@@ -44,16 +44,17 @@ std::string keys(const pf::Dictionary& d)
 // A host's cell: a fixed size, and a note of every frame it was drawn in.
 class BadgeCell : public ZCDrawCell {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<BadgeCell>("TestBadgeCell", ZCDrawCell::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     pf::Size cellSize() const override { return {14, 10}; }
     void drawWithFrame(const pf::Rect& frame, pf::View&) override { drawn.push_back(frame); }
     std::vector<pf::Rect> drawn;
 };
+
+pf::Class& BadgeCell::classObject()
+{
+    static pf::Class& defined = pf::Class::define<BadgeCell>("TestBadgeCell", ZCDrawCell::classObject());
+    return defined;
+}
 
 void draw(ZCTextThing& t)
 {

@@ -8,8 +8,7 @@
 // the archives of the attachments themselves.
 class ZCPAttachmentDocument : public ZDDocument {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     ~ZCPAttachmentDocument() override;
 

@@ -35,8 +35,7 @@ inline constexpr int Button = 2;
 // (the attachment's own dictionary).
 class ZCPAttachmentGraphic : public ZCGraphic {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     // "attachmentGraphic".
     static constexpr std::string_view TypeName = "attachmentGraphic";
 

@@ -12,8 +12,7 @@ class ZDAttachment;
 // stands. Offered to hosts; nothing in the libraries makes one.
 class ZCPAttachmentGraphicChange : public CMChange {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The view is kept, not retained, and not used.
     ZCPAttachmentGraphicChange(pf::Object* view, ZCPAttachmentGraphic& graphic, std::string newPath);

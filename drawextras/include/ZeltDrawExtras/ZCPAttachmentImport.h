@@ -37,8 +37,7 @@ void promptUserForAttachmentGraphicLink(ZCCanvasView&, pf::Object* sender);
 // for their kind (pictures or other files) and the source allow. Both lists start as link, copy.
 class ZCPFilePathImporter : public ZCCanvasImporter {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static pf::Ref<ZCPFilePathImporter> dataImporterForCanvasView(ZCCanvasView&);
     void initForForCanvasView(ZCCanvasView&);
 
@@ -64,8 +63,7 @@ private:
 // graphics.
 class ZCPImagableImporter : public ZCCanvasImporter {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static pf::Ref<ZCPImagableImporter> dataImporterForCanvasView(ZCCanvasView&);
 
     // The platform's picture types.

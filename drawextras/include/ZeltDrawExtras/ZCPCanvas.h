@@ -8,8 +8,7 @@
 // initialiser stores it before the graphics are read.
 class ZCPCanvas : public ZCCanvas {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // A new empty canvas.
     static pf::Ref<ZCPCanvas> canvasWithAttachmentManager(ZDAttachmentManager*);

@@ -7,8 +7,7 @@
 // Shows and sets the canvas view's alignment point and sends the four alignment commands.
 class ZCIAlignmentInspector : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Alignment point codes are the matrix tags, 0 to 8; anything else is a programming error.
     static int tagFromAlignment(int alignment);

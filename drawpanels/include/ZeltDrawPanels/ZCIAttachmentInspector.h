@@ -20,8 +20,7 @@ class Button;
 // "changeAttachmentShape:", "changeAttachmentIsResident:" and "promptForAttachmentPath:".
 class ZCIAttachmentInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setShapeMatrix(pf::Object*);
     void setPathField(pf::Object*);

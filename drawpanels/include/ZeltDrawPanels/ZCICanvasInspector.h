@@ -21,8 +21,7 @@ class View;
 // what it last showed. The view is held weakly: once it is gone the commands change nothing.
 class ZCICanvasInspector : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     bool canInspect() override;
     // Adds the screened objects; answers whether anything is under inspection.
@@ -79,8 +78,7 @@ private:
 // inspect and fills the controls before the panel comes on screen.
 class ZCIInspectorPanelOwner : public ZIPanelOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     ZIViewSwapper* swapper() const { return m_swapper.get(); }
     void setSwapper(pf::Object*);
@@ -106,8 +104,7 @@ private:
 // none view when none does.
 class ZCIViewChooser : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setMultipleView(pf::Object*);
     void setNoneView(pf::Object*);
@@ -129,16 +126,13 @@ private:
 // Pages without behaviour of their own: each loads the interface file named after its class.
 class ZCIPlaceViewOwner : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 };
 class ZCIShapeViewOwner : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 };
 class ZCIStyleViewOwner : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 };

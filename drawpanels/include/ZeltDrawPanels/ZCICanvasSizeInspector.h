@@ -18,8 +18,7 @@ class ZCICanvasSizeView : public pf::View {
 public:
     static constexpr float CellSize = 15;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     bool isFlipped() const override { return true; }
     bool acceptsFirstMouse(pf::Event*) override { return true; }
@@ -67,8 +66,7 @@ private:
 // canvas view is the target of "inspectableObjects:".
 class ZCICanvasSizeInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setCanvasSizeView(pf::Object*);
     void setHorizontalPagesField(pf::Object*);

@@ -29,8 +29,7 @@ public:
     // The pop-up type and variation showing a model fill, when an entry matches.
     static std::optional<std::pair<int, int>> typeAndVariationFor(int fillType, int fillCenter);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setFillWell(pf::Object*);
     void setFillFromColorWell(pf::Object*);

@@ -14,8 +14,7 @@ public:
     static constexpr float MinimumSpacing = 4;
     static constexpr float MaximumSpacing = 100;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setSpacingField(pf::Object*);
     void setSpacingSlider(pf::Object*);

@@ -9,8 +9,7 @@
 // What belongs to lines only: shape, end types and label.
 class ZCILineInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setSplineMatrix(pf::Object*);
     void setHeadMatrix(pf::Object*);

@@ -10,8 +10,7 @@ class ZCIPositionInspector : public ZCICanvasInspector, public pf::ControlDelega
 public:
     static constexpr float MaximumSize = 100000;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setOriginalButton(pf::Object*);
     void setNaturalButton(pf::Object*);

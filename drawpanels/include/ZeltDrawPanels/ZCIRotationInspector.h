@@ -32,8 +32,7 @@ class Image;
 // the dial's own angle is the start angle plus the accumulated turn and may leave 0 to 359.
 class ZCIRotationView : public pf::View, public ZITriStateProtocol {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The angle under a point given in the window's coordinates: 0 to 359, -90 at the centre.
     int rotationAngleForPoint(pf::Point windowPoint) const;
@@ -82,8 +81,7 @@ private:
 // Turns the inspected objects: graphics rotate, line ends move around their graphic's outline.
 class ZCIRotationInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // An angle brought into 0 to 359.
     static int normalizedAngle(long long degrees);

@@ -8,8 +8,7 @@
 // The shadow: on or off, colour and offset.
 class ZCIShadowInspector : public ZCICanvasInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setShadowWell(pf::Object*);
     void setShadowSwitch(pf::Object*);

@@ -15,8 +15,7 @@ class ZCIShapeInspector : public ZCICanvasInspector {
 public:
     static constexpr int CellCount = 12;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The shape a cell names: its image's name up to a second underscore, underscores read as blanks.
     static std::string shapeNameForCell(const pf::Cell*);

@@ -15,8 +15,7 @@ class ZCIStrokeInspector : public ZCICanvasInspector, public pf::ControlDelegate
 public:
     static constexpr float MaximumShownWidth = 100;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setFrameWell(pf::Object*);
     void setFrameSwitch(pf::Object*);

@@ -8,8 +8,7 @@ class ZCITextPlacementInspector : public ZCICanvasInspector {
 public:
     static constexpr int FreeText = 3;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setTextPlacementMatrix(pf::Object*);
     ZITriRadio* textPlacementMatrix() const { return m_matrix.get(); }

@@ -23,8 +23,7 @@ public:
     CMChange();
     ~CMChange() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Opens the change and sends it saveBeforeChange. An outermost change is recorded by the undo
     // manager of the view's document; with no view, of the key window's document, else the main

@@ -30,8 +30,7 @@ public:
     CMEditLedger();
     ~CMEditLedger() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Commands; each takes the sender. Undo and redo act on one step: a real change together with
     // the changes that are not real next to it. They do nothing when there is nothing to undo or

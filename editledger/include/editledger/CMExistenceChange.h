@@ -21,8 +21,7 @@ public:
     CMExistenceChange(pf::Object& object, Kind kind);
     ~CMExistenceChange() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     pf::Object& object() const { return *m_object; }
     Kind kind() const { return m_kind; }

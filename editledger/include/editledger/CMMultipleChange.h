@@ -12,8 +12,7 @@ public:
     CMMultipleChange() = default;
     CMMultipleChange(std::string undoName, std::string redoName);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The parts in the order they were started. Subclasses test it for being set (non-empty).
     const std::vector<pf::Ref<CMChange>>& parts() const { return m_parts; }

@@ -21,8 +21,7 @@ public:
     CMObjectChange(pf::Object& object, pf::Object& beforeObject, pf::Object& afterObject);
     ~CMObjectChange() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     pf::Object& object() const { return *m_object; }
     // Null until the change has filled them (or holders were given).

@@ -26,8 +26,7 @@ class ZDDirectoryArchivist;
 // child's pointer to its parent does not own.
 class ZDArchivist : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // From now on, archives naming the old class are read with the new one, which must be an
     // archivist class; raises the invalid-argument exception "Bad class name." otherwise.
@@ -105,8 +104,7 @@ public:
     using ZDArchivist::archivistName;
     static pf::Ref<ZDDirectoryArchivist> archivistName(const std::string& name, ZDDirectoryArchivist* parent);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initName(const std::string& name, ZDDirectoryArchivist* parent) override;
     using ZDArchivist::initWithDictionary;

@@ -53,8 +53,7 @@ public:
 // the factories, the class registered last first.
 class ZDAttachment : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Registers T in front of every class registered so far. T's own static can-create functions
     // are asked; a class that declares none answers 0.
@@ -162,8 +161,7 @@ class ZDAttachmentManager : public pf::Object {
 public:
     static pf::Ref<ZDAttachmentManager> attachmentManagerForDocument(ZDDocument&);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     ZDAttachmentManager() = default;
     ~ZDAttachmentManager() override;

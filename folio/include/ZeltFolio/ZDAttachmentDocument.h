@@ -6,8 +6,7 @@
 // A document that keeps an attachment manager in its archive, under "attachmentManager".
 class ZDAttachmentDocument : public ZDDocument {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;

@@ -47,8 +47,7 @@ public:
 // get tags from 10000 up.
 class ZDBundleLoader : public pf::Object {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // "BundlePath" in the registration domain, in the user's defaults, and as read (nothing when unset).
     static void setDefaultDefaultBundlePath(const std::string& path);

@@ -29,8 +29,7 @@ public:
     // The application's delegate when it is a document controller.
     static ZDController* instance();
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static void initialize();
 
     static bool isCreateUsingTemplate();

@@ -67,8 +67,7 @@ public:
 // alert text is looked up in the main bundle with the English text as key.
 class ZDDocument : public CMEditLedger, public ZDObjectArchivistDelegate, public pf::ServicesRequestor {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Registers "CreateBackup" (YES) and "AutoSavePeriod" (0).
     static void initialize();

@@ -25,8 +25,7 @@ public:
     static pf::Ref<ZDFileArchivist> archivistForExistingFile(
         const std::string& name, ZDDirectoryArchivist* parent, pf::Object* delegate);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initName(const std::string& name, ZDDirectoryArchivist* parent, const std::string& copyFile,
         pf::Object* delegate);

@@ -9,8 +9,7 @@
 // them, and then through its absolute paths. Archived with the reference's four path keys.
 class ZDFileLink : public ZDAttachment {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     static int attachmentType() { return ZDAttachmentLinkType; }
     static int canCreateWithDictionary(const pf::Dictionary&);
@@ -52,8 +51,7 @@ private:
 // "originalPathname" and "realPathname" beside "className". Offered to hosts.
 class ZDCheapFileRef : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;

@@ -17,8 +17,7 @@ class Data;
 // next save: a resident freed with no client then only leaves it out of that save.
 class ZDFileResident : public ZDAttachment, public ZDFileArchivistDelegate {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     static int attachmentType() { return ZDAttachmentResidentType; }
     static int canCreateWithDictionary(const pf::Dictionary&);

@@ -38,8 +38,7 @@ public:
     static pf::Ref<ZDObjectArchivist> archivistName(
         const std::string& name, ZDDirectoryArchivist* parent, pf::Object* delegate);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initName(const std::string& name, ZDDirectoryArchivist* parent, pf::Object* delegate);
     using ZDArchivist::initName;

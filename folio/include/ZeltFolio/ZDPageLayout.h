@@ -9,8 +9,7 @@
 // which the host supplies; its margin fields are any cells or controls with float values.
 class ZDPageLayout : public pf::PageLayout {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // A panel with its accessory loaded; without the interface file it shows no margins.
     static pf::Ref<ZDPageLayout> make();

@@ -14,8 +14,7 @@ class View;
 // refresh themselves when shown and take no part in the coalesced inspector updates.
 class ZDPreferencePanel : public ZIPanelOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static pf::Ref<ZDPreferencePanel> make() { return pf::make<ZDPreferencePanel>(); }
 
     std::string interfaceFileName() const override { return "Preferences"; }
@@ -35,8 +34,7 @@ private:
 // Emacs key bindings; the launch radio 0 new document, 1 reopen the remembered ones, 2 neither.
 class ZDPApplication : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static pf::Ref<ZDPApplication> make() { return pf::make<ZDPApplication>(); }
 
     bool wantsUpdates() const override { return false; }
@@ -62,8 +60,7 @@ private:
 // (the settings view shows) and 1 for documents from the template (the template view shows).
 class ZDPTemplate : public ZIViewOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static pf::Ref<ZDPTemplate> make() { return pf::make<ZDPTemplate>(); }
 
     // "NXFont" and "NXFontSize": a size below 1 reads as 12; an unknown name gives the user font.

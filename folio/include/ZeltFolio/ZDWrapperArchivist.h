@@ -33,8 +33,7 @@ public:
     // Not provided: answers NO.
     static bool recoverAutoSaveDataForFile(const std::string& path, const std::string& newPath);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initWithExtension(const std::string& extension);
     // False when the directory's tree cannot be read.

@@ -7,24 +7,26 @@ namespace {
 
 class FolioPlugInTool final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = pf::Class::define<FolioPlugInTool>("FolioPlugInTool", pf::Object::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& FolioPlugInTool::classObject()
+{
+    static pf::Class& defined = pf::Class::define<FolioPlugInTool>("FolioPlugInTool", pf::Object::classObject());
+    return defined;
+}
 
 class FolioPlugInHelper final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define<FolioPlugInHelper>("FolioPlugInHelper", pf::Object::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& FolioPlugInHelper::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<FolioPlugInHelper>("FolioPlugInHelper", pf::Object::classObject());
+    return defined;
+}
 
 } // namespace
 

@@ -13,8 +13,7 @@ class ZIChattyButton : public pf::Button {
 public:
     static pf::Ref<ZIChattyButton> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void mouseDown(pf::Event&) override;
 
@@ -34,8 +33,7 @@ private:
 // the library's "ZISliderThumb" unless another is set.
 class ZIChattySliderCell : public pf::SliderCell {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     static void setClassKnobImage(pf::Image*);
     static pf::Image* classKnobImage();
@@ -59,8 +57,7 @@ class ZIChattySlider : public pf::Slider {
 public:
     static pf::Ref<ZIChattySlider> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     const pf::Class* cellClass() const override;
 
     void mouseDown(pf::Event&) override;

@@ -49,8 +49,7 @@ public:
     static constexpr double InspectionDelay = 0.05;
     static constexpr double RetryDelay = 0.1;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The tree. setSuperinspector asserts that the parent is an inspector (null is not one).
     ZIInspector* superinspector() const { return m_superinspector.get(); }

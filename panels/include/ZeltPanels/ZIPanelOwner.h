@@ -21,8 +21,7 @@ inline constexpr std::string_view ZIEndEditingInspectorsNotification = "ZIEndEdi
 // inspecting to the application instead of passing it on.
 class ZIPanelOwner : public ZIInspector, public ZGNibOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     static pf::NotificationCenter& notificationCenter();
     // Posts the update notification; its object is the sending class's name.
@@ -67,8 +66,7 @@ public:
 // Keeps the font panel in step with the selection, whether or not the panel is on screen.
 class ZIFontInspector : public ZIInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Registers the shared instance for the two notifications; the host sends it once.
     static void engage();

@@ -22,8 +22,7 @@ class Notification;
 // watching for the next change while its fields are watched.
 class ZITextInputHandler : public pf::Object, public pf::WindowDelegate, public pf::TextDelegate {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Watches the window (forgetting any other) and its fields; nothing when handling is off.
     void watchWindow(pf::Window*);

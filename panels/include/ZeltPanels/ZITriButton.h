@@ -14,8 +14,7 @@ class ZITriButtonCell : public pf::ButtonCell {
 public:
     static constexpr int MixedState = 2;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     // The dash of the mixed state, from the library's bundle; null when the image is missing.
     static pf::Image* dashImage();
 
@@ -45,8 +44,7 @@ class ZITriButton : public pf::Button, public ZITriStateProtocol {
 public:
     static pf::Ref<ZITriButton> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     const pf::Class* cellClass() const override;
 
     void setState(int) override;

@@ -16,8 +16,7 @@ class ZITriColorWell : public pf::ColorWell, public ZITriStateProtocol {
 public:
     static pf::Ref<ZITriColorWell> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setColor(pf::Color&) override;
     void setEnabled(bool) override;

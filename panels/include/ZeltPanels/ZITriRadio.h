@@ -15,8 +15,7 @@ public:
     // Two radio buttons in one column.
     static pf::Ref<ZITriRadio> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void selectCell(pf::Cell*) override;
     void selectCellAtRow(int row, int column) override;
@@ -60,8 +59,7 @@ public:
     // A tri-state copy of a list from an interface file, put in its place.
     static pf::Ref<ZITriPopUpList> replacing(pf::PopUpButton&);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void selectItemAtIndex(int index) override;
     // -1 selects nothing, -2 the mixed state; a tag no item has selects nothing.

@@ -15,8 +15,7 @@ class ZITriTextField : public pf::TextField, public ZITriStateProtocol {
 public:
     static pf::Ref<ZITriTextField> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setIntValue(int) override;
     void setFloatValue(float) override;
@@ -62,8 +61,7 @@ public:
 
     static pf::Ref<ZITriUnitField> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setUnit(int unit);
     // The unit set, else the user default's, looked up at each call.
@@ -108,8 +106,7 @@ class ZITriFontField : public ZITriTextField {
 public:
     static pf::Ref<ZITriFontField> make(const pf::Rect& frame);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     bool showFontValue() const { return m_showFontValue; }
     void setShowFontValue(bool flag) { m_showFontValue = flag; }

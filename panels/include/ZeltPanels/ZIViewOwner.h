@@ -15,8 +15,7 @@ class View;
 // file connected as the placeholder is replaced by the page when the file loads.
 class ZIViewOwner : public ZIInspector, public ZGNibOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The page, loading the interface file first.
     pf::View* view();
@@ -61,8 +60,7 @@ private:
 // whether its page can inspect and titles the window after the page. The pages are its children.
 class ZIViewSwapper : public ZIInspector {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     pf::Matrix* selectionMatrix() const { return m_selectionMatrix.get(); }
     void setSelectionMatrix(pf::Object*);

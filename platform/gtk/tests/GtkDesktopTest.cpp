@@ -40,18 +40,7 @@ using namespace pfgtk_test;
 // A white canvas that answers "choose:" and "refuse:", enabling only the first, and notes its keys.
 class Canvas final : public pf::View {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("GtkDesktopTestCanvas", &pf::View::classObject());
-            c.addMethod("choose:", &Canvas::choose);
-            c.addMethod("refuse:", &Canvas::refuse);
-            c.addMethod("validateMenuItem:", &Canvas::validateMenuItem);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     using pf::View::View;
     bool isOpaque() const override { return true; }
@@ -69,6 +58,18 @@ public:
     std::vector<pf::Object*> chosen;
     std::vector<pf::Ref<pf::Event>> keys;
 };
+
+pf::Class& Canvas::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("GtkDesktopTestCanvas", &pf::View::classObject());
+        c.addMethod("choose:", &Canvas::choose);
+        c.addMethod("refuse:", &Canvas::refuse);
+        c.addMethod("validateMenuItem:", &Canvas::validateMenuItem);
+        return c;
+    }();
+    return defined;
+}
 
 // Keeps its window open or lets it close, and counts the times it was asked.
 class Keeper final : public pf::Object, public pf::WindowDelegate {
@@ -694,16 +695,7 @@ namespace {
 // diagram does.
 class Commands final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define("GtkDesktopTestCommands", &pf::Object::classObject());
-            c.addMethod("perform:", &Commands::perform);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     void perform(pf::Object* sender)
     {
@@ -714,6 +706,16 @@ public:
     }
     std::vector<std::string> done;
 };
+
+pf::Class& Commands::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define("GtkDesktopTestCommands", &pf::Object::classObject());
+        c.addMethod("perform:", &Commands::perform);
+        return c;
+    }();
+    return defined;
+}
 
 TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
 {

@@ -47,20 +47,21 @@ public:
 // Notes the senders of the "act:" actions it gets.
 class Recorder final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define("GtkPanelsRecorder", &pf::Object::classObject());
-            c.addMethod("act:", &Recorder::act);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
     void act(pf::Object* sender) { senders.push_back(sender); }
 
     std::vector<pf::Object*> senders;
 };
+
+pf::Class& Recorder::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("GtkPanelsRecorder", &pf::Object::classObject());
+        c.addMethod("act:", &Recorder::act);
+        return c;
+    }();
+    return defined;
+}
 
 TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
 {

@@ -83,8 +83,7 @@ public:
     // Installs an application (a subclass, or a fresh one for a test) and answers the one it replaces.
     static Ref<Application> setShared(Ref<Application>);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Object* delegate() const { return m_delegate.get(); }
     void setDelegate(Object*);

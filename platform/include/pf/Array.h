@@ -17,8 +17,7 @@ public:
     static Ref<Array> make(std::vector<Ref<Object>> objects = {});
     static Ref<Array> make(std::initializer_list<Ref<Object>> objects);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     std::size_t count() const { return m_objects.size(); }
     bool isEmpty() const { return m_objects.empty(); }
@@ -70,8 +69,7 @@ public:
     static Ref<MutableArray> make(std::vector<Ref<Object>> objects = {});
     static Ref<MutableArray> withCapacity(std::size_t capacity);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
     Ref<Array> copy() const override;
 
     // A null object raises the invalid-argument exception; an index past the count the range exception.

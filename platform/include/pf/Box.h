@@ -12,8 +12,7 @@ class Box : public View {
 public:
     static Ref<Box> make(const Rect& frame);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     View* contentView() const { return m_contentView.get(); }
     // The view takes the place of the content view and its frame.

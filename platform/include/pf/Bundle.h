@@ -43,8 +43,7 @@ public:
     // Registering again does nothing.
     static void registerLibrary(void (*anchor)());
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
     std::string description() const override;
 
     const std::string& path() const { return m_path; }
@@ -79,5 +78,9 @@ private:
     std::vector<Class*> m_classes;
     std::unique_ptr<Tables> m_tables;
 };
+
+// A user-visible text in the user's language: the main bundle's translation of the English text,
+// which is its key, in the table given ("Localizable" when empty); the text itself when untranslated.
+std::string localized(std::string_view english, std::string_view table = {});
 
 } // namespace pf

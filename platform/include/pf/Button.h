@@ -45,8 +45,7 @@ public:
     static Ref<ButtonCell> make(std::string title = "Button");
     static Ref<ButtonCell> makeImageCell(Image*);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Ref<Cell> copy() const override;
     void initTextCell(std::string title) override;
@@ -103,8 +102,7 @@ class Button : public Control {
 public:
     static Ref<Button> make(const Rect& frame);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     ButtonCell* buttonCell() const;
 

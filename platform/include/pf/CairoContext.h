@@ -22,8 +22,7 @@ public:
     static Ref<CairoContext> forDocument(DocumentFormat, Size pageSize);
     ~CairoContext() override;
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // The bitmap drawn into; null for documents.
     BitmapImageRep* bitmap() const { return m_bitmap.get(); }

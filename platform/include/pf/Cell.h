@@ -45,8 +45,7 @@ public:
     static Ref<Cell> makeTextCell(std::string text);
     static Ref<Cell> makeImageCell(Image*);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // A new cell of the same class with the same values.
     virtual Ref<Cell> copy() const;

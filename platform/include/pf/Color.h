@@ -38,8 +38,7 @@ public:
     static std::string_view colorSpaceName(ColorSpace);
     static std::optional<ColorSpace> colorSpaceNamed(std::string_view);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     ColorSpace colorSpace() const { return m_space; }
     std::string_view colorSpaceName() const { return colorSpaceName(m_space); }
@@ -107,8 +106,7 @@ public:
     static ColorList* named(std::string_view);
     static void unregister(std::string_view name);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::string& name() const { return m_name; }
     // Null when the list holds no colour of that key.

@@ -22,8 +22,7 @@ public:
     static ColorPanel& shared();
     static bool sharedExists();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Color& color() const { return *m_color; }
     // Shows the colour; passes nothing on.

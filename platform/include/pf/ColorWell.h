@@ -16,8 +16,7 @@ class ColorWell : public Control, public DraggingDestination, public DraggingSou
 public:
     static Ref<ColorWell> make(const Rect& frame);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Color& color() const { return *m_color; }
     // Sets and shows the colour; sends no action.

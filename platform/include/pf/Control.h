@@ -42,8 +42,7 @@ public:
 // and sends its action when Return ends the editing.
 class Control : public View, public TextDelegate {
 public:
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // The class whose cells the controls of a class make: the one set for the class, else its nearest
     // superclass's. Subclasses may also override cellClass().

@@ -19,8 +19,7 @@ public:
     static Cursor& arrowCursor();
     static Cursor& IBeamCursor();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Image* image() const { return m_image.get(); }
     Point hotSpot() const { return m_hotSpot; }

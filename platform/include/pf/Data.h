@@ -15,8 +15,7 @@ public:
     static Ref<Data> make(std::span<const std::uint8_t> bytes);
     static Ref<Data> withString(std::string_view bytes);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
     std::size_t length() const { return m_bytes.size(); }

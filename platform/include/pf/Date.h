@@ -12,8 +12,7 @@ public:
     static Ref<Date> distantFuture();
     static Ref<Date> distantPast();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     double timeIntervalSince1970() const { return m_seconds; }
     double timeIntervalSinceNow() const;

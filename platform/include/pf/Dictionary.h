@@ -24,8 +24,7 @@ public:
     // key is not a string.
     static Ref<Dictionary> withObjectsForKeys(const Array& objects, const Array& keys);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     std::size_t count() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.empty(); }
@@ -81,8 +80,7 @@ public:
     static Ref<MutableDictionary> make(std::vector<Entry> entries = {});
     static Ref<MutableDictionary> withCapacity(std::size_t capacity);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
     Ref<Dictionary> copy() const override;
 
     // Replaces the value of an existing key in place; a new key goes last. A null value raises the

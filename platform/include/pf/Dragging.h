@@ -85,8 +85,7 @@ public:
     static Ref<DraggingSession> make(Pasteboard&, Object* source = nullptr,
         std::optional<DragOperation> mask = std::nullopt, Image* image = nullptr);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Object* draggingSource() const override { return m_source.get(); }
     Pasteboard* draggingPasteboard() const override;

@@ -126,8 +126,7 @@ public:
     static Ref<Event> keyEvent(const KeyFields&);
     static Ref<Event> otherEvent(const OtherFields&);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     EventType type() const { return m_type; }
     Point locationInWindow() const { return m_location; }

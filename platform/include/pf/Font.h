@@ -49,8 +49,7 @@ public:
     // The PostScript names of every font that named() can answer, sorted.
     static std::vector<std::string> availableFonts();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::string& name() const;
     float pointSize() const { return m_size; }

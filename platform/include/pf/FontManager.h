@@ -43,8 +43,7 @@ public:
     // Raises the generic exception once the shared manager exists.
     static void setFactory(Factory);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // The font panel follows the selected font and the enabled state once it exists.
     Font* selectedFont() const { return m_selectedFont.get(); }

@@ -25,8 +25,7 @@ public:
     static FontPanel& shared();
     static Ref<FontPanel> make();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // Shows the font of the selection and forgets the user's choice.
     virtual void setPanelFont(Font*, bool isMultiple);

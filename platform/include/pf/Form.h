@@ -9,8 +9,7 @@ class FormCell : public Cell {
 public:
     static Ref<FormCell> make(std::string title = "Field:");
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Ref<Cell> copy() const override;
     void initTextCell(std::string title) override;
@@ -48,8 +47,7 @@ class Form : public Matrix {
 public:
     static Ref<Form> make(const Rect& frame);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // Adds an entry with the title at the end, or before the index.
     FormCell& addEntry(std::string title);

@@ -45,8 +45,7 @@ public:
         Focus& operator=(const Focus&) = delete;
     };
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Destination destination() const { return m_destination; }
     bool isDrawingToScreen() const { return m_destination == Destination::Screen; }

@@ -36,8 +36,7 @@ public:
     // The file extensions images are read from.
     static const std::vector<std::string>& imageFileTypes();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Image(Size);
     ~Image() override;

@@ -17,8 +17,7 @@ class GraphicsContext;
 // One form of an image's picture: pixels, or PostScript drawn at whatever scale it is needed.
 class ImageRep : public Object {
 public:
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // The size in points; a bitmap's pixels may be finer or coarser.
     Size size() const { return m_size; }
@@ -58,8 +57,7 @@ public:
     static Ref<BitmapImageRep> fromContext(GraphicsContext&, const Rect&);
     ~BitmapImageRep() override;
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     struct Pixel {
         std::uint8_t red, green, blue, alpha;
@@ -94,8 +92,7 @@ public:
     static Ref<EPSImageRep> fromData(const Data&);
     ~EPSImageRep() override;
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const Data& EPSRepresentation() const { return *m_data; }
     // From the %%BoundingBox comment: llx, lly as origin, the extent as size.

@@ -24,8 +24,7 @@ public:
     static Ref<Matrix> make(const Rect& frame, MatrixMode, Cell& prototype, int rows, int columns);
     static Ref<Matrix> make(const Rect& frame, MatrixMode, const Class& cellClass, int rows, int columns);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     MatrixMode mode() const { return m_mode; }
     void setMode(MatrixMode);

@@ -19,8 +19,7 @@ public:
     static Ref<MenuItem> make(
         std::string title, std::optional<Selector> action = std::nullopt, std::string keyEquivalent = {});
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
@@ -72,8 +71,7 @@ class Menu : public Object {
 public:
     static Ref<Menu> make(std::string title = {});
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }

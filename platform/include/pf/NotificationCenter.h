@@ -15,8 +15,7 @@ public:
     static Ref<Notification> make(
         std::string name, Object* object = nullptr, Ref<Dictionary> userInfo = nullptr);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::string& name() const { return m_name; }
     Object* object() const { return m_object.get(); }

@@ -17,8 +17,7 @@ public:
     static Ref<Number> withFloat(float);
     static Ref<Number> withDouble(double);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Kind kind() const { return m_kind; }
     bool boolValue() const;

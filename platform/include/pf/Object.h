@@ -79,6 +79,14 @@ private:
     mutable detail::WeakLink* m_weakLink{nullptr};
 };
 
+// Declares a class's class object and answers it as every instance's class, in one line of the class
+// body: `PF_CLASS();`. The class's source defines classObject() (a function-local static that calls
+// Class::define). A class that leaves it out answers its superclass's class, and
+// Class::instantiate refuses to make it.
+#define PF_CLASS()                                                                                               \
+    const ::pf::Class& objectClass() const override { return classObject(); }                                    \
+    static ::pf::Class& classObject()
+
 // Equality of possibly null objects: two nulls are equal.
 bool isEqual(const Object* a, const Object* b);
 

@@ -15,8 +15,7 @@ public:
     static Ref<OpenPanel> setShared(Ref<OpenPanel>);
     static Ref<OpenPanel> make();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     bool allowsMultipleSelection() const { return m_allowsMultipleSelection; }
     void setAllowsMultipleSelection(bool flag) { m_allowsMultipleSelection = flag; }

@@ -43,8 +43,7 @@ public:
     static Ref<PageLayout> make();
     static PageLayout& shared();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // Runs the panel with the print information (the shared one when none is given): reads it, lets
     // the user change what it shows, and writes it back when the answer is OK. Answers the button.

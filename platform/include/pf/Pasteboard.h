@@ -72,8 +72,7 @@ public:
     // replaces. The caller keeps it alive while installed.
     static Clipboard* setClipboard(Clipboard*);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::string& name() const { return m_name; }
     // Forgets the pasteboard: the next request for its name makes a new one. It lives on while held

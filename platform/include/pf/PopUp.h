@@ -21,8 +21,7 @@ class PopUpButton : public Control {
 public:
     static Ref<PopUpButton> make(const Rect& frame, bool pullsDown = false);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     bool pullsDown() const { return m_pullsDown; }
     void setPullsDown(bool);

@@ -27,8 +27,7 @@ public:
     // Null installs a fresh one.
     static void setShared(PrintInfo*);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // The size in points of a known paper ("Letter", "Legal", "A4", ...), upright.
     static std::optional<Size> sizeForPaperName(std::string_view);

@@ -55,8 +55,7 @@ public:
     // The operation running now; null between jobs.
     static PrintOperation* current();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     View& view() const { return *m_view; }
     PrintInfo& printInfo() const { return *m_printInfo; }

@@ -26,8 +26,7 @@ class RecordingContext final : public GraphicsContext {
 public:
     static Ref<RecordingContext> make(Destination = Destination::Screen);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::vector<RecordedOperation>& operations() const { return m_operations; }
     // The names of the operators, in order.

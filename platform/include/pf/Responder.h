@@ -12,8 +12,7 @@ class Event;
 // view's is its window; others set theirs. The link is not owned.
 class Responder : public Object {
 public:
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Responder* nextResponder() const { return m_nextResponder.get(); }
     // Raises the invalid-argument exception when the link would close a loop.
@@ -64,8 +63,7 @@ class NullTarget : public Object {
 public:
     static NullTarget& shared();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     bool respondsTo(Selector) const override { return true; }
     Ref<Object> perform(Selector, Object*, Object*) override { return nullptr; }

@@ -26,8 +26,7 @@ public:
     static Ref<SavePanel> setShared(Ref<SavePanel>);
     static Ref<SavePanel> make();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::string& prompt() const { return m_prompt; }
     void setPrompt(std::string prompt) { m_prompt = std::move(prompt); }

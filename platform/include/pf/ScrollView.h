@@ -8,8 +8,7 @@ namespace pf {
 // document view's superview coordinates, and it is flipped when the document view is.
 class ClipView : public View {
 public:
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     View* documentView() const;
     void setDocumentView(View*);
@@ -51,8 +50,7 @@ enum class BorderType { None = 0, Line = 1, Bezel = 2, Groove = 3 };
 // scrollers take no room: the clip view fills what the border leaves.
 class ScrollView : public View {
 public:
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     ClipView* contentView() const { return m_contentView.get(); }
     View* documentView() const { return m_contentView->documentView(); }

@@ -14,8 +14,7 @@ public:
     static Ref<Set> make(const std::vector<Ref<Object>>& objects = {});
     static Ref<Set> withSet(const Set&);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     std::size_t count() const { return m_objects.size(); }
     bool isEmpty() const { return m_objects.empty(); }
@@ -60,8 +59,7 @@ public:
     static Ref<MutableSet> make(const std::vector<Ref<Object>>& objects = {});
     static Ref<MutableSet> withSet(const Set&);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
     Ref<Set> copy() const override;
 
     // Adding a member that is already there (by equality) keeps the old one. Null raises.

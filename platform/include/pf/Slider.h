@@ -11,8 +11,7 @@ class SliderCell : public Cell {
 public:
     static Ref<SliderCell> make();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Ref<Cell> copy() const override;
 
@@ -83,8 +82,7 @@ class Slider : public Control {
 public:
     static Ref<Slider> make(const Rect& frame);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     SliderCell* sliderCell() const;
     double minValue() const;

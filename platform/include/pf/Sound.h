@@ -20,8 +20,7 @@ public:
     // Null, after a log line, when the file cannot be read as a sound.
     static Ref<Sound> fromSoundfile(const std::string& path);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // Writes the sound in the file's kind by its extension: "wav" for WAVE, "aiff" and "aif" for AIFF,
     // "flac", and the platform's own "snd" (also "au") for every other name. Answers whether it was

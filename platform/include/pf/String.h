@@ -16,8 +16,7 @@ public:
         return make(pf::format(format, arguments...));
     }
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     const std::string& str() const { return m_text; }
     std::string_view view() const { return m_text; }
@@ -61,8 +60,7 @@ protected:
 class MutableString final : public String {
 public:
     static Ref<MutableString> make(std::string text = {});
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
     Ref<String> copy() const override;
 
     void setString(std::string text) { m_text = std::move(text); }

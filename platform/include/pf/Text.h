@@ -95,8 +95,7 @@ public:
     // first time it is used, unless a factory is set already.
     static void installFieldEditorFactory();
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // The font of new texts: the user font at its default size unless set.
     static Font& defaultFont();

@@ -11,8 +11,7 @@ class TextFieldCell : public Cell {
 public:
     static Ref<TextFieldCell> make(std::string text = {});
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     Ref<Cell> copy() const override;
     void initTextCell(std::string text) override;
@@ -47,8 +46,7 @@ class TextField : public Control {
 public:
     static Ref<TextField> make(const Rect& frame);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // A panel that becomes key only when needed becomes key for a field that can be edited or
     // selected: typing must reach it.

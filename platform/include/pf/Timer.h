@@ -19,8 +19,7 @@ public:
     // is at least a tenth of a millisecond.
     static Ref<Timer> make(double interval, bool repeats, Action);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     double interval() const { return m_interval; }
     bool repeats() const { return m_repeats; }

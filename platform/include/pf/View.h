@@ -33,8 +33,7 @@ inline constexpr unsigned MaxYMargin = 32;
 // has y growing downward from its top edge.
 class View : public Responder {
 public:
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     // Hierarchy. A superview owns its subviews; a view's next responder is its superview.
     View* superview() const { return m_superview; }

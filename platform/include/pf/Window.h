@@ -54,8 +54,7 @@ public:
     static Ref<Window> make(const Rect& contentRect, unsigned styleMask = windowstyle::Titled,
         BackingStoreType = BackingStoreType::Buffered, bool defer = false);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     int windowNumber() const { return m_windowNumber; }
     unsigned styleMask() const { return m_styleMask; }
@@ -269,8 +268,7 @@ public:
     static Ref<Panel> make(const Rect& contentRect, unsigned styleMask = windowstyle::Titled,
         BackingStoreType = BackingStoreType::Buffered, bool defer = false);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     bool canBecomeMainWindow() const override { return false; }
     bool becomesKeyOnlyIfNeeded() const { return m_becomesKeyOnlyIfNeeded; }

@@ -30,8 +30,7 @@ public:
     // Acts on requests when `acting`, else records them.
     static Ref<Workspace> make(bool acting);
 
-    static Class& classObject();
-    const Class& objectClass() const override;
+    PF_CLASS();
 
     NotificationCenter& notificationCenter() { return m_center; }
 

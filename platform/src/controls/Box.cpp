@@ -54,11 +54,6 @@ Class& Box::classObject()
     return defined;
 }
 
-const Class& Box::objectClass() const
-{
-    return classObject();
-}
-
 Ref<Box> Box::make(const Rect& frame)
 {
     classObject();

@@ -97,11 +97,6 @@ Class& ButtonCell::classObject()
     return defined;
 }
 
-const Class& ButtonCell::objectClass() const
-{
-    return classObject();
-}
-
 Ref<ButtonCell> ButtonCell::make(std::string title)
 {
     Ref<ButtonCell> cell = pf::make<ButtonCell>();
@@ -352,11 +347,6 @@ Class& Button::classObject()
         return c;
     }();
     return defined;
-}
-
-const Class& Button::objectClass() const
-{
-    return classObject();
 }
 
 Ref<Button> Button::make(const Rect& frame)

@@ -65,11 +65,6 @@ Class& Cell::classObject()
     return defined;
 }
 
-const Class& Cell::objectClass() const
-{
-    return classObject();
-}
-
 Ref<Cell> Cell::make()
 {
     return pf::make<Cell>();

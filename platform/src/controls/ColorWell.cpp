@@ -28,11 +28,6 @@ Class& ColorWell::classObject()
     return defined;
 }
 
-const Class& ColorWell::objectClass() const
-{
-    return classObject();
-}
-
 Ref<ColorWell> ColorWell::make(const Rect& frame)
 {
     classObject();

@@ -110,11 +110,6 @@ Class& Control::classObject()
     return defined;
 }
 
-const Class& Control::objectClass() const
-{
-    return classObject();
-}
-
 void Control::setCellClass(const Class& controlClass, const Class& cellClass)
 {
     for (auto& [control, cell] : cellClasses()) {

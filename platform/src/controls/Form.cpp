@@ -27,11 +27,6 @@ Class& FormCell::classObject()
     return defined;
 }
 
-const Class& FormCell::objectClass() const
-{
-    return classObject();
-}
-
 Ref<FormCell> FormCell::make(std::string title)
 {
     Ref<FormCell> cell = pf::make<FormCell>();
@@ -119,11 +114,6 @@ Class& Form::classObject()
         return c;
     }();
     return defined;
-}
-
-const Class& Form::objectClass() const
-{
-    return classObject();
 }
 
 Ref<Form> Form::make(const Rect& frame)

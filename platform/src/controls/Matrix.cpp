@@ -51,11 +51,6 @@ Class& Matrix::classObject()
     return defined;
 }
 
-const Class& Matrix::objectClass() const
-{
-    return classObject();
-}
-
 Ref<Matrix> Matrix::make(const Rect& frame)
 {
     classObject();

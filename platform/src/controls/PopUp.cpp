@@ -114,11 +114,6 @@ Class& PopUpButton::classObject()
     return defined;
 }
 
-const Class& PopUpButton::objectClass() const
-{
-    return classObject();
-}
-
 Ref<PopUpButton> PopUpButton::make(const Rect& frame, bool pullsDown)
 {
     classObject();

@@ -18,11 +18,6 @@ Class& SliderCell::classObject()
     return defined;
 }
 
-const Class& SliderCell::objectClass() const
-{
-    return classObject();
-}
-
 Ref<SliderCell> SliderCell::make()
 {
     return pf::make<SliderCell>();
@@ -217,11 +212,6 @@ Class& Slider::classObject()
         return c;
     }();
     return defined;
-}
-
-const Class& Slider::objectClass() const
-{
-    return classObject();
 }
 
 Ref<Slider> Slider::make(const Rect& frame)

@@ -16,11 +16,6 @@ Class& TextFieldCell::classObject()
     return defined;
 }
 
-const Class& TextFieldCell::objectClass() const
-{
-    return classObject();
-}
-
 Ref<TextFieldCell> TextFieldCell::make(std::string text)
 {
     Ref<TextFieldCell> cell = pf::make<TextFieldCell>();
@@ -116,11 +111,6 @@ Class& TextField::classObject()
         return c;
     }();
     return defined;
-}
-
-const Class& TextField::objectClass() const
-{
-    return classObject();
 }
 
 Ref<TextField> TextField::make(const Rect& frame)

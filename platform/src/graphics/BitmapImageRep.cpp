@@ -20,11 +20,6 @@ Class& ImageRep::classObject()
     return defined;
 }
 
-const Class& ImageRep::objectClass() const
-{
-    return classObject();
-}
-
 bool ImageRep::drawAtPoint(Point p)
 {
     return drawInRect({p, m_size});
@@ -117,11 +112,6 @@ Class& BitmapImageRep::classObject()
 {
     static Class& defined = Class::define("BitmapImageRep", &ImageRep::classObject());
     return defined;
-}
-
-const Class& BitmapImageRep::objectClass() const
-{
-    return classObject();
 }
 
 BitmapImageRep::Pixel BitmapImageRep::pixelAt(int x, int y) const

@@ -341,11 +341,6 @@ Class& CairoContext::classObject()
     return defined;
 }
 
-const Class& CairoContext::objectClass() const
-{
-    return classObject();
-}
-
 void CairoContext::applyDefaultMatrix()
 {
     auto matrix = cairoMatrix(m_defaultMatrix);

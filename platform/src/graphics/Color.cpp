@@ -261,11 +261,6 @@ Ref<Color> decodeColor(Coder& coder)
 }
 
 
-const Class& Color::objectClass() const
-{
-    return classObject();
-}
-
 Ref<Color> Color::resolved() const
 {
     return m_resolved;
@@ -415,11 +410,6 @@ Class& ColorList::classObject()
 {
     static Class& defined = Class::define("ColorList", &Object::classObject());
     return defined;
-}
-
-const Class& ColorList::objectClass() const
-{
-    return classObject();
 }
 
 Color* ColorList::colorWithKey(std::string_view key) const

@@ -134,11 +134,6 @@ Class& EPSImageRep::classObject()
     return defined;
 }
 
-const Class& EPSImageRep::objectClass() const
-{
-    return classObject();
-}
-
 cairo_surface_t* EPSImageRep::renderedSurface(int pixelsWide, int pixelsHigh)
 {
     if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > detail::maximumImageSide

@@ -201,11 +201,6 @@ Class& Font::classObject()
     return defined;
 }
 
-const Class& Font::objectClass() const
-{
-    return classObject();
-}
-
 const std::string& Font::name() const
 {
     return m_impl->name;

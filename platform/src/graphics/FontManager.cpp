@@ -80,11 +80,6 @@ Class& FontManager::classObject()
     return defined;
 }
 
-const Class& FontManager::objectClass() const
-{
-    return classObject();
-}
-
 void FontManager::setSelectedFont(Font* font, bool isMultiple)
 {
     m_selectedFont = font;

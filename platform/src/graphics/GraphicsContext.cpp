@@ -49,11 +49,6 @@ Class& GraphicsContext::classObject()
     return defined;
 }
 
-const Class& GraphicsContext::objectClass() const
-{
-    return classObject();
-}
-
 void GraphicsContext::setcolor(const Color& color)
 {
     Ref<Color> resolved

@@ -129,11 +129,6 @@ Class& Image::classObject()
     return defined;
 }
 
-const Class& Image::objectClass() const
-{
-    return classObject();
-}
-
 bool Image::setName(std::string name)
 {
     if (name == m_name)

@@ -18,11 +18,6 @@ Class& RecordingContext::classObject()
     return defined;
 }
 
-const Class& RecordingContext::objectClass() const
-{
-    return classObject();
-}
-
 std::vector<std::string> RecordingContext::operatorNames() const
 {
     std::vector<std::string> names;

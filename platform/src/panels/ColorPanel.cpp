@@ -230,11 +230,6 @@ Class& ColorPanel::classObject()
     return defined;
 }
 
-const Class& ColorPanel::objectClass() const
-{
-    return classObject();
-}
-
 ColorPanel::ColorPanel()
     : m_color(Color::white())
 {

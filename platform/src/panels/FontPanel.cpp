@@ -143,11 +143,6 @@ Class& FontPanel::classObject()
     return defined;
 }
 
-const Class& FontPanel::objectClass() const
-{
-    return classObject();
-}
-
 FontPanel::FontPanel() = default;
 FontPanel::~FontPanel() = default;
 

@@ -73,11 +73,6 @@ Class& SavePanel::classObject()
     return defined;
 }
 
-const Class& SavePanel::objectClass() const
-{
-    return classObject();
-}
-
 SavePanel::SavePanel() = default;
 SavePanel::~SavePanel() = default;
 
@@ -192,11 +187,6 @@ Class& OpenPanel::classObject()
 {
     static Class& defined = Class::define("OpenPanel", &SavePanel::classObject());
     return defined;
-}
-
-const Class& OpenPanel::objectClass() const
-{
-    return classObject();
 }
 
 OpenPanel::OpenPanel() = default;

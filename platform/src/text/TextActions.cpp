@@ -100,11 +100,6 @@ Class& Text::classObject()
     return defined;
 }
 
-const Class& Text::objectClass() const
-{
-    return classObject();
-}
-
 bool Text::canEdit() const
 {
     return m_editable && hasSelection();

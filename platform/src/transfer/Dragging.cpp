@@ -125,11 +125,6 @@ Class& DraggingSession::classObject()
     return defined;
 }
 
-const Class& DraggingSession::objectClass() const
-{
-    return classObject();
-}
-
 Pasteboard* DraggingSession::draggingPasteboard() const
 {
     return m_pasteboard.get();

@@ -166,11 +166,6 @@ Class& PageLayout::classObject()
     return defined;
 }
 
-const Class& PageLayout::objectClass() const
-{
-    return classObject();
-}
-
 void PageLayout::setAccessoryView(View* view)
 {
     if (view == m_accessory.get())

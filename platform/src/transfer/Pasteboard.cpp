@@ -115,11 +115,6 @@ Class& Pasteboard::classObject()
     return defined;
 }
 
-const Class& Pasteboard::objectClass() const
-{
-    return classObject();
-}
-
 void Pasteboard::releaseGlobally()
 {
     auto& boards = registry();

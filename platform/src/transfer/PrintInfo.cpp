@@ -70,11 +70,6 @@ Class& PrintInfo::classObject()
     return defined;
 }
 
-const Class& PrintInfo::objectClass() const
-{
-    return classObject();
-}
-
 std::optional<Size> PrintInfo::sizeForPaperName(std::string_view name)
 {
     for (const auto& paper : Papers) {

@@ -87,11 +87,6 @@ Class& PrintOperation::classObject()
     return defined;
 }
 
-const Class& PrintOperation::objectClass() const
-{
-    return classObject();
-}
-
 bool PrintOperation::runOperation()
 {
     bool ofRect = m_format == DocumentFormat::EPS || m_area.size.width != 0 || m_area.size.height != 0;

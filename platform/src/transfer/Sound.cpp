@@ -147,11 +147,6 @@ Class& Sound::classObject()
     return defined;
 }
 
-const Class& Sound::objectClass() const
-{
-    return classObject();
-}
-
 long Sound::frameCount() const
 {
     return static_cast<long>(m_samples.size() / static_cast<std::size_t>(m_channelCount));

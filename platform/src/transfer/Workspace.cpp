@@ -74,11 +74,6 @@ Class& Workspace::classObject()
     return defined;
 }
 
-const Class& Workspace::objectClass() const
-{
-    return classObject();
-}
-
 bool Workspace::spawn(const std::vector<std::string>& arguments)
 {
     reapChildren();

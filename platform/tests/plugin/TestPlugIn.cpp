@@ -8,30 +8,32 @@ namespace {
 
 class PlugInTool final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            auto& c = pf::Class::define<PlugInTool>("PlugInTool", pf::Object::classObject());
-            c.addMethod("greeting", &PlugInTool::greeting);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     pf::Ref<pf::String> greeting() { return pf::String::make("hello from the plug-in"); }
 };
 
+pf::Class& PlugInTool::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<PlugInTool>("PlugInTool", pf::Object::classObject());
+        c.addMethod("greeting", &PlugInTool::greeting);
+        return c;
+    }();
+    return defined;
+}
+
 class PlugInHelper final : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined
-            = pf::Class::define<PlugInHelper>("PlugInHelper", pf::Object::classObject());
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 };
+
+pf::Class& PlugInHelper::classObject()
+{
+    static pf::Class& defined
+        = pf::Class::define<PlugInHelper>("PlugInHelper", pf::Object::classObject());
+    return defined;
+}
 
 } // namespace
 

@@ -13,8 +13,7 @@ class TCProseEdit : public CMChange {
 public:
     explicit TCProseEdit(TCUndoText& view);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     TCUndoText* view() const { return m_view.get(); }
 
@@ -29,8 +28,7 @@ public:
     TCSelChange(TCUndoText& view, std::string undoName, std::string redoName);
     ~TCSelChange() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void saveBeforeChange() override;
     void saveAfterChange() override;
@@ -64,8 +62,7 @@ class TCDeleteChange : public TCSelChange {
 public:
     explicit TCDeleteChange(TCUndoText& view);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 };
 
 // "Undo Paste" / "Redo Paste". The after snapshot covers exactly the text that now stands where the
@@ -74,8 +71,7 @@ class TCPasteChange : public TCSelChange {
 public:
     explicit TCPasteChange(TCUndoText& view);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void saveBeforeChange() override;
     void saveAfterChange() override;
@@ -92,8 +88,7 @@ class TCSelColorChange : public TCSelChange {
 public:
     TCSelColorChange(TCUndoText& view, std::string undoName, std::string redoName);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     bool subsumeChange(CMChange& newerChange) override;
     // After a merge, takes the after state again over the change's range.
@@ -108,8 +103,7 @@ class TCWholeProseEdit : public TCSelChange {
 public:
     using TCSelChange::TCSelChange;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void saveBeforeChange() override;
     void saveAfterChange() override;

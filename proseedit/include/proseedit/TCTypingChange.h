@@ -11,8 +11,7 @@ class TCTypingChange : public TCWholeProseEdit {
 public:
     explicit TCTypingChange(TCUndoText& view);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Notes the typing position and takes the whole-text before snapshot, unless the running typing
     // change of the same view is about to absorb this one.

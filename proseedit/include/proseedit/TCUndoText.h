@@ -17,8 +17,7 @@ public:
     static pf::Ref<TCUndoText> make(const pf::Rect& frame);
     ~TCUndoText() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Recorded actions.
     void cut(pf::Object* sender) override;

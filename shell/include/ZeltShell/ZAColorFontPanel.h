@@ -21,8 +21,7 @@ public:
 // picks reaches the selection when the panel is applied, before the font.
 class ZAColorFontPanel : public pf::FontPanel, public ZGNibOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     std::string interfaceFileName() const override { return "ZAColorFontPanel"; }
     // Installs the accessory view.
@@ -75,8 +74,7 @@ public:
     // the shared font manager is first used.
     static void doSetUp();
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Sends the target of "changeFont:" "changeFontColor:" when the user changed the colour, then
     // applies the font.

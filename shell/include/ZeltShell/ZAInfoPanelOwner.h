@@ -6,8 +6,7 @@
 // One per application, its shared instance.
 class ZAInfoPanelOwner : public ZIPanelOwner {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     std::string interfaceFileName() const override { return "Info"; }
     void awakeFromNib() { }

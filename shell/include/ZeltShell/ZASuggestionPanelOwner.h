@@ -26,8 +26,7 @@ public:
 
     ZASuggestionPanelOwner();
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // A default's key as the application names it (the main bundle's table "defaults").
     static std::string defaultsKey(std::string_view key);

@@ -11,19 +11,7 @@
 // "changeColor:".
 class ActionRecorder : public pf::Object {
 public:
-    static pf::Class& classObject()
-    {
-        static pf::Class& defined = []() -> pf::Class& {
-            pf::Class& c = pf::Class::define("ActionRecorder", &pf::Object::classObject());
-            c.addMethod("act:", &ActionRecorder::act);
-            c.addMethod("other:", &ActionRecorder::other);
-            c.addMethod("changeFont:", &ActionRecorder::changeFont);
-            c.addMethod("changeColor:", &ActionRecorder::changeColor);
-            return c;
-        }();
-        return defined;
-    }
-    const pf::Class& objectClass() const override { return classObject(); }
+    PF_CLASS();
 
     void act(pf::Object* sender) { record("act:", sender); }
     void other(pf::Object* sender) { record("other:", sender); }
@@ -39,6 +27,19 @@ public:
 private:
     void record(std::string action, pf::Object* sender) { received.push_back({std::move(action), sender}); }
 };
+
+inline pf::Class& ActionRecorder::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ActionRecorder", &pf::Object::classObject());
+        c.addMethod("act:", &ActionRecorder::act);
+        c.addMethod("other:", &ActionRecorder::other);
+        c.addMethod("changeFont:", &ActionRecorder::changeFont);
+        c.addMethod("changeColor:", &ActionRecorder::changeColor);
+        return c;
+    }();
+    return defined;
+}
 
 // A key window of 300 by 200 points for controls, and mouse gestures on its views.
 class ControlTest : public AppKitTest {

@@ -21,8 +21,7 @@ class Event;
 class ZCCanvasMode : public pf::Object {
 public:
     static ZCCanvasMode& instanceWithView(ZCCanvasView&);
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     ZCCanvasMode();
     ~ZCCanvasMode() override;
@@ -74,8 +73,7 @@ private:
 class ZCVertexMode : public ZCCanvasMode {
 public:
     static ZCVertexMode& instanceWithView(ZCCanvasView&);
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void processEvent(pf::Event&) override;
     void vertexEvent(pf::Object*);

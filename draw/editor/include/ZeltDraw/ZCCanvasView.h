@@ -78,8 +78,7 @@ public:
     }
     ~ZCCanvasView() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initFrame(const pf::Rect& frame, ZCCanvas* canvas) override;
     pf::Ref<ZCDisplayData> createDisplayDataWithCanvas(ZCCanvas*) override;

@@ -17,8 +17,7 @@ class MenuItem;
 // and shows its pressed-in icon; the shape tool (tag 3) shows the current default shape.
 class ZCCanvasToolsMatrix : public pf::Matrix {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // A matrix taking the place of a plain one, with its settings and cells.
     static pf::Ref<ZCCanvasToolsMatrix> fromMatrix(pf::Matrix&);
@@ -60,8 +59,7 @@ private:
 // and the default shape, zoom limits from the user defaults, and the validation of the menu items.
 class ZCCanvasViewWithTools : public ZCCanvasView, public ZISelectionFont, public ZASelectionColor {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Registers "MinZoom" 0.25 and "MaxZoom" 4.0 and reads them; later calls only read.
     static void initializeDefaults();

@@ -26,8 +26,7 @@ public:
     }
     ~ZCDisplayView() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The designated initialiser: the frame, then the display data made for the canvas.
     virtual void initFrame(const pf::Rect& frame, ZCCanvas* canvas);
@@ -82,8 +81,7 @@ private:
 // A plain flipped view, for graphics that draw into an image offscreen.
 class ZCFlippedView : public pf::View {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool isFlipped() const override { return true; }
 
 protected:

@@ -17,8 +17,7 @@ class ZCGraphic;
 // into the view it was made for (not retained: the view owns the manager that owns the importers).
 class ZCCanvasImporter : public ZGDataImporter {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     template <class T> static pf::Ref<T> dataImporterForCanvasView(ZCCanvasView& view)
     {
         pf::Ref<T> importer = pf::make<T>();
@@ -39,8 +38,7 @@ private:
 // The canvas's own graphics, pasted or dragged out of a palette.
 class ZCNativeImporter : public ZCCanvasImporter {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     std::vector<std::string> pasteImportTypes() const override;
     std::vector<std::string> dragImportTypes() const override;
     using ZGDataImporter::paste;
@@ -56,8 +54,7 @@ private:
 // RTF or plain text, which becomes a new flexible text symbol.
 class ZCTextImporter : public ZCCanvasImporter {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     std::vector<std::string> pasteImportTypes() const override;
     std::vector<std::string> dragImportTypes() const override { return pasteImportTypes(); }
     using ZGDataImporter::paste;
@@ -70,8 +67,7 @@ public:
 // A colour dropped on graphics.
 class ZCColorImporter : public ZCCanvasImporter {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     std::vector<std::string> dragImportTypes() const override;
     pf::DragOperation draggingUpdated(pf::DraggingInfo&) override;
     void concludeDragOperation(pf::DraggingInfo&) override;
@@ -94,8 +90,7 @@ protected:
 class ZCPBManager : public ZGObject, public pf::PasteboardOwner {
 public:
     static ZCPBManager& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     enum class Picture { EPS = 0, TIFF = 1, ClearTIFF = 2 };
 

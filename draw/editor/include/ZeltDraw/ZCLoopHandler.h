@@ -11,8 +11,7 @@
 class ZCLoopHandler : public ZGObject {
 public:
     static ZCLoopHandler& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // YES for a drag, NO for a click (the mouse went up within 0.25 s without dragging). A loop
     // already running fails the assertion "Two modal drag loops detected".

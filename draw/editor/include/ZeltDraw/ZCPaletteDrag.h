@@ -23,8 +23,7 @@ class Window;
 class ZCPaletteDrag : public ZGObject, public pf::DraggingInfo {
 public:
     static ZCPaletteDrag& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Runs the whole drag; `at` is the image's corner in the source view.
     void dragImage(pf::Image&, pf::Point at, pf::Event& mouseDown, ZCCanvasView& source, pf::Pasteboard&);

@@ -14,8 +14,7 @@ class ZCGraphic;
 // pictures of copied graphics are made from it.
 class ZCCopyView : public pf::View {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Not retained: the caller keeps the graphics while the view draws them.
     void setGraphics(const std::vector<pf::Ref<ZCGraphic>>& graphics) { m_graphics = &graphics; }
@@ -61,8 +60,7 @@ class ZCPrintSubview : public pf::View {
 public:
     static pf::Ref<ZCPrintSubview> viewForView(pf::View&);
     ~ZCPrintSubview() override;
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     void setView(pf::View*);
     pf::View* view() const { return m_view.get(); }
     void drawRect(const pf::Rect&) override { }
@@ -83,8 +81,7 @@ private:
 class ZCPrintView : public pf::View, public pf::ViewPrinting {
 public:
     static ZCPrintView& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Computes the print area (the paper less header, footer and margins) and stores it.
     static pf::Size resetPrintAreaInPrintInfo(pf::PrintInfo&, pf::Text* header = nullptr, pf::Text* footer = nullptr);

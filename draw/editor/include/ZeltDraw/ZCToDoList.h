@@ -11,8 +11,7 @@
 // either behaviour.
 class ZCToDoList : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     static ZCToDoList& document();
     static ZCToDoList& palette();
@@ -27,8 +26,7 @@ public:
     static constexpr int Columns = 8;
 
     ZCCanvasToDo();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     std::optional<pf::Selector> toDo(int mode, int row, int column) const override;
     // Fills the arrow-mode table.
@@ -42,7 +40,6 @@ private:
 
 class ZCPaletteToDo : public ZCToDoList {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     std::optional<pf::Selector> toDo(int mode, int row, int column) const override;
 };

@@ -30,8 +30,7 @@ inline constexpr int StrokeOutline = 4;
 // shares them.
 class SHShape : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setInside(bool inside) { m_inside = inside; }
     bool isInside() const { return m_inside; }
@@ -108,8 +107,7 @@ private:
 class SHRectangle final : public SHShape {
 public:
     static SHRectangle& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     void draw(const pf::Rect&, const ZCGraphic*, int mode) override;
     pf::Point pointForPosition(float, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -125,8 +123,7 @@ protected:
 class SHRoundedRectangle final : public SHShape {
 public:
     static SHRoundedRectangle& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -142,8 +139,7 @@ protected:
 class SHCircle final : public SHShape {
 public:
     static SHCircle& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -159,8 +155,7 @@ protected:
 class SHSemicircle final : public SHShape {
 public:
     static SHSemicircle& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -176,8 +171,7 @@ protected:
 class SHHexagon final : public SHShape {
 public:
     static SHHexagon& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -193,8 +187,7 @@ protected:
 class SHHorizontalTriangle final : public SHShape {
 public:
     static SHHorizontalTriangle& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -210,8 +203,7 @@ protected:
 class SHVerticalTriangle final : public SHShape {
 public:
     static SHVerticalTriangle& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -227,8 +219,7 @@ protected:
 class SHHorizontalArrow final : public SHShape {
 public:
     static SHHorizontalArrow& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -244,8 +235,7 @@ protected:
 class SHVerticalArrow final : public SHShape {
 public:
     static SHVerticalArrow& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -261,8 +251,7 @@ protected:
 class SHDiamond final : public SHShape {
 public:
     static SHDiamond& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -278,8 +267,7 @@ protected:
 class SHParallelogram final : public SHShape {
 public:
     static SHParallelogram& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
     pf::Rect inscribedRect(const pf::Rect&, float lineWidth) const override;
@@ -295,8 +283,7 @@ protected:
 class SHParallelLines final : public SHShape {
 public:
     static SHParallelLines& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     void draw(const pf::Rect&, const ZCGraphic*, int mode) override;
     pf::Rect insetBy(const pf::Rect&, float amount) const override;
 
@@ -310,8 +297,7 @@ protected:
 class SHCylinder final : public SHShape {
 public:
     static SHCylinder& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     void draw(const pf::Rect&, const ZCGraphic*, int mode) override;
     bool hit(pf::Point, const pf::Rect&, const ZCGraphic*) const override;
     pf::Point findCrossing(pf::Point direction, float slope, const pf::Rect&) const override;
@@ -329,8 +315,7 @@ protected:
 class SHShapeManager : public ZGObject {
 public:
     static SHShapeManager& instance();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Replaces an earlier shape of the name; the list takes it again all the same.
     void registerShape(SHShape&, const std::string& name);

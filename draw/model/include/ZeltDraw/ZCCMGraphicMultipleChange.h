@@ -24,8 +24,7 @@ public:
     ZCCMGraphicMultipleChange(std::vector<pf::Ref<ZCGraphic>> graphics, std::string undoName, std::string redoName);
     ~ZCCMGraphicMultipleChange() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     const std::vector<pf::Ref<ZCGraphic>>& graphics() const { return m_graphics; }
 
@@ -56,8 +55,7 @@ public:
     ZCDefaultShapeMultipleChange(std::vector<pf::Ref<ZCGraphic>> graphics, ZCCanvasDisplayer& canvasView,
         std::string undoName, std::string redoName);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void undoChange() override;
     void redoChange() override;
@@ -96,8 +94,7 @@ public:
     enum class Kind { Start, End };
     ZCEditingChange(ZCEditedText& text, Kind kind);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     Kind kind() const { return m_kind; }
     bool isRealChange() const override { return false; }

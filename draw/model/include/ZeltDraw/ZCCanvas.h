@@ -34,8 +34,7 @@ public:
     ZCCanvas();
     ~ZCCanvas() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // A canvas with every default.
     static pf::Ref<ZCCanvas> canvas();

@@ -16,8 +16,7 @@ public:
     ZCCanvasSimilarObject();
     ~ZCCanvasSimilarObject() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // From a canvas or another snapshot.
     void copyValuesFrom(const pf::Object& source) override;

@@ -15,8 +15,7 @@ class ZCVertex;
 // the end vertex's attachment.
 class ZCConnection : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     static std::span<const std::string_view> endTypeStringTable();
 

@@ -19,8 +19,7 @@ class ZCGraphic;
 // change.
 class ZCDisplayData : public ZGObject, public CMObjectChangeProtocol {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initWithCanvas(ZCCanvas* canvas);
     virtual void initWithCanvas(ZCCanvas* canvas, const pf::Dictionary&);
@@ -75,8 +74,7 @@ inline constexpr std::string_view TextSymbol = "5";
 class ZCCanvasViewDefaults : public ZGObject {
 public:
     ZCCanvasViewDefaults();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void setDefaultValue(const pf::Class&, std::string key);
     // Null when the role has no class.
@@ -93,8 +91,7 @@ class ZCCanvasViewData : public ZCDisplayData, public ZCGridDelegate {
 public:
     ZCCanvasViewData();
     ~ZCCanvasViewData() override;
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     using ZCDisplayData::initWithCanvas;
     void initWithCanvas(ZCCanvas* canvas, const pf::Dictionary&) override;

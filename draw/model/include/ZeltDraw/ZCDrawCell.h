@@ -11,8 +11,7 @@ class ZCDrawCell : public pf::Cell {
 public:
     ZCDrawCell() = default;
     ZCDrawCell(const ZCDrawCell&) = default;
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     pf::Ref<pf::Cell> copy() const override;
 
     // Whether a text keeps the cell; a subclass may answer NO.

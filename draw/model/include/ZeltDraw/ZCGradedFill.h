@@ -46,8 +46,7 @@ inline constexpr int Concentric = 19;
 // them through the registry of fill classes.
 class ZCGradedFill : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The kind's archive name: "graded style" here.
     static std::string_view gradedFillName() { return "graded style"; }
@@ -98,8 +97,7 @@ private:
 // Parallel strips: straight, diagonal, or mirrored about the middle.
 class ZCGFRectangle final : public ZCGradedFill {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static std::string_view gradedFillName() { return "rectangle graded style"; }
     std::string_view fillName() const override { return gradedFillName(); }
     int fillType() const override;
@@ -114,8 +112,7 @@ private:
 // Fans of wedges about the centre: the colour turns with the angle.
 class ZCGFArc final : public ZCGradedFill {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static std::string_view gradedFillName() { return "arc graded style"; }
     std::string_view fillName() const override { return gradedFillName(); }
     int fillType() const override;
@@ -129,8 +126,7 @@ private:
 // Rings about the centre: the colour changes with the distance.
 class ZCGFConcentric final : public ZCGradedFill {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static std::string_view gradedFillName() { return "concentric graded style"; }
     std::string_view fillName() const override { return gradedFillName(); }
     int fillType() const override { return ZCFillType::Concentric; }

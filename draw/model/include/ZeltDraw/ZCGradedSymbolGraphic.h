@@ -9,8 +9,7 @@
 class ZCGradedSymbolStyle : public ZCSymbolStyle, public ZCGradedFillColors {
 public:
     ZCGradedSymbolStyle();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
@@ -44,8 +43,7 @@ private:
 // gradient is painted directly, and printing paints a fine one.
 class ZCGradedSymbolGraphic : public ZCFlexTextGraphic, public ZCImageSource {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     pf::Ref<ZCSymbolStyle> createStyleFromDictionary(const pf::Dictionary&) const override;
     ZCGradedSymbolStyle& gradedStyle() const { return static_cast<ZCGradedSymbolStyle&>(graphicStyle()); }

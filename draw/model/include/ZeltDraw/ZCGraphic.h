@@ -110,8 +110,7 @@ public:
     ZCGraphic();
     ~ZCGraphic() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Creation. T is ZCGraphic or a subclass.
     // A new graphic with every default and a fresh identifier.

@@ -17,8 +17,7 @@ public:
     explicit ZCGraphicCursor(std::vector<pf::Ref<ZCGraphic>> list, const pf::Class* testClass = nullptr,
         std::optional<pf::Selector> testMethod = {}, Groups groups = Groups::Descend);
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The next accepted graphic; null at the end.
     ZCGraphic* nextObject();

@@ -11,8 +11,7 @@
 class ZCGraphicStyle : public ZGObject, public CMObjectChangeProtocol {
 public:
     ZCGraphicStyle();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     template <class T = ZCGraphicStyle> static pf::Ref<T> graphicStyleWithDictionary(const pf::Dictionary& d)
     {

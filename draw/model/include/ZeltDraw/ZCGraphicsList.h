@@ -39,8 +39,7 @@ public:
     explicit ZCGraphicsList(std::size_t capacity) { m_list.reserve(capacity); }
     ~ZCGraphicsList() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     std::size_t count() const { return m_list.size(); }
     // Raises the range exception past the end.

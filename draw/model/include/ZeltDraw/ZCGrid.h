@@ -24,8 +24,7 @@ protected:
 class ZCGrid : public ZGObject, public CMObjectChangeProtocol {
 public:
     ZCGrid();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;

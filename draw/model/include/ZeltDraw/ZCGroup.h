@@ -9,8 +9,7 @@
 // Index 0 is the front-most component.
 class ZCGroup : public ZCGraphic {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     using ZCGraphic::initWithCanvas;
     void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary) override;

@@ -33,8 +33,7 @@ class ZCImage : public ZGObject, public pf::ImageDelegate {
 public:
     ZCImage();
     ~ZCImage() override;
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Null when no usable picture results: an image of zero width or height, or data or a file the
     // platform cannot read. A null image makes a ZCImage whose delegate draws the picture.

@@ -12,8 +12,7 @@ class ZCLabeledLineGraphic : public ZCLineGraphic, public ZCTextOwner, public ZC
 public:
     ZCLabeledLineGraphic();
     ~ZCLabeledLineGraphic() override;
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     using ZCLineGraphic::initWithCanvas;
     void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary) override;

@@ -32,8 +32,7 @@ inline constexpr int HollowDiamondSolidDot = 9;
 
 class ZCLineStyle : public ZCGraphicStyle {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Black in a draft print.
     pf::Color& lineColor() const;
@@ -108,8 +107,7 @@ public:
     ZCLineGraphic();
     ~ZCLineGraphic() override;
 
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     enum Shape : int { Curved = 0, Straight = 1, Orthogonal = 2 };
     static std::span<const std::string_view> lineShapeStringTable();

@@ -17,8 +17,7 @@ class ZCLineGraphic;
 // corner i-1 and corner i.
 class ZCLine : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     virtual void initWithLineGraphic(ZCLineGraphic&);
     ZCLineGraphic* lineGraphic() const { return m_lineGraphic.get(); }
@@ -65,8 +64,7 @@ protected:
 // A polyline through the corners.
 class ZCStraightLine : public ZCLine {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     pf::Rect computeBounds() override;
     void computeJoint();
@@ -81,8 +79,7 @@ public:
 // A cubic spline through the corners whose end tangents are the end chords.
 class ZCCurvedLine : public ZCLine {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     pf::Rect computeBounds() override;
     void calcSpline();
@@ -114,8 +111,7 @@ private:
 // Every segment routed as horizontal and vertical legs.
 class ZCOrthogonalLine : public ZCLine {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Directions: towards decreasing y, increasing y, increasing x, decreasing x.
     enum Direction : int { Up = 0, Down = 1, Right = 2, Left = 3 };

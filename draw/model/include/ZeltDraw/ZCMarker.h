@@ -21,8 +21,7 @@ class Event;
 // Markers are not archived: a graphic that has them makes them again when it is initialised.
 class ZCMarker : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static pf::Ref<ZCMarker> marker() { return pf::make<ZCMarker>(); }
 
     ZCMarkerCollection* collection() const { return m_collection.get(); }
@@ -85,8 +84,7 @@ private:
 // the left of the graphic's frame.
 class ZCMarkerCollection : public ZGObject {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
     static pf::Ref<ZCMarkerCollection> collectionWithCanvas(ZCCanvas* canvas);
 
     ZCCanvas* canvas() const;

@@ -11,8 +11,7 @@ class Image;
 // The graphic style of a symbol: the shared style and whether the outline is stroked.
 class ZCSymbolStyle : public ZCGraphicStyle {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
@@ -35,8 +34,7 @@ class ZCSymbolGraphic : public ZCGraphic {
 public:
     ZCSymbolGraphic();
     ~ZCSymbolGraphic() override;
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(ZCCanvas* canvas);
     static pf::Ref<ZCSymbolGraphic> symbolGraphicWithCanvas(

@@ -13,8 +13,7 @@ public:
     static pf::Ref<ZCText> make(const pf::Rect& frame);
     // A field editor of this class.
     static pf::Ref<ZCText> makeFieldEditor();
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // Tab and back-tab without Control, Alternate or Command go to the superview's keyDown.
     bool specialKeyDown(pf::Event&) override;

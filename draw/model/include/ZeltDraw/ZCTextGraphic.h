@@ -11,8 +11,7 @@ class ZCTextGraphic : public ZCSymbolGraphic, public ZCTextOwner, public ZCFinda
 public:
     ZCTextGraphic();
     ~ZCTextGraphic() override;
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     using ZCSymbolGraphic::initWithCanvas;
     void initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, bool assignUniqueID,
@@ -70,8 +69,7 @@ private:
 // through knobs at the middles of the left and right edges.
 class ZCFlexTextGraphic : public ZCTextGraphic {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     using ZCTextGraphic::initWithCanvas;
     void initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, bool assignUniqueID,

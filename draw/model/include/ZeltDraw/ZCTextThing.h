@@ -66,8 +66,7 @@ public:
 
     ZCTextThing();
     ~ZCTextThing() override;
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The reading initialiser every other ends in; `defaults` supply what the dictionary omits.
     void initDefaultFont(pf::Font* font, pf::Color* color, pf::TextAlignment alignment,

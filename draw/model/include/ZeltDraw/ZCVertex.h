@@ -11,8 +11,7 @@ class ZCLineGraphic;
 // for the corners between.
 class ZCVertex : public ZCGraphic, public ZCAttachedVertex {
 public:
-    static pf::Class& classObject();
-    const pf::Class& objectClass() const override;
+    PF_CLASS();
 
     // The side of the knob pictures in pixels.
     static constexpr float KnobSize = 7;
