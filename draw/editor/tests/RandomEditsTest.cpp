@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <functional>
 #include <pf/Dictionary.h>
+#include <pf/Event.h>
 #include <pf/Exception.h>
 #include <pf/Font.h>
 #include <pf/Log.h>
 #include <pf/PropertyList.h>
+#include <pf/RichText.h>
 #include <pf/Text.h>
 #include <pf/Window.h>
 #include <random>
@@ -115,11 +117,26 @@ protected:
             view->addGraphicToSelection(*any(all));
     }
 
+    // A click through the window on a visible point of the canvas outside the field editor, on a
+    // graphic or on nothing, as a person ends typing.
+    void clickAwayFromTheText()
+    {
+        auto* editing = dynamic_cast<pf::Text*>(window->firstResponder());
+        pf::Rect seen = view->visibleRect();
+        pf::Point p{};
+        for (int tries = 0; tries < 20; ++tries) {
+            p = {seen.origin.x + between(2, seen.size.width - 2), seen.origin.y + between(2, seen.size.height - 2)};
+            if (!editing || !pf::pointInRect(p, pf::insetRect(editing->frame(), -2, -2)))
+                break;
+        }
+        Hand(*view).click(p);
+    }
+
     // One edit, described for the trace.
     std::string step()
     {
         view->setGraphicsMode(ZCMode::Arrow);
-        switch (below(17)) {
+        switch (below(19)) {
         case 0:
         case 1: {
             view->setGraphicsMode(ZCMode::Create);
@@ -229,7 +246,7 @@ protected:
             // Typing into a new text made in the text mode (into the text, or a line's label, that a
             // press there lands on), or into a free text or a symbol's text opened by a double click:
             // letters, spaces and backspaces, sometimes none.
-            ZCGraphic* g = any(topLevel([](ZCGraphic& g) { return dynamic_cast<ZCTextGraphic*>(&g) != nullptr; }));
+            ZCGraphic* g = any(topLevel([](ZCGraphic& g) { return dynamic_cast<ZCTextGraphic*>(&g) || dynamic_cast<ZCGroup*>(&g); }));
             std::string what = "type";
             if (!g || below(3) == 0) {
                 view->setGraphicsMode(ZCMode::Text);
@@ -247,15 +264,28 @@ protected:
                 int k = below(10);
                 typeKeys(k < 6 ? std::string(1, char('a' + below(26))) : k < 8 ? " " : "\x7f");
             }
-            // Ended by Enter, by a press elsewhere, or by Tab on to the next text, then Enter.
+            // Ended by Enter, by a click elsewhere in the window, or by Tab on to the next text, then
+            // Enter.
             int end = below(3);
             if (end == 2)
                 typeKeys("\t");
             if (end == 1)
-                window->makeFirstResponder(view.get());
+                clickAwayFromTheText();
             else if (dynamic_cast<pf::Text*>(window->firstResponder()))
                 typeKeys("\x03");
             return what;
+        }
+        case 15:
+            selectSome(3);
+            view->perform(pf::Selector(below(3) ? "lock:" : "unlock:"), nullptr);
+            return "lock";
+        case 16: {
+            // Arrow keys nudging the selection.
+            selectSome(3);
+            const char32_t arrows[] = {pf::key::UpArrow, pf::key::DownArrow, pf::key::LeftArrow, pf::key::RightArrow};
+            for (int n = 1 + below(3); n > 0; --n)
+                typeKeys(pf::encodeUTF8(std::u32string(1, arrows[below(4)])));
+            return "nudge";
         }
         default: {
             // A move or resize of a brittle symbol, alone or with others, failing after a few calls.
@@ -328,6 +358,7 @@ protected:
             }
             undone.push_back(archive());
             takenBack.push_back(done[reached]);
+            ASSERT_NO_FATAL_FAILURE(maybeClickAway("undo " + std::to_string(undone.size() - 1) + " after " + done[reached]));
             std::size_t back = reached;
             while (back > 0 && states[back] != undone.back())
                 --back;
@@ -347,9 +378,24 @@ protected:
                 FAIL() << "redo of " << takenBack[i] << ": " << e.name() << " " << e.reason();
             }
             ASSERT_TRUE(archive() == undone[i]) << "redo of " << takenBack[i] << ":\n" << difference(undone[i], archive());
+            ASSERT_NO_FATAL_FAILURE(maybeClickAway("redo of " + takenBack[i]));
         }
         EXPECT_FALSE(ledger->canRedo());
         EXPECT_TRUE(archive() == states.back());
+    }
+
+    // A text that an undo or redo opened again is sometimes left with a click elsewhere: that ends
+    // no step, changes nothing of the canvas and keeps every step to redo.
+    void maybeClickAway(const std::string& after)
+    {
+        if (!dynamic_cast<pf::Text*>(window->firstResponder()) || below(2))
+            return;
+        std::string before = archive();
+        bool couldRedo = ledger->canRedo();
+        clickAwayFromTheText();
+        ASSERT_FALSE(dynamic_cast<pf::Text*>(window->firstResponder())) << after;
+        ASSERT_TRUE(archive() == before) << "a click elsewhere, " << after << ":\n" << difference(before, archive());
+        ASSERT_EQ(ledger->canRedo(), couldRedo) << "a click elsewhere, " << after;
     }
 
     // The first lines where two archives part.
