@@ -1044,7 +1044,7 @@ bool ZCTextThing::endsWithNothingOfItsOwnDone() const
     if (!ledger || !ledger->canRedo() || ledger->isChangeOpen() || ledger->areChangesDisabled())
         return false;
     auto* latest = dynamic_cast<TCProseEdit*>(ledger->latestDoneChange());
-    return !latest || latest->view() != m_fieldEditor.get();
+    return !latest || latest->editedFor() != this;
 }
 
 void ZCTextThing::textDidEndEditing(pf::Notification&)
