@@ -223,15 +223,19 @@ TEST_F(Ledger, ResetCleansAndEmptiesTheHistory)
 
 TEST_F(Ledger, RecordingAfterAnUndoDropsTheRedoHistory)
 {
-    record("A");
-    record("B");
+    auto a = record("A");
+    auto b = record("B");
+    EXPECT_EQ(ledger->latestDoneChange(), b.get());
     ledger->undo(nullptr);
-    record("C");
+    EXPECT_EQ(ledger->latestDoneChange(), a.get());
+    auto c = record("C");
     EXPECT_FALSE(ledger->canRedo());
+    EXPECT_EQ(ledger->latestDoneChange(), c.get());
     journal.clear();
     ledger->undo(nullptr);
     ledger->undo(nullptr);
     EXPECT_THAT(journal, ElementsAre("finish C", "undo C", "undo A"));
+    EXPECT_EQ(ledger->latestDoneChange(), nullptr);
 }
 
 TEST_F(Ledger, HistoryDepthDropsTheOldestChanges)

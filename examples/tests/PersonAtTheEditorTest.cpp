@@ -628,6 +628,61 @@ TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
     EXPECT_NE(text.find("shape=Diamond"), std::string::npos) << text;
 }
 
+// Undo goes back through a typing step and on to the steps before it, and redo brings them all back,
+// though the person clicks away from the text that undo and redo open again.
+TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
+{
+    launch();
+    Placed window = theWindow("UNTITLED");
+    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    Canvas canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    auto clickAway = [&] { xdotool("mousemove " + canvas.at(560, 440) + " click 1"); };
+
+    // A rectangle, and a free text made with the Text tool, "Note" typed and a click elsewhere.
+    const int left = 99, top = 81, right = 198, bottom = 144;
+    drawShape(canvas, left, top, right, bottom);
+    xdotool("mousemove " + canvas.tool(2) + " click 1");
+    xdotool("mousemove " + canvas.at(300, 250) + " click 1");
+    xdotool("type --delay 40 Note");
+    clickAway();
+    // The text, and the outline of the field editor while the text is open (empty or not).
+    auto note = [&](const Screen& screen) { return ink(screen, canvas, 280, 230, 180, 40); };
+    auto rectangle = [&](const Screen& screen) { return outlined(screen, canvas, left, top, right, bottom); };
+    Screen typed = look([&](const Screen& screen) { return rectangle(screen) && note(screen) > 20; });
+    ASSERT_TRUE(rectangle(typed)) << "the rectangle";
+    ASSERT_GT(note(typed), 20) << "the text";
+    const int written = note(typed);
+
+    // Command-Z: the typing (the text opens again, empty: the person clicks away from it), then the
+    // text, then the rectangle.
+    xdotool("key super+z");
+    Screen reopened = look([&](const Screen& screen) { return note(screen) != written; });
+    EXPECT_NE(note(reopened), written) << "the first Command-Z takes the typing";
+    clickAway();
+    xdotool("key super+z");
+    Screen textGone = look([&](const Screen& screen) { return note(screen) == 0; });
+    EXPECT_EQ(note(textGone), 0) << "the second Command-Z takes the text";
+    EXPECT_TRUE(rectangle(textGone)) << "and leaves the rectangle";
+    xdotool("key super+z");
+    Screen empty = look([&](const Screen& screen) { return !rectangle(screen); });
+    EXPECT_FALSE(rectangle(empty)) << "the third Command-Z takes the rectangle";
+    EXPECT_EQ(ink(empty, canvas, 20, 20, 560, 400), 0) << "an empty canvas";
+
+    // Shift-Command-Z brings each back: the rectangle, the text (open, and clicked away from), its
+    // typing.
+    xdotool("key super+shift+z");
+    EXPECT_TRUE(rectangle(look(rectangle))) << "the first Shift-Command-Z brings the rectangle back";
+    xdotool("key super+shift+z");
+    Screen open = look([&](const Screen& screen) { return note(screen) > 0; });
+    EXPECT_GT(note(open), 0) << "the second Shift-Command-Z brings the text back";
+    clickAway();
+    xdotool("key super+shift+z");
+    Screen again = look([&](const Screen& screen) { return rectangle(screen) && note(screen) == written; });
+    EXPECT_TRUE(rectangle(again)) << "the rectangle after three Shift-Command-Z";
+    EXPECT_EQ(note(again), written) << "the third Shift-Command-Z brings the typing back";
+}
+
 } // namespace
 
 #endif

@@ -34,6 +34,7 @@ private:
 
 TCProseEdit::TCProseEdit(TCUndoText& view)
     : m_view(&view)
+    , m_editedFor(view.delegate())
 {
 }
 
@@ -85,6 +86,7 @@ void TCSelChange::undoChange()
     if (!text || !m_oldSel || !m_newSel)
         return;
     pf::Ref protect{*text};
+    text->resumeEditingFor(editedFor());
     {
         FlushOnce flush(*text);
         m_newSel->remove();
@@ -99,6 +101,7 @@ void TCSelChange::redoChange()
     if (!text || !m_oldSel || !m_newSel)
         return;
     pf::Ref protect{*text};
+    text->resumeEditingFor(editedFor());
     {
         FlushOnce flush(*text);
         pf::Rect oldBounds = text->bounds();

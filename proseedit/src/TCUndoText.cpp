@@ -277,6 +277,10 @@ void TCUndoText::createImChange()
     startTypingChange(*m_imChange);
 }
 
+void TCUndoText::resumeEditingFor(pf::Object*)
+{
+}
+
 // Unrecorded edits
 
 void TCUndoText::eraseSelection()

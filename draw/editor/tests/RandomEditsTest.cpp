@@ -1,6 +1,7 @@
 // Seeded random sequences of the edits a person makes with the mouse, the keys and the menus (some
 // of them failing part way), then every step undone and every step redone: the canvas's archive
-// passes back through the states the edits left, byte for byte.
+// passes back through the states the edits left, byte for byte, though a text that an undo or redo
+// opens again is sometimes left with a click elsewhere.
 // ZELT_FUZZ_ITERATIONS sets the number of sequences (seeds 1 to N, each a test of its own).
 #include "EditorFixture.h"
 
@@ -114,6 +115,44 @@ protected:
         std::vector<ZCGraphic*> all = topLevel([](ZCGraphic&) { return true; });
         for (int n = 1 + below(most); n > 0 && !all.empty(); --n)
             view->addGraphicToSelection(*any(all));
+    }
+
+    // A click through the window on a visible point of the canvas outside the field editor, as a
+    // person ends typing: anywhere, or on nothing. Its place comes from a generator of its own, so
+    // that the edits of a seed stay what they were.
+    bool clickAwayFromTheText(bool onNothing = false)
+    {
+        auto* editing = dynamic_cast<pf::Text*>(window->firstResponder());
+        pf::Rect seen = view->visibleRect();
+        auto within = [&](float from, float length) { return std::uniform_real_distribution<float>(from + 2, from + length - 2)(clicks); };
+        auto near = [](pf::Point p, const pf::Rect& r) { return pf::pointInRect(p, pf::insetRect(r, -6, -6)); };
+        for (int tries = 0; tries < 50; ++tries) {
+            pf::Point p{within(seen.origin.x, seen.size.width), within(seen.origin.y, seen.size.height)};
+            bool free = !editing || !near(p, editing->frame());
+            if (onNothing)
+                for (const pf::Ref<ZCGraphic>& g : canvas->graphicsList())
+                    free = free && !near(p, g->extendedBounds());
+            if (free) {
+                Hand(*view).click(p);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Now and then, a text that an undo or redo left open is left with a click on nothing: that
+    // records nothing, changes nothing of the canvas and keeps every step to redo.
+    void maybeClickAway(const std::string& after)
+    {
+        if (!dynamic_cast<pf::Text*>(window->firstResponder()) || clicks() % 2)
+            return;
+        std::string before = archive();
+        bool couldRedo = ledger->canRedo();
+        if (!clickAwayFromTheText(true))
+            return;
+        ASSERT_FALSE(dynamic_cast<pf::Text*>(window->firstResponder())) << after;
+        ASSERT_TRUE(archive() == before) << "a click elsewhere, " << after << ":\n" << difference(before, archive());
+        ASSERT_EQ(ledger->canRedo(), couldRedo) << "a click elsewhere, " << after;
     }
 
     // One edit, described for the trace.
@@ -236,13 +275,13 @@ protected:
                 int k = below(10);
                 typeKeys(k < 6 ? std::string(1, char('a' + below(26))) : k < 8 ? " " : "\x7f");
             }
-            // Ended by Enter, by a press elsewhere, or by Tab on to the next text, then Enter.
+            // Ended by Enter, by a click elsewhere in the window, or by Tab on to the next text, then
+            // Enter.
             int end = below(3);
             if (end == 2)
                 typeKeys("\t");
-            if (end == 1)
-                window->makeFirstResponder(view.get());
-            else if (dynamic_cast<pf::Text*>(window->firstResponder()))
+            bool clickedAway = end == 1 && clickAwayFromTheText();
+            if (!clickedAway && dynamic_cast<pf::Text*>(window->firstResponder()))
                 typeKeys("\x03");
             return what;
         }
@@ -267,6 +306,7 @@ protected:
     void run(unsigned seed, int steps)
     {
         random.seed(seed);
+        clicks.seed(seed);
         canvas->graphicsList().removeAllObjects();
         for (int i = 0; i < 3; ++i) {
             pf::Ref<BrittleSymbol> g = pf::make<BrittleSymbol>();
@@ -317,6 +357,7 @@ protected:
             }
             undone.push_back(archive());
             takenBack.push_back(done[reached]);
+            ASSERT_NO_FATAL_FAILURE(maybeClickAway("undo " + std::to_string(undone.size() - 1) + " after " + done[reached]));
             std::size_t back = reached;
             while (back > 0 && states[back] != undone.back())
                 --back;
@@ -336,6 +377,7 @@ protected:
                 FAIL() << "redo of " << takenBack[i] << ": " << e.name() << " " << e.reason();
             }
             ASSERT_TRUE(archive() == undone[i]) << "redo of " << takenBack[i] << ":\n" << difference(undone[i], archive());
+            ASSERT_NO_FATAL_FAILURE(maybeClickAway("redo of " + takenBack[i]));
         }
         EXPECT_FALSE(ledger->canRedo());
         EXPECT_TRUE(archive() == states.back());
@@ -367,6 +409,8 @@ protected:
     pf::Ref<HearingLedger> hearing = pf::make<HearingLedger>();
     CanvasFieldEditor fieldEditor;
     std::mt19937 random;
+    // Where clicks that end typing land.
+    std::mt19937 clicks;
 };
 
 TEST_P(RandomEdits, EveryStepUndoesAndRedoesToTheSameArchive)

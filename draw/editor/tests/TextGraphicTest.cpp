@@ -228,3 +228,90 @@ TEST_F(TextGraphicTest, FindNextGoesOnFromTheCaretOfTheTextBeingEdited)
         EXPECT_EQ(edited.text().fieldEditor()->selection(), (std::pair<long, long>{8, 11}));
     }
 }
+
+// The shortest form a person meets: a rectangle, a free text typed and left with a click elsewhere;
+// Command-Z takes back the typing (the text opens again), the text and the rectangle, a click
+// elsewhere between them ends the reopened editing, and Shift-Command-Z brings every step back.
+TEST_F(TextGraphicTest, UndoAndRedoGoThroughTypingAndAClickElsewhereEndsNoHistory)
+{
+    CanvasFieldEditor editor;
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    canvas->graphicsList().removeAllObjects();
+    ledger->reset(nullptr);
+    auto archive = [&] {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    };
+    auto command = [&](const char* action) { app().sendAction(pf::Selector(action), nullptr, nullptr); };
+    // Presses and releases go through the window, as a person's do.
+    Hand hand(*view);
+    auto clickElsewhere = [&] { hand.click({120, 150}); };
+    std::vector<std::string> states{archive()};
+    view->setGraphicsMode(ZCMode::Create);
+    hand.drag({{20, 20}, {50, 45}, {80, 70}});
+    states.push_back(archive());
+    view->setGraphicsMode(ZCMode::Text);
+    hand.click({150, 40});
+    ASSERT_TRUE(dynamic_cast<pf::Text*>(window->firstResponder()));
+    typeKeys("Note");
+    clickElsewhere();
+    ASSERT_FALSE(dynamic_cast<pf::Text*>(window->firstResponder()));
+    states.push_back(archive());
+    ASSERT_EQ(canvas->graphicsList().count(), 2u);
+
+    command("undo:");
+    auto* reopened = dynamic_cast<ZCText*>(window->firstResponder());
+    ASSERT_TRUE(reopened) << "undoing the typing opens the text again";
+    EXPECT_EQ(reopened->string(), "");
+    clickElsewhere();
+    EXPECT_TRUE(ledger->canRedo()) << "the click that ends the reopened editing leaves the steps to redo";
+    EXPECT_EQ(ledger->redoMenuTitle(), "Redo Typing");
+    command("undo:");
+    EXPECT_EQ(archive(), states[1]) << "the second undo takes the text";
+    command("undo:");
+    EXPECT_EQ(archive(), states[0]) << "the third undo takes the rectangle";
+
+    command("redo:");
+    EXPECT_EQ(archive(), states[1]);
+    command("redo:");
+    EXPECT_EQ(canvas->graphicsList().count(), 2u);
+    clickElsewhere();
+    EXPECT_TRUE(ledger->canRedo()) << "nor does one ending the editing a redo opened";
+    command("redo:");
+    EXPECT_EQ(archive(), states[2]) << "the typing is back";
+    EXPECT_FALSE(ledger->canRedo());
+    EXPECT_FALSE(dynamic_cast<pf::Text*>(window->firstResponder()));
+}
+
+// Typing undone while its editing is still open, then a click elsewhere: the typing can be redone,
+// and the editing opened again for it ends as any other.
+TEST_F(TextGraphicTest, TypingUndoneBeforeItsEditingEndsCanStillBeRedone)
+{
+    CanvasFieldEditor editor;
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    ZCTextGraphic& shape = textGraphic({{20, 20}, {60, 40}}, "");
+    ledger->reset(nullptr);
+    Hand hand(*view);
+    view->clearSelection();
+    view->addGraphicToSelection(shape);
+    hand.click({50, 40}, {.clicks = 2});
+    ASSERT_TRUE(shape.text().isEditing());
+    typeKeys("Plan");
+    app().sendAction(pf::Selector("undo:"), nullptr, nullptr);
+    ASSERT_TRUE(shape.text().isEditing());
+    EXPECT_EQ(shape.text().fieldEditor()->string(), "");
+    hand.click({120, 150});
+    EXPECT_FALSE(shape.text().isEditing());
+    EXPECT_EQ(shape.text().stringValue(), "");
+    ASSERT_TRUE(ledger->canRedo());
+
+    app().sendAction(pf::Selector("redo:"), nullptr, nullptr);
+    ASSERT_TRUE(shape.text().isEditing()) << "the typing is redone in its text, opened again";
+    EXPECT_EQ(shape.text().fieldEditor()->string(), "Plan");
+    hand.click({120, 150});
+    EXPECT_EQ(shape.text().stringValue(), "Plan");
+    app().sendAction(pf::Selector("undo:"), nullptr, nullptr);
+    hand.click({120, 150});
+    EXPECT_EQ(shape.text().stringValue(), "");
+}

@@ -78,3 +78,10 @@ void ZCText::saveEditingChanges()
     if (auto* text = dynamic_cast<ZCTextThing*>(delegate()))
         text->saveEditingChanges();
 }
+
+void ZCText::resumeEditingFor(pf::Object* client)
+{
+    auto* text = dynamic_cast<ZCTextThing*>(client);
+    if (text && delegate() != text && !text->isEditing())
+        text->prepareFieldEditor();
+}

@@ -7,6 +7,8 @@
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <ZeltShell/TextSearch.h>
+#include <editledger/CMEditLedger.h>
+#include <editledger/CMLedgerLocator.h>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -28,6 +30,7 @@
 #include <pf/SpellChecker.h>
 #include <pf/String.h>
 #include <pf/Window.h>
+#include <proseedit/TCProseEdit.h>
 
 namespace {
 
@@ -1027,14 +1030,36 @@ std::optional<bool> ZCTextThing::textShouldEndEditing(pf::Text& sender)
     return answer.value_or(true);
 }
 
+// An editing that undo or redo opened, or whose typing was all undone, holds nothing of its own
+// while steps are left to redo: recording its end would end those steps, and undoing it would only
+// open the text again.
+bool ZCTextThing::endsWithNothingOfItsOwnDone() const
+{
+    CMEditLedger* ledger = CMLedgerLocator::ledgerFor(nullptr);
+    if (!ledger || !ledger->canRedo() || ledger->isChangeOpen() || ledger->areChangesDisabled())
+        return false;
+    auto* latest = dynamic_cast<TCProseEdit*>(ledger->latestDoneChange());
+    return !latest || latest->editedFor() != this;
+}
+
 void ZCTextThing::textDidEndEditing(pf::Notification&)
 {
     pf::Ref protect{*this};
     ZCCanvasDisplayer* view = editingView();
     pf::View* platform = platformView(view);
     pf::Window* window = platform ? platform->window() : nullptr;
-    pf::Ref marker = pf::make<ZCEndEditingChange>(*this);
-    marker->doChange();
+    if (endsWithNothingOfItsOwnDone()) {
+        // The model goes back to what it held when the field editor opened, exactly as undoing an
+        // end marker would leave it.
+        std::any opened = m_openedWith;
+        resignFieldEditor();
+        restoreEditedState(opened);
+        if (view)
+            view->drawInvalid();
+    } else {
+        pf::Ref marker = pf::make<ZCEndEditingChange>(*this);
+        marker->doChange();
+    }
     // Focus goes back to the canvas unless editing moved on to another text.
     if (window && window->firstResponder() != platform && !dynamic_cast<pf::Text*>(window->firstResponder())) {
         if (view)

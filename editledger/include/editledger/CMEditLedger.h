@@ -62,6 +62,9 @@ public:
     // Whether there is a step to undo or redo (also while a change is open, when undo: refuses).
     bool canUndo() const { return !m_done.empty(); }
     bool canRedo() const { return !m_undone.empty(); }
+    // The change recorded last of those still done, which undo: takes back first; null when there is
+    // none.
+    CMChange* latestDoneChange() const { return m_done.empty() ? nullptr : m_done.back().get(); }
     // The titles of the step to undo and of the step to redo ("Undo Move", "Redo Move"), or "Undo"
     // and "Redo" (looked up in the main bundle) when the step names nothing or there is none.
     std::string undoMenuTitle() const;

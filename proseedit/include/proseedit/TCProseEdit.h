@@ -16,9 +16,13 @@ public:
     PF_CLASS();
 
     TCUndoText* view() const { return m_view.get(); }
+    // The view's delegate when the change was made (held weakly): whom the view edited for, so that
+    // a field editor can take that client up again to undo or redo the change.
+    pf::Object* editedFor() const { return m_editedFor.get(); }
 
 private:
     pf::Weak<TCUndoText> m_view;
+    pf::Weak<pf::Object> m_editedFor;
 };
 
 // Snapshots the selection when it starts and again when it ends; undo takes the after snapshot out

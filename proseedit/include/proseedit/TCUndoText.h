@@ -73,6 +73,11 @@ public:
         return {m_startBeforeKeyDown, m_endBeforeKeyDown};
     }
 
+    // Sent before one of the view's changes is undone or redone, with the delegate the view had when
+    // the change was made. A view that edits for one client after another (a field editor) takes
+    // that client up again when it no longer edits for it; this one does nothing.
+    virtual void resumeEditingFor(pf::Object* client);
+
     // The inherited edits, recording nothing; the change records use them.
     void eraseSelection();
     void performSuperReplaceSelWithRichText(std::string_view rtf);

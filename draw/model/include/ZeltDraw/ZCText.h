@@ -24,6 +24,10 @@ public:
     void checkSpelling(pf::Object* sender);
     // "saveEditingChanges" to the delegate.
     void saveEditingChanges();
+    // The graphic text a change was made for, undone or redone while the text is not being edited,
+    // is opened for editing again so that the change reaches it. (An editing that ends with nothing
+    // of its own left done records no end, so its typing may be redone after it ended.)
+    void resumeEditingFor(pf::Object* client) override;
 
 protected:
     explicit ZCText(const pf::Rect& frame);

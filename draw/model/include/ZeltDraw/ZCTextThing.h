@@ -197,6 +197,7 @@ private:
     void takeCharacters(const pf::RichText&);
     pf::Text& loadedDrawText();
     ZCCanvasDisplayer* graphicView() const;
+    bool endsWithNothingOfItsOwnDone() const;
     pf::View* graphicPlatformView() const;
     void sendChangeAction(std::string_view action);
 
