@@ -103,6 +103,25 @@ protected:
         return names;
     }
 
+    // Saves a new text in a child process that the save kills at the given rename; `finished` says
+    // whether the save was through before it.
+    void saveKilledAtRename(int killed, bool& finished)
+    {
+        note->text = pf::format("new %d", killed);
+        note->becomeDirty();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            renamesLeft = killed;
+            note->save(nullptr);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == 1;
+    }
+
     pf::Ref<NoteDocument> note;
 };
 
@@ -136,19 +155,8 @@ TEST_F(SaveSwap, ADocumentLeftWithoutItsPathBySaveKilledAtAnyStepIsPutBackWhenOp
     killInsteadOfFailing = true;
     for (int killed = 0;; ++killed) {
         std::string before = textAtPath();
-        note->text = pf::format("new %d", killed);
-        note->becomeDirty();
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            renamesLeft = killed;
-            note->save(nullptr);
-            _exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        bool finished = WEXITSTATUS(status) == 1;
+        bool finished = false;
+        ASSERT_NO_FATAL_FAILURE(saveKilledAtRename(killed, finished));
 
         pf::LogCapture lines;
         std::string after = textAtPath();
@@ -199,19 +207,8 @@ TEST_F(SaveSwap, OpeningAfterASaveKilledWhileBackingUpLeavesNoStagingFolders)
         return hidden;
     };
     for (int killed = 0;; ++killed) {
-        note->text = pf::format("new %d", killed);
-        note->becomeDirty();
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            renamesLeft = killed;
-            note->save(nullptr);
-            _exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        bool finished = WEXITSTATUS(status) == 1;
+        bool finished = false;
+        ASSERT_NO_FATAL_FAILURE(saveKilledAtRename(killed, finished));
         // The first rename puts the whole backup copy in place.
         if (killed == 0) {
             std::vector<std::string> left = staging();
