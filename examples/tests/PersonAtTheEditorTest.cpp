@@ -385,9 +385,16 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     // Opened again through the open panel: the three shapes, not the one left unsaved.
     xdotool("key super+o");
     ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
-    xdotool("key ctrl+l");
-    xdotool("type --delay 20 " + saved);
-    xdotool("key Return");
+    // On a busy machine the panel's location field may not have the keys yet when they come: the
+    // person looks, and types the path again while the panel stays.
+    for (int tries = 0; tries < 3; ++tries) {
+        xdotool("key ctrl+l");
+        xdotool("key ctrl+a");
+        xdotool("type --delay 20 " + saved);
+        xdotool("key Return");
+        if (eventually([&] { return !windows("Work").empty() || windows("^Open$").empty(); }, 10s))
+            break;
+    }
     Placed reopened = theWindow("Work");
     ASSERT_FALSE(reopened.id.empty()) << "the saved document did not open";
     EXPECT_TRUE(gone("^Open$"));
