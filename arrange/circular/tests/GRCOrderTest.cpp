@@ -196,7 +196,8 @@ TEST_F(OrderTest, SwapsOfManyEdgedNodesDecideAsCountingEveryPair)
                     }
                 }
             }
-            atEveryLaneWidth([&] {
+            // Bindings are captured by name: a structured binding is not a variable a lambda may take.
+            atEveryLaneWidth([&, grid = grid, count = count, edges = edges] {
                 GRDList list;
                 const std::vector<GRNode*> nodes = manyEdgedRing(digraph, list, seed, grid, count, edges);
                 graph->swapCNodePositions(&list, 1);
