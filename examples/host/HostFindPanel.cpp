@@ -3,6 +3,7 @@
 #include <ZeltShell/ZAFindProtocol.h>
 #include <pf/Application.h>
 #include <pf/Class.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Menu.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
@@ -50,32 +51,32 @@ pf::Panel* HostFindPanel::panel()
 
 void HostFindPanel::setPanel(pf::Object* o)
 {
-    m_panel = dynamic_cast<pf::Panel*>(o);
+    pf::setOutlet(m_panel, o);
 }
 
 void HostFindPanel::setFindField(pf::Object* o)
 {
-    m_findField = dynamic_cast<pf::TextField*>(o);
+    pf::setOutlet(m_findField, o);
 }
 
 void HostFindPanel::setReplaceField(pf::Object* o)
 {
-    m_replaceField = dynamic_cast<pf::TextField*>(o);
+    pf::setOutlet(m_replaceField, o);
 }
 
 void HostFindPanel::setIgnoreCaseSwitch(pf::Object* o)
 {
-    m_ignoreCase = dynamic_cast<pf::Button*>(o);
+    pf::setOutlet(m_ignoreCase, o);
 }
 
 void HostFindPanel::setRegexSwitch(pf::Object* o)
 {
-    m_regex = dynamic_cast<pf::Button*>(o);
+    pf::setOutlet(m_regex, o);
 }
 
 void HostFindPanel::setStatusField(pf::Object* o)
 {
-    m_status = dynamic_cast<pf::TextField*>(o);
+    pf::setOutlet(m_status, o);
 }
 
 // The main window is the document's even while the panel is key: panels never become main.
