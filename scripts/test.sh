@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Configures and builds the sanitizer build, runs every test, and prints how
-# long the build and the tests took.
+# Configures and builds the sanitizer build with the benchmark programs, runs
+# every test, and prints how long the build and the tests took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
 
 t0=$(date +%s)
-cmake --preset test
+# The benchmarks are compiled here too, though not run, so that `make bench` cannot break unseen:
+# this build already holds every library they link.
+cmake --preset test -DZELT_BENCH=ON
 cmake --build --preset test -j "$jobs"
 ln -sf build/test/compile_commands.json compile_commands.json
 t1=$(date +%s)

@@ -98,6 +98,7 @@ RunLoop::~RunLoop()
 
 Clock* RunLoop::setClock(Clock* clock)
 {
+    m_furthest = std::max(m_furthest, m_clock->now());
     return std::exchange(m_clock, clock ? clock : m_steadyClock.get());
 }
 
@@ -230,7 +231,7 @@ ManualClock::ManualClock(RunLoop& runLoop)
     : m_runLoop(runLoop)
     , m_previous(nullptr)
     // A whole second, so that the times tests add to it stay exact.
-    , m_now(std::ceil(runLoop.now()))
+    , m_now(std::ceil(std::max(runLoop.now(), runLoop.m_furthest)))
 {
     m_previous = m_runLoop.setClock(this);
 }

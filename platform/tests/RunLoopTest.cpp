@@ -208,3 +208,31 @@ TEST_F(RunLoopTest, WhatFiresMayScheduleMore)
 }
 
 } // namespace
+
+namespace {
+
+// A clock that ran ahead and went leaves what it scheduled in the run loop; the next clock goes on
+// from where it stopped, so what is asked for in 0.05 s comes in 0.05 s and not after the old time.
+TEST(ManualClockTest, ANewClockGoesOnFromWhereAnEarlierOneStopped)
+{
+    pf::RunLoop& loop = pf::RunLoop::current();
+    std::vector<std::string> fired;
+    pf::Ref<pf::Timer> left;
+    double stopped = 0;
+    {
+        pf::ManualClock first;
+        first.advance(30);
+        left = loop.scheduledTimer(0.05, false, [&](pf::Timer&) { fired.push_back("left by the first clock"); });
+        stopped = loop.now();
+    }
+    pf::ManualClock second;
+    EXPECT_GE(loop.now(), stopped);
+    pf::Ref<pf::Timer> asked
+        = loop.scheduledTimer(0.05, false, [&](pf::Timer&) { fired.push_back("asked on the second"); });
+    second.advance(0.05);
+    EXPECT_EQ(fired, (std::vector<std::string>{"left by the first clock", "asked on the second"}));
+    left->invalidate();
+    asked->invalidate();
+}
+
+} // namespace

@@ -598,12 +598,13 @@ pf::Point ZCLineGraphic::perpendicularSlopeOfSegment(int i) const
 
 bool ZCLineGraphic::hit(pf::Point p) const
 {
-    if (!m_line || m_corners.size() < 2)
-        return false;
     auto* self = const_cast<ZCLineGraphic*>(this);
     const pf::Rect& extended = self->extendedBounds();
-    // Most points of a canvas lie far from a given line: rule them out before the exact edge rule.
+    // Most points of a canvas lie far from a given line: rule them out first, by what lies at the
+    // start of the graphic, before the path and the corners are read.
     if (p.x < extended.minX() || p.x > extended.maxX() || p.y < extended.minY() || p.y > extended.maxY())
+        return false;
+    if (!m_line || m_corners.size() < 2)
         return false;
     if (!pf::mouseInRect(p, extended, false) || hitVertex(p))
         return false;

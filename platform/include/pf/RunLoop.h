@@ -53,7 +53,8 @@ public:
 
     Clock& clock() const { return *m_clock; }
     // Installs a clock (null: the steady clock) and answers the one it replaces. Times already
-    // scheduled keep their values, so a new clock should go on from the old one's present.
+    // scheduled keep their values, so a new clock should go on from the old one's present. The run
+    // loop remembers the furthest present of the clocks it replaced.
     Clock* setClock(Clock*);
     double now() const { return m_clock->now(); }
 
@@ -88,6 +89,7 @@ public:
 
 private:
     friend class Timer;
+    friend class ManualClock;
     struct Queue;
 
     void removeTimer(Timer&);
@@ -96,10 +98,15 @@ private:
     std::unique_ptr<SteadyClock> m_steadyClock;
     Clock* m_clock;
     InputSource* m_inputSource{nullptr};
+    // A manual clock that went may have run ahead of the steady clock given back in its place.
+    double m_furthest{0};
 };
 
 // The clock of tests: time stands still until advanced. It installs itself in a run loop, going on
-// from that run loop's present, and gives the previous clock back when it goes.
+// from that run loop's present or from the furthest present of the clocks it had, whichever is
+// later, and gives the previous clock back when it goes. So a run loop's time never runs back behind
+// what an earlier manual clock left scheduled: a request coalesced onto such a leftover would wait
+// for it long after its own time.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(RunLoop& = RunLoop::current());

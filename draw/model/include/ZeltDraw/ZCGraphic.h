@@ -411,6 +411,8 @@ private:
     std::int32_t m_uniqueID{0};
     pf::Rect m_bounds;
     pf::Rect m_extendedBounds;
+    // Beside the extended bounds: a hit test reads both first, for every graphic the point misses.
+    std::uint32_t m_flags{FirstSetBounds | CalcExtendedBound};
     pf::Weak<ZCCanvas> m_canvas;
     std::vector<pf::Ref<pf::Object>> m_delegates;
     std::vector<pf::Ref<ZCGraphic>> m_connections;
@@ -420,6 +422,5 @@ private:
     float m_sin{0};
     float m_cos{1};
     pf::Size m_originalSize;
-    std::uint32_t m_flags{FirstSetBounds | CalcExtendedBound};
     pf::Ref<ZCMarkerCollection> m_markerCollection;
 };
