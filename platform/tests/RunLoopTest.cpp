@@ -207,10 +207,6 @@ TEST_F(RunLoopTest, WhatFiresMayScheduleMore)
     EXPECT_FALSE(loop.runOnce(pf::RunLoopMode::Default, std::numeric_limits<double>::infinity()));
 }
 
-} // namespace
-
-namespace {
-
 // A clock that ran ahead and went leaves what it scheduled in the run loop; the next clock goes on
 // from where it stopped, so what is asked for in 0.05 s comes in 0.05 s and not after the old time.
 TEST(ManualClockTest, ANewClockGoesOnFromWhereAnEarlierOneStopped)
