@@ -2,10 +2,11 @@
 # make test   installs what is missing, builds the sanitizer build and runs every test
 # make bench  builds the release build and runs the benchmarks
 # make run    builds the release build and starts a pf window on the desktop (a message without a display)
+# make format rewrites every C and C++ source as clang-format would have it
 
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test demo bench release run
+.PHONY: deps test demo bench release run format
 
 deps:
 	@scripts/install-deps.sh
@@ -25,3 +26,6 @@ bench: release
 
 run: release
 	@scripts/run.sh
+
+format:
+	@scripts/format.sh
