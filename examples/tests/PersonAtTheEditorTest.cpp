@@ -273,7 +273,7 @@ protected:
         return frame > (right - left + bottom - top);
     }
 
-    // The screen once it shows what is asked, or after ten seconds, as the person sees it then.
+    // The screen once it shows what is asked, or after thirty seconds, as the person sees it then.
     // ZELT_SHOTS names a folder for the pictures.
     Screen look(const std::function<bool(const Screen&)>& shows = nullptr) const
     {
@@ -618,7 +618,9 @@ TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
         return ink(screen, canvas, left - 2, 79, 12, 12) + ink(screen, canvas, left + 89, 79, 12, 12)
             + ink(screen, canvas, left - 2, 170, 12, 12) + ink(screen, canvas, left + 89, 170, 12, 12);
     };
-    Screen shown = look([&](const Screen& screen) { return sides(screen, 99) && sides(screen, 297); });
+    // A window mapped before its first drawing is dark all over: wait for the drawn canvas.
+    auto drawn = [&](const Screen& screen, int left) { return sides(screen, left) && corners(screen, left) == 0; };
+    Screen shown = look([&](const Screen& screen) { return drawn(screen, 99) && drawn(screen, 297); });
     for (int left : {99, 297}) {
         EXPECT_TRUE(sides(shown, left)) << "no outline at " << left;
         EXPECT_EQ(corners(shown, left), 0) << "the shape at " << left << " is drawn as a rectangle";
