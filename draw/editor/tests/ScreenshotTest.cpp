@@ -1,13 +1,34 @@
 #include "EditorFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <pf/Data.h>
 #include <pf/ImageRep.h>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 using ScreenshotTest = EditorTest;
+
+namespace {
+
+// The window's backing store, read back from the PNG it writes.
+pf::Ref<pf::BitmapImageRep> shotOf(pf::Window& window, const std::string& name)
+{
+    std::string path = testing::TempDir() + name + ".png";
+    window.writePNG(path);
+    std::ifstream file(path, std::ios::binary);
+    pf::Ref<pf::Data> data = pf::Data::make(
+        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    std::vector<pf::Ref<pf::BitmapImageRep>> pictures = pf::BitmapImageRep::fromData(*data);
+    if (pictures.size() != 1)
+        throw std::runtime_error("no picture in " + path);
+    return pictures[0];
+}
+
+} // namespace
 
 // Creates a symbol by dragging, moves it and rubber-bands another, then reads the window's backing
 // store back from its PNG. Pixels are named in the window's rows from the top, as the view's are.
@@ -21,14 +42,8 @@ TEST_F(ScreenshotTest, TheBackingStoreShowsTheGesturesResult)
     ASSERT_EQ(view->selectedGraphics().size(), 2u);
     window->display();
 
-    std::string path = testing::TempDir() + "canvas-view-screenshot.png";
-    window->writePNG(path);
-    std::ifstream file(path, std::ios::binary);
-    pf::Ref<pf::Data> data = pf::Data::make(
-        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
-    std::vector<pf::Ref<pf::BitmapImageRep>> pictures = pf::BitmapImageRep::fromData(*data);
-    ASSERT_EQ(pictures.size(), 1u);
-    pf::BitmapImageRep& shot = *pictures[0];
+    pf::Ref<pf::BitmapImageRep> picture = shotOf(*window, "canvas-view-screenshot");
+    pf::BitmapImageRep& shot = *picture;
     ASSERT_EQ(shot.pixelsWide(), 300);
     // A line on a whole coordinate may fall on the pixel on either side of it.
     auto gray = [&](int x, int y) { return std::min(shot.pixelAt(x - 1, y).red, shot.pixelAt(x, y).red); };
@@ -49,5 +64,40 @@ TEST_F(ScreenshotTest, TheBackingStoreShowsTheGesturesResult)
         {216, 133, true, "a knob of the other symbol (right middle)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(gray(c.x, c.y) < 128, c.dark) << c.what << " at " << c.x << "," << c.y << ": " << +gray(c.x, c.y);
+        EXPECT_EQ(gray(c.x, c.y) < 128, c.dark)
+            << c.what << " at " << c.x << "," << c.y << ": " << +gray(c.x, c.y);
+}
+
+// Below full size a line's corner knobs keep their size on the screen and reach past the line's
+// margin. A click from one line to another redraws only what changed: the knobs the first line
+// loses go, and the second line's show whole, as a redraw of everything shows them.
+TEST_F(ScreenshotTest, AClickFromLineToLineBelowFullSizeRedrawsTheKnobsWhole)
+{
+    ZCSymbolGraphic& a = symbol({{99, 81}, {99, 63}});
+    ZCSymbolGraphic& b = symbol({{396, 81}, {99, 63}});
+    ZCSymbolGraphic& c = symbol({{252, 279}, {99, 63}});
+    pf::Ref<ZCLineGraphic> first = lineBetween(a, b);
+    pf::Ref<ZCLineGraphic> second = lineBetween(b, c);
+    view->zoomTo(0.5f);
+    window->display();
+    auto middle = [](const ZCGraphic& g) {
+        pf::Rect r = g.bounds();
+        return pf::Point{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+    };
+    click(middle(*first));
+    window->displayIfNeeded();
+    click(middle(*second));
+    ASSERT_EQ(selection(), std::vector<ZCGraphic*>{second.get()});
+    window->displayIfNeeded();
+    pf::Ref<pf::BitmapImageRep> partial = shotOf(*window, "line-to-line-partial");
+    window->display();
+    pf::Ref<pf::BitmapImageRep> whole = shotOf(*window, "line-to-line-whole");
+
+    int differing = 0;
+    std::string first10;
+    for (int y = 0; y < whole->pixelsHigh(); ++y)
+        for (int x = 0; x < whole->pixelsWide(); ++x)
+            if (std::abs(partial->pixelAt(x, y).red - whole->pixelAt(x, y).red) > 32 && ++differing <= 10)
+                first10 += " " + std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(differing, 0) << "pixels the partial redraw left otherwise, from the top:" << first10;
 }

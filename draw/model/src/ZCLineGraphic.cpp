@@ -8,6 +8,7 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMObjectChange.h>
 #include <pf/Archiver.h>
@@ -21,7 +22,6 @@
 #include <pf/PS.h>
 #include <pf/Set.h>
 #include <pf/String.h>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -129,7 +129,8 @@ bool ZCLineGraphic::awakeWithIdentifier(ZGObjectIdentifier& map)
             pf::raise(pf::InvalidArgumentException, "Corner %d of line %d is not a vertex", id, uniqueID());
         // A corner belongs to one line: the first line read that names it keeps it, so that every
         // read of the same archive gives it the same owner.
-        if (ZCLineGraphic* holder = vertex->line(); holder && holder != this && holder->containsCorner(*vertex))
+        if (ZCLineGraphic* holder = vertex->line();
+            holder && holder != this && holder->containsCorner(*vertex))
             continue;
         addCorner(*vertex);
     }
@@ -256,7 +257,8 @@ ZCVertex& ZCLineGraphic::cornerAtIndex(std::size_t index) const
 
 std::size_t ZCLineGraphic::indexOfCorner(const ZCVertex& vertex) const
 {
-    auto found = std::ranges::find_if(m_corners, [&](const pf::Ref<ZCVertex>& c) { return c.get() == &vertex; });
+    auto found
+        = std::ranges::find_if(m_corners, [&](const pf::Ref<ZCVertex>& c) { return c.get() == &vertex; });
     return found == m_corners.end() ? NotFound : static_cast<std::size_t>(found - m_corners.begin());
 }
 
@@ -397,7 +399,8 @@ void ZCLineGraphic::setGraphicStyle(ZCGraphicStyle& style)
 {
     auto* lineStyle = dynamic_cast<ZCLineStyle*>(&style);
     if (!lineStyle)
-        pf::raise(pf::InvalidArgumentException, "A line takes a line style, not %s", style.className().c_str());
+        pf::raise(
+            pf::InvalidArgumentException, "A line takes a line style, not %s", style.className().c_str());
     m_lineStyle = pf::Ref<ZCLineStyle>(lineStyle);
 }
 
@@ -483,6 +486,9 @@ pf::Rect ZCLineGraphic::computeExtendedBounds() const
     float width = m_lineStyle->lineWidth();
     if (width < 8)
         r = pf::insetRect(r, -(8 - width) / 2, -(8 - width) / 2);
+    // The corners' knobs keep their size on the screen: below full size they reach past the margin.
+    for (const pf::Ref<ZCVertex>& corner : m_corners)
+        r = pf::unionRect(r, corner->renderRect());
     return r;
 }
 
@@ -789,7 +795,8 @@ void ZCLineGraphic::copyValuesFrom(const pf::Object& source)
         update();
 }
 
-std::string ZCLineGraphic::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCLineGraphic::undoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     const ZCLineGraphic& b = asLine(before);
     const ZCLineGraphic& a = asLine(after);
@@ -798,7 +805,8 @@ std::string ZCLineGraphic::undoChangeNameForChangeFrom(const pf::Object& before,
     return ZCGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
-std::string ZCLineGraphic::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCLineGraphic::redoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     const ZCLineGraphic& b = asLine(before);
     const ZCLineGraphic& a = asLine(after);
