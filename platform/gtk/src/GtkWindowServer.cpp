@@ -6,12 +6,13 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pf/Application.h>
 #include <pf/CairoContext.h>
 #include <pf/Color.h>
-#include <pf/Dragging.h>
 #include <pf/Data.h>
 #include <pf/DocumentEdited.h>
+#include <pf/Dragging.h>
 #include <pf/Event.h>
 #include <pf/Image.h>
 #include <pf/ImageRep.h>
@@ -22,7 +23,6 @@
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <pfgtk/GtkDisplay.h>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -198,8 +198,8 @@ public:
 
     int processEvent(Event& event, View& from) override
     {
-        auto found = std::find_if(
-            m_pending.begin(), m_pending.end(), [&](const auto& pending) { return pending.first.get() == &event; });
+        auto found = std::find_if(m_pending.begin(), m_pending.end(),
+            [&](const auto& pending) { return pending.first.get() == &event; });
         if (found == m_pending.end())
             return 0;
         std::optional<std::u16string> marked = std::move(found->second);
@@ -315,7 +315,6 @@ public:
         if (Surface* surface = find(window.windowNumber()); surface && !surface->following)
             place(*surface, window.frame());
     }
-
 
     void windowBecameKey(Window& window) override
     {
@@ -449,7 +448,8 @@ private:
         surface.window = gtk_window_new();
         g_object_ref_sink(surface.window);
         gtk_window_set_title(GTK_WINDOW(surface.window), shownTitle(window).c_str());
-        gtk_window_set_resizable(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Resizable) != 0);
+        gtk_window_set_resizable(
+            GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Resizable) != 0);
         gtk_window_set_decorated(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Titled) != 0);
         gtk_window_set_default_size(GTK_WINDOW(surface.window), static_cast<int>(window.frame().size.width),
             static_cast<int>(window.frame().size.height));
@@ -526,7 +526,10 @@ private:
 
     // What GTK's handlers learn that needs pf's code runs after the main context returns, never
     // inside its dispatch.
-    void defer(std::function<void()> step) { m_deferred.push_back(std::move(step)); }
+    void defer(std::function<void()> step)
+    {
+        m_deferred.push_back(std::move(step));
+    }
 
     // The desktop's mark of unsaved changes leads the title.
     static std::string shownTitle(const Window& window)
@@ -545,8 +548,9 @@ private:
             GdkRectangle area;
             gdk_x11_monitor_get_workarea(monitor, &area);
             g_object_unref(monitor);
-            return makeRect(static_cast<float>(area.x), screen.size.height - static_cast<float>(area.y + area.height),
-                static_cast<float>(area.width), static_cast<float>(area.height));
+            return makeRect(static_cast<float>(area.x),
+                screen.size.height - static_cast<float>(area.y + area.height), static_cast<float>(area.width),
+                static_cast<float>(area.height));
         }
 #endif
         return screen;
@@ -653,7 +657,7 @@ private:
             g_object_ref_sink(m_menuWindow);
             gtk_window_set_title(GTK_WINDOW(m_menuWindow), ProcessInfo::current().processName().c_str());
             gtk_window_set_resizable(GTK_WINDOW(m_menuWindow), false);
-            GtkWidget* bar = gtk_popover_menu_bar_new_from_model(m_menuBar.model());
+            GtkWidget* bar = m_menuBar.makeBar();
             gtk_window_set_child(GTK_WINDOW(m_menuWindow), bar);
             gtk_widget_insert_action_group(m_menuWindow, "menu", m_menuBar.actions());
             GtkEventController* keys = gtk_event_controller_legacy_new();
@@ -695,9 +699,10 @@ private:
 
     void showMenuBar(Surface& surface, const Window& window)
     {
-        bool shown = m_hasMainMenu && window.canBecomeMainWindow() && (window.styleMask() & windowstyle::Titled);
+        bool shown
+            = m_hasMainMenu && window.canBecomeMainWindow() && (window.styleMask() & windowstyle::Titled);
         if (shown && !surface.bar) {
-            surface.bar = gtk_popover_menu_bar_new_from_model(m_menuBar.model());
+            surface.bar = m_menuBar.makeBar();
             gtk_box_prepend(GTK_BOX(surface.column), surface.bar);
         }
         if (!surface.bar)
@@ -752,8 +757,8 @@ private:
         unsigned long after = 0;
         unsigned char* data = nullptr;
         Extents extents;
-        if (XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                &data)
+        if (XGetWindowProperty(
+                display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
                 == Success
             && data && format == 32 && count == 4) {
             const auto* values = reinterpret_cast<const long*>(data);
@@ -829,7 +834,8 @@ private:
             if (!window || !surface)
                 return;
             Rect frame = window->frame();
-            if (frame.size.width == static_cast<float>(width) && frame.size.height == static_cast<float>(height))
+            if (frame.size.width == static_cast<float>(width)
+                && frame.size.height == static_cast<float>(height))
                 return;
             // The top left corner stays where it is.
             float top = frame.maxY();
@@ -1007,7 +1013,8 @@ private:
         Window* window = windowOf(surface);
         if (!window)
             return {};
-        return window->convertBaseToScreen({static_cast<float>(x), window->frame().size.height - static_cast<float>(y)});
+        return window->convertBaseToScreen(
+            {static_cast<float>(x), window->frame().size.height - static_cast<float>(y)});
     }
 
     // The destination answers after the main context returns; GTK hears the answer at once through
@@ -1021,7 +1028,8 @@ private:
         g_object_ref(drop);
         server.defer([&server, session, drop, pointer, number = surface.number] {
             if (!session->isFinished()) {
-                DragOperation offered = session->followPointer(pointer, Application::shared().windowWithNumber(number));
+                DragOperation offered
+                    = session->followPointer(pointer, Application::shared().windowWithNumber(number));
                 server.m_offered = offered;
                 gdk_drop_status(drop, gdk_drop_get_actions(drop), preferredAction(offered));
             }
@@ -1064,7 +1072,8 @@ private:
 
     static void onDragEnded(GdkDrag* drag, gpointer data)
     {
-        static_cast<GtkWindowServer*>(data)->endDrag(drag, dragOperations(gdk_drag_get_selected_action(drag)));
+        static_cast<GtkWindowServer*>(data)->endDrag(
+            drag, dragOperations(gdk_drag_get_selected_action(drag)));
     }
 
     static void onDragCancelled(GdkDrag* drag, GdkDragCancelReason, gpointer data)
@@ -1113,7 +1122,8 @@ private:
         gtk_native_get_surface_transform(GTK_NATIVE(surface.window), &offsetX, &offsetY);
         double areaX = 0;
         double areaY = 0;
-        gtk_widget_translate_coordinates(surface.window, surface.area, x - offsetX, y - offsetY, &areaX, &areaY);
+        gtk_widget_translate_coordinates(
+            surface.window, surface.area, x - offsetX, y - offsetY, &areaX, &areaY);
         Window* window = windowOf(surface);
         double height = window ? window->frame().size.height : gtk_widget_get_height(surface.area);
         return {static_cast<float>(areaX), static_cast<float>(height - areaY)};
@@ -1209,7 +1219,8 @@ private:
                 nullptr);
             double time = now();
             bool again = button == surface.lastButton && time - surface.lastPress <= interval / 1000.0
-                && std::abs(where.x - surface.lastX) <= distance && std::abs(where.y - surface.lastY) <= distance;
+                && std::abs(where.x - surface.lastX) <= distance
+                && std::abs(where.y - surface.lastY) <= distance;
             surface.clicks = again ? surface.clicks + 1 : 1;
             double x = 0;
             double y = 0;
@@ -1251,8 +1262,8 @@ private:
         if (gdk_key_event_is_modifier(event)) {
             Event::KeyFields fields;
             fields.type = EventType::FlagsChanged;
-            fields.modifierFlags = modifierFlags(static_cast<GdkModifierType>(
-                gdk_event_get_modifier_state(event) ^ modifierMaskOf(keyval)));
+            fields.modifierFlags = modifierFlags(
+                static_cast<GdkModifierType>(gdk_event_get_modifier_state(event) ^ modifierMaskOf(keyval)));
             fields.timestamp = now();
             fields.windowNumber = surface.number;
             fields.keyCode = keycode;
@@ -1288,7 +1299,8 @@ private:
         fields.modifierFlags = flags;
         fields.timestamp = now();
         fields.characters = utf8(c);
-        fields.charactersIgnoringModifiers = (flags & modifier::FunctionKey) || !plain ? fields.characters : utf8(plain);
+        fields.charactersIgnoringModifiers
+            = (flags & modifier::FunctionKey) || !plain ? fields.characters : utf8(plain);
         fields.keyCode = static_cast<guint16>(gdk_key_event_get_keycode(event));
         return fields;
     }
@@ -1360,7 +1372,10 @@ private:
     }
 
 public:
-    InputManager& inputManager() { return m_inputManager; }
+    InputManager& inputManager()
+    {
+        return m_inputManager;
+    }
 
     // The GTK window showing the pf window, while it shows.
     GtkWidget* shownWindow(const Window* window)
@@ -1370,7 +1385,6 @@ public:
     }
 
 private:
-
     struct Press {
         int number{0};
         double x{0};
@@ -1481,7 +1495,8 @@ void belongToApplication(GtkWidget* dialog)
         Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
         XChangeProperty(display, xid, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
             PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
-    }), nullptr);
+    }),
+        nullptr);
 #endif
 }
 

@@ -423,6 +423,40 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
     }
 }
 
+// A menu of one item takes the keys as a longer one: Down selects the item, Return chooses it.
+TEST_F(GtkDesktopTest, TheKeyboardChoosesTheItemOfAMenuOfOne)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> application = pf::Menu::make("Sketches");
+    application->addItem("About Sketches", pf::Selector("orderFrontStandardAboutPanel:"));
+    main->setSubmenu(application.get(), main->addItem("Sketches", std::nullopt));
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    pf::MenuItem& pick = commands->addItem("Pick", pf::Selector("choose:"));
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("One Item", canvas);
+    ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
+    runFor(0.3);
+
+    xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
+    xdotool({"key", "F10"});
+    ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); }, 5)) << "F10 opened no menu";
+    xdotool({"key", "Right"});
+    ASSERT_TRUE(runUntil([&] { return findLabel("Pick") && !findLabel("About Sketches"); }, 5));
+    xdotool({"key", "Down"});
+    runFor(0.3);
+    if (const char* path = std::getenv("PF_SCREENSHOT"))
+        Screenshot().writePNG(path);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }, 5)) << "Return chose nothing";
+    EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
+    EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
+    if (findLabel("Pick") || findLabel("About Sketches"))
+        xdotool({"key", "Escape"});
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
 TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
 {
     pf::Ref<pf::Menu> main = pf::Menu::make("Main");
