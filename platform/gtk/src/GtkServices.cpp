@@ -497,10 +497,7 @@ int runAlert(const AlertShown& shown)
     }),
         &state);
     // Escape closes the alert unanswered.
-    GtkEventController* keys = gtk_shortcut_controller_new();
-    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
-        gtk_shortcut_new(gtk_shortcut_trigger_parse_string("Escape"), gtk_named_action_new("window.close")));
-    gtk_widget_add_controller(dialog, keys);
+    detail::closeOnEscape(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
     detail::iterateUntil([&] { return state.done; }, Forever);
     gtk_window_destroy(GTK_WINDOW(dialog));
@@ -659,6 +656,14 @@ private:
 
 namespace detail {
 
+void closeOnEscape(GtkWidget* window)
+{
+    GtkEventController* keys = gtk_shortcut_controller_new();
+    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
+        gtk_shortcut_new(gtk_shortcut_trigger_parse_string("Escape"), gtk_named_action_new("window.close")));
+    gtk_widget_add_controller(window, keys);
+}
+
 GdkContentFormats* dropFormats()
 {
     GdkContentFormatsBuilder* builder = gdk_content_formats_builder_new();
@@ -712,8 +717,12 @@ void installPanels()
 {
     setAlertScript(runAlert);
     SavePanel::setUserScript(runFileChooser);
-    // The page layout panel is pf's own: GTK's page setup has no room for an accessory.
-    PageLayout::setUserScript([](PageLayout& panel) { return panel.runForPerson(); });
+    // The page layout panel is pf's own: GTK's page setup has no room for an accessory. Closing it
+    // cancels it, so Escape cancels it as it cancels the alerts and the file chooser.
+    PageLayout::setUserScript([](PageLayout& panel) {
+        closeOnEscape(panel);
+        return panel.runForPerson();
+    });
 }
 
 } // namespace detail

@@ -329,6 +329,7 @@ public:
 
     void windowDestroyed(Window& window) override
     {
+        m_closedByEscape.erase(window.windowNumber());
         auto found = m_surfaces.find(window.windowNumber());
         if (found == m_surfaces.end())
             return;
@@ -493,6 +494,8 @@ private:
 
         g_signal_connect(surface.window, "realize", G_CALLBACK(onRealize), &surface);
         g_signal_connect(surface.window, "close-request", G_CALLBACK(onCloseRequest), &surface);
+        if (m_closedByEscape.contains(surface.number))
+            detail::closeOnEscape(surface.window);
         g_signal_connect(surface.window, "notify::is-active", G_CALLBACK(onActive), &surface);
         m_surfaces.emplace(surface.number, std::move(made));
         return surface;
@@ -1173,7 +1176,7 @@ private:
         GdkEventType type = gdk_event_get_event_type(event);
         if (type != GDK_KEY_PRESS && type != GDK_KEY_RELEASE)
             return false;
-        if (forMenuBar(surface, event))
+        if (forMenuBar(surface, event) || closedByEscape(surface, event))
             return false;
         return surface.server->keyEvent(
             surface, event, type == GDK_KEY_PRESS, modifierFlags(gdk_event_get_modifier_state(event)));
@@ -1191,6 +1194,14 @@ private:
         if (gdk_key_event_get_keyval(event) == GDK_KEY_F10)
             return !(flags & (commands | modifier::Alternate | modifier::Shift));
         return !(flags & commands) && hasOpenMenu(surface.bar);
+    }
+
+    // Escape, in a window it closes, is GTK's.
+    static bool closedByEscape(const Surface& surface, GdkEvent* event)
+    {
+        return gdk_key_event_get_keyval(event) == GDK_KEY_Escape
+            && !(gdk_event_get_modifier_state(event) & gtk_accelerator_get_default_mod_mask())
+            && surface.server->m_closedByEscape.contains(surface.number);
     }
 
     // Whether one of the bar's menus shows (the menus are popovers below the bar's items).
@@ -1378,6 +1389,14 @@ public:
     }
 
     // The GTK window showing the pf window, while it shows.
+    void closeOnEscape(Window& window)
+    {
+        if (!m_closedByEscape.insert(window.windowNumber()).second)
+            return;
+        if (Surface* surface = find(window.windowNumber()))
+            detail::closeOnEscape(surface->window);
+    }
+
     GtkWidget* shownWindow(const Window* window)
     {
         Surface* surface = window ? find(window->windowNumber()) : nullptr;
@@ -1408,6 +1427,8 @@ private:
     Inbound m_inbound;
     DragOperation m_offered{dragop::None};
     std::map<int, std::unique_ptr<Surface>> m_surfaces;
+    // The windows whose Escape closes them (closing cancels them).
+    std::set<int> m_closedByEscape;
     detail::MenuBarModel m_menuBar{[this](std::function<void()> step) { defer(std::move(step)); }};
     bool m_hasMainMenu{false};
     GtkWidget* m_menuWindow{nullptr};
@@ -1465,6 +1486,12 @@ void flattenMenusWithoutCompositing(GdkDisplay* display)
 } // namespace
 
 namespace detail {
+
+void closeOnEscape(Window& window)
+{
+    if (auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr)
+        server->closeOnEscape(window);
+}
 
 void belongToApplication(GtkWidget* dialog)
 {
