@@ -520,12 +520,14 @@ public:
         bool pdf = operation.format() == DocumentFormat::PDF;
         gtk_print_unix_dialog_set_manual_capabilities(
             chooser, pdf ? GTK_PRINT_CAPABILITY_GENERATE_PDF : GTK_PRINT_CAPABILITY_GENERATE_PS);
-        gtk_print_unix_dialog_set_embed_page_setup(chooser, true);
-        if (m_settings)
-            gtk_print_unix_dialog_set_settings(chooser, m_settings);
+        // The page setup goes first: embedding it fills the dialog's paper list and picks the paper
+        // of the page setup the dialog has then.
         GtkPageSetup* setup = pageSetup(operation.printInfo());
         gtk_print_unix_dialog_set_page_setup(chooser, setup);
         g_object_unref(setup);
+        gtk_print_unix_dialog_set_embed_page_setup(chooser, true);
+        if (m_settings)
+            gtk_print_unix_dialog_set_settings(chooser, m_settings);
 
         int response = GTK_RESPONSE_NONE;
         g_signal_connect(dialog, "response",

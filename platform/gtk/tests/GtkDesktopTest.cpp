@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <map>
 #include <optional>
 #include <pf/Alert.h>
@@ -375,11 +376,13 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
         pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
         info->setPaperSize(each.size);
         pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
-        // Once the dialog shows, the person picks the printer, then the page setup's tab, and looks.
+        // Once the dialog shows, the person looks at the page setup's tab, then picks the printer
+        // (which lists its own papers) and looks again.
         struct Look {
             const char* shown;
-            bool seen{false};
+            int stage{0};
             int ticks{0};
+            std::vector<bool> seen{};
             std::vector<pid_t> clicks{};
         } look{each.shown};
         guint watch = g_timeout_add(
@@ -390,26 +393,50 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
                 if (!dialog)
                     return G_SOURCE_CONTINUE;
                 auto click = [&](const char* label) {
-                    if (GtkWidget* found = findLabel(dialog, label)) {
+                    GtkWidget* found = findLabel(dialog, label);
+                    if (found) {
                         std::vector<std::string> where = middleOf(found);
                         look.clicks.push_back(
                             spawn({"xdotool", "mousemove", where[0], where[1], "click", "1"}));
                     }
+                    return found != nullptr;
                 };
-                switch (++look.ticks) {
-                case 10:
-                    click("Print to File");
+                auto lookAtPaper = [&] {
+                    if (findLabel(dialog, look.shown)) {
+                        look.seen.push_back(true);
+                        return true;
+                    }
+                    if (++look.ticks % 10 == 1)
+                        click("Page Setup");
+                    if (look.ticks < 50)
+                        return false;
+                    look.seen.push_back(false);
+                    return true;
+                };
+                bool printerChosen
+                    = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+                switch (look.stage) {
+                case 0:
+                    if (lookAtPaper()) {
+                        if (const char* path = std::getenv("PF_SCREENSHOT"))
+                            Screenshot().writePNG(std::string(path) + "-" + look.shown + "-no-printer.png");
+                        look.stage = click("General") ? 1 : 3;
+                        look.ticks = 0;
+                    }
                     break;
-                case 15:
-                    click("Page Setup");
+                case 1:
+                    if (click("Print to File"))
+                        look.stage = 2;
                     break;
-                case 25:
-                    look.seen = findLabel(dialog, look.shown) != nullptr;
-                    if (const char* path = std::getenv("PF_SCREENSHOT"))
-                        Screenshot().writePNG(std::string(path) + "-" + look.shown + ".png");
-                    gtk_window_close(GTK_WINDOW(dialog));
+                case 2:
+                    if (printerChosen && lookAtPaper()) {
+                        if (const char* path = std::getenv("PF_SCREENSHOT"))
+                            Screenshot().writePNG(std::string(path) + "-" + look.shown + ".png");
+                        look.stage = 3;
+                    }
                     break;
                 default:
+                    gtk_window_close(GTK_WINDOW(dialog));
                     break;
                 }
                 return G_SOURCE_CONTINUE;
@@ -419,7 +446,8 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
         g_source_remove(watch);
         for (pid_t pid : look.clicks)
             waitpid(pid, nullptr, 0);
-        EXPECT_TRUE(look.seen) << "the dialog does not show " << each.shown;
+        EXPECT_EQ(look.seen, (std::vector<bool>{true, true}))
+            << "the dialog does not show " << each.shown << " before the printer is chosen, after, or both";
     }
 }
 
