@@ -406,7 +406,8 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
                         look.seen.push_back(true);
                         return true;
                     }
-                    if (++look.ticks % 10 == 1)
+                    // Once the window manager has placed the dialog, and again now and then.
+                    if (++look.ticks % 10 == 5)
                         click("Page Setup");
                     if (look.ticks < 50)
                         return false;
