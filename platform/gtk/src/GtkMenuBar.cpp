@@ -1,13 +1,12 @@
 #include "GtkMenuBar.h"
 
+#include <cstdint>
+#include <gtk/gtk.h>
 #include <pf/Application.h>
 #include <pf/Menu.h>
 #include <pf/Weak.h>
-#include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 namespace pf::gtk::detail {
 
@@ -72,6 +71,8 @@ MenuBarModel::MenuBarModel(std::function<void(std::function<void()>)> defer)
 
 MenuBarModel::~MenuBarModel()
 {
+    for (GtkWidget* bar : m_bars)
+        g_signal_handlers_disconnect_by_data(bar, this);
     for (auto& [menu, level] : m_levels)
         g_object_unref(level.model);
     g_object_unref(m_model);
@@ -88,6 +89,31 @@ GActionGroup* MenuBarModel::actions() const
     return G_ACTION_GROUP(m_actions);
 }
 
+GtkWidget* MenuBarModel::makeBar()
+{
+    GtkWidget* bar = gtk_popover_menu_bar_new_from_model(model());
+    keepFocusOnItems(bar, false);
+    m_bars.push_back(bar);
+    g_signal_connect(bar, "destroy", G_CALLBACK(+[](GtkWidget* gone, gpointer data) {
+        std::erase(static_cast<MenuBarModel*>(data)->m_bars, gone);
+    }),
+        this);
+    return bar;
+}
+
+// A menu's items lie in a scrolled window that GTK lets take the focus. Down past the last item (or
+// Up past the first) moves the focus into the menu afresh; in a menu of one item, that item has the
+// focus already, so the scrolled window would take it and Return would choose nothing.
+void MenuBarModel::keepFocusOnItems(GtkWidget* widget, bool inMenu)
+{
+    inMenu = inMenu || GTK_IS_POPOVER_MENU(widget);
+    if (inMenu && GTK_IS_SCROLLED_WINDOW(widget))
+        gtk_widget_set_focusable(widget, false);
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child;
+         child = gtk_widget_get_next_sibling(child))
+        keepFocusOnItems(child, inMenu);
+}
+
 bool MenuBarModel::refresh()
 {
     Ref<Menu> main{Application::shared().mainMenu()};
@@ -100,6 +126,12 @@ bool MenuBarModel::refresh()
         // Validation may retitle items, so it comes first.
         main->update();
         sync(m_model, m_signature, *main);
+        // Remade menus hold new items, and their submenus new scrolled windows.
+        if (m_remade) {
+            for (GtkWidget* bar : m_bars)
+                keepFocusOnItems(bar, false);
+            m_remade = false;
+        }
     } else if (!m_signature.empty()) {
         g_menu_remove_all(m_model);
         m_signature.clear();
@@ -137,14 +169,17 @@ void MenuBarModel::sync(GMenu* model, std::vector<std::string>& shown, Menu& men
             + std::to_string(reinterpret_cast<std::uintptr_t>(item->submenu())));
     }
     if (signature != shown) {
+        m_remade = true;
         shown = std::move(signature);
         g_menu_remove_all(model);
         for (const Ref<MenuItem>& item : menu.items()) {
             if (Menu* submenu = item->submenu()) {
-                g_menu_append_submenu(model, label(item->title()).c_str(), G_MENU_MODEL(levelOf(*submenu).model));
+                g_menu_append_submenu(
+                    model, label(item->title()).c_str(), G_MENU_MODEL(levelOf(*submenu).model));
                 continue;
             }
-            GMenuItem* entry = g_menu_item_new(label(item->title()).c_str(), ("menu." + actionOf(*item)).c_str());
+            GMenuItem* entry
+                = g_menu_item_new(label(item->title()).c_str(), ("menu." + actionOf(*item)).c_str());
             if (std::string accelerator = acceleratorOf(*item); !accelerator.empty())
                 g_menu_item_set_attribute(entry, "accel", "s", accelerator.c_str());
             g_menu_append_item(model, entry);
@@ -185,7 +220,8 @@ const std::string& MenuBarModel::actionOf(MenuItem& item)
     g_signal_connect(action, "activate", G_CALLBACK(onActivate), this);
     g_action_map_add_action(G_ACTION_MAP(m_actions), G_ACTION(action));
     g_object_unref(action);
-    return m_itemActions.emplace(&item, ItemAction{Weak<MenuItem>(&item), std::move(name)}).first->second.name;
+    return m_itemActions.emplace(&item, ItemAction{Weak<MenuItem>(&item), std::move(name)})
+        .first->second.name;
 }
 
 // Items and menus that went away take their actions and models with them.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+typedef struct _GtkWidget GtkWidget;
+
 namespace pf {
 class Menu;
 class MenuItem;
@@ -27,6 +29,9 @@ public:
 
     GMenuModel* model() const;
     GActionGroup* actions() const;
+    // A new menu bar showing the model, whose menus the keys move through as GTK's do, a menu of one
+    // item included.
+    GtkWidget* makeBar();
     // Validates the items, remakes the model when titles, keys or items changed, and enables the
     // actions as validation answered; false when the application has no main menu.
     bool refresh();
@@ -44,6 +49,7 @@ private:
     };
 
     static void addQuit(Menu& main);
+    static void keepFocusOnItems(GtkWidget*, bool inMenu);
     static void onActivate(GSimpleAction*, GVariant*, gpointer);
     void sync(GMenu* model, std::vector<std::string>& shown, Menu&);
     Level& levelOf(Menu&);
@@ -58,6 +64,9 @@ private:
     std::map<const Menu*, Level> m_levels;
     std::map<const MenuItem*, ItemAction> m_itemActions;
     int m_lastAction{0};
+    // The bars made, and whether a level was remade since their menus were last seen to.
+    std::vector<GtkWidget*> m_bars;
+    bool m_remade{false};
 };
 
 } // namespace pf::gtk::detail

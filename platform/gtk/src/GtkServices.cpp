@@ -1,5 +1,8 @@
 #include "GtkSupport.h"
 
+#include <cmath>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <limits>
 #include <optional>
 #include <pf/Alert.h>
@@ -13,11 +16,8 @@
 #include <pf/PrintOperation.h>
 #include <pf/SavePanel.h>
 #include <string>
-#include <vector>
-
-#include <gtk/gtk.h>
-#include <gtk/gtkunixprint.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pf::gtk {
 
@@ -62,7 +62,8 @@ std::string uriList(std::string_view paths)
     std::size_t from = 0;
     while (from <= paths.size()) {
         std::size_t tab = paths.find('\t', from);
-        std::string path(paths.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+        std::string path(
+            paths.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
         if (!path.empty()) {
             if (char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr)) {
                 list += uri;
@@ -99,7 +100,8 @@ std::optional<std::string> convertImage(std::string_view bytes, bool toPNG)
     auto pictures = BitmapImageRep::fromData(*Data::withString(std::string(bytes)));
     if (pictures.empty())
         return std::nullopt;
-    Ref<Data> data = toPNG ? pictures.front()->PNGRepresentation() : BitmapImageRep::TIFFRepresentation(pictures);
+    Ref<Data> data
+        = toPNG ? pictures.front()->PNGRepresentation() : BitmapImageRep::TIFFRepresentation(pictures);
     if (!data)
         return std::nullopt;
     return std::string(data->view());
@@ -182,7 +184,8 @@ static void pf_pasteboard_content_written(GObject* stream, GAsyncResult* result,
 }
 
 static void pf_pasteboard_content_write_mime_type_async(GdkContentProvider* provider, const char* mimeType,
-    GOutputStream* stream, int priority, GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data)
+    GOutputStream* stream, int priority, GCancellable* cancellable, GAsyncReadyCallback callback,
+    gpointer data)
 {
     GTask* task = g_task_new(provider, cancellable, callback, data);
     auto* self = reinterpret_cast<PfPasteboardContent*>(provider);
@@ -197,7 +200,8 @@ static void pf_pasteboard_content_write_mime_type_async(GdkContentProvider* prov
     g_task_set_task_data(task, kept, reinterpret_cast<GDestroyNotify>(g_bytes_unref));
     gsize size = 0;
     gconstpointer start = g_bytes_get_data(kept, &size);
-    g_output_stream_write_all_async(stream, start, size, priority, cancellable, pf_pasteboard_content_written, task);
+    g_output_stream_write_all_async(
+        stream, start, size, priority, cancellable, pf_pasteboard_content_written, task);
 }
 
 static gboolean pf_pasteboard_content_write_mime_type_finish(
@@ -231,7 +235,8 @@ GdkContentProvider* pasteboardContent(Pasteboard& pasteboard, bool local)
     }
     if (local)
         gdk_content_formats_builder_add_mime_type(builder, LocalDragMimeType);
-    auto* content = static_cast<PfPasteboardContent*>(g_object_new(pf_pasteboard_content_get_type(), nullptr));
+    auto* content
+        = static_cast<PfPasteboardContent*>(g_object_new(pf_pasteboard_content_get_type(), nullptr));
     content->formats = gdk_content_formats_builder_free_to_formats(builder);
     pasteboard.retain();
     content->pasteboard = &pasteboard;
@@ -257,7 +262,8 @@ std::optional<std::string> readAll(GInputStream* input, const std::string& mimeT
     GOutputStream* output = g_memory_output_stream_new_resizable();
     Pending copied;
     g_output_stream_splice_async(output, input,
-        static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+        static_cast<GOutputStreamSpliceFlags>(
+            G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
         G_PRIORITY_DEFAULT, nullptr, finished, &copied);
     bool done = detail::iterateUntil([&] { return copied.done; }, ClipboardReadSeconds);
     GError* error = nullptr;
@@ -418,14 +424,12 @@ public:
         if (gdk_clipboard_is_local(m_clipboard) || m_seen == m_changes)
             return;
         m_seen = m_changes;
-        pasteboard.declareTypes(detail::pasteboardTypes(gdk_clipboard_get_formats(m_clipboard)), m_reader.get());
+        pasteboard.declareTypes(
+            detail::pasteboardTypes(gdk_clipboard_get_formats(m_clipboard)), m_reader.get());
     }
 
 private:
-    static void onChanged(GdkClipboard*, gpointer data)
-    {
-        ++static_cast<DesktopClipboard*>(data)->m_changes;
-    }
+    static void onChanged(GdkClipboard*, gpointer data) { ++static_cast<DesktopClipboard*>(data)->m_changes; }
 
     GdkClipboard* m_clipboard;
     Ref<ClipboardReader> m_reader;
@@ -467,9 +471,8 @@ int runAlert(const AlertShown& shown)
         bool done{false};
     } state;
     // Left to right: other, alternate, default; the default one answers Return.
-    const std::pair<const std::string*, int> order[]
-        = {{&shown.otherButton, AlertOtherReturn}, {&shown.alternateButton, AlertAlternateReturn},
-            {&shown.defaultButton, AlertDefaultReturn}};
+    const std::pair<const std::string*, int> order[] = {{&shown.otherButton, AlertOtherReturn},
+        {&shown.alternateButton, AlertAlternateReturn}, {&shown.defaultButton, AlertDefaultReturn}};
     for (const auto& [label, answer] : order) {
         if (label->empty())
             continue;
@@ -479,7 +482,8 @@ int runAlert(const AlertShown& shown)
             auto& state = *static_cast<State*>(data);
             state.answer = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(pressed), "pf-answer"));
             state.done = true;
-        }), &state);
+        }),
+            &state);
         gtk_box_append(GTK_BOX(buttons), button);
         if (answer == AlertDefaultReturn) {
             gtk_widget_add_css_class(button, "suggested-action");
@@ -490,12 +494,10 @@ int runAlert(const AlertShown& shown)
     g_signal_connect(dialog, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
         static_cast<State*>(data)->done = true;
         return true;
-    }), &state);
+    }),
+        &state);
     // Escape closes the alert unanswered.
-    GtkEventController* keys = gtk_shortcut_controller_new();
-    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
-        gtk_shortcut_new(gtk_shortcut_trigger_parse_string("Escape"), gtk_named_action_new("window.close")));
-    gtk_widget_add_controller(dialog, keys);
+    detail::closeOnEscape(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
     detail::iterateUntil([&] { return state.done; }, Forever);
     gtk_window_destroy(GTK_WINDOW(dialog));
@@ -518,17 +520,19 @@ public:
         bool pdf = operation.format() == DocumentFormat::PDF;
         gtk_print_unix_dialog_set_manual_capabilities(
             chooser, pdf ? GTK_PRINT_CAPABILITY_GENERATE_PDF : GTK_PRINT_CAPABILITY_GENERATE_PS);
-        gtk_print_unix_dialog_set_embed_page_setup(chooser, true);
-        if (m_settings)
-            gtk_print_unix_dialog_set_settings(chooser, m_settings);
+        // The page setup goes first: embedding it fills the dialog's paper list and picks the paper
+        // of the page setup the dialog has then.
         GtkPageSetup* setup = pageSetup(operation.printInfo());
         gtk_print_unix_dialog_set_page_setup(chooser, setup);
         g_object_unref(setup);
+        gtk_print_unix_dialog_set_embed_page_setup(chooser, true);
+        if (m_settings)
+            gtk_print_unix_dialog_set_settings(chooser, m_settings);
 
         int response = GTK_RESPONSE_NONE;
-        g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) {
-            *static_cast<int*>(data) = answer;
-        }), &response);
+        g_signal_connect(dialog, "response",
+            G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) { *static_cast<int*>(data) = answer; }),
+            &response);
         gtk_window_present(GTK_WINDOW(dialog));
         detail::iterateUntil([&] { return response != GTK_RESPONSE_NONE; }, Forever);
         bool accepted = response == GTK_RESPONSE_OK && gtk_print_unix_dialog_get_selected_printer(chooser);
@@ -538,8 +542,9 @@ public:
             m_settings = gtk_print_unix_dialog_get_settings(chooser);
             m_setup = GTK_PAGE_SETUP(g_object_ref(gtk_print_unix_dialog_get_page_setup(chooser)));
             // The paper as chosen, turned as chosen.
-            operation.printInfo().setPaperSize({static_cast<float>(gtk_page_setup_get_paper_width(m_setup, GTK_UNIT_POINTS)),
-                static_cast<float>(gtk_page_setup_get_paper_height(m_setup, GTK_UNIT_POINTS))});
+            operation.printInfo().setPaperSize(
+                {static_cast<float>(gtk_page_setup_get_paper_width(m_setup, GTK_UNIT_POINTS)),
+                    static_cast<float>(gtk_page_setup_get_paper_height(m_setup, GTK_UNIT_POINTS))});
         }
         gtk_window_destroy(GTK_WINDOW(dialog));
         g_object_unref(dialog);
@@ -571,12 +576,15 @@ public:
             pf::log("Cannot print: %s", error ? error->message : "the document could not be written");
             g_clear_error(&error);
         } else {
-            gtk_print_job_send(job, +[](GtkPrintJob*, gpointer data, const GError* failure) {
-                auto& sent = *static_cast<Sent*>(data);
-                if (failure)
-                    sent.error = failure->message;
-                sent.done = true;
-            }, &sent, nullptr);
+            gtk_print_job_send(
+                job,
+                +[](GtkPrintJob*, gpointer data, const GError* failure) {
+                    auto& sent = *static_cast<Sent*>(data);
+                    if (failure)
+                        sent.error = failure->message;
+                    sent.done = true;
+                },
+                &sent, nullptr);
             detail::iterateUntil([&] { return sent.done; }, Forever);
             if (!sent.error.empty())
                 pf::log("Cannot print: %s", sent.error.c_str());
@@ -587,6 +595,32 @@ public:
     }
 
 private:
+    // The desktop's standard paper of the size (upright, in points), so that the dialog shows its
+    // name; where several are that size, the one the page layout names. Null when none is.
+    static GtkPaperSize* standardPaper(Size paper, const std::string& name)
+    {
+        // The standard sizes are in millimetres or inches: within a point is the same paper.
+        constexpr double Tolerance = 1;
+        GList* papers = gtk_paper_size_get_paper_sizes(false);
+        GtkPaperSize* found = nullptr;
+        for (GList* each = papers; each; each = each->next) {
+            auto* size = static_cast<GtkPaperSize*>(each->data);
+            if (std::abs(gtk_paper_size_get_width(size, GTK_UNIT_POINTS) - paper.width) > Tolerance
+                || std::abs(gtk_paper_size_get_height(size, GTK_UNIT_POINTS) - paper.height) > Tolerance)
+                continue;
+            const char* ppd = gtk_paper_size_get_ppd_name(size);
+            bool named = g_ascii_strcasecmp(gtk_paper_size_get_display_name(size), name.c_str()) == 0
+                || (ppd && g_ascii_strcasecmp(ppd, name.c_str()) == 0);
+            if (!found || named)
+                found = size;
+            if (named)
+                break;
+        }
+        GtkPaperSize* copy = found ? gtk_paper_size_copy(found) : nullptr;
+        g_list_free_full(papers, reinterpret_cast<GDestroyNotify>(gtk_paper_size_free));
+        return copy;
+    }
+
     static GtkPageSetup* pageSetup(const PrintInfo& info)
     {
         GtkPageSetup* setup = gtk_page_setup_new();
@@ -594,11 +628,16 @@ private:
         bool landscape = info.orientation() == PaperOrientation::Landscape;
         double width = landscape ? paper.height : paper.width;
         double height = landscape ? paper.width : paper.height;
-        std::string name = info.paperName().empty() ? "pf" : info.paperName();
-        GtkPaperSize* size = gtk_paper_size_new_custom(name.c_str(), name.c_str(), width, height, GTK_UNIT_POINTS);
+        GtkPaperSize* size
+            = standardPaper({static_cast<float>(width), static_cast<float>(height)}, info.paperName());
+        if (!size) {
+            std::string name = info.paperName().empty() ? "pf" : info.paperName();
+            size = gtk_paper_size_new_custom(name.c_str(), name.c_str(), width, height, GTK_UNIT_POINTS);
+        }
         gtk_page_setup_set_paper_size(setup, size);
         gtk_paper_size_free(size);
-        gtk_page_setup_set_orientation(setup, landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+        gtk_page_setup_set_orientation(
+            setup, landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
         return setup;
     }
 
@@ -619,6 +658,14 @@ private:
 
 namespace detail {
 
+void closeOnEscape(GtkWidget* window)
+{
+    GtkEventController* keys = gtk_shortcut_controller_new();
+    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
+        gtk_shortcut_new(gtk_shortcut_trigger_parse_string("Escape"), gtk_named_action_new("window.close")));
+    gtk_widget_add_controller(window, keys);
+}
+
 GdkContentFormats* dropFormats()
 {
     GdkContentFormatsBuilder* builder = gdk_content_formats_builder_new();
@@ -634,7 +681,8 @@ std::vector<std::string> pasteboardTypes(GdkContentFormats* offered)
 {
     std::vector<std::string> types;
     for (const auto& entry : typeFormats()) {
-        bool any = entry.type == StringPboardType && gdk_content_formats_contain_gtype(offered, G_TYPE_STRING);
+        bool any
+            = entry.type == StringPboardType && gdk_content_formats_contain_gtype(offered, G_TYPE_STRING);
         for (const char* mimeType : entry.mimeTypes)
             any = any || gdk_content_formats_contain_mime_type(offered, mimeType);
         if (any)
@@ -662,7 +710,8 @@ void installPrinter()
 void installClipboard()
 {
     // Kept for the life of the process, as the display is.
-    static DesktopClipboard* clipboard = new DesktopClipboard(gdk_display_get_clipboard(gdk_display_get_default()));
+    static DesktopClipboard* clipboard
+        = new DesktopClipboard(gdk_display_get_clipboard(gdk_display_get_default()));
     Pasteboard::setClipboard(clipboard);
 }
 
@@ -670,8 +719,12 @@ void installPanels()
 {
     setAlertScript(runAlert);
     SavePanel::setUserScript(runFileChooser);
-    // The page layout panel is pf's own: GTK's page setup has no room for an accessory.
-    PageLayout::setUserScript([](PageLayout& panel) { return panel.runForPerson(); });
+    // The page layout panel is pf's own: GTK's page setup has no room for an accessory. Closing it
+    // cancels it, so Escape cancels it as it cancels the alerts and the file chooser.
+    PageLayout::setUserScript([](PageLayout& panel) {
+        closeOnEscape(panel);
+        return panel.runForPerson();
+    });
 }
 
 } // namespace detail

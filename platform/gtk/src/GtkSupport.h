@@ -29,6 +29,13 @@ bool iterateUntil(const std::function<bool()>& done, double seconds);
 // over the panels too.
 void belongToApplication(GtkWidget* dialog);
 
+// Escape closes the GTK window, as it closes GTK's own dialogs; the window's close request says
+// what closing means (an alert closed is unanswered).
+void closeOnEscape(GtkWidget* window);
+// The same for a pf window that a person answers and that closing cancels (the page layout panel):
+// its Escape goes to GTK, not to pf.
+void closeOnEscape(Window&);
+
 void installClipboard();
 void installPanels();
 // Runs a file chooser for the open or save panel; answers the panel's button.

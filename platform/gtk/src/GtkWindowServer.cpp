@@ -6,12 +6,13 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pf/Application.h>
 #include <pf/CairoContext.h>
 #include <pf/Color.h>
-#include <pf/Dragging.h>
 #include <pf/Data.h>
 #include <pf/DocumentEdited.h>
+#include <pf/Dragging.h>
 #include <pf/Event.h>
 #include <pf/Image.h>
 #include <pf/ImageRep.h>
@@ -22,7 +23,6 @@
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <pfgtk/GtkDisplay.h>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -198,8 +198,8 @@ public:
 
     int processEvent(Event& event, View& from) override
     {
-        auto found = std::find_if(
-            m_pending.begin(), m_pending.end(), [&](const auto& pending) { return pending.first.get() == &event; });
+        auto found = std::find_if(m_pending.begin(), m_pending.end(),
+            [&](const auto& pending) { return pending.first.get() == &event; });
         if (found == m_pending.end())
             return 0;
         std::optional<std::u16string> marked = std::move(found->second);
@@ -316,7 +316,6 @@ public:
             place(*surface, window.frame());
     }
 
-
     void windowBecameKey(Window& window) override
     {
         Surface* surface = find(window.windowNumber());
@@ -330,6 +329,7 @@ public:
 
     void windowDestroyed(Window& window) override
     {
+        m_closedByEscape.erase(window.windowNumber());
         auto found = m_surfaces.find(window.windowNumber());
         if (found == m_surfaces.end())
             return;
@@ -449,7 +449,8 @@ private:
         surface.window = gtk_window_new();
         g_object_ref_sink(surface.window);
         gtk_window_set_title(GTK_WINDOW(surface.window), shownTitle(window).c_str());
-        gtk_window_set_resizable(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Resizable) != 0);
+        gtk_window_set_resizable(
+            GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Resizable) != 0);
         gtk_window_set_decorated(GTK_WINDOW(surface.window), (window.styleMask() & windowstyle::Titled) != 0);
         gtk_window_set_default_size(GTK_WINDOW(surface.window), static_cast<int>(window.frame().size.width),
             static_cast<int>(window.frame().size.height));
@@ -493,6 +494,8 @@ private:
 
         g_signal_connect(surface.window, "realize", G_CALLBACK(onRealize), &surface);
         g_signal_connect(surface.window, "close-request", G_CALLBACK(onCloseRequest), &surface);
+        if (m_closedByEscape.contains(surface.number))
+            detail::closeOnEscape(surface.window);
         g_signal_connect(surface.window, "notify::is-active", G_CALLBACK(onActive), &surface);
         m_surfaces.emplace(surface.number, std::move(made));
         return surface;
@@ -526,7 +529,10 @@ private:
 
     // What GTK's handlers learn that needs pf's code runs after the main context returns, never
     // inside its dispatch.
-    void defer(std::function<void()> step) { m_deferred.push_back(std::move(step)); }
+    void defer(std::function<void()> step)
+    {
+        m_deferred.push_back(std::move(step));
+    }
 
     // The desktop's mark of unsaved changes leads the title.
     static std::string shownTitle(const Window& window)
@@ -545,8 +551,9 @@ private:
             GdkRectangle area;
             gdk_x11_monitor_get_workarea(monitor, &area);
             g_object_unref(monitor);
-            return makeRect(static_cast<float>(area.x), screen.size.height - static_cast<float>(area.y + area.height),
-                static_cast<float>(area.width), static_cast<float>(area.height));
+            return makeRect(static_cast<float>(area.x),
+                screen.size.height - static_cast<float>(area.y + area.height), static_cast<float>(area.width),
+                static_cast<float>(area.height));
         }
 #endif
         return screen;
@@ -653,7 +660,7 @@ private:
             g_object_ref_sink(m_menuWindow);
             gtk_window_set_title(GTK_WINDOW(m_menuWindow), ProcessInfo::current().processName().c_str());
             gtk_window_set_resizable(GTK_WINDOW(m_menuWindow), false);
-            GtkWidget* bar = gtk_popover_menu_bar_new_from_model(m_menuBar.model());
+            GtkWidget* bar = m_menuBar.makeBar();
             gtk_window_set_child(GTK_WINDOW(m_menuWindow), bar);
             gtk_widget_insert_action_group(m_menuWindow, "menu", m_menuBar.actions());
             GtkEventController* keys = gtk_event_controller_legacy_new();
@@ -695,9 +702,10 @@ private:
 
     void showMenuBar(Surface& surface, const Window& window)
     {
-        bool shown = m_hasMainMenu && window.canBecomeMainWindow() && (window.styleMask() & windowstyle::Titled);
+        bool shown
+            = m_hasMainMenu && window.canBecomeMainWindow() && (window.styleMask() & windowstyle::Titled);
         if (shown && !surface.bar) {
-            surface.bar = gtk_popover_menu_bar_new_from_model(m_menuBar.model());
+            surface.bar = m_menuBar.makeBar();
             gtk_box_prepend(GTK_BOX(surface.column), surface.bar);
         }
         if (!surface.bar)
@@ -752,8 +760,8 @@ private:
         unsigned long after = 0;
         unsigned char* data = nullptr;
         Extents extents;
-        if (XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                &data)
+        if (XGetWindowProperty(
+                display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
                 == Success
             && data && format == 32 && count == 4) {
             const auto* values = reinterpret_cast<const long*>(data);
@@ -829,7 +837,8 @@ private:
             if (!window || !surface)
                 return;
             Rect frame = window->frame();
-            if (frame.size.width == static_cast<float>(width) && frame.size.height == static_cast<float>(height))
+            if (frame.size.width == static_cast<float>(width)
+                && frame.size.height == static_cast<float>(height))
                 return;
             // The top left corner stays where it is.
             float top = frame.maxY();
@@ -1007,7 +1016,8 @@ private:
         Window* window = windowOf(surface);
         if (!window)
             return {};
-        return window->convertBaseToScreen({static_cast<float>(x), window->frame().size.height - static_cast<float>(y)});
+        return window->convertBaseToScreen(
+            {static_cast<float>(x), window->frame().size.height - static_cast<float>(y)});
     }
 
     // The destination answers after the main context returns; GTK hears the answer at once through
@@ -1021,7 +1031,8 @@ private:
         g_object_ref(drop);
         server.defer([&server, session, drop, pointer, number = surface.number] {
             if (!session->isFinished()) {
-                DragOperation offered = session->followPointer(pointer, Application::shared().windowWithNumber(number));
+                DragOperation offered
+                    = session->followPointer(pointer, Application::shared().windowWithNumber(number));
                 server.m_offered = offered;
                 gdk_drop_status(drop, gdk_drop_get_actions(drop), preferredAction(offered));
             }
@@ -1064,7 +1075,8 @@ private:
 
     static void onDragEnded(GdkDrag* drag, gpointer data)
     {
-        static_cast<GtkWindowServer*>(data)->endDrag(drag, dragOperations(gdk_drag_get_selected_action(drag)));
+        static_cast<GtkWindowServer*>(data)->endDrag(
+            drag, dragOperations(gdk_drag_get_selected_action(drag)));
     }
 
     static void onDragCancelled(GdkDrag* drag, GdkDragCancelReason, gpointer data)
@@ -1113,7 +1125,8 @@ private:
         gtk_native_get_surface_transform(GTK_NATIVE(surface.window), &offsetX, &offsetY);
         double areaX = 0;
         double areaY = 0;
-        gtk_widget_translate_coordinates(surface.window, surface.area, x - offsetX, y - offsetY, &areaX, &areaY);
+        gtk_widget_translate_coordinates(
+            surface.window, surface.area, x - offsetX, y - offsetY, &areaX, &areaY);
         Window* window = windowOf(surface);
         double height = window ? window->frame().size.height : gtk_widget_get_height(surface.area);
         return {static_cast<float>(areaX), static_cast<float>(height - areaY)};
@@ -1163,7 +1176,7 @@ private:
         GdkEventType type = gdk_event_get_event_type(event);
         if (type != GDK_KEY_PRESS && type != GDK_KEY_RELEASE)
             return false;
-        if (forMenuBar(surface, event))
+        if (forMenuBar(surface, event) || closedByEscape(surface, event))
             return false;
         return surface.server->keyEvent(
             surface, event, type == GDK_KEY_PRESS, modifierFlags(gdk_event_get_modifier_state(event)));
@@ -1181,6 +1194,14 @@ private:
         if (gdk_key_event_get_keyval(event) == GDK_KEY_F10)
             return !(flags & (commands | modifier::Alternate | modifier::Shift));
         return !(flags & commands) && hasOpenMenu(surface.bar);
+    }
+
+    // Escape, in a window it closes, is GTK's.
+    static bool closedByEscape(const Surface& surface, GdkEvent* event)
+    {
+        return gdk_key_event_get_keyval(event) == GDK_KEY_Escape
+            && !(gdk_event_get_modifier_state(event) & gtk_accelerator_get_default_mod_mask())
+            && surface.server->m_closedByEscape.contains(surface.number);
     }
 
     // Whether one of the bar's menus shows (the menus are popovers below the bar's items).
@@ -1209,7 +1230,8 @@ private:
                 nullptr);
             double time = now();
             bool again = button == surface.lastButton && time - surface.lastPress <= interval / 1000.0
-                && std::abs(where.x - surface.lastX) <= distance && std::abs(where.y - surface.lastY) <= distance;
+                && std::abs(where.x - surface.lastX) <= distance
+                && std::abs(where.y - surface.lastY) <= distance;
             surface.clicks = again ? surface.clicks + 1 : 1;
             double x = 0;
             double y = 0;
@@ -1251,8 +1273,8 @@ private:
         if (gdk_key_event_is_modifier(event)) {
             Event::KeyFields fields;
             fields.type = EventType::FlagsChanged;
-            fields.modifierFlags = modifierFlags(static_cast<GdkModifierType>(
-                gdk_event_get_modifier_state(event) ^ modifierMaskOf(keyval)));
+            fields.modifierFlags = modifierFlags(
+                static_cast<GdkModifierType>(gdk_event_get_modifier_state(event) ^ modifierMaskOf(keyval)));
             fields.timestamp = now();
             fields.windowNumber = surface.number;
             fields.keyCode = keycode;
@@ -1288,7 +1310,8 @@ private:
         fields.modifierFlags = flags;
         fields.timestamp = now();
         fields.characters = utf8(c);
-        fields.charactersIgnoringModifiers = (flags & modifier::FunctionKey) || !plain ? fields.characters : utf8(plain);
+        fields.charactersIgnoringModifiers
+            = (flags & modifier::FunctionKey) || !plain ? fields.characters : utf8(plain);
         fields.keyCode = static_cast<guint16>(gdk_key_event_get_keycode(event));
         return fields;
     }
@@ -1360,9 +1383,20 @@ private:
     }
 
 public:
-    InputManager& inputManager() { return m_inputManager; }
+    InputManager& inputManager()
+    {
+        return m_inputManager;
+    }
 
     // The GTK window showing the pf window, while it shows.
+    void closeOnEscape(Window& window)
+    {
+        if (!m_closedByEscape.insert(window.windowNumber()).second)
+            return;
+        if (Surface* surface = find(window.windowNumber()))
+            detail::closeOnEscape(surface->window);
+    }
+
     GtkWidget* shownWindow(const Window* window)
     {
         Surface* surface = window ? find(window->windowNumber()) : nullptr;
@@ -1370,7 +1404,6 @@ public:
     }
 
 private:
-
     struct Press {
         int number{0};
         double x{0};
@@ -1394,6 +1427,8 @@ private:
     Inbound m_inbound;
     DragOperation m_offered{dragop::None};
     std::map<int, std::unique_ptr<Surface>> m_surfaces;
+    // The windows whose Escape closes them (closing cancels them).
+    std::set<int> m_closedByEscape;
     detail::MenuBarModel m_menuBar{[this](std::function<void()> step) { defer(std::move(step)); }};
     bool m_hasMainMenu{false};
     GtkWidget* m_menuWindow{nullptr};
@@ -1452,6 +1487,12 @@ void flattenMenusWithoutCompositing(GdkDisplay* display)
 
 namespace detail {
 
+void closeOnEscape(Window& window)
+{
+    if (auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr)
+        server->closeOnEscape(window);
+}
+
 void belongToApplication(GtkWidget* dialog)
 {
     auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr;
@@ -1481,7 +1522,8 @@ void belongToApplication(GtkWidget* dialog)
         Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
         XChangeProperty(display, xid, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
             PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
-    }), nullptr);
+    }),
+        nullptr);
 #endif
 }
 

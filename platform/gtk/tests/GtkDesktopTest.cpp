@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+#include <map>
 #include <optional>
 #include <pf/Alert.h>
 #include <pf/Application.h>
@@ -18,6 +19,8 @@
 #include <pf/Menu.h>
 #include <pf/OpenPanel.h>
 #include <pf/PopUp.h>
+#include <pf/PrintInfo.h>
+#include <pf/PrintOperation.h>
 #include <pf/ProcessInfo.h>
 #include <pf/RunLoop.h>
 #include <pf/Timer.h>
@@ -25,10 +28,9 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <pfgtk/GtkDisplay.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtk/gtk.h>
 // Last: Xlib's macros must not reach the headers above.
 #include <gdk/x11/gdkx.h>
 #undef None
@@ -91,7 +93,8 @@ public:
     {
         if (!pf::isDocumentEdited(window))
             return true;
-        answers.push_back(pf::runAlertPanel("Close", "Save changes to " + window.title() + "?", "Save", "Don't Save", "Cancel"));
+        answers.push_back(pf::runAlertPanel(
+            "Close", "Save changes to " + window.title() + "?", "Save", "Don't Save", "Cancel"));
         return answers.back() == pf::AlertAlternateReturn;
     }
     std::vector<int> answers;
@@ -111,9 +114,11 @@ public:
 // GTK's own widgets of the application's windows, found by what they show.
 GtkWidget* findLabel(GtkWidget* widget, std::string_view text)
 {
-    if (GTK_IS_LABEL(widget) && gtk_widget_get_mapped(widget) && gtk_label_get_text(GTK_LABEL(widget)) == text)
+    if (GTK_IS_LABEL(widget) && gtk_widget_get_mapped(widget)
+        && gtk_label_get_text(GTK_LABEL(widget)) == text)
         return widget;
-    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child)) {
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child;
+         child = gtk_widget_get_next_sibling(child)) {
         if (GtkWidget* found = findLabel(child, text))
             return found;
     }
@@ -150,8 +155,8 @@ GtkWidget* findWindow(std::string_view title)
 std::vector<std::string> middleOf(GtkWidget* widget)
 {
     GtkNative* native = gtk_widget_get_native(widget);
-    graphene_point_t middle = GRAPHENE_POINT_INIT(
-        static_cast<float>(gtk_widget_get_width(widget)) / 2, static_cast<float>(gtk_widget_get_height(widget)) / 2);
+    graphene_point_t middle = GRAPHENE_POINT_INIT(static_cast<float>(gtk_widget_get_width(widget)) / 2,
+        static_cast<float>(gtk_widget_get_height(widget)) / 2);
     graphene_point_t inNative;
     if (!gtk_widget_compute_point(widget, GTK_WIDGET(native), &middle, &inNative))
         return {"0", "0"};
@@ -172,7 +177,8 @@ std::vector<std::string> middleOf(GtkWidget* widget)
 // window is visible.
 std::string shownTitle(const std::string& pattern)
 {
-    auto [status, names] = run({"sh", "-c", "for w in $(xdotool search --onlyvisible --name '" + pattern
+    auto [status, names] = run({"sh", "-c",
+        "for w in $(xdotool search --onlyvisible --name '" + pattern
             + "'); do xdotool getwindowname $w; done"});
     while (!names.empty() && names.back() == '\n')
         names.pop_back();
@@ -212,17 +218,18 @@ protected:
     }
 
     // A document window of the title with a canvas, shown and key.
-    pf::Ref<pf::Window> showDocument(const std::string& title, pf::Ref<Canvas>& canvas,
-        pf::Rect frame = pf::makeRect(150, 150, 400, 300))
+    pf::Ref<pf::Window> showDocument(
+        const std::string& title, pf::Ref<Canvas>& canvas, pf::Rect frame = pf::makeRect(150, 150, 400, 300))
     {
         canvas = pf::make<Canvas>(pf::makeRect(0, 0, frame.size.width, frame.size.height));
-        pf::Ref<pf::Window> window
-            = pf::Window::make(frame, pf::windowstyle::Titled | pf::windowstyle::Closable | pf::windowstyle::Resizable);
+        pf::Ref<pf::Window> window = pf::Window::make(
+            frame, pf::windowstyle::Titled | pf::windowstyle::Closable | pf::windowstyle::Resizable);
         window->setTitle(title);
         window->setContentView(canvas.get());
         window->makeFirstResponder(canvas.get());
         window->makeKeyAndOrderFront(nullptr);
-        EXPECT_TRUE(runUntil([&] { return !shownTitle("^" + title + "$").empty(); })) << title << " never showed";
+        EXPECT_TRUE(runUntil([&] { return !shownTitle("^" + title + "$").empty(); }))
+            << title << " never showed";
         return window;
     }
 
@@ -349,6 +356,136 @@ TEST_F(GtkDesktopTest, TheKeyboardOpensTheMenuBarAndMovesThroughIt)
     pf::Application::shared().setMainMenu(nullptr);
 }
 
+// The print dialog names the page layout's paper, turned as the page layout turns it, by the name
+// the desktop gives that paper.
+TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
+{
+    struct Case {
+        const char* name;
+        pf::Size size;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Letter", {612, 792}, "US Letter"},
+        {"A5", {420, 595}, "A5"},
+        {"Legal", {1008, 612}, "US Legal"},
+    };
+    auto view = pf::make<Canvas>(pf::makeRect(0, 0, 200, 100));
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
+        info->setPaperSize(each.size);
+        pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
+        // Once the dialog shows, the person looks at the page setup's tab, then picks the printer
+        // (which lists its own papers) and looks again.
+        struct Look {
+            const char* shown;
+            int stage{0};
+            int ticks{0};
+            std::vector<bool> seen{};
+            std::vector<pid_t> clicks{};
+        } look{each.shown};
+        guint watch = g_timeout_add(
+            100,
+            +[](gpointer data) -> gboolean {
+                auto& look = *static_cast<Look*>(data);
+                GtkWidget* dialog = findWindow("Print");
+                if (!dialog)
+                    return G_SOURCE_CONTINUE;
+                auto click = [&](const char* label) {
+                    GtkWidget* found = findLabel(dialog, label);
+                    if (found) {
+                        std::vector<std::string> where = middleOf(found);
+                        look.clicks.push_back(
+                            spawn({"xdotool", "mousemove", where[0], where[1], "click", "1"}));
+                    }
+                    return found != nullptr;
+                };
+                auto lookAtPaper = [&] {
+                    if (findLabel(dialog, look.shown)) {
+                        look.seen.push_back(true);
+                        return true;
+                    }
+                    // Once the window manager has placed the dialog, and again now and then.
+                    if (++look.ticks % 10 == 5)
+                        click("Page Setup");
+                    if (look.ticks < 50)
+                        return false;
+                    look.seen.push_back(false);
+                    return true;
+                };
+                bool printerChosen
+                    = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+                switch (look.stage) {
+                case 0:
+                    if (lookAtPaper()) {
+                        if (const char* path = std::getenv("PF_SCREENSHOT"))
+                            Screenshot().writePNG(std::string(path) + "-" + look.shown + "-no-printer.png");
+                        look.stage = click("General") ? 1 : 3;
+                        look.ticks = 0;
+                    }
+                    break;
+                case 1:
+                    if (click("Print to File"))
+                        look.stage = 2;
+                    break;
+                case 2:
+                    if (printerChosen && lookAtPaper()) {
+                        if (const char* path = std::getenv("PF_SCREENSHOT"))
+                            Screenshot().writePNG(std::string(path) + "-" + look.shown + ".png");
+                        look.stage = 3;
+                    }
+                    break;
+                default:
+                    gtk_window_close(GTK_WINDOW(dialog));
+                    break;
+                }
+                return G_SOURCE_CONTINUE;
+            },
+            &look);
+        EXPECT_FALSE(job->runOperation());
+        g_source_remove(watch);
+        for (pid_t pid : look.clicks)
+            waitpid(pid, nullptr, 0);
+        EXPECT_EQ(look.seen, (std::vector<bool>{true, true}))
+            << "the dialog does not show " << each.shown << " before the printer is chosen, after, or both";
+    }
+}
+
+// A menu of one item takes the keys as a longer one: Down selects the item, Return chooses it.
+TEST_F(GtkDesktopTest, TheKeyboardChoosesTheItemOfAMenuOfOne)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> application = pf::Menu::make("Sketches");
+    application->addItem("About Sketches", pf::Selector("orderFrontStandardAboutPanel:"));
+    main->setSubmenu(application.get(), main->addItem("Sketches", std::nullopt));
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    pf::MenuItem& pick = commands->addItem("Pick", pf::Selector("choose:"));
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("One Item", canvas);
+    ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
+    runFor(0.3);
+
+    xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
+    xdotool({"key", "F10"});
+    ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); }, 5)) << "F10 opened no menu";
+    xdotool({"key", "Right"});
+    ASSERT_TRUE(runUntil([&] { return findLabel("Pick") && !findLabel("About Sketches"); }, 5));
+    xdotool({"key", "Down"});
+    runFor(0.3);
+    if (const char* path = std::getenv("PF_SCREENSHOT"))
+        Screenshot().writePNG(path);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }, 5)) << "Return chose nothing";
+    EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
+    EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
+    if (findLabel("Pick") || findLabel("About Sketches"))
+        xdotool({"key", "Escape"});
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
 TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
 {
     pf::Ref<pf::Menu> main = pf::Menu::make("Main");
@@ -361,8 +498,9 @@ TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
     pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(500, 150, 200, 150));
     panel->setTitle("Inspector");
     panel->makeKeyAndOrderFront(nullptr);
-    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Inspector\n"; }))
-        << "the panel never became active";
+    ASSERT_TRUE(runUntil([&] {
+        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Inspector\n";
+    })) << "the panel never became active";
     EXPECT_TRUE(panel->isKeyWindow());
     EXPECT_TRUE(window->isMainWindow());
 
@@ -386,7 +524,8 @@ TEST_F(GtkDesktopTest, PanelsStayAboveTheDocumentWindows)
     EXPECT_TRUE(runUntil([&] { return window->isKeyWindow(); }));
     runFor(0.5);
     auto overlap = at(*panel, 20, 20);
-    EXPECT_NE(Screenshot().at(std::stoi(overlap[0]), std::stoi(overlap[1])), (std::array<int, 3>{255, 255, 255}))
+    EXPECT_NE(
+        Screenshot().at(std::stoi(overlap[0]), std::stoi(overlap[1])), (std::array<int, 3>{255, 255, 255}))
         << "the panel went behind the document";
     panel->orderOut(nullptr);
 }
@@ -444,7 +583,8 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
         std::string place = ::testing::TempDir() + "pfgtk-alert-place";
         {
             // The person notes where the alert showed, and the windows' stacking, before answering.
-            Later person("Close", "xdotool getactivewindow getwindowgeometry --shell > '" + place
+            Later person("Close",
+                "xdotool getactivewindow getwindowgeometry --shell > '" + place
                     + "'; xprop -root _NET_CLIENT_LIST_STACKING | tr -d , >> '" + place + "'; " + each.keys
                     + "; sleep 3; xdotool key Escape");
             EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
@@ -465,12 +605,15 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
             }
         }
         // Above the panel.
-        auto alertAt = std::find(stacking.begin(), stacking.end(), static_cast<unsigned long>(geometry["WINDOW"]));
+        auto alertAt
+            = std::find(stacking.begin(), stacking.end(), static_cast<unsigned long>(geometry["WINDOW"]));
         auto panelAt = std::find(stacking.begin(), stacking.end(), panelId);
         EXPECT_TRUE(alertAt != stacking.end() && panelAt < alertAt) << "the alert shows under the panel";
         auto middle = at(*window, 200, 150);
-        EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - std::stoi(middle[0])), 40) << geometry["X"];
-        EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - std::stoi(middle[1])), 80) << geometry["Y"];
+        EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - std::stoi(middle[0])), 40)
+            << geometry["X"];
+        EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - std::stoi(middle[1])), 80)
+            << geometry["Y"];
         if (each.closes) {
             EXPECT_TRUE(runUntil([&] { return !window->isVisible() && shownTitle("Plan$").empty(); }))
                 << "the window stays";
@@ -490,8 +633,10 @@ TEST_F(GtkDesktopTest, AMaximisedWindowsContentFillsIt)
     pf::Rect before = window->frame();
 
     EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "add,maximized_vert,maximized_horz"}).first, 0);
-    EXPECT_TRUE(runUntil([&] { return window->frame().width() > ScreenWidth - 20 && canvas->frame().size == window->frame().size; }))
-        << window->frame().width() << " by " << window->frame().height();
+    EXPECT_TRUE(runUntil([&] {
+        return window->frame().width() > ScreenWidth - 20 && canvas->frame().size == window->frame().size;
+    })) << window->frame().width()
+        << " by " << window->frame().height();
     runFor(1);
     pf::Rect maximised = window->frame();
     EXPECT_GT(maximised.height(), before.height() + 150);
@@ -517,11 +662,14 @@ TEST_F(GtkDesktopTest, APopUpListLeavesItsWindowKey)
     list->selectItemAtIndex(0);
     canvas->addSubview(*list);
     window->display();
-    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Fill\n"; }));
+    ASSERT_TRUE(runUntil([&] {
+        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Fill\n";
+    }));
 
     // Pressed, held while the items show, and let go over the last one.
-    pid_t person = spawn(join({{"xdotool", "mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "1", "mousemove"},
-        at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}));
+    pid_t person = spawn(
+        join({{"xdotool", "mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "1", "mousemove"},
+            at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}));
     // Meanwhile the items show and the window stays active: the title bar keeps its colour.
     bool shown = false;
     bool active = false;
@@ -551,7 +699,8 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     std::vector<pf::Ref<pf::Window>> windows;
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         float height = i + 1 == canvases.size() ? 900 : 300;
-        windows.push_back(showDocument("Cascade " + std::to_string(i), canvases[i], pf::makeRect(0, 0, 400, height)));
+        windows.push_back(
+            showDocument("Cascade " + std::to_string(i), canvases[i], pf::makeRect(0, 0, 400, height)));
     }
     runFor(0.5);
     std::vector<pf::Point> corners;
@@ -728,15 +877,17 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
     pf::Application::shared().setMainMenu(main.get());
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Busy", canvas);
-    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Busy\n"; }));
+    ASSERT_TRUE(runUntil([&] {
+        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Busy\n";
+    }));
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         commands->done.clear();
         canvas->keys.clear();
         // The person types on while the slow command runs.
-        pid_t person = spawn({"xdotool", "key", "--delay", "30", "super+k", "super+j", "a", "super+l", "b", "super+h",
-            "c", "super+j"});
+        pid_t person = spawn({"xdotool", "key", "--delay", "30", "super+k", "super+j", "a", "super+l", "b",
+            "super+h", "c", "super+j"});
         EXPECT_TRUE(runUntil([&] { return commands->done.size() == 5 && canvas->keys.size() == 3; }, 10))
             << commands->done.size() << " commands, " << canvas->keys.size() << " keys";
         waitpid(person, nullptr, 0);
@@ -761,12 +912,15 @@ TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
     std::ofstream(directory / "Notes.txt") << "notes\n";
     pf::Ref<Canvas> before;
     pf::Ref<pf::Window> first = showDocument("Before", before);
-    ASSERT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Before\n"; }));
+    ASSERT_TRUE(runUntil([&] {
+        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Before\n";
+    }));
 
     pf::Ref<pf::OpenPanel> panel = pf::OpenPanel::make();
     int answer = pf::SavePanel::CancelButton;
     {
-        Later person("Open", "xdotool key ctrl+l; xdotool type --delay 20 '" + (directory / "Notes.txt").string()
+        Later person("Open",
+            "xdotool key ctrl+l; xdotool type --delay 20 '" + (directory / "Notes.txt").string()
                 + "'; sleep 0.3; xdotool key Return; sleep 3; xdotool key Escape");
         answer = panel->runModalForDirectory(directory.string(), "", {"txt"});
     }
@@ -774,8 +928,9 @@ TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
     // The document opened shows over the window that was active, and takes the keys.
     pf::Ref<Canvas> after;
     pf::Ref<pf::Window> opened = showDocument("Opened", after, pf::makeRect(200, 120, 400, 300));
-    EXPECT_TRUE(runUntil([&] { return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Opened\n"; }))
-        << run({"xdotool", "getactivewindow", "getwindowname"}).second;
+    EXPECT_TRUE(runUntil([&] {
+        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Opened\n";
+    })) << run({"xdotool", "getactivewindow", "getwindowname"}).second;
     runFor(0.5);
     EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Opened\n");
     EXPECT_TRUE(opened->isKeyWindow());

@@ -3,8 +3,8 @@
 #include "GtkDisplayFixture.h"
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <pf/Application.h>
 #include <pf/Button.h>
@@ -14,12 +14,14 @@
 #include <pf/ColorWell.h>
 #include <pf/GraphicsContext.h>
 #include <pf/Matrix.h>
-#include <pf/PopUp.h>
-#include <pf/RunLoop.h>
 #include <pf/OpenPanel.h>
+#include <pf/PageLayout.h>
+#include <pf/PopUp.h>
+#include <pf/PrintInfo.h>
+#include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
-#include <pf/Timer.h>
 #include <pf/ScrollView.h>
+#include <pf/Timer.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
@@ -79,7 +81,8 @@ TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
     ASSERT_TRUE(runUntil([&] { return well->isActive() && panel.isVisible(); }));
     auto redSwatch = at(panel, 23, 202);
     ASSERT_TRUE(runUntil([&] {
-        return Screenshot().at(std::stoi(redSwatch[0]), std::stoi(redSwatch[1])) == std::array<int, 3>{255, 0, 0};
+        return Screenshot().at(std::stoi(redSwatch[0]), std::stoi(redSwatch[1]))
+            == std::array<int, 3>{255, 0, 0};
     })) << "the panel shows no swatches";
 
     // The person picks with a swatch, the hex field and the brightness slider.
@@ -91,9 +94,16 @@ TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
     };
     const Case cases[] = {
         {"swatch", {join({{"mousemove"}, redSwatch, {"click", "1"}})}, 1, 0, 0},
-        {"hex", {join({{"mousemove"}, at(panel, 226, 261), {"click", "1", "sleep", "0.6", "click", "1", "sleep", "0.3", "key", "--repeat", "8", "BackSpace"}}),
-             {"type", "--delay", "30", "#0080ff"}, {"key", "Return"}}, 0, 128 / 255.0f, 1},
-        {"slider", {join({{"mousemove"}, at(panel, 31, 117), {"mousedown", "1", "sleep", "0.2", "mousemove"}, at(panel, 32, 117), {"mouseup", "1"}})}, 0, 0, 0},
+        {"hex",
+            {join({{"mousemove"}, at(panel, 226, 261),
+                 {"click", "1", "sleep", "0.6", "click", "1", "sleep", "0.3", "key", "--repeat", "8",
+                     "BackSpace"}}),
+                {"type", "--delay", "30", "#0080ff"}, {"key", "Return"}},
+            0, 128 / 255.0f, 1},
+        {"slider",
+            {join({{"mousemove"}, at(panel, 31, 117), {"mousedown", "1", "sleep", "0.2", "mousemove"},
+                at(panel, 32, 117), {"mouseup", "1"}})},
+            0, 0, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.gesture);
@@ -101,7 +111,8 @@ TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
         for (const auto& step : each.steps)
             xdotool(step);
         pf::Ref<pf::Color> expected = pf::Color::calibratedRGB(each.red, each.green, each.blue, 1);
-        EXPECT_TRUE(runUntil([&] { return well->color().isEqual(*expected); })) << well->color().description();
+        EXPECT_TRUE(runUntil([&] { return well->color().isEqual(*expected); }))
+            << well->color().description();
         ASSERT_FALSE(recorder->senders.empty());
         EXPECT_EQ(recorder->senders.back(), well.get());
     }
@@ -119,7 +130,8 @@ TEST_F(GtkPanelsTest, SwitchesAndRadioButtonsShowTheirState)
     content->addSubview(*check);
     pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("Choice");
     prototype->setButtonType(pf::ButtonType::Radio);
-    pf::Ref<pf::Matrix> radio = pf::Matrix::make(pf::makeRect(20, 180, 300, 20), pf::MatrixMode::Radio, *prototype, 1, 3);
+    pf::Ref<pf::Matrix> radio
+        = pf::Matrix::make(pf::makeRect(20, 180, 300, 20), pf::MatrixMode::Radio, *prototype, 1, 3);
     radio->setCellSize({96, 18});
     content->addSubview(*radio);
     pf::Ref<pf::Window> window = showWindow(*content);
@@ -178,11 +190,14 @@ TEST_F(GtkPanelsTest, APopUpListShowsItsItemsWhileThePointerIsDown)
         return line;
     };
     bool shownWhilePressed = false;
-    pf::Ref<pf::Timer> look = pf::Timer::make(1.2, false, [&](pf::Timer&) { shownWhilePressed = itemsShow(); });
+    pf::Ref<pf::Timer> look
+        = pf::Timer::make(1.2, false, [&](pf::Timer&) { shownWhilePressed = itemsShow(); });
     pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
     pid_t person = spawn({"sh", "-c",
-        "xdotool " + join(GtkDisplayTest::join({{"mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "2", "mousemove"},
-                            at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}))});
+        "xdotool "
+            + join(GtkDisplayTest::join(
+                {{"mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "2", "mousemove"},
+                    at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}))});
     EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }, 10));
     waitpid(person, nullptr, 0);
     EXPECT_TRUE(shownWhilePressed) << "the items do not show";
@@ -260,7 +275,12 @@ TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
     // GTK's bars along the right and the bottom edges.
     auto barShows = [&](float x, float y) {
         auto point = at(*window, x, y);
-        return runUntil([&] { return Screenshot().at(std::stoi(point[0]), std::stoi(point[1])) != std::array<int, 3>{255, 255, 255}; }, 2);
+        return runUntil(
+            [&] {
+                return Screenshot().at(std::stoi(point[0]), std::stoi(point[1]))
+                    != std::array<int, 3>{255, 255, 255};
+            },
+            2);
     };
     EXPECT_TRUE(barShows(397, 150)) << "no vertical scroll bar";
     EXPECT_TRUE(barShows(200, 3)) << "no horizontal scroll bar";
@@ -272,8 +292,12 @@ TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
         bool down;
     };
     const Case cases[] = {
-        {"wheel down", join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "3", "--delay", "50", "5"}}), true},
-        {"wheel right", join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "2", "--delay", "50", "7"}}), false},
+        {"wheel down",
+            join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "3", "--delay", "50", "5"}}),
+            true},
+        {"wheel right",
+            join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "2", "--delay", "50", "7"}}),
+            false},
         {"trough", join({{"mousemove"}, at(*window, 396, 40), {"click", "1"}}), true},
     };
     for (const auto& each : cases) {
@@ -322,7 +346,8 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
         save->setRequiredFileType("zdiagram");
         int answer = pf::SavePanel::CancelButton;
         {
-            Later person(each.title, each.typed + "; sleep 0.5; xdotool key Return; sleep 3; xdotool key Escape");
+            Later person(
+                each.title, each.typed + "; sleep 0.5; xdotool key Return; sleep 3; xdotool key Escape");
             answer = each.open ? open->runModalForDirectory(directory.string(), "", {"zdiagram"})
                                : save->runModalForDirectory(directory.string(), "Untitled");
         }
@@ -332,6 +357,28 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
         else
             EXPECT_EQ(save->filename(), document);
     }
+}
+
+// Escape cancels the page layout panel, as it cancels the alerts and the file chooser: what the
+// person changed in it stays out of the print information.
+TEST_F(GtkPanelsTest, EscapeCancelsThePageLayout)
+{
+    pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
+    pf::Ref<pf::PageLayout> panel = pf::PageLayout::make();
+    int answer = -1;
+    {
+        // The person turns the paper, then presses Escape; had Escape done nothing, OK would answer.
+        const std::string panelWindow = "$(xdotool search --name '^Page Layout$' | head -1)";
+        Later person("Page Layout",
+            "xdotool mousemove --window " + panelWindow
+                + " 208 81 click 1; sleep 0.5; xdotool key Escape; sleep 3; xdotool mousemove --window "
+                + panelWindow + " 320 123 click 1");
+        answer = panel->runModal(info.get());
+    }
+    EXPECT_EQ(answer, pf::PageLayout::CancelButton);
+    EXPECT_EQ(info->orientation(), pf::PaperOrientation::Portrait);
+    EXPECT_EQ(info->paperSize(), (pf::Size{612, 792}));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <pf/Class.h>
 #include <pf/Event.h>
 #include <pf/Matrix.h>
+#include <pf/NotificationCenter.h>
 #include <pf/PageLayout.h>
 #include <pf/PopUp.h>
+#include <pf/RunLoop.h>
 #include <pf/String.h>
 #include <pf/TextField.h>
 #include <pf/TextRuns.h>
@@ -395,7 +397,8 @@ void PageLayout::takeSize(Object*)
     Controls& c = *m_controls;
     float factor = measurementFactor(m_units);
     Size shown{m_paperSize.width * factor, m_paperSize.height * factor};
-    if (c.width->stringValue() == lengthText(shown.width) && c.height->stringValue() == lengthText(shown.height))
+    if (c.width->stringValue() == lengthText(shown.width)
+        && c.height->stringValue() == lengthText(shown.height))
         return;
     Size size{c.width->floatValue() / factor, c.height->floatValue() / factor};
     if (!(size.width > 0 && size.height > 0)) {
@@ -408,7 +411,8 @@ void PageLayout::takeSize(Object*)
     for (std::string_view name : PrintInfo::paperNames()) {
         std::optional<Size> known = PrintInfo::sizeForPaperName(name);
         Size paper = known ? turned(*known, m_orientation) : Size{};
-        if (known && std::abs(paper.width - size.width) < 0.5f && std::abs(paper.height - size.height) < 0.5f) {
+        if (known && std::abs(paper.width - size.width) < 0.5f
+            && std::abs(paper.height - size.height) < 0.5f) {
             m_paperName = std::string(name);
             m_paperSize = paper;
         }
@@ -419,7 +423,7 @@ void PageLayout::takeSize(Object*)
 void PageLayout::takeOrientation(Object*)
 {
     setOrientation(m_controls->orientation->selectedTag() == 1 ? PaperOrientation::Landscape
-                                                                 : PaperOrientation::Portrait);
+                                                               : PaperOrientation::Portrait);
 }
 
 void PageLayout::takeUnits(Object*)
@@ -447,8 +451,28 @@ int PageLayout::runForPerson()
     center();
     makeKeyAndOrderFront(nullptr);
     Application& app = Application::shared();
+    // Closing the panel (its close button, or Escape where the display closes it) cancels: an event
+    // of its own ends the wait for the person's input.
+    NotificationCenter& notifications = NotificationCenter::defaultCenter();
+    notifications.addObserver(
+        *this,
+        [this](Notification&) {
+            Event::OtherFields fields;
+            fields.timestamp = RunLoop::current().now();
+            fields.windowNumber = windowNumber();
+            Application::shared().postEvent(*Event::otherEvent(fields));
+        },
+        WindowWillCloseNotification, this);
+    struct Observing {
+        PageLayout& panel;
+        ~Observing()
+        {
+            NotificationCenter::defaultCenter().removeObserver(panel, WindowWillCloseNotification, &panel);
+        }
+    } observing{*this};
     while (!m_answer && isVisible()) {
-        Ref<Event> event = app.nextEvent(AnyEventMask, Application::DistantFuture, RunLoopMode::ModalPanel, true);
+        Ref<Event> event
+            = app.nextEvent(AnyEventMask, Application::DistantFuture, RunLoopMode::ModalPanel, true);
         if (!event)
             break;
         // While the panel is up, the person's input goes to it alone.
