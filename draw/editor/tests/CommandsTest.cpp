@@ -474,6 +474,32 @@ TEST_F(CommandsTest, AGroupedLineKeepsItsCornersThroughUndoAndRedo)
     keepsCorners();
 }
 
+TEST_F(CommandsTest, UndoingAnUngroupGivesALineBackItsCorners)
+{
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked line" : "line");
+        canvas->graphicsList().removeAllObjects();
+        ledger->reset(nullptr);
+        ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+        // Its corners in front of it, as a new line leaves them.
+        pf::Ref<ZCLineGraphic> line = lineBehindItsCorners(*canvas);
+        if (locked)
+            line->lock();
+        view->addGraphicToSelection(a);
+        view->addGraphicToSelection(*line);
+        view->group(nullptr);
+        ASSERT_TRUE(line->ownerGroup());
+        std::string grouped = pf::propertyListText(*canvas->archiveDictionary());
+        view->ungroup(nullptr);
+        std::string ungrouped = pf::propertyListText(*canvas->archiveDictionary());
+        ledger->undo(nullptr);
+        EXPECT_EQ(line->cornerCount(), 2u);
+        EXPECT_EQ(pf::propertyListText(*canvas->archiveDictionary()), grouped);
+        ledger->redo(nullptr);
+        EXPECT_EQ(pf::propertyListText(*canvas->archiveDictionary()), ungrouped);
+    }
+}
+
 TEST_F(CommandsTest, AGroupedLinesEndAttachedOutsideStaysOnItsGraphicWhenTheGroupIsAligned)
 {
     ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
