@@ -1,5 +1,6 @@
 #include "EditorSupport.h"
 #include "ZCTrackingSession.h"
+
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
@@ -117,7 +118,8 @@ bool ZCCanvasView::processMoveEvents(pf::Event& event)
     bool shiftState = event.modifierFlags() & pf::modifier::Shift;
     bool horizontalOnly = false;
     bool verticalOnly = false;
-    bool linesOnly = std::ranges::all_of(m_activeSet, [](const pf::Ref<ZCGraphic>& g) { return isLineOrVertex(*g); });
+    bool linesOnly
+        = std::ranges::all_of(m_activeSet, [](const pf::Ref<ZCGraphic>& g) { return isLineOrVertex(*g); });
     if (m_activeSet.empty() || !w || !c)
         return false;
     std::vector<pf::Ref<ZCGraphic>> active = m_activeSet;
@@ -211,15 +213,20 @@ void ZCCanvasView::arrowMove(pf::Point offset)
     if (m_activeSet.empty() || !c)
         return;
     std::vector<pf::Ref<ZCGraphic>> active = m_activeSet;
-    ZCGraphicEdit edit(this, ZCGraphicEdit::withDependents(active, *c));
     ZCScopeExit finish([&] {
         for (const pf::Ref<ZCGraphic>& g : active)
             g->finishMove();
     });
-    edit.recordEach(active, [&](ZCGraphic& g) {
-        g.invalidateExtendedBounds();
-        g.moveBy(offset);
-    });
+    ZCGraphicEdit edit(this, ZCGraphicEdit::withDependents(active, *c));
+    // Held until the move has ended, as a drag's are: what ending does (a vertex dropped on a line
+    // becomes its corner) reaches their after states.
+    for (const pf::Ref<ZCGraphic>& g : active)
+        edit.hold(*g);
+    ZCScopeExit finishInside([&] { finish.run(); });
+    for (const pf::Ref<ZCGraphic>& g : active) {
+        g->invalidateExtendedBounds();
+        g->moveBy(offset);
+    }
     finish.run();
     edit.end();
 }

@@ -319,6 +319,24 @@ TEST_F(SplitTest, AVertexDroppedOnALineTurnsItsEndsTowardsItAndUndoesExactly)
     EXPECT_EQ(archive(), after);
 }
 
+TEST_F(SplitTest, AVertexNudgedOntoALineIsItsCornerAgainWhenRedone)
+{
+    free->setPoint({126, 46});
+    std::string before = archive();
+    view->addGraphicToSelection(*free);
+    window->makeFirstResponder(view.get());
+    typeKeys("\uF700");
+    ASSERT_EQ(line->cornerCount(), 3u);
+    ASSERT_EQ(free->line(), line.get());
+    std::string after = archive();
+    ledger->undo(nullptr);
+    EXPECT_EQ(archive(), before);
+    EXPECT_EQ(free->line(), nullptr);
+    ledger->redo(nullptr);
+    EXPECT_EQ(archive(), after);
+    EXPECT_EQ(free->line(), line.get());
+}
+
 TEST_F(SplitTest, AMoveThatFailsAfterDroppingAVertexOnALineIsOneStepThatUndoesExactly)
 {
     pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
