@@ -92,8 +92,10 @@ void ZCCanvasView::generateMoveLists()
     for (const pf::Ref<ZCGraphic>& g : std::vector(m_slist))
         if (g->willGraphicMove())
             activateGraphic(g.get());
-    for (const pf::Ref<ZCGraphic>& g : std::vector(m_activeSet))
-        g->startMove();
+    // What starting activates (a line's corners) starts moving too, so that the lines attached to
+    // those become dependents and follow them.
+    for (std::size_t i = 0; i < m_activeSet.size(); ++i)
+        pf::Ref<ZCGraphic>(m_activeSet[i])->startMove();
 }
 
 void ZCCanvasView::moveGraphics(const std::vector<pf::Ref<ZCGraphic>>& graphics, pf::Point offset)

@@ -390,6 +390,36 @@ TEST_F(GestureTest, UndoingAMoveThatFailedPutsBackTheLabelOfALineWhoseEndMoved)
     EXPECT_EQ(archive(), before);
 }
 
+TEST_F(GestureTest, ALineAttachedToAMovedLinesCornerFollowsItThoughTheMoveFailsAndUndoesExactly)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCLineGraphic& moved = addLine(*canvas, {pf::Point{100, 200}, pf::Point{150, 150}, pf::Point{200, 200}});
+    ZCVertex& middle = moved.cornerAtIndex(1);
+    ZCLineGraphic& attached = addLine(*canvas, {a, middle});
+    pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
+    bad->initWithCanvas(canvas.get());
+    bad->setBounds({{400, 300}, {36, 36}});
+    canvas->insertGraphic(*bad, canvas->graphicsList().count());
+    auto archive = [&] {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    };
+    std::string before = archive();
+    // The line, in front, moves; then the symbol at the back fails on the second step.
+    view->addGraphicToSelection(moved);
+    view->addGraphicToSelection(*bad);
+    pf::LogCapture log;
+    bad->fail = true;
+    bad->movesBeforeFailing = 1;
+    drag({{125, 175}, {152, 157}, {170, 190}});
+    bad->fail = false;
+    ASSERT_NE(middle.point(), (pf::Point{150, 150}));
+    EXPECT_EQ(attached.headVertex()->point(), middle.point());
+    ledger->undo(nullptr);
+    EXPECT_EQ(archive(), before);
+}
+
 TEST_F(GestureTest, AfterAFailedCreationChangesAreRecordedAgain)
 {
     view->canvasViewData().defaultsTable().setDefaultValue(
