@@ -1,4 +1,5 @@
 #include "EditorSupport.h"
+
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
 #include <ZeltDraw/ZCCanvasView.h>
@@ -158,9 +159,8 @@ void ZCCanvasView::group(pf::Object*)
 
     clearSelection();
     const pf::Class* groupClass = canvasViewData().defaultsTable().getDefaultValueForKey(ZCRole::Group);
-    pf::Ref<ZCGraphic> group = groupClass
-        ? ZCGraphic::graphicOfClass(*groupClass, c, true, nilDictionary())
-        : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCGroup>(c));
+    pf::Ref<ZCGraphic> group = groupClass ? ZCGraphic::graphicOfClass(*groupClass, c, true, nilDictionary())
+                                          : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCGroup>(c));
     if (auto* g = dynamic_cast<ZCGroup*>(group.get()))
         g->setList(members);
 
@@ -180,18 +180,30 @@ void ZCCanvasView::group(pf::Object*)
 
 void ZCCanvasView::ungroup(pf::Object*)
 {
-    Graphics groups = selectedWhere(*this, [](const ZCGraphic& g) { return dynamic_cast<const ZCGroup*>(&g); });
+    Graphics groups
+        = selectedWhere(*this, [](const ZCGraphic& g) { return dynamic_cast<const ZCGroup*>(&g); });
     if (groups.empty())
         return;
     clearSelection();
     ZCGraphicEdit edit(this, groups, localized("Undo Ungroup"), localized("Redo Ungroup"));
+    ZCCanvas* c = canvas();
     for (const pf::Ref<ZCGraphic>& g : groups) {
         Graphics components = static_cast<ZCGroup&>(*g).list();
         edit.remove(*g);
-        for (auto it = components.rbegin(); it != components.rend(); ++it) {
-            edit.add(**it);
+        // Lines come back after their corners, so that undoing takes them away first: a corner
+        // leaving before its line would be taken out of it. Each comes to the front; then the
+        // components take the group's order there.
+        Graphics arriving(components.rbegin(), components.rend());
+        std::stable_partition(arriving.begin(), arriving.end(),
+            [](const pf::Ref<ZCGraphic>& m) { return dynamic_cast<ZCLineGraphic*>(m.get()) == nullptr; });
+        for (const pf::Ref<ZCGraphic>& m : arriving)
+            edit.add(*m);
+        if (c)
+            for (std::size_t i = 0; i < components.size(); ++i)
+                if (c->graphicsList().indexOfObject(*components[i]) != i)
+                    c->moveGraphic(*components[i], i);
+        for (auto it = components.rbegin(); it != components.rend(); ++it)
             addGraphicToSelection(**it);
-        }
     }
     edit.end();
 }
@@ -254,12 +266,14 @@ void ZCCanvasView::sendToBack(pf::Object*)
 
 void ZCCanvasView::flipHorizontal(pf::Object*)
 {
-    objectChangeEach(*this, unlockedSelection(*this), [](ZCGraphic& g) { g.doHorizontalFlip(!g.isFlippedHorizontal()); });
+    objectChangeEach(
+        *this, unlockedSelection(*this), [](ZCGraphic& g) { g.doHorizontalFlip(!g.isFlippedHorizontal()); });
 }
 
 void ZCCanvasView::flipVertical(pf::Object*)
 {
-    objectChangeEach(*this, unlockedSelection(*this), [](ZCGraphic& g) { g.doVerticalFlip(!g.isFlippedVertical()); });
+    objectChangeEach(
+        *this, unlockedSelection(*this), [](ZCGraphic& g) { g.doVerticalFlip(!g.isFlippedVertical()); });
 }
 
 // Text attributes.
@@ -416,8 +430,8 @@ void registerZCCanvasViewCommands(pf::Class& c)
     c.addMethod("sendToBack:", &ZCCanvasView::sendToBack);
     c.addMethod("flipHorizontal:", &ZCCanvasView::flipHorizontal);
     c.addMethod("flipVertical:", &ZCCanvasView::flipVertical);
-    for (const char* name : {"alignLeft:", "alignRight:", "alignCenter:", "superscript:", "subscript:", "unscript:",
-             "underline:", "changeFontColor:"}) {
+    for (const char* name : {"alignLeft:", "alignRight:", "alignCenter:", "superscript:", "subscript:",
+             "unscript:", "underline:", "changeFontColor:"}) {
         pf::Selector message(name);
         c.addMethod(message, [message](pf::Object& view, pf::Object* sender, pf::Object*) {
             static_cast<ZCCanvasView&>(view).changeText(message, sender);
@@ -442,7 +456,8 @@ void registerZCCanvasViewCommands(pf::Class& c)
     c.addMethod("pasteStyle:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::pasteStyle));
     c.addMethod("alignRow:", &ZCCanvasView::alignRow);
     c.addMethod("alignHorizontal:", &ZCCanvasView::alignHorizontal);
-    c.addMethod("alignVertical:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::alignVertical));
+    c.addMethod(
+        "alignVertical:", static_cast<void (ZCCanvasView::*)(pf::Object*)>(&ZCCanvasView::alignVertical));
     c.addMethod("alignColumn:", &ZCCanvasView::alignColumn);
     c.addMethod("alignToGrid:", &ZCCanvasView::alignToGrid);
 }

@@ -1,5 +1,6 @@
 #include "EditorSupport.h"
 #include "ZCTrackingSession.h"
+
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
@@ -91,8 +92,10 @@ void ZCCanvasView::generateMoveLists()
     for (const pf::Ref<ZCGraphic>& g : std::vector(m_slist))
         if (g->willGraphicMove())
             activateGraphic(g.get());
-    for (const pf::Ref<ZCGraphic>& g : std::vector(m_activeSet))
-        g->startMove();
+    // What starting activates (a line's corners) starts moving too, so that the lines attached to
+    // those become dependents and follow them.
+    for (std::size_t i = 0; i < m_activeSet.size(); ++i)
+        pf::Ref<ZCGraphic>(m_activeSet[i])->startMove();
 }
 
 void ZCCanvasView::moveGraphics(const std::vector<pf::Ref<ZCGraphic>>& graphics, pf::Point offset)
@@ -117,7 +120,8 @@ bool ZCCanvasView::processMoveEvents(pf::Event& event)
     bool shiftState = event.modifierFlags() & pf::modifier::Shift;
     bool horizontalOnly = false;
     bool verticalOnly = false;
-    bool linesOnly = std::ranges::all_of(m_activeSet, [](const pf::Ref<ZCGraphic>& g) { return isLineOrVertex(*g); });
+    bool linesOnly
+        = std::ranges::all_of(m_activeSet, [](const pf::Ref<ZCGraphic>& g) { return isLineOrVertex(*g); });
     if (m_activeSet.empty() || !w || !c)
         return false;
     std::vector<pf::Ref<ZCGraphic>> active = m_activeSet;
@@ -211,15 +215,20 @@ void ZCCanvasView::arrowMove(pf::Point offset)
     if (m_activeSet.empty() || !c)
         return;
     std::vector<pf::Ref<ZCGraphic>> active = m_activeSet;
-    ZCGraphicEdit edit(this, ZCGraphicEdit::withDependents(active, *c));
     ZCScopeExit finish([&] {
         for (const pf::Ref<ZCGraphic>& g : active)
             g->finishMove();
     });
-    edit.recordEach(active, [&](ZCGraphic& g) {
-        g.invalidateExtendedBounds();
-        g.moveBy(offset);
-    });
+    ZCGraphicEdit edit(this, ZCGraphicEdit::withDependents(active, *c));
+    // Held until the move has ended, as a drag's are: what ending does (a vertex dropped on a line
+    // becomes its corner) reaches their after states.
+    for (const pf::Ref<ZCGraphic>& g : active)
+        edit.hold(*g);
+    ZCScopeExit finishInside([&] { finish.run(); });
+    for (const pf::Ref<ZCGraphic>& g : active) {
+        g->invalidateExtendedBounds();
+        g->moveBy(offset);
+    }
     finish.run();
     edit.end();
 }

@@ -21,15 +21,24 @@ class CountingText : public ZGObject, public CMObjectChangeProtocol {
 public:
     PF_CLASS();
     void alignCenter(pf::Object*) { ++centred; }
-    void copyValuesFrom(const pf::Object& o) override { centred = static_cast<const CountingText&>(o).centred; }
-    std::string undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override { return {}; }
-    std::string redoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override { return {}; }
+    void copyValuesFrom(const pf::Object& o) override
+    {
+        centred = static_cast<const CountingText&>(o).centred;
+    }
+    std::string undoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override
+    {
+        return {};
+    }
+    std::string redoChangeNameForChangeFrom(const pf::Object&, const pf::Object&) const override
+    {
+        return {};
+    }
     int centred{0};
 };
 
 pf::Class& CountingText::classObject()
 {
-    static pf::Class& c = [] () -> pf::Class& {
+    static pf::Class& c = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<CountingText>("CommandsTestText", ZGObject::classObject());
         c.addMethod("alignCenter:", &CountingText::alignCenter);
         return c;
@@ -47,8 +56,9 @@ public:
 
 pf::Class& TextSymbol::classObject()
 {
-    static pf::Class& c = [] () -> pf::Class& {
-        pf::Class& c = pf::Class::define<TextSymbol>("CommandsTestTextSymbol", ZCSymbolGraphic::classObject());
+    static pf::Class& c = []() -> pf::Class& {
+        pf::Class& c
+            = pf::Class::define<TextSymbol>("CommandsTestTextSymbol", ZCSymbolGraphic::classObject());
         c.addMethod("text", &TextSymbol::textObject);
         return c;
     }();
@@ -190,7 +200,8 @@ TEST_F(CommandsTest, AGroupGroupedAgainKeepsItsMembersWhileTheOuterGroupLasts)
     EXPECT_EQ(a.bounds().origin, (pf::Point{0, 0}));
 
     // A copy read from the archive is linked the same way.
-    pf::Ref<ZCGraphic> read = ZCGraphic::graphicWithCanvas<ZCGroup>(nullptr, false, *outer->archiveDictionary());
+    pf::Ref<ZCGraphic> read
+        = ZCGraphic::graphicWithCanvas<ZCGroup>(nullptr, false, *outer->archiveDictionary());
     ZCGraphic* readInner = static_cast<ZCGroup&>(*read).list().at(1).get();
     ZCGraphic& readMember = *static_cast<ZCGroup&>(*readInner).list().at(0);
     EXPECT_EQ(chain(readMember), (std::vector<ZCGraphic*>{readInner, read.get()}));
@@ -234,6 +245,47 @@ TEST_F(CommandsTest, AGroupedJunctionStaysInItsGroupWhenItsLastLineIsDeleted)
     EXPECT_EQ(canvas->graphicsList().array(), before);
     EXPECT_EQ(junction->ownerGroup(), group);
     EXPECT_EQ(junction->connectionCount(), 1u);
+}
+
+TEST_F(CommandsTest, DeletingAGroupTakesTheLinesAttachedToItsMembers)
+{
+    // A line to a grouped junction, one to a grouped symbol, and one between two grouped symbols
+    // (a line attached at both ends stays out of the group).
+    ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+    ZCSymbolGraphic& b = symbol({{100, 100}, {20, 20}});
+    ZCSymbolGraphic& c = symbol({{200, 100}, {20, 20}});
+    pf::Ref<ZCVertex> junction = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+    junction->setPoint({100, 0});
+    canvas->addGraphic(*junction);
+    pf::Ref<ZCLineGraphic> toJunction = lineBetween(a, *junction);
+    pf::Ref<ZCLineGraphic> toSymbol = lineBetween(a, b);
+    pf::Ref<ZCLineGraphic> between = lineBetween(b, c);
+    for (ZCGraphic* g : std::initializer_list<ZCGraphic*>{&b, &c, junction.get(), between.get()})
+        view->addGraphicToSelection(*g);
+    view->group(nullptr);
+    ZCGraphic* group = junction->ownerGroup();
+    ASSERT_TRUE(group);
+    auto archive = [&] {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    };
+    std::string before = archive();
+    view->clearSelection();
+    view->addGraphicToSelection(*group);
+    view->deleteSelection(nullptr);
+    // What is left is a alone: no line points at what went.
+    EXPECT_EQ(canvas->graphicsList().array(), std::vector<pf::Ref<ZCGraphic>>{pf::Ref<ZCGraphic>(&a)});
+    EXPECT_EQ(a.connectionCount(), 0u);
+    std::string deleted = archive();
+    ledger->undo(nullptr);
+    EXPECT_EQ(archive(), before);
+    EXPECT_EQ(toJunction->headVertex()->graphic(), junction.get());
+    EXPECT_EQ(junction->connectionCount(), 1u);
+    EXPECT_EQ(toSymbol->headVertex()->graphic(), &b);
+    EXPECT_EQ(between->tailVertex()->graphic(), &b);
+    ledger->redo(nullptr);
+    EXPECT_EQ(archive(), deleted);
 }
 
 TEST_F(CommandsTest, UndoingAChangeToALinesFreeEndPlacesItsAttachedEndAgain)
@@ -383,7 +435,8 @@ TEST_F(CommandsTest, ALinesCornerStaysWithItsLineWhenGroupedWithOthers)
     }
     canvas->addGraphic(*line);
     ZCVertex& corner = *line->headVertex();
-    for (ZCGraphic* g : {static_cast<ZCGraphic*>(&a), static_cast<ZCGraphic*>(&b), static_cast<ZCGraphic*>(&corner)})
+    for (ZCGraphic* g :
+        {static_cast<ZCGraphic*>(&a), static_cast<ZCGraphic*>(&b), static_cast<ZCGraphic*>(&corner)})
         view->addGraphicToSelection(*g);
     view->group(nullptr);
     EXPECT_EQ(line->cornerCount(), 2u);
@@ -419,6 +472,32 @@ TEST_F(CommandsTest, AGroupedLineKeepsItsCornersThroughUndoAndRedo)
     keepsCorners();
     ledger->redo(nullptr);
     keepsCorners();
+}
+
+TEST_F(CommandsTest, UndoingAnUngroupGivesALineBackItsCorners)
+{
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked line" : "line");
+        canvas->graphicsList().removeAllObjects();
+        ledger->reset(nullptr);
+        ZCSymbolGraphic& a = symbol({{0, 0}, {20, 20}});
+        // Its corners in front of it, as a new line leaves them.
+        pf::Ref<ZCLineGraphic> line = lineBehindItsCorners(*canvas);
+        if (locked)
+            line->lock();
+        view->addGraphicToSelection(a);
+        view->addGraphicToSelection(*line);
+        view->group(nullptr);
+        ASSERT_TRUE(line->ownerGroup());
+        std::string grouped = pf::propertyListText(*canvas->archiveDictionary());
+        view->ungroup(nullptr);
+        std::string ungrouped = pf::propertyListText(*canvas->archiveDictionary());
+        ledger->undo(nullptr);
+        EXPECT_EQ(line->cornerCount(), 2u);
+        EXPECT_EQ(pf::propertyListText(*canvas->archiveDictionary()), grouped);
+        ledger->redo(nullptr);
+        EXPECT_EQ(pf::propertyListText(*canvas->archiveDictionary()), ungrouped);
+    }
 }
 
 TEST_F(CommandsTest, AGroupedLinesEndAttachedOutsideStaysOnItsGraphicWhenTheGroupIsAligned)
@@ -470,7 +549,8 @@ TEST_F(CommandsTest, UndoingAGroupsResizePutsItsMembersBackExactly)
     const pf::Rect before[] = {a.bounds(), b.bounds()};
     ZCGraphic& group = *selection().at(0);
     pf::Rect g = group.bounds();
-    drag({{g.origin.x + g.size.width, g.origin.y + g.size.height}, {g.origin.x + g.size.width - 37, g.origin.y + g.size.height + 23}});
+    drag({{g.origin.x + g.size.width, g.origin.y + g.size.height},
+        {g.origin.x + g.size.width - 37, g.origin.y + g.size.height + 23}});
     ASSERT_FALSE(pf::equalRects(a.bounds(), before[0]));
     ledger->undo(nullptr);
     EXPECT_EQ(a.bounds(), before[0]);

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCTextGraphic.h>
@@ -183,7 +184,8 @@ TEST_F(GestureTest, ACreatedSymbolsTextTakesTheDefaultSymbolsPlacementAndFreeTex
         bool flex;
     };
     // Free text always sits at the top.
-    for (Case c : {Case{ZCTextThing::Middle, false}, Case{ZCTextThing::Bottom, false}, Case{ZCTextThing::Middle, true}}) {
+    for (Case c : {Case{ZCTextThing::Middle, false}, Case{ZCTextThing::Bottom, false},
+             Case{ZCTextThing::Middle, true}}) {
         model.text().setTextPlacement(c.placement);
         model.setFlexText(c.flex);
         view->setGraphicsMode(ZCMode::Create);
@@ -202,8 +204,7 @@ TEST_F(GestureTest, AViewWhoseCanvasIsGoneIgnoresPressesAndKeysAndDrawsNothing)
     canvas->removeDisplayData(*view->viewData());
     canvas = nullptr;
     // The canvas's scheduled resize of its views lets it go.
-    while (app().nextEvent(pf::AnyEventMask, now() + 0.1, pf::RunLoopMode::Default, true)) {
-    }
+    while (app().nextEvent(pf::AnyEventMask, now() + 0.1, pf::RunLoopMode::Default, true)) { }
     ASSERT_EQ(view->canvas(), nullptr);
     for (int mode : {ZCMode::Arrow, ZCMode::Create, ZCMode::Connect}) {
         view->setGraphicsMode(mode);
@@ -235,17 +236,20 @@ public:
     PF_CLASS();
     void setBounds(const pf::Rect& r) override
     {
-        if ((fail && isMoving()) || (failResizing && isResizing()))
+        if ((fail && isMoving() && movesBeforeFailing-- <= 0) || (failResizing && isResizing()))
             pf::raise("Boom", "moving failed");
         ZCSymbolGraphic::setBounds(r);
     }
     bool fail{false};
+    // Moves that still go ahead once failing is on.
+    int movesBeforeFailing{0};
     static inline bool failResizing{false};
 };
 
 pf::Class& FailingSymbol::classObject()
 {
-    static pf::Class& defined = pf::Class::define<FailingSymbol>("FailingSymbol", ZCSymbolGraphic::classObject());
+    static pf::Class& defined
+        = pf::Class::define<FailingSymbol>("FailingSymbol", ZCSymbolGraphic::classObject());
     return defined;
 }
 
@@ -315,6 +319,24 @@ TEST_F(SplitTest, AVertexDroppedOnALineTurnsItsEndsTowardsItAndUndoesExactly)
     EXPECT_EQ(archive(), after);
 }
 
+TEST_F(SplitTest, AVertexNudgedOntoALineIsItsCornerAgainWhenRedone)
+{
+    free->setPoint({126, 46});
+    std::string before = archive();
+    view->addGraphicToSelection(*free);
+    window->makeFirstResponder(view.get());
+    typeKeys("\uF700");
+    ASSERT_EQ(line->cornerCount(), 3u);
+    ASSERT_EQ(free->line(), line.get());
+    std::string after = archive();
+    ledger->undo(nullptr);
+    EXPECT_EQ(archive(), before);
+    EXPECT_EQ(free->line(), nullptr);
+    ledger->redo(nullptr);
+    EXPECT_EQ(archive(), after);
+    EXPECT_EQ(free->line(), line.get());
+}
+
 TEST_F(SplitTest, AMoveThatFailsAfterDroppingAVertexOnALineIsOneStepThatUndoesExactly)
 {
     pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
@@ -337,9 +359,71 @@ TEST_F(SplitTest, AMoveThatFailsAfterDroppingAVertexOnALineIsOneStepThatUndoesEx
     EXPECT_FALSE(ledger->canUndo());
 }
 
+TEST_F(GestureTest, UndoingAMoveThatFailedPutsBackTheLabelOfALineWhoseEndMoved)
+{
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    auto& line = addLine<ZCLabeledLineGraphic>(*canvas, {a, pf::Point{200, 100}});
+    // A label made and hidden again: the line keeps its text and box.
+    line.setLabel("label");
+    line.setLabeled(false);
+    pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
+    bad->initWithCanvas(canvas.get());
+    bad->setBounds({{400, 300}, {36, 36}});
+    canvas->insertGraphic(*bad, canvas->graphicsList().count());
+    auto archive = [&] {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    };
+    std::string before = archive();
+    // The free end, in front, moves; then the symbol at the back fails on a later step.
+    view->addGraphicToSelection(*line.headVertex());
+    view->addGraphicToSelection(*bad);
+    pf::LogCapture log;
+    bad->fail = true;
+    bad->movesBeforeFailing = 1;
+    drag({{200, 100}, {227, 127}, {245, 145}});
+    bad->fail = false;
+    ASSERT_NE(line.headVertex()->point(), (pf::Point{200, 100}));
+    ledger->undo(nullptr);
+    EXPECT_EQ(archive(), before);
+}
+
+TEST_F(GestureTest, ALineAttachedToAMovedLinesCornerFollowsItThoughTheMoveFailsAndUndoesExactly)
+{
+    ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
+    ZCLineGraphic& moved = addLine(*canvas, {pf::Point{100, 200}, pf::Point{150, 150}, pf::Point{200, 200}});
+    ZCVertex& middle = moved.cornerAtIndex(1);
+    ZCLineGraphic& attached = addLine(*canvas, {a, middle});
+    pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
+    bad->initWithCanvas(canvas.get());
+    bad->setBounds({{400, 300}, {36, 36}});
+    canvas->insertGraphic(*bad, canvas->graphicsList().count());
+    auto archive = [&] {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
+    };
+    std::string before = archive();
+    // The line, in front, moves; then the symbol at the back fails on the second step.
+    view->addGraphicToSelection(moved);
+    view->addGraphicToSelection(*bad);
+    pf::LogCapture log;
+    bad->fail = true;
+    bad->movesBeforeFailing = 1;
+    drag({{125, 175}, {152, 157}, {170, 190}});
+    bad->fail = false;
+    ASSERT_NE(middle.point(), (pf::Point{150, 150}));
+    EXPECT_EQ(attached.headVertex()->point(), middle.point());
+    ledger->undo(nullptr);
+    EXPECT_EQ(archive(), before);
+}
+
 TEST_F(GestureTest, AfterAFailedCreationChangesAreRecordedAgain)
 {
-    view->canvasViewData().defaultsTable().setDefaultValue(FailingSymbol::classObject(), std::string(ZCRole::Symbol));
+    view->canvasViewData().defaultsTable().setDefaultValue(
+        FailingSymbol::classObject(), std::string(ZCRole::Symbol));
     pf::LogCapture log;
     FailingSymbol::failResizing = true;
     view->setGraphicsMode(ZCMode::Create);

@@ -44,7 +44,8 @@ public:
 
 pf::Class& BrittleSymbol::classObject()
 {
-    static pf::Class& defined = pf::Class::define<BrittleSymbol>("RandomEditsBrittleSymbol", ZCFlexTextGraphic::classObject());
+    static pf::Class& defined
+        = pf::Class::define<BrittleSymbol>("RandomEditsBrittleSymbol", ZCFlexTextGraphic::classObject());
     return defined;
 }
 
@@ -92,8 +93,14 @@ protected:
                 found.push_back(g.get());
         return found;
     }
-    static bool isShape(ZCGraphic& g) { return !dynamic_cast<ZCLineGraphic*>(&g) && !dynamic_cast<ZCVertex*>(&g); }
-    ZCGraphic* any(const std::vector<ZCGraphic*>& list) { return list.empty() ? nullptr : list[std::size_t(below(int(list.size())))]; }
+    static bool isShape(ZCGraphic& g)
+    {
+        return !dynamic_cast<ZCLineGraphic*>(&g) && !dynamic_cast<ZCVertex*>(&g);
+    }
+    ZCGraphic* any(const std::vector<ZCGraphic*>& list)
+    {
+        return list.empty() ? nullptr : list[std::size_t(below(int(list.size())))];
+    }
 
     // A point on a graphic: a member's for a group, the middle of a line's first segment.
     pf::Point pointOn(ZCGraphic& g)
@@ -107,7 +114,10 @@ protected:
         const pf::Rect& b = g.bounds();
         return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
     }
-    pf::Point clampToPage(pf::Point p) { return {std::clamp(p.x, 5.0f, 590.0f), std::clamp(p.y, 5.0f, 390.0f)}; }
+    pf::Point clampToPage(pf::Point p)
+    {
+        return {std::clamp(p.x, 5.0f, 590.0f), std::clamp(p.y, 5.0f, 390.0f)};
+    }
 
     void selectSome(int most)
     {
@@ -124,8 +134,11 @@ protected:
     {
         auto* editing = dynamic_cast<pf::Text*>(window->firstResponder());
         pf::Rect seen = view->visibleRect();
-        auto within = [&](float from, float length) { return std::uniform_real_distribution<float>(from + 2, from + length - 2)(clicks); };
-        auto near = [](pf::Point p, const pf::Rect& r) { return pf::pointInRect(p, pf::insetRect(r, -6, -6)); };
+        auto within = [&](float from, float length) {
+            return std::uniform_real_distribution<float>(from + 2, from + length - 2)(clicks);
+        };
+        auto near
+            = [](pf::Point p, const pf::Rect& r) { return pf::pointInRect(p, pf::insetRect(r, -6, -6)); };
         for (int tries = 0; tries < 50; ++tries) {
             pf::Point p{within(seen.origin.x, seen.size.width), within(seen.origin.y, seen.size.height)};
             bool free = !editing || !near(p, editing->frame());
@@ -151,7 +164,8 @@ protected:
         if (!clickAwayFromTheText(true))
             return;
         ASSERT_FALSE(dynamic_cast<pf::Text*>(window->firstResponder())) << after;
-        ASSERT_TRUE(archive() == before) << "a click elsewhere, " << after << ":\n" << difference(before, archive());
+        ASSERT_TRUE(archive() == before) << "a click elsewhere, " << after << ":\n"
+                                         << difference(before, archive());
         ASSERT_EQ(ledger->canRedo(), couldRedo) << "a click elsewhere, " << after;
     }
 
@@ -159,7 +173,7 @@ protected:
     std::string step()
     {
         view->setGraphicsMode(ZCMode::Arrow);
-        switch (below(17)) {
+        switch (below(20)) {
         case 0:
         case 1: {
             view->setGraphicsMode(ZCMode::Create);
@@ -174,7 +188,8 @@ protected:
             pf::Point from = g && below(5) ? pointOn(*g) : anywhere();
             std::vector<pf::Point> path{from};
             for (int n = 1 + below(3); n > 0; --n)
-                path.push_back(clampToPage({path.back().x + between(-50, 50), path.back().y + between(-50, 50)}));
+                path.push_back(
+                    clampToPage({path.back().x + between(-50, 50), path.back().y + between(-50, 50)}));
             if (below(3) == 0 && g)
                 view->addGraphicToSelection(*g);
             drag(path, {.flags = below(4) == 0 ? pf::modifier::Shift : 0});
@@ -208,9 +223,12 @@ protected:
         case 9: {
             // From a shape to a shape, to a line's free end, or to nowhere; sometimes with bends.
             ZCGraphic* from = any(topLevel(isShape));
-            ZCGraphic* to = any(topLevel([](ZCGraphic& g) { return isShape(g) || dynamic_cast<ZCVertex*>(&g); }));
+            ZCGraphic* to
+                = any(topLevel([](ZCGraphic& g) { return isShape(g) || dynamic_cast<ZCVertex*>(&g); }));
             pf::Point start = from ? pointOn(*from) : anywhere();
-            pf::Point end = to && below(4) ? (dynamic_cast<ZCVertex*>(to) ? static_cast<ZCVertex*>(to)->point() : pointOn(*to)) : anywhere();
+            pf::Point end = to && below(4)
+                ? (dynamic_cast<ZCVertex*>(to) ? static_cast<ZCVertex*>(to)->point() : pointOn(*to))
+                : anywhere();
             view->setGraphicsMode(ZCMode::Connect);
             Gesture gesture = Gesture::pressAt(start);
             bool bent = below(3) == 0;
@@ -239,7 +257,8 @@ protected:
         }
         case 11: {
             selectSome(8);
-            const char* const styles[] = {"cleanUpHierarchical:", "cleanUpCircular:", "cleanUpOrthogonal:", "cleanUpSymmetrical:"};
+            const char* const styles[]
+                = {"cleanUpHierarchical:", "cleanUpCircular:", "cleanUpOrthogonal:", "cleanUpSymmetrical:"};
             view->perform(pf::Selector(styles[below(4)]), nullptr);
             return "clean up";
         }
@@ -257,7 +276,8 @@ protected:
             // Typing into a new text made in the text mode (into the text, or a line's label, that a
             // press there lands on), or into a free text or a symbol's text opened by a double click:
             // letters, spaces and backspaces, sometimes none.
-            ZCGraphic* g = any(topLevel([](ZCGraphic& g) { return dynamic_cast<ZCTextGraphic*>(&g) != nullptr; }));
+            ZCGraphic* g
+                = any(topLevel([](ZCGraphic& g) { return dynamic_cast<ZCTextGraphic*>(&g) != nullptr; }));
             std::string what = "type";
             if (!g || below(3) == 0) {
                 view->setGraphicsMode(ZCMode::Text);
@@ -269,25 +289,13 @@ protected:
                 view->addGraphicToSelection(*g);
                 click(pointOn(*g), {.clicks = 2});
             }
-            if (!dynamic_cast<pf::Text*>(window->firstResponder()))
-                return what + ", not opened";
-            for (int n = below(4) ? below(14) : 0; n > 0; --n) {
-                int k = below(10);
-                typeKeys(k < 6 ? std::string(1, char('a' + below(26))) : k < 8 ? " " : "\x7f");
-            }
-            // Ended by Enter, by a click elsewhere in the window, or by Tab on to the next text, then
-            // Enter.
-            int end = below(3);
-            if (end == 2)
-                typeKeys("\t");
-            bool clickedAway = end == 1 && clickAwayFromTheText();
-            if (!clickedAway && dynamic_cast<pf::Text*>(window->firstResponder()))
-                typeKeys("\x03");
-            return what;
+            return typeAndEnd(what);
         }
-        default: {
+        case 15:
+        case 16: {
             // A move or resize of a brittle symbol, alone or with others, failing after a few calls.
-            ZCGraphic* g = any(topLevel([](ZCGraphic& g) { return dynamic_cast<BrittleSymbol*>(&g) != nullptr; }));
+            ZCGraphic* g
+                = any(topLevel([](ZCGraphic& g) { return dynamic_cast<BrittleSymbol*>(&g) != nullptr; }));
             if (!g)
                 return "fail nothing";
             selectSome(3);
@@ -295,11 +303,72 @@ protected:
             BrittleSymbol::failing = true;
             BrittleSymbol::failIn = below(4);
             pf::Point from = pointOn(*g);
-            drag({from, {from.x + between(-40, 40), from.y + between(-40, 40)}, clampToPage({from.x + 30, from.y + 30})});
+            drag({from, {from.x + between(-40, 40), from.y + between(-40, 40)},
+                clampToPage({from.x + 30, from.y + 30})});
             BrittleSymbol::failing = false;
             return "failed move";
         }
+        case 17:
+            selectSome(3);
+            if (below(2)) {
+                view->lock(nullptr);
+                return "lock";
+            }
+            view->unlock(nullptr);
+            return "unlock";
+        case 18: {
+            // Arrow keys, each press its own step or several summed into one.
+            selectSome(3);
+            window->makeFirstResponder(view.get());
+            const char* const arrows[] = {"\uF700", "\uF701", "\uF702", "\uF703"};
+            std::string keys;
+            for (int n = 1 + below(3); n > 0; --n)
+                keys += arrows[below(4)];
+            typeKeys(keys);
+            return "nudge";
         }
+        default: {
+            // Typing into the text of a shape in a group, opened by a click on it (which selects the
+            // group and finds the member) and a double click.
+            std::vector<ZCGraphic*> texts;
+            std::function<void(ZCGraphic&)> collect = [&](ZCGraphic& g) {
+                if (auto* group = dynamic_cast<ZCGroup*>(&g))
+                    for (const pf::Ref<ZCGraphic>& c : group->list())
+                        collect(*c);
+                else if (g.ownerGroup() && dynamic_cast<ZCTextGraphic*>(&g))
+                    texts.push_back(&g);
+            };
+            for (ZCGraphic* g : topLevel([](ZCGraphic& g) { return dynamic_cast<ZCGroup*>(&g) != nullptr; }))
+                collect(*g);
+            ZCGraphic* g = any(texts);
+            if (!g)
+                return "type into a group, none";
+            view->clearSelection();
+            pf::Point p = pointOn(*g);
+            click(p);
+            click(p, {.clicks = 2});
+            return typeAndEnd("type into a group");
+        }
+        }
+    }
+
+    // Letters, spaces and backspaces into the text just opened, sometimes none, ended by Enter, by
+    // a click elsewhere in the window, or by Tab on to the next text, then Enter.
+    std::string typeAndEnd(const std::string& what)
+    {
+        if (!dynamic_cast<pf::Text*>(window->firstResponder()))
+            return what + ", not opened";
+        for (int n = below(4) ? below(14) : 0; n > 0; --n) {
+            int k = below(10);
+            typeKeys(k < 6 ? std::string(1, char('a' + below(26))) : k < 8 ? " " : "\x7f");
+        }
+        int end = below(3);
+        if (end == 2)
+            typeKeys("\t");
+        bool clickedAway = end == 1 && clickAwayFromTheText();
+        if (!clickedAway && dynamic_cast<pf::Text*>(window->firstResponder()))
+            typeKeys("\x03");
+        return what;
     }
 
     // A sequence of `steps` edits from `seed`, then all undone and all redone.
@@ -353,17 +422,20 @@ protected:
             try {
                 ledger->undo(nullptr);
             } catch (const pf::Exception& e) {
-                FAIL() << "undo " << undone.size() << " after " << done[reached] << ": " << e.name() << " " << e.reason();
+                FAIL() << "undo " << undone.size() << " after " << done[reached] << ": " << e.name() << " "
+                       << e.reason();
             }
             undone.push_back(archive());
             takenBack.push_back(done[reached]);
-            ASSERT_NO_FATAL_FAILURE(maybeClickAway("undo " + std::to_string(undone.size() - 1) + " after " + done[reached]));
+            ASSERT_NO_FATAL_FAILURE(
+                maybeClickAway("undo " + std::to_string(undone.size() - 1) + " after " + done[reached]));
             std::size_t back = reached;
             while (back > 0 && states[back] != undone.back())
                 --back;
-            ASSERT_TRUE(states[back] == undone.back()) << "undo " << undone.size() - 1 << " after " << done[reached]
-                                                       << " reached no earlier state:\n"
-                                                       << difference(states[reached - (reached > 0)], undone.back());
+            ASSERT_TRUE(states[back] == undone.back())
+                << "undo " << undone.size() - 1 << " after " << done[reached]
+                << " reached no earlier state:\n"
+                << difference(states[reached - (reached > 0)], undone.back());
             reached = back;
         }
         ASSERT_EQ(reached, 0u) << "undo stopped at " << done[reached];
@@ -376,7 +448,8 @@ protected:
             } catch (const pf::Exception& e) {
                 FAIL() << "redo of " << takenBack[i] << ": " << e.name() << " " << e.reason();
             }
-            ASSERT_TRUE(archive() == undone[i]) << "redo of " << takenBack[i] << ":\n" << difference(undone[i], archive());
+            ASSERT_TRUE(archive() == undone[i]) << "redo of " << takenBack[i] << ":\n"
+                                                << difference(undone[i], archive());
             ASSERT_NO_FATAL_FAILURE(maybeClickAway("redo of " + takenBack[i]));
         }
         EXPECT_FALSE(ledger->canRedo());

@@ -35,7 +35,8 @@ void ZCGroup::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictionary
             if (!sub)
                 continue;
             const pf::Class* c = ZCGraphic::classForDictionary(*sub);
-            components.push_back(ZCGraphic::graphicOfClass(c ? *c : ZCGraphic::classObject(), canvas, assign, *sub));
+            components.push_back(
+                ZCGraphic::graphicOfClass(c ? *c : ZCGraphic::classObject(), canvas, assign, *sub));
         }
     m_asleep = components;
     setList(std::move(components));
@@ -429,7 +430,22 @@ bool ZCGroup::startDeleteWithSet(pf::MutableSet& set)
         return false;
     for (const pf::Ref<ZCGraphic>& c : m_components)
         c->startDeleteWithSet(set);
+    collectLinesToDelete(set, *this);
     return true;
+}
+
+// The lines from outside attached to the members go with them, as with a graphic deleted on its
+// own: left behind, they would be attached to what is no longer on the canvas.
+void ZCGroup::collectLinesToDelete(pf::MutableSet& set, const ZCGroup& leaving) const
+{
+    for (const pf::Ref<ZCGraphic>& c : m_components) {
+        for (const pf::Ref<ZCGraphic>& end : std::vector(c->connections()))
+            if (auto* vertex = dynamic_cast<ZCVertex*>(end.get()); vertex && !vertex->isPartOf(leaving))
+                if (ZCGraphic* line = vertex->ownerLine())
+                    line->startDeleteWithSet(set);
+        if (auto* inner = dynamic_cast<ZCGroup*>(c.get()))
+            inner->collectLinesToDelete(set, leaving);
+    }
 }
 
 void ZCGroup::deleteGraphic()

@@ -1,9 +1,10 @@
 #include "FiniteNumbers.h"
 #include "TextSelection.h"
+
 #include <ZeltBase/TextArchive.h>
-#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLinePath.h>
 #include <algorithm>
@@ -120,7 +121,8 @@ void ZCLabeledLineGraphic::setLabel(std::string_view s)
     if (!m_labeled) {
         m_labeled = true;
         pf::Ref<ZCTextThing> text = pf::make<ZCTextThing>();
-        text->initDefaultFont(font, &pf::Color::black(), pf::TextAlignment::Center, nilDictionary(), nilDictionary());
+        text->initDefaultFont(
+            font, &pf::Color::black(), pf::TextAlignment::Center, nilDictionary(), nilDictionary());
         adoptText(text);
     }
     pf::Font& measure = font ? *font : m_text->defaultFont();
@@ -204,11 +206,12 @@ void ZCLabeledLineGraphic::setTextGray(float white)
         t->changeFontColor(*pf::Color::calibratedWhite(white, 1));
 }
 
+// A hidden label's box follows the line too: the graphic edits place it again after every undo,
+// from the path as it then is, and a box left behind would be wherever the last of them found it.
 void ZCLabeledLineGraphic::resetBounds()
 {
     ZCLineGraphic::resetBounds();
-    if (m_labeled)
-        setTextBounds();
+    setTextBounds();
 }
 
 void ZCLabeledLineGraphic::setCanvas(ZCCanvas* c)
@@ -404,14 +407,17 @@ void ZCLabeledLineGraphic::drawKnobs(const pf::Rect& damaged)
 
 // Find.
 
-bool ZCLabeledLineGraphic::checkSpelling(bool spell, pf::Object* pattern, bool ignoreCase, bool regex, int flags)
+bool ZCLabeledLineGraphic::checkSpelling(
+    bool spell, pf::Object* pattern, bool ignoreCase, bool regex, int flags)
 {
     ZCTextThing* t = text();
-    return t && t->checkSpelling(spell, pattern ? pattern->description() : std::string(), ignoreCase, regex, flags);
+    return t
+        && t->checkSpelling(
+            spell, pattern ? pattern->description() : std::string(), ignoreCase, regex, flags);
 }
 
-bool ZCLabeledLineGraphic::replaceAll(
-    std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex, bool onlySearchSelected)
+bool ZCLabeledLineGraphic::replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase,
+    bool regex, bool onlySearchSelected)
 {
     ZCTextThing* t = text();
     return t && t->replaceAll(pattern, replacement, ignoreCase, regex, onlySearchSelected);
@@ -453,15 +459,18 @@ std::string ZCLabeledLineGraphic::changeName(const pf::Object& b, const pf::Obje
         name = undo ? "Undo Resize" : "Redo Resize";
     if (name)
         return pf::localized(name);
-    return undo ? ZCLineGraphic::undoChangeNameForChangeFrom(b, a) : ZCLineGraphic::redoChangeNameForChangeFrom(b, a);
+    return undo ? ZCLineGraphic::undoChangeNameForChangeFrom(b, a)
+                : ZCLineGraphic::redoChangeNameForChangeFrom(b, a);
 }
 
-std::string ZCLabeledLineGraphic::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCLabeledLineGraphic::undoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     return changeName(before, after, true);
 }
 
-std::string ZCLabeledLineGraphic::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCLabeledLineGraphic::redoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     return changeName(before, after, false);
 }

@@ -78,6 +78,7 @@ private:
     void flipComponents(bool horizontal);
     void adoptComponents();
     void attachComponentLines();
+    void collectLinesToDelete(pf::MutableSet& set, const ZCGroup& leaving) const;
 
     std::vector<pf::Ref<ZCGraphic>> m_components;
     pf::Weak<ZCGraphic> m_hitGraphic;
