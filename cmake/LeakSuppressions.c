@@ -3,4 +3,7 @@
    LeakSanitizer takes the fonts Pango keeps for the life of the process for leaks; and Cairo loses a
    block each time it embeds an OpenType font in a PostScript document. */
 const char* __lsan_default_suppressions(void);
-const char* __lsan_default_suppressions(void) { return "leak:libfontconfig.so\nleak:libcairo.so\n"; }
+const char* __lsan_default_suppressions(void)
+{
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
+}

@@ -16,8 +16,8 @@
 #include "gr/files/GRFileStatus.h"
 #include "gr/files/plain/GRPSControl.h"
 #include "gr/plain/GRBDigraph.h"
-#include "gr/plain/GRDList.h"
 #include "gr/plain/GRCodes.h"
+#include "gr/plain/GRDList.h"
 #include "gr/plain/GRDigraph.h"
 #include "gr/plain/GREdge.h"
 #include "gr/plain/GRGeometry.h"
@@ -129,8 +129,8 @@ static void reportUnreadable(const char* model, int status)
     FILE* file;
 
     if (stat(model, &info) != 0) {
-        fprintf(stderr, "arrange-demo: %s: cannot be opened: %s (reading status %d)\n", model, strerror(errno),
-            status);
+        fprintf(stderr, "arrange-demo: %s: cannot be opened: %s (reading status %d)\n", model,
+            strerror(errno), status);
         return;
     }
     if (S_ISDIR(info.st_mode)) {
@@ -145,12 +145,13 @@ static void reportUnreadable(const char* model, int status)
     }
     file = fopen(model, "r");
     if (!file) {
-        fprintf(stderr, "arrange-demo: %s: cannot be opened: %s (reading status %d)\n", model, strerror(errno),
-            status);
+        fprintf(stderr, "arrange-demo: %s: cannot be opened: %s (reading status %d)\n", model,
+            strerror(errno), status);
         return;
     }
     fclose(file);
-    fprintf(stderr, "arrange-demo: %s: %s (reading status %d)\n", model, fileMeaning(READING, status), status);
+    fprintf(
+        stderr, "arrange-demo: %s: %s (reading status %d)\n", model, fileMeaning(READING, status), status);
 }
 
 /* The first node wider or higher than the demo draws, or null. */
@@ -373,7 +374,8 @@ static int run(
     oversized = oversizedNode(basic);
     if (oversized) {
         const char* name = getpString(pNameViewText(GRViewCastDown(oversized)));
-        fprintf(stderr, "arrange-demo: %s: node \"%s\" is %ld wide and %ld high; nodes may be at most %ld either way\n",
+        fprintf(stderr,
+            "arrange-demo: %s: node \"%s\" is %ld wide and %ld high; nodes may be at most %ld either way\n",
             model, name ? name : "", getNodeWidth(oversized), getNodeHeight(oversized), NODE_SIZE_LIMIT);
         return 2;
     }
@@ -418,10 +420,11 @@ static int run(
     beginStep("writing", "writing %s", outPostScript);
     status = writePostScriptFile(digraph, outPostScript);
     if (status == GR_FILE_MISSING_ARGUMENT && pageHasRoom(digraph)) {
-        fprintf(stderr, "arrange-demo: %s: cannot be drawn: the laid-out drawing, %ld by %ld, is too large for "
-                        "PostScript pages (PostScript status %d)\n",
-            outPostScript, getRectRight(bounds) - getRectLeft(bounds), getRectTop(bounds) - getRectBottom(bounds),
-            status);
+        fprintf(stderr,
+            "arrange-demo: %s: cannot be drawn: the laid-out drawing, %ld by %ld, is too large for "
+            "PostScript pages (PostScript status %d)\n",
+            outPostScript, getRectRight(bounds) - getRectLeft(bounds),
+            getRectTop(bounds) - getRectBottom(bounds), status);
         return 3;
     }
     if (status != GR_FILE_OK) {

@@ -84,7 +84,8 @@ public:
             }
         }
         if (!moving) {
-            m_boxes.push_back({pf::makeRect(start.x, start.y, 0, 0), "Box " + std::to_string(m_boxes.size() + 1)});
+            m_boxes.push_back(
+                {pf::makeRect(start.x, start.y, 0, 0), "Box " + std::to_string(m_boxes.size() + 1)});
             if (m_boxes.size() > 1)
                 m_lines.emplace_back(0, m_boxes.size() - 1);
         }
@@ -97,8 +98,8 @@ public:
             if (moving)
                 frame.origin = {original.origin.x + at.x - start.x, original.origin.y + at.y - start.y};
             else
-                frame = pf::makeRect(std::min(start.x, at.x), std::min(start.y, at.y), std::abs(at.x - start.x),
-                    std::abs(at.y - start.y));
+                frame = pf::makeRect(std::min(start.x, at.x), std::min(start.y, at.y),
+                    std::abs(at.x - start.x), std::abs(at.y - start.y));
             display();
             if (event->type() == pf::EventType::LeftMouseUp)
                 break;

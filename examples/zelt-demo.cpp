@@ -55,7 +55,8 @@ int usage(const std::string& problem)
     std::fprintf(stderr,
         "zelt-demo: %s\n"
         "usage: zelt-demo [--output DIRECTORY]\n"
-        "       zelt-demo --layout FILE.mdl [--style hierarchical|circular|symmetric|orthogonal] [--output DIRECTORY]\n",
+        "       zelt-demo --layout FILE.mdl [--style hierarchical|circular|symmetric|orthogonal] [--output "
+        "DIRECTORY]\n",
         problem.c_str());
     return 2;
 }
@@ -67,7 +68,8 @@ std::string outputProblem(const std::string& output)
     std::error_code error;
     for (fs::path part = output; !part.empty(); part = part.parent_path()) {
         if (fs::exists(part, error) && !fs::is_directory(part, error))
-            return "--output " + output + ": " + (part == output ? "it" : part.string()) + " is a file, not a directory";
+            return "--output " + output + ": " + (part == output ? "it" : part.string())
+                + " is a file, not a directory";
         if (part == part.parent_path())
             break;
     }

@@ -6,7 +6,6 @@
 #include "host/DiagramDocument.h"
 
 #include <ZeltShell/ZAColorFontPanel.h>
-
 #include <cstdio>
 #include <pf/Application.h>
 #include <pfgtk/GtkDisplay.h>

@@ -68,8 +68,8 @@ inline std::string overlapFault(GRDigraph& digraph)
         for (std::size_t j = i + 1; j < nodes.size(); ++j) {
             GRNode* node = nodes[i];
             GRNode* other = nodes[j];
-            if (node->left() < other->right() && other->left() < node->right() && node->bottom() < other->top()
-                && other->bottom() < node->top())
+            if (node->left() < other->right() && other->left() < node->right()
+                && node->bottom() < other->top() && other->bottom() < node->top())
                 return nameOf(node) + " and " + nameOf(other) + " overlap";
         }
     }
@@ -101,7 +101,8 @@ inline std::string layoutFault(GRDigraph& digraph, GRNodeSizes nodeSizes = GRNod
             return nameOf(node) + " is placed out of range";
         if (node->width() < sizes[i].first || node->height() < sizes[i].second)
             return nameOf(node) + " shrank";
-        if (nodeSizes == GRNodeSizes::Kept && (node->width() != sizes[i].first || node->height() != sizes[i].second))
+        if (nodeSizes == GRNodeSizes::Kept
+            && (node->width() != sizes[i].first || node->height() != sizes[i].second))
             return nameOf(node) + " changed its size";
     }
     if (std::string fault = overlapFault(digraph); !fault.empty())

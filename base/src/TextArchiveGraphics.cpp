@@ -1,12 +1,12 @@
 #include "ArchiveLeaves.h"
 
 #include <ZeltBase/TextArchive.h>
+#include <cmath>
 #include <pf/Color.h>
 #include <pf/Dictionary.h>
 #include <pf/Font.h>
 #include <pf/RTF.h>
 #include <pf/String.h>
-#include <cmath>
 
 using namespace zg::archive;
 

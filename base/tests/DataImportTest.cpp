@@ -50,8 +50,7 @@ public:
 
 pf::Class& Recorder::classObject()
 {
-    static pf::Class& defined
-        = pf::Class::define("DataImportTestRecorder", &ZGDataImporter::classObject());
+    static pf::Class& defined = pf::Class::define("DataImportTestRecorder", &ZGDataImporter::classObject());
     return defined;
 }
 

@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <ZeltBase/ZGDistributedLock.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -7,6 +5,7 @@
 #include <pf/Exception.h>
 #include <pf/ProcessInfo.h>
 #include <sys/wait.h>
+#include <testsupport/ScratchDirectory.h>
 #include <unistd.h>
 
 namespace {

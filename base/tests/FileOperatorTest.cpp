@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <ZeltBase/ZGFileOperator.h>
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <sys/stat.h>
+#include <testsupport/ScratchDirectory.h>
 #include <unistd.h>
 
 namespace FO = ZGFileOperator;

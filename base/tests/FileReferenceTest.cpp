@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <ZeltBase/PathUtilities.h>
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGFileOperator.h>
@@ -10,6 +8,7 @@
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace FO = ZGFileOperator;
 

@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltBase/ZGNibOwner.h>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <pf/Log.h>
 #include <pf/Menu.h>
 #include <pf/View.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 
@@ -20,8 +19,7 @@ public:
 
 pf::Class& Shared::classObject()
 {
-    static pf::Class& defined
-        = pf::Class::define<Shared>("InstanceTestShared", pf::Object::classObject());
+    static pf::Class& defined = pf::Class::define<Shared>("InstanceTestShared", pf::Object::classObject());
     return defined;
 }
 

@@ -61,7 +61,9 @@ struct Diagram : CanvasWindow {
     Phases phases(int canvasStyle)
     {
         using Clock = std::chrono::steady_clock;
-        auto since = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
+        auto since = [](Clock::time_point start) {
+            return std::chrono::duration<double>(Clock::now() - start).count();
+        };
         Phases p;
         auto start = Clock::now();
         ZCLCleanUp::cleanUpWithStyle(*view, -1);
@@ -71,8 +73,8 @@ struct Diagram : CanvasWindow {
         std::vector<pf::Rect> heap;
         for (const pf::Ref<ZCGraphic>& g : selection)
             heap.push_back(g->bounds());
-        static const int engineStyle[] = {ZCLManager::Hierarchical, ZCLManager::Circular, ZCLManager::Orthogonal,
-            ZCLManager::Symmetric};
+        static const int engineStyle[]
+            = {ZCLManager::Hierarchical, ZCLManager::Circular, ZCLManager::Orthogonal, ZCLManager::Symmetric};
         start = Clock::now();
         ZCLManager manager(canvas.get(), view->bounds(), true);
         manager.setLayoutStyle(engineStyle[canvasStyle]);
@@ -133,8 +135,8 @@ void CleanUp(benchmark::State& state)
         whole = std::min(whole, seconds);
         d.ledger->undo(nullptr);
         Diagram::Phases p = d.phases(style);
-        least = {std::min(least.record, p.record), std::min(least.build, p.build), std::min(least.engine, p.engine),
-            std::min(least.place, p.place)};
+        least = {std::min(least.record, p.record), std::min(least.build, p.build),
+            std::min(least.engine, p.engine), std::min(least.place, p.place)};
     }
     const double bridge = least.record + least.build + least.place;
     state.counters["whole_ms"] = 1e3 * whole;

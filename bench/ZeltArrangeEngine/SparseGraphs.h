@@ -3,6 +3,9 @@
 // Seeded random sparse graphs and a Graphviz program run on them with
 // -Tplain, shared by the benchmarks that compare a layout style with
 // Graphviz on the same graphs.
+#include "gr/GRDigraph.h"
+#include "gr/GRNode.h"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -18,9 +21,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gr/GRDigraph.h"
-#include "gr/GRNode.h"
-
 namespace sparse {
 
 struct Arc {
@@ -30,8 +30,8 @@ struct Arc {
 
 // Adds `count` nodes, each resized to width × height unless both are 0, then
 // the arcs between them; answers the nodes in order.
-inline std::vector<GRNode*> addNodesAndArcs(GRDigraph& digraph, int count, const std::vector<Arc>& arcs,
-                                            long width = 0, long height = 0)
+inline std::vector<GRNode*> addNodesAndArcs(
+    GRDigraph& digraph, int count, const std::vector<Arc>& arcs, long width = 0, long height = 0)
 {
     std::vector<GRNode*> made;
     made.reserve(std::size_t(count));

@@ -146,8 +146,10 @@ void growthCases(benchmark::internal::Benchmark* benchmark)
         if (c.shape == Path || c.shape == Star || c.shape == Tree || c.shape == Cycle)
             for (int style = 0; style < 4; ++style)
                 benchmark->Args({c.shape, sparse::longRuns() ? c.longNodes : c.nodes, style});
-    benchmark->ArgNames({"shape", "nodes", "style"})->Iterations(1)->UseManualTime()->Unit(
-        benchmark::kMillisecond);
+    benchmark->ArgNames({"shape", "nodes", "style"})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

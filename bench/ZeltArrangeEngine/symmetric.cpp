@@ -86,13 +86,7 @@ void fdp(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(springs)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->ArgName("nodes")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(springs)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->ArgName("nodes")->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(neato)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fdp)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -39,7 +39,8 @@ pf::Ref<ZCCanvas> makeCanvas()
     canvas->setVerticalPages(10);
     for (int i = 0; i < Count; ++i) {
         pf::Ref<Box> box = ZCGraphic::graphicWithCanvas<Box>(canvas.get());
-        box->setBounds(pf::makeRect(static_cast<float>(i % 100) * 60, static_cast<float>(i / 100) * 70, 48, 36));
+        box->setBounds(
+            pf::makeRect(static_cast<float>(i % 100) * 60, static_cast<float>(i / 100) * 70, 48, 36));
         if (i % 7 == 0)
             box->setRotationAngle(i % 360);
         if (i % 11 == 0)

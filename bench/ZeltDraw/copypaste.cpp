@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct Scene {
     explicit Scene(int symbols)
     {

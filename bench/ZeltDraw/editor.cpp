@@ -26,7 +26,8 @@ struct Editor : CanvasWindow {
         for (int i = 0; i < Count; ++i) {
             pf::Ref<ZCSymbolGraphic> g = ZCSymbolGraphic::symbolGraphicWithCanvas(canvas.get());
             g->graphicStyle().setFramed(true);
-            g->setBounds({{20.0f * static_cast<float>(i % 100) + 2, 20.0f * static_cast<float>(i / 100) + 2}, {14, 14}});
+            g->setBounds({{20.0f * static_cast<float>(i % 100) + 2, 20.0f * static_cast<float>(i / 100) + 2},
+                {14, 14}});
             canvas->addGraphic(*g);
         }
         show(*window);
@@ -89,7 +90,8 @@ void MoveASelection(benchmark::State& state)
     pf::Point start = e.canvas->graphicsList().objectAtIndex(0).centerPoint();
     std::vector<pf::Point> path{start};
     for (int step = 1; step <= 100; ++step)
-        path.push_back({start.x + 9.0f * static_cast<float>(step % 2 ? 1 : 0), start.y + 9.0f * static_cast<float>(step)});
+        path.push_back({start.x + 9.0f * static_cast<float>(step % 2 ? 1 : 0),
+            start.y + 9.0f * static_cast<float>(step)});
     for (auto _ : state) {
         state.PauseTiming();
         pf::Ref<pf::Event> press = hand.post(Gesture(path, {.interval = 0.01}));

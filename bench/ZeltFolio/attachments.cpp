@@ -20,7 +20,8 @@ public:
 
 pf::Class& FilesDocument::classObject()
 {
-    static pf::Class& defined = pf::Class::define<FilesDocument>("FilesDocument", ZDAttachmentDocument::classObject());
+    static pf::Class& defined
+        = pf::Class::define<FilesDocument>("FilesDocument", ZDAttachmentDocument::classObject());
     return defined;
 }
 
@@ -74,6 +75,11 @@ void BM_OpenDocumentWithResidents(benchmark::State& state)
     }
     state.SetComplexityN(residents);
 }
-BENCHMARK(BM_OpenDocumentWithResidents)->Arg(250)->Arg(1000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentWithResidents)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

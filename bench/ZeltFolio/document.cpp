@@ -48,8 +48,8 @@ public:
             };
             auto* kind = item->objectForKeyAs<pf::String>("type");
             auto* label = item->objectForKeyAs<pf::String>("text");
-            items.push_back({kind ? kind->str() : "", static_cast<int>(number("id")), number("x"), number("y"),
-                number("w"), number("h"), label ? label->str() : ""});
+            items.push_back({kind ? kind->str() : "", static_cast<int>(number("id")), number("x"),
+                number("y"), number("w"), number("h"), label ? label->str() : ""});
         }
     }
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override
@@ -76,7 +76,8 @@ public:
 
 pf::Class& DrawingDocument::classObject()
 {
-    static pf::Class& defined = pf::Class::define<DrawingDocument>("DrawingDocument", ZDDocument::classObject());
+    static pf::Class& defined
+        = pf::Class::define<DrawingDocument>("DrawingDocument", ZDDocument::classObject());
     return defined;
 }
 

@@ -79,11 +79,17 @@ template <class T> void typeInto(benchmark::State& state)
     perKey(state);
 }
 
-void BM_TypePlainText(benchmark::State& state) { typeInto<pf::Text>(state); }
+void BM_TypePlainText(benchmark::State& state)
+{
+    typeInto<pf::Text>(state);
+}
 BENCHMARK(BM_TypePlainText)->Unit(benchmark::kMillisecond);
 
 // The undoable text's superclass: the same keys without recording.
-void BM_TypeEmacsText(benchmark::State& state) { typeInto<ZGEmacsText>(state); }
+void BM_TypeEmacsText(benchmark::State& state)
+{
+    typeInto<ZGEmacsText>(state);
+}
 BENCHMARK(BM_TypeEmacsText)->Unit(benchmark::kMillisecond);
 
 void BM_TypeRecorded(benchmark::State& state)

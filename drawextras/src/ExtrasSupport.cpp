@@ -21,7 +21,8 @@ int attachmentTypeOf(const ZDAttachment& attachment)
 pf::Ref<ZDAttachment> makeAttachment(
     const pf::Class& kind, const std::string& path, int type, ZDAttachmentManager& manager)
 {
-    pf::Ref<ZDAttachment> made = kind.canInstantiate() ? pf::dynamicCast<ZDAttachment>(kind.instantiate()) : nullptr;
+    pf::Ref<ZDAttachment> made
+        = kind.canInstantiate() ? pf::dynamicCast<ZDAttachment>(kind.instantiate()) : nullptr;
     if (!made) {
         pf::log("No attachment of class %s can be made", kind.name().c_str());
         return nullptr;

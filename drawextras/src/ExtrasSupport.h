@@ -14,6 +14,7 @@ int attachmentTypeOf(const ZDAttachment&);
 
 // A new attachment of the class for the path, listed in the manager; null, after a log line, when the
 // class refuses the path.
-pf::Ref<ZDAttachment> makeAttachment(const pf::Class&, const std::string& path, int type, ZDAttachmentManager&);
+pf::Ref<ZDAttachment> makeAttachment(
+    const pf::Class&, const std::string& path, int type, ZDAttachmentManager&);
 
 } // namespace extras

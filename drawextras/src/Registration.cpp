@@ -22,19 +22,24 @@ void addCanvasViewMethods()
             return nullptr;
         };
     };
-    view.addMethod("promptUserForAttachmentGraphicCopy:", command(&ZCPAttachmentMethods::promptUserForAttachmentGraphicCopy));
-    view.addMethod("promptUserForAttachmentGraphicLink:", command(&ZCPAttachmentMethods::promptUserForAttachmentGraphicLink));
-    view.addMethod("initializeAttachmentImport", [](pf::Object& receiver, pf::Object*, pf::Object*) -> pf::Ref<pf::Object> {
-        ZCPAttachmentMethods::initializeAttachmentImport(static_cast<ZCCanvasView&>(receiver));
-        return nullptr;
-    });
+    view.addMethod("promptUserForAttachmentGraphicCopy:",
+        command(&ZCPAttachmentMethods::promptUserForAttachmentGraphicCopy));
+    view.addMethod("promptUserForAttachmentGraphicLink:",
+        command(&ZCPAttachmentMethods::promptUserForAttachmentGraphicLink));
+    view.addMethod("initializeAttachmentImport",
+        [](pf::Object& receiver, pf::Object*, pf::Object*) -> pf::Ref<pf::Object> {
+            ZCPAttachmentMethods::initializeAttachmentImport(static_cast<ZCCanvasView&>(receiver));
+            return nullptr;
+        });
 }
 
 } // namespace
 
 namespace {
 // The library's bundle is found by this function's address: no program can hold a copy of it.
-void bundleAnchor() { }
+void bundleAnchor()
+{
+}
 } // namespace
 
 void registerZeltDrawExtrasClasses()

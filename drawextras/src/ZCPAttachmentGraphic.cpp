@@ -124,14 +124,16 @@ pf::Image& ZCPAttachmentGraphic::linkButtonImage()
         // The host's picture of that name first, else the library's own.
         pf::Ref<pf::Image> found = pf::Image::named("NSLinkButton");
         if (!found)
-            if (auto path = pf::Bundle::forType(typeid(ZCPAttachmentGraphic)).pathForImageResource("NSLinkButton"))
+            if (auto path
+                = pf::Bundle::forType(typeid(ZCPAttachmentGraphic)).pathForImageResource("NSLinkButton"))
                 found = pf::Image::fromFile(*path);
         return isEmptyPicture(found.get()) ? drawnLinkButton() : found;
     }();
     return *image;
 }
 
-pf::Ref<ZCPAttachmentGraphic> ZCPAttachmentGraphic::graphicWithCanvas(ZCCanvas* canvas, ZDAttachment& attachment)
+pf::Ref<ZCPAttachmentGraphic> ZCPAttachmentGraphic::graphicWithCanvas(
+    ZCCanvas* canvas, ZDAttachment& attachment)
 {
     pf::Ref<ZCPAttachmentGraphic> graphic = pf::make<ZCPAttachmentGraphic>();
     graphic->initWithCanvas(canvas, attachment);
@@ -140,7 +142,8 @@ pf::Ref<ZCPAttachmentGraphic> ZCPAttachmentGraphic::graphicWithCanvas(ZCCanvas* 
 
 void ZCPAttachmentGraphic::initWithCanvas(ZCCanvas* canvas, ZDAttachment& attachment)
 {
-    pf::assertion(dynamic_cast<ZCPCanvas*>(canvas) != nullptr, "Attachment graphics live only on attachment canvases");
+    pf::assertion(
+        dynamic_cast<ZCPCanvas*>(canvas) != nullptr, "Attachment graphics live only on attachment canvases");
     ZCGraphic::initWithCanvas(canvas, true, nilDictionary());
     m_attachment = &attachment;
     m_contentImage = m_iconImage = nullptr;
@@ -196,7 +199,8 @@ void ZCPAttachmentGraphic::setCanvas(ZCCanvas* canvas)
     if (m_cachedAttachmentDictionary && shown->attachmentManager()) {
         pf::Ref<pf::Dictionary> archived = std::move(m_cachedAttachmentDictionary);
         try {
-            m_attachment = ZDAttachment::attachmentWithDictionary(*archived, true, *shown->attachmentManager());
+            m_attachment
+                = ZDAttachment::attachmentWithDictionary(*archived, true, *shown->attachmentManager());
         } catch (const pf::Exception& exception) {
             pf::log("An attachment graphic could not restore its attachment: %s", exception.reason().c_str());
         }
@@ -429,7 +433,8 @@ void ZCPAttachmentGraphic::drawGraphic()
         return;
     }
     // On the screen the holder draws its own turned rendering.
-    bool saved = !pf::GraphicsContext::currentOrRaise().isDrawingToScreen() && applyTransformationsInRect(frame);
+    bool saved
+        = !pf::GraphicsContext::currentOrRaise().isDrawingToScreen() && applyTransformationsInRect(frame);
     if (ZCImage* holder = attachmentImage())
         holder->drawForGraphic(*this);
     if (saved)
@@ -465,7 +470,8 @@ void ZCPAttachmentGraphic::copyValuesFrom(const pf::Object& source)
         setAttachment(state->m_attachment.get());
 }
 
-std::string ZCPAttachmentGraphic::changeTitle(const pf::Object& before, const pf::Object& after, bool undo) const
+std::string ZCPAttachmentGraphic::changeTitle(
+    const pf::Object& before, const pf::Object& after, bool undo) const
 {
     const ZCPAttachmentGraphic* b = asAttachmentGraphic(before);
     const ZCPAttachmentGraphic* a = asAttachmentGraphic(after);
@@ -479,12 +485,14 @@ std::string ZCPAttachmentGraphic::changeTitle(const pf::Object& before, const pf
                 : ZCGraphic::redoChangeNameForChangeFrom(before, after);
 }
 
-std::string ZCPAttachmentGraphic::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCPAttachmentGraphic::undoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     return changeTitle(before, after, true);
 }
 
-std::string ZCPAttachmentGraphic::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCPAttachmentGraphic::redoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     return changeTitle(before, after, false);
 }

@@ -43,7 +43,8 @@ pf::Class& ZCPAttachmentGraphicChange::classObject()
     return defined;
 }
 
-ZCPAttachmentGraphicChange::ZCPAttachmentGraphicChange(pf::Object* view, ZCPAttachmentGraphic& graphic, std::string newPath)
+ZCPAttachmentGraphicChange::ZCPAttachmentGraphicChange(
+    pf::Object* view, ZCPAttachmentGraphic& graphic, std::string newPath)
     : m_view(view)
     , m_graphic(&graphic)
     , m_oldAttachment(graphic.attachment())

@@ -43,7 +43,9 @@ int typeForResponses(const std::vector<std::string>& responses, pf::DragOperatio
 
 pf::DragOperation operationForType(int type)
 {
-    return type == ZDAttachmentResidentType ? pf::dragop::Copy : type == ZDAttachmentLinkType ? pf::dragop::Link : pf::dragop::None;
+    return type == ZDAttachmentResidentType ? pf::dragop::Copy
+        : type == ZDAttachmentLinkType      ? pf::dragop::Link
+                                            : pf::dragop::None;
 }
 
 bool isImageFileName(const std::string& path)
@@ -65,7 +67,8 @@ pf::Ref<ZCPAttachmentGraphic> graphicFor(ZCCanvasView& view, ZDAttachment& attac
     try {
         return ZCPAttachmentGraphic::graphicWithCanvas(view.canvas(), attachment);
     } catch (const pf::Exception& exception) {
-        pf::log("No attachment graphic for %s: %s", attachment.attachmentName().c_str(), exception.reason().c_str());
+        pf::log("No attachment graphic for %s: %s", attachment.attachmentName().c_str(),
+            exception.reason().c_str());
         withdraw(attachment);
         return nullptr;
     }
@@ -79,7 +82,8 @@ void place(ZCCanvasView& view, ZCGraphic& graphic, pf::Point location)
     const pf::Rect extended = graphic.extendedBounds();
     pf::Point origin{location.x - extended.origin.x + bounds.origin.x,
         location.y - (extended.origin.y + extended.size.height) + bounds.origin.y};
-    origin = view.grid().isGridEnabled() ? view.gridAll(origin) : pf::Point{std::floor(origin.x), std::floor(origin.y)};
+    origin = view.grid().isGridEnabled() ? view.gridAll(origin)
+                                         : pf::Point{std::floor(origin.x), std::floor(origin.y)};
     graphic.startResize();
     graphic.setBounds({origin, bounds.size});
     graphic.finishResize();
@@ -228,8 +232,9 @@ void ZCPFilePathImporter::concludeDragOperation(pf::DraggingInfo& info)
     std::vector<std::string> names = filenamesOnPasteboard(*pasteboard);
     std::vector<pf::Ref<ZCGraphic>> made;
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        int type = typeForResponses(isImageFileName(*name) ? m_imageFileDragResponse : m_otherFileDragResponse,
-            info.draggingSourceOperationMask());
+        int type
+            = typeForResponses(isImageFileName(*name) ? m_imageFileDragResponse : m_otherFileDragResponse,
+                info.draggingSourceOperationMask());
         if (type == 0)
             break;
         if (pf::Ref<ZCPAttachmentGraphic> graphic

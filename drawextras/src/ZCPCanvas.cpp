@@ -1,8 +1,8 @@
 #include "ExtrasSupport.h"
 
 #include <ZeltBase/ZGObjectIdentifier.h>
-#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawExtras/ZCPAttachmentDocument.h>
@@ -12,11 +12,12 @@
 
 pf::Class& ZCPCanvas::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZCPCanvas>("ZCPCanvas", ZCCanvas::classObject());
         c.addMethod("makeAllAttachmentGraphicsResident:", &ZCPCanvas::makeAllAttachmentGraphicsResident);
         // Archived attachment graphics read back as such once this class is known.
-        ZCGraphic::registerClass(ZCPAttachmentGraphic::classObject(), std::string(ZCPAttachmentGraphic::TypeName));
+        ZCGraphic::registerClass(
+            ZCPAttachmentGraphic::classObject(), std::string(ZCPAttachmentGraphic::TypeName));
         return c;
     }();
     return defined;
@@ -29,7 +30,8 @@ pf::Ref<ZCPCanvas> ZCPCanvas::canvasWithAttachmentManager(ZDAttachmentManager* m
     return canvas;
 }
 
-pf::Ref<ZCPCanvas> ZCPCanvas::canvasWithDictionary(const pf::Dictionary& dictionary, ZDAttachmentManager* manager)
+pf::Ref<ZCPCanvas> ZCPCanvas::canvasWithDictionary(
+    const pf::Dictionary& dictionary, ZDAttachmentManager* manager)
 {
     pf::Ref<ZCPCanvas> canvas = pf::make<ZCPCanvas>();
     canvas->initWithDictionary(dictionary, manager);
@@ -47,14 +49,15 @@ void ZCPCanvas::initWithDictionary(const pf::Dictionary& dictionary, ZDAttachmen
     ZCCanvas::initWithDictionary(dictionary);
 }
 
-void ZCPCanvas::initWithObjectIdentifier(ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZDAttachmentManager* manager)
+void ZCPCanvas::initWithObjectIdentifier(
+    ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZDAttachmentManager* manager)
 {
     setAttachmentManager(manager);
     ZCCanvas::initWithObjectIdentifier(map, dictionary);
 }
 
-void ZCPCanvas::initWithObjectIdentifier(
-    ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZDAttachmentManager* manager, ZGObjectIdentifier* context)
+void ZCPCanvas::initWithObjectIdentifier(ZGObjectIdentifier& map, const pf::Dictionary& dictionary,
+    ZDAttachmentManager* manager, ZGObjectIdentifier* context)
 {
     setAttachmentManager(manager);
     initWithObjectIdentifier(map, dictionary, context);
@@ -93,7 +96,8 @@ bool dropFromGroups(ZCGraphic& graphic, ZGObjectIdentifier& identifier)
 
 } // namespace
 
-void ZCPCanvas::initWithObjectIdentifier(ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZGObjectIdentifier* context)
+void ZCPCanvas::initWithObjectIdentifier(
+    ZGObjectIdentifier& map, const pf::Dictionary& dictionary, ZGObjectIdentifier* context)
 {
     ZCCanvas::initWithObjectIdentifier(map, dictionary, context);
     // A graphic whose archive names no attachment is not made.
@@ -117,14 +121,16 @@ void ZCPCanvas::makeAllAttachmentGraphicsResident(pf::Object*)
     std::vector<pf::Ref<ZCGraphic>> links;
     for (const pf::Ref<ZCGraphic>& graphic : graphicsList().array())
         if (auto* attached = dynamic_cast<ZCPAttachmentGraphic*>(graphic.get()))
-            if (attached->attachment() && extras::attachmentTypeOf(*attached->attachment()) == ZDAttachmentLinkType)
+            if (attached->attachment()
+                && extras::attachmentTypeOf(*attached->attachment()) == ZDAttachmentLinkType)
                 links.push_back(graphic);
     if (links.empty())
         return;
     ZCCanvasDisplayer* shownIn = currentDisplayView();
     pf::Object* view = shownIn ? &shownIn->displayerObject() : nullptr;
     ZCGraphicEdit edit(view, links);
-    edit.recordEach(links, [](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).makeAttachmentResident(); });
+    edit.recordEach(
+        links, [](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).makeAttachmentResident(); });
     edit.end();
 }
 

@@ -1,9 +1,9 @@
 #include "ExtrasFixture.h"
 
+#include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCImage.h>
 #include <editledger/CMObjectChange.h>
-#include <ZeltBase/ZGObjectIdentifier.h>
 #include <pf/Array.h>
 #include <pf/Number.h>
 #include <pf/PropertyList.h>
@@ -49,7 +49,8 @@ TEST_F(ExtrasTest, NewGraphicsShowTheFirstPictureTheFileHasAndArchiveTheStyleSho
         else
             defaults->removeObjectForKey(ZCPPlainFileDisplayStyleDefaultName);
         ZCPAttachmentGraphic& graphic = add(each.file, ZDAttachmentLinkType);
-        EXPECT_EQ(graphic.displayStyle(), each.style) << each.file << " " << (each.plainDefault ? each.plainDefault : "");
+        EXPECT_EQ(graphic.displayStyle(), each.style)
+            << each.file << " " << (each.plainDefault ? each.plainDefault : "");
         EXPECT_EQ(styleKey(graphic), each.archived);
         EXPECT_EQ(graphic.bounds().size, graphic.currentImage()->size());
     }
@@ -61,7 +62,8 @@ TEST_F(ExtrasTest, NewGraphicsShowTheFirstPictureTheFileHasAndArchiveTheStyleSho
     EXPECT_EQ(photoGraphic.displayStyle(), ZCPDisplayStyle::Button);
     pf::Ref<pf::MutableDictionary> numeric = photoGraphic.archiveDictionary();
     numeric->setObject(pf::String::make("5"), "style");
-    EXPECT_EQ(styleKey(*ZCGraphic::graphicOfClass(ZCPAttachmentGraphic::classObject(), &canvas(), true, *numeric)),
+    EXPECT_EQ(
+        styleKey(*ZCGraphic::graphicOfClass(ZCPAttachmentGraphic::classObject(), &canvas(), true, *numeric)),
         "Button");
 }
 
@@ -90,7 +92,8 @@ TEST_F(ExtrasTest, ArchivedGraphicsShareMatchingAttachmentsAndNeedOne)
     EXPECT_EQ(read->objectIdentifier().objectForIdentifier(99), nullptr);
 
     // Read without a canvas, the attachment waits in its archive until the graphic has one.
-    pf::Ref<ZCGraphic> loose = ZCGraphic::graphicOfClass(ZCPAttachmentGraphic::classObject(), nullptr, true, *first.archiveDictionary());
+    pf::Ref<ZCGraphic> loose = ZCGraphic::graphicOfClass(
+        ZCPAttachmentGraphic::classObject(), nullptr, true, *first.archiveDictionary());
     auto& pending = dynamic_cast<ZCPAttachmentGraphic&>(*loose);
     EXPECT_EQ(pending.attachment(), nullptr);
     EXPECT_TRUE(pending.isValid());
@@ -221,7 +224,8 @@ TEST_F(ExtrasTest, ADamagedAttachmentReadsTheSameAfterAWriteAndARead)
              {"residentPath=Residents/photo.tiff", "residentPath=Residents"}, // a folder named
              {"uniqueID=1;", "uniqueID=-1e39;"}, // an identifier that means none
              // Not in the tree and no document named: copied in from where it came from.
-             {"residentPath=Residents/photo.tiff;uniqueID=1;wrapperPath=", "residentPath=Residents/photo;uniqueID=1;Path="},
+             {"residentPath=Residents/photo.tiff;uniqueID=1;wrapperPath=",
+                 "residentPath=Residents/photo;uniqueID=1;Path="},
          }) {
         SCOPED_TRACE(row.damaged);
         std::string damaged = saved;
@@ -277,7 +281,8 @@ TEST_F(ExtrasTest, ADamagedAttachmentReadWithoutAManagerReadsTheSameAfterAWrite)
         pf::Ref<ZCPCanvas> inDocument = ZCPCanvas::canvasWithDictionary(
             *pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(texts[1])), &manager());
         ASSERT_EQ(inDocument->graphicsList().count(), 1u);
-        EXPECT_NE(dynamic_cast<ZCPAttachmentGraphic&>(*inDocument->graphicsList().array()[0]).attachment(), nullptr);
+        EXPECT_NE(dynamic_cast<ZCPAttachmentGraphic&>(*inDocument->graphicsList().array()[0]).attachment(),
+            nullptr);
     }
 }
 

@@ -77,10 +77,12 @@ protected:
     }
     pf::Ref<pf::Pasteboard> picture(pf::Pasteboard* into = nullptr, bool readable = true)
     {
-        pf::Ref<pf::Pasteboard> pasteboard = into ? pf::Ref<pf::Pasteboard>(into) : pf::Pasteboard::withUniqueName();
+        pf::Ref<pf::Pasteboard> pasteboard
+            = into ? pf::Ref<pf::Pasteboard>(into) : pf::Pasteboard::withUniqueName();
         pasteboard->declareTypes({std::string(pf::TIFFPboardType)}, nullptr);
         if (readable)
-            pasteboard->setData(*pf::Data::withString(*pf::FileManager::contentsOfFile(photo)), pf::TIFFPboardType);
+            pasteboard->setData(
+                *pf::Data::withString(*pf::FileManager::contentsOfFile(photo)), pf::TIFFPboardType);
         else
             pasteboard->setData("not a picture", pf::TIFFPboardType);
         return pasteboard;
@@ -105,8 +107,9 @@ TEST_F(ImportTest, PicturesAndFileNamesAreOfferedBeforeText)
             names.push_back(manager.importerAtIndex(i).objectClass().name());
         return names;
     };
-    EXPECT_EQ(classes(importers()), (std::vector<std::string>{"ZCNativeImporter", "ZCPImagableImporter",
-                                        "ZCPFilePathImporter", "ZCTextImporter", "ZCColorImporter"}));
+    EXPECT_EQ(classes(importers()),
+        (std::vector<std::string>{"ZCNativeImporter", "ZCPImagableImporter", "ZCPFilePathImporter",
+            "ZCTextImporter", "ZCColorImporter"}));
     // A file drag that offers its names as text too makes an attachment, not a text.
     EXPECT_EQ(importers().draggingEntered(*drag(*files({notes}, true), pf::dragop::Copy | pf::dragop::Link)),
         pf::dragop::Link);
@@ -116,8 +119,9 @@ TEST_F(ImportTest, PicturesAndFileNamesAreOfferedBeforeText)
     ZGDataImportManager& manager = *other->dataImportManager();
     manager.removeImporterAtIndex(manager.indexOfImporterWithClass(ZCTextImporter::classObject()));
     ZCPAttachmentMethods::initializeAttachmentImport(*other);
-    EXPECT_EQ(classes(manager), (std::vector<std::string>{"ZCNativeImporter", "ZCColorImporter",
-                                    "ZCPImagableImporter", "ZCPFilePathImporter"}));
+    EXPECT_EQ(classes(manager),
+        (std::vector<std::string>{
+            "ZCNativeImporter", "ZCColorImporter", "ZCPImagableImporter", "ZCPFilePathImporter"}));
 }
 
 TEST_F(ImportTest, FileDragsAnswerTheFirstResponseTheSourceAllows)
@@ -129,8 +133,8 @@ TEST_F(ImportTest, FileDragsAnswerTheFirstResponseTheSourceAllows)
         pf::DragOperation answer;
     };
     for (const Case& each : std::vector<Case>{{notes, pf::dragop::Copy, pf::dragop::Copy},
-             {notes, pf::dragop::Copy | pf::dragop::Link, pf::dragop::Link}, {notes, pf::dragop::Generic, pf::dragop::None},
-             {photo, pf::dragop::All, pf::dragop::Link}})
+             {notes, pf::dragop::Copy | pf::dragop::Link, pf::dragop::Link},
+             {notes, pf::dragop::Generic, pf::dragop::None}, {photo, pf::dragop::All, pf::dragop::Link}})
         EXPECT_EQ(importer.draggingUpdated(*drag(*files({each.file}), each.mask)), each.answer)
             << each.file << " " << each.mask;
     importer.setImageFileDragResponse({std::string(ZCPCopyDragResponse)});

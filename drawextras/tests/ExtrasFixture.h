@@ -3,9 +3,9 @@
 // Documents whose one canvas holds attachment graphics, shown by a stand-in view, over scratch files:
 // a 40 by 80 picture and a plain text.
 
-#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCDisplayData.h>
+#include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDrawExtras/Registration.h>
 #include <ZeltDrawExtras/ZCPAttachmentDocument.h>
@@ -26,9 +26,9 @@
 #include <pf/SavePanel.h>
 #include <pf/WindowServer.h>
 #include <pf/Workspace.h>
+#include <string>
 #include <testsupport/LedgerFixture.h>
 #include <testsupport/ScratchDirectory.h>
-#include <string>
 #include <vector>
 
 // A drawing kept under "canvas" in the document's dictionary.
@@ -125,7 +125,8 @@ protected:
     // A new graphic for the file, added to the canvas in one recorded change.
     ZCPAttachmentGraphic& add(const std::string& path, int type, pf::Rect frame = {})
     {
-        pf::Ref<ZCPAttachmentGraphic> graphic = ZCPAttachmentGraphic::graphicWithCanvas(&canvas(), *attach(path, type));
+        pf::Ref<ZCPAttachmentGraphic> graphic
+            = ZCPAttachmentGraphic::graphicWithCanvas(&canvas(), *attach(path, type));
         if (frame.size.width > 0)
             graphic->setBounds(frame);
         ZCGraphicEdit edit(view.get(), {graphic});

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <ZeltBase/ViewAdditions.h>
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
-#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGradedFill.h>
 #include <ZeltDraw/ZCGradedSymbolGraphic.h>
 #include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
-#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltDrawPanels/ZCIInspectee.h>
@@ -19,15 +20,14 @@
 #include <ZeltPanels/ZITriColorWell.h>
 #include <ZeltPanels/ZITriRadio.h>
 #include <ZeltPanels/ZITriTextField.h>
-#include <ZeltBase/ViewAdditions.h>
 #include <algorithm>
 #include <cmath>
 #include <editledger/CMObjectChange.h>
-#include <pf/Class.h>
 #include <pf/Assertion.h>
-#include <pf/InterfaceLoader.h>
 #include <pf/Bundle.h>
+#include <pf/Class.h>
 #include <pf/Color.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Matrix.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>

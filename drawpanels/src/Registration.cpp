@@ -17,15 +17,16 @@
 #include <ZeltDrawPanels/ZCIStrokeInspector.h>
 #include <ZeltDrawPanels/ZCITextPlacementInspector.h>
 #include <ZeltPanels/Registration.h>
-#include <pf/Bundle.h>
-#include <pf/Class.h>
 #include <pf/Array.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Number.h>
 
 namespace {
 // The library's bundle is found by this function's address: no program can hold a copy of it.
-void bundleAnchor() { }
+void bundleAnchor()
+{
+}
 } // namespace
 
 void registerZeltDrawPanelsClasses()
@@ -52,14 +53,15 @@ void registerZeltDrawPanelsClasses()
             return pf::Ref<pf::Object>(&static_cast<ZCCanvasView&>(receiver).grid());
         });
         for (const pf::Class* c : {&ZCICanvasInspector::classObject(), &ZCIInspectorPanelOwner::classObject(),
-                 &ZCIViewChooser::classObject(), &ZCIPlaceViewOwner::classObject(), &ZCIShapeViewOwner::classObject(),
-                 &ZCIStyleViewOwner::classObject(), &ZCICanvasSizeView::classObject(),
-                 &ZCICanvasSizeInspector::classObject(), &ZCIAlignmentInspector::classObject(),
-                 &ZCIGridInspector::classObject(), &ZCIStrokeInspector::classObject(),
-                 &ZCIShadowInspector::classObject(), &ZCILineInspector::classObject(),
-                 &ZCIPositionInspector::classObject(), &ZCIShapeInspector::classObject(), &ZCITextPlacementInspector::classObject(), &ZCIFillInspector::classObject(),
-                 &ZCIRotationView::classObject(), &ZCIRotationInspector::classObject(),
-                 &ZCIAttachmentInspector::classObject()})
+                 &ZCIViewChooser::classObject(), &ZCIPlaceViewOwner::classObject(),
+                 &ZCIShapeViewOwner::classObject(), &ZCIStyleViewOwner::classObject(),
+                 &ZCICanvasSizeView::classObject(), &ZCICanvasSizeInspector::classObject(),
+                 &ZCIAlignmentInspector::classObject(), &ZCIGridInspector::classObject(),
+                 &ZCIStrokeInspector::classObject(), &ZCIShadowInspector::classObject(),
+                 &ZCILineInspector::classObject(), &ZCIPositionInspector::classObject(),
+                 &ZCIShapeInspector::classObject(), &ZCITextPlacementInspector::classObject(),
+                 &ZCIFillInspector::classObject(), &ZCIRotationView::classObject(),
+                 &ZCIRotationInspector::classObject(), &ZCIAttachmentInspector::classObject()})
             (void)c;
         return true;
     }();

@@ -37,11 +37,26 @@ int ZCIAlignmentInspector::alignmentFromTag(int tag)
     return tag;
 }
 
-void ZCIAlignmentInspector::setPointOfAlignmentMatrix(pf::Object* o) { pf::setOutlet(m_matrix, o); }
-void ZCIAlignmentInspector::setAlignHButton(pf::Object* o) { pf::setOutlet(m_alignH, o); }
-void ZCIAlignmentInspector::setAlignVButton(pf::Object* o) { pf::setOutlet(m_alignV, o); }
-void ZCIAlignmentInspector::setMakeRowButton(pf::Object* o) { pf::setOutlet(m_makeRow, o); }
-void ZCIAlignmentInspector::setMakeColButton(pf::Object* o) { pf::setOutlet(m_makeCol, o); }
+void ZCIAlignmentInspector::setPointOfAlignmentMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_matrix, o);
+}
+void ZCIAlignmentInspector::setAlignHButton(pf::Object* o)
+{
+    pf::setOutlet(m_alignH, o);
+}
+void ZCIAlignmentInspector::setAlignVButton(pf::Object* o)
+{
+    pf::setOutlet(m_alignV, o);
+}
+void ZCIAlignmentInspector::setMakeRowButton(pf::Object* o)
+{
+    pf::setOutlet(m_makeRow, o);
+}
+void ZCIAlignmentInspector::setMakeColButton(pf::Object* o)
+{
+    pf::setOutlet(m_makeCol, o);
+}
 
 void ZCIAlignmentInspector::awakeFromNib()
 {
@@ -56,7 +71,8 @@ bool ZCIAlignmentInspector::canInspect()
 
 void ZCIAlignmentInspector::inspect()
 {
-    auto* target = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
+    auto* target
+        = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
     if (target && m_matrix) {
         m_matrix->setEnabled(true);
         m_matrix->selectCellWithTag(tagFromAlignment(target->alignmentPoint()));
@@ -74,7 +90,8 @@ void ZCIAlignmentInspector::inspect()
 void ZCIAlignmentInspector::takeAlignmentPointFromTagOf(pf::Object* sender)
 {
     auto* matrix = dynamic_cast<pf::Matrix*>(sender);
-    auto* target = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
+    auto* target
+        = dynamic_cast<ZCCanvasView*>(pf::Application::shared().targetForAction("setAlignmentPoint:"));
     if (matrix && target)
         target->setAlignmentPoint(alignmentFromTag(matrix->selectedTag()));
 }

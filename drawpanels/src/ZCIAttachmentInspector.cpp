@@ -8,8 +8,8 @@
 #include <ZeltPanels/ZITriRadio.h>
 #include <ZeltPanels/ZITriTextField.h>
 #include <pf/Class.h>
-#include <pf/InterfaceLoader.h>
 #include <pf/Exception.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Log.h>
 #include <pf/OpenPanel.h>
 
@@ -24,7 +24,7 @@ bool isResident(const ZCPAttachmentGraphic& graphic)
 
 pf::Class& ZCIAttachmentInspector::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIAttachmentInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIAttachmentInspector>()); });
         c.addMethod("setShapeMatrix:", &ZCIAttachmentInspector::setShapeMatrix);
@@ -79,7 +79,8 @@ void ZCIAttachmentInspector::inspectObject(pf::Object& object)
     bool editable = !graphic.isLocked();
     bool resident = isResident(graphic);
     if (m_pathField) {
-        m_pathField->setStringValue(graphic.attachment() ? graphic.attachment()->attachmentPath() : std::string());
+        m_pathField->setStringValue(
+            graphic.attachment() ? graphic.attachment()->attachmentPath() : std::string());
         m_pathField->setEnabled(false);
     }
     if (m_shapeMatrix) {
@@ -106,7 +107,8 @@ void ZCIAttachmentInspector::changeAttachmentShape(pf::Object* sender)
         return;
     int style = chosen->tag();
     ZCGraphicEdit edit = startChangeForObjects(graphics);
-    edit.recordEach(graphics, [&](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).setDisplayStyle(style); });
+    edit.recordEach(
+        graphics, [&](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).setDisplayStyle(style); });
     edit.end();
 }
 
@@ -118,7 +120,8 @@ void ZCIAttachmentInspector::changeAttachmentIsResident(pf::Object* sender)
     if (!button || button->state() != 1 || graphics.empty())
         return;
     ZCGraphicEdit edit = startChangeForObjects(graphics);
-    edit.recordEach(graphics, [](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).makeAttachmentResident(); });
+    edit.recordEach(
+        graphics, [](ZCGraphic& g) { static_cast<ZCPAttachmentGraphic&>(g).makeAttachmentResident(); });
     edit.end();
 }
 

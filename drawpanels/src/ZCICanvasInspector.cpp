@@ -1,20 +1,21 @@
 #include "LibraryImage.h"
+
 #include <ZeltBase/ViewAdditions.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
-#include <pf/Class.h>
-#include <pf/InterfaceLoader.h>
+#include <editledger/CMObjectChange.h>
 #include <pf/Application.h>
 #include <pf/Array.h>
 #include <pf/Button.h>
 #include <pf/Cell.h>
+#include <pf/Class.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/Log.h>
 #include <pf/Matrix.h>
 #include <pf/Window.h>
-#include <editledger/CMObjectChange.h>
 
 // ZCICanvasInspector
 
@@ -242,14 +243,14 @@ void ZCIViewChooser::beginInspection()
 
 // The plain pages.
 
-#define ZCI_PLAIN_VIEW_OWNER(Name)                                                                               \
-    pf::Class& Name::classObject()                                                                               \
-    {                                                                                                            \
-        static pf::Class& defined = pf::Class::define(#Name, &ZIViewOwner::classObject(), [] {                   \
-            struct Made : Name { };                                                                              \
-            return pf::Ref<pf::Object>(pf::make<Made>());                                                        \
-        });                                                                                                      \
-        return defined;                                                                                          \
+#define ZCI_PLAIN_VIEW_OWNER(Name)                                                                           \
+    pf::Class& Name::classObject()                                                                           \
+    {                                                                                                        \
+        static pf::Class& defined = pf::Class::define(#Name, &ZIViewOwner::classObject(), [] {               \
+            struct Made : Name { };                                                                          \
+            return pf::Ref<pf::Object>(pf::make<Made>());                                                    \
+        });                                                                                                  \
+        return defined;                                                                                      \
     }
 
 ZCI_PLAIN_VIEW_OWNER(ZCIPlaceViewOwner)

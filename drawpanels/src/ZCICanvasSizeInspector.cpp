@@ -134,8 +134,8 @@ void ZCICanvasSizeView::drawRect(const pf::Rect& rect)
     pf::ps::setlinewidth(0);
     float sx = pageScale(m_pageSize.width);
     float sy = pageScale(m_pageSize.height);
-    pf::ps::rectstroke(m_graphicsBounds.origin.x * sx, m_graphicsBounds.origin.y * sy, m_graphicsBounds.size.width * sx,
-        m_graphicsBounds.size.height * sy);
+    pf::ps::rectstroke(m_graphicsBounds.origin.x * sx, m_graphicsBounds.origin.y * sy,
+        m_graphicsBounds.size.width * sx, m_graphicsBounds.size.height * sy);
     pf::ps::grestore();
 }
 
@@ -158,11 +158,26 @@ pf::Class& ZCICanvasSizeInspector::classObject()
     return defined;
 }
 
-void ZCICanvasSizeInspector::setCanvasSizeView(pf::Object* o) { pf::setOutlet(m_canvasSizeView, o); }
-void ZCICanvasSizeInspector::setHorizontalPagesField(pf::Object* o) { pf::setOutlet(m_horizontalPagesField, o); }
-void ZCICanvasSizeInspector::setVerticalPagesField(pf::Object* o) { pf::setOutlet(m_verticalPagesField, o); }
-void ZCICanvasSizeInspector::setRightArrowButton(pf::Object* o) { pf::setOutlet(m_rightArrowButton, o); }
-void ZCICanvasSizeInspector::setBottomArrowButton(pf::Object* o) { pf::setOutlet(m_bottomArrowButton, o); }
+void ZCICanvasSizeInspector::setCanvasSizeView(pf::Object* o)
+{
+    pf::setOutlet(m_canvasSizeView, o);
+}
+void ZCICanvasSizeInspector::setHorizontalPagesField(pf::Object* o)
+{
+    pf::setOutlet(m_horizontalPagesField, o);
+}
+void ZCICanvasSizeInspector::setVerticalPagesField(pf::Object* o)
+{
+    pf::setOutlet(m_verticalPagesField, o);
+}
+void ZCICanvasSizeInspector::setRightArrowButton(pf::Object* o)
+{
+    pf::setOutlet(m_rightArrowButton, o);
+}
+void ZCICanvasSizeInspector::setBottomArrowButton(pf::Object* o)
+{
+    pf::setOutlet(m_bottomArrowButton, o);
+}
 
 namespace {
 // The arrow (a white triangle on pale gray) and the plain pale gray face of an arrow button.
@@ -220,7 +235,8 @@ void ZCICanvasSizeInspector::awakeFromNib()
     }
 }
 
-bool ZCICanvasSizeInspector::screenFromEnumerator(const std::vector<pf::Ref<pf::Object>>&, std::vector<pf::Ref<pf::Object>>&)
+bool ZCICanvasSizeInspector::screenFromEnumerator(
+    const std::vector<pf::Ref<pf::Object>>&, std::vector<pf::Ref<pf::Object>>&)
 {
     return canvasView() != nullptr;
 }

@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+
 #include <ZeltDrawPanels/ZCIFillInspector.h>
 
 using namespace inspectors;
@@ -21,7 +22,8 @@ std::optional<std::pair<int, int>> ZCIFillInspector::typeAndVariationFor(int fil
     for (int type = 0; type < 5; ++type)
         for (int variation = 0; variation < 9; ++variation) {
             const FillMap& entry = fillMaps[type][variation];
-            if (entry.fillType == fillType && (entry.fillCenter == AnyCenter || entry.fillCenter == fillCenter)) {
+            if (entry.fillType == fillType
+                && (entry.fillCenter == AnyCenter || entry.fillCenter == fillCenter)) {
                 pf::assertion(entry.fillType != 0, "ZCIFillInspector: a graded fill matched a plain entry");
                 return std::pair{type, variation};
             }
@@ -60,20 +62,62 @@ pf::Class& ZCIFillInspector::classObject()
     return defined;
 }
 
-void ZCIFillInspector::setFillWell(pf::Object* o) { pf::setOutlet(m_fillWell, o); }
-void ZCIFillInspector::setFillFromColorWell(pf::Object* o) { pf::setOutlet(m_fillFromColorWell, o); }
-void ZCIFillInspector::setFillToColorWell(pf::Object* o) { pf::setOutlet(m_fillToColorWell, o); }
-void ZCIFillInspector::setFillSwapButton(pf::Object* o) { pf::setOutlet(m_fillSwapButton, o); }
-void ZCIFillInspector::setConcentricMatrix(pf::Object* o) { pf::setOutlet(m_concentricMatrix, o); }
-void ZCIFillInspector::setLinearMatrix(pf::Object* o) { pf::setOutlet(m_linearMatrix, o); }
-void ZCIFillInspector::setRadialMatrix(pf::Object* o) { pf::setOutlet(m_radialMatrix, o); }
-void ZCIFillInspector::setCurrentFillSwapView(pf::Object* o) { pf::setOutlet(m_currentFillSwapView, o); }
-void ZCIFillInspector::setOneFillSwapView(pf::Object* o) { pf::setOutlet(m_oneFillSwapView, o); }
-void ZCIFillInspector::setTwoFillSwapView(pf::Object* o) { pf::setOutlet(m_twoFillSwapView, o); }
-void ZCIFillInspector::setCurrentGradiantSwapView(pf::Object* o) { pf::setOutlet(m_currentGradiantSwapView, o); }
-void ZCIFillInspector::setGradiantSwapView1(pf::Object* o) { pf::setOutlet(m_gradiantSwapViews[0], o); }
-void ZCIFillInspector::setGradiantSwapView2(pf::Object* o) { pf::setOutlet(m_gradiantSwapViews[1], o); }
-void ZCIFillInspector::setGradiantSwapView3(pf::Object* o) { pf::setOutlet(m_gradiantSwapViews[2], o); }
+void ZCIFillInspector::setFillWell(pf::Object* o)
+{
+    pf::setOutlet(m_fillWell, o);
+}
+void ZCIFillInspector::setFillFromColorWell(pf::Object* o)
+{
+    pf::setOutlet(m_fillFromColorWell, o);
+}
+void ZCIFillInspector::setFillToColorWell(pf::Object* o)
+{
+    pf::setOutlet(m_fillToColorWell, o);
+}
+void ZCIFillInspector::setFillSwapButton(pf::Object* o)
+{
+    pf::setOutlet(m_fillSwapButton, o);
+}
+void ZCIFillInspector::setConcentricMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_concentricMatrix, o);
+}
+void ZCIFillInspector::setLinearMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_linearMatrix, o);
+}
+void ZCIFillInspector::setRadialMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_radialMatrix, o);
+}
+void ZCIFillInspector::setCurrentFillSwapView(pf::Object* o)
+{
+    pf::setOutlet(m_currentFillSwapView, o);
+}
+void ZCIFillInspector::setOneFillSwapView(pf::Object* o)
+{
+    pf::setOutlet(m_oneFillSwapView, o);
+}
+void ZCIFillInspector::setTwoFillSwapView(pf::Object* o)
+{
+    pf::setOutlet(m_twoFillSwapView, o);
+}
+void ZCIFillInspector::setCurrentGradiantSwapView(pf::Object* o)
+{
+    pf::setOutlet(m_currentGradiantSwapView, o);
+}
+void ZCIFillInspector::setGradiantSwapView1(pf::Object* o)
+{
+    pf::setOutlet(m_gradiantSwapViews[0], o);
+}
+void ZCIFillInspector::setGradiantSwapView2(pf::Object* o)
+{
+    pf::setOutlet(m_gradiantSwapViews[1], o);
+}
+void ZCIFillInspector::setGradiantSwapView3(pf::Object* o)
+{
+    pf::setOutlet(m_gradiantSwapViews[2], o);
+}
 
 ZITriRadio* ZCIFillInspector::matrixForType(int type) const
 {
@@ -171,9 +215,9 @@ void ZCIFillInspector::inspectObject(pf::Object& object)
         if (m_fillSwapButton)
             m_fillSwapButton->setEnabled(enabled);
         int type = dynamic_cast<ZCGFRectangle*>(fill) ? LinearFill
-            : dynamic_cast<ZCGFConcentric*>(fill)      ? ConcentricFill
-            : dynamic_cast<ZCGFArc*>(fill)             ? RadialFill
-                                                       : ColorFill;
+            : dynamic_cast<ZCGFConcentric*>(fill)     ? ConcentricFill
+            : dynamic_cast<ZCGFArc*>(fill)            ? RadialFill
+                                                      : ColorFill;
         pf::assertion(type != ColorFill, "ZCIFillInspector: unknown graded fill");
         if (m_fillTypePopup)
             m_fillTypePopup->setEnabled(enabled, type);
@@ -232,7 +276,8 @@ void ZCIFillInspector::setFillFromColor(pf::Object* sender)
     pf::Color* color = wellColor(sender);
     if (!color || inspectedObjects().empty())
         return;
-    changeStyles(*this, inspectedGraphics(true), [color](ZCGraphic&, ZCGraphicStyle& style) { style.setFillColor(*color); });
+    changeStyles(*this, inspectedGraphics(true),
+        [color](ZCGraphic&, ZCGraphicStyle& style) { style.setFillColor(*color); });
 }
 
 void ZCIFillInspector::setFillToColor(pf::Object* sender)

@@ -30,10 +30,22 @@ pf::Class& ZCIGridInspector::classObject()
     return defined;
 }
 
-void ZCIGridInspector::setSpacingField(pf::Object* o) { pf::setOutlet(m_spacingField, o); }
-void ZCIGridInspector::setSpacingSlider(pf::Object* o) { pf::setOutlet(m_spacingSlider, o); }
-void ZCIGridInspector::setOnCheckBox(pf::Object* o) { pf::setOutlet(m_onCheckBox, o); }
-void ZCIGridInspector::setShowCheckBox(pf::Object* o) { pf::setOutlet(m_showCheckBox, o); }
+void ZCIGridInspector::setSpacingField(pf::Object* o)
+{
+    pf::setOutlet(m_spacingField, o);
+}
+void ZCIGridInspector::setSpacingSlider(pf::Object* o)
+{
+    pf::setOutlet(m_spacingSlider, o);
+}
+void ZCIGridInspector::setOnCheckBox(pf::Object* o)
+{
+    pf::setOutlet(m_onCheckBox, o);
+}
+void ZCIGridInspector::setShowCheckBox(pf::Object* o)
+{
+    pf::setOutlet(m_showCheckBox, o);
+}
 
 void ZCIGridInspector::awakeFromNib()
 {

@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+
 #include <ZeltDrawPanels/ZCILineInspector.h>
 
 using namespace inspectors;
@@ -26,12 +27,30 @@ pf::Class& ZCILineInspector::classObject()
     return defined;
 }
 
-void ZCILineInspector::setSplineMatrix(pf::Object* o) { pf::setOutlet(m_splineMatrix, o); }
-void ZCILineInspector::setHeadMatrix(pf::Object* o) { pf::setOutlet(m_headMatrix, o); }
-void ZCILineInspector::setTailMatrix(pf::Object* o) { pf::setOutlet(m_tailMatrix, o); }
-void ZCILineInspector::setLabelSwitch(pf::Object* o) { pf::setOutlet(m_labelSwitch, o); }
-void ZCILineInspector::setLinePositionSlider(pf::Object* o) { pf::setOutlet(m_linePositionSlider, o); }
-void ZCILineInspector::setLineOffsetSlider(pf::Object* o) { pf::setOutlet(m_lineOffsetSlider, o); }
+void ZCILineInspector::setSplineMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_splineMatrix, o);
+}
+void ZCILineInspector::setHeadMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_headMatrix, o);
+}
+void ZCILineInspector::setTailMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_tailMatrix, o);
+}
+void ZCILineInspector::setLabelSwitch(pf::Object* o)
+{
+    pf::setOutlet(m_labelSwitch, o);
+}
+void ZCILineInspector::setLinePositionSlider(pf::Object* o)
+{
+    pf::setOutlet(m_linePositionSlider, o);
+}
+void ZCILineInspector::setLineOffsetSlider(pf::Object* o)
+{
+    pf::setOutlet(m_lineOffsetSlider, o);
+}
 
 void ZCILineInspector::awakeFromNib()
 {
@@ -50,7 +69,8 @@ void ZCILineInspector::inspectObject(pf::Object& object)
     if (!line)
         return;
     bool enabled = !line->isLocked();
-    for (pf::Matrix* m : {static_cast<pf::Matrix*>(m_splineMatrix.get()), m_headMatrix.get(), m_tailMatrix.get()})
+    for (pf::Matrix* m :
+        {static_cast<pf::Matrix*>(m_splineMatrix.get()), m_headMatrix.get(), m_tailMatrix.get()})
         if (m)
             m->setEnabled(enabled);
     if (m_splineMatrix)
@@ -86,7 +106,8 @@ template <class T, class Want, class Set> void changeEach(ZCICanvasInspector& in
 // The lines whose value differs take it.
 template <class Get, class Set> void changeLines(ZCICanvasInspector& inspector, int value, Get get, Set set)
 {
-    changeEach<ZCLineGraphic>(inspector, [&](ZCLineGraphic& l) { return get(l) != value; },
+    changeEach<ZCLineGraphic>(
+        inspector, [&](ZCLineGraphic& l) { return get(l) != value; },
         [&](ZCLineGraphic& l) { set(l, value); });
 }
 
@@ -102,21 +123,24 @@ std::optional<int> selectedTag(pf::Object* sender)
 void ZCILineInspector::changeSpline(pf::Object* sender)
 {
     if (auto tag = selectedTag(sender))
-        changeLines(*this, *tag, [](ZCLineGraphic& l) { return l.lineShape(); },
+        changeLines(
+            *this, *tag, [](ZCLineGraphic& l) { return l.lineShape(); },
             [](ZCLineGraphic& l, int v) { l.setLineShape(v); });
 }
 
 void ZCILineInspector::changeHeadType(pf::Object* sender)
 {
     if (auto tag = selectedTag(sender))
-        changeLines(*this, *tag, [](ZCLineGraphic& l) { return l.headType(); },
+        changeLines(
+            *this, *tag, [](ZCLineGraphic& l) { return l.headType(); },
             [](ZCLineGraphic& l, int v) { l.setHeadType(v); });
 }
 
 void ZCILineInspector::changeTailType(pf::Object* sender)
 {
     if (auto tag = selectedTag(sender))
-        changeLines(*this, *tag, [](ZCLineGraphic& l) { return l.tailType(); },
+        changeLines(
+            *this, *tag, [](ZCLineGraphic& l) { return l.tailType(); },
             [](ZCLineGraphic& l, int v) { l.setTailType(v); });
 }
 
@@ -145,8 +169,8 @@ void ZCILineInspector::changeLabelPosition(pf::Object* sender)
     if (!slider)
         return;
     float position = slider->floatValue();
-    changeEach<ZCLabeledLineGraphic>(*this, everyLabeledLine,
-        [position](ZCLabeledLineGraphic& l) { l.setLabelPosition(position); });
+    changeEach<ZCLabeledLineGraphic>(
+        *this, everyLabeledLine, [position](ZCLabeledLineGraphic& l) { l.setLabelPosition(position); });
 }
 
 void ZCILineInspector::changeLabelOffset(pf::Object* sender)
@@ -155,6 +179,6 @@ void ZCILineInspector::changeLabelOffset(pf::Object* sender)
     if (!slider)
         return;
     float offset = slider->floatValue();
-    changeEach<ZCLabeledLineGraphic>(*this, everyLabeledLine,
-        [offset](ZCLabeledLineGraphic& l) { l.setLabelOffset(offset); });
+    changeEach<ZCLabeledLineGraphic>(
+        *this, everyLabeledLine, [offset](ZCLabeledLineGraphic& l) { l.setLabelOffset(offset); });
 }

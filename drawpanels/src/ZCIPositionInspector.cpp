@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+
 #include <ZeltDrawPanels/ZCIPositionInspector.h>
 
 using namespace inspectors;
@@ -26,12 +27,30 @@ pf::Class& ZCIPositionInspector::classObject()
     return defined;
 }
 
-void ZCIPositionInspector::setOriginalButton(pf::Object* o) { pf::setOutlet(m_originalButton, o); }
-void ZCIPositionInspector::setNaturalButton(pf::Object* o) { pf::setOutlet(m_naturalButton, o); }
-void ZCIPositionInspector::setWidthField(pf::Object* o) { pf::setOutlet(m_widthField, o); }
-void ZCIPositionInspector::setHeightField(pf::Object* o) { pf::setOutlet(m_heightField, o); }
-void ZCIPositionInspector::setXField(pf::Object* o) { pf::setOutlet(m_xField, o); }
-void ZCIPositionInspector::setYField(pf::Object* o) { pf::setOutlet(m_yField, o); }
+void ZCIPositionInspector::setOriginalButton(pf::Object* o)
+{
+    pf::setOutlet(m_originalButton, o);
+}
+void ZCIPositionInspector::setNaturalButton(pf::Object* o)
+{
+    pf::setOutlet(m_naturalButton, o);
+}
+void ZCIPositionInspector::setWidthField(pf::Object* o)
+{
+    pf::setOutlet(m_widthField, o);
+}
+void ZCIPositionInspector::setHeightField(pf::Object* o)
+{
+    pf::setOutlet(m_heightField, o);
+}
+void ZCIPositionInspector::setXField(pf::Object* o)
+{
+    pf::setOutlet(m_xField, o);
+}
+void ZCIPositionInspector::setYField(pf::Object* o)
+{
+    pf::setOutlet(m_yField, o);
+}
 
 void ZCIPositionInspector::awakeFromNib()
 {
@@ -97,10 +116,22 @@ void ZCIPositionInspector::applyField(ZITriTextField* field, int coordinate)
     m_fieldDidChange = false;
 }
 
-void ZCIPositionInspector::changeX(pf::Object*) { applyField(m_xField.get(), 0); }
-void ZCIPositionInspector::changeY(pf::Object*) { applyField(m_yField.get(), 1); }
-void ZCIPositionInspector::changeWidth(pf::Object*) { applyField(m_widthField.get(), 2); }
-void ZCIPositionInspector::changeHeight(pf::Object*) { applyField(m_heightField.get(), 3); }
+void ZCIPositionInspector::changeX(pf::Object*)
+{
+    applyField(m_xField.get(), 0);
+}
+void ZCIPositionInspector::changeY(pf::Object*)
+{
+    applyField(m_yField.get(), 1);
+}
+void ZCIPositionInspector::changeWidth(pf::Object*)
+{
+    applyField(m_widthField.get(), 2);
+}
+void ZCIPositionInspector::changeHeight(pf::Object*)
+{
+    applyField(m_heightField.get(), 3);
+}
 
 void ZCIPositionInspector::applySizing(bool natural)
 {
@@ -118,8 +149,14 @@ void ZCIPositionInspector::applySizing(bool natural)
     edit.end();
 }
 
-void ZCIPositionInspector::changeSizeToNatural(pf::Object*) { applySizing(true); }
-void ZCIPositionInspector::changeSizeToOriginal(pf::Object*) { applySizing(false); }
+void ZCIPositionInspector::changeSizeToNatural(pf::Object*)
+{
+    applySizing(true);
+}
+void ZCIPositionInspector::changeSizeToOriginal(pf::Object*)
+{
+    applySizing(false);
+}
 
 void ZCIPositionInspector::controlTextDidBeginEditing(pf::Notification&)
 {

@@ -1,4 +1,5 @@
 #include "LibraryImage.h"
+
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDrawPanels/ZCIInspectee.h>
@@ -8,14 +9,14 @@
 #include <cmath>
 #include <editledger/CMObjectChange.h>
 #include <numbers>
-#include <pf/Class.h>
-#include <pf/InterfaceLoader.h>
 #include <pf/Application.h>
 #include <pf/Bundle.h>
 #include <pf/Button.h>
+#include <pf/Class.h>
 #include <pf/Event.h>
 #include <pf/GraphicsTypes.h>
 #include <pf/Image.h>
+#include <pf/InterfaceLoader.h>
 #include <pf/RunLoop.h>
 #include <pf/Window.h>
 
@@ -193,8 +194,8 @@ pf::Class& ZCIRotationInspector::classObject()
         c.addMethod("setFlipHButton:", &ZCIRotationInspector::setFlipHButton);
         c.addMethod("setFlipVButton:", &ZCIRotationInspector::setFlipVButton);
         c.addMethod("setAutoButton:", &ZCIRotationInspector::setAutoButton);
-        for (const char* name : {"setButton0:", "setButton45:", "setButton90:", "setButton135:", "setButton180:",
-                 "setButton225:", "setButton270:", "setButton315:"})
+        for (const char* name : {"setButton0:", "setButton45:", "setButton90:", "setButton135:",
+                 "setButton180:", "setButton225:", "setButton270:", "setButton315:"})
             c.addMethod(name, &ZCIRotationInspector::setAngleButton);
         c.addMethod("awakeFromNib", &ZCIRotationInspector::awakeFromNib);
         c.addMethod("changeRotationAngle:", &ZCIRotationInspector::changeRotationAngle);
@@ -216,11 +217,26 @@ int ZCIRotationInspector::normalizedAngle(long long degrees)
     return static_cast<int>(r < 0 ? r + 360 : r);
 }
 
-void ZCIRotationInspector::setRotationField(pf::Object* o) { pf::setOutlet(m_rotationField, o); }
-void ZCIRotationInspector::setRotationControl(pf::Object* o) { pf::setOutlet(m_rotationControl, o); }
-void ZCIRotationInspector::setFlipHButton(pf::Object* o) { pf::setOutlet(m_flipHButton, o); }
-void ZCIRotationInspector::setFlipVButton(pf::Object* o) { pf::setOutlet(m_flipVButton, o); }
-void ZCIRotationInspector::setAutoButton(pf::Object* o) { pf::setOutlet(m_autoButton, o); }
+void ZCIRotationInspector::setRotationField(pf::Object* o)
+{
+    pf::setOutlet(m_rotationField, o);
+}
+void ZCIRotationInspector::setRotationControl(pf::Object* o)
+{
+    pf::setOutlet(m_rotationControl, o);
+}
+void ZCIRotationInspector::setFlipHButton(pf::Object* o)
+{
+    pf::setOutlet(m_flipHButton, o);
+}
+void ZCIRotationInspector::setFlipVButton(pf::Object* o)
+{
+    pf::setOutlet(m_flipVButton, o);
+}
+void ZCIRotationInspector::setAutoButton(pf::Object* o)
+{
+    pf::setOutlet(m_autoButton, o);
+}
 
 void ZCIRotationInspector::setAngleButton(pf::Object* o)
 {
@@ -242,7 +258,8 @@ void ZCIRotationInspector::awakeFromNib()
 
 pf::Object* ZCIRotationInspector::inspectableObject(pf::Object& object)
 {
-    return ZCIRotationInspectee::conforms(object) && ZCIRotationInspectee::canRotate(object) ? &object : nullptr;
+    return ZCIRotationInspectee::conforms(object) && ZCIRotationInspectee::canRotate(object) ? &object
+                                                                                             : nullptr;
 }
 
 void ZCIRotationInspector::inspectObject(pf::Object& object)

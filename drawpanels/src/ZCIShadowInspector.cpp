@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+
 #include <ZeltDrawPanels/ZCIShadowInspector.h>
 
 using namespace inspectors;
@@ -21,10 +22,22 @@ pf::Class& ZCIShadowInspector::classObject()
     return defined;
 }
 
-void ZCIShadowInspector::setShadowWell(pf::Object* o) { pf::setOutlet(m_shadowWell, o); }
-void ZCIShadowInspector::setShadowSwitch(pf::Object* o) { pf::setOutlet(m_shadowSwitch, o); }
-void ZCIShadowInspector::setShadowHTextField(pf::Object* o) { pf::setOutlet(m_shadowH, o); }
-void ZCIShadowInspector::setShadowVTextField(pf::Object* o) { pf::setOutlet(m_shadowV, o); }
+void ZCIShadowInspector::setShadowWell(pf::Object* o)
+{
+    pf::setOutlet(m_shadowWell, o);
+}
+void ZCIShadowInspector::setShadowSwitch(pf::Object* o)
+{
+    pf::setOutlet(m_shadowSwitch, o);
+}
+void ZCIShadowInspector::setShadowHTextField(pf::Object* o)
+{
+    pf::setOutlet(m_shadowH, o);
+}
+void ZCIShadowInspector::setShadowVTextField(pf::Object* o)
+{
+    pf::setOutlet(m_shadowV, o);
+}
 
 void ZCIShadowInspector::awakeFromNib()
 {
@@ -81,7 +94,8 @@ void ZCIShadowInspector::changeShadowed(pf::Object* sender)
 void ZCIShadowInspector::changeShadowColor(pf::Object* sender)
 {
     if (pf::Color* color = wellColor(sender))
-        changeStyles(*this, inspectedGraphics(true), [color](ZCGraphic&, ZCGraphicStyle& s) { s.setShadowColor(*color); });
+        changeStyles(*this, inspectedGraphics(true),
+            [color](ZCGraphic&, ZCGraphicStyle& s) { s.setShadowColor(*color); });
 }
 
 void ZCIShadowInspector::setVector(pf::Object*)
@@ -89,5 +103,6 @@ void ZCIShadowInspector::setVector(pf::Object*)
     if (!m_shadowH || !m_shadowV)
         return;
     pf::Point vector{m_shadowH->floatValue(), m_shadowV->floatValue()};
-    changeStyles(*this, inspectedGraphics(true), [vector](ZCGraphic&, ZCGraphicStyle& s) { s.setShadowVector(vector); });
+    changeStyles(*this, inspectedGraphics(true),
+        [vector](ZCGraphic&, ZCGraphicStyle& s) { s.setShadowVector(vector); });
 }

@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+
 #include <ZeltDrawPanels/ZCIShapeInspector.h>
 
 using namespace inspectors;
@@ -16,7 +17,10 @@ pf::Class& ZCIShapeInspector::classObject()
     return defined;
 }
 
-void ZCIShapeInspector::setShapeMatrix(pf::Object* o) { pf::setOutlet(m_shapeMatrix, o); }
+void ZCIShapeInspector::setShapeMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_shapeMatrix, o);
+}
 
 std::string ZCIShapeInspector::shapeNameForCell(const pf::Cell* cell)
 {
@@ -99,12 +103,13 @@ void ZCIShapeInspector::changeShape(pf::Object* sender)
     focusCanvasView();
     std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(false);
     ZCGraphic* defaultSymbol = view ? &view->canvasViewData().defaultSymbol() : nullptr;
-    bool editsDefault = view && std::any_of(graphics.begin(), graphics.end(), [&](const pf::Ref<ZCGraphic>& g) {
-        return g.get() == defaultSymbol;
-    });
+    bool editsDefault = view
+        && std::any_of(graphics.begin(), graphics.end(),
+            [&](const pf::Ref<ZCGraphic>& g) { return g.get() == defaultSymbol; });
     // An edit of the default shape, started without a view, also tells the view on undo and redo.
     ZCGraphicEdit edit = editsDefault
-        ? ZCGraphicEdit(nullptr, *ZCDefaultShapeMultipleChange::graphicMultipleChangeWithGraphics(graphics, *view))
+        ? ZCGraphicEdit(
+            nullptr, *ZCDefaultShapeMultipleChange::graphicMultipleChangeWithGraphics(graphics, *view))
         : ZCGraphicEdit(view, graphics);
     for (const pf::Ref<ZCGraphic>& g : graphics) {
         auto* symbol = dynamic_cast<ZCSymbolGraphic*>(g.get());

@@ -1,4 +1,5 @@
 #include "GraphicInspectorSupport.h"
+
 #include <ZeltDrawPanels/ZCIStrokeInspector.h>
 
 using namespace inspectors;
@@ -26,11 +27,26 @@ pf::Class& ZCIStrokeInspector::classObject()
     return defined;
 }
 
-void ZCIStrokeInspector::setFrameWell(pf::Object* o) { pf::setOutlet(m_frameWell, o); }
-void ZCIStrokeInspector::setFrameSwitch(pf::Object* o) { pf::setOutlet(m_frameSwitch, o); }
-void ZCIStrokeInspector::setThicknessSlider(pf::Object* o) { pf::setOutlet(m_thicknessSlider, o); }
-void ZCIStrokeInspector::setThicknessCell(pf::Object* o) { pf::setOutlet(m_thicknessCell, o); }
-void ZCIStrokeInspector::setStrokeMatrix(pf::Object* o) { pf::setOutlet(m_strokeMatrix, o); }
+void ZCIStrokeInspector::setFrameWell(pf::Object* o)
+{
+    pf::setOutlet(m_frameWell, o);
+}
+void ZCIStrokeInspector::setFrameSwitch(pf::Object* o)
+{
+    pf::setOutlet(m_frameSwitch, o);
+}
+void ZCIStrokeInspector::setThicknessSlider(pf::Object* o)
+{
+    pf::setOutlet(m_thicknessSlider, o);
+}
+void ZCIStrokeInspector::setThicknessCell(pf::Object* o)
+{
+    pf::setOutlet(m_thicknessCell, o);
+}
+void ZCIStrokeInspector::setStrokeMatrix(pf::Object* o)
+{
+    pf::setOutlet(m_strokeMatrix, o);
+}
 
 void ZCIStrokeInspector::awakeFromNib()
 {
@@ -121,7 +137,8 @@ void ZCIStrokeInspector::changeFramed(pf::Object* sender)
 void ZCIStrokeInspector::changeFrameColor(pf::Object* sender)
 {
     if (pf::Color* color = wellColor(sender))
-        changeStyles(*this, inspectedGraphics(true), [color](ZCGraphic&, ZCGraphicStyle& s) { s.setFrameColor(*color); });
+        changeStyles(*this, inspectedGraphics(true),
+            [color](ZCGraphic&, ZCGraphicStyle& s) { s.setFrameColor(*color); });
 }
 
 void ZCIStrokeInspector::changeStrokeType(pf::Object* sender)
@@ -130,13 +147,15 @@ void ZCIStrokeInspector::changeStrokeType(pf::Object* sender)
     if (!matrix || !matrix->selectedCell())
         return;
     int type = matrix->selectedTag();
-    changeStyles(*this, inspectedGraphics(true), [type](ZCGraphic&, ZCGraphicStyle& s) { s.setLineType(type); });
+    changeStyles(
+        *this, inspectedGraphics(true), [type](ZCGraphic&, ZCGraphicStyle& s) { s.setLineType(type); });
 }
 
 void ZCIStrokeInspector::changeThickness(pf::Object*)
 {
     float width = widthFromField();
-    changeStyles(*this, inspectedGraphics(true), [width](ZCGraphic&, ZCGraphicStyle& s) { s.setLineWidth(width); });
+    changeStyles(
+        *this, inspectedGraphics(true), [width](ZCGraphic&, ZCGraphicStyle& s) { s.setLineWidth(width); });
 }
 
 void ZCIStrokeInspector::controlTextDidBeginEditing(pf::Notification&)

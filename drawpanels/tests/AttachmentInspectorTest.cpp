@@ -6,8 +6,8 @@
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltDrawExtras/ZCPCanvas.h>
 #include <ZeltDrawPanels/Registration.h>
-#include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltDrawPanels/ZCIAttachmentInspector.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
 #include <ZeltPanels/ZITriButton.h>
@@ -69,8 +69,10 @@ protected:
 
     ZCPAttachmentGraphic& add(int type, int style = ZCPDisplayStyle::Image, bool locked = false)
     {
-        pf::Ref<ZDAttachment> attachment = ZDAttachment::attachmentWithPath(notes, type, *document->attachmentManager());
-        pf::Ref<ZCPAttachmentGraphic> graphic = ZCPAttachmentGraphic::graphicWithCanvas(canvas.get(), *attachment);
+        pf::Ref<ZDAttachment> attachment
+            = ZDAttachment::attachmentWithPath(notes, type, *document->attachmentManager());
+        pf::Ref<ZCPAttachmentGraphic> graphic
+            = ZCPAttachmentGraphic::graphicWithCanvas(canvas.get(), *attachment);
         graphic->setDisplayStyle(style);
         CMChangeScope(*CMExistenceChange::existenceChangeToAddObject(*graphic), view.get()).end();
         if (locked)
@@ -156,7 +158,8 @@ TEST_F(AttachmentInspectorTest, TheResidentSwitchCopiesLinksAndNeverLinksAgain)
         int state;
         bool enabled;
     };
-    for (const Case& each : std::vector<Case>{{ZDAttachmentLinkType, 0, true}, {ZDAttachmentResidentType, 1, false}}) {
+    for (const Case& each :
+        std::vector<Case>{{ZDAttachmentLinkType, 0, true}, {ZDAttachmentResidentType, 1, false}}) {
         view->clearSelection();
         add(each.type);
         inspect();

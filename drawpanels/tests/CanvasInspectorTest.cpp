@@ -14,12 +14,12 @@
 #include <editledger/CMObjectChange.h>
 #include <gtest/gtest.h>
 #include <pf/Array.h>
-#include <pf/Dictionary.h>
-#include <pf/Log.h>
-#include <pf/NotificationCenter.h>
 #include <pf/Button.h>
+#include <pf/Dictionary.h>
 #include <pf/Image.h>
+#include <pf/Log.h>
 #include <pf/Matrix.h>
+#include <pf/NotificationCenter.h>
 #include <pf/Window.h>
 
 namespace {
@@ -35,7 +35,8 @@ public:
 
 pf::Class& RecordingInspector::classObject()
 {
-    static pf::Class& defined = pf::Class::define("PanelsTestRecordingInspector", &ZCICanvasInspector::classObject());
+    static pf::Class& defined
+        = pf::Class::define("PanelsTestRecordingInspector", &ZCICanvasInspector::classObject());
     return defined;
 }
 
@@ -102,8 +103,7 @@ TEST_F(PanelsTest, AnObjectSupplierOtherThanACanvasViewServesEveryInspector)
     auto position = inspector<ZCIPositionInspector>();
     for (const pf::Ref<ZCICanvasInspector>& each : std::initializer_list<pf::Ref<ZCICanvasInspector>>{
              inspector<ZCIFillInspector>(), inspector<ZCIStrokeInspector>(), inspector<ZCIShadowInspector>(),
-             inspector<ZCILineInspector>(), inspector<ZCIRotationInspector>(),
-             position}) {
+             inspector<ZCILineInspector>(), inspector<ZCIRotationInspector>(), position}) {
         SCOPED_TRACE(each->className());
         EXPECT_TRUE(show(*each));
         EXPECT_FALSE(each->inspectedObjects().empty());
@@ -113,8 +113,10 @@ TEST_F(PanelsTest, AnObjectSupplierOtherThanACanvasViewServesEveryInspector)
     EXPECT_EQ(position->inspectedObjects()[0].get(), &g);
     // Without a view the changes are still made.
     position->xField()->setStringValue("70");
-    position->controlTextDidBeginEditing(*pf::Notification::make("NSControlTextDidBeginEditingNotification", position->xField()));
-    position->controlTextDidEndEditing(*pf::Notification::make("NSControlTextDidEndEditingNotification", position->xField()));
+    position->controlTextDidBeginEditing(
+        *pf::Notification::make("NSControlTextDidBeginEditingNotification", position->xField()));
+    position->controlTextDidEndEditing(
+        *pf::Notification::make("NSControlTextDidEndEditingNotification", position->xField()));
     EXPECT_FLOAT_EQ(g.bounds().origin.x, 70);
     app().setDelegate(nullptr);
 }

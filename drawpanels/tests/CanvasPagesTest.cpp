@@ -31,7 +31,8 @@ TEST_F(CanvasSizeTest, APressSetsThePagesUpToThePointAndAtLeastOneEachWay)
         pf::Point p;
         int across, down;
     };
-    for (const Case& c : std::initializer_list<Case>{{{2, 2}, 1, 1}, {{40, 20}, 3, 2}, {{-30, -5}, 1, 1}, {{89, 44}, 6, 3}}) {
+    for (const Case& c :
+        std::initializer_list<Case>{{{2, 2}, 1, 1}, {{40, 20}, 3, 2}, {{-30, -5}, 1, 1}, {{89, 44}, 6, 3}}) {
         pressAt(c.p);
         EXPECT_EQ(canvas->horizontalPages(), c.across) << c.p.x << "," << c.p.y;
         EXPECT_EQ(canvas->verticalPages(), c.down) << c.p.x << "," << c.p.y;
@@ -142,7 +143,8 @@ TEST_F(PanelsTest, TheGridSpacingIsShownAndSetWithinItsLimits)
     grid->inspect();
     grid->endInspection();
     EXPECT_EQ(grid->spacingField()->floatValue(), 20);
-    for (auto [typed, spacing, slider] : {std::tuple{"2", 4.0f, 4}, {"150", 100.0f, 100}, {"12.5", 12.5f, 12}}) {
+    for (auto [typed, spacing, slider] :
+        {std::tuple{"2", 4.0f, 4}, {"150", 100.0f, 100}, {"12.5", 12.5f, 12}}) {
         grid->spacingField()->setStringValue(typed);
         grid->spacingField()->sendAction();
         EXPECT_FLOAT_EQ(view->grid().gridSpacing(), spacing) << typed;

@@ -16,8 +16,8 @@
 #include <pf/Button.h>
 #include <pf/Cell.h>
 #include <pf/Color.h>
-#include <pf/Image.h>
 #include <pf/Dictionary.h>
+#include <pf/Image.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
 #include <testsupport/DrawingFixture.h>
@@ -33,10 +33,12 @@ TEST_F(PanelsTest, AModelFillIsShownByTheFirstMatchingTypeAndVariation)
     };
     for (const Case& c : std::initializer_list<Case>{
              {ZCFillType::Concentric, ZCFillCenter::Middle, std::pair{ZCIFillInspector::ConcentricFill, 4}},
-             {2, 0, std::pair{ZCIFillInspector::LinearFill, 1}}, {8, 3, std::pair{ZCIFillInspector::LinearFill, 3}},
+             {2, 0, std::pair{ZCIFillInspector::LinearFill, 1}},
+             {8, 3, std::pair{ZCIFillInspector::LinearFill, 3}},
              {16, 9, std::pair{ZCIFillInspector::RadialFill, 8}}, {ZCFillType::Concentric, 2, std::nullopt},
              {42, 0, std::nullopt}})
-        EXPECT_EQ(ZCIFillInspector::typeAndVariationFor(c.fillType, c.center), c.shown) << c.fillType << "/" << c.center;
+        EXPECT_EQ(ZCIFillInspector::typeAndVariationFor(c.fillType, c.center), c.shown)
+            << c.fillType << "/" << c.center;
 }
 
 TEST_F(PanelsTest, NoFillAndColourFillChangeLinesAndSymbolsButNotTheLockedOnes)
@@ -80,7 +82,9 @@ TEST_F(PanelsTest, OnlyLinesInspectedDisableTheGradedTypes)
     auto fill = inspector<ZCIFillInspector>();
     ASSERT_TRUE(show(*fill));
     for (const pf::Ref<pf::MenuItem>& item : fill->fillTypePopup()->itemArray())
-        EXPECT_EQ(item->isEnabled(), item->tag() == ZCIFillInspector::ColorFill || item->tag() == ZCIFillInspector::NoFill) << item->tag();
+        EXPECT_EQ(item->isEnabled(),
+            item->tag() == ZCIFillInspector::ColorFill || item->tag() == ZCIFillInspector::NoFill)
+            << item->tag();
 }
 
 // Stroke.
@@ -89,7 +93,8 @@ TEST_F(PanelsTest, AWidthIsShownAsHairOrCappedAndReadsBackInPoints)
 {
     ZCSymbolGraphic& g = symbol({{10, 10}, {30, 30}});
     auto stroke = inspector<ZCIStrokeInspector>();
-    for (auto [width, shown, readBack] : {std::tuple{0.0f, "Hair", 0.0f}, {250.0f, "", 100.0f}, {3.0f, "", 3.0f}}) {
+    for (auto [width, shown, readBack] :
+        {std::tuple{0.0f, "Hair", 0.0f}, {250.0f, "", 100.0f}, {3.0f, "", 3.0f}}) {
         g.graphicStyle().setLineWidth(width);
         ASSERT_TRUE(show(*stroke));
         if (*shown) {
@@ -108,9 +113,8 @@ TEST_F(PanelsTest, TheFrameSwitchShowsSymbolsFramingAndLinesAloneAsOnAndDisabled
         int state;
         bool enabled;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {true, false, false, 0, true}, {true, true, false, 0, true}, {false, true, false, 1, false},
-             {true, false, true, 2, false}}) {
+    for (const Case& c : std::initializer_list<Case>{{true, false, false, 0, true},
+             {true, true, false, 0, true}, {false, true, false, 1, false}, {true, false, true, 2, false}}) {
         view->clearSelection();
         if (c.symbol) {
             ZCSymbolGraphic& s = symbol({{10, 10}, {30, 30}});
@@ -267,8 +271,10 @@ protected:
     void type(ZITriTextField& field, const char* text)
     {
         field.setStringValue(text);
-        position->controlTextDidBeginEditing(*pf::Notification::make("NSControlTextDidBeginEditingNotification", &field));
-        position->controlTextDidEndEditing(*pf::Notification::make("NSControlTextDidEndEditingNotification", &field));
+        position->controlTextDidBeginEditing(
+            *pf::Notification::make("NSControlTextDidBeginEditingNotification", &field));
+        position->controlTextDidEndEditing(
+            *pf::Notification::make("NSControlTextDidEndEditingNotification", &field));
     }
 
     pf::Ref<ZCIPositionInspector> position = inspector<ZCIPositionInspector>();
@@ -310,7 +316,8 @@ TEST_F(PanelsTest, EachFillTypeShowsItsColourGroupAndVariations)
     EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
     fill->updateGradiantMatrix(ZCIFillInspector::LinearFill);
     EXPECT_EQ(fill->currentFillSwapView(), fill->twoFillSwapView());
-    EXPECT_EQ(fill->currentGradiantSwapView(), fill->matrixForType(ZCIFillInspector::LinearFill)->superview());
+    EXPECT_EQ(
+        fill->currentGradiantSwapView(), fill->matrixForType(ZCIFillInspector::LinearFill)->superview());
     EXPECT_EQ(fill->twoFillSwapView()->superview(), fill->view());
     fill->updateGradiantMatrix(ZCIFillInspector::NoFill);
     EXPECT_EQ(fill->currentFillSwapView(), fill->oneFillSwapView());
@@ -520,8 +527,9 @@ TEST_F(PanelsTest, AGradedFillShowsItsTypeAndVariation)
     ZCGradedSymbolStyle& style = gradedStyle(g);
     style.setFilled(true);
     auto fill = inspector<ZCIFillInspector>();
-    for (auto [code, center, type, variation] : {std::tuple{ZCFillType::Concentric, ZCFillCenter::Middle, ZCIFillInspector::ConcentricFill, 4},
-             {2, -1, ZCIFillInspector::LinearFill, 1}, {16, -1, ZCIFillInspector::RadialFill, 8}}) {
+    for (auto [code, center, type, variation] :
+        {std::tuple{ZCFillType::Concentric, ZCFillCenter::Middle, ZCIFillInspector::ConcentricFill, 4},
+            {2, -1, ZCIFillInspector::LinearFill, 1}, {16, -1, ZCIFillInspector::RadialFill, 8}}) {
         style.setNewFillType(code);
         if (center >= 0)
             style.setFillCenter(center);

@@ -2,13 +2,13 @@
 // text deleted, a value typed and Return.
 #include "PanelsFixture.h"
 
+#include <ZeltDraw/ZCGrid.h>
 #include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
 #include <ZeltDrawPanels/ZCIGridInspector.h>
 #include <ZeltDrawPanels/ZCIPositionInspector.h>
 #include <ZeltDrawPanels/ZCIRotationInspector.h>
 #include <ZeltDrawPanels/ZCIShadowInspector.h>
 #include <ZeltDrawPanels/ZCIStrokeInspector.h>
-#include <ZeltDraw/ZCGrid.h>
 #include <ZeltPanels/ZIChattyControls.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -28,7 +28,10 @@ namespace {
 class InspectorPanelTest : public PanelsTest {
 protected:
     void click(pf::View& view, pf::Point at) { Hand(view).press(Gesture({at}, {.interval = 0})); }
-    void typeKey(std::string characters) { Hand(*app().keyWindow()->contentView()).type(std::move(characters)); }
+    void typeKey(std::string characters)
+    {
+        Hand(*app().keyWindow()->contentView()).type(std::move(characters));
+    }
 
     // Clicks the page's cell in the panel and answers the page's inspector.
     pf::Object* choosePage(const std::string& title)
@@ -91,10 +94,10 @@ TEST_F(InspectorPanelTest, EveryPageTakesValuesTypedIntoItsFields)
         std::function<bool()> taken;
     };
     const Case cases[] = {
-        {"Stroke", [](pf::Object* i) { return dynamic_cast<ZCIStrokeInspector&>(*i).thicknessCell(); }, "3 pt",
-            [&] { return g.graphicStyle().lineWidth() == 3; }},
-        {"Shadow", [](pf::Object* i) { return dynamic_cast<ZCIShadowInspector&>(*i).shadowHTextField(); }, "4",
-            [&] { return g.graphicStyle().shadowVector().x == 4; }},
+        {"Stroke", [](pf::Object* i) { return dynamic_cast<ZCIStrokeInspector&>(*i).thicknessCell(); },
+            "3 pt", [&] { return g.graphicStyle().lineWidth() == 3; }},
+        {"Shadow", [](pf::Object* i) { return dynamic_cast<ZCIShadowInspector&>(*i).shadowHTextField(); },
+            "4", [&] { return g.graphicStyle().shadowVector().x == 4; }},
         {"Size", [](pf::Object* i) { return dynamic_cast<ZCIPositionInspector&>(*i).xField(); }, "-40",
             [&] { return g.bounds().origin.x == 40; }},
         {"Size", [](pf::Object* i) { return dynamic_cast<ZCIPositionInspector&>(*i).yField(); }, "25",
@@ -103,12 +106,14 @@ TEST_F(InspectorPanelTest, EveryPageTakesValuesTypedIntoItsFields)
             [&] { return g.bounds().size.width == 100000; }},
         {"Size", [](pf::Object* i) { return dynamic_cast<ZCIPositionInspector&>(*i).heightField(); }, "60",
             [&] { return g.bounds().size.height == 60; }},
-        {"Rotate", [](pf::Object* i) { return dynamic_cast<ZCIRotationInspector&>(*i).rotationField(); }, "30",
-            [&] { return g.rotationAngle() == 30; }},
-        {"Pages", [](pf::Object* i) { return dynamic_cast<ZCICanvasSizeInspector&>(*i).horizontalPagesField(); },
+        {"Rotate", [](pf::Object* i) { return dynamic_cast<ZCIRotationInspector&>(*i).rotationField(); },
+            "30", [&] { return g.rotationAngle() == 30; }},
+        {"Pages",
+            [](pf::Object* i) { return dynamic_cast<ZCICanvasSizeInspector&>(*i).horizontalPagesField(); },
             "3", [&] { return canvas->horizontalPages() == 3; }},
-        {"Pages", [](pf::Object* i) { return dynamic_cast<ZCICanvasSizeInspector&>(*i).verticalPagesField(); },
-            "2", [&] { return canvas->verticalPages() == 2; }},
+        {"Pages",
+            [](pf::Object* i) { return dynamic_cast<ZCICanvasSizeInspector&>(*i).verticalPagesField(); }, "2",
+            [&] { return canvas->verticalPages() == 2; }},
         {"Grid", [](pf::Object* i) { return dynamic_cast<ZCIGridInspector&>(*i).spacingField(); }, "20",
             [&] { return view->grid().gridSpacing() == 20; }},
     };

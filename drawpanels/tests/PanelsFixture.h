@@ -42,9 +42,13 @@ protected:
             view->addGraphicToSelection(*g);
         return *g;
     }
-    ZCGradedSymbolStyle& gradedStyle(ZCGradedSymbolGraphic& g) { return dynamic_cast<ZCGradedSymbolStyle&>(g.graphicStyle()); }
+    ZCGradedSymbolStyle& gradedStyle(ZCGradedSymbolGraphic& g)
+    {
+        return dynamic_cast<ZCGradedSymbolStyle&>(g.graphicStyle());
+    }
 
-    template <class Line = ZCLineGraphic> Line& line(std::initializer_list<pf::Point> points, bool select = true)
+    template <class Line = ZCLineGraphic>
+    Line& line(std::initializer_list<pf::Point> points, bool select = true)
     {
         Line& l = addLine<Line>(*canvas, std::vector<LineCorner>(points.begin(), points.end()));
         if (select)

@@ -20,7 +20,8 @@ protected:
     {
         pf::Point c = dial->centerPoint();
         double theta = degrees * std::numbers::pi / 180;
-        return {static_cast<float>(c.x + radius * std::cos(theta)), static_cast<float>(c.y + radius * std::sin(theta))};
+        return {static_cast<float>(c.x + radius * std::cos(theta)),
+            static_cast<float>(c.y + radius * std::sin(theta))};
     }
 
     pf::Ref<ZCIRotationInspector> rotation = inspector<ZCIRotationInspector>();
@@ -44,7 +45,10 @@ TEST_F(RotationTest, TheDialHasItsImagesAndTheSizeOfItsFace)
 TEST_F(RotationTest, TheDialsAngleTable)
 {
     pf::Point c = dial->centerPoint();
-    auto window = [&](double dx, double dy) { return dial->convertPointToView({static_cast<float>(c.x + dx), static_cast<float>(c.y + dy)}, nullptr); };
+    auto window = [&](double dx, double dy) {
+        return dial->convertPointToView(
+            {static_cast<float>(c.x + dx), static_cast<float>(c.y + dy)}, nullptr);
+    };
     struct Case {
         double dx, dy;
         int angle;

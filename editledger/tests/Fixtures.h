@@ -55,8 +55,7 @@ private:
 
 inline pf::Class& Shape::classObject()
 {
-    static pf::Class& defined
-        = pf::Class::define<Shape>("EditLedgerTestShape", pf::Object::classObject());
+    static pf::Class& defined = pf::Class::define<Shape>("EditLedgerTestShape", pf::Object::classObject());
     return defined;
 }
 

@@ -1,4 +1,5 @@
 #include "DiagramDocument.h"
+
 #include "HostMenus.h"
 
 #include <ZeltArrange/ZCLCleanUp.h>
@@ -12,15 +13,15 @@
 #include <ZeltFolio/Registration.h>
 #include <ZeltPanels/ZIPanelOwner.h>
 #include <ZeltShell/Registration.h>
-#include <pf/Class.h>
 #include <cstdio>
 #include <filesystem>
-#include <pf/Dictionary.h>
-#include <pf/DocumentEdited.h>
-#include <pf/Event.h>
 #include <iterator>
 #include <map>
 #include <pf/Button.h>
+#include <pf/Class.h>
+#include <pf/Dictionary.h>
+#include <pf/DocumentEdited.h>
+#include <pf/Event.h>
 #include <pf/Matrix.h>
 #include <pf/NotificationCenter.h>
 #include <pf/ScrollView.h>
@@ -56,7 +57,8 @@ void registerHostClasses()
 
 std::optional<pf::Size> DiagramView::printablePages()
 {
-    return ZCPrintView::pagesCovering(bounds().size, ZCPrintView::printArea(ZCPrintView::instance().printInfo()));
+    return ZCPrintView::pagesCovering(
+        bounds().size, ZCPrintView::printArea(ZCPrintView::instance().printInfo()));
 }
 
 pf::View* DiagramDocument::windowWillReturnFieldEditor(pf::Window&, pf::Object*)
@@ -68,8 +70,9 @@ pf::View* DiagramDocument::windowWillReturnFieldEditor(pf::Window&, pf::Object*)
 
 pf::Class& DiagramDocument::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
-        pf::Class& c = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c
+            = pf::Class::define<DiagramDocument>("DiagramDocument", ZCPAttachmentDocument::classObject());
         c.addMethod("zoomIn:", &DiagramDocument::zoomIn);
         c.addMethod("zoomOut:", &DiagramDocument::zoomOut);
         c.addMethod("zoomToFit:", &DiagramDocument::zoomToFit);
@@ -119,7 +122,8 @@ void DiagramDocument::makeWindow()
 {
     // A window of one page with the tools at its left; the canvas view scrolls when the drawing grows.
     pf::Rect frame{{0, 0}, {ToolsWidth + PageSize.width, PageSize.height}};
-    m_window = pf::Window::make(frame, pf::windowstyle::Titled | pf::windowstyle::Closable | pf::windowstyle::Resizable);
+    m_window = pf::Window::make(
+        frame, pf::windowstyle::Titled | pf::windowstyle::Closable | pf::windowstyle::Resizable);
     pf::Ref<pf::View> content = pf::make<pf::View>(frame);
     m_window->setContentView(content.get());
     // The canvas's scroll view grows with the window; the tools keep to its top left.
@@ -140,8 +144,8 @@ void DiagramDocument::makeWindow()
     constexpr int tools = int(std::size(toolNames));
     pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("");
     pf::Ref<pf::Matrix> matrix = pf::Matrix::make(
-        pf::Rect{{4, PageSize.height - 4 - 36.0f * tools}, {ToolsWidth - 8, 36.0f * tools}}, pf::MatrixMode::Radio,
-        *prototype, tools, 1);
+        pf::Rect{{4, PageSize.height - 4 - 36.0f * tools}, {ToolsWidth - 8, 36.0f * tools}},
+        pf::MatrixMode::Radio, *prototype, tools, 1);
     matrix->setCellSize({ToolsWidth - 8, 36});
     matrix->setAutoresizingMask(pf::autoresize::MinYMargin);
     matrix->setIntercellSpacing({0, 0});
@@ -157,7 +161,8 @@ void DiagramDocument::makeWindow()
     m_window->makeFirstResponder(m_view.get());
     // The window's changes are recorded by this document, and its commands reach it.
     m_window->setDelegate(this);
-    notificationCenter().addObserver(*this, &DiagramDocument::documentDidClose, ZDDocumentDidCloseNotification, this);
+    notificationCenter().addObserver(
+        *this, &DiagramDocument::documentDidClose, ZDDocumentDidCloseNotification, this);
     notificationCenter().addObserver(
         *this, &DiagramDocument::documentWillRevert, ZDDocumentWillRevertNotification, this);
     // A diagram read again by Revert to Saved shows where its window was.

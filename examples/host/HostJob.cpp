@@ -3,15 +3,15 @@
 #include "DiagramDocument.h"
 #include "HostMenus.h"
 
+#include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
-#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
-#include <ZeltBase/ZGInstance.h>
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
@@ -35,15 +35,15 @@
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/ImageRep.h>
+#include <pf/Matrix.h>
 #include <pf/OpenPanel.h>
 #include <pf/PS.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
 #include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
-#include <pf/Matrix.h>
-#include <pf/TextField.h>
 #include <pf/Selector.h>
+#include <pf/TextField.h>
 #include <testsupport/Hand.h>
 
 namespace {
@@ -97,7 +97,8 @@ void writeSideBySide(const std::vector<pf::Window*>& windows, const std::string&
         auto* context = dynamic_cast<pf::CairoContext*>(&window->graphicsContext());
         pf::BitmapImageRep* shot = context ? context->bitmap() : nullptr;
         if (!shot)
-            pf::raise("NSInternalInconsistencyException", "window %d holds no picture", window->windowNumber());
+            pf::raise(
+                "NSInternalInconsistencyException", "window %d holds no picture", window->windowNumber());
         shots.push_back(shot);
         width += shot->pixelsWide() + gap;
         height = std::max(height, shot->pixelsHigh());
@@ -129,7 +130,8 @@ std::string format(pf::Rect r)
 
 void describe(const ZCGraphic& g, const std::string& indent, HostJobRecord::Diagram& lines)
 {
-    std::string line = indent + g.objectClass().name() + " " + std::to_string(g.uniqueID()) + " " + format(g.bounds());
+    std::string line
+        = indent + g.objectClass().name() + " " + std::to_string(g.uniqueID()) + " " + format(g.bounds());
     if (auto* symbol = dynamic_cast<const ZCSymbolGraphic*>(&g))
         line += " shape " + symbol->shape().shapeName();
     if (auto* text = dynamic_cast<const ZCTextGraphic*>(&g)) {
@@ -143,8 +145,9 @@ void describe(const ZCGraphic& g, const std::string& indent, HostJobRecord::Diag
         line += " label \"" + labelled->text()->stringValue() + "\"";
     if (auto* attached = dynamic_cast<const ZCPAttachmentGraphic*>(&g))
         line += " attaches "
-            + (attached->attachment() ? std::filesystem::path(attached->attachment()->attachmentPath()).filename().string()
-                                      : std::string("nothing"));
+            + (attached->attachment()
+                    ? std::filesystem::path(attached->attachment()->attachmentPath()).filename().string()
+                    : std::string("nothing"));
     lines.push_back(line);
     if (const std::vector<pf::Ref<ZCGraphic>>* members = g.groupComponents())
         for (const pf::Ref<ZCGraphic>& member : *members)
@@ -174,8 +177,8 @@ public:
         std::error_code error;
         std::filesystem::create_directories(outputDirectory, error);
         if (error)
-            pf::raise("NSInvalidArgumentException", "the output directory %s cannot be made: %s", outputDirectory.c_str(),
-                error.message().c_str());
+            pf::raise("NSInvalidArgumentException", "the output directory %s cannot be made: %s",
+                outputDirectory.c_str(), error.message().c_str());
         record.outputDirectory = std::filesystem::absolute(outputDirectory).lexically_normal().string();
         out = record.outputDirectory;
         std::fprintf(report, "output: %s\n", record.outputDirectory.c_str());
@@ -336,7 +339,8 @@ public:
                     break;
                 return *inspector;
             }
-        pf::raise("NSInternalInconsistencyException", "the inspectors show no %s page", Inspector::classObject().name().c_str());
+        pf::raise("NSInternalInconsistencyException", "the inspectors show no %s page",
+            Inspector::classObject().name().c_str());
     }
 
     // The canvas set to the pages its drawing needs in the inspectors' Pages page, as a user sets it:
@@ -395,7 +399,8 @@ private:
     void takeNewestDocument()
     {
         std::vector<pf::Ref<ZDDocument>> open = controller->documents();
-        document = pf::Ref<DiagramDocument>(open.empty() ? nullptr : pf::dynamicCast<DiagramDocument>(open.back().get()));
+        document = pf::Ref<DiagramDocument>(
+            open.empty() ? nullptr : pf::dynamicCast<DiagramDocument>(open.back().get()));
         if (!document || !document->window())
             pf::raise("NSInternalInconsistencyException", "the controller shows no diagram window");
     }
@@ -449,7 +454,8 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
             int from, to;
             const char* label;
         };
-        for (Line line : std::vector<Line>{{0, 1, nullptr}, {1, 2, nullptr}, {1, 3, nullptr}, {2, 4, "yes"}, {3, 4, "later"}})
+        for (Line line : std::vector<Line>{
+                 {0, 1, nullptr}, {1, 2, nullptr}, {1, 3, nullptr}, {2, 4, "yes"}, {3, 4, "later"}})
             session.connect(*drawn[line.from], *drawn[line.to], line.label);
     });
 
@@ -502,10 +508,12 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         command("showInspectorPanel:");
         pf::Window* inspectors = nullptr;
         for (pf::Window* window : app.windows())
-            if (window->isVisible() && window != document->window() && window != info && window != preferences)
+            if (window->isVisible() && window != document->window() && window != info
+                && window != preferences)
                 inspectors = window;
         picture(inspectors, "inspector-panel.png");
-        session.beside = {pf::Ref<pf::Window>(info), pf::Ref<pf::Window>(preferences), pf::Ref<pf::Window>(inspectors)};
+        session.beside
+            = {pf::Ref<pf::Window>(info), pf::Ref<pf::Window>(preferences), pf::Ref<pf::Window>(inspectors)};
         document->window()->makeKeyAndOrderFront(nullptr);
     });
 
@@ -599,7 +607,8 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
     record.pdfPath = (out / "diagram.pdf").string();
     step("print to PDF", "printed-pdf", [&] {
         info.setSavePath(record.pdfPath);
-        bool printed = pf::PrintOperation::printOperation(view(), &info, pf::DocumentFormat::PDF)->runOperation();
+        bool printed
+            = pf::PrintOperation::printOperation(view(), &info, pf::DocumentFormat::PDF)->runOperation();
         info.setSavePath("");
         if (!printed)
             pf::raise("NSInternalInconsistencyException", "no PDF was written");
@@ -635,7 +644,8 @@ const LayoutStyle& layoutStyleNamed(const std::string& name)
         if (name == layoutStyles[i].name || name == std::to_string(i))
             return layoutStyles[i];
     pf::raise("NSInvalidArgumentException",
-        "no layout style \"%s\": the styles are hierarchical, circular, symmetric and orthogonal (or 0 to 3)", name.c_str());
+        "no layout style \"%s\": the styles are hierarchical, circular, symmetric and orthogonal (or 0 to 3)",
+        name.c_str());
 }
 
 // The nodes and edges of an engine model file.
@@ -678,8 +688,8 @@ Graph readModel(const std::string& path)
     if (nodes == 0)
         pf::raise("NSInvalidArgumentException", "%s holds no nodes; is it a model file?", path.c_str());
     if (std::size_t(nodes) > MaxLayoutNodes)
-        pf::raise("NSInvalidArgumentException", "%s has %ld nodes; the host lays out at most %zu", path.c_str(), nodes,
-            MaxLayoutNodes);
+        pf::raise("NSInvalidArgumentException", "%s has %ld nodes; the host lays out at most %zu",
+            path.c_str(), nodes, MaxLayoutNodes);
     Graph graph;
     std::map<GRNode*, std::size_t> index;
     for (GRDListOb* cell = pFirstDListOb(pNodeDList(basic)); cell; cell = pNextDListOb(cell)) {
@@ -688,7 +698,9 @@ Graph readModel(const std::string& path)
         const long width = getNodeWidth(node);
         const long height = getNodeHeight(node);
         if (width > long(MaxNodeSize) || height > long(MaxNodeSize))
-            pf::raise("NSInvalidArgumentException", "%s: node \"%s\" is %ld wide and %ld high; the host draws nodes of at most %ld points either way",
+            pf::raise("NSInvalidArgumentException",
+                "%s: node \"%s\" is %ld wide and %ld high; the host draws nodes of at most %ld points either "
+                "way",
                 path.c_str(), name ? name : "", width, height, long(MaxNodeSize));
         index[node] = graph.nodes.size();
         graph.nodes.push_back({name ? name : "", float(width), float(height)});
@@ -751,7 +763,8 @@ void putIntoCanvas(ZCCanvasView& view, const Graph& graph, std::FILE* report, bo
     symbols.reserve(graph.nodes.size());
     Progress nodes(report, "nodes made", graph.nodes.size(), large);
     for (const Graph::Node& node : graph.nodes) {
-        pf::Ref<ZCGraphic> symbol = ZCGraphic::graphicOfClass(prototype.objectClass(), &canvas, true, *archive);
+        pf::Ref<ZCGraphic> symbol
+            = ZCGraphic::graphicOfClass(prototype.objectClass(), &canvas, true, *archive);
         if (auto* shaped = dynamic_cast<ZCSymbolGraphic*>(symbol.get()))
             shaped->setShape(SHRectangle::instance());
         float width = std::max(node.width, 20.0f);
@@ -785,8 +798,9 @@ void putIntoCanvas(ZCCanvasView& view, const Graph& graph, std::FILE* report, bo
     lines.reserve(graph.edges.size());
     Progress edges(report, "lines made", graph.edges.size(), large);
     for (auto [from, to] : graph.edges) {
-        pf::Ref<ZCGraphic> made = lineClass ? ZCGraphic::graphicOfClass(*lineClass, &canvas, true, nilDictionary())
-                                            : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCLineGraphic>(&canvas));
+        pf::Ref<ZCGraphic> made = lineClass
+            ? ZCGraphic::graphicOfClass(*lineClass, &canvas, true, nilDictionary())
+            : pf::Ref<ZCGraphic>(ZCGraphic::graphicWithCanvas<ZCLineGraphic>(&canvas));
         pf::Ref<ZCLineGraphic> line(dynamic_cast<ZCLineGraphic*>(made.get()));
         if (!line)
             pf::raise("NSInternalInconsistencyException", "the default line is no line");
@@ -819,8 +833,8 @@ void putIntoCanvas(ZCCanvasView& view, const Graph& graph, std::FILE* report, bo
 
 } // namespace
 
-HostJobRecord runLayoutJob(
-    const std::string& modelPath, const std::string& styleName, const std::string& outputDirectory, std::FILE* report)
+HostJobRecord runLayoutJob(const std::string& modelPath, const std::string& styleName,
+    const std::string& outputDirectory, std::FILE* report)
 {
     const LayoutStyle& style = layoutStyleNamed(styleName);
     Graph graph = readModel(modelPath);
@@ -832,21 +846,23 @@ HostJobRecord runLayoutJob(
     session.step("new document", "new-document", [&] {
         session.newDocument();
         // What the line inspector sets on the connecting tool's line: an arrowhead.
-        dynamic_cast<ZCLineGraphic&>(session.view().canvasViewData().defaultLine()).setHeadType(ZCLineEndType::Arrow);
+        dynamic_cast<ZCLineGraphic&>(session.view().canvasViewData().defaultLine())
+            .setHeadType(ZCLineEndType::Arrow);
         // The job prints nothing, and a chart laid out without regard to pages crosses their breaks.
         session.view().setPageBreaksVisible(nullptr);
     });
 
     char what[160];
-    std::snprintf(what, sizeof what, "put %zu nodes and %zu edges of %s in", graph.nodes.size(), graph.edges.size(),
-        model.c_str());
+    std::snprintf(what, sizeof what, "put %zu nodes and %zu edges of %s in", graph.nodes.size(),
+        graph.edges.size(), model.c_str());
     if (graph.loops)
-        std::fprintf(report, "  %zu edge(s) from a node to itself left out: no line joins a graphic to itself\n",
-            graph.loops);
+        std::fprintf(report,
+            "  %zu edge(s) from a node to itself left out: no line joins a graphic to itself\n", graph.loops);
     auto showCanvas = [&] {
         if (!session.showWholeCanvas())
-            std::fprintf(report, "  the picture shows the top left part: even at the least zoom the canvas is larger "
-                                 "than the largest window\n");
+            std::fprintf(report,
+                "  the picture shows the top left part: even at the least zoom the canvas is larger "
+                "than the largest window\n");
     };
     session.step(what, "graph", [&] {
         putIntoCanvas(session.view(), graph, report, large);
@@ -854,10 +870,12 @@ HostJobRecord runLayoutJob(
     });
 
     const bool orthogonal = std::string_view(style.action) == "cleanUpOrthogonal:";
-    std::string cleanUp = std::string("clean up in the ") + style.name + " style" + (orthogonal ? " (lines stay straight)" : "");
+    std::string cleanUp = std::string("clean up in the ") + style.name + " style"
+        + (orthogonal ? " (lines stay straight)" : "");
     session.step(cleanUp, style.name, [&] {
         if (large) {
-            std::fprintf(report, "  laying out %zu nodes and %zu edges\n", graph.nodes.size(), graph.edges.size());
+            std::fprintf(
+                report, "  laying out %zu nodes and %zu edges\n", graph.nodes.size(), graph.edges.size());
             std::fflush(report);
         }
         command("selectAll:");

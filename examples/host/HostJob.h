@@ -50,8 +50,8 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report);
 // The second job: the nodes and edges of an engine model file drawn as named rectangles and arrows,
 // cleaned up in one style (hierarchical, circular, symmetric or orthogonal, or 0 to 3), pictured
 // and saved as "<model>.zdiagram". Raises for an unknown style or a file that is not a model.
-HostJobRecord runLayoutJob(
-    const std::string& modelPath, const std::string& style, const std::string& outputDirectory, std::FILE* report);
+HostJobRecord runLayoutJob(const std::string& modelPath, const std::string& style,
+    const std::string& outputDirectory, std::FILE* report);
 
 // The description of every graphic of a canvas, front first, as the record keeps it.
 class ZCCanvas;

@@ -44,12 +44,13 @@ pf::Ref<pf::Menu> makeHostMainMenu()
     pf::Ref<pf::Menu> main = pf::Menu::make("Diagrams");
     addSubmenu(*main, "Info",
         {{"Info Panel...", "showInfoPanel:", ""}, {"Preferences...", "showPreferencesPanel:", ","},
-            {"Suggestion...", "showSuggestionPanel:", ""},
-            {"Inspector...", "showInspectorPanel:", "i"}, {"Quit", "terminate:", "q"}});
+            {"Suggestion...", "showSuggestionPanel:", ""}, {"Inspector...", "showInspectorPanel:", "i"},
+            {"Quit", "terminate:", "q"}});
     addSubmenu(*main, "File",
         {{"New", "new:", "n"}, {"Open...", "open:", "o"}, {"Save", "save:", "s"},
             {"Save As...", "saveAs:", "S"}, {"Revert to Saved", "revertToSaved:", ""},
-            {"Close", "performClose:", "w"}, {"Page Layout...", "runPageLayout:", "P"}, {"Print...", "print:", "p"}});
+            {"Close", "performClose:", "w"}, {"Page Layout...", "runPageLayout:", "P"},
+            {"Print...", "print:", "p"}});
     addSubmenu(*main, "Edit",
         {{"Undo", "undo:", "z"}, {"Redo", "redo:", "Z"}, {"Cut", "cut:", "x"}, {"Copy", "copy:", "c"},
             {"Paste", "paste:", "v"}, {"Delete", "delete:", ""}, {"Select All", "selectAll:", "a"},
@@ -58,18 +59,21 @@ pf::Ref<pf::Menu> makeHostMainMenu()
             {"Attach File...", "promptUserForAttachmentGraphicCopy:", ""},
             {"Link File...", "promptUserForAttachmentGraphicLink:", ""}});
     addSubmenu(*main, "Format",
-        {{"Align Left", "alignLeft:", "{"}, {"Center", "alignCenter:", "|"}, {"Align Right", "alignRight:", "}"},
-            {"Underline", "underline:", ""}, {"Copy Style", "copyStyle:", ""}, {"Paste Style", "pasteStyle:", ""},
+        {{"Align Left", "alignLeft:", "{"}, {"Center", "alignCenter:", "|"},
+            {"Align Right", "alignRight:", "}"}, {"Underline", "underline:", ""},
+            {"Copy Style", "copyStyle:", ""}, {"Paste Style", "pasteStyle:", ""},
             {"Font Panel...", "orderFrontFontPanel:", "t"}, {"Colors...", "orderFrontColorPanel:", "C"}});
     // The font manager and the find panel are no responders: their items name them.
     itemSending(*main, pf::Selector("orderFrontFontPanel:"))->setTarget(&pf::FontManager::shared());
     for (const char* find : {"orderFrontFindPanel:", "findNext:", "findPrevious:", "orderFrontReplacePanel:"})
         itemSending(*main, pf::Selector(find))->setTarget(&instance<HostFindPanel>());
     addSubmenu(*main, "Arrange",
-        {{"Bring to Front", "bringToFront:", "f"}, {"Send to Back", "sendToBack:", "b"}, {"Group", "group:", "g"},
-            {"Ungroup", "ungroup:", "G"}, {"Lock", "lock:", "l"}, {"Unlock", "unlock:", "L"},
-            {"Clean Up Hierarchical", "cleanUpHierarchical:", "1"}, {"Clean Up Circular", "cleanUpCircular:", "2"},
-            {"Clean Up Symmetrical", "cleanUpSymmetrical:", "3"}, {"Clean Up Orthogonal", "cleanUpOrthogonal:", "4"}});
+        {{"Bring to Front", "bringToFront:", "f"}, {"Send to Back", "sendToBack:", "b"},
+            {"Group", "group:", "g"}, {"Ungroup", "ungroup:", "G"}, {"Lock", "lock:", "l"},
+            {"Unlock", "unlock:", "L"}, {"Clean Up Hierarchical", "cleanUpHierarchical:", "1"},
+            {"Clean Up Circular", "cleanUpCircular:", "2"},
+            {"Clean Up Symmetrical", "cleanUpSymmetrical:", "3"},
+            {"Clean Up Orthogonal", "cleanUpOrthogonal:", "4"}});
     addSubmenu(*main, "View",
         {{"Zoom In", "zoomIn:", "+"}, {"Zoom Out", "zoomOut:", "-"}, {"Zoom to Fit", "zoomToFit:", "="},
             {"Actual Size", "zoomToActualSize:", "0"}, {"Show Grid", "toggleShowGrid:", ""},
@@ -83,9 +87,11 @@ void chooseMenuCommand(pf::Selector action)
     pf::Menu* menu = app.mainMenu();
     pf::MenuItem* item = menu ? itemSending(*menu, action) : nullptr;
     if (!item)
-        pf::raise("NSInternalInconsistencyException", "no menu item sends %s", std::string(action.name()).c_str());
+        pf::raise(
+            "NSInternalInconsistencyException", "no menu item sends %s", std::string(action.name()).c_str());
     if (!pf::Menu::validate(*item))
         pf::raise("NSInternalInconsistencyException", "%s is disabled", item->title().c_str());
     if (!app.sendAction(*item->action(), item->target(), item))
-        pf::raise("NSInternalInconsistencyException", "nothing in the responder chain answers %s", item->title().c_str());
+        pf::raise("NSInternalInconsistencyException", "nothing in the responder chain answers %s",
+            item->title().c_str());
 }

@@ -1,11 +1,11 @@
 // Runs the layout demo program as a user does and checks what it leaves
 // behind: the model file it writes reads back, and Ghostscript takes its
 // PostScript. Then both demo programs' answers to bad input.
+#include "ModelFiles.h"
 #include "gr/plain/GRBDigraph.h"
 #include "gr/plain/GRDList.h"
 #include "gr/plain/GRDigraph.h"
 #include "gr/plain/GRGeometry.h"
-#include "ModelFiles.h"
 
 #include <array>
 #include <cstdio>
@@ -190,7 +190,8 @@ TEST_F(ArrangeDemo, BadInputIsRefusedWithAMessage)
         const char* message;
     };
     const BadCase cases[] = {
-        {directory_ / "missing.mdl", "0", 2, "missing.mdl: cannot be opened: No such file or directory (reading status 2)"},
+        {directory_ / "missing.mdl", "0", 2,
+            "missing.mdl: cannot be opened: No such file or directory (reading status 2)"},
         {notAModel, "0", 2, "no nodes read"},
         {sample, "4", 1, "usage:"},
         {sample, "x", 1, "usage:"},
@@ -261,20 +262,26 @@ TEST_F(ArrangeDemo, EveryErrorOfBothDemoProgramsNamesItsInputAndWhatIsWrong)
             directory_.string() + ": is a directory, not a model file"},
         {arrange + quoted(huge) + " 0 " + out + ".mdl " + out + ".ps", 2,
             "huge.mdl: node \"n0\" is 2000000000 wide and 40 high; nodes may be at most 1000000 either way"},
-        {arrange + sample + " spiral " + out + ".mdl " + out + ".ps", 1, "\"spiral\" is no style: give 0, 1, 2 or 3"},
+        {arrange + sample + " spiral " + out + ".mdl " + out + ".ps", 1,
+            "\"spiral\" is no style: give 0, 1, 2 or 3"},
         {arrange + sample + " 0 " + out + ".mdl", 1, "3 arguments given, 4 needed"},
-        {zelt + "--layout " + quoted(directory_), 1, directory_.string() + " is a directory, not a model file"},
+        {zelt + "--layout " + quoted(directory_), 1,
+            directory_.string() + " is a directory, not a model file"},
         {zelt + "--layout " + quoted(directory_ / "missing.mdl"), 1, "missing.mdl does not exist"},
         {zelt + "--layout " + quoted(notes), 1, "notes.txt holds no nodes; is it a model file?"},
         {zelt + "--layout " + quoted(huge), 1,
-            "huge.mdl: node \"n0\" is 2000000000 wide and 40 high; the host draws nodes of at most 10000 points"},
-        {zelt + "--layout " + quoted(crowded), 1, "crowded.mdl has 5001 nodes; the host lays out at most 5000"},
+            "huge.mdl: node \"n0\" is 2000000000 wide and 40 high; the host draws nodes of at most 10000 "
+            "points"},
+        {zelt + "--layout " + quoted(crowded), 1,
+            "crowded.mdl has 5001 nodes; the host lays out at most 5000"},
         {zelt + "--layout " + sample + " --style spiral", 1, "no layout style \"spiral\""},
         {zelt + "--style circular", 2, "--style circular needs --layout FILE.mdl"},
         {zelt + "--colour red", 2, "unknown argument \"--colour\""},
         {zelt + "--layout", 2, "--layout needs a value"},
-        {std::string(ZELT_DEMO) + " --output " + quoted(notes), 1, "--output " + notes.string() + ": it is a file, not a directory"},
-        {std::string(ZELT_DEMO) + " --output " + quoted(notes / "pictures"), 1, notes.string() + " is a file, not a directory"},
+        {std::string(ZELT_DEMO) + " --output " + quoted(notes), 1,
+            "--output " + notes.string() + ": it is a file, not a directory"},
+        {std::string(ZELT_DEMO) + " --output " + quoted(notes / "pictures"), 1,
+            notes.string() + " is a file, not a directory"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.command);

@@ -95,7 +95,8 @@ TEST_F(HostFontPanelTest, ThePanelShowsTheFontAndColourOfTheSelectedText)
         click(view, c.at, c.flags);
         EXPECT_EQ(panel.isMultiple(), c.several);
         if (!c.several) {
-            EXPECT_EQ(panel.panelFont(), c.font) << (panel.panelFont() ? panel.panelFont()->name() : "no font");
+            EXPECT_EQ(panel.panelFont(), c.font)
+                << (panel.panelFont() ? panel.panelFont()->name() : "no font");
         }
         EXPECT_EQ(well.isDisplayingMultiple(), c.several);
         EXPECT_TRUE(well.color().isEqual(*c.color)) << well.color().description();

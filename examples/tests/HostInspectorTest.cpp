@@ -41,7 +41,10 @@ protected:
         Hand(view).press(Gesture({at}));
         settle();
     }
-    void typeKey(std::string characters) { Hand(*app().keyWindow()->contentView()).type(std::move(characters)); }
+    void typeKey(std::string characters)
+    {
+        Hand(*app().keyWindow()->contentView()).type(std::move(characters));
+    }
     // Half a second in which what was scheduled happens (the inspectors' coalesced update).
     void settle() { Hand::pause(0.5); }
 

@@ -1,22 +1,23 @@
-#include "host/DiagramDocument.h"
 #include "host/HostJob.h"
+
 #include "ModelFiles.h"
+#include "host/DiagramDocument.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <gtest/gtest.h>
-#include <random>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <pf/Application.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
-#include <pf/Log.h>
-#include <pf/PropertyList.h>
 #include <pf/FileManager.h>
 #include <pf/ImageRep.h>
+#include <pf/Log.h>
+#include <pf/PropertyList.h>
 #include <pf/WindowServer.h>
+#include <random>
 #include <string_view>
 #include <testsupport/ScratchDirectory.h>
 
@@ -24,8 +25,8 @@ namespace {
 
 std::string text(pf::Rect r)
 {
-    return "{{" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + "}, {" + std::to_string(r.size.width)
-        + ", " + std::to_string(r.size.height) + "}}";
+    return "{{" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + "}, {"
+        + std::to_string(r.size.width) + ", " + std::to_string(r.size.height) + "}}";
 }
 
 // The host's main job runs once for the whole suite, on a fresh application, into a scratch
@@ -58,7 +59,8 @@ protected:
 
     static bool ghostscriptAccepts(const std::string& path)
     {
-        std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + path + "' >/dev/null 2>&1";
+        std::string command
+            = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + path + "' >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     }
     static long count(const HostJobRecord::Diagram& diagram, const std::string& part)
@@ -82,7 +84,8 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
         EXPECT_NE(report->find(" s  " + name + "\n"), std::string::npos) << name;
         std::optional<std::string> png = pf::FileManager::contentsOfFile(path);
         ASSERT_TRUE(png) << name;
-        std::vector<pf::Ref<pf::BitmapImageRep>> pictures = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
+        std::vector<pf::Ref<pf::BitmapImageRep>> pictures
+            = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
         ASSERT_EQ(pictures.size(), 1u) << name;
         pf::BitmapImageRep& shot = *pictures[0];
         // The panels' picture shows them beside the window; every other is the window alone.
@@ -114,7 +117,8 @@ TEST_F(HostJobTest, NoCleanUpReachesTheCaptionedPicture)
 {
     ASSERT_EQ(record->cleanUps.size(), 4u);
     for (const HostJobRecord::LaidOut& cleanUp : record->cleanUps)
-        EXPECT_FALSE(pf::intersectsRect(cleanUp.chart, cleanUp.leftOut)) << text(cleanUp.chart) << " and " << text(cleanUp.leftOut);
+        EXPECT_FALSE(pf::intersectsRect(cleanUp.chart, cleanUp.leftOut))
+            << text(cleanUp.chart) << " and " << text(cleanUp.leftOut);
 }
 
 // The canvas is set to the pages its drawing needs before printing: one page each.
@@ -161,14 +165,16 @@ TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
         const char* text;
         long count;
     };
-    for (Part part : std::vector<Part>{{" shape ", 6}, {"head 1", 5}, {"ZCGroup", 1}, {"  ZCPAttachmentGraphic", 1},
-             {"attaches picture.png", 1}, {"text \"Start\" centred", 1}, {"text \"Catalogue\" centred", 1}, {"\" centred", 6}, {"label \"yes\"", 1},
-             {"label \"later\"", 1}})
+    for (Part part :
+        std::vector<Part>{{" shape ", 6}, {"head 1", 5}, {"ZCGroup", 1}, {"  ZCPAttachmentGraphic", 1},
+            {"attaches picture.png", 1}, {"text \"Start\" centred", 1}, {"text \"Catalogue\" centred", 1},
+            {"\" centred", 6}, {"label \"yes\"", 1}, {"label \"later\"", 1}})
         EXPECT_EQ(count(saved, part.text), part.count) << part.text;
     EXPECT_EQ(record->reopened, saved);
 
     // Read once more, apart from the job's controller.
-    pf::Ref<DiagramDocument> read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record->documentPath);
+    pf::Ref<DiagramDocument> read
+        = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record->documentPath);
     ASSERT_TRUE(read);
     EXPECT_EQ(describeDiagram(read->canvas()), saved);
     EXPECT_EQ(read->canvas().pageSize(), DiagramDocument::PageSize);
@@ -203,7 +209,8 @@ TEST_F(HostJobTest, MutatedDiagramDocumentsOpenOrAreRefusedAsDamaged)
         numbers.emplace_back(from, at - from);
     }
     ASSERT_GT(numbers.size(), 100u);
-    const char* const wild[] = {"nan", "-nan", "inf", "-inf", "1e39", "-1e39", "1e400", "3e38", "-3e38", "1e-50"};
+    const char* const wild[]
+        = {"nan", "-nan", "inf", "-inf", "1e39", "-1e39", "1e400", "3e38", "-3e38", "1e-50"};
     const std::string symbols = "{}();=\",aZ0123456789.-e";
 
     const char* setting = std::getenv("ZELT_FUZZ_ITERATIONS");
@@ -227,9 +234,14 @@ TEST_F(HostJobTest, MutatedDiagramDocumentsOpenOrAreRefusedAsDamaged)
             for (int n = 1 + static_cast<int>(below(3)); n > 0; --n) {
                 std::size_t at = below(mutated.size());
                 switch (below(3)) {
-                case 0: mutated[at] = symbols[below(symbols.size())]; break;
-                case 1: mutated.insert(at, 1, symbols[below(symbols.size())]); break;
-                default: mutated.erase(at, 1 + below(8));
+                case 0:
+                    mutated[at] = symbols[below(symbols.size())];
+                    break;
+                case 1:
+                    mutated.insert(at, 1, symbols[below(symbols.size())]);
+                    break;
+                default:
+                    mutated.erase(at, 1 + below(8));
                 }
             }
         }
@@ -274,12 +286,14 @@ TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSave
     for (const HostJobRecord::Shown& shown : record.shown)
         EXPECT_TRUE(pf::isEmptyRect(shown.drawing) || pf::containsRect(shown.visible, shown.drawing))
             << text(shown.drawing) << " outside " << text(shown.visible);
-    pf::Ref<DiagramDocument> read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record.documentPath);
+    pf::Ref<DiagramDocument> read
+        = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record.documentPath);
     ASSERT_TRUE(read);
     HostJobRecord::Diagram diagram = describeDiagram(read->canvas());
     EXPECT_EQ(diagram, record.saved);
     auto count = [&](const char* part) {
-        return std::count_if(diagram.begin(), diagram.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        return std::count_if(diagram.begin(), diagram.end(),
+            [&](const std::string& line) { return line.find(part) != std::string::npos; });
     };
     EXPECT_EQ(count("shape Rectangle text"), 6);
     EXPECT_EQ(count("head 1"), 9);

@@ -4,18 +4,18 @@
 #include "host/HostFindPanel.h"
 #include "host/HostMenus.h"
 
+#include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCLineGraphic.h>
-#include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltPanels/ZIPanelOwner.h>
-#include <pf/Matrix.h>
 #include <deque>
 #include <functional>
 #include <map>
 #include <pf/Alert.h>
 #include <pf/DocumentEdited.h>
+#include <pf/Matrix.h>
 #include <pf/Menu.h>
 #include <pf/SavePanel.h>
 #include <pf/Timer.h>
@@ -59,7 +59,8 @@ protected:
     {
         int visible = 0;
         for (const pf::Ref<ZDDocument>& document : controller->documents())
-            if (pf::Window* window = dynamic_cast<DiagramDocument&>(*document).window(); window && window->isVisible())
+            if (pf::Window* window = dynamic_cast<DiagramDocument&>(*document).window();
+                window && window->isVisible())
                 ++visible;
         return visible;
     }
@@ -231,7 +232,9 @@ TEST_F(HostSessionTest, ARunEndsWhenTheLastWindowIsClosedOrQuitIsChosenBetweenEv
             if (quit)
                 app().terminate(nullptr);
             else
-                dynamic_cast<DiagramDocument&>(*controller->documents().back()).window()->performClose(nullptr);
+                dynamic_cast<DiagramDocument&>(*controller->documents().back())
+                    .window()
+                    ->performClose(nullptr);
         });
         bool late = false;
         pf::Ref<pf::Timer> later = pf::RunLoop::current().scheduledTimer(60, false, [&](pf::Timer&) {

@@ -7,16 +7,16 @@
 #include <cairo.h>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -175,7 +175,8 @@ protected:
     static std::vector<Placed> windows(const std::string& pattern)
     {
         std::vector<Placed> found;
-        std::istringstream ids(sh("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").second);
+        std::istringstream ids(
+            sh("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").second);
         for (std::string id; ids >> id;) {
             std::istringstream shell(sh("xdotool getwindowgeometry --shell " + id).second);
             Placed placed{id};
@@ -236,7 +237,10 @@ protected:
     struct Canvas {
         Placed window;
         int left, top;
-        std::string at(int x, int y) const { return std::to_string(left + x) + " " + std::to_string(top + y); }
+        std::string at(int x, int y) const
+        {
+            return std::to_string(left + x) + " " + std::to_string(top + y);
+        }
         // The tools are a column of cells 36 high at the window's top left: Select, Line, Text, Shape.
         std::string tool(int mode) const
         {
@@ -251,14 +255,16 @@ protected:
     static void drawShape(const Canvas& canvas, int left, int top, int right, int bottom)
     {
         xdotool("mousemove " + canvas.tool(3) + " click 1");
-        xdotool("mousemove " + canvas.at(left, top) + " mousedown 1 mousemove " + canvas.at((left + right) / 2, (top + bottom) / 2)
-            + " sleep 0.1 mousemove " + canvas.at(right, bottom) + " sleep 0.1 mouseup 1");
+        xdotool("mousemove " + canvas.at(left, top) + " mousedown 1 mousemove "
+            + canvas.at((left + right) / 2, (top + bottom) / 2) + " sleep 0.1 mousemove "
+            + canvas.at(right, bottom) + " sleep 0.1 mouseup 1");
     }
     static void drawLine(const Canvas& canvas, int x1, int y1, int x2, int y2)
     {
         xdotool("mousemove " + canvas.tool(1) + " click 1");
-        xdotool("mousemove " + canvas.at(x1, y1) + " mousedown 1 sleep 0.15 mousemove " + canvas.at((x1 + x2) / 2, (y1 + y2) / 2)
-            + " sleep 0.15 mousemove " + canvas.at(x2, y2) + " sleep 0.15 mouseup 1");
+        xdotool("mousemove " + canvas.at(x1, y1) + " mousedown 1 sleep 0.15 mousemove "
+            + canvas.at((x1 + x2) / 2, (y1 + y2) / 2) + " sleep 0.15 mousemove " + canvas.at(x2, y2)
+            + " sleep 0.15 mouseup 1");
     }
     // Dark pixels of a rectangle of the canvas.
     static int ink(const Screen& screen, const Canvas& canvas, int left, int top, int width, int height)
@@ -335,7 +341,8 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     };
     Screen drawn = look([&](const Screen& screen) { return allThree(screen) && arrowhead(screen); });
     for (const Box& b : boxes)
-        EXPECT_TRUE(outlined(drawn, canvas, b.left, b.top, b.right, b.bottom)) << "a shape at " << b.left << ", " << b.top;
+        EXPECT_TRUE(outlined(drawn, canvas, b.left, b.top, b.right, b.bottom))
+            << "a shape at " << b.left << ", " << b.top;
     EXPECT_GT(ink(drawn, canvas, 230, boxes[0].cy() - 2, 140, 5), 100) << "the line between the first two";
     // An arrowhead is a filled triangle where the line meets the second shape; a bare line is a row
     // of pixels.
@@ -349,7 +356,8 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     auto inside = [&](const Screen& screen) {
         return ink(screen, canvas, a.left + 3, a.top + 3, a.right - a.left - 6, a.bottom - a.top - 6);
     };
-    EXPECT_GT(inside(look([&](const Screen& screen) { return inside(screen) > 40; })), 40) << "the text shows";
+    EXPECT_GT(inside(look([&](const Screen& screen) { return inside(screen) > 40; })), 40)
+        << "the text shows";
     xdotool("key super+z");
     xdotool("mousemove " + canvas.at(560, 440) + " click 1");
     Screen undone = look([&](const Screen& screen) { return inside(screen) == 0; });
@@ -362,7 +370,8 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     xdotool("type --delay 40 Work");
     xdotool("key Return");
     const std::string saved = home / "Work.zdiagram";
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(saved + "/Document.dictionary"); })) << "nothing saved";
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(saved + "/Document.dictionary"); }))
+        << "nothing saved";
     EXPECT_TRUE(gone("^Save As$"));
     EXPECT_TRUE(eventually([&] { return title(first) == "Work.zdiagram"; })) << title(first);
 
@@ -402,7 +411,8 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     canvas = canvasOf(reopened);
     Screen opened = look(allThree);
     for (const Box& b : boxes)
-        EXPECT_TRUE(outlined(opened, canvas, b.left, b.top, b.right, b.bottom)) << "the shape at " << b.left << ", " << b.top;
+        EXPECT_TRUE(outlined(opened, canvas, b.left, b.top, b.right, b.bottom))
+            << "the shape at " << b.left << ", " << b.top;
     EXPECT_FALSE(outlined(opened, canvas, 99, 378, 198, 441)) << "the shape left unsaved";
     EXPECT_TRUE(arrowhead(opened)) << "the arrowhead";
 
@@ -415,8 +425,11 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
         xdotool("key super+a");
         Screen selected = look([&](const Screen& screen) { return differs(screen, opened, 100); });
         xdotool("key super+" + key);
-        Screen cleaned = look([&](const Screen& screen) { return differs(screen, opened, 500) && differs(screen, selected, 500); });
-        EXPECT_TRUE(differs(cleaned, opened, 500) && differs(cleaned, selected, 500)) << "Command-" << key << " moved nothing";
+        Screen cleaned = look([&](const Screen& screen) {
+            return differs(screen, opened, 500) && differs(screen, selected, 500);
+        });
+        EXPECT_TRUE(differs(cleaned, opened, 500) && differs(cleaned, selected, 500))
+            << "Command-" << key << " moved nothing";
         // The next key only once the clean-up shows: keys typed while it works are not always heard.
         xdotool("mousemove " + canvas.at(560, 440) + " click 1");
         Screen after = look([&](const Screen& screen) { return differs(screen, cleaned, 100); });
@@ -425,7 +438,8 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     for (const char* key : {"1", "2", "3", "4"}) {
         cleanUp(key);
         xdotool("key super+z");
-        EXPECT_FALSE(differs(look([&](const Screen& screen) { return !differs(screen, opened, 50); }), opened, 50))
+        EXPECT_FALSE(
+            differs(look([&](const Screen& screen) { return !differs(screen, opened, 50); }), opened, 50))
             << "Command-" << key << " undone";
     }
     // The last clean-up again, to be asked about.
@@ -530,7 +544,8 @@ TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
         look([&](const Screen& screen) {
             return lit(screen) || screen.dark(inside.x + 40, inside.y + 82, 120, 16, MidGray) > 20;
         });
-        xdotool("mousemove " + std::to_string(inside.x + 86) + " " + std::to_string(inside.y + 90) + " click 1");
+        xdotool(
+            "mousemove " + std::to_string(inside.x + 86) + " " + std::to_string(inside.y + 90) + " click 1");
         look(lit);
         // The Print button, at the bottom right.
         xdotool("mousemove " + std::to_string(inside.x + inside.width - 45) + " "
@@ -545,7 +560,8 @@ TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
             if (file)
                 std::fclose(file);
             return text.find("%%EOF") != std::string::npos;
-        })) << name << ": nothing printed to " << output;
+        })) << name
+            << ": nothing printed to " << output;
         EXPECT_TRUE(gone("^Print$"));
         std::error_code ignored;
         std::filesystem::rename(output, document, ignored);
@@ -619,7 +635,8 @@ TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
             + ink(screen, canvas, left - 2, 170, 12, 12) + ink(screen, canvas, left + 89, 170, 12, 12);
     };
     // A window mapped before its first drawing is dark all over: wait for the drawn canvas.
-    auto drawn = [&](const Screen& screen, int left) { return sides(screen, left) && corners(screen, left) == 0; };
+    auto drawn
+        = [&](const Screen& screen, int left) { return sides(screen, left) && corners(screen, left) == 0; };
     Screen shown = look([&](const Screen& screen) { return drawn(screen, 99) && drawn(screen, 297); });
     for (int left : {99, 297}) {
         EXPECT_TRUE(sides(shown, left)) << "no outline at " << left;

@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <ftw.h>
-#include <unistd.h>
 #include <pf/Alert.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
+#include <unistd.h>
 
 namespace folio {
 
@@ -14,7 +14,8 @@ int alert(std::string_view title, const std::string& message, std::string_view d
     std::string_view alternateButton, std::string_view otherButton)
 {
     auto text = [](std::string_view key) { return key.empty() ? std::string() : localized(key); };
-    return pf::runAlertPanel(text(title), message, text(defaultButton), text(alternateButton), text(otherButton));
+    return pf::runAlertPanel(
+        text(title), message, text(defaultButton), text(alternateButton), text(otherButton));
 }
 
 std::vector<std::string> splitPath(std::string_view path)
@@ -44,7 +45,8 @@ std::string joinPath(const std::vector<std::string>& parts, std::size_t from)
 std::string canonicalPath(const std::string& path)
 {
     std::error_code error;
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error).lexically_normal();
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error)
+        .lexically_normal();
 }
 
 bool isSameOrInside(const std::string& inner, const std::string& outer)

@@ -1,19 +1,21 @@
 #include <ZeltBase/Registration.h>
 #include <ZeltFolio/Registration.h>
-#include <ZeltFolio/ZDController.h>
-#include <ZeltFolio/ZDDocument.h>
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDBundleLoader.h>
-#include <ZeltFolio/ZDPageLayout.h>
-#include <ZeltFolio/ZDPreferences.h>
+#include <ZeltFolio/ZDController.h>
+#include <ZeltFolio/ZDDocument.h>
 #include <ZeltFolio/ZDFileArchivist.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
+#include <ZeltFolio/ZDPageLayout.h>
+#include <ZeltFolio/ZDPreferences.h>
 #include <pf/Bundle.h>
 
 namespace {
 // The library's bundle is found by this function's address: no program can hold a copy of it.
-void bundleAnchor() { }
+void bundleAnchor()
+{
+}
 } // namespace
 
 void registerZeltFolioClasses()

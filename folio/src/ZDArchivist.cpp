@@ -3,6 +3,7 @@
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltFolio/ZDArchivist.h>
+#include <algorithm>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
@@ -10,7 +11,6 @@
 #include <pf/Exception.h>
 #include <pf/Path.h>
 #include <pf/String.h>
-#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -55,7 +55,8 @@ void ZDArchivist::removeClassSubstitutions()
     substitutions().clear();
 }
 
-pf::Ref<ZDArchivist> ZDArchivist::archivistWithDictionary(const pf::Dictionary& dictionary, ZDDirectoryArchivist* parent)
+pf::Ref<ZDArchivist> ZDArchivist::archivistWithDictionary(
+    const pf::Dictionary& dictionary, ZDDirectoryArchivist* parent)
 {
     auto* name = dictionary.objectForKeyAs<pf::String>(KeyClassName);
     if (!name)
@@ -109,7 +110,8 @@ pf::Ref<pf::MutableDictionary> ZDArchivist::archiveDictionary() const
         return dictionary;
     dictionary->setObject(pf::String::make(objectClass().name()), std::string(KeyClassName));
     if (m_parent) {
-        pf::assertion(m_archivistName.find('/') == std::string::npos, "ERROR: We are writing an absolute path");
+        pf::assertion(
+            m_archivistName.find('/') == std::string::npos, "ERROR: We are writing an absolute path");
         dictionary->setObject(pf::String::make(m_archivistName), std::string(KeyName));
     }
     return dictionary;
@@ -126,13 +128,27 @@ void ZDArchivist::commitRemoval()
         m_parent->removeChild(this);
 }
 
-void ZDArchivist::autoSaveToPath(const std::string&) { }
-void ZDArchivist::save() { }
-void ZDArchivist::saveAsNewPath(const std::string&) { }
-void ZDArchivist::saveToNewPath(const std::string&) { }
-void ZDArchivist::restore() { }
-void ZDArchivist::unarchiveRestore() { }
-void ZDArchivist::finishArchiving() { }
+void ZDArchivist::autoSaveToPath(const std::string&)
+{
+}
+void ZDArchivist::save()
+{
+}
+void ZDArchivist::saveAsNewPath(const std::string&)
+{
+}
+void ZDArchivist::saveToNewPath(const std::string&)
+{
+}
+void ZDArchivist::restore()
+{
+}
+void ZDArchivist::unarchiveRestore()
+{
+}
+void ZDArchivist::finishArchiving()
+{
+}
 
 ZDArchivist* ZDArchivist::root() const
 {
@@ -176,8 +192,8 @@ std::string ZDArchivist::makeUniqueFromPath(const std::string& path)
     std::string extension = pf::pathExtension(path);
     std::string base = pf::deletingPathExtension(path);
     for (int n = 1;; ++n) {
-        std::string candidate = extension.empty() ? pf::format("%s.%d", base, n)
-                                                  : pf::format("%s.%d.%s", base, n, extension);
+        std::string candidate
+            = extension.empty() ? pf::format("%s.%d", base, n) : pf::format("%s.%d.%s", base, n, extension);
         if (!ZGFileOperator::fileExistsAtPath(candidate))
             return candidate;
     }
@@ -202,7 +218,8 @@ void ZDArchivist::setArchivistName(std::string name)
 
 // Directories.
 
-pf::Ref<ZDDirectoryArchivist> ZDDirectoryArchivist::archivistName(const std::string& name, ZDDirectoryArchivist* parent)
+pf::Ref<ZDDirectoryArchivist> ZDDirectoryArchivist::archivistName(
+    const std::string& name, ZDDirectoryArchivist* parent)
 {
     pf::Ref<ZDDirectoryArchivist> directory = pf::make<ZDDirectoryArchivist>();
     directory->initName(name, parent);
@@ -398,7 +415,8 @@ void ZDDirectoryArchivist::insertChild(ZDArchivist* child, std::size_t index)
         return;
     child->setParent(this);
     m_nameIndexValid = false;
-    m_children.emplace(m_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_children.size())), child);
+    m_children.emplace(
+        m_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_children.size())), child);
 }
 
 void ZDDirectoryArchivist::removeChild(ZDArchivist* child)

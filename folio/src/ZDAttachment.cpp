@@ -96,7 +96,8 @@ void ZDAttachment::addAttachmentSubclass(std::unique_ptr<ZDAttachmentClass> side
 
 void ZDAttachment::removeAttachmentSubclass(const pf::Class& kind)
 {
-    std::erase_if(registry(), [&](const std::unique_ptr<ZDAttachmentClass>& side) { return &side->objectClass() == &kind; });
+    std::erase_if(registry(),
+        [&](const std::unique_ptr<ZDAttachmentClass>& side) { return &side->objectClass() == &kind; });
 }
 
 std::vector<const pf::Class*> ZDAttachment::attachmentSubclasses()
@@ -109,7 +110,8 @@ std::vector<const pf::Class*> ZDAttachment::attachmentSubclasses()
 
 int ZDAttachment::canCreateWithDictionary(const pf::Dictionary& dictionary)
 {
-    return firstAnswer([&](const ZDAttachmentClass& side) { return side.canCreateWithDictionary(dictionary); });
+    return firstAnswer(
+        [&](const ZDAttachmentClass& side) { return side.canCreateWithDictionary(dictionary); });
 }
 
 int ZDAttachment::canCreateWithPath(const std::string& path, int type)
@@ -119,18 +121,20 @@ int ZDAttachment::canCreateWithPath(const std::string& path, int type)
 
 int ZDAttachment::canCreateWithPasteboard(pf::Pasteboard& pasteboard, int type)
 {
-    return firstAnswer([&](const ZDAttachmentClass& side) { return side.canCreateWithPasteboard(pasteboard, type); });
+    return firstAnswer(
+        [&](const ZDAttachmentClass& side) { return side.canCreateWithPasteboard(pasteboard, type); });
 }
 
 pf::Ref<ZDAttachment> ZDAttachment::attachmentWithDictionary(
     const pf::Dictionary& dictionary, bool assignUniqueID, ZDAttachmentManager& manager)
 {
-    const ZDAttachmentClass* side
-        = firstAccepting([&](const ZDAttachmentClass& each) { return each.canCreateWithDictionary(dictionary); });
+    const ZDAttachmentClass* side = firstAccepting(
+        [&](const ZDAttachmentClass& each) { return each.canCreateWithDictionary(dictionary); });
     return side ? side->attachmentWithDictionary(dictionary, assignUniqueID, manager) : nullptr;
 }
 
-pf::Ref<ZDAttachment> ZDAttachment::attachmentWithPath(const std::string& path, int type, ZDAttachmentManager& manager)
+pf::Ref<ZDAttachment> ZDAttachment::attachmentWithPath(
+    const std::string& path, int type, ZDAttachmentManager& manager)
 {
     const ZDAttachmentClass* side
         = firstAccepting([&](const ZDAttachmentClass& each) { return each.canCreateWithPath(path, type); });
@@ -140,12 +144,13 @@ pf::Ref<ZDAttachment> ZDAttachment::attachmentWithPath(const std::string& path, 
 pf::Ref<ZDAttachment> ZDAttachment::attachmentWithPasteboard(
     pf::Pasteboard& pasteboard, int type, ZDAttachmentManager& manager)
 {
-    const ZDAttachmentClass* side
-        = firstAccepting([&](const ZDAttachmentClass& each) { return each.canCreateWithPasteboard(pasteboard, type); });
+    const ZDAttachmentClass* side = firstAccepting(
+        [&](const ZDAttachmentClass& each) { return each.canCreateWithPasteboard(pasteboard, type); });
     return side ? side->attachmentWithPasteboard(pasteboard, type, manager) : nullptr;
 }
 
-ZDAttachment* ZDAttachment::findAttachmentWithDictionary(const pf::Dictionary& dictionary, const ZDAttachmentManager& manager)
+ZDAttachment* ZDAttachment::findAttachmentWithDictionary(
+    const pf::Dictionary& dictionary, const ZDAttachmentManager& manager)
 {
     for (const pf::Ref<ZDAttachment>& attachment : manager.attachments())
         if (attachment->matchAttachmentWithDictionary(dictionary))
@@ -153,7 +158,8 @@ ZDAttachment* ZDAttachment::findAttachmentWithDictionary(const pf::Dictionary& d
     return nullptr;
 }
 
-ZDAttachment* ZDAttachment::findAttachmentWithPath(const std::string& path, int type, const ZDAttachmentManager& manager)
+ZDAttachment* ZDAttachment::findAttachmentWithPath(
+    const std::string& path, int type, const ZDAttachmentManager& manager)
 {
     for (const pf::Ref<ZDAttachment>& attachment : manager.attachments())
         if (attachment->matchAttachmentWithPath(path, type))
@@ -182,7 +188,8 @@ void ZDAttachment::setInteractWithUser(bool flag)
 
 ZDAttachment::~ZDAttachment() = default;
 
-void ZDAttachment::initWithDictionary(const pf::Dictionary& dictionary, bool assignUniqueID, ZDAttachmentManager& manager)
+void ZDAttachment::initWithDictionary(
+    const pf::Dictionary& dictionary, bool assignUniqueID, ZDAttachmentManager& manager)
 {
     ZGObject::initWithDictionary(dictionary);
     m_manager = &manager;
@@ -257,7 +264,9 @@ bool ZDAttachment::isEqualToAttachment(const ZDAttachment& other) const
     return &objectClass() == &other.objectClass() && m_attachmentName == other.m_attachmentName;
 }
 
-void ZDAttachment::open(pf::Object*) { }
+void ZDAttachment::open(pf::Object*)
+{
+}
 
 pf::Ref<pf::Image> ZDAttachment::contentImage() const
 {

@@ -43,7 +43,8 @@ pf::Ref<ZDAttachmentManager> ZDAttachmentManager::attachmentManagerForDocument(Z
 
 pf::Class& ZDAttachmentManager::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZDAttachmentManager>("ZDAttachmentManager", pf::Object::classObject());
+    static pf::Class& defined
+        = pf::Class::define<ZDAttachmentManager>("ZDAttachmentManager", pf::Object::classObject());
     return defined;
 }
 
@@ -60,10 +61,13 @@ void ZDAttachmentManager::setUp(ZDDocument& document)
         if (!wrapper)
             folio::raiseLocalized(ZDFileCreationException, "No document directory");
         auto* found = dynamic_cast<ZDDirectoryArchivist*>(wrapper->findArchivistNamed(ResidentsName));
-        m_residentArchivist = found ? found : ZDDirectoryArchivist::archivistName(std::string(ResidentsName), wrapper).get();
+        m_residentArchivist
+            = found ? found : ZDDirectoryArchivist::archivistName(std::string(ResidentsName), wrapper).get();
     } catch (const pf::Exception&) {
-        pf::log(folio::localized("Unable to create \"Residents\" directory... check your write permissions to <%@>"),
-            pf::String::make(wrapper ? pf::lastPathComponent(wrapper->archivistFileName()) : std::string()).get());
+        pf::log(folio::localized(
+                    "Unable to create \"Residents\" directory... check your write permissions to <%@>"),
+            pf::String::make(wrapper ? pf::lastPathComponent(wrapper->archivistFileName()) : std::string())
+                .get());
         m_residentArchivist = nullptr;
     }
     // What a document read from its directory holds is what its last save wrote.
@@ -72,9 +76,11 @@ void ZDAttachmentManager::setUp(ZDDocument& document)
         recordSavedResidents();
     if (!m_observing) {
         pf::NotificationCenter& center = document.notificationCenter();
-        center.addObserver(*this, [this](pf::Notification& note) { documentSaved(note); },
-            ZDDocumentDidSaveNotification, &document);
-        center.addObserver(*this, [this](pf::Notification& note) { documentWillClose(note); },
+        center.addObserver(
+            *this, [this](pf::Notification& note) { documentSaved(note); }, ZDDocumentDidSaveNotification,
+            &document);
+        center.addObserver(
+            *this, [this](pf::Notification& note) { documentWillClose(note); },
             ZDDocumentWillCloseNotification, &document);
         m_observing = true;
     }
@@ -90,7 +96,8 @@ void ZDAttachmentManager::initWithDictionary(const pf::Dictionary& dictionary, Z
 {
     setUp(document);
     auto* identifier = dictionary.objectForKeyAs<pf::Dictionary>(KeyIdentifier);
-    m_identifier = ZGObjectIdentifier::objectIdentifierWithDictionary(identifier ? *identifier : nilDictionary());
+    m_identifier
+        = ZGObjectIdentifier::objectIdentifierWithDictionary(identifier ? *identifier : nilDictionary());
     auto* list = dictionary.objectForKeyAs<pf::Array>(KeyAttachmentArray);
     if (!list)
         return;

@@ -32,7 +32,8 @@ std::string stringForKey(const pf::Dictionary& dictionary, std::string_view key)
 // The bundle's load strings; nothing when it has no readable load file.
 pf::Ref<pf::Dictionary> loadStrings(const pf::Bundle& bundle)
 {
-    std::optional<std::string> path = bundle.pathForResource(folio::localized("load"), folio::localized("strings"));
+    std::optional<std::string> path
+        = bundle.pathForResource(folio::localized("load"), folio::localized("strings"));
     if (!path || !pf::FileManager::isReadable(*path))
         return nullptr;
     std::optional<std::string> text = pf::FileManager::contentsOfFile(*path);
@@ -50,7 +51,7 @@ pf::Ref<pf::Dictionary> loadStrings(const pf::Bundle& bundle)
 
 pf::Class& ZDBundleLoader::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDBundleLoader>("ZDBundleLoader", pf::Object::classObject());
         c.addMethod("menuAction:", &ZDBundleLoader::menuAction);
         return c;
@@ -60,7 +61,8 @@ pf::Class& ZDBundleLoader::classObject()
 
 void ZDBundleLoader::setDefaultDefaultBundlePath(const std::string& path)
 {
-    pf::UserDefaults::standard().registerDefaults(*pf::Dictionary::make({{std::string(ZDBundlePath), pf::String::make(path)}}));
+    pf::UserDefaults::standard().registerDefaults(
+        *pf::Dictionary::make({{std::string(ZDBundlePath), pf::String::make(path)}}));
 }
 
 void ZDBundleLoader::setDefaultBundlePath(const std::string& path)

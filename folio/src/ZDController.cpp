@@ -213,7 +213,8 @@ const ZDDocumentClass& ZDController::documentClassForPath(const std::string& pat
 {
     std::string extension = pf::pathExtension(path);
     auto found = m_extensionsMap.find(extension);
-    const ZDDocumentClass* side = found == m_extensionsMap.end() ? nullptr : ZDDocumentClass::registeredFor(*found->second);
+    const ZDDocumentClass* side
+        = found == m_extensionsMap.end() ? nullptr : ZDDocumentClass::registeredFor(*found->second);
     if (!side)
         throw pf::Exception(std::string(pf::GenericException), localizedFormat(CannotOpenType, extension));
     return *side;
@@ -260,7 +261,8 @@ void discardConverted(const std::string& converted, const std::string& original)
 
 } // namespace
 
-pf::Ref<ZDDocument> ZDController::openFile(const std::string& path, bool asTemplate, bool temporary, bool orderFront)
+pf::Ref<ZDDocument> ZDController::openFile(
+    const std::string& path, bool asTemplate, bool temporary, bool orderFront)
 {
     if (!asTemplate) {
         if (ZDDocument* open = findOpenDocumentForPath(path)) {
@@ -311,7 +313,8 @@ pf::Ref<ZDDocument> ZDController::createNewDocumentAndOrderFront(bool orderFront
             pf::log("Making a new document from scratch.");
         }
     }
-    const ZDDocumentClass* side = m_newDocumentClass ? ZDDocumentClass::registeredFor(*m_newDocumentClass) : nullptr;
+    const ZDDocumentClass* side
+        = m_newDocumentClass ? ZDDocumentClass::registeredFor(*m_newDocumentClass) : nullptr;
     pf::Ref<ZDDocument> document = side ? side->document() : nullptr;
     if (!document)
         pf::raise(pf::GenericException, folio::localized("Failed to create new document"));
@@ -400,7 +403,8 @@ void ZDController::revertDocument(ZDDocument& document)
     } catch (const pf::Exception& exception) {
         // The old document stays as it was: nothing is lost.
         m_documents.insert(m_documents.begin() + static_cast<std::ptrdiff_t>(index), old);
-        folio::alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(old->path()), exception.reason()));
+        folio::alert("Open Failed",
+            localizedFormat(OpenFailedMessage, pf::lastPathComponent(old->path()), exception.reason()));
         return;
     }
     if (auto temporary = m_temporaryDocuments.find(old.get()); temporary != m_temporaryDocuments.end()) {
@@ -444,7 +448,8 @@ void ZDController::open(pf::Object*)
             openFile(file, false, false, true);
         }
     } catch (const pf::Exception& exception) {
-        folio::alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(current), exception.reason()));
+        folio::alert("Open Failed",
+            localizedFormat(OpenFailedMessage, pf::lastPathComponent(current), exception.reason()));
     }
 }
 
@@ -461,7 +466,8 @@ void ZDController::newFromTemplate(pf::Object*)
 {
     pf::OpenPanel& panel = newFromTemplatePanel();
     const std::set<std::string>& types = readableExtensions();
-    if (panel.runModalForTypes({types.begin(), types.end()}) != pf::SavePanel::OKButton || panel.filenames().empty())
+    if (panel.runModalForTypes({types.begin(), types.end()}) != pf::SavePanel::OKButton
+        || panel.filenames().empty())
         return;
     try {
         openFile(panel.filenames().front(), true, false, true);
@@ -492,7 +498,8 @@ std::optional<bool> ZDController::openFromWorkspace(
         return true;
     } catch (const pf::Exception& exception) {
         if (showAlert)
-            folio::alert("Open Failed", localizedFormat(OpenFailedMessage, pf::lastPathComponent(path), exception.reason()));
+            folio::alert("Open Failed",
+                localizedFormat(OpenFailedMessage, pf::lastPathComponent(path), exception.reason()));
         else
             pf::Application::shared().reportException(exception);
         return false;
@@ -523,7 +530,8 @@ std::optional<bool> ZDController::applicationOpenUntitledFile(pf::Application&)
 void ZDController::finishLaunch(pf::Notification&)
 {
     pf::UserDefaults& defaults = pf::UserDefaults::standard();
-    if (defaults.objectForKey("NSOpen") || defaults.objectForKey("NSOpenTemp") || defaults.objectForKey("NXServiceLaunch"))
+    if (defaults.objectForKey("NSOpen") || defaults.objectForKey("NSOpenTemp")
+        || defaults.objectForKey("NXServiceLaunch"))
         return;
     if (rememberOpenDocuments() && openRecordedDocuments() > 0)
         return;
@@ -536,8 +544,8 @@ int ZDController::promptForDirtyQuit()
     if (isPoweringDown())
         return folio::alert("Logout/Power-off", folio::localized("There are unsaved documents. Review them?"),
             "Review Unsaved", "Quit Anyway");
-    return folio::alert("Quit", folio::localized("There are unsaved documents. Review them?"), "Review Unsaved",
-        "Quit Anyway", "Cancel");
+    return folio::alert("Quit", folio::localized("There are unsaved documents. Review them?"),
+        "Review Unsaved", "Quit Anyway", "Cancel");
 }
 
 bool ZDController::saveDirtyDocs()

@@ -6,8 +6,8 @@
 #include <ZeltFolio/ZDController.h>
 #include <ZeltFolio/ZDDocument.h>
 #include <ZeltPanels/ZIPanelOwner.h>
-#include <editledger/CMLedgerLocator.h>
 #include <algorithm>
+#include <editledger/CMLedgerLocator.h>
 #include <map>
 #include <pf/Alert.h>
 #include <pf/Application.h>
@@ -56,10 +56,12 @@ ZDDocument* documentOfWindow(pf::Window* window)
         return nullptr;
     if (auto* document = dynamic_cast<ZDDocument*>(window->delegate()))
         return document;
-    for (pf::Responder* responder = window->firstResponder(); responder; responder = responder->nextResponder())
+    for (pf::Responder* responder = window->firstResponder(); responder;
+         responder = responder->nextResponder())
         if (auto* document = dynamic_cast<ZDDocument*>(responder))
             return document;
-    for (pf::Responder* responder = window->nextResponder(); responder; responder = responder->nextResponder())
+    for (pf::Responder* responder = window->nextResponder(); responder;
+         responder = responder->nextResponder())
         if (auto* document = dynamic_cast<ZDDocument*>(responder))
             return document;
     return nullptr;
@@ -77,8 +79,14 @@ public:
             return ledger;
         return mainWindowLedger();
     }
-    CMEditLedger* keyWindowLedger() override { return documentOfWindow(pf::Application::shared().keyWindow()); }
-    CMEditLedger* mainWindowLedger() override { return documentOfWindow(pf::Application::shared().mainWindow()); }
+    CMEditLedger* keyWindowLedger() override
+    {
+        return documentOfWindow(pf::Application::shared().keyWindow());
+    }
+    CMEditLedger* mainWindowLedger() override
+    {
+        return documentOfWindow(pf::Application::shared().mainWindow());
+    }
 };
 
 void installLedgerLocator()
@@ -215,7 +223,8 @@ void ZDDocument::initWithDictionary(const pf::Dictionary& dictionary)
     commonInitCode();
 }
 
-void ZDDocument::initWithDictionaryFromArchivist(const pf::Dictionary& dictionary, ZDObjectArchivist& archivist)
+void ZDDocument::initWithDictionaryFromArchivist(
+    const pf::Dictionary& dictionary, ZDObjectArchivist& archivist)
 {
     m_archivist = &archivist;
     // Held weakly until the document is handed its tree, so a failed read frees both.
@@ -251,11 +260,13 @@ void ZDDocument::setWrapperArchivist(ZDWrapperArchivist* wrapper)
 {
     m_wrapperArchivist = wrapper;
     if (wrapper && wrapper->isNew())
-        m_userName = pf::format("%@/%@-%d.%@", asString(defaultSavePath()).get(), asString(folio::localized("UNTITLED")).get(),
-            nextUntitledDocumentCount(), asString(fileExtension()).get());
+        m_userName = pf::format("%@/%@-%d.%@", asString(defaultSavePath()).get(),
+            asString(folio::localized("UNTITLED")).get(), nextUntitledDocumentCount(),
+            asString(fileExtension()).get());
 }
 
-pf::Ref<ZDDocument> ZDDocument::restoreFrom(ZDWrapperArchivist& wrapper, std::string_view archiveName, const pf::Class& kind)
+pf::Ref<ZDDocument> ZDDocument::restoreFrom(
+    ZDWrapperArchivist& wrapper, std::string_view archiveName, const pf::Class& kind)
 {
     auto* archivist = dynamic_cast<ZDObjectArchivist*>(wrapper.findArchivistNamed(archiveName));
     if (!archivist)
@@ -270,7 +281,8 @@ pf::Ref<ZDDocument> ZDDocument::restoreFrom(ZDWrapperArchivist& wrapper, std::st
     }
     pf::Ref<ZDDocument> document = pf::dynamicCast<ZDDocument>(restored);
     if (!document || !document->isKindOf(kind))
-        folio::raiseLocalized(ZDRestoreException, "Failed to restore file from path:%s", archivist->archivistFileName());
+        folio::raiseLocalized(
+            ZDRestoreException, "Failed to restore file from path:%s", archivist->archivistFileName());
     return document;
 }
 
@@ -403,7 +415,8 @@ bool ZDDocument::saveAs(pf::Object*)
         return save(this);
     if (!clearConflictsFor(newPath))
         return false;
-    pf::Ref<pf::Dictionary> info = pf::Dictionary::make({{std::string(ZDDocumentSaveAsPathKey), asString(newPath)}});
+    pf::Ref<pf::Dictionary> info
+        = pf::Dictionary::make({{std::string(ZDDocumentSaveAsPathKey), asString(newPath)}});
     notificationCenter().postNotificationName(ZDDocumentWillSaveNotification, this, info);
     try {
         m_wrapperArchivist->saveAsNewPath(newPath);
@@ -418,7 +431,9 @@ bool ZDDocument::saveAs(pf::Object*)
     return true;
 }
 
-void ZDDocument::saveTo(pf::Object*) { }
+void ZDDocument::saveTo(pf::Object*)
+{
+}
 
 bool ZDDocument::clearConflictsFor(const std::string& newPath)
 {
@@ -468,14 +483,16 @@ void ZDDocument::revertToSaved(pf::Object*)
     pf::Ref<ZDDocument> keep(this);
     if (isDirty()) {
         int answer = folio::alert("Revert to Saved",
-            pf::format(folio::localized("Do you want to revert all changes to %@? You cannot undo this operation."),
+            pf::format(
+                folio::localized("Do you want to revert all changes to %@? You cannot undo this operation."),
                 asString(path()).get()),
             "Revert", "Cancel");
         if (answer != pf::AlertDefaultReturn)
             return;
     }
     if (!pf::FileManager::fileExists(path())) {
-        folio::alert("Revert to Saved", folio::localized("Cannot revert because the file has not been saved."), "OK");
+        folio::alert(
+            "Revert to Saved", folio::localized("Cannot revert because the file has not been saved."), "OK");
         return;
     }
     notificationCenter().postNotificationName(ZDDocumentWillRevertNotification, this);
@@ -490,7 +507,8 @@ bool ZDDocument::saveBeforeClose()
         return true;
     orderFront();
     int answer = folio::alert("Close",
-        pf::format(folio::localized("%@ has changes. Save them?"), asString(pf::lastPathComponent(documentName())).get()),
+        pf::format(folio::localized("%@ has changes. Save them?"),
+            asString(pf::lastPathComponent(documentName())).get()),
         "Save", "Don't Save", "Cancel");
     if (answer == pf::AlertDefaultReturn)
         return save(this);

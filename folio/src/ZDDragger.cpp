@@ -17,7 +17,8 @@ constexpr pf::EventMask DragMask = pf::LeftMouseUpMask | pf::LeftMouseDraggedMas
 
 pf::Ref<pf::Event> nextEvent(pf::EventMask mask)
 {
-    return pf::Application::shared().nextEvent(mask, pf::Application::DistantFuture, pf::RunLoopMode::EventTracking, true);
+    return pf::Application::shared().nextEvent(
+        mask, pf::Application::DistantFuture, pf::RunLoopMode::EventTracking, true);
 }
 
 // Puts the window's flushing and mouse-moved setting back and stops periodic events, however the
@@ -72,7 +73,7 @@ void startPeriodic()
 
 pf::Cursor* ZDDragger::linkCursor()
 {
-    static pf::Ref<pf::Cursor> cursor = [] () -> pf::Ref<pf::Cursor> {
+    static pf::Ref<pf::Cursor> cursor = []() -> pf::Ref<pf::Cursor> {
         // The host's image of that name first, else the library's own.
         pf::Ref<pf::Image> image = pf::Image::named("linkCursor");
         if (!image)
@@ -188,7 +189,8 @@ void ZDDragger::saveBacking()
 {
     pf::Window& window = *m_window.get();
     m_backingImage = pf::Image::make(m_currentRect.size);
-    if (pf::Ref<pf::BitmapImageRep> pixels = pf::BitmapImageRep::fromContext(window.graphicsContext(), m_currentRect))
+    if (pf::Ref<pf::BitmapImageRep> pixels
+        = pf::BitmapImageRep::fromContext(window.graphicsContext(), m_currentRect))
         m_backingImage->addRepresentation(*pixels);
 }
 
@@ -198,7 +200,8 @@ void ZDDragger::drawImage(pf::Image& image)
     if (!content)
         return;
     content->lockFocus();
-    image.compositeToPoint(content->convertPoint(m_currentRect.origin, nullptr), pf::CompositingOperation::SourceOver);
+    image.compositeToPoint(
+        content->convertPoint(m_currentRect.origin, nullptr), pf::CompositingOperation::SourceOver);
     content->unlockFocus();
 }
 
@@ -242,8 +245,9 @@ void ZDDragger::runLoop(pf::Event& mouseDown)
             m_lastLocation = event->locationInWindow();
         imageDidDrag(*event);
         guard.enableFlush();
-        event = app.nextEvent(DragMask, 0, pf::RunLoopMode::EventTracking, false) ? nextEvent(DragMask)
-                                                                                  : nextEvent(DragMask | pf::PeriodicMask);
+        event = app.nextEvent(DragMask, 0, pf::RunLoopMode::EventTracking, false)
+            ? nextEvent(DragMask)
+            : nextEvent(DragMask | pf::PeriodicMask);
     }
     app.stopPeriodicEvents();
     drawImage(*m_backingImage);
@@ -261,8 +265,8 @@ pf::Image& ZDRectDragger::sharedDragImage()
     return *image;
 }
 
-ZDRectDragger& ZDRectDragger::dragImageInRect(
-    const pf::Rect& rect, pf::View& view, const pf::Rect& boundingRect, pf::Event& mouseDown, pf::Color& holeColor)
+ZDRectDragger& ZDRectDragger::dragImageInRect(const pf::Rect& rect, pf::View& view,
+    const pf::Rect& boundingRect, pf::Event& mouseDown, pf::Color& holeColor)
 {
     pf::Ref<ZDRectDragger> keep(this);
     pf::Window* window = view.window();

@@ -15,7 +15,8 @@ constexpr unsigned WidthAndHeightSizable = 18;
 
 } // namespace
 
-void performSelectorIfPossible(pf::Object& receiver, pf::Selector selector, pf::Object* argument1, pf::Object* argument2)
+void performSelectorIfPossible(
+    pf::Object& receiver, pf::Selector selector, pf::Object* argument1, pf::Object* argument2)
 {
     if (receiver.respondsTo(selector))
         receiver.perform(selector, argument1, argument2);
@@ -175,7 +176,8 @@ void makeObjectsPerformIfPossible(
         performSelectorIfPossible(*element, selector, argument1, argument2);
 }
 
-void makeObjectsPerform(const pf::Array& array, pf::Selector selector, pf::Object* argument1, pf::Object* argument2)
+void makeObjectsPerform(
+    const pf::Array& array, pf::Selector selector, pf::Object* argument1, pf::Object* argument2)
 {
     for (const pf::Ref<pf::Object>& element : std::vector<pf::Ref<pf::Object>>(array.begin(), array.end()))
         element->perform(selector, argument1, argument2);

@@ -26,7 +26,8 @@ pf::Ref<ZDFileArchivist> ZDFileArchivist::archivistForExistingFile(
 
 pf::Class& ZDFileArchivist::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZDFileArchivist>("ZDFileArchivist", ZDArchivist::classObject());
+    static pf::Class& defined
+        = pf::Class::define<ZDFileArchivist>("ZDFileArchivist", ZDArchivist::classObject());
     return defined;
 }
 

@@ -72,7 +72,8 @@ int ZDFileLink::canCreateWithPasteboard(pf::Pasteboard& pasteboard, int type)
     return type == ZDAttachmentLinkType && offersFilenames(pasteboard) ? ZDAttachmentLinkType : 0;
 }
 
-void ZDFileLink::initWithDictionary(const pf::Dictionary& dictionary, bool assignUniqueID, ZDAttachmentManager& manager)
+void ZDFileLink::initWithDictionary(
+    const pf::Dictionary& dictionary, bool assignUniqueID, ZDAttachmentManager& manager)
 {
     ZDAttachment::initWithDictionary(dictionary, assignUniqueID, manager);
     m_link = ZGObject::fromDictionary<ZGFileReference>(dictionary);
@@ -90,7 +91,8 @@ void ZDFileLink::initWithPath(const std::string& path, int type, ZDAttachmentMan
     if (type != ZDAttachmentLinkType)
         folio::raiseLocalized(pf::InvalidArgumentException, WrongType);
     if (!ZGFileOperator::fileExistsAtPath(path))
-        folio::raiseLocalized(pf::InvalidArgumentException, "Cannot create file resident from source file: %s", path);
+        folio::raiseLocalized(
+            pf::InvalidArgumentException, "Cannot create file resident from source file: %s", path);
     ZDDocument* document = manager.document();
     std::string base = document ? pf::deletingLastPathComponent(document->documentName()) : std::string();
     pf::Ref<ZGFileReference> reference = ZGFileReference::referenceWithPath(path, base);
@@ -126,7 +128,8 @@ pf::Ref<pf::MutableDictionary> ZDFileLink::archiveDictionary() const
 bool ZDFileLink::matchAttachmentWithDictionary(const pf::Dictionary& dictionary) const
 {
     return canCreateWithDictionary(dictionary) == ZDAttachmentLinkType
-        && stringForKey(dictionary, "name") == attachmentName() && m_link && m_link->matchReferenceWithDictionary(dictionary);
+        && stringForKey(dictionary, "name") == attachmentName() && m_link
+        && m_link->matchReferenceWithDictionary(dictionary);
 }
 
 bool ZDFileLink::matchAttachmentWithPath(const std::string& path, int type) const

@@ -39,7 +39,8 @@ std::string stringForKey(const pf::Dictionary& dictionary, std::string_view key)
 void checkFilename(const std::string& name)
 {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-        folio::raiseLocalized(pf::InvalidArgumentException, "Cannot create file resident with name: %s", name);
+        folio::raiseLocalized(
+            pf::InvalidArgumentException, "Cannot create file resident with name: %s", name);
 }
 
 bool isRegularFile(const std::string& path)
@@ -52,7 +53,8 @@ bool isRegularFile(const std::string& path)
 
 pf::Class& ZDFileResident::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZDFileResident>("ZDFileResident", ZDAttachment::classObject());
+    static pf::Class& defined
+        = pf::Class::define<ZDFileResident>("ZDFileResident", ZDAttachment::classObject());
     return defined;
 }
 
@@ -78,10 +80,12 @@ int ZDFileResident::canCreateWithPasteboard(pf::Pasteboard& pasteboard, int type
 void ZDFileResident::checkType(int type) const
 {
     if (type != ZDAttachmentResidentType)
-        folio::raiseLocalized(pf::InvalidArgumentException, "Cannot create file resident with specified type");
+        folio::raiseLocalized(
+            pf::InvalidArgumentException, "Cannot create file resident with specified type");
 }
 
-void ZDFileResident::place(ZDAttachmentManager& manager, const std::string& filename, const std::string& source)
+void ZDFileResident::place(
+    ZDAttachmentManager& manager, const std::string& filename, const std::string& source)
 {
     commonInit(manager);
     try {
@@ -101,11 +105,13 @@ void ZDFileResident::initWithPath(const std::string& path, int type, ZDAttachmen
     initWithPath(path, type, manager, false);
 }
 
-void ZDFileResident::initWithPath(const std::string& path, int type, ZDAttachmentManager& manager, bool archivedImage)
+void ZDFileResident::initWithPath(
+    const std::string& path, int type, ZDAttachmentManager& manager, bool archivedImage)
 {
     checkType(type);
     if (!ZGFileOperator::isReadableFileAtPath(path))
-        folio::raiseLocalized(pf::InvalidArgumentException, "Cannot create file resident from source file: %s", path);
+        folio::raiseLocalized(
+            pf::InvalidArgumentException, "Cannot create file resident from source file: %s", path);
     std::string filename = pf::lastPathComponent(path);
     checkFilename(filename);
     m_isArchivedImage = archivedImage;
@@ -122,16 +128,19 @@ void ZDFileResident::initWithPasteboard(pf::Pasteboard& pasteboard, int type, ZD
         initWithPath(names.front(), type, manager);
         return;
     }
-    pf::Ref<pf::Image> image = pf::canInitImageWithPasteboard(pasteboard) ? pf::imageFromPasteboard(pasteboard) : nullptr;
+    pf::Ref<pf::Image> image
+        = pf::canInitImageWithPasteboard(pasteboard) ? pf::imageFromPasteboard(pasteboard) : nullptr;
     if (!image)
-        folio::raiseLocalized(pf::InvalidArgumentException, "Cannot create file resident from data available on pasteboard");
+        folio::raiseLocalized(
+            pf::InvalidArgumentException, "Cannot create file resident from data available on pasteboard");
     if (auto* eps = dynamic_cast<pf::EPSImageRep*>(image->bestRepresentation()))
         initWithData(eps->EPSRepresentation(), "Image.eps", type, manager);
     else
         initWithData(*image->TIFFRepresentation(), "Image.tiff", type, manager);
 }
 
-void ZDFileResident::initWithData(const pf::Data& data, const std::string& filename, int type, ZDAttachmentManager& manager)
+void ZDFileResident::initWithData(
+    const pf::Data& data, const std::string& filename, int type, ZDAttachmentManager& manager)
 {
     checkType(type);
     checkFilename(filename);
@@ -146,7 +155,8 @@ void ZDFileResident::initWithData(const pf::Data& data, const std::string& filen
     registerForNotifications();
 }
 
-void ZDFileResident::initWithSound(const pf::Sound& sound, const std::string& filename, int type, ZDAttachmentManager& manager)
+void ZDFileResident::initWithSound(
+    const pf::Sound& sound, const std::string& filename, int type, ZDAttachmentManager& manager)
 {
     checkType(type);
     checkFilename(filename);
@@ -160,7 +170,8 @@ void ZDFileResident::initWithSound(const pf::Sound& sound, const std::string& fi
     registerForNotifications();
 }
 
-void ZDFileResident::initWithDictionary(const pf::Dictionary& dictionary, bool assignUniqueID, ZDAttachmentManager& manager)
+void ZDFileResident::initWithDictionary(
+    const pf::Dictionary& dictionary, bool assignUniqueID, ZDAttachmentManager& manager)
 {
     ZDAttachment::initWithDictionary(dictionary, assignUniqueID, manager);
     m_newUnsaved = false;
@@ -174,20 +185,23 @@ void ZDFileResident::initWithDictionary(const pf::Dictionary& dictionary, bool a
             if (auto* found = dynamic_cast<ZDFileArchivist*>(wrapper->findArchivistNamed(m_residentPath))) {
                 found->setDelegate(this);
                 m_archivist = found;
-            } else if (std::string own = pf::appendingPathComponent(wrapper->archivistFileName(), m_residentPath);
+            } else if (std::string own
+                       = pf::appendingPathComponent(wrapper->archivistFileName(), m_residentPath);
                        residents && isRegularFile(own)
                        && pf::deletingLastPathComponent(own) == residents->archivistFileName()) {
                 // In the document's own "Residents" but not in its tree (an earlier reading copied it
                 // there): taken as it is, where a copy would put it beside itself on every reading.
-                m_archivist = ZDFileArchivist::archivistForExistingFile(pf::lastPathComponent(own), residents, this);
+                m_archivist
+                    = ZDFileArchivist::archivistForExistingFile(pf::lastPathComponent(own), residents, this);
             }
         }
     if (!m_archivist) {
-        std::string source = wrapperPath.empty() ? *m_originalPath : pf::appendingPathComponent(wrapperPath, m_residentPath);
+        std::string source
+            = wrapperPath.empty() ? *m_originalPath : pf::appendingPathComponent(wrapperPath, m_residentPath);
         // Only a file is copied in: a damaged path may name a folder, even the document itself.
         if (isRegularFile(source) && ZGFileOperator::isReadableFileAtPath(source) && residents)
-            m_archivist = ZDFileArchivist::archivistName(
-                pf::lastPathComponent(source), residents, source, this);
+            m_archivist
+                = ZDFileArchivist::archivistName(pf::lastPathComponent(source), residents, source, this);
         else
             pf::log("Creating a file resident without an archivist, this will eventually cause problems");
     }
@@ -204,7 +218,8 @@ pf::Ref<pf::MutableDictionary> ZDFileResident::archiveDictionary() const
     pf::Ref<pf::MutableDictionary> dictionary = ZDAttachment::archiveDictionary();
     ZDAttachmentManager* manager = this->manager();
     ZDWrapperArchivist* wrapper = manager ? manager->wrapperArchivist() : nullptr;
-    dictionary->setObject(pf::String::make(wrapper ? wrapper->archivistFileName() : std::string()), std::string(KeyWrapperPath));
+    dictionary->setObject(pf::String::make(wrapper ? wrapper->archivistFileName() : std::string()),
+        std::string(KeyWrapperPath));
     // Without a file, the path it was restored with is kept for a later reader.
     std::string residentPath = m_archivist ? m_archivist->archivistFileNameRelativeToRoot() : m_residentPath;
     dictionary->setObject(pf::String::make(residentPath), std::string(KeyResidentPath));
@@ -225,13 +240,15 @@ bool ZDFileResident::matchAttachmentWithDictionary(const pf::Dictionary& diction
     ZDAttachmentManager* manager = this->manager();
     ZDWrapperArchivist* wrapper = manager ? manager->wrapperArchivist() : nullptr;
     std::string directory = wrapper ? wrapper->archivistFileName() : std::string();
-    return pf::appendingPathComponent(directory, stringForKey(dictionary, KeyResidentPath)) == fileResidentPath();
+    return pf::appendingPathComponent(directory, stringForKey(dictionary, KeyResidentPath))
+        == fileResidentPath();
 }
 
 bool ZDFileResident::matchAttachmentWithPath(const std::string& path, int type) const
 {
     return type == ZDAttachmentResidentType
-        && (path == fileResidentPath() || path == attachmentName() || (m_originalPath && path == *m_originalPath));
+        && (path == fileResidentPath() || path == attachmentName()
+            || (m_originalPath && path == *m_originalPath));
 }
 
 bool ZDFileResident::matchAttachmentWithPasteboard(pf::Pasteboard& pasteboard, int type) const
@@ -320,9 +337,12 @@ void ZDFileResident::registerForNotifications()
     if (!document || m_observing)
         return;
     pf::NotificationCenter& center = document->notificationCenter();
-    center.addObserver(*this, [this](pf::Notification& note) { documentSaved(note); }, ZDDocumentDidSaveNotification, document);
     center.addObserver(
-        *this, [this](pf::Notification& note) { documentWillClose(note); }, ZDDocumentWillCloseNotification, document);
+        *this, [this](pf::Notification& note) { documentSaved(note); }, ZDDocumentDidSaveNotification,
+        document);
+    center.addObserver(
+        *this, [this](pf::Notification& note) { documentWillClose(note); }, ZDDocumentWillCloseNotification,
+        document);
     m_observing = true;
 }
 

@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view KeyDelegateClass = "delegateClass";
 constexpr std::string_view KeyShouldRestore = "shouldRestoreAfterUnarchive";
 constexpr std::string_view KeyOldShouldRestore = "autoUnarchive";
-constexpr std::string_view NonconformingDelegate = "Delegate does not conform to the ZDArchivistDelegateProtocol";
+constexpr std::string_view NonconformingDelegate
+    = "Delegate does not conform to the ZDArchivistDelegateProtocol";
 
 std::unordered_map<std::string, ZDObjectArchivist::Restorer>& delegateClasses()
 {

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::array Margins{ZDPageLayout::Margin::Left, ZDPageLayout::Margin::Right, ZDPageLayout::Margin::Top,
-    ZDPageLayout::Margin::Bottom};
+constexpr std::array Margins{ZDPageLayout::Margin::Left, ZDPageLayout::Margin::Right,
+    ZDPageLayout::Margin::Top, ZDPageLayout::Margin::Bottom};
 
 float valueOf(pf::Object* field)
 {
@@ -68,7 +68,7 @@ void setMarginOf(pf::PrintInfo& info, ZDPageLayout::Margin margin, float value)
 
 pf::Class& ZDPageLayout::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDPageLayout>("ZDPageLayout", pf::PageLayout::classObject());
         c.addMethod("setAccessory:", &ZDPageLayout::setAccessory);
         c.addMethod("setLeftRightForm:", &ZDPageLayout::setLeftRightForm);

@@ -75,7 +75,7 @@ bool templateExists()
 
 pf::Class& ZDPreferencePanel::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDPreferencePanel>("ZDPreferencePanel", ZIPanelOwner::classObject());
         c.addMethod("setSwapper:", &ZDPreferencePanel::setSwapper);
         c.addMethod("showPanel:", &ZDPreferencePanel::showPanel);
@@ -98,7 +98,7 @@ void ZDPreferencePanel::showPanel(pf::Object* sender)
 
 pf::Class& ZDPApplication::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDPApplication>("ZDPApplication", ZIViewOwner::classObject());
         c.addMethod("setHideOnAutoLaunchCheck:", &ZDPApplication::setHideOnAutoLaunchCheck);
         c.addMethod("setCreateBackupsCheck:", &ZDPApplication::setCreateBackupsCheck);
@@ -169,7 +169,7 @@ void ZDPApplication::takeLaunchBehaviorFrom(pf::Object* sender)
 
 pf::Class& ZDPTemplate::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDPTemplate>("ZDPTemplate", ZIViewOwner::classObject());
         c.addMethod("setTemplateButton:", &ZDPTemplate::setTemplateButton);
         c.addMethod("setTemplateMatrix:", &ZDPTemplate::setTemplateMatrix);

@@ -3,10 +3,10 @@
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltFolio/ZDWrapperArchivist.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <fcntl.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
@@ -109,8 +109,8 @@ void restoreInterruptedSave(const std::string& path)
 std::string makeStagingDirectory(const std::string& path)
 {
     std::string directory = pf::deletingLastPathComponent(path);
-    std::string base
-        = pf::appendingPathComponent(directory, pf::format(".%s%s", pf::lastPathComponent(path), StagingMark));
+    std::string base = pf::appendingPathComponent(
+        directory, pf::format(".%s%s", pf::lastPathComponent(path), StagingMark));
     for (int n = getpid() % 100000;; ++n) {
         std::string candidate = pf::format("%s%d", base, n);
         if (pf::FileManager::createDirectory(candidate, 0777)) {
@@ -150,7 +150,8 @@ Replaced replaceWithStaged(const std::string& staged, const std::string& path)
 pf::Exception naming(const pf::Exception& exception, const std::string& staged, const std::string& path)
 {
     std::string reason = exception.reason();
-    for (std::size_t at = reason.find(staged); at != std::string::npos; at = reason.find(staged, at + path.size()))
+    for (std::size_t at = reason.find(staged); at != std::string::npos;
+         at = reason.find(staged, at + path.size()))
         reason.replace(at, staged.size(), path);
     return pf::Exception(exception.name(), reason, exception.userInfo());
 }
@@ -170,7 +171,8 @@ pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithContentsOfFi
     return archivist->initWithContentsOfFile(path, false) ? archivist : nullptr;
 }
 
-pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithContentsOfTemplateFile(const std::string& path)
+pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithContentsOfTemplateFile(
+    const std::string& path)
 {
     pf::Ref<ZDWrapperArchivist> archivist = pf::make<ZDWrapperArchivist>();
     return archivist->initWithContentsOfFile(path, true) ? archivist : nullptr;
@@ -178,7 +180,8 @@ pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithContentsOfTe
 
 bool ZDWrapperArchivist::hasAutoSaveDataForFile(const std::string& path)
 {
-    auto entries = ZGFileOperator::directoryContentsAtPath(pf::appendingPathComponent(path, AutoSaveDirectoryName));
+    auto entries
+        = ZGFileOperator::directoryContentsAtPath(pf::appendingPathComponent(path, AutoSaveDirectoryName));
     return entries && entries->size() > 1;
 }
 
@@ -190,7 +193,8 @@ bool ZDWrapperArchivist::recoverAutoSaveDataForFile(const std::string&, const st
 pf::Class& ZDWrapperArchivist::classObject()
 {
     static pf::Class& defined = [&]() -> pf::Class& {
-        pf::Class& c = pf::Class::define<ZDWrapperArchivist>("ZDWrapperArchivist", ZDDirectoryArchivist::classObject());
+        pf::Class& c = pf::Class::define<ZDWrapperArchivist>(
+            "ZDWrapperArchivist", ZDDirectoryArchivist::classObject());
         // Its own archivists name it as their delegate class; it is never made from them.
         ZDObjectArchivist::registerDelegateClass(
             c, [](const pf::Dictionary&, ZDObjectArchivist&) { return pf::Ref<pf::Object>(); });
@@ -284,14 +288,16 @@ void ZDWrapperArchivist::setUpAutoSave(bool reading)
         if (found && !deleteFiles)
             pf::raise(ZDFileCreationException, "%s is not a file of its kind", autoSavePath);
         if (!deleteFiles)
-            deleteFiles = ZDObjectArchivist::archivistName(std::string(DeleteFilesName), autoSave.get(), this);
+            deleteFiles
+                = ZDObjectArchivist::archivistName(std::string(DeleteFilesName), autoSave.get(), this);
         deleteFiles->setDelegate(this);
         m_autoSaveArchivist = autoSave;
         m_deleteFileArchivist = deleteFiles;
     } catch (const pf::Exception&) {
         m_autoSaveArchivist = nullptr;
         m_deleteFileArchivist = nullptr;
-        pf::log("Unable to create autosave file: %@... autosaving disabled", pf::String::make(autoSavePath).get());
+        pf::log("Unable to create autosave file: %@... autosaving disabled",
+            pf::String::make(autoSavePath).get());
     }
 }
 
@@ -410,7 +416,8 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     restoreInterruptedSave(backup);
     std::string staged = makeStagingDirectory(backup);
     ZGFileOperator::removeFileAtPath(staged);
-    Replaced replaced = ZGFileOperator::copyPath(path, staged) ? replaceWithStaged(staged, backup) : Replaced::No;
+    Replaced replaced
+        = ZGFileOperator::copyPath(path, staged) ? replaceWithStaged(staged, backup) : Replaced::No;
     if (replaced != Replaced::Durably) {
         if (replaced == Replaced::No)
             ZGFileOperator::removeFileAtPath(staged);

@@ -43,7 +43,8 @@ TEST_F(ArchivistTree, NewNamesTakenOnDiskGetTheNextNumberBeforeTheExtension)
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
     pf::FileManager::createDirectory(scratch / "doc.note/Residents.dir");
     pf::FileManager::createDirectory(scratch / "doc.note/Residents.1.dir");
-    pf::Ref<ZDDirectoryArchivist> residents = ZDDirectoryArchivist::archivistName("Residents.dir", root.get());
+    pf::Ref<ZDDirectoryArchivist> residents
+        = ZDDirectoryArchivist::archivistName("Residents.dir", root.get());
     EXPECT_EQ(residents->archivistName(), "Residents.2.dir");
     pf::FileManager::createFile(scratch / "source.txt", "bytes");
     pf::FileManager::createFile(scratch / "doc.note/Residents.2.dir/a.txt", "taken");
@@ -67,7 +68,8 @@ TEST_F(ArchivistTree, FindsNodesByRelativeAndAbsolutePathsButNeverMarkedOnes)
     pf::Ref<ZDDirectoryArchivist> residents = ZDDirectoryArchivist::archivistName("Residents", root.get());
     auto resident = pf::make<Resident>();
     ZDFileArchivist::archivistName("a.txt", residents.get(), "", resident.get());
-    pf::Ref<ZDFileArchivist> gone = ZDFileArchivist::archivistName("b.txt", residents.get(), "", resident.get());
+    pf::Ref<ZDFileArchivist> gone
+        = ZDFileArchivist::archivistName("b.txt", residents.get(), "", resident.get());
     gone->markForRemoval();
 
     struct Case {
@@ -108,14 +110,16 @@ TEST_F(ArchivistTree, ReadingSkipsBrokenChildrenAndMakesOnlyArchivistClasses)
         );
     })");
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
-    pf::Ref<ZDArchivist> residents = ZDArchivist::archivistWithDictionary(*pf::dynamicCast<pf::Dictionary>(tree), root.get());
+    pf::Ref<ZDArchivist> residents
+        = ZDArchivist::archivistWithDictionary(*pf::dynamicCast<pf::Dictionary>(tree), root.get());
     auto* directory = dynamic_cast<ZDDirectoryArchivist*>(residents.get());
     ASSERT_TRUE(directory);
     ASSERT_EQ(directory->children().size(), 1u);
     EXPECT_EQ(directory->children()[0]->archivistName(), "kept.txt");
     EXPECT_TRUE(pf::FileManager::isDirectory(scratch / "doc.note/Residents"));
 
-    for (const char* text : {"{}", "{className = NoSuchClass;}", "{className = NoteDocument;}", "{className = String;}"}) {
+    for (const char* text :
+        {"{}", "{className = NoSuchClass;}", "{className = NoteDocument;}", "{className = String;}"}) {
         auto dictionary = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(text));
         EXPECT_EQ(exceptionName([&] { ZDArchivist::archivistWithDictionary(*dictionary, nullptr); }),
             "NSInvalidArgumentException: Bad dictionary encountered.")
@@ -128,7 +132,8 @@ TEST_F(ArchivistTree, SubstitutedClassNamesReadWithTheNewArchivistClass)
     EXPECT_EQ(exceptionName([] { ZDArchivist::substituteClassName("OldDirectory", "NoteDocument"); }),
         "NSInvalidArgumentException: Bad class name.");
     ZDArchivist::substituteClassName("OldDirectory", "ZDDirectoryArchivist");
-    auto dictionary = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText("{className = OldDirectory; name = d;}"));
+    auto dictionary
+        = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText("{className = OldDirectory; name = d;}"));
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
     pf::Ref<ZDArchivist> read = ZDArchivist::archivistWithDictionary(*dictionary, root.get());
     ZDArchivist::removeClassSubstitutions();
@@ -209,13 +214,16 @@ TEST_F(ArchivistTree, ObjectArchivistsReadTheOlderRestoreKey)
         bool restores;
     } cases[] = {
         {"{className = ZDObjectArchivist; name = d; autoUnarchive = Y;}", true},
-        {"{className = ZDObjectArchivist; name = d; autoUnarchive = Y; shouldRestoreAfterUnarchive = N;}", false},
+        {"{className = ZDObjectArchivist; name = d; autoUnarchive = Y; shouldRestoreAfterUnarchive = N;}",
+            false},
         {"{className = ZDObjectArchivist; name = d;}", false},
     };
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
     for (const Case& c : cases) {
         auto dictionary = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(c.text));
-        EXPECT_EQ(ZDArchivist::archivistWithDictionary(*dictionary, root.get())->shouldRestoreAfterUnarchive(), c.restores)
+        EXPECT_EQ(
+            ZDArchivist::archivistWithDictionary(*dictionary, root.get())->shouldRestoreAfterUnarchive(),
+            c.restores)
             << c.text;
     }
 }
@@ -226,9 +234,9 @@ TEST_F(ArchivistTree, UnknownDelegateClassesFailOnlyWhenRestored)
     pf::FileManager::createFile(scratch / "doc.note/d", "{a = b;}");
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
     for (const char* delegateClass : {"NoSuchClass", "ZDArchivist", "ZDWrapperArchivist"}) {
-        auto dictionary = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(
-            pf::format("{className = ZDObjectArchivist; name = d; delegateClass = %s; shouldRestoreAfterUnarchive = Y;}",
-                delegateClass)));
+        auto dictionary = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(pf::format(
+            "{className = ZDObjectArchivist; name = d; delegateClass = %s; shouldRestoreAfterUnarchive = Y;}",
+            delegateClass)));
         pf::Ref<ZDArchivist> archivist = ZDArchivist::archivistWithDictionary(*dictionary, nullptr);
         archivist->initName(scratch / "doc.note/d", nullptr);
         EXPECT_EQ(exceptionName([&] { archivist->unarchiveRestore(); }),
@@ -239,7 +247,8 @@ TEST_F(ArchivistTree, UnknownDelegateClassesFailOnlyWhenRestored)
 
 TEST_F(ArchivistTree, AutosaveWithoutADelegateIsSkippedWithALogLine)
 {
-    auto dictionary = pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText("{className = ZDObjectArchivist; name = d;}"));
+    auto dictionary = pf::dynamicCast<pf::Dictionary>(
+        pf::propertyListFromText("{className = ZDObjectArchivist; name = d;}"));
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
     pf::Ref<ZDArchivist> orphan = ZDArchivist::archivistWithDictionary(*dictionary, root.get());
     root->addChild(orphan.get());

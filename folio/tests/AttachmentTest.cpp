@@ -7,10 +7,10 @@
 #include <functional>
 #include <pf/Array.h>
 #include <pf/Data.h>
-#include <pf/Pasteboard.h>
 #include <pf/Exception.h>
 #include <pf/ImageRep.h>
 #include <pf/Number.h>
+#include <pf/Pasteboard.h>
 #include <pf/Path.h>
 
 namespace {
@@ -24,7 +24,8 @@ public:
 
 pf::Class& FileDocument::classObject()
 {
-    static pf::Class& defined = pf::Class::define<FileDocument>("FileDocument", ZDAttachmentDocument::classObject());
+    static pf::Class& defined
+        = pf::Class::define<FileDocument>("FileDocument", ZDAttachmentDocument::classObject());
     return defined;
 }
 
@@ -37,7 +38,8 @@ public:
 
 pf::Class& NoteAttachment::classObject()
 {
-    static pf::Class& defined = pf::Class::define<NoteAttachment>("NoteAttachment", ZDAttachment::classObject());
+    static pf::Class& defined
+        = pf::Class::define<NoteAttachment>("NoteAttachment", ZDAttachment::classObject());
     return defined;
 }
 
@@ -54,14 +56,17 @@ protected:
     }
 
     pf::Ref<FileDocument> newDocument() { return ZDDocument::document<FileDocument>(); }
-    pf::Ref<FileDocument> open(const std::string& path) { return ZDDocument::documentWithContentsOfFile<FileDocument>(path); }
+    pf::Ref<FileDocument> open(const std::string& path)
+    {
+        return ZDDocument::documentWithContentsOfFile<FileDocument>(path);
+    }
 
     // A document saved at the path holding one resident copy of the photo with one client.
     pf::Ref<FileDocument> savedWithResident(const std::string& path)
     {
         pf::Ref<FileDocument> document = newDocument();
-        pf::Ref<ZDAttachment> resident
-            = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", ZDAttachmentResidentType, *document->attachmentManager());
+        pf::Ref<ZDAttachment> resident = ZDAttachment::attachmentWithPath(
+            scratch / "outside/photo.tiff", ZDAttachmentResidentType, *document->attachmentManager());
         resident->retainReference();
         saveAsTo(path);
         EXPECT_TRUE(document->saveAs(nullptr));
@@ -136,13 +141,15 @@ TEST_F(AttachmentTest, RestoredAttachmentsKeepTheirIdentifiersAndNewOnesFollowTh
     pf::Ref<FileDocument> document = newDocument();
     const std::string photo = scratch / "outside/photo.tiff";
     auto linkEntry = [&](int identifier) {
-        return pf::Dictionary::make({{"className", pf::String::make("ZDFileLink")}, {"name", pf::String::make("photo.tiff")},
-            {"uniqueID", pf::Number::withInt(identifier)}, {"absolutePath", pf::String::make(photo)}});
+        return pf::Dictionary::make(
+            {{"className", pf::String::make("ZDFileLink")}, {"name", pf::String::make("photo.tiff")},
+                {"uniqueID", pf::Number::withInt(identifier)}, {"absolutePath", pf::String::make(photo)}});
     };
     pf::Ref<pf::Dictionary> archive = pf::Dictionary::make({
         {"Identifier", pf::Dictionary::make({{"highestID", pf::String::make("9")}})},
         {"attachmentArray",
-            pf::Array::make({linkEntry(3), pf::Dictionary::make({{"className", pf::String::make("NoSuchClass")}}), linkEntry(5)})},
+            pf::Array::make({linkEntry(3),
+                pf::Dictionary::make({{"className", pf::String::make("NoSuchClass")}}), linkEntry(5)})},
     });
     pf::Ref<ZDAttachmentManager> manager = pf::make<ZDAttachmentManager>();
     manager->initWithDictionary(*archive, *document);
@@ -175,7 +182,9 @@ TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
             "Cannot create file resident from source file: " + missing},
         {[&] { pf::make<ZDFileResident>()->initWithPasteboard(*empty, 1, manager); },
             "Cannot create file resident from data available on pasteboard"},
-        {[&] { pf::make<ZDFileResident>()->initWithData(*pf::Data::withString("x"), "../escape", 1, manager); },
+        {[&] {
+             pf::make<ZDFileResident>()->initWithData(*pf::Data::withString("x"), "../escape", 1, manager);
+         },
             "Cannot create file resident with name: ../escape"},
     };
     for (const Case& each : cases) {
@@ -198,8 +207,8 @@ TEST_F(AttachmentTest, LinkFollowsTheDocumentMovedTogetherWithItsFile)
         pf::Ref<FileDocument> document = newDocument();
         saveAsTo(scratch / "before/linked.files");
         ASSERT_TRUE(document->saveAs(nullptr));
-        pf::Ref<ZDAttachment> link
-            = ZDAttachment::attachmentWithPath(scratch / "before/notes.txt", 2, *document->attachmentManager());
+        pf::Ref<ZDAttachment> link = ZDAttachment::attachmentWithPath(
+            scratch / "before/notes.txt", 2, *document->attachmentManager());
         link->retainReference();
         ASSERT_TRUE(document->save());
         document->closeDocument(nullptr);
@@ -223,7 +232,8 @@ TEST_F(AttachmentTest, CopiesOfSameNamedFilesGetNamesOfTheirOwn)
     pf::FileManager::createFile(scratch / "other/photo.tiff", "another photo");
     pf::Ref<FileDocument> document = newDocument();
     ZDAttachmentManager& manager = *document->attachmentManager();
-    pf::Ref<ZDAttachment> first = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, manager);
+    pf::Ref<ZDAttachment> first
+        = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, manager);
     pf::Ref<ZDAttachment> second = ZDAttachment::attachmentWithPath(scratch / "other/photo.tiff", 1, manager);
     EXPECT_EQ(first->attachmentName(), "photo.tiff");
     EXPECT_EQ(second->attachmentName(), "photo.1.tiff");
@@ -273,12 +283,14 @@ TEST_F(AttachmentTest, ContentQueriesFollowTheFileKind)
         EXPECT_EQ(resident->hasContentImage(), each.image);
         EXPECT_EQ(resident->hasContentSound(), each.sound);
         EXPECT_FALSE(resident->hasButtonImage());
-        EXPECT_EQ(resident->archiveDictionary()->objectForKey("archivedImage") != nullptr, each.archivedImage);
+        EXPECT_EQ(
+            resident->archiveDictionary()->objectForKey("archivedImage") != nullptr, each.archivedImage);
     }
     pf::Ref<ZDCheapFileRef> reference = pf::make<ZDCheapFileRef>();
     reference->originalPathname = "/a/b";
     reference->realPathname = "/c/b";
-    pf::Ref<ZDCheapFileRef> restored = ZGObject::fromDictionary<ZDCheapFileRef>(*reference->archiveDictionary());
+    pf::Ref<ZDCheapFileRef> restored
+        = ZGObject::fromDictionary<ZDCheapFileRef>(*reference->archiveDictionary());
     EXPECT_TRUE(restored->matchCheapFileRefWithDictionary(*reference->archiveDictionary()));
     EXPECT_EQ(restored->realPathname, "/c/b");
 }
@@ -329,7 +341,8 @@ TEST_F(AttachmentTest, NewResidentsGoWhenTheDocumentClosesUnsaved)
 {
     const std::string path = scratch / "doc.files";
     pf::Ref<FileDocument> document = savedWithResident(path);
-    pf::Ref<ZDAttachment> added = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, *document->attachmentManager());
+    pf::Ref<ZDAttachment> added
+        = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, *document->attachmentManager());
     added->retainReference();
     std::string file = added->attachmentPath();
     EXPECT_TRUE(pf::FileManager::fileExists(file));
@@ -351,7 +364,7 @@ TEST_F(AttachmentTest, FilesOfTheLastSaveOutliveEveryUnsavedChange)
         std::function<void(FileDocument&, pf::Ref<ZDAttachment>)> change;
     };
     const std::vector<Case> cases{
-        {"opened and closed", [](FileDocument&, pf::Ref<ZDAttachment>) { }},
+        {"opened and closed", [](FileDocument&, pf::Ref<ZDAttachment>) {}},
         {"graphic deleted",
             [](FileDocument&, pf::Ref<ZDAttachment> resident) {
                 resident->retainReference();
@@ -361,7 +374,8 @@ TEST_F(AttachmentTest, FilesOfTheLastSaveOutliveEveryUnsavedChange)
         {"file changed",
             [&](FileDocument& document, pf::Ref<ZDAttachment> resident) {
                 resident->retainReference();
-                ZDAttachment::attachmentWithPath(scratch / "outside/other.tiff", 1, *document.attachmentManager())
+                ZDAttachment::attachmentWithPath(
+                    scratch / "outside/other.tiff", 1, *document.attachmentManager())
                     ->retainReference();
                 resident->releaseReference();
             }},
@@ -451,7 +465,8 @@ TEST_F(AttachmentTest, ResidentTakenBackAfterASaveKeepsItsFile)
 TEST_F(AttachmentTest, UnsavedResidentWithoutClientsGoesAtOnce)
 {
     pf::Ref<FileDocument> document = newDocument();
-    pf::Ref<ZDAttachment> resident = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, *document->attachmentManager());
+    pf::Ref<ZDAttachment> resident
+        = ZDAttachment::attachmentWithPath(scratch / "outside/photo.tiff", 1, *document->attachmentManager());
     std::string file = resident->attachmentPath();
     resident->retainReference();
     resident->releaseReference();

@@ -103,7 +103,8 @@ TEST_F(BundleLoaderTest, BundlesLoadAtLaunchOrWhenTheirItemIsChosen)
     makeBundle("Fallback", R"("autoLoad" = "YES"; "principalClass" = "NoSuchClass";)");
     EXPECT_TRUE(loader->loadBundles());
 
-    EXPECT_EQ(sortedAnnounced(), (std::vector<std::string>{"FolioPlugInHelper", "FolioPlugInTool", "FolioPlugInTool"}));
+    EXPECT_EQ(sortedAnnounced(),
+        (std::vector<std::string>{"FolioPlugInHelper", "FolioPlugInTool", "FolioPlugInTool"}));
     EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Auto", "Later"}));
     EXPECT_TRUE(plugInItem().isEnabled());
     EXPECT_EQ(loader->bundles().size(), 4u);
@@ -124,15 +125,17 @@ TEST_F(BundleLoaderTest, BundlesThatCannotLoadAreReportedByNameAndForgotten)
     gatekeeper.declined = {"Declined.zplug"};
     loader->loadBundles();
 
-    EXPECT_EQ(alertMessages(), (std::vector<std::string>{
-                                   "Bundle Loading Error: Error in loading bundle: " + plugIns + "/Bare.zplug.",
-                                   "Bundle Loading Error: Error in loading bundle: Nameless.zplug.",
-                               }));
+    EXPECT_EQ(alertMessages(),
+        (std::vector<std::string>{
+            "Bundle Loading Error: Error in loading bundle: " + plugIns + "/Bare.zplug.",
+            "Bundle Loading Error: Error in loading bundle: Nameless.zplug.",
+        }));
     EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Broken"}));
 
     pf::clearShownAlerts();
     choose("Broken");
-    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"Bundle Loading Error: Error in loading bundle: Broken."}));
+    EXPECT_EQ(alertMessages(),
+        (std::vector<std::string>{"Bundle Loading Error: Error in loading bundle: Broken."}));
     EXPECT_TRUE(menuTitles().empty());
     ASSERT_EQ(loader->bundles().size(), 1u);
     EXPECT_EQ(pf::lastPathComponent(loader->bundles().front()->path()), "Declined.zplug");

@@ -1,7 +1,7 @@
 #include "FolioFixture.h"
 
-#include <editledger/CMChange.h>
 #include <ZeltFolio/ZDExtras.h>
+#include <editledger/CMChange.h>
 #include <editledger/CMLedgerLocator.h>
 #include <pf/Array.h>
 #include <pf/Exception.h>
@@ -36,9 +36,11 @@ TEST_F(Controller, RegistersDocumentClassesByExtension)
         "ZDDuplicateExtension: Attempt to register a file extension a second time.");
     EXPECT_EQ(controller->extensionsMap().at("sheet"), &SheetDocument::classObject());
     EXPECT_EQ(exceptionText([&] { controller->registerDocumentClass(pf::String::classObject()); }),
-        "ZDNonconformingDocumentClass: Attempt to register document class that doesn't implement ZDDocumentProtocol");
+        "ZDNonconformingDocumentClass: Attempt to register document class that doesn't implement "
+        "ZDDocumentProtocol");
     EXPECT_EQ(exceptionText([&] { controller->setNewDocumentClass(ZDArchivist::classObject()); }),
-        "ZDNonconformingDocumentClass: Attempt to register document class that doesn't implement ZDDocumentProtocol");
+        "ZDNonconformingDocumentClass: Attempt to register document class that doesn't implement "
+        "ZDDocumentProtocol");
     EXPECT_EQ(controller->readableExtensions(), (std::set<std::string>{"note", "nte", "sheet"}));
     controller->unregisterDocumentClass(SheetDocument::classObject());
     EXPECT_EQ(controller->readableExtensions(), (std::set<std::string>{"note", "nte"}));
@@ -119,10 +121,12 @@ TEST_F(Controller, CommandsShowTheirFailures)
     ASSERT_EQ(pf::shownAlerts().size(), 2u);
     EXPECT_EQ(pf::shownAlerts()[0].title, "Open Failed");
     EXPECT_EQ(pf::shownAlerts()[0].message,
-        pf::format("Failed to open \"missing.note\" because:\nFailed to create doc from %s", scratch / "missing.note"));
+        pf::format("Failed to open \"missing.note\" because:\nFailed to create doc from %s",
+            scratch / "missing.note"));
     EXPECT_EQ(pf::shownAlerts()[1].title, "New From Template Failed");
     EXPECT_EQ(pf::shownAlerts()[1].message,
-        pf::format("Failed to create a new document because:\nFailed to create doc from %s", scratch / "missing.note"));
+        pf::format("Failed to create a new document because:\nFailed to create doc from %s",
+            scratch / "missing.note"));
     // A new document falls back from a missing template to one from scratch.
     EXPECT_EQ(log.lines().front(), "New from preferred template failed because:");
     EXPECT_EQ(log.lines().back(), "Making a new document from scratch.");
@@ -142,7 +146,8 @@ TEST_F(Controller, RemembersOpenDocumentsAcrossARelaunch)
     EXPECT_TRUE(pf::shownAlerts().empty());
     EXPECT_EQ(pf::UserDefaults::standard().stringArrayForKey("RememberedDocs"),
         (std::vector<std::string>{scratch / "a.note", scratch / "b.note"}));
-    pf::NotificationCenter::defaultCenter().postNotificationName(ZGControllerWillTerminateNotification, controller.get());
+    pf::NotificationCenter::defaultCenter().postNotificationName(
+        ZGControllerWillTerminateNotification, controller.get());
     EXPECT_TRUE(controller->documents().empty());
 
     // The next launch: a new controller reads the list.
@@ -153,7 +158,8 @@ TEST_F(Controller, RemembersOpenDocumentsAcrossARelaunch)
     controller->setNewDocumentClass(NoteDocument::classObject());
     ZDController::setRememberOpenDocuments(true);
     pf::FileManager::removeItem(scratch / "b.note");
-    pf::NotificationCenter::defaultCenter().postNotificationName(ZGControllerDidFinishLaunchingNotification, controller.get());
+    pf::NotificationCenter::defaultCenter().postNotificationName(
+        ZGControllerDidFinishLaunchingNotification, controller.get());
     ASSERT_EQ(controller->documents().size(), 1u);
     EXPECT_EQ(controller->documents()[0]->path(), scratch / "a.note");
 }
@@ -177,11 +183,12 @@ TEST_F(Controller, LaunchingMakesANewDocumentUnlessItOpensFiles)
         bool remember;
         const char* launchArgument;
         std::size_t made;
-    } cases[] = {{true, nullptr, 1}, {false, nullptr, 1}, {false, "NSOpen", 0}, {false, "NXServiceLaunch", 0}};
+    } cases[]
+        = {{true, nullptr, 1}, {false, nullptr, 1}, {false, "NSOpen", 0}, {false, "NXServiceLaunch", 0}};
     for (const Case& c : cases) {
         ZDController::setRememberOpenDocuments(c.remember);
-        pf::UserDefaults::standard().setObject(
-            c.launchArgument ? pf::String::make("x") : nullptr, c.launchArgument ? c.launchArgument : "NSOpen");
+        pf::UserDefaults::standard().setObject(c.launchArgument ? pf::String::make("x") : nullptr,
+            c.launchArgument ? c.launchArgument : "NSOpen");
         pf::NotificationCenter::defaultCenter().postNotificationName(
             ZGControllerDidFinishLaunchingNotification, controller.get());
         EXPECT_EQ(controller->documents().size(), c.made) << c.remember << c.launchArgument;
@@ -209,8 +216,8 @@ TEST_F(Controller, QuittingReviewsUnsavedDocuments)
         {{pf::AlertDefaultReturn, pf::AlertAlternateReturn, pf::AlertOtherReturn}, false,
             {"Quit", "Review Unsaved", "Review Unsaved"}},
         // A save that fails with its own alert does not stop the review.
-        {{pf::AlertDefaultReturn, pf::AlertDefaultReturn, pf::AlertErrorReturn, pf::AlertAlternateReturn}, true,
-            {"Quit", "Review Unsaved", "Save Failed", "Review Unsaved"}},
+        {{pf::AlertDefaultReturn, pf::AlertDefaultReturn, pf::AlertErrorReturn, pf::AlertAlternateReturn},
+            true, {"Quit", "Review Unsaved", "Save Failed", "Review Unsaved"}},
     };
     // Saving the untitled document fails: the panel names a folder that does not exist.
     saveAsTo(scratch / "missing/a.note");
@@ -235,7 +242,8 @@ TEST_F(Controller, WhileThePowerGoesOffTheAlertsOfferNoCancel)
     document->becomeDirty();
     alertAnswers = {pf::AlertDefaultReturn, pf::AlertAlternateReturn};
     // The base asks whether to terminate as the workspace announces the power-off.
-    controller->workspaceWillPowerOff(*pf::Notification::make(std::string(pf::WorkspaceWillPowerOffNotification)));
+    controller->workspaceWillPowerOff(
+        *pf::Notification::make(std::string(pf::WorkspaceWillPowerOffNotification)));
     EXPECT_TRUE(controller->isPoweringDown());
     ASSERT_EQ(pf::shownAlerts().size(), 2u);
     EXPECT_EQ(pf::shownAlerts()[0].title, "Logout/Power-off");
@@ -269,8 +277,8 @@ TEST_F(Controller, TemporaryDocumentsRemoveOnlyTheDirectoryTheyWereOpenedFrom)
 
 TEST_F(Controller, EachDocumentRecordsTheChangesMadeInItsOwnWindow)
 {
-    pf::Ref<ZDDocument> documents[2]
-        = {controller->createNewDocumentAndOrderFront(false), controller->createNewDocumentAndOrderFront(false)};
+    pf::Ref<ZDDocument> documents[2] = {
+        controller->createNewDocumentAndOrderFront(false), controller->createNewDocumentAndOrderFront(false)};
     pf::Ref<pf::View> views[2];
     pf::Ref<pf::Window> windows[2];
     for (int i = 0; i < 2; ++i) {

@@ -1,15 +1,15 @@
 #include "FolioFixture.h"
 
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <cstdlib>
 #include <pf/Array.h>
 #include <pf/Exception.h>
-#include <cstdlib>
 #include <pf/Log.h>
 #include <pf/Menu.h>
 #include <pf/Pasteboard.h>
 #include <pf/Path.h>
-#include <pf/Timer.h>
 #include <pf/PropertyList.h>
+#include <pf/Timer.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,7 +24,8 @@ const std::vector<std::string> SaveNotifications{std::string(ZDDocumentWillSaveN
 
 std::vector<std::string> entries(const std::string& directory)
 {
-    std::vector<std::string> names = pf::FileManager::directoryContents(directory).value_or(std::vector<std::string>{});
+    std::vector<std::string> names
+        = pf::FileManager::directoryContents(directory).value_or(std::vector<std::string>{});
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -62,17 +63,21 @@ TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrd
     EXPECT_EQ(pf::FileManager::attributes(directory, true)->posixPermissions(), 0700u);
     EXPECT_TRUE(first->isNew());
     EXPECT_EQ(first->path(), "");
-    EXPECT_EQ(pf::lastPathComponent(first->documentName()).rfind("UNTITLED-", 0), 0u) << first->documentName();
+    EXPECT_EQ(pf::lastPathComponent(first->documentName()).rfind("UNTITLED-", 0), 0u)
+        << first->documentName();
 
     std::vector<std::string> names;
     for (const pf::Ref<ZDArchivist>& child : first->wrapperArchivist()->children())
         names.push_back(child->archivistName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Wrapper.dictionary", ".autoSaveWrapper", "Document.dictionary"}));
+    EXPECT_EQ(
+        names, (std::vector<std::string>{"Wrapper.dictionary", ".autoSaveWrapper", "Document.dictionary"}));
     pf::Ref<pf::MutableDictionary> tree = first->wrapperArchivist()->archiveDictionary();
     EXPECT_EQ(tree->objectForKey("name"), nullptr);
     EXPECT_EQ(tree->objectForKey("createBackup"), nullptr);
     first->wrapperArchivist()->setCreateBackup(false);
-    EXPECT_EQ(first->wrapperArchivist()->archiveDictionary()->objectForKeyAs<pf::String>("createBackup")->str(), "N");
+    EXPECT_EQ(
+        first->wrapperArchivist()->archiveDictionary()->objectForKeyAs<pf::String>("createBackup")->str(),
+        "N");
 
     // A number in use is drawn again, leaving what is there alone.
     std::srand(7);
@@ -104,20 +109,23 @@ TEST_F(Document, SaveAsWritesTheDirectoryThatReadsBackAsTheSameDocument)
     ASSERT_TRUE(note->save(nullptr));
 
     std::string path = scratch / "letter.note";
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"ZDDocumentWillSaveNotification " + path,
-                               "ZDDocumentDidSaveNotification " + path}));
+    EXPECT_EQ(log.entries,
+        (std::vector<std::string>{
+            "ZDDocumentWillSaveNotification " + path, "ZDDocumentDidSaveNotification " + path}));
     EXPECT_EQ(note->path(), path);
     EXPECT_FALSE(note->isNew());
     EXPECT_FALSE(note->isDirty());
     EXPECT_FALSE(pf::FileManager::fileExists(temporary));
-    EXPECT_EQ(entries(path), (std::vector<std::string>{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"}));
+    EXPECT_EQ(entries(path),
+        (std::vector<std::string>{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"}));
     EXPECT_TRUE(entries(path + "/.autoSaveWrapper").empty());
-    EXPECT_EQ(treeText(path), "{children=({className=ZDObjectArchivist;delegateClass=ZDWrapperArchivist;name=Wrapper."
-                              "dictionary;shouldRestoreAfterUnarchive=N;},{children=({className=ZDObjectArchivist;"
-                              "delegateClass=ZDWrapperArchivist;name=.deleteFiles;shouldRestoreAfterUnarchive=N;});"
-                              "className=ZDDirectoryArchivist;name=.autoSaveWrapper;},{className=ZDObjectArchivist;"
-                              "delegateClass=NoteDocument;name=Document.dictionary;shouldRestoreAfterUnarchive=Y;});"
-                              "className=ZDWrapperArchivist;}");
+    EXPECT_EQ(treeText(path),
+        "{children=({className=ZDObjectArchivist;delegateClass=ZDWrapperArchivist;name=Wrapper."
+        "dictionary;shouldRestoreAfterUnarchive=N;},{children=({className=ZDObjectArchivist;"
+        "delegateClass=ZDWrapperArchivist;name=.deleteFiles;shouldRestoreAfterUnarchive=N;});"
+        "className=ZDDirectoryArchivist;name=.autoSaveWrapper;},{className=ZDObjectArchivist;"
+        "delegateClass=NoteDocument;name=Document.dictionary;shouldRestoreAfterUnarchive=Y;});"
+        "className=ZDWrapperArchivist;}");
     EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
     EXPECT_TRUE(note->validateMenuItem(revert.get()));
 
@@ -206,7 +214,8 @@ TEST_F(Document, SaveAsNeverReplacesADirectoryThatHoldsTheDocumentOrLiesInsideIt
             pf::format("Failed to save \"%s\" because:\nCannot Save - Cannot write to file at path:%s",
                 pf::lastPathComponent(target), target));
     }
-    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "outer.note/inner.note")->text, "kept");
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "outer.note/inner.note")->text,
+        "kept");
 }
 
 // A note with files kept inside it, each of which can fail to be written.
@@ -254,7 +263,8 @@ TEST_F(Document, ASaveInterruptedAtAnyWriteLeavesTheLastSavedDocumentAndItsBacku
         ASSERT_TRUE(read) << failing;
         EXPECT_EQ(read->text, "second");
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(pf::FileManager::contentsOfFile(pf::format("%s/a.note/Residents/r%d.txt", scratch.path(), i)),
+            EXPECT_EQ(
+                pf::FileManager::contentsOfFile(pf::format("%s/a.note/Residents/r%d.txt", scratch.path(), i)),
                 pf::format("v1-%d", i));
         EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note")->text, "saved");
         EXPECT_EQ(entries(scratch.path()), (std::vector<std::string>{"a.note", "a~.note"}));
@@ -272,8 +282,9 @@ TEST_F(Document, ConflictingSavesCloseTheOtherDocumentOnlyWhenAllowed)
     EXPECT_FALSE(note->saveAs(nullptr));
     ASSERT_EQ(pf::shownAlerts().size(), 1u);
     EXPECT_EQ(pf::shownAlerts()[0].title, "Conflicting Documents");
-    EXPECT_EQ(pf::shownAlerts()[0].message, "You are about to save over a document that you are already editing. If "
-                                            "you continue, the changes you have made to it will be lost.");
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        "You are about to save over a document that you are already editing. If "
+        "you continue, the changes you have made to it will be lost.");
     EXPECT_EQ(pf::shownAlerts()[0].defaultButton, "Save Anyway");
     EXPECT_EQ(pf::shownAlerts()[0].alternateButton, "Cancel");
     EXPECT_EQ(controller->documents().size(), 1u);
@@ -303,7 +314,8 @@ TEST_F(Document, ClosingAsksOnlyForAnEditedDocument)
     EXPECT_EQ(shown.alternateButton, "Don't Save");
     EXPECT_EQ(shown.otherButton, "Cancel");
     EXPECT_EQ(note->timesOrderedFront, 2);
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"ZDDocumentWillCloseNotification", "ZDDPDocumentDidClose"}));
+    EXPECT_EQ(
+        log.entries, (std::vector<std::string>{"ZDDocumentWillCloseNotification", "ZDDPDocumentDidClose"}));
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "one");
 }
 
@@ -323,7 +335,8 @@ TEST_F(Document, RevertAsksFirstAndReopensTheSavedDocument)
     ASSERT_EQ(pf::shownAlerts().size(), 2u);
     EXPECT_EQ(pf::shownAlerts()[0].title, "Revert to Saved");
     EXPECT_EQ(pf::shownAlerts()[0].message,
-        pf::format("Do you want to revert all changes to %s? You cannot undo this operation.", scratch / "a.note"));
+        pf::format(
+            "Do you want to revert all changes to %s? You cannot undo this operation.", scratch / "a.note"));
     EXPECT_EQ(log.entries,
         (std::vector<std::string>{"ZDDocumentWillRevertNotification", "ZIUpdateInspectorsNotification",
             "ZDDocumentWillCloseNotification", "ZDDPDocumentDidClose", "ZIUpdateInspectorsNotification"}));
@@ -371,9 +384,11 @@ TEST_F(Document, AutosaveWritesEditedDocumentsIntoTheAutosaveDirectoryAtEachPeri
     note->becomeDirty();
     clock.advance(60);
     EXPECT_EQ(log.entries,
-        (std::vector<std::string>{"ZDDocumentWillAutoSaveNotification", "ZDDocumentDidAutoSaveNotification"}));
+        (std::vector<std::string>{
+            "ZDDocumentWillAutoSaveNotification", "ZDDocumentDidAutoSaveNotification"}));
     std::string autoSaved = scratch / "a.note/.autoSaveWrapper";
-    EXPECT_EQ(entries(autoSaved), (std::vector<std::string>{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"}));
+    EXPECT_EQ(entries(autoSaved),
+        (std::vector<std::string>{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"}));
     EXPECT_TRUE(pf::FileManager::fileExists(autoSaved + "/.autoSaveWrapper/.deleteFiles"));
     EXPECT_TRUE(ZDWrapperArchivist::hasAutoSaveDataForFile(scratch / "a.note"));
     EXPECT_TRUE(note->isDirty());
@@ -386,8 +401,9 @@ TEST_F(Document, AutosaveWritesEditedDocumentsIntoTheAutosaveDirectoryAtEachPeri
     clock.advance(60);
     EXPECT_EQ(log.entries.size(), 2u);
     ASSERT_EQ(lines.lines().size(), 1u);
-    EXPECT_EQ(lines.lines()[0], pf::format("Failed to Auto Save \"a.note\" because:\nFailed to save file to path:%s",
-                                    autoSaved + "/Document.dictionary"));
+    EXPECT_EQ(lines.lines()[0],
+        pf::format("Failed to Auto Save \"a.note\" because:\nFailed to save file to path:%s",
+            autoSaved + "/Document.dictionary"));
 
     // A period set to 0 stops the timer when it next fires.
     ZDDocument::setAutoSavePeriod(0);
@@ -430,7 +446,8 @@ TEST_F(Document, TemplatesAreCopiedBeforeTheyAreRead)
     pf::FileManager::removeItem(scratch / "form.note/Residents");
     std::string before = treeText(scratch / "form.note");
 
-    pf::Ref<NoteDocument> made = ZDDocument::documentWithContentsOfTemplateFile<NoteDocument>(scratch / "form.note");
+    pf::Ref<NoteDocument> made
+        = ZDDocument::documentWithContentsOfTemplateFile<NoteDocument>(scratch / "form.note");
     ASSERT_TRUE(made);
     EXPECT_EQ(made->text, "template");
     EXPECT_TRUE(made->isNew());
@@ -447,7 +464,8 @@ TEST_F(Document, FilesNamingAnotherKindOfDocumentAreRefused)
     savedNote(scratch / "a.note", "x");
     std::string text = *pf::FileManager::contentsOfFile(scratch / "a.note/Wrapper.dictionary");
     for (const char* name : {"SheetDocument", "ZDWrapperArchivist", "NoSuchDocument", "ZDController"}) {
-        std::string changed = replaced(text, "delegateClass=NoteDocument", std::string("delegateClass=") + name);
+        std::string changed
+            = replaced(text, "delegateClass=NoteDocument", std::string("delegateClass=") + name);
         pf::FileManager::createFile(scratch / "a.note/Wrapper.dictionary", changed);
         try {
             ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
@@ -464,11 +482,13 @@ TEST_F(Document, ADamagedTreeIsMendedWhenTheDocumentIsSavedAgain)
     // The tree names a root elsewhere, lacks its own file, and holds a file of a class this
     // program does not know.
     std::string tree = treeText(scratch / "a.note");
-    tree = replaced(tree, "{className=ZDObjectArchivist;delegateClass=ZDWrapperArchivist;name=Wrapper.dictionary;"
-                          "shouldRestoreAfterUnarchive=N;},",
+    tree = replaced(tree,
+        "{className=ZDObjectArchivist;delegateClass=ZDWrapperArchivist;name=Wrapper.dictionary;"
+        "shouldRestoreAfterUnarchive=N;},",
         "{className=ZDObjectArchivist;delegateClass=FutureThing;name=future.dictionary;"
         "shouldRestoreAfterUnarchive=N;},");
-    tree = replaced(tree, "className=ZDWrapperArchivist;}", "className=ZDWrapperArchivist;name=\"" + scratch / "elsewhere\";}");
+    tree = replaced(tree, "className=ZDWrapperArchivist;}",
+        "className=ZDWrapperArchivist;name=\"" + scratch / "elsewhere\";}");
     ASSERT_EQ(tree.find("name=Wrapper.dictionary"), std::string::npos);
     ASSERT_NE(tree.find("elsewhere"), std::string::npos);
     pf::FileManager::createFile(scratch / "a.note/Wrapper.dictionary", tree);
@@ -501,7 +521,8 @@ TEST_F(Document, ServicesOfferOnlyASavedDocumentsDirectory)
     EXPECT_FALSE(note->writeSelectionToPasteboard(*pasteboard, {std::string(pf::FilenamesPboardType)}));
     EXPECT_TRUE(note->writeSelectionToPasteboard(*pasteboard, {std::string(pf::FilenamesPboardType)}));
     EXPECT_EQ(pasteboard->stringForType(pf::FilenamesPboardType), scratch / "a.note");
-    EXPECT_EQ(pf::shownAlerts()[0].message, "Do you wish to save this document before your request is serviced?");
+    EXPECT_EQ(
+        pf::shownAlerts()[0].message, "Do you wish to save this document before your request is serviced?");
     EXPECT_FALSE(note->writeSelectionToPasteboard(*pasteboard, {"NSStringPboardType"}));
 }
 

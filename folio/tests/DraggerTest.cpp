@@ -33,12 +33,13 @@ class DraggerTest : public ControlTest {
 protected:
     // Queues a first move of 3 points that starts the drag (and is taken by the threshold), the
     // drags (at their times from now) and the release, then presses at `down`.
-    void drag(ZDDragger& dragger, pf::Point down, std::vector<std::pair<pf::Point, double>> moves, double releaseAt,
-        const pf::Rect* bounds = nullptr)
+    void drag(ZDDragger& dragger, pf::Point down, std::vector<std::pair<pf::Point, double>> moves,
+        double releaseAt, const pf::Rect* bounds = nullptr)
     {
         int number = window->windowNumber();
         double start = now();
-        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {down.x + 3, down.y}, number, start + 0.0001));
+        app().postEvent(
+            *mouse(pf::EventType::LeftMouseDragged, {down.x + 3, down.y}, number, start + 0.0001));
         for (const auto& [point, at] : moves)
             app().postEvent(*mouse(pf::EventType::LeftMouseDragged, point, number, start + at));
         pf::Point last = moves.empty() ? down : moves.back().first;

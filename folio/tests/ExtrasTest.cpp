@@ -21,7 +21,8 @@ TEST_F(ExtrasTextTest, SelectionEditsLeaveTheExpectedTextAndSelection)
     };
     const std::vector<Case> cases{
         {"add after", [](pf::Text& t) { addAfterSel(t, "XY"); }, "abcXYde", {5, 5}},
-        {"replace, select range", [](pf::Text& t) { replaceSelAndSelectRange(t, "XYZ", 1, 2); }, "aXYZde", {2, 3}},
+        {"replace, select range", [](pf::Text& t) { replaceSelAndSelectRange(t, "XYZ", 1, 2); }, "aXYZde",
+            {2, 3}},
         {"replace, select inserted", [](pf::Text& t) { replaceSelAndSelect(t, "XYZ"); }, "aXYZde", {1, 4}},
         {"append", [](pf::Text& t) { appendText(t, "!"); }, "abcde!", {6, 6}},
     };
@@ -64,7 +65,7 @@ public:
 
 pf::Class& Listener::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<Listener>("ExtrasListener", pf::Object::classObject());
         c.addMethod("hear:", &Listener::hear);
         return c;

@@ -19,8 +19,8 @@
 #include <pf/String.h>
 #include <pf/UserDefaults.h>
 #include <pf/WindowServer.h>
-#include <testsupport/ScratchDirectory.h>
 #include <string>
+#include <testsupport/ScratchDirectory.h>
 #include <vector>
 
 // A document with one text of its own, and a count of the times it was brought forward.

@@ -57,7 +57,8 @@ TEST_F(ReaderMutation, WhatADocumentsReaderFindsWrongIsADamagedDocument)
 TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreException)
 {
     pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
-    pf::Ref<ZDDirectoryArchivist> folder = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+    pf::Ref<ZDDirectoryArchivist> folder
+        = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
     auto resident = pf::make<Resident>("bytes");
     ZDFileArchivist::archivistName("r.txt", folder.get(), "", resident.get());
     note->text = "a \"quoted\" text\nwith lines";
@@ -73,7 +74,8 @@ TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreExcept
         const std::string original = *pf::FileManager::contentsOfFile(file);
         for (std::size_t length = 0; length < original.size(); ++length) {
             pf::FileManager::createFile(file, original.substr(0, length));
-            expectOpensOrRefuses(scratch / "a.note", pf::format("%s cut at %d", name, static_cast<int>(length)));
+            expectOpensOrRefuses(
+                scratch / "a.note", pf::format("%s cut at %d", name, static_cast<int>(length)));
         }
         for (int round = 0; round < 250; ++round) {
             std::string mutated = original;
@@ -82,9 +84,15 @@ TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreExcept
                 std::size_t at = random() % mutated.size();
                 char replacement = significant[random() % significant.size()];
                 switch (random() % 3) {
-                case 0: mutated[at] = replacement; break;
-                case 1: mutated.insert(mutated.begin() + static_cast<std::ptrdiff_t>(at), replacement); break;
-                default: mutated.erase(at, 1 + random() % 8); break;
+                case 0:
+                    mutated[at] = replacement;
+                    break;
+                case 1:
+                    mutated.insert(mutated.begin() + static_cast<std::ptrdiff_t>(at), replacement);
+                    break;
+                default:
+                    mutated.erase(at, 1 + random() % 8);
+                    break;
                 }
             }
             pf::FileManager::createFile(file, mutated);

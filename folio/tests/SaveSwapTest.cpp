@@ -98,7 +98,8 @@ protected:
 
     std::vector<std::string> entries()
     {
-        std::vector<std::string> names = pf::FileManager::directoryContents(scratch.path()).value_or(std::vector<std::string>{});
+        std::vector<std::string> names
+            = pf::FileManager::directoryContents(scratch.path()).value_or(std::vector<std::string>{});
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -170,7 +171,8 @@ TEST_F(SaveSwap, ADocumentLeftWithoutItsPathBySaveKilledAtAnyStepIsPutBackWhenOp
         if (killed == 1) {
             EXPECT_EQ(after, note->text);
             ASSERT_EQ(lines.lines().size(), 1u);
-            EXPECT_EQ(lines.lines()[0].rfind("Restored " + scratch / "a.note" + " from ", 0), 0u) << lines.lines()[0];
+            EXPECT_EQ(lines.lines()[0].rfind("Restored " + scratch / "a.note" + " from ", 0), 0u)
+                << lines.lines()[0];
         }
     }
 }

@@ -45,8 +45,7 @@ public:
 pf::Class& TestPanelOwner::classObject()
 {
     static pf::Class& defined = []() -> pf::Class& {
-        pf::Class& c
-            = pf::Class::define<TestPanelOwner>("PanelsTestInspector", ZIPanelOwner::classObject());
+        pf::Class& c = pf::Class::define<TestPanelOwner>("PanelsTestInspector", ZIPanelOwner::classObject());
         c.addMethod("act:", &TestPanelOwner::act);
         return c;
     }();
@@ -62,8 +61,7 @@ public:
     bool can{true};
 };
 
-template <int N>
-pf::Class& TestPage<N>::classObject()
+template <int N> pf::Class& TestPage<N>::classObject()
 {
     static pf::Class& defined = pf::Class::define<TestPage>(N == 1 ? "PanelsTestFill"
             : N == 2                                               ? "PanelsTestLine"

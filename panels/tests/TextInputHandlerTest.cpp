@@ -23,8 +23,7 @@ public:
 pf::Class& Handler::classObject()
 {
     static pf::Class& defined = []() -> pf::Class& {
-        pf::Class& c
-            = pf::Class::define("TextInputHandlerTestHandler", &ZITextInputHandler::classObject());
+        pf::Class& c = pf::Class::define("TextInputHandlerTestHandler", &ZITextInputHandler::classObject());
         c.addMethod("other:", &Handler::other);
         return c;
     }();

@@ -86,7 +86,8 @@ Ref<Object> Class::instantiate() const
     // A class that leaves out PF_CLASS() answers its superclass's class, and would be archived and
     // sent messages as that.
     if (made && &made->objectClass() != this)
-        raise(InternalInconsistencyException, "Class %s made an object of class %s", m_name, made->className());
+        raise(
+            InternalInconsistencyException, "Class %s made an object of class %s", m_name, made->className());
     return made;
 }
 

@@ -296,7 +296,8 @@ bool loadInterfaceFile(
         struct Folder {
             std::string saved;
             ~Folder() { detail::interfaceFolder() = std::move(saved); }
-        } folder{std::exchange(detail::interfaceFolder(), std::filesystem::path(path).parent_path().string())};
+        } folder{
+            std::exchange(detail::interfaceFolder(), std::filesystem::path(path).parent_path().string())};
         Loader loader(names);
         loader.build(*file);
         made = loader.takeObjects();

@@ -1,3 +1,5 @@
+#include "PropertyListCharacters.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
-#include "PropertyListCharacters.h"
 #include <pf/Exception.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>

@@ -1,9 +1,10 @@
+#include "PropertyListCharacters.h"
+
 #include <algorithm>
 #include <array>
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
-#include "PropertyListCharacters.h"
 #include <pf/Exception.h>
 #include <pf/PropertyList.h>
 #include <pf/Set.h>

@@ -1,9 +1,9 @@
+#include <cmath>
 #include <pf/AffineTransform.h>
 #include <pf/Exception.h>
 #include <pf/GraphicsContext.h>
 #include <pf/View.h>
 #include <pf/Window.h>
-#include <cmath>
 #include <vector>
 
 namespace pf {

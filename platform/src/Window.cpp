@@ -6,12 +6,12 @@
 #include <pf/Class.h>
 #include <pf/Cursor.h>
 #include <pf/Dictionary.h>
+#include <pf/DocumentEdited.h>
 #include <pf/Exception.h>
 #include <pf/GraphicsContext.h>
 #include <pf/InterfaceLoader.h>
 #include <pf/NotificationCenter.h>
 #include <pf/View.h>
-#include <pf/DocumentEdited.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <set>

@@ -85,7 +85,8 @@ Ref<BitmapImageRep> WindowServer::imageBelowWindow(int windowNumber, const Rect&
         if (!pixels)
             continue;
         const Rect& frame = window->frame();
-        pixels->drawInRect(makeRect(frame.minX() - r.minX(), frame.minY() - r.minY(), frame.width(), frame.height()));
+        pixels->drawInRect(
+            makeRect(frame.minX() - r.minX(), frame.minY() - r.minY(), frame.width(), frame.height()));
     }
     return image;
 }

@@ -1,8 +1,5 @@
-#include <testsupport/AppKitFixture.h>
-#include <testsupport/ScratchDirectory.h>
-
-#include <pf/Cursor.h>
 #include <pf/Array.h>
+#include <pf/Cursor.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
@@ -15,6 +12,8 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
+#include <testsupport/AppKitFixture.h>
+#include <testsupport/ScratchDirectory.h>
 #include <vector>
 
 namespace {
@@ -105,8 +104,9 @@ TEST_F(ApplicationTest, LaunchingOpensTheFilesItWasLaunchedToOpen)
         {{"NSOpen", pf::Array::make({pf::String::make("/tmp/a.draw"), pf::String::make("b.draw")})}}));
     app().finishLaunching();
     const std::string here = pf::FileManager::currentDirectoryPath().value_or("/");
-    EXPECT_EQ(log, (Log{"will finish launching", "open /tmp/a.draw", "open " + here + "/b.draw",
-                       "did finish launching, active"}));
+    EXPECT_EQ(log,
+        (Log{"will finish launching", "open /tmp/a.draw", "open " + here + "/b.draw",
+            "did finish launching, active"}));
 }
 
 TEST_F(ApplicationTest, AFileNoOneOpensAtLaunchIsLogged)

@@ -1,11 +1,10 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <gtest/gtest.h>
 #include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
 #include <pf/String.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include <testsupport/DrawingFixture.h>
-
 #include <gtest/gtest.h>
 #include <pf/Font.h>
 #include <pf/Image.h>
+#include <testsupport/DrawingFixture.h>
 #include <utility>
 
 namespace {

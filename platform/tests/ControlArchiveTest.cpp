@@ -1,5 +1,3 @@
-#include <testsupport/ControlFixture.h>
-
 #include <pf/Archiver.h>
 #include <pf/Button.h>
 #include <pf/Color.h>
@@ -9,6 +7,7 @@
 #include <pf/PopUp.h>
 #include <pf/Slider.h>
 #include <pf/TextField.h>
+#include <testsupport/ControlFixture.h>
 
 namespace {
 

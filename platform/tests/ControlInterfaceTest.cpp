@@ -1,12 +1,11 @@
-#include <testsupport/ControlFixture.h>
-#include <testsupport/ScratchDirectory.h>
-
 #include <fstream>
 #include <pf/Button.h>
 #include <pf/InterfaceLoader.h>
 #include <pf/Matrix.h>
 #include <pf/PopUp.h>
 #include <pf/TextField.h>
+#include <testsupport/ControlFixture.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 

@@ -1,5 +1,4 @@
-#include <testsupport/ControlFixture.h>
-
+#include <memory>
 #include <pf/Box.h>
 #include <pf/Button.h>
 #include <pf/CairoContext.h>
@@ -16,7 +15,7 @@
 #include <pf/Text.h>
 #include <pf/TextField.h>
 #include <pf/WindowServer.h>
-#include <memory>
+#include <testsupport/ControlFixture.h>
 
 namespace {
 
@@ -323,7 +322,8 @@ TEST_F(ControlTest, APanelBecomesKeyForItsFieldsAndNotForItsButtons)
     pf::Ref<pf::TextField> field = pf::TextField::make({{10, 20}, {120, 22}});
     pf::Ref<pf::Form> form = pf::Form::make({{140, 20}, {50, 0}});
     form->addEntry("A:");
-    for (pf::View* view : {static_cast<pf::View*>(button.get()), static_cast<pf::View*>(field.get()), static_cast<pf::View*>(form.get())})
+    for (pf::View* view : {static_cast<pf::View*>(button.get()), static_cast<pf::View*>(field.get()),
+             static_cast<pf::View*>(form.get())})
         panel->contentView()->addSubview(*view);
     EXPECT_FALSE(button->needsPanelToBecomeKey());
     EXPECT_TRUE(form->needsPanelToBecomeKey());

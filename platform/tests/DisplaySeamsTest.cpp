@@ -1,12 +1,11 @@
 // Where a real display plugs into pf: input the run loop waits on, the clipboard behind the general
 // pasteboard, and the person who answers file panels.
-#include <testsupport/AppKitFixture.h>
-
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <pf/Application.h>
+#include <pf/Data.h>
 #include <pf/Dragging.h>
 #include <pf/Event.h>
 #include <pf/OpenPanel.h>
@@ -16,12 +15,12 @@
 #include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
 #include <pf/Text.h>
+#include <pf/Timer.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
-#include <pf/Data.h>
-#include <pf/Timer.h>
 #include <string>
+#include <testsupport/AppKitFixture.h>
 #include <vector>
 
 namespace {
@@ -144,7 +143,8 @@ TEST(Clipboard, TheGeneralPasteboardOffersWhatItDeclaresAndReadsWhatOthersPut)
     general.declareTypes({std::string(pf::StringPboardType)}, nullptr);
     general.setString("mine", pf::StringPboardType);
     pf::Pasteboard::named(pf::FindPboard)->declareTypes({std::string(pf::StringPboardType)}, nullptr);
-    EXPECT_EQ(clipboard.offered, (std::vector<std::vector<std::string>>{{std::string(pf::StringPboardType)}}));
+    EXPECT_EQ(
+        clipboard.offered, (std::vector<std::vector<std::string>>{{std::string(pf::StringPboardType)}}));
     EXPECT_EQ(general.stringForType(pf::StringPboardType), "mine");
 
     int count = general.changeCount();
@@ -186,7 +186,10 @@ public:
         operation.printInfo().setPaperName("A4");
         return accepts;
     }
-    void didPrint(pf::PrintOperation& operation) override { documents.emplace_back(operation.data()->view()); }
+    void didPrint(pf::PrintOperation& operation) override
+    {
+        documents.emplace_back(operation.data()->view());
+    }
 
     bool accepts{true};
     int asked{0};
@@ -256,13 +259,17 @@ TEST_F(DragOutTest, ADisplayCarriesDragsThatLeaveTheWindowsAndTellsHowTheyEnded)
         bool slidesBack;
     };
     // Another application took a copy, or took nothing and the image slides back.
-    const Case cases[] = {{pf::dragop::Copy, pf::dragop::Copy, false}, {pf::dragop::None, pf::dragop::None, true}};
+    const Case cases[]
+        = {{pf::dragop::Copy, pf::dragop::Copy, false}, {pf::dragop::None, pf::dragop::None, true}};
     for (const Case& c : cases) {
         server->answer = c.answer;
         int before = server->takenOver;
-        pf::Ref<pf::Event> down = mouse(pf::EventType::LeftMouseDown, {50, 50}, window->windowNumber(), now());
-        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {120, 50}, window->windowNumber(), now() + 0.1));
-        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {260, 50}, window->windowNumber(), now() + 0.2));
+        pf::Ref<pf::Event> down
+            = mouse(pf::EventType::LeftMouseDown, {50, 50}, window->windowNumber(), now());
+        app().postEvent(
+            *mouse(pf::EventType::LeftMouseDragged, {120, 50}, window->windowNumber(), now() + 0.1));
+        app().postEvent(
+            *mouse(pf::EventType::LeftMouseDragged, {260, 50}, window->windowNumber(), now() + 0.2));
         app().postEvent(*mouse(pf::EventType::LeftMouseUp, {270, 50}, window->windowNumber(), now() + 0.3));
         pf::Ref<pf::DraggingSession> session
             = pf::dragImage(*view, nullptr, {50, 50}, {}, *down, *pasteboard, source.get(), true);
@@ -285,11 +292,13 @@ TEST(RealKeys, FunctionKeysOtherThanTheArrowsTypeNothing)
         char32_t typed;
     };
     // F1, the forward delete key, Home and End type nothing; the arrows still move the caret.
-    const Key keys[] = {{0xF704, 0}, {0xF728, 0}, {0xF729, 0}, {0xF72B, 0}, {pf::key::LeftArrow, pf::key::LeftArrow},
-        {pf::key::DownArrow, pf::key::DownArrow}};
+    const Key keys[] = {{0xF704, 0}, {0xF728, 0}, {0xF729, 0}, {0xF72B, 0},
+        {pf::key::LeftArrow, pf::key::LeftArrow}, {pf::key::DownArrow, pf::key::DownArrow}};
     for (const Key& k : keys) {
-        EXPECT_EQ(pf::editorFilter(k.character, pf::modifier::FunctionKey, 0), k.typed) << std::hex << static_cast<unsigned>(k.character);
-        EXPECT_EQ(pf::fieldFilter(k.character, pf::modifier::FunctionKey, 0), k.typed) << std::hex << static_cast<unsigned>(k.character);
+        EXPECT_EQ(pf::editorFilter(k.character, pf::modifier::FunctionKey, 0), k.typed)
+            << std::hex << static_cast<unsigned>(k.character);
+        EXPECT_EQ(pf::fieldFilter(k.character, pf::modifier::FunctionKey, 0), k.typed)
+            << std::hex << static_cast<unsigned>(k.character);
     }
 }
 

@@ -1,9 +1,8 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <gtest/gtest.h>
 #include <pf/DistributedLock.h>
 #include <pf/Exception.h>
 #include <sys/wait.h>
+#include <testsupport/ScratchDirectory.h>
 #include <unistd.h>
 
 namespace {

@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <pf/Font.h>
 #include <pf/ImageRep.h>
 #include <pf/PS.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <testsupport/AppKitFixture.h>
-
 #include <cmath>
 #include <pf/Dragging.h>
 #include <pf/Format.h>
@@ -7,6 +5,7 @@
 #include <pf/Pasteboard.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <testsupport/AppKitFixture.h>
 
 namespace {
 

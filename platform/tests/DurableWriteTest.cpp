@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <cstdio>
 #include <dlfcn.h>
 #include <gmock/gmock.h>
@@ -7,6 +5,7 @@
 #include <limits.h>
 #include <pf/PropertyList.h>
 #include <string>
+#include <testsupport/ScratchDirectory.h>
 #include <unistd.h>
 #include <vector>
 

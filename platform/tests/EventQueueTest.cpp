@@ -1,10 +1,9 @@
-#include <testsupport/AppKitFixture.h>
-
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
+#include <testsupport/AppKitFixture.h>
 #include <vector>
 
 namespace {

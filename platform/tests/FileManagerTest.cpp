@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,6 +5,7 @@
 #include <pf/FileManager.h>
 #include <pf/ProcessInfo.h>
 #include <sys/stat.h>
+#include <testsupport/ScratchDirectory.h>
 #include <unistd.h>
 
 namespace {

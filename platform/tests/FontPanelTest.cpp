@@ -1,5 +1,3 @@
-#include <testsupport/ControlFixture.h>
-
 #include <pf/Button.h>
 #include <pf/Exception.h>
 #include <pf/Font.h>
@@ -8,6 +6,7 @@
 #include <pf/PopUp.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>
+#include <testsupport/ControlFixture.h>
 
 namespace {
 

@@ -1,6 +1,3 @@
-#include <testsupport/DrawingFixture.h>
-#include <testsupport/ScratchDirectory.h>
-
 #include <gtest/gtest.h>
 #include <pf/Bundle.h>
 #include <pf/Data.h>
@@ -8,6 +5,8 @@
 #include <pf/FileManager.h>
 #include <pf/Image.h>
 #include <pf/Log.h>
+#include <testsupport/DrawingFixture.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 

@@ -1,11 +1,8 @@
-#include <testsupport/AppKitFixture.h>
-#include <testsupport/ScratchDirectory.h>
-
 #include <fstream>
-#include <pf/Class.h>
-#include <pf/CairoContext.h>
-#include <pf/Exception.h>
 #include <pf/Button.h>
+#include <pf/CairoContext.h>
+#include <pf/Class.h>
+#include <pf/Exception.h>
 #include <pf/Form.h>
 #include <pf/Image.h>
 #include <pf/ImageRep.h>
@@ -18,6 +15,8 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
+#include <testsupport/AppKitFixture.h>
+#include <testsupport/ScratchDirectory.h>
 #include <vector>
 
 namespace {
@@ -216,7 +215,9 @@ TEST_F(InterfaceLoaderTest, AFormFromAFileDrawsItsEntriesAcrossItWithTheirTitles
     auto& pixels = *dynamic_cast<pf::CairoContext&>(holder->panel->graphicsContext()).bitmap();
     const pf::Rect entry = form->cellFrameAt(0, 0);
     const pf::Point inWindow = form->convertPointToView({entry.maxX() - 10, entry.midY()}, nullptr);
-    EXPECT_EQ(pixels.pixelAt(int(inWindow.x), 99 - int(inWindow.y)), (pf::BitmapImageRep::Pixel{255, 255, 255, 255})) << "the entry's white";
+    EXPECT_EQ(pixels.pixelAt(int(inWindow.x), 99 - int(inWindow.y)),
+        (pf::BitmapImageRep::Pixel{255, 255, 255, 255}))
+        << "the entry's white";
 }
 
 // A library keeps the pictures its interface files name beside them, not in the program's bundle.
@@ -224,7 +225,8 @@ TEST_F(InterfaceLoaderTest, APictureAFileNamesIsFoundBesideTheFile)
 {
     ASSERT_TRUE(pf::BitmapImageRep::make(4, 3)->writePNG(scratch / "LoaderTestPicture.png"));
     auto* cells = dynamic_cast<pf::Matrix*>(loadPanelHolding("0 0 100 100",
-        "view = { class = Matrix; frame = \"0 0 60 30\"; columns = 2; cellSize = \"30 30\"; cells = (shown, missing); };"
+        "view = { class = Matrix; frame = \"0 0 60 30\"; columns = 2; cellSize = \"30 30\"; cells = (shown, "
+        "missing); };"
         "shown = { class = ButtonCell; image = LoaderTestPicture; imagePosition = 1; };"
         "missing = { class = ButtonCell; image = NoSuchLoaderTestPicture; };"));
     ASSERT_TRUE(cells);

@@ -1,10 +1,9 @@
-#include <testsupport/ControlFixture.h>
-
 #include <pf/Button.h>
 #include <pf/Exception.h>
 #include <pf/Form.h>
 #include <pf/Image.h>
 #include <pf/Matrix.h>
+#include <testsupport/ControlFixture.h>
 
 namespace {
 

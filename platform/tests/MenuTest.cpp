@@ -1,13 +1,12 @@
-#include <testsupport/AppKitFixture.h>
-
+#include <cctype>
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
 #include <pf/View.h>
 #include <pf/Window.h>
-#include <cctype>
 #include <string>
+#include <testsupport/AppKitFixture.h>
 #include <vector>
 
 namespace {

@@ -1,14 +1,13 @@
-#include <testsupport/AppKitFixture.h>
-
 #include <pf/Button.h>
 #include <pf/Event.h>
 #include <pf/Matrix.h>
 #include <pf/PageLayout.h>
 #include <pf/PopUp.h>
-#include <pf/TextField.h>
 #include <pf/String.h>
+#include <pf/TextField.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
+#include <testsupport/AppKitFixture.h>
 
 namespace {
 

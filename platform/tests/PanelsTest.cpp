@@ -1,8 +1,7 @@
-#include <testsupport/AppKitFixture.h>
-
 #include <pf/Alert.h>
 #include <pf/OpenPanel.h>
 #include <pf/SavePanel.h>
+#include <testsupport/AppKitFixture.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <fstream>
 #include <gtest/gtest.h>
 #include <pf/Array.h>
@@ -11,6 +9,7 @@
 #include <pf/ImageRep.h>
 #include <pf/Pasteboard.h>
 #include <pf/String.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 

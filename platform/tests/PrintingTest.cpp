@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <pf/CairoContext.h>
@@ -12,6 +10,7 @@
 #include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <pf/View.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 

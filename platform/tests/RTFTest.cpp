@@ -145,8 +145,9 @@ TEST(RTF, MalformedInputInsertsWhatCouldBeRead)
 TEST(RTF, ExactNumbersThatAreNotFiniteAreIgnoredSoWhatIsReadWritesBackTheSame)
 {
     for (const char* bad : {"nan", "-nan", "inf", "-inf", "1e39"}) {
-        std::string rtf = std::string("{\\rtf1 {\\colortbl;\\red255\\green0\\blue0{\\*\\pfcolor NSCalibratedRGBColorSpace"
-                                      "\\tab 1\\tab 0\\tab 0\\tab ")
+        std::string rtf
+            = std::string("{\\rtf1 {\\colortbl;\\red255\\green0\\blue0{\\*\\pfcolor NSCalibratedRGBColorSpace"
+                          "\\tab 1\\tab 0\\tab 0\\tab ")
             + bad + "};}{\\*\\pffs " + bad + "}{\\*\\pfruler " + bad + "\\tab 0\\tab 0\\tab 0}\\cf1 x}";
         RichText read = pf::readRTF(rtf, helvetica12()).text;
         ASSERT_EQ(read.utf8(), "x") << bad;

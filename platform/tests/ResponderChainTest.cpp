@@ -1,5 +1,3 @@
-#include <testsupport/AppKitFixture.h>
-
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/Menu.h>
@@ -7,6 +5,7 @@
 #include <pf/Window.h>
 #include <set>
 #include <string>
+#include <testsupport/AppKitFixture.h>
 #include <vector>
 
 namespace {

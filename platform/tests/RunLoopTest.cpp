@@ -218,7 +218,8 @@ TEST(ManualClockTest, ANewClockGoesOnFromWhereAnEarlierOneStopped)
     {
         pf::ManualClock first;
         first.advance(30);
-        left = loop.scheduledTimer(0.05, false, [&](pf::Timer&) { fired.push_back("left by the first clock"); });
+        left = loop.scheduledTimer(
+            0.05, false, [&](pf::Timer&) { fired.push_back("left by the first clock"); });
         stopped = loop.now();
     }
     pf::ManualClock second;

@@ -33,7 +33,11 @@ TEST_F(ScreenPictureTest, TheImageBelowAWindowComposesTheWindowsBehindIt)
     EXPECT_EQ(below->pixelAt(95, 25).alpha, 0);
     // The window in front is not part of it; nor is anything for a window not on the screen.
     pf::Ref<pf::Window> away = pf::Window::make({{0, 0}, {10, 10}}, 0);
-    EXPECT_EQ(pf::WindowServer::shared().imageBelowWindow(away->windowNumber(), {{90, 100}, {100, 50}})->pixelAt(20, 25).alpha, 0);
+    EXPECT_EQ(pf::WindowServer::shared()
+                  .imageBelowWindow(away->windowNumber(), {{90, 100}, {100, 50}})
+                  ->pixelAt(20, 25)
+                  .alpha,
+        0);
 }
 
 TEST_F(ScreenPictureTest, AWhiteBezelIsWhiteInsideAndDarkAtTheTopLeft)

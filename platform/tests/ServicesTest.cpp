@@ -1,11 +1,10 @@
-#include <testsupport/AppKitFixture.h>
-
 #include <algorithm>
 #include <cctype>
 #include <pf/Pasteboard.h>
 #include <pf/Services.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <testsupport/AppKitFixture.h>
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
 #include <pf/Sound.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include <testsupport/TextFixture.h>
-
 #include <pf/Cell.h>
 #include <pf/FontManager.h>
 #include <pf/GraphicsContext.h>
 #include <pf/NotificationCenter.h>
 #include <pf/RTF.h>
 #include <pf/RecordingContext.h>
+#include <testsupport/TextFixture.h>
 
 namespace {
 

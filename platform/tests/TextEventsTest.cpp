@@ -1,8 +1,7 @@
-#include <testsupport/TextFixture.h>
-
 #include <pf/Dictionary.h>
 #include <pf/NotificationCenter.h>
 #include <pf/Number.h>
+#include <testsupport/TextFixture.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <testsupport/ControlFixture.h>
-
 #include <pf/Dictionary.h>
 #include <pf/Form.h>
 #include <pf/NotificationCenter.h>
@@ -7,6 +5,7 @@
 #include <pf/Text.h>
 #include <pf/TextField.h>
 #include <pf/Window.h>
+#include <testsupport/ControlFixture.h>
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include <testsupport/TextFixture.h>
-
 #include <pf/FontManager.h>
+#include <testsupport/TextFixture.h>
 
 namespace {
 

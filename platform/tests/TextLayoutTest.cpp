@@ -1,6 +1,5 @@
-#include <testsupport/TextFixture.h>
-
 #include <pf/RecordingContext.h>
+#include <testsupport/TextFixture.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <testsupport/ScratchDirectory.h>
-
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <pf/Array.h>
@@ -11,6 +9,7 @@
 #include <pf/Number.h>
 #include <pf/String.h>
 #include <pf/UserDefaults.h>
+#include <testsupport/ScratchDirectory.h>
 
 namespace {
 

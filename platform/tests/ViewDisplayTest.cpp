@@ -1,6 +1,3 @@
-#include <testsupport/AppKitFixture.h>
-#include <testsupport/ScratchDirectory.h>
-
 #include <pf/CairoContext.h>
 #include <pf/Exception.h>
 #include <pf/GraphicsContext.h>
@@ -10,6 +7,8 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
+#include <testsupport/AppKitFixture.h>
+#include <testsupport/ScratchDirectory.h>
 #include <vector>
 
 namespace {

@@ -1,8 +1,7 @@
-#include <testsupport/AppKitFixture.h>
-
 #include <pf/ScrollView.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <testsupport/AppKitFixture.h>
 
 namespace {
 

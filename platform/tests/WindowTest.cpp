@@ -1,5 +1,3 @@
-#include <testsupport/AppKitFixture.h>
-
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/NotificationCenter.h>
@@ -8,6 +6,7 @@
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <string>
+#include <testsupport/AppKitFixture.h>
 #include <vector>
 
 namespace {

@@ -1,6 +1,3 @@
-#include <testsupport/DrawingFixture.h>
-#include <testsupport/ScratchDirectory.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -11,6 +8,8 @@
 #include <pf/PropertyList.h>
 #include <pf/Workspace.h>
 #include <sys/stat.h>
+#include <testsupport/DrawingFixture.h>
+#include <testsupport/ScratchDirectory.h>
 #include <thread>
 
 namespace {

@@ -9,7 +9,9 @@
 
 namespace {
 // The library's bundle is found by this function's address: no program can hold a copy of it.
-void bundleAnchor() { }
+void bundleAnchor()
+{
+}
 } // namespace
 
 void registerZeltShellClasses()

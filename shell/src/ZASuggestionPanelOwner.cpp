@@ -240,18 +240,19 @@ std::string ZASuggestionPanelOwner::composeBody(const std::string& platformVersi
     body += prerelease
         ? pf::localized("\nPlease include the following information:\n\n")
         : pf::localized("\nBefore you write, please look for an answer in the manual and the release "
-                    "notes that came with the application. When you report a problem, please "
-                    "include the following information:\n\n");
+                        "notes that came with the application. When you report a problem, please "
+                        "include the following information:\n\n");
     body += pf::localized("* Is this a repeatable problem?\n"
-                      "* What steps did you follow to make this problem occur and recur?\n"
-                      "* What error messages were presented to you by the app?\n"
-                      "* What messages were available in the Console (Tools -> Console, in the WorkSpace "
-                      "Manager)?\n"
-                      "* The file that is causing the problem, if appropriate.\n\n");
-    body += prerelease ? pf::localized("Thank you for trying this prerelease. Your report goes straight to the "
-                                   "people who build it.\n")
-                       : pf::localized("Thank you for writing. Every suggestion is read, though not every one "
-                                   "can be answered.\n");
+                          "* What steps did you follow to make this problem occur and recur?\n"
+                          "* What error messages were presented to you by the app?\n"
+                          "* What messages were available in the Console (Tools -> Console, in the WorkSpace "
+                          "Manager)?\n"
+                          "* The file that is causing the problem, if appropriate.\n\n");
+    body += prerelease
+        ? pf::localized("Thank you for trying this prerelease. Your report goes straight to the "
+                        "people who build it.\n")
+        : pf::localized("Thank you for writing. Every suggestion is read, though not every one "
+                        "can be answered.\n");
     return body;
 }
 

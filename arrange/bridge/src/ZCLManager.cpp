@@ -87,7 +87,8 @@ ZCLManager::Graphics ZCLManager::expandedNodelistForGraphics(const Graphics& gra
     filterGraphics(graphics);
     Graphics all;
     all.reserve(m_nodes->count() + m_edges->count());
-    for (const pf::Set* set : {static_cast<const pf::Set*>(m_nodes.get()), static_cast<const pf::Set*>(m_edges.get())})
+    for (const pf::Set* set :
+        {static_cast<const pf::Set*>(m_nodes.get()), static_cast<const pf::Set*>(m_edges.get())})
         for (const pf::Ref<pf::Object>& member : *set)
             all.emplace_back(&graphicOf(member));
     return all;
@@ -212,7 +213,8 @@ void ZCLManager::updateGraphics(GRDigraph& digraph)
     long left = t.xToDevice(cx - w / 2);
     long bottom = t.yToDevice(cy - h / 2);
     long right = t.xToDevice(cx + (w + 1) / 2);
-    if (m_resizable && m_canvas && (m_graphBounds.width < right - left || m_graphBounds.height < top - bottom))
+    if (m_resizable && m_canvas
+        && (m_graphBounds.width < right - left || m_graphBounds.height < top - bottom))
         ZCL::sizeToFitLayout(*m_canvas, {float(right - left), float(top - bottom)});
     for (GRDListOb* cell = digraph.pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
         auto* node = static_cast<GRNode*>(cell->pObject());

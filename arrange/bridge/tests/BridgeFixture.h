@@ -25,10 +25,11 @@ protected:
     }
 
     // A line from tail to head (either may be null: a free end at the given point) through the bends.
-    ZCLineGraphic& line(ZCGraphic* tail, ZCGraphic* head, std::vector<pf::Point> bends = {},
-        pf::Point freeEnd = {300, 300})
+    ZCLineGraphic& line(
+        ZCGraphic* tail, ZCGraphic* head, std::vector<pf::Point> bends = {}, pf::Point freeEnd = {300, 300})
     {
-        auto end = [&](ZCGraphic* attached) { return attached ? LineCorner(*attached) : LineCorner(freeEnd); };
+        auto end
+            = [&](ZCGraphic* attached) { return attached ? LineCorner(*attached) : LineCorner(freeEnd); };
         std::vector<LineCorner> corners{end(tail)};
         corners.insert(corners.end(), bends.begin(), bends.end());
         corners.push_back(end(head));

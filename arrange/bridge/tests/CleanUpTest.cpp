@@ -38,8 +38,8 @@ protected:
             symbols.push_back(&symbol(frame));
         auto s = [&](int i) { return symbols[std::size_t(i)]; };
         lines = {&line(s(0), s(1), {{100, 100}, {150, 120}}), &line(s(0), s(2)), &line(s(1), s(3)),
-            &line(s(2), s(3), {{500, 20}}), &line(s(3), s(4)), &line(s(4), s(5)), &line(s(5), s(1), {{5, 390}}),
-            &line(s(2), s(5))};
+            &line(s(2), s(3), {{500, 20}}), &line(s(3), s(4)), &line(s(4), s(5)),
+            &line(s(5), s(1), {{5, 390}}), &line(s(2), s(5))};
     }
 
     void selectSymbols() { select({symbols.begin(), symbols.end()}); }
@@ -61,7 +61,8 @@ protected:
 
 TEST_F(CleanUpTest, EachStyleLaysOutTheDiagramAsOneChangeThatUndoesAndRedoesExactly)
 {
-    const char* const actions[] = {"cleanUpHierarchical:", "cleanUpCircular:", "cleanUpOrthogonal:", "cleanUpSymmetrical:"};
+    const char* const actions[]
+        = {"cleanUpHierarchical:", "cleanUpCircular:", "cleanUpOrthogonal:", "cleanUpSymmetrical:"};
     const char* const names[] = {"hierarchical", "circular", "orthogonal", "symmetric"};
     for (int style = 0; style < 4; ++style) {
         SCOPED_TRACE(names[style]);

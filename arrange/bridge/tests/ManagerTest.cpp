@@ -163,14 +163,16 @@ TEST_F(ManagerTest, NoStyleWritesIntoTheUserFieldsTheGraphicsAreKeptIn)
         std::map<GRView*, void*> before;
         for (GRDList* list : {digraph.pNodeDList(), digraph.pEdgeDList()})
             for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-                before[static_cast<GRView*>(cell->pObject())] = static_cast<GRView*>(cell->pObject())->pUserField();
+                before[static_cast<GRView*>(cell->pObject())]
+                    = static_cast<GRView*>(cell->pObject())->pUserField();
         ASSERT_EQ(before.size(), 9u + 11u) << style;
         manager.layout(digraph);
         EXPECT_EQ(digraph.lastLayoutStyle(), style);
         std::map<GRView*, void*> after;
         for (GRDList* list : {digraph.pNodeDList(), digraph.pEdgeDList()})
             for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
-                after[static_cast<GRView*>(cell->pObject())] = static_cast<GRView*>(cell->pObject())->pUserField();
+                after[static_cast<GRView*>(cell->pObject())]
+                    = static_cast<GRView*>(cell->pObject())->pUserField();
         EXPECT_EQ(after, before) << style;
     }
 }
@@ -195,7 +197,8 @@ TEST_F(ManagerTest, TheHierarchicalStyleTakesTheInvertibleNodesAndTheOrientation
         EXPECT_FALSE(pIHNode(manager.nodeForGraphic(&a, digraph))->invertible());
         EXPECT_TRUE(pIHNode(manager.nodeForGraphic(valve.get(), digraph))->invertible());
         manager.layout(digraph);
-        EXPECT_EQ(pIHDigraph(&digraph)->pHTailor()->hlevelOrientation(), horizontal ? GR_LEFT_TO_RIGHT : GR_TOP_TO_BOTTOM);
+        EXPECT_EQ(pIHDigraph(&digraph)->pHTailor()->hlevelOrientation(),
+            horizontal ? GR_LEFT_TO_RIGHT : GR_TOP_TO_BOTTOM);
     }
 }
 
@@ -203,7 +206,8 @@ TEST_F(ManagerTest, TheHierarchicalStyleTakesTheInvertibleNodesAndTheOrientation
 TEST_F(ManagerTest, AViewWithoutExtentStillLaysTheGraphicsOutApart)
 {
     ZCLManager flat(canvas.get(), {{0, 0}, {0, 0}}, false);
-    flat.expandedNodelistForGraphics({pf::Ref<ZCGraphic>(&a), pf::Ref<ZCGraphic>(&b), pf::Ref<ZCGraphic>(&c)});
+    flat.expandedNodelistForGraphics(
+        {pf::Ref<ZCGraphic>(&a), pf::Ref<ZCGraphic>(&b), pf::Ref<ZCGraphic>(&c)});
     flat.layoutCircular({});
     EXPECT_FALSE(pf::intersectsRect(a.bounds(), b.bounds()));
     EXPECT_FALSE(pf::intersectsRect(b.bounds(), c.bounds()));

@@ -1,8 +1,8 @@
 // How graphics answer as nodes and edges, and how the canvas grows to hold a layout.
 #include "BridgeFixture.h"
 
-#include <ZeltArrange/ZCLayoutProtocol.h>
 #include <ZeltArrange/ZCLManager.h>
+#include <ZeltArrange/ZCLayoutProtocol.h>
 #include <cmath>
 #include <limits>
 

@@ -427,7 +427,9 @@ void GRCGraph::splitBiggerClusters()
             members.emplace_back(found == place.end() ? -1L : found->second, node);
         }
         std::sort(members.begin(), members.end(),
-            [](const std::pair<long, GRNode*>& a, const std::pair<long, GRNode*>& b) { return a.first < b.first; });
+            [](const std::pair<long, GRNode*>& a, const std::pair<long, GRNode*>& b) {
+                return a.first < b.first;
+            });
         GRDList inOrder;
         for (const auto& member : members)
             append(&inOrder, member.second);

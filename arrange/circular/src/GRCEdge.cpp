@@ -1,6 +1,6 @@
 #include "gr/circular/GRCEdge.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCNode.h"

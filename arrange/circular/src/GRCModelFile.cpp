@@ -1,6 +1,6 @@
 #include "gr/circular/GRCModelFile.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"

@@ -152,7 +152,6 @@ int crossingOf(const Segment& e, const Segment& f)
     return segmentsCross(f.x1, f.y1, f.x2, f.y2, e.x1, e.y1, e.x2, e.y2, e.slope, f.slope);
 }
 
-
 long crossOf(long ax, long ay, long bx, long by)
 {
     return ax * by - ay * bx;
@@ -432,7 +431,7 @@ private:
     struct Point {
         // Left as it is: the scratch grows and shrinks at every count, and
         // every point is written before it is read.
-        Point() {}
+        Point() { }
         Point(long atX, long atY, double p, double q, int at, bool ofColumn)
             : x(atX)
             , y(atY)
@@ -501,8 +500,10 @@ private:
         if ((row.side > 0) != (column.side > 0))
             return;
         const auto exact = [](double w) { return static_cast<long>(w); };
-        const long turnP = crossOf(exact(row.fromPX), exact(row.fromPY), exact(column.fromPX), exact(column.fromPY));
-        const long turnQ = crossOf(exact(row.fromQX), exact(row.fromQY), exact(column.fromQX), exact(column.fromQY));
+        const long turnP
+            = crossOf(exact(row.fromPX), exact(row.fromPY), exact(column.fromPX), exact(column.fromPY));
+        const long turnQ
+            = crossOf(exact(row.fromQX), exact(row.fromQY), exact(column.fromQX), exact(column.fromQY));
         // Doubtful as the full count finds pairs: both nearly along the line
         // p-q, nearly parallel, or almost in line with a centre; an end
         // shared is never doubted.
@@ -710,7 +711,8 @@ private:
             const Point& first = points[k];
             for (std::size_t l = k + 1; l < n; ++l) {
                 const Point& second = points[l];
-                const long turn = std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy));
+                const long turn
+                    = std::labs(crossOf(first.x - cx, first.y - cy, second.x - cx, second.y - cy));
                 if (turn > near)
                     break;
                 if (first.column != second.column
@@ -828,7 +830,8 @@ private:
         }
         // Rows from p against columns from q, and rows from q against
         // columns from p, each low against high.
-        for (const auto& [rows, columns] : {std::pair<std::size_t, std::size_t>{0, 7}, {1, 6}, {2, 5}, {3, 4}})
+        for (const auto& [rows, columns] :
+            {std::pair<std::size_t, std::size_t>{0, 7}, {1, 6}, {2, 5}, {3, 4}})
             for (const int row : alongLine_[rows])
                 for (const int column : alongLine_[columns])
                     doubt(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
@@ -918,10 +921,7 @@ private:
         // Whole or along the line: their two bytes at once.
         std::uint16_t slow;
         std::memcpy(&slow, &seen.whole, sizeof slow);
-        const double kind = !seen.valid ? 3.0
-            : slow != 0                 ? 2.0
-            : seen.side > 0             ? 0.0
-                                        : 1.0;
+        const double kind = !seen.valid ? 3.0 : slow != 0 ? 2.0 : seen.side > 0 ? 0.0 : 1.0;
         lanes.kind[k] = kind;
         constexpr double all = std::bit_cast<double>(~std::uint64_t(0));
         lanes.same[0][k] = kind == 0.0 ? all : 0.0;
@@ -933,14 +933,14 @@ private:
         lanes.size = n;
         // Padded to a multiple of eight with ends that never count.
         const std::size_t padded = (n + 7) & ~std::size_t(7);
-        for (auto* field : {&lanes.fromPX, &lanes.fromPY, &lanes.fromQX, &lanes.fromQY, &lanes.keyP, &lanes.keyQ,
-                 &lanes.kind, &lanes.same[0], &lanes.same[1]}) {
+        for (auto* field : {&lanes.fromPX, &lanes.fromPY, &lanes.fromQX, &lanes.fromQY, &lanes.keyP,
+                 &lanes.keyQ, &lanes.kind, &lanes.same[0], &lanes.same[1]}) {
             room(*field, padded);
-            std::fill(field->begin() + static_cast<std::ptrdiff_t>(n), field->begin() + static_cast<std::ptrdiff_t>(padded),
-                0.0);
+            std::fill(field->begin() + static_cast<std::ptrdiff_t>(n),
+                field->begin() + static_cast<std::ptrdiff_t>(padded), 0.0);
         }
-        std::fill(lanes.kind.begin() + static_cast<std::ptrdiff_t>(n), lanes.kind.begin() + static_cast<std::ptrdiff_t>(padded),
-            3.0);
+        std::fill(lanes.kind.begin() + static_cast<std::ptrdiff_t>(n),
+            lanes.kind.begin() + static_cast<std::ptrdiff_t>(padded), 3.0);
         room(lanes.slow, n);
         for (std::size_t k = 0; k < n; ++k)
             layOne(lanes, views[k], k);
@@ -972,7 +972,8 @@ private:
     }
     // Counts the pairs of each listed end, rows' when `ofRow`, with the laid
     // out ends of the other node, as `against` does.
-    template <bool ofRow> void againstAll(const std::vector<int>& listed, Lanes& lanes, long& now, long& traded)
+    template <bool ofRow>
+    void againstAll(const std::vector<int>& listed, Lanes& lanes, long& now, long& traded)
     {
 #if defined(GRC_WIDE_LANES)
         if (grc::laneWidth >= 4) {
@@ -1178,8 +1179,8 @@ public:
     bool tradeHelps(int u, int v, std::uint64_t pair, std::size_t slot, long time)
     {
         // Two stars of a few edges each are counted faster pair by pair.
-        if (stars_->usable() && starShaped_[static_cast<std::size_t>(u)] && starShaped_[static_cast<std::size_t>(v)]
-            && ends_[u].size() * ends_[v].size() >= 16) {
+        if (stars_->usable() && starShaped_[static_cast<std::size_t>(u)]
+            && starShaped_[static_cast<std::size_t>(v)] && ends_[u].size() * ends_[v].size() >= 16) {
             if (memos_.size() <= slot)
                 memos_.resize(slot + 1);
             StarMemo& memo = memos_[slot];
@@ -1338,8 +1339,14 @@ public:
         std::swap(y_[u], y_[v]);
         movedAt_[u] = movedAt_[v] = time;
     }
-    long x(int n) const { return x_[n]; }
-    long y(int n) const { return y_[n]; }
+    long x(int n) const
+    {
+        return x_[n];
+    }
+    long y(int n) const
+    {
+        return y_[n];
+    }
 
 private:
     int number(GRNode* node)

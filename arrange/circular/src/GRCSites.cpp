@@ -95,8 +95,7 @@ void moveCentre(GRCluster* cluster, long dx, long dy)
 }
 
 // Runs `step` on every cluster of `list`, on a snapshot of it.
-template <class Result>
-void forEachCluster(GRDList* list, Result (GRCluster::*step)())
+template <class Result> void forEachCluster(GRDList* list, Result (GRCluster::*step)())
 {
     for (GRCluster* cluster : GRDListSnapshot<GRCluster>(list))
         (cluster->*step)();

@@ -1,6 +1,6 @@
 #include "gr/circular/GRCTailor.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 
 GRCTailor::GRCTailor(GRDigraph* digraph)
@@ -35,7 +35,8 @@ void GRCTailor::init()
 
 double GRCTailor::nodeSpacingMultiplier(double multiplier)
 {
-    return multiplier > 0.0 ? assignWithUpdate(settings_.nodeSpacingMultiplier, multiplier) : settings_.nodeSpacingMultiplier;
+    return multiplier > 0.0 ? assignWithUpdate(settings_.nodeSpacingMultiplier, multiplier)
+                            : settings_.nodeSpacingMultiplier;
 }
 
 long GRCTailor::edgeDegree(long degree)
@@ -45,14 +46,15 @@ long GRCTailor::edgeDegree(long degree)
 
 long GRCTailor::minimumNodesInCluster(long count)
 {
-    return count >= 1 && count <= settings_.maximumNodesInCluster ? assignWithUpdate(settings_.minimumNodesInCluster, count)
-                                                         : settings_.minimumNodesInCluster;
+    return count >= 1 && count <= settings_.maximumNodesInCluster
+        ? assignWithUpdate(settings_.minimumNodesInCluster, count)
+        : settings_.minimumNodesInCluster;
 }
 
 long GRCTailor::maximumNodesInCluster(long count)
 {
     return count >= settings_.minimumNodesInCluster ? assignWithUpdate(settings_.maximumNodesInCluster, count)
-                                           : settings_.maximumNodesInCluster;
+                                                    : settings_.maximumNodesInCluster;
 }
 
 void GRCTailor::nodesInClusterRange(long minimum, long maximum)

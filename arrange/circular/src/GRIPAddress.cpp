@@ -1,6 +1,6 @@
 #include "gr/circular/GRIPAddress.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRText.h"
 
 #include <cstdio>

@@ -31,8 +31,7 @@ protected:
 
     // `count` nodes kept connected by a spanning path, with count / 2 chords,
     // loops and multi-edges on top, all drawn from `next`.
-    template <class Next>
-    std::vector<GRNode*> randomConnected(int count, Next& next)
+    template <class Next> std::vector<GRNode*> randomConnected(int count, Next& next)
     {
         const auto made = nodes(count);
         for (int i = 1; i < count; ++i)

@@ -1,5 +1,6 @@
 // Circular runs: one circle, circles of clusters, loose nodes, resets and a
 // property run over random digraphs.
+#include "GRLayoutFault.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -14,7 +15,6 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <cmath>
-#include "GRLayoutFault.h"
 #include <gtest/gtest.h>
 #include <random>
 #include <utility>

@@ -1,5 +1,6 @@
 #include "gr/circular/GRCModelFile.h"
 
+#include "GRTestFiles.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
@@ -9,7 +10,6 @@
 #include "gr/circular/GRCTailor.h"
 #include "gr/circular/GRIPAddress.h"
 #include "gr/circular/plain/GRCircular.h"
-#include "GRTestFiles.h"
 
 #include <cstdio>
 #include <fstream>

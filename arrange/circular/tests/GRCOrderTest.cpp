@@ -132,7 +132,8 @@ TEST_F(OrderTest, AdjacentSwapsRemoveCrossingsOnly)
 // A ring of nodes at slightly different radii, each with many edges, some
 // snapped to a coarse grid so that edges run along the axes, in line and in
 // parallel.
-std::vector<GRNode*> manyEdgedRing(GRDigraph& digraph, GRDList& list, unsigned seed, long grid, int count, int edges)
+std::vector<GRNode*> manyEdgedRing(
+    GRDigraph& digraph, GRDList& list, unsigned seed, long grid, int count, int edges)
 {
     std::mt19937 random(seed);
     std::vector<GRNode*> nodes;
@@ -175,7 +176,8 @@ TEST_F(OrderTest, SwapsOfManyEdgedNodesDecideAsCountingEveryPair)
         for (const unsigned seed : {1U, 2U, 3U}) {
             GRDigraph expected(nullptr, 1);
             GRDList expectedList;
-            const std::vector<GRNode*> reference = manyEdgedRing(expected, expectedList, seed, grid, count, edges);
+            const std::vector<GRNode*> reference
+                = manyEdgedRing(expected, expectedList, seed, grid, count, edges);
             // The swaps as the rules state them, every trial counted pair by pair.
             bool swapped = true;
             for (long passes = expectedList.itemsInDList(); swapped && passes > 0; --passes) {

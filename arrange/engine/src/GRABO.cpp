@@ -1,9 +1,9 @@
 #include "gr/GRABO.h"
-#include "gr/GRCopy.h"
 
 #include "GRExpertChoices.h"
 #include "gr/GRABOwDList.h"
 #include "gr/GRABOwPO.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDFS.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"

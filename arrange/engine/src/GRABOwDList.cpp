@@ -1,7 +1,7 @@
 #include "gr/GRABOwDList.h"
-#include "gr/GRCopy.h"
 
 #include "GRExpertChoices.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"

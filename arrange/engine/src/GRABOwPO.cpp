@@ -1,6 +1,6 @@
 #include "gr/GRABOwPO.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREarDecomp.h"
 #include "gr/GREdge.h"

@@ -1,6 +1,6 @@
 #include "gr/GRBSearch.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListRange.h"
 

@@ -1,8 +1,8 @@
 #include "gr/GRBiconn.h"
-#include "gr/GRCopy.h"
 
 #include "GRMarks.h"
 #include "gr/GRConn.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListQS.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"

@@ -1,4 +1,5 @@
 #include "gr/GRBinTree.h"
+
 #include "gr/GRCopy.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "gr/GRCache.h"
+
 #include "gr/GRCopy.h"
 
 GR_COPY_DEFINE(GRCache, GRObject());

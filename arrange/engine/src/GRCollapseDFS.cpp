@@ -1,7 +1,7 @@
 #include "gr/GRCollapseDFS.h"
-#include "gr/GRCopy.h"
 
 #include "GRDigraphModelFile.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"

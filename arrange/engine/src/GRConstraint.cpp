@@ -1,6 +1,6 @@
 #include "gr/GRConstraint.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 
 GRConstraint::GRConstraint(GRDigraph* digraph)

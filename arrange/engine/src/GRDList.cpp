@@ -1,4 +1,5 @@
 #include "gr/GRDList.h"
+
 #include "gr/GRCopy.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
-#include "gr/GRDList.h"
 #include "gr/GRCopy.h"
+#include "gr/GRDList.h"
 
 GRDListIterator::GRDListIterator(GRDList* list, int direction)
     : current_(!list         ? nullptr

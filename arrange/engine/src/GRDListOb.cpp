@@ -1,5 +1,5 @@
-#include "gr/GRDList.h"
 #include "gr/GRCopy.h"
+#include "gr/GRDList.h"
 
 #include <cstddef>
 #include <new>
@@ -45,7 +45,7 @@ struct Reaper {
         for (std::size_t slot = 1; slot <= keptLargest / keptStep; ++slot) {
             while (Kept* kept = keptCells.first[slot]) {
                 keptCells.first[slot] = kept->next;
-                GRObject::operator delete(kept, slot * keptStep);
+                GRObject::operator delete(kept, slot* keptStep);
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "gr/GRDListQS.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRBinTree.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListRange.h"
 

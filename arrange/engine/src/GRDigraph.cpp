@@ -1,7 +1,7 @@
 #include "gr/GRDigraph.h"
-#include "gr/GRCopy.h"
 
 #include "GRLinkedCell.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNavigationMgr.h"

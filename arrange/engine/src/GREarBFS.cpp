@@ -1,7 +1,7 @@
 #include "gr/GREarBFS.h"
-#include "gr/GRCopy.h"
 
 #include "GRMarks.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREarDecomp.h"

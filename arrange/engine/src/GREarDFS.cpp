@@ -1,7 +1,7 @@
 #include "gr/GREarDFS.h"
-#include "gr/GRCopy.h"
 
 #include "GRMarks.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREarDecomp.h"
 #include "gr/GREdge.h"

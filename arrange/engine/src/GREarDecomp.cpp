@@ -1,8 +1,8 @@
 #include "gr/GREarDecomp.h"
-#include "gr/GRCopy.h"
 
 #include "GRExpertChoices.h"
 #include "GRMarks.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREarBFS.h"

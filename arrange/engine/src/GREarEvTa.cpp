@@ -1,6 +1,6 @@
 #include "gr/GREarEvTa.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREarDecomp.h"
 #include "gr/GRNode.h"

@@ -1,7 +1,7 @@
 #include "gr/GREdge.h"
-#include "gr/GRCopy.h"
 
 #include "GRLinkedCell.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"

@@ -1,7 +1,7 @@
 #include "gr/GREdgeSort.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRCache.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"

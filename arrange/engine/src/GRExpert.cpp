@@ -1,4 +1,5 @@
 #include "gr/GRExpert.h"
+
 #include "gr/GRCopy.h"
 
 GRExpert::GRExpert(GRDigraph* digraph)

@@ -48,5 +48,6 @@ inline GRNode* otherEnd(GREdge* edge, GRNode* node)
 // leave marks that the run does not clear.
 inline bool isPartOfRun(const GRTraversal* traversal, GRNode* node)
 {
-    return hasRecordMark(node) && static_cast<GRTravInfo*>(node->pIUserField())->pOwnerTraversal() == traversal;
+    return hasRecordMark(node)
+        && static_cast<GRTravInfo*>(node->pIUserField())->pOwnerTraversal() == traversal;
 }

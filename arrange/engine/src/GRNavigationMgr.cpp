@@ -1,7 +1,7 @@
 #include "gr/GRNavigationMgr.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRCollapseDFS.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"

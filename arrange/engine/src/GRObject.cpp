@@ -3,7 +3,6 @@
 #include "gr/plain/GRObject.h"
 
 #include <mimalloc.h>
-
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,6 +1,6 @@
 #include "gr/GRPOBFS.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRNode.h"
 #include "gr/GRTravInfo.h"
 

@@ -1,6 +1,6 @@
 #include "gr/GRPad.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 

@@ -1,5 +1,5 @@
-#include "gr/GRDList.h"
 #include "gr/GRCopy.h"
+#include "gr/GRDList.h"
 #include "gr/GRDListQS.h"
 
 #include <cstdlib>

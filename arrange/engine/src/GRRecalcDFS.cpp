@@ -1,6 +1,6 @@
 #include "gr/GRRecalcDFS.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNavigationMgr.h"
 #include "gr/GRNode.h"

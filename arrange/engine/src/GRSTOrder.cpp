@@ -1,9 +1,9 @@
 #include "gr/GRSTOrder.h"
-#include "gr/GRCopy.h"
 
 #include "GRExpertChoices.h"
 #include "gr/GRABO.h"
 #include "gr/GRBFS.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDFS.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"

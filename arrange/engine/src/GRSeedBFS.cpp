@@ -1,6 +1,6 @@
 #include "gr/GRSeedBFS.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRNode.h"
 #include "gr/GRTravInfo.h"

@@ -1,6 +1,6 @@
 #include "gr/GRSharedDigraph.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/GRStyleRegistry.h"

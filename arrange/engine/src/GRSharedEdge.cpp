@@ -1,6 +1,6 @@
 #include "gr/GRSharedEdge.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRSharedPathDigraph.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/framework/GRStyleEdge.h"

@@ -1,7 +1,7 @@
 #include "gr/GRSharedNode.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRConstraint.h"
+#include "gr/GRCopy.h"
 #include "gr/GRGeometry.h"
 #include "gr/GRNode.h"
 #include "gr/GRStyleRegistry.h"

@@ -1,6 +1,6 @@
 #include "gr/GRSharedView.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRStyleView.h"
 
 GRSharedView::GRSharedView(GRObject* subject)

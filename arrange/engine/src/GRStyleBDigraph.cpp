@@ -1,8 +1,8 @@
 #include "gr/GRStyleBDigraph.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRBDigraph.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"

@@ -1,6 +1,6 @@
 #include "gr/GRStyleView.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRSharedView.h"
 
 GRStyleView::GRStyleView(GRSharedView* sharedView)

@@ -1,4 +1,5 @@
 #include "gr/GRSubjectView.h"
+
 #include "gr/GRCopy.h"
 
 GRSubjectView::GRSubjectView(GRObject* object)

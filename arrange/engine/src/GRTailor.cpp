@@ -1,6 +1,6 @@
 #include "gr/GRTailor.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 
 GRTailor::GRTailor(GRDigraph* digraph)

@@ -1,4 +1,5 @@
 #include "gr/GRText.h"
+
 #include "gr/GRCopy.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "gr/GRTransform.h"
+
 #include "gr/GRCopy.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "gr/GRTravInfo.h"
+
 #include "gr/GRCopy.h"
 
 GRTravInfo::GRTravInfo(GRTraversal* owner)

@@ -1,6 +1,6 @@
 #include "gr/GRUpdateOwner.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 
 GRUpdateOwner::GRUpdateOwner(GRDigraph* digraph)

@@ -1,6 +1,6 @@
 #include "gr/GRView.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNavigationMgr.h"

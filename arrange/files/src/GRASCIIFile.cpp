@@ -1,7 +1,7 @@
 #include "gr/files/GRASCIIFile.h"
-#include "gr/GRCopy.h"
 
 #include "GRFilesFormat.h"
+#include "gr/GRCopy.h"
 #include "gr/files/GRFileStatus.h"
 
 #include <algorithm>
@@ -242,13 +242,14 @@ bool GRASCIIFile::readRecord(std::string& line, bool& cut)
     do {
         const char* at = in_.get() + inAt_;
         const char* end = in_.get() + inEnd_;
-        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        const auto* newline
+            = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
         const char* stop = newline ? newline : end;
         if (!ended) {
-            const auto* nul = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(stop - at)));
+            const auto* nul
+                = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(stop - at)));
             const char* textEnd = nul ? nul : stop;
-            const std::size_t take
-                = std::min(static_cast<std::size_t>(textEnd - at), sizeof kept - length);
+            const std::size_t take = std::min(static_cast<std::size_t>(textEnd - at), sizeof kept - length);
             std::memcpy(kept + length, at, take);
             length += take;
             cut = cut || std::any_of(at + take, textEnd, [](char c) { return !isStrippable(c); });
@@ -276,8 +277,8 @@ int GRASCIIFile::append(std::string_view text)
     std::size_t column = column_;
     for (std::size_t at = 0; at < text.size();) {
         const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-        const std::size_t stop = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
-                                       : text.size();
+        const std::size_t stop
+            = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
         if (column + (stop - at) > maxLineLength) {
             dropStream();
             return GR_FILE_CANNOT_OPEN;
@@ -362,7 +363,8 @@ int GRASCIIFile::writeLine(long value)
 int GRASCIIFile::writeLine(unsigned long value)
 {
     char text[24];
-    return appendLine(std::string_view(text, static_cast<std::size_t>(GRFormatUnsignedLong(text, value) - text)));
+    return appendLine(
+        std::string_view(text, static_cast<std::size_t>(GRFormatUnsignedLong(text, value) - text)));
 }
 
 int GRASCIIFile::writeLine(int value)
@@ -374,7 +376,8 @@ int GRASCIIFile::writeLine(int value)
 int GRASCIIFile::writeLine(unsigned int value)
 {
     char text[24];
-    return appendLine(std::string_view(text, static_cast<std::size_t>(GRFormatUnsignedLong(text, value) - text)));
+    return appendLine(
+        std::string_view(text, static_cast<std::size_t>(GRFormatUnsignedLong(text, value) - text)));
 }
 
 int GRASCIIFile::writeLine(double value, const char* format)

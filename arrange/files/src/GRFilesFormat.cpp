@@ -2,9 +2,9 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
@@ -25,8 +25,8 @@ bool hasPlainDecimalPoint()
 // Answers null for values it leaves to the general conversion.
 char* formatFixed(char* out, char* end, double value, int precision)
 {
-    static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-        1000000000};
+    static constexpr std::uint64_t powers[]
+        = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     if (precision > 9 || !(std::fabs(value) < 1e12) || end - out < 40)
         return nullptr;
     const auto bits = std::bit_cast<std::uint64_t>(value);

@@ -1,8 +1,8 @@
 #include "gr/files/GRModelFile.h"
-#include "gr/GRCopy.h"
 
 #include "GRModelFileJournal.h"
 #include "GRModelFileSupport.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gr/plain/GRCodes.h"
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "gr/files/GRNavigationFile.h"
-#include "gr/GRCopy.h"
 
 #include "GRModelFileSupport.h"
 #include "gr/GRCollapseDFS.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"

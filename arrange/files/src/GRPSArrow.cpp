@@ -1,7 +1,7 @@
 #include "gr/files/GRPSArrow.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRArithmetic.h"
+#include "gr/GRCopy.h"
 #include "gr/GREdge.h"
 #include "gr/files/GRPSControl.h"
 

@@ -1,7 +1,7 @@
 #include "gr/files/GRPSColor.h"
-#include "gr/GRCopy.h"
 
 #include "GRFilesFormat.h"
+#include "gr/GRCopy.h"
 #include "gr/files/GRFileStatus.h"
 
 #include <cmath>

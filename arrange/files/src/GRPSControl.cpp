@@ -1,4 +1,5 @@
 #include "gr/files/GRPSControl.h"
+
 #include "gr/GRCopy.h"
 
 GRPSControl::GRPSControl()

@@ -1,11 +1,12 @@
 #include "../src/GRFilesFormat.h"
+
 #include "../src/GRModelFileSupport.h"
 
-#include <gtest/gtest.h>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <random>
@@ -40,9 +41,10 @@ std::optional<std::string> viaPlain(const char* format, ...)
 // digit, halves as stored in binary, negative zero, tiny and huge values.
 TEST(GRFilesFormat, RealsMatchPrintf)
 {
-    std::vector<double> values{0.0, -0.0, 1.0, -1.5, 0.5, 2.5, 3.5, 0.125, 0.375, -0.0625, 999999999999.5, 1e12, 5e-324, 0.00005, 0.00015, 0.00025, 1e-7, -1e-7,
-        0.99999995, 9.99995, 123456.789, 1e15, -1e15, 1e22, 1.7976931348623157e308, -DBL_MAX, DBL_MIN,
-        DBL_TRUE_MIN, 4503599627370495.5, 0.1, 0.2, 0.3, 2.0 / 3.0, 1.0 / 3.0, 72.0 / 25.4};
+    std::vector<double> values{0.0, -0.0, 1.0, -1.5, 0.5, 2.5, 3.5, 0.125, 0.375, -0.0625, 999999999999.5,
+        1e12, 5e-324, 0.00005, 0.00015, 0.00025, 1e-7, -1e-7, 0.99999995, 9.99995, 123456.789, 1e15, -1e15,
+        1e22, 1.7976931348623157e308, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 4503599627370495.5, 0.1, 0.2, 0.3,
+        2.0 / 3.0, 1.0 / 3.0, 72.0 / 25.4};
     std::mt19937_64 random(52);
     for (int i = 0; i < 20000; ++i) {
         const double magnitude = std::pow(10.0, static_cast<double>(static_cast<int>(random() % 24)) - 8);
@@ -84,8 +86,8 @@ TEST(GRFilesFormat, WholeNumbersTextsAndMixedLinesMatchPrintf)
     EXPECT_EQ(*viaPlain("%%%%Page: \"%d\" %d\n", 3, 3), "%%Page: \"3\" 3\n");
     EXPECT_EQ(*viaPlain("%s %.4f %.4f %.4f %ld %ld %f %f %d GRNODELBLBELOW\n", "(a\\)b)", 0.5, 0.25, 1.0, -3L,
                   4L, 8.8, 1.1, 1),
-        GRFormat("%s %.4f %.4f %.4f %ld %ld %f %f %d GRNODELBLBELOW\n", "(a\\)b)", 0.5, 0.25, 1.0, -3L, 4L, 8.8,
-            1.1, 1));
+        GRFormat("%s %.4f %.4f %.4f %ld %ld %f %f %d GRNODELBLBELOW\n", "(a\\)b)", 0.5, 0.25, 1.0, -3L, 4L,
+            8.8, 1.1, 1));
     // Widths, flags, a missing text and too little room go to printf.
     for (const char* format : {"%5d", "%-d", "%x", "%.12f", "%g", "%", "%l"})
         EXPECT_FALSE(viaPlain(format, 1)) << format;

@@ -135,7 +135,8 @@ TEST(NavigationFileRead, ReadsTheModelFilesBesideIt)
 long positionOf(GRNavigationMgr* manager, GRBDigraph* digraph)
 {
     long position = 1;
-    for (GRDListOb* cell = manager->pDigraphDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb(), ++position) {
+    for (GRDListOb* cell = manager->pDigraphDList()->pFirstDListOb(); cell;
+         cell = cell->pNextDListOb(), ++position) {
         if (cell->pObject() == digraph)
             return position;
     }

@@ -1,6 +1,6 @@
 #include "DigraphText.h"
-#include "Ghostscript.h"
 #include "GRTestFiles.h"
+#include "Ghostscript.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"

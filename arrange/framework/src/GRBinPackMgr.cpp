@@ -1,4 +1,5 @@
 #include "gr/framework/GRBinPackMgr.h"
+
 #include "gr/GRCopy.h"
 
 #include <limits>

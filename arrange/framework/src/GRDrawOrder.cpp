@@ -1,6 +1,6 @@
 #include "gr/framework/GRDrawOrder.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
@@ -138,8 +138,8 @@ void GREDrawQSDList::vqsort(void* array, long count, unsigned long)
     keyed.reserve(static_cast<std::size_t>(count));
     for (long i = 0; i < count; ++i)
         keyed.push_back({edgeMidpointY(static_cast<GREdge*>(records[i].cell->pObject())), records[i]});
-    std::stable_sort(keyed.begin(), keyed.end(),
-        [](const Keyed& a, const Keyed& b) { return a.midpoint > b.midpoint; });
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.midpoint > b.midpoint; });
     for (long i = 0; i < count; ++i)
         records[i] = keyed[static_cast<std::size_t>(i)].record;
 }

@@ -1,7 +1,7 @@
 #include "gr/framework/GRStyleDigraph.h"
-#include "gr/GRCopy.h"
 
 #include "GRListOrder.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"

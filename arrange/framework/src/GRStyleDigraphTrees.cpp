@@ -271,7 +271,8 @@ struct GRStyleDigraph::GatewayIndex {
         if (found == at.end())
             return {};
         std::vector<GRDigraph*>& trees = found->second;
-        std::sort(trees.begin(), trees.end(), [this](GRDigraph* a, GRDigraph* b) { return place[a] < place[b]; });
+        std::sort(
+            trees.begin(), trees.end(), [this](GRDigraph* a, GRDigraph* b) { return place[a] < place[b]; });
         trees.erase(std::unique(trees.begin(), trees.end()), trees.end());
         return trees;
     }
@@ -290,7 +291,8 @@ GRStyleDigraph::GatewayIndex& GRStyleDigraph::gatewayIndex()
     if (!gatewayIndex_)
         gatewayIndex_ = std::make_shared<GatewayIndex>();
     GatewayIndex& index = *gatewayIndex_;
-    if (index.list != reduced || index.items != reduced->itemsInDList() || index.last != reduced->pLastDListOb()) {
+    if (index.list != reduced || index.items != reduced->itemsInDList()
+        || index.last != reduced->pLastDListOb()) {
         index = GatewayIndex();
         for (GRDigraph* tree : GRDListObjects<GRDigraph>(*reduced))
             index.file(tree, styleDigraphOf(tree));

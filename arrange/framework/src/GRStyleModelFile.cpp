@@ -1,6 +1,6 @@
 #include "gr/framework/GRStyleModelFile.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRExpert.h"
 #include "gr/GRTailor.h"

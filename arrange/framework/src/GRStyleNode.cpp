@@ -1,8 +1,8 @@
 #include "gr/framework/GRStyleNode.h"
-#include "gr/GRCopy.h"
 
 #include "GRListOrder.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -94,7 +94,8 @@ void weighEdges(GRStyleNode& view, bool upstream, GRBinPackMgr* (GRStyleNode::*m
     GRNode* node = view.pNode();
     if (!manager || !node)
         return;
-    long weight = weightOf(node, upstream ? node->pInEdgeDList() : node->pOutEdgeDList(), upstream, managerOf);
+    long weight
+        = weightOf(node, upstream ? node->pInEdgeDList() : node->pOutEdgeDList(), upstream, managerOf);
     if (lostEdges(view, node))
         weight *= 2;
     manager->weight(weight);

@@ -1,12 +1,12 @@
 // The shared tailoring and expert keywords of a style's model-file section.
 #include "gr/framework/GRStyleModelFile.h"
 
+#include "GRSectionLines.h"
+#include "GRTestFiles.h"
 #include "TestStyles.h"
 #include "gr/GRExpert.h"
 #include "gr/GRTailor.h"
 #include "gr/files/GRASCIIFile.h"
-#include "GRSectionLines.h"
-#include "GRTestFiles.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "gr/hierarchical/GRExpNode.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRBDigraph.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"

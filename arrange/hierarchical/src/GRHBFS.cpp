@@ -1,7 +1,7 @@
 #include "gr/hierarchical/GRHBFS.h"
-#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"

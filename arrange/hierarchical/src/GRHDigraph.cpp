@@ -1,7 +1,7 @@
 #include "gr/hierarchical/GRHDigraph.h"
-#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"

@@ -1,7 +1,7 @@
 #include "gr/hierarchical/GRHEdge.h"
-#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRPad.h"
 #include "gr/GRPathDigraph.h"

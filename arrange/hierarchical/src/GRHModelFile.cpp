@@ -1,6 +1,6 @@
 #include "gr/hierarchical/GRHModelFile.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/files/GRASCIIFile.h"
 #include "gr/files/GRModelFile.h"

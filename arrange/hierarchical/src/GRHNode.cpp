@@ -1,7 +1,7 @@
 #include "gr/hierarchical/GRHNode.h"
-#include "gr/GRCopy.h"
 
 #include "GRHViews.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRSharedView.h"
 #include "gr/hierarchical/GRExpNode.h"

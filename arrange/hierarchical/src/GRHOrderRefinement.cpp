@@ -513,7 +513,10 @@ private:
         changed(level);
     }
 
-    void changed(std::size_t level) { version_[level] = ++clock_; }
+    void changed(std::size_t level)
+    {
+        version_[level] = ++clock_;
+    }
 
     void sortedPositions(std::span<const int> neighbours, std::span<int> into) const
     {
@@ -622,8 +625,8 @@ private:
     // swap need not keep their sorted copies.
     static constexpr int shortList = 4;
 
-    void addSideCrossings(const Side& side, int aBegin, int aEnd, int bBegin, int bEnd, long& asIs,
-        long& swapped) const
+    void addSideCrossings(
+        const Side& side, int aBegin, int aEnd, int bBegin, int bEnd, long& asIs, long& swapped) const
     {
         const int na = aEnd - aBegin;
         const int nb = bEnd - bBegin;
@@ -743,8 +746,7 @@ private:
     // their own lists towards them, when `sorted`, have the entries `at`
     // and `at` + 1 change places. The pairs beside each neighbour are to be
     // looked at.
-    template <bool Above>
-    void neighboursAfterSwap(int a, int b, bool sorted, char* dirty, int at)
+    template <bool Above> void neighboursAfterSwap(int a, int b, bool sorted, char* dirty, int at)
     {
         const int* ids = (Above ? up_ : down_).ids.data();
         int* back = (Above ? down_ : up_).sorted.data();
@@ -780,7 +782,10 @@ private:
     // A level's marks of the pairs to look at, from the pair of its first
     // two nodes; the mark before it is a spare, so a node's left pair can be
     // marked without a test.
-    char* dirtyOf(std::size_t level) { return dirty_[level].data() + 1; }
+    char* dirtyOf(std::size_t level)
+    {
+        return dirty_[level].data() + 1;
+    }
 
     std::vector<GRNode*> nodes_;
     std::vector<GRDListOb*> cells_;
@@ -930,8 +935,7 @@ private:
     static constexpr int siftStep = 4;
     static constexpr std::size_t keptIds = 8'000'000;
 
-    template <typename Make>
-    long long step(int kind, Make make)
+    template <typename Make> long long step(int kind, Make make)
     {
         const LevelOrders::Orders& from = model_.orders();
         std::uint64_t key = 0x9e3779b97f4a7c15ull * std::uint64_t(kind + 1);

@@ -1,11 +1,11 @@
 #include "gr/hierarchical/GRHSort.h"
-#include "gr/GRCopy.h"
-#include "gr/GRPlain.h"
 
 #include "GRHViews.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRPathDigraph.h"
+#include "gr/GRPlain.h"
 #include "gr/GRText.h"
 #include "gr/framework/GRStyleDigraph.h"
 #include "gr/hierarchical/GRHPathDigraph.h"

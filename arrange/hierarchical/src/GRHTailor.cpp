@@ -1,6 +1,6 @@
 #include "gr/hierarchical/GRHTailor.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 
 GRHTailor::GRHTailor(GRDigraph* digraph)

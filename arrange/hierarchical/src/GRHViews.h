@@ -38,8 +38,7 @@ inline GRHPathDigraph* viewOf(GRPathDigraph* path)
 }
 
 // Runs one step on the layered view of every object of `list`.
-template <class Object, class View>
-void eachView(GRDList& list, void (View::*step)())
+template <class Object, class View> void eachView(GRDList& list, void (View::*step)())
 {
     for (Object* object : GRDListObjects<Object>(list))
         (viewOf(object)->*step)();

@@ -1,3 +1,5 @@
+#include "GRHKeptLevels.h"
+#include "GRLayoutFault.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -10,8 +12,6 @@
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
 
-#include "GRHKeptLevels.h"
-#include "GRLayoutFault.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <random>

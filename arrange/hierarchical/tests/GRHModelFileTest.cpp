@@ -1,3 +1,4 @@
+#include "GRTestFiles.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -7,7 +8,6 @@
 #include "gr/hierarchical/GRHNode.h"
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
-#include "GRTestFiles.h"
 
 #include <cstdio>
 #include <fstream>

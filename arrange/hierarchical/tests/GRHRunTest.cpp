@@ -1,5 +1,6 @@
 #include "gr/hierarchical/plain/GRHRun.h"
 
+#include "GRHKeptLevels.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -11,7 +12,6 @@
 #include "gr/hierarchical/GRHTailor.h"
 #include "gr/hierarchical/plain/GRHierarchical.h"
 
-#include "GRHKeptLevels.h"
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "gr/orthogonal/GRGrid.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/orthogonal/GRGridLine.h"
 #include "gr/orthogonal/GRGridSegment.h"
@@ -23,8 +23,7 @@ GRColumn* columnOf(GRDListOb* cell)
 }
 
 // The line before or after a row or column, of the same kind.
-template <class Line>
-Line* besideOf(Line* line, GRDListOb* (GRDListOb::*step)() const)
+template <class Line> Line* besideOf(Line* line, GRDListOb* (GRDListOb::*step)() const)
 {
     if (!line || !line->pBinTreeOb())
         return nullptr;

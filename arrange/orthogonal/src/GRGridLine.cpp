@@ -1,6 +1,6 @@
 #include "gr/orthogonal/GRGridLine.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GREdge.h"
 #include "gr/GRPathDigraph.h"

@@ -1,6 +1,6 @@
 #include "gr/orthogonal/GRGridSegment.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"

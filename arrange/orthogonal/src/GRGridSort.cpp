@@ -1,7 +1,7 @@
 #include "gr/orthogonal/GRGridSort.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRBinTree.h"
+#include "gr/GRCopy.h"
 #include "gr/GREdge.h"
 #include "gr/orthogonal/GRGrid.h"
 #include "gr/orthogonal/GRGridLine.h"

@@ -1,7 +1,7 @@
 #include "gr/orthogonal/GRODigraph.h"
-#include "gr/GRCopy.h"
 
 #include "gr/GRBFS.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"

@@ -2,6 +2,7 @@
 // segments are redistributed over as few rows as the vertical order of
 // overlapping segments allows (and the vertical ones over as few columns),
 // by levelling a conflict digraph of runs of abutting segments.
+#include "GROViews.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -19,7 +20,6 @@
 #include "gr/orthogonal/GRODigraph.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
-#include "GROViews.h"
 
 #include <algorithm>
 #include <deque>
@@ -364,7 +364,8 @@ void GRONode::markStrongEdges(GRDigraph* conflicts, GRDList* segments)
         GRNode* upper = conflictNodeOf(static_cast<GRGridSegment*>(cell->pNextDListOb()->pObject()));
         if (!lower || !upper || lower == upper)
             continue;
-        if (GREdge* edge = grid ? grid->pConflictEdge(lower, upper) : conflicts->pExistingEdge(lower, upper)) {
+        if (GREdge* edge
+            = grid ? grid->pConflictEdge(lower, upper) : conflicts->pExistingEdge(lower, upper)) {
             if (auto* view = static_cast<GRHEdge*>(edge->pHEdge()))
                 view->strength(2);
         }
@@ -403,12 +404,14 @@ void GRGrid::assignNewColumns(GRColumn** columns, long count)
 
 void GRGrid::addSegmentsIntoRows(GRDList* segments, GRRow** rows, long firstLevel)
 {
-    addSegmentsIntoLines(segments, rows, firstLevel, [](GRGridSegment* segment) { return segment->horizontal(); });
+    addSegmentsIntoLines(
+        segments, rows, firstLevel, [](GRGridSegment* segment) { return segment->horizontal(); });
 }
 
 void GRGrid::addSegmentsIntoColumns(GRDList* segments, GRColumn** columns, long firstLevel)
 {
-    addSegmentsIntoLines(segments, columns, firstLevel, [](GRGridSegment* segment) { return segment->vertical(); });
+    addSegmentsIntoLines(
+        segments, columns, firstLevel, [](GRGridSegment* segment) { return segment->vertical(); });
 }
 
 void GRGrid::sortSegmentsInRows()

@@ -1,6 +1,7 @@
 // Node embedding: each node, in the run's order, becomes a box of grid rows
 // and columns, and its in-edges, which already leave their sources as grid
 // segments, are continued into it.
+#include "GROViews.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -15,7 +16,6 @@
 #include "gr/orthogonal/GROExpert.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
-#include "GROViews.h"
 
 #include <algorithm>
 #include <vector>
@@ -144,9 +144,8 @@ void GRODigraph::embedNodeInNewSlot(GRNode* node)
 void GRODigraph::removeAllEdgesBetween(GRNode* predecessor, GRNode* node, GRDList* edges)
 {
     GRDigraph* digraph = pDigraph();
-    auto between = [&](GREdge* edge) {
-        return edge->pToNode() == node && edge->pParentBDigraph() == digraph;
-    };
+    auto between
+        = [&](GREdge* edge) { return edge->pToNode() == node && edge->pParentBDigraph() == digraph; };
     std::vector<GREdge*> found;
     if (node->hasWaitingPads()) {
         found = GRDListSnapshot<GREdge>(predecessor->pOutEdgeDList());

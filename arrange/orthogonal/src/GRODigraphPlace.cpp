@@ -1,5 +1,6 @@
 // Final placement: grid lines get coordinates, boxes are centred on them,
 // bends inside end nodes go and each path edge keeps its offsets.
+#include "GROViews.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -12,7 +13,6 @@
 #include "gr/orthogonal/GROEdge.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
-#include "GROViews.h"
 
 #include <vector>
 

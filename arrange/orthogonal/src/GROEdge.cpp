@@ -1,5 +1,6 @@
 #include "gr/orthogonal/GROEdge.h"
 
+#include "GROViews.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -12,7 +13,6 @@
 #include "gr/orthogonal/GRODigraph.h"
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/plain/GROrthogonal.h"
-#include "GROViews.h"
 
 #include <cstdlib>
 #include <utility>
@@ -50,8 +50,7 @@ bool isBendOf(GRNode* node, GRPathDigraph* path)
 }
 
 // Hands both ends of the edge, node and pad, to `visit`; false without an edge.
-template <class Visit>
-bool forBothEnds(GREdge* edge, Visit visit)
+template <class Visit> bool forBothEnds(GREdge* edge, Visit visit)
 {
     if (!edge)
         return false;
@@ -415,9 +414,8 @@ void discardPathEdge(GRDigraph* digraph, GRPathDigraph* path, GREdge* pathEdge)
 // Each pass takes one bend away, so the loop ends.
 void clipBendsWithin(GRDigraph* digraph, GRPathDigraph* path, GRNode* end, bool atTarget)
 {
-    auto edgeAt = [path, atTarget](GRNode* node) {
-        return atTarget ? pathEdgeTo(path, node) : pathEdgeFrom(path, node);
-    };
+    auto edgeAt = [path, atTarget](
+                      GRNode* node) { return atTarget ? pathEdgeTo(path, node) : pathEdgeFrom(path, node); };
     while (end) {
         GREdge* outer = edgeAt(end);
         GRNode* bend = !outer ? nullptr : atTarget ? outer->pFromNode() : outer->pToNode();

@@ -1,4 +1,5 @@
 #include "gr/orthogonal/GROExpert.h"
+
 #include "gr/GRCopy.h"
 
 GROExpert::GROExpert(GRDigraph* digraph)

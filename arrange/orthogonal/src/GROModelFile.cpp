@@ -1,6 +1,6 @@
 #include "gr/orthogonal/GROModelFile.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/files/GRASCIIFile.h"

@@ -1,6 +1,6 @@
 #include "gr/orthogonal/GROTailor.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 
 GROTailor::GROTailor(GRDigraph* digraph)

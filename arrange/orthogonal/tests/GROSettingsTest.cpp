@@ -1,4 +1,6 @@
 // The orthogonal parameters, their plain functions and the model-file keys.
+#include "GRSectionLines.h"
+#include "GRTestFiles.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/files/GRASCIIFile.h"
@@ -8,8 +10,6 @@
 #include "gr/orthogonal/GRONode.h"
 #include "gr/orthogonal/GROTailor.h"
 #include "gr/orthogonal/plain/GROrthogonal.h"
-#include "GRSectionLines.h"
-#include "GRTestFiles.h"
 
 #include <algorithm>
 #include <cstdio>

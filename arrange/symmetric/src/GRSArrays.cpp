@@ -1,5 +1,5 @@
-#include "gr/symmetric/GROneDArray.h"
 #include "gr/GRCopy.h"
+#include "gr/symmetric/GROneDArray.h"
 #include "gr/symmetric/GRTwoDArray.h"
 
 #include <algorithm>

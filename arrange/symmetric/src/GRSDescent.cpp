@@ -1,13 +1,12 @@
 // The greedy descent: the node under the largest force moves by Newton steps
 // until no node feels more than epsilon.
+#include "GRSLanes.h"
 #include "gr/GRConstraint.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
 #include "gr/symmetric/GRSGraph.h"
 #include "gr/symmetric/GRSNode.h"
 #include "gr/symmetric/GRSTailor.h"
-
-#include "GRSLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +72,7 @@ GRS_WIDEST_TARGET void gatherByHopsWidest(const std::uint16_t* hops, const doubl
 // Strength and rest length of every spring, read from the run's tables.
 class Springs {
 public:
-    Springs(const grs::HopTable& hops, const grs::LengthTable& lengths, double unit,
-        std::size_t n, double k)
+    Springs(const grs::HopTable& hops, const grs::LengthTable& lengths, double unit, std::size_t n, double k)
         : hops_(hops)
         , lengths_(lengths)
         , unit_(unit)
@@ -126,7 +124,8 @@ public:
             std::size_t i = 0;
 #if defined(GRS_WIDE)
             if (wideLanes && widestLanes)
-                gatherByHopsWidest(hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
+                gatherByHopsWidest(
+                    hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
             if (wideLanes)
                 gatherByHops(hops, strength_.data(), lengthByHops_.data(), last, i, n_, k.data(), l.data());
 #endif
@@ -155,11 +154,26 @@ public:
 
     // With uniform lengths the springs come straight from the hop row through
     // small tables indexed by the clamped hop count.
-    bool byHops() const { return lengths_.empty(); }
-    const std::uint16_t* hopRow(std::size_t m) const { return hops_.data() + m * n_; }
-    const double* strengthByHops() const { return strength_.data(); }
-    const double* lengthByHops() const { return lengthByHops_.data(); }
-    std::uint16_t lastHop() const { return std::uint16_t(strength_.size() - 1); }
+    bool byHops() const
+    {
+        return lengths_.empty();
+    }
+    const std::uint16_t* hopRow(std::size_t m) const
+    {
+        return hops_.data() + m * n_;
+    }
+    const double* strengthByHops() const
+    {
+        return strength_.data();
+    }
+    const double* lengthByHops() const
+    {
+        return lengthByHops_.data();
+    }
+    std::uint16_t lastHop() const
+    {
+        return std::uint16_t(strength_.size() - 1);
+    }
 
 private:
     double length(std::size_t at) const
@@ -268,8 +282,8 @@ struct PartialSums {
 // derivatives come from one reciprocal of the distance, which also gives the
 // ratio; without, the ratio is one division.
 template <bool Second, class Row>
-void addTerm(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i, double* rs,
-    PartialSums& e)
+void addTerm(double mx, double my, const double* xs, const double* ys, const Row& row, std::size_t i,
+    double* rs, PartialSums& e)
 {
     const double px = mx - xs[i];
     const double py = my - ys[i];
@@ -372,12 +386,14 @@ GRS_WIDE_TARGET inline __m256d wideLengths(const GatheredRow& row, std::size_t i
 
 GRS_WIDE_TARGET inline __m256d wideStrengths(const HopRow& row, std::size_t i)
 {
-    return _mm256_set_pd(row.ks[row.at(i + 3)], row.ks[row.at(i + 2)], row.ks[row.at(i + 1)], row.ks[row.at(i)]);
+    return _mm256_set_pd(
+        row.ks[row.at(i + 3)], row.ks[row.at(i + 2)], row.ks[row.at(i + 1)], row.ks[row.at(i)]);
 }
 
 GRS_WIDE_TARGET inline __m256d wideLengths(const HopRow& row, std::size_t i)
 {
-    return _mm256_set_pd(row.ls[row.at(i + 3)], row.ls[row.at(i + 2)], row.ls[row.at(i + 1)], row.ls[row.at(i)]);
+    return _mm256_set_pd(
+        row.ls[row.at(i + 3)], row.ls[row.at(i + 2)], row.ls[row.at(i + 1)], row.ls[row.at(i)]);
 }
 
 // addTerms four nodes a step: each eight nodes in two halves, the first
@@ -521,8 +537,8 @@ GRS_WIDEST_TARGET inline WidestHops widest(const HopRow& row)
 
 // addTerms eight nodes a step, one lane a partial.
 template <bool Second, class Row>
-GRS_WIDEST_TARGET void addTermsWidest(double mx, double my, const double* xs, const double* ys, const Row& row,
-    std::size_t& i, std::size_t n, double* rs, PartialSums& e)
+GRS_WIDEST_TARGET void addTermsWidest(double mx, double my, const double* xs, const double* ys,
+    const Row& row, std::size_t& i, std::size_t n, double* rs, PartialSums& e)
 {
     const __m512d cx = _mm512_set1_pd(mx);
     const __m512d cy = _mm512_set1_pd(my);
@@ -541,12 +557,14 @@ GRS_WIDEST_TARGET void addTermsWidest(double mx, double my, const double* xs, co
         springs.springs(at, strength, length);
         const __m512d px = _mm512_sub_pd(cx, _mm512_loadu_pd(xs + at));
         const __m512d py = _mm512_sub_pd(cy, _mm512_loadu_pd(ys + at));
-        const __mmask8 apart = _mm512_cmp_pd_mask(px, zero, _CMP_NEQ_UQ) | _mm512_cmp_pd_mask(py, zero, _CMP_NEQ_UQ);
+        const __mmask8 apart
+            = _mm512_cmp_pd_mask(px, zero, _CMP_NEQ_UQ) | _mm512_cmp_pd_mask(py, zero, _CMP_NEQ_UQ);
         const __m512d k = _mm512_mask_mov_pd(zero, apart, strength);
         const __m512d d2 = _mm512_add_pd(_mm512_mul_pd(px, px), _mm512_mul_pd(py, py));
         __m512d ratio;
         if constexpr (Second) {
-            const __m512d inverse = _mm512_mask_mov_pd(zero, apart, _mm512_div_pd(one, _mm512_mask_sqrt_pd(zero, 0xFF, d2)));
+            const __m512d inverse
+                = _mm512_mask_mov_pd(zero, apart, _mm512_div_pd(one, _mm512_mask_sqrt_pd(zero, 0xFF, d2)));
             ratio = _mm512_mask_mov_pd(zero, apart, _mm512_mul_pd(length, inverse));
             const __m512d cubed = _mm512_mul_pd(_mm512_mul_pd(ratio, inverse), inverse);
             acc[0] = _mm512_add_pd(
@@ -555,7 +573,8 @@ GRS_WIDEST_TARGET void addTermsWidest(double mx, double my, const double* xs, co
                 acc[1], _mm512_mul_pd(k, _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(cubed, px), px))));
             acc[2] = _mm512_add_pd(acc[2], _mm512_mul_pd(_mm512_mul_pd(_mm512_mul_pd(k, cubed), px), py));
         } else {
-            ratio = _mm512_mask_mov_pd(zero, apart, _mm512_div_pd(length, _mm512_mask_sqrt_pd(zero, 0xFF, d2)));
+            ratio
+                = _mm512_mask_mov_pd(zero, apart, _mm512_div_pd(length, _mm512_mask_sqrt_pd(zero, 0xFF, d2)));
         }
         if (rs)
             _mm512_storeu_pd(rs + at, ratio);
@@ -595,8 +614,8 @@ Sums sumsAt(std::size_t m, double mx, double my, const double* xs, const double*
 // floatSums eight nodes a step: each half of the eight goes into the same
 // four running sums, one half after the other, as in the four-lane code.
 template <class Row>
-GRS_WIDE_TARGET void floatSumsWide(
-    float mx, float my, const float* xs, const float* ys, const Row& row, std::size_t& i, std::size_t n, float (*acc)[4])
+GRS_WIDE_TARGET void floatSumsWide(float mx, float my, const float* xs, const float* ys, const Row& row,
+    std::size_t& i, std::size_t n, float (*acc)[4])
 {
     const __m256 cx = _mm256_set1_ps(mx);
     const __m256 cy = _mm256_set1_ps(my);
@@ -628,10 +647,13 @@ GRS_WIDE_TARGET void floatSumsWide(
             const __m256 near = _mm256_andnot_ps(beyond, h);
             k = _mm256_or_ps(_mm256_andnot_ps(beyond, _mm256_div_ps(spring, _mm256_mul_ps(near, near))),
                 _mm256_and_ps(beyond, farK));
-            l = _mm256_or_ps(_mm256_andnot_ps(beyond, _mm256_mul_ps(near, unit)), _mm256_and_ps(beyond, farL));
+            l = _mm256_or_ps(
+                _mm256_andnot_ps(beyond, _mm256_mul_ps(near, unit)), _mm256_and_ps(beyond, farL));
         } else {
-            k = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(row.ks + i + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(row.ks + i)));
-            l = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(row.ls + i + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(row.ls + i)));
+            k = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(row.ks + i + 4)),
+                _mm256_cvtpd_ps(_mm256_loadu_pd(row.ks + i)));
+            l = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(row.ls + i + 4)),
+                _mm256_cvtpd_ps(_mm256_loadu_pd(row.ls + i)));
         }
         const __m256 r0 = _mm256_rsqrt_ps(d2);
         const __m256 r = _mm256_mul_ps(
@@ -846,7 +868,8 @@ struct Largest {
 
 #if defined(GRS_WIDE)
 template <class Row>
-GRS_WIDE_TARGET inline __m256d wideRatios(const Row& row, const double* ratios, std::size_t at, __m256d dx, __m256d dy)
+GRS_WIDE_TARGET inline __m256d wideRatios(
+    const Row& row, const double* ratios, std::size_t at, __m256d dx, __m256d dy)
 {
     if (ratios)
         return _mm256_loadu_pd(ratios + at);
@@ -890,8 +913,10 @@ GRS_WIDE_TARGET void carryTermsWide(const Row& row, std::size_t& i, std::size_t 
         const __m256d change13 = _mm256_unpackhi_pd(changeX, changeY);
         double* first = &gradients[i].x;
         double* third = &gradients[i + 2].x;
-        const __m256d g01 = _mm256_add_pd(_mm256_loadu_pd(first), _mm256_permute2f128_pd(change02, change13, 0x20));
-        const __m256d g23 = _mm256_add_pd(_mm256_loadu_pd(third), _mm256_permute2f128_pd(change02, change13, 0x31));
+        const __m256d g01
+            = _mm256_add_pd(_mm256_loadu_pd(first), _mm256_permute2f128_pd(change02, change13, 0x20));
+        const __m256d g23
+            = _mm256_add_pd(_mm256_loadu_pd(third), _mm256_permute2f128_pd(change02, change13, 0x31));
         _mm256_storeu_pd(first, g01);
         _mm256_storeu_pd(third, g23);
         // Lanes in the order 0, 2, 1, 3, put back in order before the store.
@@ -935,8 +960,8 @@ GRS_WIDEST_TARGET void carryTermsWidest(const Row& row, std::size_t& i, std::siz
     const std::size_t first = i;
     const __m512d zero = _mm512_setzero_pd();
     // Strengths and ratios of eight nodes from one place.
-    const auto ratiosFrom = [&](const double* ratios, std::size_t at, __m512d length, __m512d dx, __m512d dy)
-                                GRS_WIDEST_TARGET {
+    const auto ratiosFrom = [&](const double* ratios, std::size_t at, __m512d length, __m512d dx,
+                                __m512d dy) GRS_WIDEST_TARGET {
         if (ratios)
             return _mm512_loadu_pd(ratios + at);
         const __m512d d2 = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
@@ -974,8 +999,10 @@ GRS_WIDEST_TARGET void carryTermsWidest(const Row& row, std::size_t& i, std::siz
         const __m512d changeY = _mm512_sub_pd(afterY, beforeY);
         double* low = &gradients[node].x;
         double* high = &gradients[node + 4].x;
-        const __m512d g0 = _mm512_add_pd(_mm512_loadu_pd(low), _mm512_permutex2var_pd(changeX, firstFour, changeY));
-        const __m512d g1 = _mm512_add_pd(_mm512_loadu_pd(high), _mm512_permutex2var_pd(changeX, lastFour, changeY));
+        const __m512d g0
+            = _mm512_add_pd(_mm512_loadu_pd(low), _mm512_permutex2var_pd(changeX, firstFour, changeY));
+        const __m512d g1
+            = _mm512_add_pd(_mm512_loadu_pd(high), _mm512_permutex2var_pd(changeX, lastFour, changeY));
         _mm512_storeu_pd(low, g0);
         _mm512_storeu_pd(high, g1);
         const __m512d gx = _mm512_permutex2var_pd(g0, evens, g1);

@@ -1,8 +1,8 @@
 #include "gr/symmetric/GRSGraph.h"
-#include "gr/GRCopy.h"
 
 #include "GRSRandom.h"
 #include "gr/GRConstraint.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
@@ -17,11 +17,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <numeric>
 #include <queue>
 #include <unordered_map>
 #if defined(__linux__)
@@ -76,7 +76,8 @@ void forSampledPairs(const GRSGraph& graph, const std::vector<GRNode*>& nodes, V
             const double l = graph.restLength(long(s), long(i));
             if (i == s || l <= 0.0)
                 continue;
-            visit(std::hypot(double(nodes[i]->x() - nodes[s]->x()), double(nodes[i]->y() - nodes[s]->y())), l);
+            visit(
+                std::hypot(double(nodes[i]->x() - nodes[s]->x()), double(nodes[i]->y() - nodes[s]->y())), l);
         }
     }
 }
@@ -107,7 +108,8 @@ void* allocateTable(std::size_t bytes)
         // A huge page must start on its own boundary: map one page more and
         // give back what lies before and after the aligned block.
         const std::size_t size = mappedBytes(bytes);
-        void* mapped = mmap(nullptr, size + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* mapped
+            = mmap(nullptr, size + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             throw std::bad_alloc();
         const auto start = reinterpret_cast<std::uintptr_t>(mapped);
@@ -677,7 +679,8 @@ bool GRSGraph::placeByPivots()
         std::vector<double>& lengths = rows.back();
         if (tables) {
             lengths.assign(n, -1.0);
-            hopRow.assign(hops_.begin() + std::ptrdiff_t(next * n), hops_.begin() + std::ptrdiff_t(next * n + n));
+            hopRow.assign(
+                hops_.begin() + std::ptrdiff_t(next * n), hops_.begin() + std::ptrdiff_t(next * n + n));
             for (std::size_t i = 0; i < n; ++i) {
                 if (hopRow[i] != unreachable)
                     lengths[i] = length(next * n + i);
@@ -887,7 +890,8 @@ void GRSGraph::partOnly()
 
 // The rest lengths from one node, -1 where it does not reach: a search over
 // the flat arcs, for digraphs that have no tables.
-void GRSGraph::lengthsFrom(std::size_t s, std::vector<double>& into, std::vector<std::uint16_t>& hopsInto) const
+void GRSGraph::lengthsFrom(
+    std::size_t s, std::vector<double>& into, std::vector<std::uint16_t>& hopsInto) const
 {
     const std::size_t n = nodes_.size();
     into.assign(n, -1.0);
@@ -965,7 +969,8 @@ bool GRSGraph::fitToSprings()
         return false;
     const double scale = fit / drawn;
     for (GRNode* node : nodes_)
-        node->moveTo(clampCoordinate(cx + (double(node->x()) - cx) * scale), clampCoordinate(cy + (double(node->y()) - cy) * scale));
+        node->moveTo(clampCoordinate(cx + (double(node->x()) - cx) * scale),
+            clampCoordinate(cy + (double(node->y()) - cy) * scale));
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "gr/symmetric/GRSModelFile.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/files/GRASCIIFile.h"
 #include "gr/framework/GRStyleDigraph.h"

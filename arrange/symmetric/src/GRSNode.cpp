@@ -1,6 +1,6 @@
 #include "gr/symmetric/GRSNode.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRNode.h"
 #include "gr/GRText.h"
 

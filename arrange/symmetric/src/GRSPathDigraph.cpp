@@ -1,6 +1,6 @@
 #include "gr/symmetric/GRSPathDigraph.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"

@@ -1,6 +1,6 @@
 #include "gr/symmetric/GRSTailor.h"
-#include "gr/GRCopy.h"
 
+#include "gr/GRCopy.h"
 #include "gr/GRDigraph.h"
 
 GRSTailor::GRSTailor(GRDigraph* digraph)

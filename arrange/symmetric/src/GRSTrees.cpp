@@ -113,8 +113,8 @@ std::vector<GREdge*> orientAwayFrom(GRDigraph* tree, GRNode* root)
 // spring's strength, in four lanes of floats added up at the end, the same
 // with or without the processor's vector lanes. A node on the spot and a hop
 // count of 0 (the node itself, or padding) pull nothing.
-std::pair<float, float> pullOn(float mx, float my, const float* xs, const float* ys, const std::uint16_t* hops,
-    const float* lengths, float unit, std::size_t count)
+std::pair<float, float> pullOn(float mx, float my, const float* xs, const float* ys,
+    const std::uint16_t* hops, const float* lengths, float unit, std::size_t count)
 {
     alignas(16) float ex[4];
     alignas(16) float ey[4];
@@ -360,8 +360,8 @@ bool GRSGraph::placeTreeByLevels()
     // Highest first, breadth first among equals: every level is a prefix,
     // and the new nodes of one parent stand together.
     std::vector<std::uint32_t> byHeight = order;
-    std::stable_sort(
-        byHeight.begin(), byHeight.end(), [&](std::uint32_t a, std::uint32_t b) { return height[a] > height[b]; });
+    std::stable_sort(byHeight.begin(), byHeight.end(),
+        [&](std::uint32_t a, std::uint32_t b) { return height[a] > height[b]; });
     std::vector<std::uint32_t> slot(n);
     for (std::size_t i = 0; i < n; ++i)
         slot[byHeight[i]] = std::uint32_t(i);
@@ -449,9 +449,7 @@ bool GRSGraph::placeTreeByLevels()
         }
         // The last level reads the hop table's rows as they stand; a coarser
         // one reads its own compact table.
-        auto hopsOf = [&](std::size_t i) {
-            return last ? hops_.data() + i * n : table.data() + i * lanes;
-        };
+        auto hopsOf = [&](std::size_t i) { return last ? hops_.data() + i * n : table.data() + i * lanes; };
         auto id = [&](std::size_t i) { return last ? i : std::size_t(byHeight[i]); };
         strength.assign(m, 0.0F);
         for (std::size_t i = 0; i < m; ++i) {

@@ -1,5 +1,7 @@
 // Spring layouts: regular polygons, symmetric drawings, determinism, and a
 // property run over random digraphs.
+#include "../src/GRSLanes.h"
+#include "GRLayoutFault.h"
 #include "gr/GRConstraint.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -12,8 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include "GRLayoutFault.h"
-#include "../src/GRSLanes.h"
 #include <gtest/gtest.h>
 #include <random>
 #include <tuple>
@@ -329,7 +329,8 @@ TEST(GRSGraphTest, HopTablesMatchPlainSearches)
                 }
             }
             for (int t = 0; t < n; ++t)
-                ASSERT_EQ(view->hops(at(s), at(t)), hops[std::size_t(t)]) << n << " nodes, " << s << " to " << t;
+                ASSERT_EQ(view->hops(at(s), at(t)), hops[std::size_t(t)])
+                    << n << " nodes, " << s << " to " << t;
         }
         view->emptyTopology();
     }

@@ -1,12 +1,12 @@
 // The spring parameters, their plain functions and the model-file section.
+#include "GRSectionLines.h"
+#include "GRTestFiles.h"
 #include "gr/GRDigraph.h"
 #include "gr/files/GRASCIIFile.h"
 #include "gr/symmetric/GRSGraph.h"
 #include "gr/symmetric/GRSModelFile.h"
 #include "gr/symmetric/GRSTailor.h"
 #include "gr/symmetric/plain/GRSymmetric.h"
-#include "GRSectionLines.h"
-#include "GRTestFiles.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

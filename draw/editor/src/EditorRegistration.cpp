@@ -3,12 +3,12 @@
 #include <ZeltDraw/ZCCanvasMode.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCCanvasViewWithTools.h>
+#include <ZeltDraw/ZCDisplayView.h>
 #include <ZeltDraw/ZCImporters.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCPaletteDrag.h>
 #include <ZeltDraw/ZCPrintView.h>
-#include <ZeltDraw/ZCLineGraphic.h>
-#include <ZeltDraw/ZCDisplayView.h>
-#include <ZeltDraw/ZCLoopHandler.h>
 #include <ZeltDraw/ZCToDoList.h>
 
 void registerZeltDrawEditorClasses()

@@ -1,4 +1,5 @@
 #include "EditorSupport.h"
+
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGraphicEdit.h>
@@ -103,9 +104,10 @@ void arrange(ZCCanvasView& view, Graphics graphics, bool vertical, bool spacing,
 {
     bool alongX = !vertical;
     bool acrossX = vertical;
-    std::stable_sort(graphics.begin(), graphics.end(), [vertical](const pf::Ref<ZCGraphic>& a, const pf::Ref<ZCGraphic>& b) {
-        return (vertical ? a->compareOriginY(*b) : a->compareOriginX(*b)) < 0;
-    });
+    std::stable_sort(graphics.begin(), graphics.end(),
+        [vertical](const pf::Ref<ZCGraphic>& a, const pf::Ref<ZCGraphic>& b) {
+            return (vertical ? a->compareOriginY(*b) : a->compareOriginX(*b)) < 0;
+        });
     std::size_t n = graphics.size();
     float gap = 0;
     if (spacing) {
@@ -118,7 +120,8 @@ void arrange(ZCCanvasView& view, Graphics graphics, bool vertical, bool spacing,
         pf::Rect l = graphics.back()->frameBounds();
         pf::Rect v = view.bounds();
         float start = Axis::pos(f.origin, alongX);
-        float toLast = (Axis::pos(l.origin, alongX) + Axis::len(l.size, alongX) - (total + start)) / float(n - 1);
+        float toLast
+            = (Axis::pos(l.origin, alongX) + Axis::len(l.size, alongX) - (total + start)) / float(n - 1);
         float toView = (Axis::len(v.size, alongX) - (total + start)) / float(n - 1);
         gap = std::max(0.0f, std::min(toLast, toView));
     }
@@ -132,17 +135,22 @@ void arrange(ZCCanvasView& view, Graphics graphics, bool vertical, bool spacing,
     pf::Rect f = graphics.front()->frameBounds();
     float fAcross = Axis::pos(f.origin, acrossX);
     float fLen = Axis::len(f.size, acrossX);
-    float t = reference == 0 ? 0 : reference == 1 ? fAcross + (fLen - largest) * 0.5f : fAcross + fLen - largest;
+    float t = reference == 0 ? 0
+        : reference == 1     ? fAcross + (fLen - largest) * 0.5f
+                             : fAcross + fLen - largest;
     float firstAcross = t < 0 ? fAcross - t : fAcross;
     moveFrameTo(*graphics.front(), view.grid(point(Axis::pos(f.origin, alongX), firstAcross)));
     for (std::size_t i = 1; i < n; ++i) {
         pf::Rect p = graphics[i - 1]->frameBounds();
         pf::Rect g = graphics[i]->frameBounds();
-        float along = spacing ? Axis::pos(p.origin, alongX) + Axis::len(p.size, alongX) + gap : Axis::pos(g.origin, alongX);
+        float along = spacing ? Axis::pos(p.origin, alongX) + Axis::len(p.size, alongX) + gap
+                              : Axis::pos(g.origin, alongX);
         float pAcross = Axis::pos(p.origin, acrossX);
         float pLen = Axis::len(p.size, acrossX);
         float gLen = Axis::len(g.size, acrossX);
-        float across = reference == 0 ? pAcross : reference == 1 ? pAcross + (pLen - gLen) * 0.5f : pAcross + pLen - gLen;
+        float across = reference == 0 ? pAcross
+            : reference == 1          ? pAcross + (pLen - gLen) * 0.5f
+                                      : pAcross + pLen - gLen;
         moveFrameTo(*graphics[i], view.grid(point(along, across)));
     }
 }

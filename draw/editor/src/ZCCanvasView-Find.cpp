@@ -1,10 +1,10 @@
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
-#include <ZeltDraw/ZCGraphicsList.h>
-#include <pf/String.h>
 #include <ZeltDraw/ZCGraphicCursor.h>
+#include <ZeltDraw/ZCGraphicsList.h>
 #include <algorithm>
 #include <optional>
+#include <pf/String.h>
 
 namespace {
 
@@ -81,8 +81,9 @@ bool ZCCanvasView::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, 
                 at = order.size();
                 for (std::size_t i = 0; i < order.size(); ++i) {
                     pf::Rect o = forward ? order[i]->frameBounds() : order[i]->bounds();
-                    bool after = forward ? (o.origin.y > r.origin.y || (o.origin.y == r.origin.y && o.origin.x > r.origin.x))
-                                         : (o.origin.y < r.origin.y || (o.origin.y == r.origin.y && o.origin.x < r.origin.x));
+                    bool after = forward
+                        ? (o.origin.y > r.origin.y || (o.origin.y == r.origin.y && o.origin.x > r.origin.x))
+                        : (o.origin.y < r.origin.y || (o.origin.y == r.origin.y && o.origin.x < r.origin.x));
                     if (after) {
                         at = i;
                         break;
@@ -109,15 +110,16 @@ bool ZCCanvasView::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, 
     return false;
 }
 
-bool ZCCanvasView::checkSpelling(bool spell, std::string_view text, bool ignoreCase, bool regex, std::int32_t flags)
+bool ZCCanvasView::checkSpelling(
+    bool spell, std::string_view text, bool ignoreCase, bool regex, std::int32_t flags)
 {
     pf::Ref<pf::String> string = pf::String::make(std::string(text));
     return checkSpelling(spell, string.get(), ignoreCase, regex, static_cast<int>(flags));
 }
 
 // YES when any graphic replaced something; an empty pattern replaces nothing.
-bool ZCCanvasView::replaceAll(
-    std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex, bool onlySearchSelected)
+bool ZCCanvasView::replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase,
+    bool regex, bool onlySearchSelected)
 {
     ZCCanvas* c = canvas();
     if (!c || pattern.empty())

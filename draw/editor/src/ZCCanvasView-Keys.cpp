@@ -5,9 +5,9 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <optional>
 #include <pf/Event.h>
 #include <pf/Number.h>
-#include <optional>
 #include <pf/Text.h>
 #include <pf/Window.h>
 
@@ -43,7 +43,8 @@ void ZCCanvasView::keyDown(pf::Event& event)
         deleteSelection(this);
         return;
     }
-    static constexpr int digitModes[] = {ZCMode::Arrow, ZCMode::Text, ZCMode::Connect, ZCMode::Create, ZCMode::Zoom};
+    static constexpr int digitModes[]
+        = {ZCMode::Arrow, ZCMode::Text, ZCMode::Connect, ZCMode::Create, ZCMode::Zoom};
     if (characters.size() == 1 && characters[0] >= '1' && characters[0] <= '5') {
         setGraphicsMode(digitModes[characters[0] - '1']);
         return;

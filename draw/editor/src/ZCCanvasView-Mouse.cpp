@@ -1,4 +1,5 @@
 #include "EditorSupport.h"
+
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasMode.h>
 #include <ZeltDraw/ZCCanvasView.h>

@@ -32,7 +32,8 @@ pf::Ref<pf::Image> ZCGraphicPicture(ZCGraphic& g, float scale, pf::Image* reuse)
 {
     pf::Rect b = g.bounds();
     pf::Rect e = g.extendedBounds();
-    pf::Size size{std::max(1.0f, std::floor(e.size.width * scale)), std::max(1.0f, std::floor(e.size.height * scale))};
+    pf::Size size{
+        std::max(1.0f, std::floor(e.size.width * scale)), std::max(1.0f, std::floor(e.size.height * scale))};
     pf::Ref<pf::Image> image = reuse ? pf::Ref<pf::Image>(reuse) : pf::Image::make(size);
     image->setFlipped(true);
     image->setSize(size);

@@ -1,4 +1,5 @@
 #include "EditorSupport.h"
+
 #include <ZeltBase/ZGDataImportManager.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -13,7 +14,6 @@
 #include <ZeltDraw/ZCVertex.h>
 #include <cmath>
 #include <cstdio>
-#include <unordered_map>
 #include <pf/Array.h>
 #include <pf/CairoContext.h>
 #include <pf/Class.h>
@@ -29,6 +29,7 @@
 #include <pf/Services.h>
 #include <pf/String.h>
 #include <pf/TextPasteboard.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -133,7 +134,8 @@ pf::Ref<pf::MutableDictionary> ZCCanvasView::dictionaryForCopy() const
         if (dynamic_cast<ZCLineGraphic*>(g.get()))
             selectedLines.insert(g.get());
     for (const pf::Ref<ZCGraphic>& g : m_slist) {
-        if (auto* vertex = dynamic_cast<ZCVertex*>(g.get()); vertex && selectedLines.contains(vertex->ownerLine()))
+        if (auto* vertex = dynamic_cast<ZCVertex*>(g.get());
+            vertex && selectedLines.contains(vertex->ownerLine()))
             continue;
         // What startCopyWithArray adds, found in constant time: the graphic and a line's corners.
         Graphics added;
@@ -214,7 +216,8 @@ bool ZCCanvasView::canPaste() const
 
 // Reading and placing.
 
-std::vector<pf::Ref<ZCGraphic>> ZCCanvasView::graphicsArrayFromDictionary(const pf::Dictionary& d, ZCCanvas& canvas)
+std::vector<pf::Ref<ZCGraphic>> ZCCanvasView::graphicsArrayFromDictionary(
+    const pf::Dictionary& d, ZCCanvas& canvas)
 {
     auto* array = dynamic_cast<pf::Array*>(d.objectForKey("selectionArray"));
     if (!array)
@@ -398,9 +401,12 @@ void ZCCanvasView::initializeDefaultImportExportSetUp()
     if (m_dataImportManager)
         return;
     m_dataImportManager = ZGDataImportManager::dataImportManagerWithDragDestination(this);
-    m_dataImportManager->insertImporter(ZCCanvasImporter::dataImporterForCanvasView<ZCNativeImporter>(*this), 0);
-    m_dataImportManager->insertImporter(ZCCanvasImporter::dataImporterForCanvasView<ZCTextImporter>(*this), 1);
-    m_dataImportManager->insertImporter(ZCCanvasImporter::dataImporterForCanvasView<ZCColorImporter>(*this), 2);
+    m_dataImportManager->insertImporter(
+        ZCCanvasImporter::dataImporterForCanvasView<ZCNativeImporter>(*this), 0);
+    m_dataImportManager->insertImporter(
+        ZCCanvasImporter::dataImporterForCanvasView<ZCTextImporter>(*this), 1);
+    m_dataImportManager->insertImporter(
+        ZCCanvasImporter::dataImporterForCanvasView<ZCColorImporter>(*this), 2);
     addPBoardExportType(ZCanvasPboardType);
     addPBoardExportType(pf::PostScriptPboardType);
     addPBoardExportType(pf::TIFFPboardType);
@@ -443,7 +449,8 @@ pf::Object* ZCCanvasView::validRequestorForSendType(std::string_view sendType, s
     return pf::ServicesRequestor::validRequestorForSendType(sendType, returnType);
 }
 
-bool ZCCanvasView::writeSelectionToPasteboard(pf::Pasteboard& pasteboard, const std::vector<std::string>& types)
+bool ZCCanvasView::writeSelectionToPasteboard(
+    pf::Pasteboard& pasteboard, const std::vector<std::string>& types)
 {
     for (const std::string& t : types)
         if (std::find(m_pboardExportTypes.begin(), m_pboardExportTypes.end(), t) != m_pboardExportTypes.end())
@@ -523,7 +530,8 @@ pf::Ref<pf::Data> ZCPBManager::dataFromGraphics(std::vector<pf::Ref<ZCGraphic>> 
     } else {
         int wide = static_cast<int>(std::ceil(r.size.width));
         int high = static_cast<int>(std::ceil(r.size.height));
-        pf::Ref<pf::BitmapImageRep> bitmap = pf::BitmapImageRep::make(std::max(wide, 1), std::max(high, 1), true);
+        pf::Ref<pf::BitmapImageRep> bitmap
+            = pf::BitmapImageRep::make(std::max(wide, 1), std::max(high, 1), true);
         pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap);
         {
             pf::GraphicsContext::Focus focus(*context);

@@ -1,15 +1,16 @@
 #include "EditorSupport.h"
 #include "ZCTrackingSession.h"
+
+#include <ZeltBase/ViewAdditions.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
-#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
-#include <ZeltBase/ViewAdditions.h>
 #include <algorithm>
-#include <pf/Class.h>
 #include <pf/Array.h>
+#include <pf/Class.h>
 #include <pf/Event.h>
 #include <pf/PS.h>
 #include <pf/Window.h>
@@ -203,7 +204,8 @@ bool ZCCanvasView::selectionStateChange(
     if (frame.size.height == 0)
         frame.size.height = 1;
     auto member = [&](const pf::Rect& region) {
-        return enclosed ? pf::containsRect(region, frame) : !pf::isEmptyRect(pf::intersectionRect(frame, region));
+        return enclosed ? pf::containsRect(region, frame)
+                        : !pf::isEmptyRect(pf::intersectionRect(frame, region));
     };
     return member(oldRegion) != member(newRegion);
 }

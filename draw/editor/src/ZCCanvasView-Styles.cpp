@@ -4,12 +4,12 @@
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
-#include <pf/Dictionary.h>
-#include <pf/PropertyList.h>
 #include <pf/Assertion.h>
 #include <pf/Data.h>
+#include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/Pasteboard.h>
+#include <pf/PropertyList.h>
 #include <pf/Window.h>
 
 namespace {
@@ -17,7 +17,8 @@ namespace {
 // The symbol kind or the line kind.
 bool isOfKind(const ZCGraphic& g, bool line)
 {
-    return line ? dynamic_cast<const ZCLineGraphic*>(&g) != nullptr : dynamic_cast<const ZCSymbolGraphic*>(&g) != nullptr;
+    return line ? dynamic_cast<const ZCLineGraphic*>(&g) != nullptr
+                : dynamic_cast<const ZCSymbolGraphic*>(&g) != nullptr;
 }
 
 std::string_view kindType(bool line)

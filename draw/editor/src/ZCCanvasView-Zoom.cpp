@@ -1,5 +1,6 @@
 #include "EditorSupport.h"
 #include "ZCTrackingSession.h"
+
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>

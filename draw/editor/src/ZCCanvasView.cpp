@@ -1,11 +1,12 @@
 #include "EditorSupport.h"
+
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
-#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGrid.h>
+#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>

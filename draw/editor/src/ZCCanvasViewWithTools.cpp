@@ -1,4 +1,5 @@
 #include "EditorSupport.h"
+
 #include <ZeltBase/ViewAdditions.h>
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -7,6 +8,7 @@
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <array>
 #include <pf/Bezel.h>
 #include <pf/Bundle.h>
 #include <pf/Button.h>
@@ -18,7 +20,6 @@
 #include <pf/Text.h>
 #include <pf/UserDefaults.h>
 #include <pf/Window.h>
-#include <array>
 #include <unordered_map>
 
 namespace {
@@ -31,7 +32,8 @@ pf::Ref<pf::Image> toolImage(const std::string& name)
 {
     if (pf::Ref<pf::Image> image = pf::Image::named(name))
         return image;
-    std::optional<std::string> path = pf::Bundle::forType(typeid(ZCCanvasToolsMatrix)).pathForImageResource(name);
+    std::optional<std::string> path
+        = pf::Bundle::forType(typeid(ZCCanvasToolsMatrix)).pathForImageResource(name);
     if (!path)
         return nullptr;
     pf::Ref<pf::Image> image = pf::Image::fromFile(*path);
@@ -64,8 +66,9 @@ void drawPressedIn(pf::Image& into, pf::Image& icon)
 
 pf::Class& ZCCanvasToolsMatrix::classObject()
 {
-    static pf::Class& c = [] () -> pf::Class& {
-        pf::Class& c = pf::Class::define<ZCCanvasToolsMatrix>("ZCCanvasToolsMatrix", pf::Matrix::classObject());
+    static pf::Class& c = []() -> pf::Class& {
+        pf::Class& c
+            = pf::Class::define<ZCCanvasToolsMatrix>("ZCCanvasToolsMatrix", pf::Matrix::classObject());
         c.addMethod("awakeFromNib", &ZCCanvasToolsMatrix::awakeFromNib);
         return c;
     }();
@@ -277,8 +280,9 @@ void ZCCanvasToolsMatrix::updateCell(pf::Cell& cell)
 
 pf::Class& ZCCanvasViewWithTools::classObject()
 {
-    static pf::Class& c = [] () -> pf::Class& {
-        pf::Class& c = pf::Class::define<ZCCanvasViewWithTools>("ZCCanvasViewWithTools", ZCCanvasView::classObject());
+    static pf::Class& c = []() -> pf::Class& {
+        pf::Class& c
+            = pf::Class::define<ZCCanvasViewWithTools>("ZCCanvasViewWithTools", ZCCanvasView::classObject());
         c.addMethod("changeMode:", &ZCCanvasViewWithTools::changeMode);
         c.addMethod("changeFontColor:", &ZCCanvasViewWithTools::changeFontColor);
         c.addMethod("validateMenuItem:", &ZCCanvasViewWithTools::validateMenuItem);
@@ -494,7 +498,8 @@ bool ZCCanvasViewWithTools::canSendToBack() const
     ZCCanvas* c = canvas();
     if (!c || !canLock() || c->graphicsList().count() == 0)
         return false;
-    return &c->graphicsList().objectAtIndex(c->graphicsList().count() - 1) != selectedGraphics().front().get();
+    return &c->graphicsList().objectAtIndex(c->graphicsList().count() - 1)
+        != selectedGraphics().front().get();
 }
 
 bool ZCCanvasViewWithTools::canUnlock() const
@@ -538,10 +543,10 @@ bool ZCCanvasViewWithTools::validateMenuItem(pf::MenuItem* menuItem)
     };
     ZCCanvas* c = canvas();
     bool uneditablePalette = c && c->isPalette() && !isPaletteEditable();
-    if (is({"lock:", "delete:", "alignToGrid:", "sizeToGrid:", "centerText:", "leftJustifyText:", "rightJustifyText:",
-            "fullJustifyText:", "alignRight:", "alignCenter:", "alignLeft:", "cleanUpHierarchical:",
-            "cleanUpSymmetrical:", "cleanUpCircular:", "cleanUpOrthogonal:", "pasteSymbolStyle:", "unscript:",
-            "subscript:", "superscript:", "underline:"}))
+    if (is({"lock:", "delete:", "alignToGrid:", "sizeToGrid:", "centerText:", "leftJustifyText:",
+            "rightJustifyText:", "fullJustifyText:", "alignRight:", "alignCenter:", "alignLeft:",
+            "cleanUpHierarchical:", "cleanUpSymmetrical:", "cleanUpCircular:", "cleanUpOrthogonal:",
+            "pasteSymbolStyle:", "unscript:", "subscript:", "superscript:", "underline:"}))
         return canLock();
     if (action == "cut:")
         return canLock() && canCopy();
@@ -579,7 +584,8 @@ bool ZCCanvasViewWithTools::validateMenuItem(pf::MenuItem* menuItem)
     }
     if (action == "saveStyle:") {
         pf::Window* w = window();
-        item.setTitle(localized(w && dynamic_cast<pf::Text*>(w->firstResponder()) ? "Save Text Style" : "Save Style"));
+        item.setTitle(
+            localized(w && dynamic_cast<pf::Text*>(w->firstResponder()) ? "Save Text Style" : "Save Style"));
         return !hasEmptySelection();
     }
     if (action == "copyStyle:") {

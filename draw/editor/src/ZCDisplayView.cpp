@@ -1,4 +1,5 @@
 #include "EditorSupport.h"
+
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCDisplayView.h>
@@ -105,8 +106,8 @@ void ZCDisplayView::viewWillMoveToWindow(pf::Window* newWindow)
     if (window())
         center.removeObserver(*this, pf::WindowDidBecomeKeyNotification);
     if (newWindow)
-        center.addObserver(
-            *this, &ZCDisplayView::windowDidBecomeKeyNotification, pf::WindowDidBecomeKeyNotification, newWindow);
+        center.addObserver(*this, &ZCDisplayView::windowDidBecomeKeyNotification,
+            pf::WindowDidBecomeKeyNotification, newWindow);
 }
 
 void ZCDisplayView::windowDidBecomeKeyNotification(pf::Notification&)
@@ -173,8 +174,8 @@ void ZCDisplayView::doReenableDrawInvalid()
 {
     if (--m_disableDrawInvalid >= 0)
         return;
-    pf::runAlertPanel(localized("Display Error"), localized("A display error was detected. Please save and revert."),
-        localized("OK"));
+    pf::runAlertPanel(localized("Display Error"),
+        localized("A display error was detected. Please save and revert."), localized("OK"));
     if (m_disableDrawInvalid < 0)
         pf::handleAssertionFailure({"doReenableDrawInvalid", "ZCDisplayView", __LINE__, {}});
 }
@@ -184,4 +185,3 @@ pf::Class& ZCFlippedView::classObject()
     static pf::Class& defined = pf::Class::define<ZCFlippedView>("ZCFlippedView", pf::View::classObject());
     return defined;
 }
-

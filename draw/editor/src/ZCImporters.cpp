@@ -1,4 +1,5 @@
 #include "EditorSupport.h"
+
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
@@ -42,7 +43,8 @@ bool offersCopy(pf::DraggingInfo& info)
 
 pf::Class& ZCCanvasImporter::classObject()
 {
-    static pf::Class& c = pf::Class::define<ZCCanvasImporter>("ZCCanvasImporter", ZGDataImporter::classObject());
+    static pf::Class& c
+        = pf::Class::define<ZCCanvasImporter>("ZCCanvasImporter", ZGDataImporter::classObject());
     return c;
 }
 
@@ -56,7 +58,8 @@ bool ZCCanvasImporter::canvasIsOpen() const
 
 pf::Class& ZCNativeImporter::classObject()
 {
-    static pf::Class& c = pf::Class::define<ZCNativeImporter>("ZCNativeImporter", ZCCanvasImporter::classObject());
+    static pf::Class& c
+        = pf::Class::define<ZCNativeImporter>("ZCNativeImporter", ZCCanvasImporter::classObject());
     return c;
 }
 
@@ -134,7 +137,8 @@ void ZCNativeImporter::concludeDragOperation(pf::DraggingInfo& info)
         array->addObject(g->archiveDictionary());
     pf::Ref<pf::MutableDictionary> d = pf::MutableDictionary::make();
     d->setObject(array, "selectionArray");
-    std::optional<std::vector<pf::Ref<pf::Dictionary>>> archives = ZCReadNativeArchives(pf::stringsFileText(*d));
+    std::optional<std::vector<pf::Ref<pf::Dictionary>>> archives
+        = ZCReadNativeArchives(pf::stringsFileText(*d));
     if (!archives)
         return;
     pf::Ref<pf::MutableArray> copies = pf::MutableArray::make();
@@ -152,7 +156,8 @@ void ZCNativeImporter::concludeDragOperation(pf::DraggingInfo& info)
     pf::Point p = view.convertPoint(info.draggedImageLocation(), nullptr);
     pf::Rect e = graphic->extendedBounds();
     pf::Rect b = graphic->bounds();
-    b.origin = snapped(view, {p.x - e.origin.x + b.origin.x, b.origin.y + p.y - (e.origin.y + e.size.height)});
+    b.origin
+        = snapped(view, {p.x - e.origin.x + b.origin.x, b.origin.y + p.y - (e.origin.y + e.size.height)});
     graphic->startResize();
     graphic->setBounds(b);
     graphic->finishResize();
@@ -182,7 +187,8 @@ void ZCNativeImporter::concludeDragOperation(pf::DraggingInfo& info)
 
 pf::Class& ZCTextImporter::classObject()
 {
-    static pf::Class& c = pf::Class::define<ZCTextImporter>("ZCTextImporter", ZCCanvasImporter::classObject());
+    static pf::Class& c
+        = pf::Class::define<ZCTextImporter>("ZCTextImporter", ZCCanvasImporter::classObject());
     return c;
 }
 
@@ -211,7 +217,8 @@ void ZCTextImporter::paste(pf::Object*, std::string_view type)
 pf::DragOperation ZCTextImporter::draggingUpdated(pf::DraggingInfo& info)
 {
     pf::Pasteboard* pasteboard = info.draggingPasteboard();
-    if (!canvasIsOpen() || !offersCopy(info) || !pasteboard || !pasteboard->availableTypeFromArray(pasteImportTypes()))
+    if (!canvasIsOpen() || !offersCopy(info) || !pasteboard
+        || !pasteboard->availableTypeFromArray(pasteImportTypes()))
         return pf::dragop::None;
     return pf::dragop::Copy;
 }
@@ -280,7 +287,8 @@ pf::Ref<ZCGraphic> ZCTextImporter::createGraphicForText(const std::string& text,
 
 pf::Class& ZCColorImporter::classObject()
 {
-    static pf::Class& c = pf::Class::define<ZCColorImporter>("ZCColorImporter", ZCCanvasImporter::classObject());
+    static pf::Class& c
+        = pf::Class::define<ZCColorImporter>("ZCColorImporter", ZCCanvasImporter::classObject());
     return c;
 }
 
@@ -335,7 +343,8 @@ void ZCColorImporter::concludeDragOperation(pf::DraggingInfo& info)
     pf::Ref<pf::Color> color = pf::colorFromPasteboard(*pasteboard);
     if (!color)
         return;
-    Graphics targets = view->isGraphicSelected(*item) ? view->selectedGraphics() : Graphics{pf::Ref<ZCGraphic>(item)};
+    Graphics targets
+        = view->isGraphicSelected(*item) ? view->selectedGraphics() : Graphics{pf::Ref<ZCGraphic>(item)};
     ZCGraphicEdit edit(view, targets);
     for (const pf::Ref<ZCGraphic>& g : targets)
         if (g->willAcceptColorDrop())

@@ -34,14 +34,16 @@ pf::Class& ZCLoopHandler::classObject()
 bool ZCLoopHandler::beginDragLoopForWindow(pf::Window& window)
 {
     if (m_running) {
-        pf::handleAssertionFailure({"beginDragLoopForWindow", "ZCLoopHandler", __LINE__, "Two modal drag loops detected"});
+        pf::handleAssertionFailure(
+            {"beginDragLoopForWindow", "ZCLoopHandler", __LINE__, "Two modal drag loops detected"});
         return false;
     }
     m_window = &window;
     m_running = true;
     m_released = false;
     pf::Application& app = pf::Application::shared();
-    pf::Ref<pf::Event> first = app.nextEvent(ReleaseOrDrag, now() + 0.25, pf::RunLoopMode::EventTracking, false);
+    pf::Ref<pf::Event> first
+        = app.nextEvent(ReleaseOrDrag, now() + 0.25, pf::RunLoopMode::EventTracking, false);
     if (first && first->type() == pf::EventType::LeftMouseUp) {
         m_window = nullptr;
         m_running = false;
@@ -55,7 +57,8 @@ bool ZCLoopHandler::beginDragLoopForWindow(pf::Window& window)
 bool ZCLoopHandler::nextEventLocation(pf::Point& location)
 {
     if (!m_running) {
-        pf::handleAssertionFailure({"nextEventLocation", "ZCLoopHandler", __LINE__, "Invalid drag state detected"});
+        pf::handleAssertionFailure(
+            {"nextEventLocation", "ZCLoopHandler", __LINE__, "Invalid drag state detected"});
         return false;
     }
     if (m_released) {
@@ -63,11 +66,11 @@ bool ZCLoopHandler::nextEventLocation(pf::Point& location)
         return false;
     }
     pf::Application& app = pf::Application::shared();
-    while (!app.nextEvent(LoopEvents, now() + 3.0, pf::RunLoopMode::EventTracking, false)) {
-    }
+    while (!app.nextEvent(LoopEvents, now() + 3.0, pf::RunLoopMode::EventTracking, false)) { }
     // Everything queued at once: a slow step does not leave a backlog behind.
     bool moved = false;
-    while (pf::Ref<pf::Event> event = app.nextEvent(LoopEvents, now(), pf::RunLoopMode::EventTracking, true)) {
+    while (
+        pf::Ref<pf::Event> event = app.nextEvent(LoopEvents, now(), pf::RunLoopMode::EventTracking, true)) {
         if (event->type() == pf::EventType::LeftMouseUp) {
             // A quick drag may reach here whole, its moves and release together: where the pointer
             // went is one more step, and the release ends the next call.

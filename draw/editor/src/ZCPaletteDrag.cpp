@@ -44,7 +44,8 @@ pf::Object* ZCPaletteDrag::draggingSource() const
     return m_source.get();
 }
 
-void ZCPaletteDrag::dragImage(pf::Image& image, pf::Point at, pf::Event& event, ZCCanvasView& source, pf::Pasteboard& pasteboard)
+void ZCPaletteDrag::dragImage(
+    pf::Image& image, pf::Point at, pf::Event& event, ZCCanvasView& source, pf::Pasteboard& pasteboard)
 {
     pf::Window* window = source.window();
     ZCGraphic* g = source.underFoot();
@@ -62,7 +63,8 @@ void ZCPaletteDrag::dragImage(pf::Image& image, pf::Point at, pf::Event& event, 
     pf::Point press = source.convertPoint(event.locationInWindow(), nullptr);
     m_trueOffset = {press.x - m_gBounds.origin.x, press.y - m_gBounds.origin.y};
     pf::Point imageInWindow = source.convertPointToView(at, nullptr);
-    m_windowOffset = {event.locationInWindow().x - imageInWindow.x, event.locationInWindow().y - imageInWindow.y};
+    m_windowOffset
+        = {event.locationInWindow().x - imageInWindow.x, event.locationInWindow().y - imageInWindow.y};
     m_startScreenPoint = window->convertBaseToScreen(imageInWindow);
 
     if (!m_imageWindow) {
@@ -95,7 +97,8 @@ void ZCPaletteDrag::moveImageTo(pf::Point screenPoint)
     m_currentPoint = screenPoint;
     m_imageWindow->setFrameOrigin(screenPoint);
     pf::Rect frame = m_imageWindow->frame();
-    pf::Ref<pf::BitmapImageRep> below = pf::WindowServer::shared().imageBelowWindow(m_imageWindow->windowNumber(), frame);
+    pf::Ref<pf::BitmapImageRep> below
+        = pf::WindowServer::shared().imageBelowWindow(m_imageWindow->windowNumber(), frame);
     pf::GraphicsContext::Focus focus(m_imageWindow->graphicsContext());
     below->drawInRect({{0, 0}, frame.size});
     m_graphicImage->compositeToPoint({0, 0}, pf::CompositingOperation::SourceOver);
@@ -123,7 +126,8 @@ ZCCanvasView* ZCPaletteDrag::checkIfFound(pf::Point screenPoint, pf::Point& inWi
         return nullptr;
     pf::Point base = window->convertScreenToBase(screenPoint);
     pf::View* content = window->contentView();
-    pf::View* hit = content->hitTest(content->superview() ? content->superview()->convertPoint(base, nullptr) : base);
+    pf::View* hit
+        = content->hitTest(content->superview() ? content->superview()->convertPoint(base, nullptr) : base);
     if (dynamic_cast<pf::Text*>(hit))
         hit = hit->superview();
     for (pf::View* v = hit; v; v = v->superview())
@@ -222,8 +226,9 @@ void ZCPaletteDrag::doTheMoveThing(ZCTrackingSession& tracking)
             }
             return;
         }
-        pf::Point pointer = e->type() == pf::EventType::Periodic ? sourceWindow->mouseLocationOutsideOfEventStream()
-                                                                 : e->locationInWindow();
+        pf::Point pointer = e->type() == pf::EventType::Periodic
+            ? sourceWindow->mouseLocationOutsideOfEventStream()
+            : e->locationInWindow();
         if (e->window() && e->window() != sourceWindow)
             pointer = sourceWindow->convertScreenToBase(e->window()->convertBaseToScreen(pointer));
         if (pointer.x == last.x && pointer.y == last.y)

@@ -86,7 +86,8 @@ pf::Size areaWithin(pf::PrintInfo& info, pf::Text* header, pf::Text* footer)
             footer = (made = ZCPrintView::textContaining(footerRTF, info)).get();
         height -= footer ? footer->frame().size.height : 0;
     }
-    return {paper.width - info.leftMargin() - info.rightMargin(), height - info.topMargin() - info.bottomMargin()};
+    return {paper.width - info.leftMargin() - info.rightMargin(),
+        height - info.topMargin() - info.bottomMargin()};
 }
 
 // How many pieces of `piece` cover `length`; a hair over a whole number of pieces is no new piece.
@@ -215,8 +216,9 @@ pf::Size ZCPrintView::jobPrintArea() const
 pf::Ref<pf::Text> ZCPrintView::textContaining(std::string_view rtf, pf::PrintInfo& info)
 {
     pf::Size paper = info.paperSize();
-    return textContaining(rtf, {paper.width - info.leftMargin() - info.rightMargin(),
-                                   paper.height - info.topMargin() - info.bottomMargin()});
+    return textContaining(rtf,
+        {paper.width - info.leftMargin() - info.rightMargin(),
+            paper.height - info.topMargin() - info.bottomMargin()});
 }
 
 pf::Ref<pf::Text> ZCPrintView::textContaining(std::string_view rtf, pf::Size maxSize)
@@ -438,7 +440,8 @@ void ZCPrintView::setCurrentDoc(pf::View& view)
 pf::Rect ZCPrintView::rectForRow(int row, int col) const
 {
     pf::Size area = jobPrintArea();
-    return {{col > 0 ? float(col) * area.width : 0, row > 0 ? float(row) * area.height : 0}, m_paperRect.size};
+    return {
+        {col > 0 ? float(col) * area.width : 0, row > 0 ? float(row) * area.height : 0}, m_paperRect.size};
 }
 
 pf::Rect ZCPrintView::setCurrentPage(int page)
@@ -447,8 +450,8 @@ pf::Rect ZCPrintView::setCurrentPage(int page)
     pf::Size area = jobPrintArea();
     pf::Rect r = rectForRow((page - 1) / m_cols, (page - 1) % m_cols);
     if (m_footerText) {
-        m_footerText->setFrameOrigin(
-            {info.leftMargin() + r.origin.x, r.origin.y + r.size.height - heightOf(m_footerText) - info.topMargin()});
+        m_footerText->setFrameOrigin({info.leftMargin() + r.origin.x,
+            r.origin.y + r.size.height - heightOf(m_footerText) - info.topMargin()});
         if (area.width > m_footerText->frame().size.width)
             m_footerText->setFrameSize({area.width, heightOf(m_footerText)});
     }

@@ -96,7 +96,9 @@ std::optional<pf::Selector> ZCCanvasToDo::toDo(int mode, int row, int column) co
     case ZCMode::Connect:
         return row == ZCHitRow::Marker ? std::nullopt : std::optional(::toDo("Connect"));
     case ZCMode::Text:
-        return ::toDo(row == ZCHitRow::Nothing || row == ZCHitRow::Knob || row == ZCHitRow::LockedBody ? "CreateNewSymbol" : "EditText");
+        return ::toDo(row == ZCHitRow::Nothing || row == ZCHitRow::Knob || row == ZCHitRow::LockedBody
+                ? "CreateNewSymbol"
+                : "EditText");
     case ZCMode::Create:
         return ::toDo("Create");
     case ZCMode::Zoom:
@@ -116,5 +118,6 @@ pf::Class& ZCPaletteToDo::classObject()
 
 std::optional<pf::Selector> ZCPaletteToDo::toDo(int, int row, int) const
 {
-    return pf::Selector(row == ZCHitRow::Nothing || row == ZCHitRow::LockedBody ? "toDo_paletteNoMove:" : "toDo_PaletteMove:");
+    return pf::Selector(row == ZCHitRow::Nothing || row == ZCHitRow::LockedBody ? "toDo_paletteNoMove:"
+                                                                                : "toDo_PaletteMove:");
 }

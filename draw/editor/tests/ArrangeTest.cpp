@@ -108,8 +108,10 @@ public:
         if (flags & 4)
             forward ? end = selection.first : start = selection.second;
         const char* p = pattern->cString();
-        bool found = regex ? (forward ? findForwardRegex : findBackwardRegex)(p, words.c_str(), start, end, ignoreCase, &selection.first, &selection.second)
-                           : (forward ? findForwardText : findBackwardText)(p, words.c_str(), start, end, ignoreCase, &selection.first, &selection.second);
+        bool found = regex ? (forward ? findForwardRegex : findBackwardRegex)(
+                         p, words.c_str(), start, end, ignoreCase, &selection.first, &selection.second)
+                           : (forward ? findForwardText : findBackwardText)(
+                               p, words.c_str(), start, end, ignoreCase, &selection.first, &selection.second);
         return found;
     }
     bool replaceAll(std::string_view pattern, std::string_view replacement, bool, bool, bool) override

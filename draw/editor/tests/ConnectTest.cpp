@@ -38,8 +38,9 @@ protected:
     void gesture(const Gesture& g) { Hand(*view, Hand::ToView).play(g); }
     ZCLineGraphic* selectedLine() const
     {
-        return view->selectedGraphics().size() == 1 ? dynamic_cast<ZCLineGraphic*>(view->selectedGraphics()[0].get())
-                                                    : nullptr;
+        return view->selectedGraphics().size() == 1
+            ? dynamic_cast<ZCLineGraphic*>(view->selectedGraphics()[0].get())
+            : nullptr;
     }
     // Nothing the abandoned gesture made is still registered.
     void expectNothingRegisteredAfter(std::int32_t highest)

@@ -33,7 +33,10 @@ public:
     float zoomTo{0};
 };
 
-class EndingDelegate : public pf::Object, public ZCRulerEndHooks, public ZCRulerRectHooks, public ZCCursorHooks {
+class EndingDelegate : public pf::Object,
+                       public ZCRulerEndHooks,
+                       public ZCRulerRectHooks,
+                       public ZCCursorHooks {
 public:
     void cvRulerEndHighlightRect(ZCCanvasView&) override { ++ends; }
     void cvRulerHighlightRect(ZCCanvasView&, const pf::Rect&) override { ++highlights; }

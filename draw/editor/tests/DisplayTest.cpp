@@ -1,10 +1,10 @@
 #include "EditorFixture.h"
 
+#include <algorithm>
 #include <pf/Alert.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
 #include <pf/RecordingContext.h>
-#include <algorithm>
 
 using DisplayTest = EditorTest;
 
@@ -79,8 +79,9 @@ TEST_F(DisplayTest, EachDestinationDrawsItsOwnParts)
         bool pageBreak;
         bool knobs;
     };
-    for (Case c : {Case{pf::Destination::Screen, true, true, true}, Case{pf::Destination::Printer, true, false, false},
-             Case{pf::Destination::EPS, false, false, false}}) {
+    for (Case c :
+        {Case{pf::Destination::Screen, true, true, true}, Case{pf::Destination::Printer, true, false, false},
+            Case{pf::Destination::EPS, false, false, false}}) {
         pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make(c.destination);
         {
             pf::GraphicsContext::Focus focus(*context);
@@ -93,7 +94,8 @@ TEST_F(DisplayTest, EachDestinationDrawsItsOwnParts)
             c.background)
             << static_cast<int>(c.destination);
         EXPECT_EQ(has([&](const pf::RecordedOperation& op) {
-            return op.name == "rectfill" && op.operands.size() == 4 && op.operands[0] == 599 && op.operands[2] == 1;
+            return op.name == "rectfill" && op.operands.size() == 4 && op.operands[0] == 599
+                && op.operands[2] == 1;
         }),
             c.pageBreak)
             << static_cast<int>(c.destination);

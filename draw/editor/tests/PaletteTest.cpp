@@ -5,8 +5,8 @@
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLoopHandler.h>
-#include <ZeltDraw/ZCVertex.h>
 #include <ZeltDraw/ZCPaletteDrag.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
 #include <pf/Window.h>
@@ -34,7 +34,8 @@ protected:
         palette = ZCCanvas::canvas();
         palette->setPalette(true);
         palette->setPageSize({100, 100});
-        paletteWindow = pf::Window::make({{window->frame().maxX() + 20, window->frame().minY()}, {100, 100}}, 0);
+        paletteWindow
+            = pf::Window::make({{window->frame().maxX() + 20, window->frame().minY()}, {100, 100}}, 0);
         paletteView = ZCCanvasView::make(pf::Rect{{0, 0}, {100, 100}}, palette.get());
         palette->addDisplayData(*paletteView->viewData());
         paletteWindow->setContentView(paletteView.get());

@@ -6,8 +6,8 @@
 #include <ZeltDraw/ZCImporters.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
-#include <pf/Color.h>
 #include <pf/Array.h>
+#include <pf/Color.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
 #include <pf/Dragging.h>
@@ -39,7 +39,8 @@ TEST_F(PasteboardTest, ACopyWritesTheNativeTypeAndOffersPicturesLazily)
     view->addGraphicToSelection(a);
     view->copy(nullptr);
     EXPECT_EQ(general().types(),
-        (std::vector<std::string>{"ZCanvasLib GraphicPB v2.0", "NSPostScriptPboardType", "NSTIFFPboardType"}));
+        (std::vector<std::string>{
+            "ZCanvasLib GraphicPB v2.0", "NSPostScriptPboardType", "NSTIFFPboardType"}));
     std::optional<std::string> text = general().stringForType("ZCanvasLib GraphicPB v2.0");
     ASSERT_TRUE(text);
     pf::Ref<pf::MutableDictionary> d = pf::dictionaryFromStringsFileText(*text);
@@ -235,7 +236,10 @@ public:
     pf::Image* draggedImageCopy() const override { return nullptr; }
     pf::Point draggedImageLocation() const override { return m_at; }
     pf::Point draggingLocation() const override { return m_at; }
-    pf::DragOperation draggingSourceOperationMask() const override { return pf::dragop::Copy | pf::dragop::Generic; }
+    pf::DragOperation draggingSourceOperationMask() const override
+    {
+        return pf::dragop::Copy | pf::dragop::Generic;
+    }
     int draggingSequenceNumber() const override { return 0; }
     pf::Window* draggingDestinationWindow() const override { return nullptr; }
     void slideDraggedImageTo(pf::Point) override { }

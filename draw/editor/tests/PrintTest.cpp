@@ -34,7 +34,8 @@ class CoveredCanvasView : public ZCCanvasView, public ZCPrintableView {
 public:
     std::optional<pf::Size> printablePages() override
     {
-        return ZCPrintView::pagesCovering(bounds().size, ZCPrintView::printArea(ZCPrintView::instance().printInfo()));
+        return ZCPrintView::pagesCovering(
+            bounds().size, ZCPrintView::printArea(ZCPrintView::instance().printInfo()));
     }
 };
 
@@ -68,8 +69,8 @@ protected:
     {
         info = pf::PrintInfo::make();
         info->setPaperName("Letter");
-        for (auto set : {&pf::PrintInfo::setLeftMargin, &pf::PrintInfo::setRightMargin, &pf::PrintInfo::setTopMargin,
-                 &pf::PrintInfo::setBottomMargin})
+        for (auto set : {&pf::PrintInfo::setLeftMargin, &pf::PrintInfo::setRightMargin,
+                 &pf::PrintInfo::setTopMargin, &pf::PrintInfo::setBottomMargin})
             ((*info).*set)(36);
         paper = ZCCanvas::canvas();
         paper->setPageSize({540, 720});
@@ -114,10 +115,12 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0) << job;
         std::vector<pf::Ref<pf::BitmapImageRep>> pages;
         for (int n = 1;; ++n) {
-            std::optional<std::string> png = pf::FileManager::contentsOfFile(scratch / (job + "-" + std::to_string(n) + ".png"));
+            std::optional<std::string> png
+                = pf::FileManager::contentsOfFile(scratch / (job + "-" + std::to_string(n) + ".png"));
             if (!png)
                 return pages;
-            std::vector<pf::Ref<pf::BitmapImageRep>> reps = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
+            std::vector<pf::Ref<pf::BitmapImageRep>> reps
+                = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
             EXPECT_EQ(reps.size(), 1u) << job << " page " << n;
             if (!reps.empty())
                 pages.push_back(reps[0]);
@@ -160,7 +163,8 @@ TEST_F(PrintTest, TwoPagesAcrossPutEachGraphicOnItsOwnPageAtAnyZoom)
         EXPECT_EQ(window->firstResponder(), printed.get()) << zoom;
         EXPECT_EQ(printed->frame(), frame) << zoom;
         EXPECT_EQ(ZCPrintView::instance().cols(), 2) << zoom;
-        auto* name = dynamic_cast<pf::String*>(info->dictionary().objectForKey(std::string(ZCPrintingDocumentNameKey)));
+        auto* name = dynamic_cast<pf::String*>(
+            info->dictionary().objectForKey(std::string(ZCPrintingDocumentNameKey)));
         ASSERT_TRUE(name);
         EXPECT_EQ(name->str(), "Drawing");
 
@@ -176,7 +180,8 @@ TEST_F(PrintTest, TwoPagesAcrossPutEachGraphicOnItsOwnPageAtAnyZoom)
             std::string file = scratch / (job + "-" + std::to_string(page.number) + ".png");
             std::optional<std::string> png = pf::FileManager::contentsOfFile(file);
             ASSERT_TRUE(png);
-            std::vector<pf::Ref<pf::BitmapImageRep>> reps = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
+            std::vector<pf::Ref<pf::BitmapImageRep>> reps
+                = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
             ASSERT_EQ(reps.size(), 1u);
             // The box sits 100 points into the page's area, past the 36-point margins.
             EXPECT_EQ(reps[0]->pixelAt(36 + 140, 36 + 140), page.box) << page.number << " at " << zoom;
@@ -192,7 +197,8 @@ TEST_F(PrintTest, AHeaderLowersThePrintAreaAndAFailedJobPutsTheViewBack)
 {
     pf::Size plain = ZCPrintView::resetPrintAreaInPrintInfo(*info);
     EXPECT_EQ(plain, (pf::Size{540, 720}));
-    info->dictionary().setObject(pf::String::make("{\\rtf1\\ansi\\f0\\fs24 Header}"), std::string(ZCPrintHeaderKey));
+    info->dictionary().setObject(
+        pf::String::make("{\\rtf1\\ansi\\f0\\fs24 Header}"), std::string(ZCPrintHeaderKey));
     pf::Size lower = ZCPrintView::resetPrintAreaInPrintInfo(*info);
     EXPECT_LT(lower.height, plain.height);
     EXPECT_EQ(lower.width, plain.width);
@@ -222,10 +228,13 @@ TEST_F(PrintTest, PagesOfSeveralViewsFollowOneAnother)
 // header, footer and margins placed on that page.
 TEST_F(PrintTest, EachPageShowsItsOwnViewHeaderFooterAndMargins)
 {
-    info->dictionary().setObject(pf::String::make("{\\rtf1\\ansi\\f0\\fs24 Quarterly Plan}"), std::string(ZCPrintHeaderKey));
-    info->dictionary().setObject(pf::String::make("{\\rtf1\\ansi\\f0\\fs24 Draft}"), std::string(ZCPrintFooterKey));
+    info->dictionary().setObject(
+        pf::String::make("{\\rtf1\\ansi\\f0\\fs24 Quarterly Plan}"), std::string(ZCPrintHeaderKey));
+    info->dictionary().setObject(
+        pf::String::make("{\\rtf1\\ansi\\f0\\fs24 Draft}"), std::string(ZCPrintFooterKey));
     pf::Size area = ZCPrintView::printArea(*info);
-    float header = ZCPrintView::textContaining("{\\rtf1\\ansi\\f0\\fs24 Quarterly Plan}", *info)->frame().size.height;
+    float header
+        = ZCPrintView::textContaining("{\\rtf1\\ansi\\f0\\fs24 Quarterly Plan}", *info)->frame().size.height;
     ASSERT_GT(header, 5);
     const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, cyan{0, 255, 255, 255},
         magenta{255, 0, 255, 255}, yellow{255, 255, 0, 255};
@@ -281,7 +290,8 @@ TEST_F(PrintTest, AStoredPrintAreaIsKept)
     std::vector<pf::Ref<pf::BitmapImageRep>> pages = rendered("tiles");
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0]->pixelAt(36 + 520, 36 + 310), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(pages[1]->pixelAt(36 + 20, 36 + 310), (Pixel{255, 0, 0, 255})) << "the tile overlaps its neighbour";
+    EXPECT_EQ(pages[1]->pixelAt(36 + 20, 36 + 310), (Pixel{255, 0, 0, 255}))
+        << "the tile overlaps its neighbour";
 }
 
 TEST_F(PrintTest, ThePrintViewScrollsInBothDirections)
@@ -300,13 +310,15 @@ TEST_F(PrintTest, ACanvasLargerThanThePrintAreaIsPrintedWhole)
     pf::Ref<ZCCanvas> drawing = ZCCanvas::canvas();
     drawing->setPageSize({640, 480});
     const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
-    for (auto [r, colour] : {std::pair{pf::Rect{{590, 10}, {40, 40}}, red}, std::pair{pf::Rect{{10, 436}, {40, 40}}, blue}}) {
+    for (auto [r, colour] :
+        {std::pair{pf::Rect{{590, 10}, {40, 40}}, red}, std::pair{pf::Rect{{10, 436}, {40, 40}}, blue}}) {
         pf::Ref<ZCSymbolGraphic> g = ZCSymbolGraphic::symbolGraphicWithCanvas(drawing.get());
         g->setBounds(r);
         g->dropColor(*pf::Color::calibratedRGB(colour.red / 255.0f, 0, colour.blue / 255.0f, 1));
         drawing->addGraphic(*g);
     }
-    pf::Ref<CoveredCanvasView> shown = ZCCanvasView::make<CoveredCanvasView>(drawing->bounds(), drawing.get());
+    pf::Ref<CoveredCanvasView> shown
+        = ZCCanvasView::make<CoveredCanvasView>(drawing->bounds(), drawing.get());
     drawing->addDisplayData(*shown->viewData());
     struct Case {
         std::string job;
@@ -334,7 +346,8 @@ TEST_F(PrintTest, ACanvasLargerThanThePrintAreaIsPrintedWhole)
         bool printed = ZCPrintView::instance().printView(*shown, *layout);
         pf::PrintOperation::setPrinter(nullptr);
         ASSERT_TRUE(printed);
-        EXPECT_EQ(layout->orientation(), c.turnedAtThePrinter ? pf::PaperOrientation::Landscape : c.orientation)
+        EXPECT_EQ(
+            layout->orientation(), c.turnedAtThePrinter ? pf::PaperOrientation::Landscape : c.orientation)
             << "the print information keeps the paper printed on";
         std::vector<pf::Ref<pf::BitmapImageRep>> pages = rendered(c.job);
         ASSERT_EQ(pages.size(), 2u);
@@ -342,8 +355,10 @@ TEST_F(PrintTest, ACanvasLargerThanThePrintAreaIsPrintedWhole)
         for (std::size_t n = 0; n < pages.size(); ++n) {
             EXPECT_EQ(pages[n]->pixelsWide(), landscape ? 792 : 612);
             pf::Rect paper{{0, 0}, {float(pages[n]->pixelsWide()), float(pages[n]->pixelsHigh())}};
-            EXPECT_EQ(count(*pages[n], paper, red) > 1000, n + 1 == c.topRight) << "the top right box on page " << n + 1;
-            EXPECT_EQ(count(*pages[n], paper, blue) > 1000, n + 1 == c.bottomLeft) << "the bottom left box on page " << n + 1;
+            EXPECT_EQ(count(*pages[n], paper, red) > 1000, n + 1 == c.topRight)
+                << "the top right box on page " << n + 1;
+            EXPECT_EQ(count(*pages[n], paper, blue) > 1000, n + 1 == c.bottomLeft)
+                << "the bottom left box on page " << n + 1;
         }
     }
 }

@@ -27,8 +27,9 @@ public:
 
 pf::Class& ColourSender::classObject()
 {
-    static pf::Class& c = [] () -> pf::Class& {
-        pf::Class& c = pf::Class::define<ColourSender>("TextGraphicTestColourSender", pf::Object::classObject());
+    static pf::Class& c = []() -> pf::Class& {
+        pf::Class& c
+            = pf::Class::define<ColourSender>("TextGraphicTestColourSender", pf::Object::classObject());
         c.addMethod("color", &ColourSender::color);
         return c;
     }();
@@ -51,7 +52,8 @@ protected:
 
 TEST_F(TextGraphicTest, PastedTextBecomesAFreeTextSymbolWithThatText)
 {
-    view->canvasViewData().defaultsTable().setDefaultValue(ZCFlexTextGraphic::classObject(), std::string(ZCRole::TextSymbol));
+    view->canvasViewData().defaultsTable().setDefaultValue(
+        ZCFlexTextGraphic::classObject(), std::string(ZCRole::TextSymbol));
     struct Case {
         std::string_view type;
         const char* data;
@@ -116,8 +118,14 @@ TEST_F(TextGraphicTest, TabEndsEditingAndEditsTheNextTextInReadingOrder)
 TEST_F(TextGraphicTest, TheDelegatesRulerHearsWhenACanvasTextTakesAndGivesUpTheKeyboard)
 {
     struct RulerDelegate : pf::Object, ZCRulerHooks {
-        void cvRulerTextDidBecomeFirstResponder(ZCCanvasView&, pf::Object& text) override { heard.push_back({"took", &text}); }
-        void cvRulerTextDidResignFirstResponder(ZCCanvasView&, pf::Object& text) override { heard.push_back({"gave", &text}); }
+        void cvRulerTextDidBecomeFirstResponder(ZCCanvasView&, pf::Object& text) override
+        {
+            heard.push_back({"took", &text});
+        }
+        void cvRulerTextDidResignFirstResponder(ZCCanvasView&, pf::Object& text) override
+        {
+            heard.push_back({"gave", &text});
+        }
         std::vector<std::pair<std::string, pf::Object*>> heard;
     };
     pf::Ref ruler = pf::make<RulerDelegate>();

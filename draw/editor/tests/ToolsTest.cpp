@@ -33,7 +33,8 @@ protected:
     pf::Ref<pf::Matrix> plainMatrix()
     {
         pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("");
-        pf::Ref<pf::Matrix> m = pf::Matrix::make({{0, 0}, {120, 24}}, pf::MatrixMode::Radio, *prototype, 1, 5);
+        pf::Ref<pf::Matrix> m
+            = pf::Matrix::make({{0, 0}, {120, 24}}, pf::MatrixMode::Radio, *prototype, 1, 5);
         m->setCellSize({24, 24});
         for (int tag = 0; tag < 5; ++tag) {
             pf::Cell& cell = *m->cellAtRow(0, tag);
@@ -204,7 +205,8 @@ TEST_F(ToolsTest, TheSelectionTellsItsFontAndColourAndWhetherTheyAreMixed)
         {"none tells", {{nullptr, nullptr, false}}, nullptr, &pf::Color::black(), false},
         {"one", {{nullptr, nullptr, false}, {a.get(), red, false}}, a.get(), red.get(), false},
         {"alike", {{a.get(), red, false}, {a.get(), red2, false}}, a.get(), red.get(), false},
-        {"differ", {{a.get(), red, false}, {b.get(), blue, false}, {a.get(), red, true}}, a.get(), red.get(), true},
+        {"differ", {{a.get(), red, false}, {b.get(), blue, false}, {a.get(), red, true}}, a.get(), red.get(),
+            true},
         {"one mixed", {{a.get(), red, true}}, a.get(), red.get(), true},
     };
     for (const Case& c : cases) {

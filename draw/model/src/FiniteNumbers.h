@@ -18,7 +18,8 @@ inline void requireFinite(std::string_view key, std::initializer_list<float> val
 {
     for (float value : values)
         if (!(std::fabs(value) <= LargestCoordinate))
-            pf::raise(pf::InvalidArgumentException, "The archived %s is not a number of a drawing", std::string(key));
+            pf::raise(pf::InvalidArgumentException, "The archived %s is not a number of a drawing",
+                std::string(key));
 }
 
 inline float finiteFloatForKey(const pf::Dictionary& d, std::string_view key, float dflt)

@@ -3,33 +3,35 @@
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCMGraphicMultipleChange.h>
 #include <ZeltDraw/ZCCanvas.h>
-#include <ZeltDraw/ZCGradedFill.h>
-#include <ZeltDraw/ZCGradedSymbolGraphic.h>
-#include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCCanvasSimilarObject.h>
+#include <ZeltDraw/ZCConnection.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCDrawCell.h>
+#include <ZeltDraw/ZCGradedFill.h>
+#include <ZeltDraw/ZCGradedSymbolGraphic.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicCursor.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCGraphicsList.h>
-#include <ZeltDraw/ZCConnection.h>
+#include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCGroup.h>
+#include <ZeltDraw/ZCImage.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCLinePath.h>
-#include <ZeltDraw/ZCVertex.h>
-#include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <pf/Bundle.h>
 
 namespace {
 // The library's bundle is found by this function's address: no program can hold a copy of it.
-void bundleAnchor() { }
+void bundleAnchor()
+{
+}
 } // namespace
 
 void registerZeltDrawModelClasses()

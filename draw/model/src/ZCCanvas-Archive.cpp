@@ -3,13 +3,13 @@
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <algorithm>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/UserDefaults.h>
-#include <algorithm>
 
 void ZCCanvas::initWithDictionary(const pf::Dictionary& dictionary)
 {
@@ -47,7 +47,8 @@ void ZCCanvas::initWithObjectIdentifier(
             const pf::Class* graphicClass = ZCGraphic::classForDictionary(*element);
             if (!graphicClass)
                 continue;
-            pf::Ref<ZCGraphic> graphic = ZCGraphic::graphicOfClass(*graphicClass, shared ? this : nullptr, false, *element);
+            pf::Ref<ZCGraphic> graphic
+                = ZCGraphic::graphicOfClass(*graphicClass, shared ? this : nullptr, false, *element);
             if (!graphic)
                 continue;
             if (!shared)

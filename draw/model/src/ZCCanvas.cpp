@@ -290,13 +290,14 @@ bool ZCCanvas::checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool
             return findable && findable->checkSpelling(spell, text, ignoreCase, regex, flags);
         if (findable && findable->checkSpelling(spell, text, ignoreCase, regex, flags & 1))
             return true;
-        current = forward ? m_graphics->nextGraphicWithText(current) : m_graphics->previousGraphicWithText(current);
+        current = forward ? m_graphics->nextGraphicWithText(current)
+                          : m_graphics->previousGraphicWithText(current);
     }
     return false;
 }
 
-bool ZCCanvas::replaceAll(
-    std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex, bool onlySearchSelected)
+bool ZCCanvas::replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex,
+    bool onlySearchSelected)
 {
     bool replaced = false;
     for (const pf::Ref<ZCGraphic>& graphic : std::vector(m_graphics->array()))

@@ -1,4 +1,5 @@
 #include "FiniteNumbers.h"
+
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr std::string_view EndTypeNames[] = {
-    "None", "Arrow", "Two Arrow", "Dot", "Hollow Arrow", "Solid Dot", "Solid Diamond", "Hollow Diamond"};
+constexpr std::string_view EndTypeNames[]
+    = {"None", "Arrow", "Two Arrow", "Dot", "Hollow Arrow", "Solid Dot", "Solid Diamond", "Hollow Diamond"};
 
 } // namespace
 
@@ -56,13 +57,11 @@ void ZCConnection::initWithGraphic(ZCGraphic* g, ZCLineGraphic& line, ZCVertex* 
     // The map holds the connection weakly: a connection released before its target turns up is
     // never called back.
     if (gid != -1)
-        map.objectForIdentifier(gid, *this, [this](pf::Object& found) {
-            setGraphicDuringRead(dynamic_cast<ZCGraphic*>(&found));
-        });
+        map.objectForIdentifier(gid, *this,
+            [this](pf::Object& found) { setGraphicDuringRead(dynamic_cast<ZCGraphic*>(&found)); });
     if (vid != -1)
-        map.objectForIdentifier(vid, *this, [this](pf::Object& found) {
-            setVertexDuringRead(dynamic_cast<ZCGraphic*>(&found));
-        });
+        map.objectForIdentifier(
+            vid, *this, [this](pf::Object& found) { setVertexDuringRead(dynamic_cast<ZCGraphic*>(&found)); });
 }
 
 pf::Ref<pf::MutableDictionary> ZCConnection::archiveDictionary() const

@@ -1,12 +1,13 @@
 #include "FiniteNumbers.h"
+
 #include <ZeltBase/TextArchive.h>
+#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCGroup.h>
-#include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
@@ -172,7 +173,8 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
         const pf::Class* found = m_defaultsTable->getDefaultValueForKey(role);
         return found ? *found : fallback;
     };
-    m_defaultSymbol = ZCGraphic::graphicOfClass(roleClass(ZCRole::Symbol, ZCSymbolGraphic::classObject()), c, true, nilDictionary());
+    m_defaultSymbol = ZCGraphic::graphicOfClass(
+        roleClass(ZCRole::Symbol, ZCSymbolGraphic::classObject()), c, true, nilDictionary());
     if (auto* symbol = dynamic_cast<ZCSymbolGraphic*>(m_defaultSymbol.get())) {
         symbol->setShape(SHRectangle::instance());
         ZCSymbolStyle& style = symbol->graphicStyle();
@@ -182,11 +184,12 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
         style.setFilled(true);
     }
     m_defaultSymbol->setBounds(pf::makeRect(20, 20, 60, 30));
-    m_defaultTextSymbol
-        = ZCGraphic::graphicOfClass(roleClass(ZCRole::TextSymbol, ZCSymbolGraphic::classObject()), c, true, nilDictionary());
+    m_defaultTextSymbol = ZCGraphic::graphicOfClass(
+        roleClass(ZCRole::TextSymbol, ZCSymbolGraphic::classObject()), c, true, nilDictionary());
     if (auto* symbol = dynamic_cast<ZCSymbolGraphic*>(m_defaultTextSymbol.get()))
         symbol->graphicStyle().setFilled(true);
-    m_defaultLine = ZCGraphic::graphicOfClass(roleClass(ZCRole::Line, ZCLineGraphic::classObject()), c, true, nilDictionary());
+    m_defaultLine = ZCGraphic::graphicOfClass(
+        roleClass(ZCRole::Line, ZCLineGraphic::classObject()), c, true, nilDictionary());
     if (auto* line = dynamic_cast<ZCLineGraphic*>(m_defaultLine.get())) {
         const pf::Class& vertexClass = roleClass(ZCRole::Vertex, ZCVertex::classObject());
         for (int i = 0; i < 2; ++i)

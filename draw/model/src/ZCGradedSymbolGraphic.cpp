@@ -34,10 +34,10 @@ const pf::Class& concentricKind()
 }
 
 // Fill types 2 to 19; the others are plain.
-constexpr FillKind fillKinds[] = {{rectangleKind, 7}, {rectangleKind, 1}, {rectangleKind, 13}, {rectangleKind, 4},
-    {rectangleKind, 12}, {rectangleKind, 15}, {rectangleKind, 16}, {rectangleKind, 3}, {arcKind, 16}, {arcKind, 1},
-    {arcKind, 3}, {arcKind, 7}, {arcKind, 15}, {arcKind, 13}, {arcKind, 12}, {arcKind, 4}, {arcKind, 5},
-    {concentricKind, 5}};
+constexpr FillKind fillKinds[] = {{rectangleKind, 7}, {rectangleKind, 1}, {rectangleKind, 13},
+    {rectangleKind, 4}, {rectangleKind, 12}, {rectangleKind, 15}, {rectangleKind, 16}, {rectangleKind, 3},
+    {arcKind, 16}, {arcKind, 1}, {arcKind, 3}, {arcKind, 7}, {arcKind, 15}, {arcKind, 13}, {arcKind, 12},
+    {arcKind, 4}, {arcKind, 5}, {concentricKind, 5}};
 
 } // namespace
 

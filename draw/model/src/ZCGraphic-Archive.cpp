@@ -1,4 +1,5 @@
 #include "FiniteNumbers.h"
+
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>

@@ -44,15 +44,16 @@ std::string ZCGraphic::changeName(const ZCGraphic& b, const ZCGraphic& a, bool u
         what = a.isLocked() ? "Lock" : "Unlock";
     else if (b.rotationAngle() != a.rotationAngle())
         what = "Rotate";
-    else if (b.isFlippedHorizontal() != a.isFlippedHorizontal() || b.isFlippedVertical() != a.isFlippedVertical())
+    else if (b.isFlippedHorizontal() != a.isFlippedHorizontal()
+        || b.isFlippedVertical() != a.isFlippedVertical())
         what = "Flip";
     else if (!pf::equalSizes(b.bounds().size, a.bounds().size))
         what = "Bounds Change";
     else if (!pf::equalPoints(b.bounds().origin, a.bounds().origin))
         what = "Move";
     if (what.empty()) {
-        pf::log(undo ? "%s line %d Missing undo name for %s." : "%s line %d Missing redo name for %s.", "ZCGraphic",
-            line, className().c_str());
+        pf::log(undo ? "%s line %d Missing undo name for %s." : "%s line %d Missing redo name for %s.",
+            "ZCGraphic", line, className().c_str());
         return pf::localized(verb);
     }
     return pf::localized(std::string(verb) + " " + what);
@@ -106,7 +107,8 @@ void ZCGraphic::addInChange(CMExistenceChange& change)
         if (!list.containsObject(*this)) {
             auto* stored = dynamic_cast<pf::Number*>(change.objectForKey(PositionKey));
             std::uint64_t position = stored ? stored->unsignedLongLongValue() : 0;
-            list.insertObject(*this, static_cast<std::size_t>(std::min<std::uint64_t>(position, list.count())));
+            list.insertObject(
+                *this, static_cast<std::size_t>(std::min<std::uint64_t>(position, list.count())));
         }
     }
     pf::Ref<pf::MutableArray> points = pf::MutableArray::withCapacity(3 * m_connections.size());

@@ -5,7 +5,8 @@
 
 pf::Class& ZCGraphicCursor::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZCGraphicCursor>("ZCGraphicCursor", ZGObject::classObject());
+    static pf::Class& defined
+        = pf::Class::define<ZCGraphicCursor>("ZCGraphicCursor", ZGObject::classObject());
     return defined;
 }
 

@@ -1,4 +1,5 @@
 #include "FiniteNumbers.h"
+
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <pf/Archiver.h>

@@ -24,7 +24,8 @@ ZCGraphic& ZCGraphicsList::objectAtIndex(std::size_t index) const
 
 std::size_t ZCGraphicsList::indexOfObject(const ZCGraphic& graphic) const
 {
-    auto found = std::ranges::find_if(m_list, [&](const pf::Ref<ZCGraphic>& g) { return g.get() == &graphic; });
+    auto found
+        = std::ranges::find_if(m_list, [&](const pf::Ref<ZCGraphic>& g) { return g.get() == &graphic; });
     return found == m_list.end() ? pf::NotFound : static_cast<std::size_t>(found - m_list.begin());
 }
 

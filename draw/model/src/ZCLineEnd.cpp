@@ -292,7 +292,8 @@ void ZCLineGraphic::rotateAbout(pf::Point p, float degrees)
 void ZCLineGraphic::drawArrow(int type, float angle, std::size_t index, pf::Point v, pf::Color& arrowColor)
 {
     float length = std::hypot(v.x, v.y);
-    if (length == 0 || type <= ZCLineEndType::None || type > ZCLineEndType::HollowDiamondSolidDot || index >= cornerCount())
+    if (length == 0 || type <= ZCLineEndType::None || type > ZCLineEndType::HollowDiamondSolidDot
+        || index >= cornerCount())
         return;
     pf::Point u{v.x / length, v.y / length};
     pf::Point p = cornerAtIndex(index).centerPoint();
@@ -360,7 +361,8 @@ void ZCLineGraphic::drawArrow(int type, float angle, std::size_t index, pf::Poin
     case ZCLineEndType::HollowDiamondHollowDot:
     case ZCLineEndType::HollowDiamondSolidDot: {
         pf::ps::gsave();
-        ZCLESolidDot& dot = type == ZCLineEndType::HollowDiamondHollowDot ? ZCLEDot::instance() : ZCLESolidDot::instance();
+        ZCLESolidDot& dot
+            = type == ZCLineEndType::HollowDiamondHollowDot ? ZCLEDot::instance() : ZCLESolidDot::instance();
         dot.setEndPoint(dotCentre, w);
         dot.fillForLine(*this);
         rotateAbout(p, angle);

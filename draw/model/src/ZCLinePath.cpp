@@ -60,8 +60,9 @@ struct UserPathBuffer {
 
     pf::Point get(std::size_t point) const
     {
-        return 2 * point + 1 < coordinates.size() ? pf::Point{coordinates[2 * point], coordinates[2 * point + 1]}
-                                                  : pf::Point{};
+        return 2 * point + 1 < coordinates.size()
+            ? pf::Point{coordinates[2 * point], coordinates[2 * point + 1]}
+            : pf::Point{};
     }
 
     void stroke(std::size_t coordinateCount, std::size_t operatorCount)
@@ -77,7 +78,8 @@ struct UserPathBuffer {
             box[2 + i % 2] = std::max(box[2 + i % 2], v);
         }
         pf::ps::douserpath(std::span<const float>(coordinates.data(), coordinateCount),
-            std::span<const pf::UserPathOp>(operators.data(), operatorCount), box, pf::UserPathAction::Stroke);
+            std::span<const pf::UserPathOp>(operators.data(), operatorCount), box,
+            pf::UserPathAction::Stroke);
     }
 };
 
@@ -163,9 +165,15 @@ int ZCLine::anySegmentHit(pf::Point p, float tolerance) const
     return 0;
 }
 
-void ZCLine::updateStaticPSArrays(int) { }
-void ZCLine::drawToIndexedVertex(int, pf::Point) { }
-void ZCLine::doUserPath(int) { }
+void ZCLine::updateStaticPSArrays(int)
+{
+}
+void ZCLine::drawToIndexedVertex(int, pf::Point)
+{
+}
+void ZCLine::doUserPath(int)
+{
+}
 
 pf::Point ZCLine::pointForU(float u, int segment) const
 {
@@ -180,7 +188,8 @@ pf::Point ZCLine::normalForU(float, int segment) const
 {
     if (!hasSegment(segment))
         return {1, 0};
-    pf::Point d = m_points[static_cast<std::size_t>(segment)] - m_points[static_cast<std::size_t>(segment) - 1];
+    pf::Point d
+        = m_points[static_cast<std::size_t>(segment)] - m_points[static_cast<std::size_t>(segment) - 1];
     if (d.x == 0)
         return {1, 0};
     float m = -d.y / d.x;
@@ -454,7 +463,8 @@ void ZCCurvedLine::doUserPath(int n)
 
 pf::Class& ZCOrthogonalLine::classObject()
 {
-    static pf::Class& defined = pf::Class::define<ZCOrthogonalLine>("ZCOrthogonalLine", ZCLine::classObject());
+    static pf::Class& defined
+        = pf::Class::define<ZCOrthogonalLine>("ZCOrthogonalLine", ZCLine::classObject());
     return defined;
 }
 

@@ -1,8 +1,8 @@
-#include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextThing.h>
-#include <pf/Class.h>
 #include <algorithm>
+#include <pf/Class.h>
 #include <pf/Event.h>
 
 ZCText::ZCText(const pf::Rect& frame)
@@ -26,7 +26,7 @@ pf::Ref<ZCText> ZCText::makeFieldEditor()
 
 pf::Class& ZCText::classObject()
 {
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define(
             "ZCText", &TCUndoText::classObject(), [] { return pf::Ref<pf::Object>(make(pf::Rect{})); });
         c.addMethod("checkSpelling:", &ZCText::checkSpelling);

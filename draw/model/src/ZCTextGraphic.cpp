@@ -1,4 +1,5 @@
 #include "TextSelection.h"
+
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -55,14 +56,15 @@ pf::Ref<pf::Dictionary> ZCTextGraphic::textDefaults(const pf::Rect& box) const
     return defaults;
 }
 
-void ZCTextGraphic::initWithCanvas(
-    ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, bool assignUniqueID, const pf::Dictionary& dictionary)
+void ZCTextGraphic::initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style,
+    bool assignUniqueID, const pf::Dictionary& dictionary)
 {
     ZCSymbolGraphic::initWithCanvas(canvas, shape, style, assignUniqueID, dictionary);
     auto* textDictionary = dynamic_cast<pf::Dictionary*>(objectForKey(dictionary, "text", nullptr));
     m_text->setDelegate(this);
-    m_text->initDefaultFont(canvas ? canvas->defaultFont() : nullptr, &pf::Color::black(), pf::TextAlignment::Left,
-        textDictionary ? *textDictionary : nilDictionary(), *textDefaults(pf::insetRect(bounds(), 1, 1)));
+    m_text->initDefaultFont(canvas ? canvas->defaultFont() : nullptr, &pf::Color::black(),
+        pf::TextAlignment::Left, textDictionary ? *textDictionary : nilDictionary(),
+        *textDefaults(pf::insetRect(bounds(), 1, 1)));
     m_textReady = true;
     ZCTextGraphic::setTextBounds();
 }
@@ -207,8 +209,8 @@ bool ZCTextGraphic::checkSpelling(bool spell, pf::Object* pattern, bool ignoreCa
     return m_text->checkSpelling(spell, patternOf(pattern), ignoreCase, regex, flags);
 }
 
-bool ZCTextGraphic::replaceAll(
-    std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex, bool onlySearchSelected)
+bool ZCTextGraphic::replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase,
+    bool regex, bool onlySearchSelected)
 {
     return m_text->replaceAll(pattern, replacement, ignoreCase, regex, onlySearchSelected);
 }
@@ -222,8 +224,8 @@ pf::Class& ZCFlexTextGraphic::classObject()
     return defined;
 }
 
-void ZCFlexTextGraphic::initWithCanvas(
-    ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style, bool assignUniqueID, const pf::Dictionary& dictionary)
+void ZCFlexTextGraphic::initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style,
+    bool assignUniqueID, const pf::Dictionary& dictionary)
 {
     ZCTextGraphic::initWithCanvas(canvas, shape, style, assignUniqueID, dictionary);
     setFlexText(boolForKey(dictionary, "isFlexText", freeTextDefault()));
@@ -447,7 +449,8 @@ void ZCFlexTextGraphic::copyValuesFrom(const pf::Object& source)
     ZCTextGraphic::copyValuesFrom(source);
 }
 
-std::string ZCFlexTextGraphic::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCFlexTextGraphic::undoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     if (dynamic_cast<const ZCFlexTextGraphic&>(before).m_isFlexText
         != dynamic_cast<const ZCFlexTextGraphic&>(after).m_isFlexText)
@@ -455,7 +458,8 @@ std::string ZCFlexTextGraphic::undoChangeNameForChangeFrom(const pf::Object& bef
     return ZCTextGraphic::undoChangeNameForChangeFrom(before, after);
 }
 
-std::string ZCFlexTextGraphic::redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
+std::string ZCFlexTextGraphic::redoChangeNameForChangeFrom(
+    const pf::Object& before, const pf::Object& after) const
 {
     if (dynamic_cast<const ZCFlexTextGraphic&>(before).m_isFlexText
         != dynamic_cast<const ZCFlexTextGraphic&>(after).m_isFlexText)

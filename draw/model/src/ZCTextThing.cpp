@@ -1,4 +1,5 @@
 #include "FiniteNumbers.h"
+
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasDisplayer.h>
@@ -7,30 +8,30 @@
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <ZeltShell/TextSearch.h>
-#include <editledger/CMEditLedger.h>
-#include <editledger/CMLedgerLocator.h>
 #include <algorithm>
 #include <cmath>
+#include <editledger/CMEditLedger.h>
+#include <editledger/CMLedgerLocator.h>
 #include <memory>
-#include <utility>
 #include <pf/Application.h>
-#include <pf/Assertion.h>
-#include <pf/Bundle.h>
-#include <pf/Log.h>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
+#include <pf/Assertion.h>
+#include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Color.h>
 #include <pf/Dictionary.h>
 #include <pf/Event.h>
 #include <pf/Font.h>
 #include <pf/GraphicsContext.h>
+#include <pf/Log.h>
 #include <pf/PS.h>
 #include <pf/RTF.h>
 #include <pf/SpellChecker.h>
 #include <pf/String.h>
 #include <pf/Window.h>
 #include <proseedit/TCProseEdit.h>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,8 @@ bool keeps(const pf::Object* cell)
 const pf::RichText& withKeptCells(const pf::RichText& runs, std::optional<pf::RichText>& copy)
 {
     const auto& all = runs.attributes().runs();
-    if (std::none_of(all.begin(), all.end(), [](const auto& run) { return run.value.cell && !keeps(run.value.cell.get()); }))
+    if (std::none_of(all.begin(), all.end(),
+            [](const auto& run) { return run.value.cell && !keeps(run.value.cell.get()); }))
         return runs;
     copy = runs;
     copy->updateAttributes(0, copy->length(), [](pf::TextAttributes& a) {
@@ -101,7 +103,7 @@ ZCTextThing::~ZCTextThing() = default;
 pf::Class& ZCTextThing::classObject()
 {
     // The canvas view's text commands reach a graphic's text by message.
-    static pf::Class& defined = [] () -> pf::Class& {
+    static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZCTextThing>("ZCTextThing", ZGObject::classObject());
         c.addMethod("changeFont:", &ZCTextThing::changeFont);
         c.addMethod("alignLeft:", &ZCTextThing::alignLeft);
@@ -146,8 +148,8 @@ void ZCTextThing::initDefaultFont(pf::Font* font, pf::Color* color, pf::TextAlig
     const pf::Dictionary& d, const pf::Dictionary& defaults)
 {
     m_resizable = boolForKey(d, "resizable", boolForKey(defaults, "resizable", true));
-    m_placement = static_cast<Placement>(enumForKey(
-        d, "placement", placementNames, enumForKey(defaults, "placement", placementNames, Top)));
+    m_placement = static_cast<Placement>(
+        enumForKey(d, "placement", placementNames, enumForKey(defaults, "placement", placementNames, Top)));
     m_bounds = zc::finiteRectForKey(d, "bounds", rectForKey(defaults, "bounds"));
     auto* text = dynamic_cast<pf::String*>(objectForKey(d, "text", nullptr));
     m_string = text ? text->str() : std::string();
@@ -163,7 +165,8 @@ void ZCTextThing::initDefaultFont(pf::Font* font, pf::Color* color, pf::TextAlig
 
 void ZCTextThing::initWithDictionary(const pf::Dictionary& d)
 {
-    initDefaultFont(&pf::Text::defaultFont(), &pf::Color::black(), pf::TextAlignment::Center, d, nilDictionary());
+    initDefaultFont(
+        &pf::Text::defaultFont(), &pf::Color::black(), pf::TextAlignment::Center, d, nilDictionary());
 }
 
 pf::Ref<pf::MutableDictionary> ZCTextThing::archiveDictionary() const
@@ -171,11 +174,13 @@ pf::Ref<pf::MutableDictionary> ZCTextThing::archiveDictionary() const
     return archiveDictionaryWithDefaults(nilDictionary());
 }
 
-pf::Ref<pf::MutableDictionary> ZCTextThing::archiveDictionaryWithDefaults(const pf::Dictionary& defaults) const
+pf::Ref<pf::MutableDictionary> ZCTextThing::archiveDictionaryWithDefaults(
+    const pf::Dictionary& defaults) const
 {
     auto d = pf::MutableDictionary::make();
     setBool(*d, m_resizable, "resizable", boolForKey(defaults, "resizable", true));
-    setEnum(*d, m_placement, "placement", placementNames, enumForKey(defaults, "placement", placementNames, Top));
+    setEnum(
+        *d, m_placement, "placement", placementNames, enumForKey(defaults, "placement", placementNames, Top));
     setRect(*d, m_bounds, "bounds", rectForKey(defaults, "bounds"));
     std::optional<pf::RichText> kept;
     if (m_runs)
@@ -500,8 +505,8 @@ void ZCTextThing::getTextFromTextObject(pf::Text& t)
 
 void ZCTextThing::setBounds(const pf::Rect& r)
 {
-    pf::Rect whole{
-        {std::floor(r.origin.x), std::floor(r.origin.y)}, {std::floor(r.size.width), std::floor(r.size.height)}};
+    pf::Rect whole{{std::floor(r.origin.x), std::floor(r.origin.y)},
+        {std::floor(r.size.width), std::floor(r.size.height)}};
     bool widthChanged = whole.size.width != m_bounds.size.width;
     m_bounds = whole;
     if ((widthChanged && !isEmpty()) || isEditing())
@@ -750,9 +755,10 @@ bool ZCTextCheckSpelling(
     std::string pat(pattern);
     int foundStart = -1;
     int foundEnd = -1;
-    bool found = forward
-        ? (regex ? findForwardRegex : findForwardText)(pat.c_str(), text.c_str(), start, end, ignoreCase, &foundStart, &foundEnd)
-        : (regex ? findBackwardRegex : findBackwardText)(pat.c_str(), text.c_str(), start, end, ignoreCase, &foundStart, &foundEnd);
+    bool found = forward ? (regex ? findForwardRegex : findForwardText)(
+                     pat.c_str(), text.c_str(), start, end, ignoreCase, &foundStart, &foundEnd)
+                         : (regex ? findBackwardRegex : findBackwardText)(
+                             pat.c_str(), text.c_str(), start, end, ignoreCase, &foundStart, &foundEnd);
     if (found) {
         t.setSelection(foundStart, foundEnd);
         t.scrollSelToVisible();
@@ -781,7 +787,8 @@ bool ZCTextReplaceAll(pf::Text& t, std::string_view pattern, std::string_view re
     return replaced;
 }
 
-bool ZCTextThing::checkSpelling(bool spell, std::string_view pattern, bool ignoreCase, bool regex, std::int32_t flags)
+bool ZCTextThing::checkSpelling(
+    bool spell, std::string_view pattern, bool ignoreCase, bool regex, std::int32_t flags)
 {
     bool editing = isEditing();
     pf::Text* t = m_fieldEditor.get();
@@ -799,8 +806,8 @@ bool ZCTextThing::checkSpelling(bool spell, std::string_view pattern, bool ignor
     return found;
 }
 
-bool ZCTextThing::replaceAll(
-    std::string_view pattern, std::string_view replacement, bool ignoreCase, bool /*regex*/, bool /*onlySelected*/)
+bool ZCTextThing::replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase,
+    bool /*regex*/, bool /*onlySelected*/)
 {
     bool editing = isEditing();
     pf::Text& t = editing ? *m_fieldEditor : loadedDrawText();
@@ -880,7 +887,8 @@ struct EditedState {
 std::any ZCTextThing::editedState() const
 {
     ZCTextOwner* owner = ownerOf(delegate());
-    return EditedState{m_runs, m_string, m_rtf, m_validRTF, m_bounds, m_textHeight, owner ? owner->fittedState() : std::any()};
+    return EditedState{m_runs, m_string, m_rtf, m_validRTF, m_bounds, m_textHeight,
+        owner ? owner->fittedState() : std::any()};
 }
 
 void ZCTextThing::restoreEditedState(const std::any& state)
@@ -957,8 +965,9 @@ void ZCTextThing::processEditEvent(pf::Event* event)
     if (!editor)
         return;
     if (event && event->type() == pf::EventType::LeftMouseDown) {
-        pf::Point p = editor->superview() ? editor->superview()->convertPoint(event->locationInWindow(), nullptr)
-                                          : event->locationInWindow();
+        pf::Point p = editor->superview()
+            ? editor->superview()->convertPoint(event->locationInWindow(), nullptr)
+            : event->locationInWindow();
         if (editor->hitTest(p)) {
             editor->selectNull();
             editor->mouseDown(*event);
@@ -1061,7 +1070,8 @@ void ZCTextThing::textDidEndEditing(pf::Notification&)
         marker->doChange();
     }
     // Focus goes back to the canvas unless editing moved on to another text.
-    if (window && window->firstResponder() != platform && !dynamic_cast<pf::Text*>(window->firstResponder())) {
+    if (window && window->firstResponder() != platform
+        && !dynamic_cast<pf::Text*>(window->firstResponder())) {
         if (view)
             view->takeFirstResponder();
         if (window->firstResponder() != platform)

@@ -1,4 +1,5 @@
 #include "FiniteNumbers.h"
+
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCCanvas.h>
@@ -31,7 +32,8 @@ struct VertexImages {
 pf::Ref<pf::CairoContext> picture(bool diamond, bool highlighted)
 {
     constexpr float s = ZCVertex::KnobSize;
-    pf::Ref<pf::BitmapImageRep> bitmap = pf::BitmapImageRep::make(static_cast<int>(s), static_cast<int>(s), true);
+    pf::Ref<pf::BitmapImageRep> bitmap
+        = pf::BitmapImageRep::make(static_cast<int>(s), static_cast<int>(s), true);
     pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap);
     pf::GraphicsContext::Focus focus(*context);
     // The square sits half a pixel in so its edges land on pixel centres; the diamond is filled
@@ -64,7 +66,8 @@ pf::Ref<pf::CairoContext> picture(bool diamond, bool highlighted)
 
 const VertexImages& images()
 {
-    static const VertexImages made{picture(false, false), picture(false, true), picture(true, false), picture(true, true)};
+    static const VertexImages made{
+        picture(false, false), picture(false, true), picture(true, false), picture(true, true)};
     return made;
 }
 

@@ -6,17 +6,17 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <pf/Archiver.h>
-#include <pf/Assertion.h>
 #include <pf/Array.h>
+#include <pf/Assertion.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 
 namespace {
@@ -50,13 +50,16 @@ TEST_F(ArchiveTest, AGraphicWritesOnlyWhatDiffersFromTheDefaults)
     bare->setVerticalFlip(true);
     EXPECT_TRUE(bare->archiveDictionary()->isEqual(
         *parse("{type = plain; rotation = 45; locked = Y; horizontalFlip = Y; verticalFlip = Y;}")));
-    EXPECT_TRUE(loose<ZCGraphic>()->archiveDictionary()->isEqual(*parse("{type = \"abstract graphic\"; id = 0;}")));
+    EXPECT_TRUE(
+        loose<ZCGraphic>()->archiveDictionary()->isEqual(*parse("{type = \"abstract graphic\"; id = 0;}")));
 }
 
 TEST_F(ArchiveTest, ReadingKeepsTheArchivedAngleAndIdentifier)
 {
-    pf::Ref<pf::Dictionary> d = parse("{type = plain; id = 12; rotation = 450; locked = YES; bounds = {w = 5;};}");
-    pf::Ref<ZCGraphic> g = ZCGraphic::graphicOfClass(*ZCGraphic::classForDictionary(*d), canvas.get(), true, *d);
+    pf::Ref<pf::Dictionary> d
+        = parse("{type = plain; id = 12; rotation = 450; locked = YES; bounds = {w = 5;};}");
+    pf::Ref<ZCGraphic> g
+        = ZCGraphic::graphicOfClass(*ZCGraphic::classForDictionary(*d), canvas.get(), true, *d);
     EXPECT_EQ(g->rotationAngle(), 450);
     EXPECT_NEAR(g->rotationSine(), 1, 1e-6);
     EXPECT_NEAR(g->rotationCosine(), 0, 1e-6);
@@ -83,11 +86,13 @@ TEST_F(ArchiveTest, IdentifiersAreHandedOutOnlyWhenAskedAndNoneWasArchived)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive);
         pf::Ref<ZCCanvas> fresh = ZCCanvas::canvas();
-        pf::Ref<StandInPlain> g = ZCGraphic::graphicWithCanvas<StandInPlain>(fresh.get(), c.assign, *parse(c.archive));
+        pf::Ref<StandInPlain> g
+            = ZCGraphic::graphicWithCanvas<StandInPlain>(fresh.get(), c.assign, *parse(c.archive));
         EXPECT_EQ(g->uniqueID(), c.identifier);
         EXPECT_EQ(fresh->objectIdentifier().objectHasIdentifier(*g), c.registered);
     }
-    pf::Ref<StandInPlain> unassigned = ZCGraphic::graphicWithCanvas<StandInPlain>(canvas.get(), false, nilDictionary());
+    pf::Ref<StandInPlain> unassigned
+        = ZCGraphic::graphicWithCanvas<StandInPlain>(canvas.get(), false, nilDictionary());
     EXPECT_EQ(unassigned->uniqueID(), 0);
 }
 
@@ -106,7 +111,8 @@ TEST_F(ArchiveTest, TheCoderFormKeepsFlagsAndExactRightAngles)
     g->setUniqueID(9);
     g->setRotationAngle(90);
     g->setVerticalFlip(true);
-    pf::Ref<ZCGraphic> back = pf::dynamicCast<ZCGraphic>(pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*g)));
+    pf::Ref<ZCGraphic> back
+        = pf::dynamicCast<ZCGraphic>(pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*g)));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->bounds(), g->bounds());
     EXPECT_EQ(back->uniqueID(), 9);
@@ -122,7 +128,8 @@ TEST_F(ArchiveTest, TheCoderFormOfACanvasKeepsItsGraphicsAndPages)
     canvas->setVerticalPages(3);
     pf::Ref<StandInPlain> g = graphic<StandInPlain>(pf::makeRect(1, 2, 3, 4));
     canvas->addGraphic(*g);
-    auto back = pf::dynamicCast<ZCCanvas>(pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*canvas)));
+    auto back
+        = pf::dynamicCast<ZCCanvas>(pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*canvas)));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pageSize(), (pf::Size{100, 50}));
     EXPECT_EQ(back->verticalPages(), 3);
@@ -154,8 +161,9 @@ TEST_F(ArchiveTest, ACanvasReadsBackEqualAndInStackingOrder)
     canvas->addGraphic(*front);
     canvas->setPageSize({600, 800});
     pf::Ref<pf::MutableDictionary> archive = canvas->archiveDictionary();
-    EXPECT_EQ(archive->keys(), (std::vector<std::string_view>{"palette", "defaultFont", "graphics",
-                                   "horizontalPages", "enabled", "highestID"}));
+    EXPECT_EQ(archive->keys(),
+        (std::vector<std::string_view>{
+            "palette", "defaultFont", "graphics", "horizontalPages", "enabled", "highestID"}));
 
     pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(pf::propertyListText(*archive)));
     EXPECT_TRUE(read->archiveDictionary()->isEqual(*archive));
@@ -198,8 +206,8 @@ TEST_F(ArchiveTest, SymbolsReadBeforeAnyViewKeepTheirShapes)
 
 TEST_F(ArchiveTest, ReadingStoredCountsAndDroppingUnknownTypes)
 {
-    pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(
-        *parse("{horizontalPages = 3; graphics = ({type = nonsense; id = 4;}, {type = plain; id = 5;}, 7);}"));
+    pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(
+        "{horizontalPages = 3; graphics = ({type = nonsense; id = 4;}, {type = plain; id = 5;}, 7);}"));
     EXPECT_EQ(read->horizontalPages(), 3);
     EXPECT_EQ(read->verticalPages(), 1);
     ASSERT_EQ(read->graphicsList().count(), 1u);
@@ -212,12 +220,13 @@ TEST_F(ArchiveTest, ReadingStoredCountsAndDroppingUnknownTypes)
 TEST_F(ArchiveTest, GraphicsWakeFromTheBackAndWaitBehindTheOthers)
 {
     // A, B, C front to back, where A waits for B.
-    pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(
-        *parse("{graphics = ({type = link; id = 3; target = 2;}, {type = link; id = 2;}, {type = link; id = 1;});}"));
+    pf::Ref<ZCCanvas> read
+        = ZCCanvas::canvasWithDictionary(*parse("{graphics = ({type = link; id = 3; target = 2;}, {type = "
+                                                "link; id = 2;}, {type = link; id = 1;});}"));
     EXPECT_EQ(StandInLink::wakeLog, (std::vector<std::string>{"1+", "2+", "3+"}));
     StandInLink::wakeLog.clear();
-    read = ZCCanvas::canvasWithDictionary(
-        *parse("{graphics = ({type = link; id = 1;}, {type = link; id = 2;}, {type = link; id = 3; target = 2;});}"));
+    read = ZCCanvas::canvasWithDictionary(*parse("{graphics = ({type = link; id = 1;}, {type = link; id = "
+                                                 "2;}, {type = link; id = 3; target = 2;});}"));
     EXPECT_EQ(StandInLink::wakeLog, (std::vector<std::string>{"3-", "2+", "1+", "3+"}));
     EXPECT_TRUE(read->graphicIsAwake(read->graphicsList().objectAtIndex(2)));
 }
@@ -272,9 +281,10 @@ TEST_F(ArchiveTest, NumbersNoDrawingHoldsRefuseTheCanvas)
         }
     }
     for (const char* height : {"1e8", "-1e9"}) {
-        pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(pf::format(
-            "{graphics = ({type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; y = 0; w = 100; h = %s;};});}",
-            height)));
+        pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(
+            *parse(pf::format("{graphics = ({type = \"free text\"; id = 1; isFlexText = Y; bounds = {x = 0; "
+                              "y = 0; w = 100; h = %s;};});}",
+                height)));
         ASSERT_EQ(read->graphicsList().count(), 1u) << height;
         EXPECT_TRUE(std::isfinite(read->graphicsList().objectAtIndex(0).bounds().size.height)) << height;
     }
@@ -305,7 +315,8 @@ TEST_F(ArchiveTest, AVertexNamedToAttachToWhatHoldsItStaysUnattached)
         EXPECT_EQ(end->graphic(), nullptr);
         EXPECT_EQ(end->point(), (pf::Point{10, 10}));
         const std::string once = pf::propertyListText(*read->archiveDictionary());
-        const std::string twice = pf::propertyListText(*ZCCanvas::canvasWithDictionary(*parse(once))->archiveDictionary());
+        const std::string twice
+            = pf::propertyListText(*ZCCanvas::canvasWithDictionary(*parse(once))->archiveDictionary());
         EXPECT_EQ(twice, once);
     }
 }

@@ -155,7 +155,8 @@ TEST_F(CanvasTest, FindAsksEachGraphicInReadingOrder)
 {
     canvas->setPageSize({1000, 1000});
     pf::Ref<StandInText> texts[] = {graphic<StandInText>(pf::makeRect(10, 50, 10, 10)),
-        graphic<StandInText>(pf::makeRect(10, 10, 10, 10)), graphic<StandInText>(pf::makeRect(10, 90, 10, 10))};
+        graphic<StandInText>(pf::makeRect(10, 10, 10, 10)),
+        graphic<StandInText>(pf::makeRect(10, 90, 10, 10))};
     for (auto& t : texts)
         canvas->addGraphic(*t);
     EXPECT_FALSE(canvas->checkSpelling(false, nullptr, false, false, 1 | 4));

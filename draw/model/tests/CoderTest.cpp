@@ -34,8 +34,8 @@ void styleValues(std::ostream& out, const ZCGraphicStyle& s)
         out << " framed " << symbol->isFramed();
     if (auto* graded = dynamic_cast<const ZCGradedSymbolStyle*>(&s)) {
         ZCGradedFill* fill = graded->fill();
-        out << " gradient " << (fill ? fill->fillName() : "none") << " centre " << graded->fillCenter() << " end "
-            << graded->endFillColor();
+        out << " gradient " << (fill ? fill->fillName() : "none") << " centre " << graded->fillCenter()
+            << " end " << graded->endFillColor();
     }
 }
 
@@ -74,7 +74,8 @@ TEST_F(CoderTest, StylesAndGraphicsComeBackFromTheCoderWithTheirValues)
                 styleWithEveryValueSet(*s);
                 return pf::Ref<pf::Object>(s);
             }},
-        {"symbol graphic", [&] { return pf::Ref<pf::Object>(symbolOf(static_cast<ZCSymbolGraphic*>(nullptr))); }},
+        {"symbol graphic",
+            [&] { return pf::Ref<pf::Object>(symbolOf(static_cast<ZCSymbolGraphic*>(nullptr))); }},
         {"text graphic",
             [&] {
                 pf::Ref<ZCTextGraphic> g = symbolOf(static_cast<ZCTextGraphic*>(nullptr));
@@ -89,17 +90,21 @@ TEST_F(CoderTest, StylesAndGraphicsComeBackFromTheCoderWithTheirValues)
                 return pf::Ref<pf::Object>(g);
             }},
         {"graded symbol without a gradient",
-            [&] { return pf::Ref<pf::Object>(ZCGraphic::graphicWithCanvas<ZCGradedSymbolGraphic>(canvas.get())); }},
+            [&] {
+                return pf::Ref<pf::Object>(ZCGraphic::graphicWithCanvas<ZCGradedSymbolGraphic>(canvas.get()));
+            }},
         {"line without a label",
             [&] {
-                pf::Ref<ZCLabeledLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
+                pf::Ref<ZCLabeledLineGraphic> line
+                    = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
                 line->addCorner(*vertexAt({0, 0}));
                 line->addCorner(*vertexAt({10, 10}));
                 return pf::Ref<pf::Object>(line);
             }},
         {"labelled line",
             [&] {
-                pf::Ref<ZCLabeledLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
+                pf::Ref<ZCLabeledLineGraphic> line
+                    = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get());
                 for (pf::Point p : {pf::Point{0, 0}, pf::Point{100, 0}, pf::Point{100, 50}})
                     line->addCorner(*vertexAt(p));
                 canvas->addGraphic(*line);
@@ -119,24 +124,27 @@ TEST_F(CoderTest, StylesAndGraphicsComeBackFromTheCoderWithTheirValues)
             styleValues(out, *style);
         if (auto* g = dynamic_cast<const ZCGraphic*>(&object)) {
             pf::Rect b = g->bounds();
-            out << "bounds " << b.origin.x << ',' << b.origin.y << ',' << b.size.width << ',' << b.size.height;
+            out << "bounds " << b.origin.x << ',' << b.origin.y << ',' << b.size.width << ','
+                << b.size.height;
         }
         if (auto* symbol = dynamic_cast<const ZCSymbolGraphic*>(&object)) {
             out << " shape " << symbol->shape().shapeName() << ' ';
             styleValues(out, symbol->graphicStyle());
         }
         if (auto* g = dynamic_cast<const ZCTextGraphic*>(&object))
-            out << " text " << g->text().stringValue() << " placement " << g->text().textPlacement() << " own "
-                << (g->text().delegate() == g);
+            out << " text " << g->text().stringValue() << " placement " << g->text().textPlacement()
+                << " own " << (g->text().delegate() == g);
         if (auto* line = dynamic_cast<const ZCLabeledLineGraphic*>(&object)) {
             out << " corners";
             for (const pf::Ref<ZCVertex>& corner : line->corners())
-                out << ' ' << corner->point().x << ',' << corner->point().y << (corner->line() == line ? "" : " stray");
+                out << ' ' << corner->point().x << ',' << corner->point().y
+                    << (corner->line() == line ? "" : " stray");
             out << " ends " << line->headType() << ',' << line->tailType() << ' ';
             styleValues(out, line->graphicStyle());
             out << " labeled " << line->labeled() << " position " << line->labelPosition() << " offset "
-                << line->labelOffset() << " label " << (line->labelText() ? line->labelText()->stringValue() : "none")
-                << " own " << (line->labelText() && line->labelText()->delegate() == line);
+                << line->labelOffset() << " label "
+                << (line->labelText() ? line->labelText()->stringValue() : "none") << " own "
+                << (line->labelText() && line->labelText()->delegate() == line);
         }
         return out.str();
     };

@@ -2,9 +2,9 @@
 
 #include <ZeltDraw/SHShape.h>
 #include <ZeltDraw/ZCGradedSymbolGraphic.h>
+#include <algorithm>
 #include <pf/PropertyList.h>
 #include <pf/RecordingContext.h>
-#include <algorithm>
 #include <pf/String.h>
 
 namespace {
@@ -30,8 +30,8 @@ protected:
     }
     static std::size_t count(const std::vector<pf::RecordedOperation>& ops, std::string_view name)
     {
-        return static_cast<std::size_t>(
-            std::count_if(ops.begin(), ops.end(), [&](const pf::RecordedOperation& op) { return op.name == name; }));
+        return static_cast<std::size_t>(std::count_if(
+            ops.begin(), ops.end(), [&](const pf::RecordedOperation& op) { return op.name == name; }));
     }
 };
 
@@ -44,8 +44,9 @@ TEST_F(GradedSymbolTest, FillTypesMakeTheirKindAndCentre)
     };
     pf::Ref<ZCGradedSymbolStyle> style = pf::make<ZCGradedSymbolStyle>();
     for (const Case& c : {Case{0, "", 0}, Case{1, "", 0}, Case{2, "rectangle graded style", 7},
-             Case{9, "rectangle graded style", 3}, Case{10, "arc graded style", 16}, Case{18, "arc graded style", 5},
-             Case{19, "concentric graded style", 5}, Case{20, "", 0}, Case{-3, "", 0}}) {
+             Case{9, "rectangle graded style", 3}, Case{10, "arc graded style", 16},
+             Case{18, "arc graded style", 5}, Case{19, "concentric graded style", 5}, Case{20, "", 0},
+             Case{-3, "", 0}}) {
         style->setNewFillType(c.type);
         ZCGradedFill* fill = style->fill();
         EXPECT_EQ(fill ? fill->fillName() : std::string_view(), c.kind) << c.type;
@@ -78,8 +79,8 @@ TEST_F(GradedSymbolTest, StylesArchiveOnlyWhatDiffers)
 
     style->setNewFillType(12);
     style->setEndFillColor(*pf::Color::calibratedRGB(0, 0, 1, 1));
-    pf::Ref<ZCGradedSymbolStyle> read = ZCGraphicStyle::graphicStyleWithDictionary<ZCGradedSymbolStyle>(
-        *style->archiveDictionary());
+    pf::Ref<ZCGradedSymbolStyle> read
+        = ZCGraphicStyle::graphicStyleWithDictionary<ZCGradedSymbolStyle>(*style->archiveDictionary());
     ASSERT_NE(read->fill(), nullptr);
     EXPECT_EQ(read->fill()->fillName(), "arc graded style");
     EXPECT_EQ(read->fillCenter(), 3);
@@ -94,8 +95,8 @@ TEST_F(GradedSymbolTest, AGradedSymbolIsFixedTextByDefault)
     pf::Ref<pf::MutableDictionary> archived = g->archiveDictionary();
     EXPECT_EQ(archived->objectForKey("isFlexText"), nullptr);
     EXPECT_EQ(archived->objectForKey("type")->description(), "graded symbol");
-    pf::Ref<ZCGraphic> read
-        = ZCGraphic::graphicOfClass(*ZCGraphic::classForDictionary(*archived), canvas.get(), false, *archived);
+    pf::Ref<ZCGraphic> read = ZCGraphic::graphicOfClass(
+        *ZCGraphic::classForDictionary(*archived), canvas.get(), false, *archived);
     ASSERT_NE(dynamic_cast<ZCGradedSymbolGraphic*>(read.get()), nullptr);
 }
 

@@ -2,9 +2,9 @@
 
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <pf/Dictionary.h>
-#include <pf/PropertyList.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
+#include <pf/PropertyList.h>
 #include <pf/RecordingContext.h>
 #include <pf/View.h>
 
@@ -35,8 +35,9 @@ TEST_F(GraphicStyleTest, EveryValueTravelsUnderItsKey)
     style->setShadowColor(*pf::Color::calibratedWhite(0.25f, 1));
     pf::Ref<pf::MutableDictionary> archive = style->archiveDictionary();
     std::vector<std::string_view> keys = archive->keys();
-    EXPECT_EQ(keys, (std::vector<std::string_view>{"width", "styleType", "filled", "frameColor", "fillColor",
-                        "shadowed", "shadowX", "shadowY", "shadowColor"}));
+    EXPECT_EQ(keys,
+        (std::vector<std::string_view>{"width", "styleType", "filled", "frameColor", "fillColor", "shadowed",
+            "shadowX", "shadowY", "shadowColor"}));
     pf::Ref<ZCGraphicStyle> read = ZCGraphicStyle::graphicStyleWithDictionary(*archive);
     EXPECT_TRUE(read->archiveDictionary()->isEqual(*archive));
     pf::Ref<ZCGraphicStyle> copy = style->copy();

@@ -13,7 +13,8 @@ TEST_F(GraphicTest, RotationAnglesReduceToOneTurn)
     struct Case {
         int given;
         int stored;
-    } cases[] = {{-90, 270}, {360, 0}, {725, 5}, {-725, 355}, {90, 90}, {std::numeric_limits<int>::min(), 232}};
+    } cases[]
+        = {{-90, 270}, {360, 0}, {725, 5}, {-725, 355}, {90, 90}, {std::numeric_limits<int>::min(), 232}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
         pf::Ref<ZCGraphic> g = graphic(pf::makeRect(0, 0, 10, 10));
@@ -133,8 +134,8 @@ TEST_F(GraphicTest, KnobCodesNameThePointsOfTheFrame)
     struct Case {
         int knob;
         pf::Point point;
-    } cases[] = {{16, {10, 20}}, {1, {10, 45}}, {3, {10, 70}}, {7, {60, 70}}, {15, {110, 70}}, {13, {110, 45}},
-        {12, {110, 20}}, {4, {60, 20}}};
+    } cases[] = {{16, {10, 20}}, {1, {10, 45}}, {3, {10, 70}}, {7, {60, 70}}, {15, {110, 70}},
+        {13, {110, 45}}, {12, {110, 20}}, {4, {60, 20}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.knob);
         EXPECT_EQ(g->pointForCorner(c.knob), c.point);

@@ -159,8 +159,9 @@ TEST_F(GraphicsListTest, CursorsWalkGroupsDepthFirst)
     ZCGraphicCursor descend(stack, &ZCGraphic::classObject());
     EXPECT_EQ(walk(descend), (std::vector<ZCGraphic*>{symbol.get(), text.get(), line.get(), vertex.get()}));
     ZCGraphicCursor answer(stack, &ZCGraphic::classObject(), {}, ZCGraphicCursor::Groups::AnswerThenDescend);
-    EXPECT_EQ(walk(answer), (std::vector<ZCGraphic*>{symbol.get(), outer.get(), text.get(), inner.get(),
-                                line.get(), vertex.get()}));
+    EXPECT_EQ(walk(answer),
+        (std::vector<ZCGraphic*>{
+            symbol.get(), outer.get(), text.get(), inner.get(), line.get(), vertex.get()}));
     ZCGraphicCursor texts(stack, &StandInText::classObject());
     EXPECT_EQ(texts.firstObject(), text.get());
     EXPECT_EQ(texts.nextObject(), nullptr);

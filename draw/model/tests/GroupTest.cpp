@@ -73,7 +73,8 @@ TEST_F(GroupTest, AComponentHitIsTheGroupsHitInItsSelectionRow)
     pf::Ref<ZCGroup> group = groupOf({middle, line});
     for (bool selected : {true, false}) {
         ZCGraphic::Hit hit = group->itemAtPoint({30, 40}, selected);
-        EXPECT_EQ(hit.row, selected ? ZCHitRow::SelectedConnectableBody : ZCHitRow::UnselectedConnectableBody);
+        EXPECT_EQ(
+            hit.row, selected ? ZCHitRow::SelectedConnectableBody : ZCHitRow::UnselectedConnectableBody);
         EXPECT_EQ(group->hitGraphic(), middle.get());
     }
     group->lock();
@@ -104,7 +105,8 @@ TEST_F(GroupTest, GroupsArchiveTheirComponents)
     EXPECT_EQ(read->list()[1]->ownerGroup(), read.get());
     EXPECT_EQ(read->bounds(), group->bounds());
 
-    pf::Ref<ZCGroup> empty = ZCGraphic::graphicWithCanvas<ZCGroup>(nullptr, false, *pf::MutableDictionary::make());
+    pf::Ref<ZCGroup> empty
+        = ZCGraphic::graphicWithCanvas<ZCGroup>(nullptr, false, *pf::MutableDictionary::make());
     EXPECT_TRUE(empty->list().empty());
     EXPECT_EQ(empty->bounds(), pf::ZeroRect);
 }
@@ -158,7 +160,7 @@ TEST_F(GroupTest, RotatedComponentsFindTheSizeAndAngleOfTheirNewBox)
     struct Case {
         const char* name;
         int groupAngle;
-        int angle;     // the component's, set after grouping
+        int angle; // the component's, set after grouping
         pf::Rect newBox;
         int expectedAngle;
         pf::Size expectedSize;

@@ -2,10 +2,10 @@
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCLabeledLineGraphic.h>
+#include <algorithm>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMEditLedger.h>
 #include <editledger/CMObjectChange.h>
-#include <algorithm>
 #include <functional>
 #include <pf/Array.h>
 #include <pf/Font.h>
@@ -67,7 +67,8 @@ TEST_F(LabeledLineTest, PositionsCountSegmentsNotLength)
     };
     pf::Ref<ZCLabeledLineGraphic> line = labeledLine({{0, 0}, {100, 0}, {100, 300}});
     label(*line, {20, 10});
-    for (const Case& c : {Case{0.5f, {100, 0}}, Case{0.75f, {100, 150}}, Case{1.0f, {100, 300}}, Case{0.25f, {50, 0}}}) {
+    for (const Case& c :
+        {Case{0.5f, {100, 0}}, Case{0.75f, {100, 150}}, Case{1.0f, {100, 300}}, Case{0.25f, {50, 0}}}) {
         line->setLabelPosition(c.position);
         line->setTextBounds();
         EXPECT_EQ(centre(line->labelText()->bounds()), c.centre) << c.position;
@@ -110,7 +111,8 @@ TEST_F(LabeledLineTest, ArchivesKeepTheLabelEvenWhenItIsHidden)
     EXPECT_NE(archived->objectForKey("text"), nullptr);
     EXPECT_EQ(archived->objectForKey("type")->description(), "line");
 
-    pf::Ref<ZCLabeledLineGraphic> read = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get(), false, *archived);
+    pf::Ref<ZCLabeledLineGraphic> read
+        = ZCGraphic::graphicWithCanvas<ZCLabeledLineGraphic>(canvas.get(), false, *archived);
     EXPECT_FALSE(read->labeled());
     EXPECT_FLOAT_EQ(read->labelPosition(), 0.25f);
     read->setLabeled(true);

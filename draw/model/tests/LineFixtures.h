@@ -21,7 +21,8 @@ protected:
     }
 
     // A line of the canvas through new vertices at the points, with its path computed.
-    pf::Ref<ZCLineGraphic> lineThrough(std::initializer_list<pf::Point> points, int shape = ZCLineGraphic::Straight)
+    pf::Ref<ZCLineGraphic> lineThrough(
+        std::initializer_list<pf::Point> points, int shape = ZCLineGraphic::Straight)
     {
         pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
         for (pf::Point p : points)
@@ -33,7 +34,8 @@ protected:
     }
 
     // What drawing the graphic sends to a context.
-    std::vector<pf::RecordedOperation> drawn(ZCGraphic& g, pf::Destination destination = pf::Destination::Screen)
+    std::vector<pf::RecordedOperation> drawn(
+        ZCGraphic& g, pf::Destination destination = pf::Destination::Screen)
     {
         pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make(destination);
         pf::GraphicsContext::Focus focus(*context);
@@ -48,7 +50,8 @@ protected:
         for (const pf::RecordedOperation& op : operations)
             if (op.name == "ustroke") {
                 for (std::size_t i = 4; i + 1 < op.operands.size(); i += 2)
-                    points.push_back({static_cast<float>(op.operands[i]), static_cast<float>(op.operands[i + 1])});
+                    points.push_back(
+                        {static_cast<float>(op.operands[i]), static_cast<float>(op.operands[i + 1])});
                 break;
             }
         return points;

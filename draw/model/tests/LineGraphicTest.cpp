@@ -19,7 +19,8 @@ namespace {
 
 using LineGraphicTest = LineTest;
 
-pf::Ref<pf::MutableDictionary> dictionary(std::initializer_list<std::pair<const char*, pf::Ref<pf::Object>>> entries)
+pf::Ref<pf::MutableDictionary> dictionary(
+    std::initializer_list<std::pair<const char*, pf::Ref<pf::Object>>> entries)
 {
     pf::Ref<pf::MutableDictionary> d = pf::MutableDictionary::withCapacity(entries.size());
     for (const auto& [key, value] : entries)
@@ -60,7 +61,8 @@ TEST_F(LineGraphicTest, EachEndTypeMakesRoomAndPullsTheStrokeBack)
         ASSERT_EQ(path.size(), 2u);
         EXPECT_NEAR(path.back().x, 100 - c.pullBack, 1e-4);
         EXPECT_EQ(path.front(), (pf::Point{0, 50})) << "the undecorated tail is not pulled back";
-        bool decorated = std::ranges::any_of(ops, [](const pf::RecordedOperation& op) { return op.name == "ufill"; });
+        bool decorated
+            = std::ranges::any_of(ops, [](const pf::RecordedOperation& op) { return op.name == "ufill"; });
         EXPECT_EQ(decorated, c.type != 0);
     }
 }
@@ -250,7 +252,8 @@ TEST_F(LineGraphicTest, ANewLineArchivesItsCornersOnly)
         pf::Ref<pf::MutableDictionary> archived = dictionary({{"type", text("primitive line")}});
         if (c.name)
             archived->setObject(text(c.name), "lineShape");
-        pf::Ref<ZCLineGraphic> read = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get(), false, *archived);
+        pf::Ref<ZCLineGraphic> read
+            = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get(), false, *archived);
         EXPECT_EQ(read->lineShape(), c.shape);
     }
 }
@@ -296,8 +299,9 @@ protected:
             v->setPoint({id == 21 ? 0.0f : 50.0f, 10});
             graphics.push_back(v->archiveDictionary());
         }
-        pf::Ref<pf::MutableDictionary> line = dictionary({{"type", text("primitive line")}, {"id", text("20")},
-            {"corners", pf::Array::make({pf::Number::withInt(21), pf::Number::withInt(22)})}});
+        pf::Ref<pf::MutableDictionary> line
+            = dictionary({{"type", text("primitive line")}, {"id", text("20")},
+                {"corners", pf::Array::make({pf::Number::withInt(21), pf::Number::withInt(22)})}});
         if (record)
             line->setObject(record, key);
         graphics.insert(lineInFront ? graphics.begin() + 1 : graphics.end(), line);
@@ -305,7 +309,10 @@ protected:
         return ZCCanvas::canvasWithDictionary(*archive);
     }
 
-    static ZCLineGraphic& lineOf(ZCCanvas& c) { return dynamic_cast<ZCLineGraphic&>(*c.graphicsList().graphicWithID(20)); }
+    static ZCLineGraphic& lineOf(ZCCanvas& c)
+    {
+        return dynamic_cast<ZCLineGraphic&>(*c.graphicsList().graphicWithID(20));
+    }
 };
 
 TEST_F(OldFormTest, AConnectionToAGraphicAttachesTheHeadTowardsItsCentre)
@@ -360,7 +367,8 @@ TEST_F(OldFormTest, AConnectionToItsOwnLineLeavesTheEndUnattached)
         SCOPED_TRACE(key);
         pf::Ref<ZCCanvas> read = readOldForm(dictionary({{"graphicID", text("20")}}), key);
         ZCLineGraphic& line = lineOf(*read);
-        EXPECT_EQ(std::string_view(key) == "preconnection" ? line.headGraphic() : line.tailGraphic(), nullptr);
+        EXPECT_EQ(
+            std::string_view(key) == "preconnection" ? line.headGraphic() : line.tailGraphic(), nullptr);
         EXPECT_EQ(line.connectionCount(), 0u);
     }
 }
@@ -382,8 +390,8 @@ TEST_F(LineGraphicTest, ACornerThatIsNotAVertexIsRefused)
     pf::Ref<ZCGraphic> plain = graphic(pf::makeRect(0, 0, 5, 5));
     for (int id : {plain->uniqueID(), 999}) {
         SCOPED_TRACE(id);
-        pf::Ref<pf::MutableDictionary> d = dictionary({{"type", text("primitive line")},
-            {"corners", pf::Array::make({pf::Number::withInt(id)})}});
+        pf::Ref<pf::MutableDictionary> d = dictionary(
+            {{"type", text("primitive line")}, {"corners", pf::Array::make({pf::Number::withInt(id)})}});
         pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get(), false, *d);
         EXPECT_THROW(line->awakeWithIdentifier(canvas->objectIdentifier()), pf::Exception);
         EXPECT_EQ(line->cornerCount(), 0u);

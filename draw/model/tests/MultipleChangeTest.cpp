@@ -69,7 +69,8 @@ protected:
     void move(const std::vector<pf::Ref<ZCGraphic>>& graphics, pf::Point by)
     {
         pf::Ref<ZCCMGraphicMultipleChange> change
-            = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(graphics, "Undo Move", "Redo Move");
+            = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
+                graphics, "Undo Move", "Redo Move");
         CMChangeScope scope(*change, views[0].get());
         for (const pf::Ref<ZCGraphic>& g : graphics) {
             pf::Ref<CMObjectChange> part = CMObjectChange::objectChangeWithObject(*g);
@@ -126,7 +127,8 @@ TEST_F(MultipleChangeTest, AnEditIsOneStepRedrawnOnceInEveryView)
 
 TEST_F(MultipleChangeTest, WithoutGraphicsOrACurrentViewNothingIsRefreshed)
 {
-    pf::Ref<ZCCMGraphicMultipleChange> empty = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({});
+    pf::Ref<ZCCMGraphicMultipleChange> empty
+        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({});
     empty->refresh();
     EXPECT_TRUE(inspectors->updates.empty());
 
@@ -153,8 +155,8 @@ TEST_F(MultipleChangeTest, ASnapshotAndAnExistenceChangeInOneStepAddTheGraphicOn
     pf::Ref<ZCGraphic> old = graphic(pf::makeRect(0, 0, 10, 10));
     canvas->addGraphic(*old);
     pf::Ref<ZCGraphic> added = graphic(pf::makeRect(20, 20, 10, 10));
-    pf::Ref<ZCCMGraphicMultipleChange> change
-        = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics({added, old}, "Undo Paste", "Redo Paste");
+    pf::Ref<ZCCMGraphicMultipleChange> change = ZCCMGraphicMultipleChange::graphicMultipleChangeWithGraphics(
+        {added, old}, "Undo Paste", "Redo Paste");
     CMChangeScope scope(*change, views[0].get());
     pf::Ref<CMObjectChange> stacking = CMObjectChange::objectChangeWithObject(*canvas,
         *ZCCanvasSimilarObject::canvasSimilarObject(), *ZCCanvasSimilarObject::canvasSimilarObject());
@@ -181,7 +183,8 @@ TEST_F(MultipleChangeTest, UndoingADefaultShapeChangeTellsTheView)
     pf::Ref<ShapeView> view = pf::make<ShapeView>();
     pf::Ref<ZCGraphic> g = graphic(pf::makeRect(0, 0, 10, 10));
     pf::Ref<ZCDefaultShapeMultipleChange> change
-        = ZCDefaultShapeMultipleChange::graphicMultipleChangeWithGraphics({g}, *view, "Undo Shape", "Redo Shape");
+        = ZCDefaultShapeMultipleChange::graphicMultipleChangeWithGraphics(
+            {g}, *view, "Undo Shape", "Redo Shape");
     CMChangeScope scope(*change);
     pf::Ref<CMObjectChange> part = CMObjectChange::objectChangeWithObject(*g);
     CMChangeScope partScope(*part);

@@ -142,8 +142,8 @@ TEST_F(SymbolTest, TheOldInitialiserWithAnImageSaysSoAndIgnoresTheImage)
     style->setFramed(true);
     pf::Ref<ZCSymbolGraphic> g = pf::make<ZCSymbolGraphic>();
     pf::LogCapture log;
-    g->initWithCanvas(canvas.get(), &SHHexagon::instance(), style.get(), pf::Image::make({16, 16}).get(), true,
-        *plist("{bounds = {w = 40; h = 20;};}"));
+    g->initWithCanvas(canvas.get(), &SHHexagon::instance(), style.get(), pf::Image::make({16, 16}).get(),
+        true, *plist("{bounds = {w = 40; h = 20;};}"));
     EXPECT_EQ(log.lines(),
         std::vector<std::string>{"image: is no longer supported in ZCSymbolGraphic. Please fix your code."});
     EXPECT_EQ(&g->shape(), &SHHexagon::instance());

@@ -119,10 +119,13 @@ TEST_F(TextEditingTest, TheFieldEditorEditsTheTextInPlaceAndEndsWithItsMovement)
     pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {150, 40}}, "old");
     std::vector<double> movements;
     pf::Ref<pf::Object> observer = pf::String::make("observer");
-    pf::NotificationCenter::defaultCenter().addObserver(*observer, [&](pf::Notification& n) {
-        auto* code = dynamic_cast<pf::Number*>(n.userInfo()->objectForKey(pf::TextMovementKey));
-        movements.push_back(code ? code->doubleValue() : -1);
-    }, pf::TextDidEndEditingNotification);
+    pf::NotificationCenter::defaultCenter().addObserver(
+        *observer,
+        [&](pf::Notification& n) {
+            auto* code = dynamic_cast<pf::Number*>(n.userInfo()->objectForKey(pf::TextMovementKey));
+            movements.push_back(code ? code->doubleValue() : -1);
+        },
+        pf::TextDidEndEditingNotification);
 
     g->editText(nullptr);
     ZCTextThing& text = g->text();
@@ -177,10 +180,12 @@ TEST_F(TextEditingTest, ADoubleClickEditsAnUnlockedTextOnly)
         pf::Ref<ZCFlexTextGraphic> g = freeText({{20, 20}, {150, 40}}, "words");
         g->setLocked(locked);
         // The window's y grows upward; the view is flipped over all of it.
-        pf::Ref<pf::Event> up = mouse(pf::EventType::LeftMouseUp, {60, 200 - 30}, window->windowNumber(), now(), 0, 2);
+        pf::Ref<pf::Event> up
+            = mouse(pf::EventType::LeftMouseUp, {60, 200 - 30}, window->windowNumber(), now(), 0, 2);
         if (!locked)
             app().postEvent(*up);
-        g->doubleClick(mouse(pf::EventType::LeftMouseDown, {60, 200 - 30}, window->windowNumber(), now(), 0, 2).get());
+        g->doubleClick(
+            mouse(pf::EventType::LeftMouseDown, {60, 200 - 30}, window->windowNumber(), now(), 0, 2).get());
         EXPECT_EQ(g->text().isEditing(), !locked) << locked;
         if (g->text().isEditing())
             g->text().resignFieldEditor();

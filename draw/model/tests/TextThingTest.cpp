@@ -4,19 +4,19 @@
 #include <ZeltDraw/ZCDrawCell.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
+#include <algorithm>
+#include <cmath>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMEditLedger.h>
 #include <editledger/CMObjectChange.h>
-#include <algorithm>
-#include <cmath>
+#include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
-#include <pf/Log.h>
 #include <pf/Data.h>
-#include <pf/Archiver.h>
+#include <pf/Font.h>
+#include <pf/Log.h>
 #include <pf/PropertyList.h>
 #include <pf/RecordingContext.h>
-#include <pf/Font.h>
 #include <pf/SpellChecker.h>
 #include <pf/String.h>
 #include <testsupport/LedgerFixture.h>
@@ -118,7 +118,8 @@ TEST_F(TextThingTest, RulersAndRunsSurviveTheDictionaryAndTheCoder)
     EXPECT_TRUE(read->firstUnderline());
     EXPECT_EQ(read->textPlacement(), ZCTextThing::Bottom);
 
-    pf::Ref<ZCTextThing> decoded = pf::Ref<ZCTextThing>(dynamic_cast<ZCTextThing*>(pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*t)).get()));
+    pf::Ref<ZCTextThing> decoded = pf::Ref<ZCTextThing>(
+        dynamic_cast<ZCTextThing*>(pf::unarchiveObjectWithData(*pf::archivedDataWithRootObject(*t)).get()));
     ASSERT_TRUE(decoded && decoded->runData());
     EXPECT_EQ(decoded->runData()->rulers(), runs.rulers());
     EXPECT_TRUE(decoded->firstUnderline());
@@ -135,8 +136,9 @@ TEST_F(TextThingTest, ThePlacementPutsTheTextInItsBox)
     for (const Case& c : {Case{"Middle", 20, {{0, 40}, {100, 20}}}, Case{"Bottom", 20, {{0, 80}, {100, 20}}},
              Case{"Top", 20, {{0, 0}, {100, 100}}}, Case{"Middle", 120, {{0, 0}, {100, 100}}},
              Case{"Bottom", 120, {{0, 0}, {100, 100}}}}) {
-        pf::Ref<ZCTextThing> t = text(std::string("{resizable = N; bounds = {x = 0; y = 0; w = 100; h = 100;}; placement = ")
-            + c.placement + ";}");
+        pf::Ref<ZCTextThing> t
+            = text(std::string("{resizable = N; bounds = {x = 0; y = 0; w = 100; h = 100;}; placement = ")
+                + c.placement + ";}");
         // A text of the given height: lines of a font that high.
         t->setDefaultFont(&font(10));
         std::string lines = "x";
@@ -153,7 +155,8 @@ TEST_F(TextThingTest, ThePlacementPutsTheTextInItsBox)
             expected.size.height = height;
             expected.origin.y = std::string(c.placement) == "Middle" ? (100 - height) / 2 : 100 - height;
         }
-        EXPECT_EQ(t->actualBounds(), expected) << c.placement << " " << c.textHeight << " line " << line << " height " << height;
+        EXPECT_EQ(t->actualBounds(), expected)
+            << c.placement << " " << c.textHeight << " line " << line << " height " << height;
     }
 }
 
@@ -356,8 +359,8 @@ TEST_F(TextFindTest, TheFlagsNameThePartsAheadAndBehindInTheSearchDirection)
     };
     // abcabc with 3 to 4 selected: ahead of it forward is 4..6, backward 0..3.
     for (const Case& c : {Case{"bc", 1 | 2 | 4, 4, 6}, Case{"ab", 1 | 2 | 4, 0, 2}, Case{"abc", 2, 0, 3},
-             Case{"bc", 4, 4, 6}, Case{"abc", 1 | 4, 0, 3}, Case{"bc", 1 | 2, 4, 6}, Case{"ab", 1 | 2, -1, -1},
-             Case{"c", 0, 5, 6}, Case{"c", 1, 2, 3}, Case{"a.c", 1 | 2, -1, -1}}) {
+             Case{"bc", 4, 4, 6}, Case{"abc", 1 | 4, 0, 3}, Case{"bc", 1 | 2, 4, 6},
+             Case{"ab", 1 | 2, -1, -1}, Case{"c", 0, 5, 6}, Case{"c", 1, 2, 3}, Case{"a.c", 1 | 2, -1, -1}}) {
         t->setString("abcabc");
         t->setSelection(3, 4);
         bool found = ZCTextCheckSpelling(*t, false, c.pattern, false, false, c.flags);
@@ -379,10 +382,11 @@ TEST_F(TextFindTest, ReplaceAllReplacesLiterallyFromTheLastOccurrence)
     };
     for (const Case& c : {Case{"banana", "a", "aa", false, true, "baanaanaa"},
              Case{"banana", "a.", "x", true, false, "banana"}, Case{"a.b", "a.", "x", true, true, "xb"},
-             Case{"banana", "", "x", false, false, "banana"}, Case{"banana", "q", "x", false, false, "banana"},
-             Case{"héhé", "é", "e", false, true, "hehe"}}) {
+             Case{"banana", "", "x", false, false, "banana"},
+             Case{"banana", "q", "x", false, false, "banana"}, Case{"héhé", "é", "e", false, true, "hehe"}}) {
         t->setString(c.text);
-        EXPECT_EQ(ZCTextReplaceAll(*t, c.pattern, c.replacement, false), c.answer) << c.text << " " << c.pattern;
+        EXPECT_EQ(ZCTextReplaceAll(*t, c.pattern, c.replacement, false), c.answer)
+            << c.text << " " << c.pattern;
         EXPECT_EQ(t->string(), c.result);
         (void)c.regex;
     }
@@ -394,7 +398,7 @@ public:
     {
         std::size_t at = std::u32string_view(text).find(U"teh");
         return at == std::u32string_view::npos ? std::pair<std::size_t, std::size_t>{pf::NotFound, 0}
-                                                : std::pair<std::size_t, std::size_t>{at, 3};
+                                               : std::pair<std::size_t, std::size_t>{at, 3};
     }
     void updateSpellingPanelWithMisspelledWord(std::string_view word) override { shown = word; }
     std::string shown;
@@ -448,10 +452,12 @@ TEST_F(TextGraphicTest, AGraphicWithoutTextHasAnEmptyTextAndWritesNone)
 
 TEST_F(TextGraphicTest, TheTextBoxIsTheShapesInscribedRectangleMirroredWithTheFlips)
 {
-    pf::Ref<ZCTextGraphic> g = read("{type = graphic; shape = Circle; bounds = {x = 0; y = 0; w = 200; h = 100;};}");
+    pf::Ref<ZCTextGraphic> g
+        = read("{type = graphic; shape = Circle; bounds = {x = 0; y = 0; w = 200; h = 100;};}");
     pf::Rect inscribed = g->shape().inscribedRectForSymbol(*g);
-    EXPECT_EQ(g->text().bounds(), (pf::Rect{{std::floor(inscribed.origin.x), std::floor(inscribed.origin.y)},
-                                      {std::floor(inscribed.size.width), std::floor(inscribed.size.height)}}));
+    EXPECT_EQ(g->text().bounds(),
+        (pf::Rect{{std::floor(inscribed.origin.x), std::floor(inscribed.origin.y)},
+            {std::floor(inscribed.size.width), std::floor(inscribed.size.height)}}));
     g->setShape(SHShapeManager::instance().findShapeNamed("Rectangle"));
     g->setBounds({{0, 0}, {200, 100}});
     pf::Rect plain = g->text().bounds();
@@ -490,10 +496,12 @@ TEST_F(TextGraphicTest, AnUnfilledShadowedTextCastsAShadow)
 
 TEST_F(TextGraphicTest, FreeTextIsTheDefaultAndIsNotWritten)
 {
-    pf::Ref<ZCFlexTextGraphic> free = read<ZCFlexTextGraphic>("{type = \"free text\"; bounds = {x = 0; y = 0; w = 120; h = 40;};}");
+    pf::Ref<ZCFlexTextGraphic> free
+        = read<ZCFlexTextGraphic>("{type = \"free text\"; bounds = {x = 0; y = 0; w = 120; h = 40;};}");
     EXPECT_TRUE(free->isFlexText());
     EXPECT_EQ(free->archiveDictionary()->objectForKey("isFlexText"), nullptr);
-    pf::Ref<ZCFlexTextGraphic> fixed = read<ZCFlexTextGraphic>("{type = \"free text\"; isFlexText = N; bounds = {x = 0; y = 0; w = 120; h = 40;};}");
+    pf::Ref<ZCFlexTextGraphic> fixed = read<ZCFlexTextGraphic>(
+        "{type = \"free text\"; isFlexText = N; bounds = {x = 0; y = 0; w = 120; h = 40;};}");
     EXPECT_FALSE(fixed->isFlexText());
     EXPECT_EQ(fixed->bounds().size.height, 40);
 }
@@ -501,20 +509,24 @@ TEST_F(TextGraphicTest, FreeTextIsTheDefaultAndIsNotWritten)
 TEST_F(TextGraphicTest, FreeTextGrowsAndShrinksWithItsText)
 {
     for (const char* shape : {"Rectangle", "Circle"}) {
-        pf::Ref<ZCFlexTextGraphic> g = read<ZCFlexTextGraphic>(std::string("{type = \"free text\"; shape = ") + shape
-            + "; bounds = {x = 10; y = 10; w = 160; h = 30;};}");
+        pf::Ref<ZCFlexTextGraphic> g = read<ZCFlexTextGraphic>(std::string("{type = \"free text\"; shape = ")
+            + shape + "; bounds = {x = 10; y = 10; w = 160; h = 30;};}");
         g->text().setDefaultFont(&font(12));
         g->setString("one");
         g->update();
         float oneLine = g->bounds().size.height;
         float textOne = g->text().bounds().size.height;
-        EXPECT_LE(std::abs(std::floor(g->shape().inscribedRectForSymbol(*g).size.height) - std::ceil(textOne)), 1) << shape;
+        EXPECT_LE(
+            std::abs(std::floor(g->shape().inscribedRectForSymbol(*g).size.height) - std::ceil(textOne)), 1)
+            << shape;
 
         g->setString("one\ntwo");
         g->update();
         float textTwo = g->text().bounds().size.height;
         EXPECT_GT(textTwo, textOne);
-        EXPECT_LE(std::abs(std::floor(g->shape().inscribedRectForSymbol(*g).size.height) - std::ceil(textTwo)), 1) << shape;
+        EXPECT_LE(
+            std::abs(std::floor(g->shape().inscribedRectForSymbol(*g).size.height) - std::ceil(textTwo)), 1)
+            << shape;
         if (std::string(shape) == "Rectangle") {
             EXPECT_FLOAT_EQ(g->bounds().size.height - oneLine, std::ceil(textTwo) - std::ceil(textOne));
         }
@@ -529,7 +541,8 @@ TEST_F(TextGraphicTest, FreeTextGrowsAndShrinksWithItsText)
 
 TEST_F(TextGraphicTest, FreeTextOffersOnlyItsSideKnobs)
 {
-    pf::Ref<ZCFlexTextGraphic> g = read<ZCFlexTextGraphic>("{type = \"free text\"; bounds = {x = 0; y = 0; w = 100; h = 40;};}");
+    pf::Ref<ZCFlexTextGraphic> g
+        = read<ZCFlexTextGraphic>("{type = \"free text\"; bounds = {x = 0; y = 0; w = 100; h = 40;};}");
     pf::Rect b = g->bounds();
     float middle = b.origin.y + b.size.height / 2;
     EXPECT_EQ(g->knobHit({0, middle}, true), ZCKnob::MinXMidY);
@@ -543,8 +556,10 @@ TEST_F(TextGraphicTest, FreeTextOffersOnlyItsSideKnobs)
 
 TEST_F(TextGraphicTest, ReplaceAllAcrossTheCanvasChangesEveryText)
 {
-    pf::Ref<ZCFlexTextGraphic> a = read<ZCFlexTextGraphic>("{type = \"free text\"; bounds = {x = 0; y = 0; w = 100; h = 40;};}");
-    pf::Ref<ZCFlexTextGraphic> b = read<ZCFlexTextGraphic>("{type = \"free text\"; bounds = {x = 0; y = 50; w = 100; h = 40;};}");
+    pf::Ref<ZCFlexTextGraphic> a
+        = read<ZCFlexTextGraphic>("{type = \"free text\"; bounds = {x = 0; y = 0; w = 100; h = 40;};}");
+    pf::Ref<ZCFlexTextGraphic> b
+        = read<ZCFlexTextGraphic>("{type = \"free text\"; bounds = {x = 0; y = 50; w = 100; h = 40;};}");
     canvas->addGraphic(*a);
     canvas->addGraphic(*b);
     a->setString("cat and cat");

@@ -44,13 +44,24 @@ TEST_F(UndoTest, EachKindOfChangeNamesItsUndo)
         const char* redo;
     } cases[] = {
         {"lock", [](ZCGraphic& g) { g.lock(); }, "Undo Lock", "Redo Lock"},
-        {"lock, turn and move", [](ZCGraphic& g) { g.lock(), g.rotateBy(10), g.moveBy({1, 0}); }, "Undo Lock",
-            "Redo Lock"},
+        {"lock, turn and move",
+            [](ZCGraphic& g) {
+                g.lock(), g.rotateBy(10), g.moveBy({1, 0});
+            },
+            "Undo Lock", "Redo Lock"},
         {"rotate", [](ZCGraphic& g) { g.rotateBy(15); }, "Undo Rotate", "Redo Rotate"},
-        {"flip and move", [](ZCGraphic& g) { g.doVerticalFlip(true), g.moveBy({5, 5}); }, "Undo Flip", "Redo Flip"},
-        {"resize and move", [](ZCGraphic& g) { g.setBounds(pf::makeRect(5, 5, 20, 10)); }, "Undo Bounds Change",
-            "Redo Bounds Change"},
-        {"move", [](ZCGraphic& g) { g.moveTo({40, 40}); }, "Undo Move", "Redo Move"},
+        {"flip and move",
+            [](ZCGraphic& g) {
+                g.doVerticalFlip(true), g.moveBy({5, 5});
+            },
+            "Undo Flip", "Redo Flip"},
+        {"resize and move", [](ZCGraphic& g) { g.setBounds(pf::makeRect(5, 5, 20, 10)); },
+            "Undo Bounds Change", "Redo Bounds Change"},
+        {"move",
+            [](ZCGraphic& g) {
+                g.moveTo({40, 40});
+            },
+            "Undo Move", "Redo Move"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

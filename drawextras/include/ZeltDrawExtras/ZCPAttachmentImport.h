@@ -43,8 +43,14 @@ public:
 
     const std::vector<std::string>& imageFileDragResponse() const { return m_imageFileDragResponse; }
     const std::vector<std::string>& otherFileDragResponse() const { return m_otherFileDragResponse; }
-    void setImageFileDragResponse(std::vector<std::string> responses) { m_imageFileDragResponse = std::move(responses); }
-    void setOtherFileDragResponse(std::vector<std::string> responses) { m_otherFileDragResponse = std::move(responses); }
+    void setImageFileDragResponse(std::vector<std::string> responses)
+    {
+        m_imageFileDragResponse = std::move(responses);
+    }
+    void setOtherFileDragResponse(std::vector<std::string> responses)
+    {
+        m_otherFileDragResponse = std::move(responses);
+    }
 
     // The file-names type alone; no pastes.
     std::vector<std::string> dragImportTypes() const override;
@@ -55,8 +61,10 @@ private:
     // The drag's pasteboard when it holds file names and the canvas takes them; null otherwise.
     pf::Pasteboard* acceptedPasteboard(pf::DraggingInfo&) const;
 
-    std::vector<std::string> m_imageFileDragResponse{std::string(ZCPLinkDragResponse), std::string(ZCPCopyDragResponse)};
-    std::vector<std::string> m_otherFileDragResponse{std::string(ZCPLinkDragResponse), std::string(ZCPCopyDragResponse)};
+    std::vector<std::string> m_imageFileDragResponse{
+        std::string(ZCPLinkDragResponse), std::string(ZCPCopyDragResponse)};
+    std::vector<std::string> m_otherFileDragResponse{
+        std::string(ZCPLinkDragResponse), std::string(ZCPCopyDragResponse)};
 };
 
 // Pictures pasted or dropped on the view become resident files of the document, shown by attachment

@@ -35,7 +35,7 @@ std::string moduleOf(const void* address)
 {
     Dl_info info{};
     return dladdr(address, &info) && info.dli_fname && *info.dli_fname ? canonical(info.dli_fname)
-                                                                         : canonical("/proc/self/exe");
+                                                                       : canonical("/proc/self/exe");
 }
 
 class HostCastTest : public AppKitTest {
@@ -62,11 +62,12 @@ TEST_F(HostCastTest, TheLibrariesFindTheirResourcesForClassesTheProgramCastsTo)
         const char* name;
         const char* kind;
     };
-    for (const Case& c : {Case{typeid(ZIChattySliderCell), "ZISliderThumb", ""}, {typeid(ZITriButtonCell), "ZITriDash", ""},
-             {typeid(ZCIPositionInspector), "ZCIPositionInspector", "interface"},
-             {typeid(ZCICanvasSizeInspector), "ZCICanvasSizeInspector", "interface"},
-             {typeid(ZCIRotationView), "dial", ""}, {typeid(ZCCanvasView), "lineCursor", ""},
-             {typeid(ZCPAttachmentGraphic), "NSLinkButton", ""}, {typeid(ZDDragger), "linkCursor", ""}}) {
+    for (const Case& c :
+        {Case{typeid(ZIChattySliderCell), "ZISliderThumb", ""}, {typeid(ZITriButtonCell), "ZITriDash", ""},
+            {typeid(ZCIPositionInspector), "ZCIPositionInspector", "interface"},
+            {typeid(ZCICanvasSizeInspector), "ZCICanvasSizeInspector", "interface"},
+            {typeid(ZCIRotationView), "dial", ""}, {typeid(ZCCanvasView), "lineCursor", ""},
+            {typeid(ZCPAttachmentGraphic), "NSLinkButton", ""}, {typeid(ZDDragger), "linkCursor", ""}}) {
         SCOPED_TRACE(c.name);
         pf::Bundle& bundle = pf::Bundle::forType(c.type);
         EXPECT_NE(&bundle, &pf::Bundle::main());

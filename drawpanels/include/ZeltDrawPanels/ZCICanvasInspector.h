@@ -25,8 +25,8 @@ public:
 
     bool canInspect() override;
     // Adds the screened objects; answers whether anything is under inspection.
-    virtual bool screenFromEnumerator(const std::vector<pf::Ref<pf::Object>>& objects,
-        std::vector<pf::Ref<pf::Object>>& into);
+    virtual bool screenFromEnumerator(
+        const std::vector<pf::Ref<pf::Object>>& objects, std::vector<pf::Ref<pf::Object>>& into);
     void inspect() override;
     // Groups give way to their components unless a subclass answers NO.
     virtual bool inspectsIntoGroups() const { return true; }

@@ -3,10 +3,10 @@
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltPanels/ZITriTextField.h>
+#include <optional>
 #include <pf/Button.h>
 #include <pf/Selector.h>
 #include <pf/View.h>
-#include <optional>
 
 namespace pf {
 class Event;
@@ -80,7 +80,8 @@ public:
     pf::Button* bottomArrowButton() const { return m_bottomArrowButton.get(); }
 
     void awakeFromNib();
-    bool screenFromEnumerator(const std::vector<pf::Ref<pf::Object>>&, std::vector<pf::Ref<pf::Object>>&) override;
+    bool screenFromEnumerator(
+        const std::vector<pf::Ref<pf::Object>>&, std::vector<pf::Ref<pf::Object>>&) override;
     void inspect() override;
     void endInspection() override;
     void pickedCanvasSize(pf::Object* sender);

@@ -3,10 +3,10 @@
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltPanels/ZITriColorWell.h>
 #include <ZeltPanels/ZITriRadio.h>
-#include <pf/Button.h>
-#include <pf/View.h>
 #include <array>
 #include <optional>
+#include <pf/Button.h>
+#include <pf/View.h>
 #include <utility>
 
 // How the inspected graphics are filled: not at all (type 4), with one colour (0), or with a graded

@@ -7,16 +7,16 @@
 #include <ZeltPanels/ZITriButton.h>
 #include <ZeltPanels/ZITriColorWell.h>
 #include <ZeltPanels/ZITriRadio.h>
+#include <ZeltPanels/ZITriStateProtocol.h>
 #include <ZeltPanels/ZITriTextField.h>
 #include <editledger/CMObjectChange.h>
+#include <memory>
 #include <pf/Button.h>
 #include <pf/Image.h>
 #include <pf/Matrix.h>
 #include <pf/PopUp.h>
 #include <pf/Slider.h>
-#include <ZeltPanels/ZITriStateProtocol.h>
 #include <pf/View.h>
-#include <memory>
 
 class CMObjectChange;
 class ZITriButton;

@@ -7,8 +7,8 @@
 #include <ZeltPanels/ZITriColorWell.h>
 #include <ZeltPanels/ZITriRadio.h>
 #include <ZeltPanels/ZITriTextField.h>
-#include <pf/Control.h>
 #include <memory>
+#include <pf/Control.h>
 
 // The outline: framed or not, colour, line type and width, with a slider that changes the width live.
 class ZCIStrokeInspector : public ZCICanvasInspector, public pf::ControlDelegate {

@@ -43,7 +43,10 @@ public:
     virtual void initName(const std::string& name, ZDDirectoryArchivist* parent);
     // Reads the node's keys; the caller adds it to the parent.
     virtual void initWithDictionary(const pf::Dictionary&, ZDDirectoryArchivist* parent);
-    void initWithDictionary(const pf::Dictionary& dictionary) override { initWithDictionary(dictionary, nullptr); }
+    void initWithDictionary(const pf::Dictionary& dictionary) override
+    {
+        initWithDictionary(dictionary, nullptr);
+    }
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
 
     // A marked node archives as an empty dictionary and is skipped by lookups; its file goes when

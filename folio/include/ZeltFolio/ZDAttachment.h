@@ -41,8 +41,10 @@ public:
     virtual int canCreateWithPasteboard(pf::Pasteboard&, int type) const = 0;
     virtual pf::Ref<ZDAttachment> attachmentWithDictionary(
         const pf::Dictionary&, bool assignUniqueID, ZDAttachmentManager&) const = 0;
-    virtual pf::Ref<ZDAttachment> attachmentWithPath(const std::string& path, int type, ZDAttachmentManager&) const = 0;
-    virtual pf::Ref<ZDAttachment> attachmentWithPasteboard(pf::Pasteboard&, int type, ZDAttachmentManager&) const = 0;
+    virtual pf::Ref<ZDAttachment> attachmentWithPath(
+        const std::string& path, int type, ZDAttachmentManager&) const = 0;
+    virtual pf::Ref<ZDAttachment> attachmentWithPasteboard(
+        pf::Pasteboard&, int type, ZDAttachmentManager&) const = 0;
 };
 
 // A file a document refers to, kept by the document's attachment manager under an integer
@@ -76,13 +78,15 @@ public:
     static pf::Ref<ZDAttachment> attachmentWithPasteboard(pf::Pasteboard&, int type, ZDAttachmentManager&);
     // The first attachment of the manager's list that matches.
     static ZDAttachment* findAttachmentWithDictionary(const pf::Dictionary&, const ZDAttachmentManager&);
-    static ZDAttachment* findAttachmentWithPath(const std::string& path, int type, const ZDAttachmentManager&);
+    static ZDAttachment* findAttachmentWithPath(
+        const std::string& path, int type, const ZDAttachmentManager&);
     static ZDAttachment* findAttachmentWithPasteboard(pf::Pasteboard&, int type, const ZDAttachmentManager&);
 
     static int attachmentType() { return ZDAttachmentNoType; }
     // Hooks for kinds that accept drags; none here.
     static pf::DragOperation dragOperationFor(pf::DraggingInfo&, int) { return pf::dragop::None; }
-    static std::vector<pf::Ref<ZDAttachment>> createAttachmentsFromDrag(pf::DraggingInfo&, int, ZDAttachmentManager&)
+    static std::vector<pf::Ref<ZDAttachment>> createAttachmentsFromDrag(
+        pf::DraggingInfo&, int, ZDAttachmentManager&)
     {
         return {};
     }
@@ -239,7 +243,8 @@ public:
         made->initWithDictionary(dictionary, assignUniqueID, manager);
         return made;
     }
-    pf::Ref<ZDAttachment> attachmentWithPath(const std::string& path, int type, ZDAttachmentManager& manager) const override
+    pf::Ref<ZDAttachment> attachmentWithPath(
+        const std::string& path, int type, ZDAttachmentManager& manager) const override
     {
         pf::Ref<T> made = pf::make<T>();
         made->initWithPath(path, type, manager);

@@ -2,9 +2,9 @@
 
 #include <map>
 #include <optional>
+#include <pf/Menu.h>
 #include <pf/Object.h>
 #include <pf/Selector.h>
-#include <pf/Menu.h>
 #include <pf/Weak.h>
 #include <string>
 #include <string_view>

@@ -99,7 +99,8 @@ private:
     int promptForDirtyQuit();
     bool saveDirtyDocs();
     void adopt(ZDDocument&, bool orderFront);
-    std::optional<bool> openFromWorkspace(const std::string& path, bool orderFront, bool temporary, bool showAlert);
+    std::optional<bool> openFromWorkspace(
+        const std::string& path, bool orderFront, bool temporary, bool showAlert);
 
     std::vector<pf::Ref<ZDDocument>> m_documents;
     // Each temporary document with the directory it was opened from, the only one its close removes.

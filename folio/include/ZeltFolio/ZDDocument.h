@@ -3,12 +3,12 @@
 #include <ZeltFolio/ZDObjectArchivist.h>
 #include <ZeltFolio/ZDWrapperArchivist.h>
 #include <editledger/CMEditLedger.h>
-#include <pf/Services.h>
 #include <memory>
+#include <pf/Services.h>
 #include <pf/Weak.h>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class ZDDocument;
@@ -169,7 +169,8 @@ protected:
 private:
     template <class T> static pf::Ref<T> fromWrapper(pf::Ref<ZDWrapperArchivist> wrapper, bool asTemplate);
     // The document restored by the wrapper's tree, checked to be a T.
-    static pf::Ref<ZDDocument> restoreFrom(ZDWrapperArchivist&, std::string_view archiveName, const pf::Class& kind);
+    static pf::Ref<ZDDocument> restoreFrom(
+        ZDWrapperArchivist&, std::string_view archiveName, const pf::Class& kind);
     static void registerClassSide(const pf::Class&, std::unique_ptr<ZDDocumentClass>);
 
     bool saveBeforeClose();
@@ -189,7 +190,8 @@ template <class T> pf::Ref<T> ZDDocument::fromWrapper(pf::Ref<ZDWrapperArchivist
 {
     if (!wrapper)
         return nullptr;
-    pf::Ref<T> document = pf::dynamicCast<T>(restoreFrom(*wrapper, T::documentArchiveName(), T::classObject()));
+    pf::Ref<T> document
+        = pf::dynamicCast<T>(restoreFrom(*wrapper, T::documentArchiveName(), T::classObject()));
     if (!document)
         return nullptr;
     document->setWrapperArchivist(wrapper.get());
@@ -202,8 +204,8 @@ template <class T> pf::Ref<T> ZDDocument::document()
 {
     std::vector<std::string> extensions = T::extensionsArray();
     pf::Ref<T> made = pf::make<T>();
-    made->initUsingWrapperArchivist(
-        *ZDWrapperArchivist::wrapperArchivistWithExtension(extensions.empty() ? std::string() : extensions.front()));
+    made->initUsingWrapperArchivist(*ZDWrapperArchivist::wrapperArchivistWithExtension(
+        extensions.empty() ? std::string() : extensions.front()));
     return made;
 }
 

@@ -33,7 +33,8 @@ public:
 
     // Runs the drag of the image from the mouse-down; without bounds the image may go anywhere in
     // the content view's frame (when a border behaviour is set).
-    ZDDragger& dragImage(pf::Image&, pf::Window&, const pf::Rect* bounds, pf::Event& mouseDown, pf::Point mouseOffset);
+    ZDDragger& dragImage(
+        pf::Image&, pf::Window&, const pf::Rect* bounds, pf::Event& mouseDown, pf::Point mouseOffset);
     // Takes mouse events until the mouse is released (false) or has moved more than 2 points (true).
     bool shouldDrag(pf::Event& mouseDown);
     // The point the image follows after the event.
@@ -100,8 +101,8 @@ public:
     // The one image every rectangle drag uses.
     static pf::Image& sharedDragImage();
 
-    ZDRectDragger& dragImageInRect(
-        const pf::Rect& rect, pf::View&, const pf::Rect& boundingRect, pf::Event& mouseDown, pf::Color& holeColor);
+    ZDRectDragger& dragImageInRect(const pf::Rect& rect, pf::View&, const pf::Rect& boundingRect,
+        pf::Event& mouseDown, pf::Color& holeColor);
 
     void imageDragged(pf::Event&) override;
     void imageDidDrag(pf::Event&) override;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <ZeltFolio/ZDAttachment.h>
-
 #include <ZeltBase/ZGFileReference.h>
+#include <ZeltFolio/ZDAttachment.h>
 
 // An attachment that refers to a file outside the document, found again through its path relative
 // to the document's directory first, so that a document moved together with its files still finds

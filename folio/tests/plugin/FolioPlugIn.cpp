@@ -12,7 +12,8 @@ public:
 
 pf::Class& FolioPlugInTool::classObject()
 {
-    static pf::Class& defined = pf::Class::define<FolioPlugInTool>("FolioPlugInTool", pf::Object::classObject());
+    static pf::Class& defined
+        = pf::Class::define<FolioPlugInTool>("FolioPlugInTool", pf::Object::classObject());
     return defined;
 }
 

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <gtk/gtk.h>
 #include <limits>
 #include <pf/OpenPanel.h>
 #include <pf/Path.h>
 #include <pf/SavePanel.h>
 #include <string>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 namespace pf::gtk::detail {
 
@@ -126,7 +125,7 @@ void noteRecentDocumentsOnceAnswered(SavePanel& panel, std::vector<std::string> 
 int runFileChooser(SavePanel& panel)
 {
     auto* open = dynamic_cast<OpenPanel*>(&panel);
-    GtkFileChooserAction action = !open ? GTK_FILE_CHOOSER_ACTION_SAVE
+    GtkFileChooserAction action = !open                           ? GTK_FILE_CHOOSER_ACTION_SAVE
         : open->canChooseDirectories() && !open->canChooseFiles() ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                                   : GTK_FILE_CHOOSER_ACTION_OPEN;
     std::string accept = panel.prompt();
@@ -170,20 +169,22 @@ int runFileChooser(SavePanel& panel)
     }
 
     int response = GTK_RESPONSE_NONE;
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) {
-        *static_cast<int*>(data) = answer;
-    }), &response);
+    g_signal_connect(dialog, "response",
+        G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) { *static_cast<int*>(data) = answer; }),
+        &response);
     gtk_window_present(GTK_WINDOW(dialog));
     // Opening a document directory, or saving over one, goes into it: that is choosing it. The
     // folder the panel starts in is no choice, whatever it is.
     std::string start = currentFolder(files);
     std::string package;
-    iterateUntil([&] {
-        std::string folder = types.empty() ? std::string() : currentFolder(files);
-        if (folder != start && isDocumentPackage(folder, types))
-            package = folder;
-        return response != GTK_RESPONSE_NONE || !package.empty();
-    }, std::numeric_limits<double>::infinity());
+    iterateUntil(
+        [&] {
+            std::string folder = types.empty() ? std::string() : currentFolder(files);
+            if (folder != start && isDocumentPackage(folder, types))
+                package = folder;
+            return response != GTK_RESPONSE_NONE || !package.empty();
+        },
+        std::numeric_limits<double>::infinity());
 
     std::vector<std::string> picked;
     if (response == GTK_RESPONSE_ACCEPT)

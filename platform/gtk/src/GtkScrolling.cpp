@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <gtk/gtk.h>
 #include <memory>
 #include <pf/Application.h>
 #include <pf/ScrollView.h>
 #include <pf/Weak.h>
 #include <pf/Window.h>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 namespace pf::gtk::detail {
 
@@ -113,8 +112,9 @@ int thicknessOf(GtkWidget* widget, GtkOrientation orientation)
 {
     int minimum = 0;
     int natural = 0;
-    gtk_widget_measure(widget, orientation == GTK_ORIENTATION_VERTICAL ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL,
-        -1, &minimum, &natural, nullptr, nullptr);
+    gtk_widget_measure(widget,
+        orientation == GTK_ORIENTATION_VERTICAL ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, -1,
+        &minimum, &natural, nullptr, nullptr);
     return std::max(natural, 1);
 }
 
@@ -166,7 +166,8 @@ void follow(Scrolling& scrolling, ScrollBar& bar, ScrollView& scrollView, bool b
     }
     Span span = spanOf(scrollView, bar.orientation);
     scrolling.following = true;
-    gtk_adjustment_configure(bar.adjustment, std::clamp(span.value, 0.0, std::max(0.0, span.length - span.page)), 0,
+    gtk_adjustment_configure(bar.adjustment,
+        std::clamp(span.value, 0.0, std::max(0.0, span.length - span.page)), 0,
         std::max(span.length, span.page), WheelStep, std::max(span.page - WheelStep, WheelStep), span.page);
     scrolling.following = false;
     gtk_widget_set_visible(bar.widget, span.length > span.page);
@@ -202,7 +203,8 @@ gboolean onScroll(GtkEventControllerScroll* controller, double dx, double dy, gp
     GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
     if ((state & GDK_SHIFT_MASK) && dx == 0)
         std::swap(dx, dy);
-    for (auto [orientation, delta] : {std::pair{GTK_ORIENTATION_HORIZONTAL, dx}, std::pair{GTK_ORIENTATION_VERTICAL, dy}}) {
+    for (auto [orientation, delta] :
+        {std::pair{GTK_ORIENTATION_HORIZONTAL, dx}, std::pair{GTK_ORIENTATION_VERTICAL, dy}}) {
         if (delta != 0)
             scrollTo(*scrollView, orientation, spanOf(*scrollView, orientation).value + delta);
     }

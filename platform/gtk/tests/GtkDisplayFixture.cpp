@@ -29,8 +29,8 @@ bool runUntil(const std::function<bool()>& done, double seconds)
         double now = pf::RunLoop::current().now();
         if (now >= deadline)
             return false;
-        pf::Ref<pf::Event> event
-            = application.nextEvent(pf::AnyEventMask, std::min(deadline, now + 0.05), pf::RunLoopMode::Default, true);
+        pf::Ref<pf::Event> event = application.nextEvent(
+            pf::AnyEventMask, std::min(deadline, now + 0.05), pf::RunLoopMode::Default, true);
         if (event)
             application.sendEvent(*event);
         application.updateWindows();
@@ -59,12 +59,15 @@ std::pair<int, std::string> run(const std::vector<std::string>& arguments, std::
     fcntl(out[0], F_SETFL, O_NONBLOCK);
     std::string output;
     int status = -1;
-    bool ended = pid > 0 && runUntil([&] {
-        char buffer[4096];
-        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-            output.append(buffer, static_cast<std::size_t>(n));
-        return waitpid(pid, &status, WNOHANG) == pid;
-    }, 20);
+    bool ended = pid > 0
+        && runUntil(
+            [&] {
+                char buffer[4096];
+                for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+                    output.append(buffer, static_cast<std::size_t>(n));
+                return waitpid(pid, &status, WNOHANG) == pid;
+            },
+            20);
     if (pid > 0 && !ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
@@ -85,7 +88,8 @@ void xdotool(const std::vector<std::string>& commands)
 
 Later::Later(const std::string& title, const std::string& commands)
 {
-    m_pid = spawn({"sh", "-c", "xdotool search --sync --name '^" + title + "$' windowfocus --sync; sleep 0.5; " + commands});
+    m_pid = spawn({"sh", "-c",
+        "xdotool search --sync --name '^" + title + "$' windowfocus --sync; sleep 0.5; " + commands});
 }
 
 Later::~Later()
@@ -196,7 +200,8 @@ pf::Ref<pf::Window> GtkDisplayTest::showWindow(pf::View& content)
 std::vector<std::string> GtkDisplayTest::at(const pf::Window& window, float x, float y)
 {
     pf::Point screen = window.convertBaseToScreen({x, y});
-    return {std::to_string(static_cast<int>(screen.x)), std::to_string(ScreenHeight - static_cast<int>(screen.y))};
+    return {std::to_string(static_cast<int>(screen.x)),
+        std::to_string(ScreenHeight - static_cast<int>(screen.y))};
 }
 
 std::vector<std::string> GtkDisplayTest::join(std::initializer_list<std::vector<std::string>> parts)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Data.h>
@@ -23,8 +24,6 @@
 #include <pf/Window.h>
 #include <string>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 namespace {
 
@@ -112,8 +111,9 @@ TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScree
     // The input method's marked text (a code point being entered) shows in the text until it is
     // committed in its place.
     xdotool({"key", "ctrl+shift+u", "e", "9"});
-    EXPECT_TRUE(runUntil([&] { return text->string().starts_with("Hello, World") && text->string().ends_with("e9"); }))
-        << text->string();
+    EXPECT_TRUE(runUntil([&] {
+        return text->string().starts_with("Hello, World") && text->string().ends_with("e9");
+    })) << text->string();
     xdotool({"key", "space"});
     EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, World\u00e9"; })) << text->string();
     xdotool({"key", "BackSpace", "BackSpace"});
@@ -184,7 +184,8 @@ TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
     window->setTitle("Frames");
 
     // Moved and resized by another client: the title finds the window.
-    xdotool({"search", "--sync", "--name", "^Frames$", "windowmove", "200", "50", "windowsize", "300", "200"});
+    xdotool(
+        {"search", "--sync", "--name", "^Frames$", "windowmove", "200", "50", "windowsize", "300", "200"});
     EXPECT_TRUE(runUntil([&] { return window->frame() == pf::makeRect(200, 350, 300, 200); }))
         << window->frame().origin.x << " " << window->frame().origin.y << " " << window->frame().size.width
         << " " << window->frame().size.height;
@@ -195,9 +196,9 @@ TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
     EXPECT_TRUE(runUntil([&] {
         Screenshot screen;
         return screen.at(21, 41) == std::array<int, 3>{255, 255, 255}
-            && screen.at(19, 41) != std::array<int, 3>{255, 255, 255}
-            && screen.at(269, 41) == std::array<int, 3>{255, 255, 255}
-            && screen.at(271, 41) != std::array<int, 3>{255, 255, 255};
+        && screen.at(19, 41) != std::array<int, 3>{255, 255, 255}
+        && screen.at(269, 41) == std::array<int, 3>{255, 255, 255}
+        && screen.at(271, 41) != std::array<int, 3>{255, 255, 255};
     })) << "the window is not where pf put it";
 }
 
@@ -301,8 +302,8 @@ TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
 
     // Out of the pf window the display carries the drag on, and the other application takes the text.
     xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250", "sleep",
-        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "150", "120", "sleep", "0.3", "mousemove",
-        "100", "100", "sleep", "0.5", "mouseup", "1"});
+        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "150", "120", "sleep", "0.3",
+        "mousemove", "100", "100", "sleep", "0.5", "mouseup", "1"});
     EXPECT_TRUE(runUntil([&] { return from->session && !foreign.received.empty(); }));
     EXPECT_EQ(foreign.received, "Dragged from pf");
     ASSERT_TRUE(from->session);
@@ -310,16 +311,16 @@ TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
 
     // And the other way: the pf view registered for text takes what the other application drags.
     xdotool({"mousemove", "100", "100", "mousedown", "1", "sleep", "0.3", "mousemove", "120", "110", "sleep",
-        "0.3", "mousemove", "250", "200", "sleep", "0.3", "mousemove", "550", "250", "sleep", "0.3", "mousemove",
-        "560", "260", "sleep", "0.5", "mouseup", "1"});
+        "0.3", "mousemove", "250", "200", "sleep", "0.3", "mousemove", "550", "250", "sleep", "0.3",
+        "mousemove", "560", "260", "sleep", "0.5", "mouseup", "1"});
     EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
     EXPECT_EQ(to->dropped, "Dragged from GTK");
 
     // Carried out of the window and back in, the drag drops on the pf view all the same.
     to->dropped.clear();
     xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250", "sleep",
-        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "500", "250", "sleep", "0.3", "mousemove",
-        "550", "250", "sleep", "0.5", "mouseup", "1"});
+        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "500", "250", "sleep", "0.3",
+        "mousemove", "550", "250", "sleep", "0.5", "mouseup", "1"});
     EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
     EXPECT_EQ(to->dropped, "Dragged from pf");
     EXPECT_EQ(from->session->operation(), pf::dragop::Copy);
@@ -333,7 +334,8 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     // The alert's default button answers Return.
     {
         Later person("Close", "xdotool key Return; sleep 2; xdotool key Escape");
-        EXPECT_EQ(pf::runAlertPanel("Close", "Save the changes first?", "Save", "Cancel", ""), pf::AlertDefaultReturn);
+        EXPECT_EQ(pf::runAlertPanel("Close", "Save the changes first?", "Save", "Cancel", ""),
+            pf::AlertDefaultReturn);
     }
 
     // The file chooser saves under the name typed, in the panel's directory, with the extension
@@ -345,17 +347,21 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     GtkRecentManager* recent = gtk_recent_manager_get_default();
     gtk_recent_manager_purge_items(recent, nullptr);
     {
-        Later person("Save", "xdotool key ctrl+a; xdotool type --delay 30 Plan; xdotool key Return; sleep 2; xdotool key Escape");
+        Later person("Save",
+            "xdotool key ctrl+a; xdotool type --delay 30 Plan; xdotool key Return; sleep 2; xdotool key "
+            "Escape");
         EXPECT_EQ(panel->runModalForDirectory(directory.string(), "Untitled"), pf::SavePanel::OKButton);
     }
     EXPECT_EQ(panel->filename(), (directory / "Plan.sketch").string());
     // The recent files keep the document, not the name typed without its extension.
     const std::string saved = "file://" + (directory / "Plan.sketch").string();
     const std::string typed = "file://" + (directory / "Plan").string();
-    EXPECT_TRUE(runUntil([&] {
-        return gtk_recent_manager_has_item(recent, saved.c_str())
-            && !gtk_recent_manager_has_item(recent, typed.c_str());
-    }, 3));
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return gtk_recent_manager_has_item(recent, saved.c_str())
+                && !gtk_recent_manager_has_item(recent, typed.c_str());
+        },
+        3));
 
     // The print dialog prints to a file, "output.ps" in the current directory: the job's PostScript
     // as it is.
@@ -368,8 +374,9 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     {
         // No printer is chosen at first: the person picks the only one, at the top of the list, and
         // presses Print at the bottom right of the dialog (at the screen's top left corner).
-        Later person("Print", "xdotool mousemove 80 90 click 1; sleep 0.5; xdotool mousemove 589 484 click 1; "
-                              "sleep 2; xdotool key Escape");
+        Later person("Print",
+            "xdotool mousemove 80 90 click 1; sleep 0.5; xdotool mousemove 589 484 click 1; "
+            "sleep 2; xdotool key Escape");
         EXPECT_TRUE(job->runOperation());
     }
     EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(directory / "output.ps"); }, 3));

@@ -83,8 +83,11 @@ private:
 // body: `PF_CLASS();`. The class's source defines classObject() (a function-local static that calls
 // Class::define). A class that leaves it out answers its superclass's class, and
 // Class::instantiate refuses to make it.
-#define PF_CLASS()                                                                                               \
-    const ::pf::Class& objectClass() const override { return classObject(); }                                    \
+#define PF_CLASS()                                                                                           \
+    const ::pf::Class& objectClass() const override                                                          \
+    {                                                                                                        \
+        return classObject();                                                                                \
+    }                                                                                                        \
     static ::pf::Class& classObject()
 
 // Equality of possibly null objects: two nulls are equal.

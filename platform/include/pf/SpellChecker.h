@@ -13,7 +13,8 @@ public:
 
     // The first misspelled word of the text at or after `start`, as character location and length;
     // (NotFound, 0) when there is none.
-    virtual std::pair<std::size_t, std::size_t> checkSpellingOfString(std::u32string_view text, std::size_t start);
+    virtual std::pair<std::size_t, std::size_t> checkSpellingOfString(
+        std::u32string_view text, std::size_t start);
     // Shows the word in the spelling panel, when there is one.
     virtual void updateSpellingPanelWithMisspelledWord(std::string_view /*word*/) { }
 

@@ -81,8 +81,8 @@ Class& ButtonCell::classObject()
         detail::addNamedMethod<ButtonCell>(c, "setAlternateTitle:", [](ButtonCell& cell, Object* value) {
             cell.setAlternateTitle(interface::stringValue(value));
         });
-        detail::addNamedMethod<ButtonCell>(
-            c, "setImage:", [](ButtonCell& cell, Object* value) { cell.setImage(detail::imageValue(value)); });
+        detail::addNamedMethod<ButtonCell>(c,
+            "setImage:", [](ButtonCell& cell, Object* value) { cell.setImage(detail::imageValue(value)); });
         detail::addNamedMethod<ButtonCell>(c, "setAlternateImage:", [](ButtonCell& cell, Object* value) {
             cell.setAlternateImage(detail::imageValue(value));
         });

@@ -1,5 +1,7 @@
 #include "ControlSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/Control.h>
@@ -10,8 +12,6 @@
 #include <pf/NotificationCenter.h>
 #include <pf/Number.h>
 #include <pf/Window.h>
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace pf {

@@ -13,7 +13,7 @@ namespace pf {
 class Image;
 class TextField;
 enum class TextAlignment : int;
-}
+} // namespace pf
 
 namespace pf::detail {
 
@@ -41,8 +41,7 @@ template <class T> void addCellAttributes(Class& c)
         c, "setStringValue:", [](T& t, Object* v) { t.setStringValue(interface::stringValue(v)); });
     addNamedMethod<T>(c, "setTag:", [](T& t, Object* v) { t.setTag(interface::intValue(v)); });
     addNamedMethod<T>(c, "setEnabled:", [](T& t, Object* v) { t.setEnabled(interface::boolValue(v)); });
-    addNamedMethod<T>(
-        c, "setContinuous:", [](T& t, Object* v) { t.setContinuous(interface::boolValue(v)); });
+    addNamedMethod<T>(c, "setContinuous:", [](T& t, Object* v) { t.setContinuous(interface::boolValue(v)); });
     addNamedMethod<T>(c, "setAction:", [](T& t, Object* v) { t.setAction(actionValue(v)); });
     addNamedMethod<T>(c, "setTarget:", [](T& t, Object* target) { t.setTarget(target); });
 }

@@ -104,7 +104,8 @@ void FormCell::drawInterior(const Rect& entry, View& view)
 Class& Form::classObject()
 {
     static Class& defined = []() -> Class& {
-        Class& c = Class::define("Form", &Matrix::classObject(), [] { return Ref<Object>(pf::make<Form>()); });
+        Class& c
+            = Class::define("Form", &Matrix::classObject(), [] { return Ref<Object>(pf::make<Form>()); });
         // Entries read from an interface file line their titles up as addEntry's do, once every
         // title is set.
         c.addMethod("awakeFromNib", [](Object& form, Object*, Object*) -> Ref<Object> {

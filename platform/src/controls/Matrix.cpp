@@ -598,7 +598,8 @@ void Matrix::drawCellAtRow(int row, int column)
 
 bool Matrix::needsPanelToBecomeKey() const
 {
-    return std::any_of(m_cells.begin(), m_cells.end(), [](const Ref<Cell>& cell) { return cell->isSelectable(); });
+    return std::any_of(
+        m_cells.begin(), m_cells.end(), [](const Ref<Cell>& cell) { return cell->isSelectable(); });
 }
 
 void Matrix::drawRect(const Rect& rect)

@@ -260,7 +260,6 @@ Ref<Color> decodeColor(Coder& coder)
     return Ref<Color>(Color::black());
 }
 
-
 Ref<Color> Color::resolved() const
 {
     return m_resolved;

@@ -34,7 +34,8 @@ using Components = std::array<float, 3>;
 
 Components rgbOf(const Color& color)
 {
-    Ref<Color> rgb = color.colorSpace() == ColorSpace::CalibratedRGB || color.colorSpace() == ColorSpace::DeviceRGB
+    Ref<Color> rgb
+        = color.colorSpace() == ColorSpace::CalibratedRGB || color.colorSpace() == ColorSpace::DeviceRGB
         ? Ref<Color>(const_cast<Color&>(color))
         : color.usingColorSpace(ColorSpace::CalibratedRGB);
     if (!rgb)
@@ -89,7 +90,8 @@ Components rgbOfHSB(const Components& hsb)
 
 std::string hexOf(const Components& rgb)
 {
-    auto byte = [](float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); };
+    auto byte
+        = [](float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); };
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
     return text;
@@ -103,20 +105,37 @@ std::optional<Components> rgbOfHex(std::string text)
         text.erase(0, 1);
     if (text.size() == 3)
         text = {text[0], text[0], text[1], text[1], text[2], text[2]};
-    if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
         return std::nullopt;
     Components rgb;
     for (int i = 0; i < 3; ++i)
-        rgb[static_cast<std::size_t>(i)] = static_cast<float>(std::stoi(text.substr(2 * static_cast<std::size_t>(i), 2), nullptr, 16)) / 255;
+        rgb[static_cast<std::size_t>(i)]
+            = static_cast<float>(std::stoi(text.substr(2 * static_cast<std::size_t>(i), 2), nullptr, 16))
+            / 255;
     return rgb;
 }
 
 // The colours a click picks: the greys, then the hues of the rainbow and a few browns.
 constexpr int SwatchColumns = 8;
 constexpr std::array<Components, 16> swatchColors{{
-    {0, 0, 0}, {1.0f / 3, 1.0f / 3, 1.0f / 3}, {0.5f, 0.5f, 0.5f}, {2.0f / 3, 2.0f / 3, 2.0f / 3},
-    {1, 1, 1}, {0.6f, 0.4f, 0.2f}, {0.5f, 0, 0}, {0, 0, 0.5f},
-    {1, 0, 0}, {1, 0.5f, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}, {0.5f, 0, 1},
+    {0, 0, 0},
+    {1.0f / 3, 1.0f / 3, 1.0f / 3},
+    {0.5f, 0.5f, 0.5f},
+    {2.0f / 3, 2.0f / 3, 2.0f / 3},
+    {1, 1, 1},
+    {0.6f, 0.4f, 0.2f},
+    {0.5f, 0, 0},
+    {0, 0, 0.5f},
+    {1, 0, 0},
+    {1, 0.5f, 0},
+    {1, 1, 0},
+    {0, 1, 0},
+    {0, 1, 1},
+    {0, 0, 1},
+    {1, 0, 1},
+    {0.5f, 0, 1},
 }};
 
 // Draws the colour as a flat fill inside a sunken frame.
@@ -163,8 +182,8 @@ private:
         float height = bounds().height() / static_cast<float>(rows);
         int row = index / SwatchColumns;
         int column = index % SwatchColumns;
-        return makeRect(static_cast<float>(column) * width, bounds().height() - static_cast<float>(row + 1) * height,
-            width, height);
+        return makeRect(static_cast<float>(column) * width,
+            bounds().height() - static_cast<float>(row + 1) * height, width, height);
     }
 };
 
@@ -186,7 +205,12 @@ struct SliderSpec {
 };
 // Hue in degrees, saturation and brightness in per cent, red, green and blue in bytes.
 constexpr std::array<SliderSpec, 6> sliderSpecs{{
-    {"H", 360}, {"S", 100}, {"B", 100}, {"R", 255}, {"G", 255}, {"B", 255},
+    {"H", 360},
+    {"S", 100},
+    {"B", 100},
+    {"R", 255},
+    {"G", 255},
+    {"B", 255},
 }};
 
 } // namespace
@@ -255,7 +279,8 @@ void ColorPanel::makeControls()
     for (std::size_t i = 0; i < sliderSpecs.size(); ++i) {
         // The two groups a little apart.
         float y = 160 - 26 * static_cast<float>(i) - (i >= 3 ? 6 : 0);
-        content->addSubview(*detail::label(makeRect(10, y, 18, 18), sliderSpecs[i].label, TextAlignment::Left));
+        content->addSubview(
+            *detail::label(makeRect(10, y, 18, 18), sliderSpecs[i].label, TextAlignment::Left));
         Ref<Slider> slider = Slider::make(makeRect(30, y, 160, 18));
         slider->setMinValue(0);
         slider->setMaxValue(sliderSpecs[i].maximum);

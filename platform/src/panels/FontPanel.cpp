@@ -194,7 +194,8 @@ void FontPanel::makeChooser()
     m_size->setAction(Selector("takeSize:"));
     chooser.addSubview(*m_size);
     for (auto [title, y] : {std::pair{"Family", 62.0f}, {"Typeface", 34.0f}, {"Size", 6.0f}})
-        chooser.addSubview(*detail::label(makeRect(10, y + 1, controlsLeft - 14, 20), title, TextAlignment::Left));
+        chooser.addSubview(
+            *detail::label(makeRect(10, y + 1, controlsLeft - 14, 20), title, TextAlignment::Left));
     contentView()->addSubview(chooser);
     showFont();
 }
@@ -284,7 +285,8 @@ void FontPanel::takeFamilyOrFace(Object*)
 {
     const Face& face = faces.at(static_cast<std::size_t>(std::max(m_face->indexOfSelectedItem(), 0)));
     float size = m_chosenSize ? *m_chosenSize : m_font ? m_font->pointSize() : DefaultSize;
-    Ref<Font> font = FontManager::shared().fontWithFamily(m_family->titleOfSelectedItem(), face.traits, 5, size);
+    Ref<Font> font
+        = FontManager::shared().fontWithFamily(m_family->titleOfSelectedItem(), face.traits, 5, size);
     if (font)
         chooseFont(*font);
     else

@@ -49,7 +49,8 @@ public:
             auto* cell = dynamic_cast<Cell*>(attributes.cell.get());
             if (cell && characters[from] == CellCharacter) {
                 float x = m_xs[from - m_line.start];
-                cell->drawWithFrame({{x, m_line.y}, {m_xs[from + 1 - m_line.start] - x, m_line.height}}, m_view);
+                cell->drawWithFrame(
+                    {{x, m_line.y}, {m_xs[from + 1 - m_line.start] - x, m_line.height}}, m_view);
                 ++from;
                 continue;
             }

@@ -85,7 +85,8 @@ void Text::keyDown(Event& event)
         View::keyDown(event);
         return;
     }
-    if (InputManager* manager = Application::shared().inputManager(); manager && manager->processEvent(event, *this))
+    if (InputManager* manager = Application::shared().inputManager();
+        manager && manager->processEvent(event, *this))
         return;
     std::u32string typed;
     auto flush = [&] {

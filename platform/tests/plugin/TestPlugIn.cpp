@@ -30,8 +30,7 @@ public:
 
 pf::Class& PlugInHelper::classObject()
 {
-    static pf::Class& defined
-        = pf::Class::define<PlugInHelper>("PlugInHelper", pf::Object::classObject());
+    static pf::Class& defined = pf::Class::define<PlugInHelper>("PlugInHelper", pf::Object::classObject());
     return defined;
 }
 

@@ -31,7 +31,8 @@ inline int expectEveryClassAnswersItself(std::initializer_list<std::string_view>
                 ADD_FAILURE() << defined->name() << " made nothing";
                 continue;
             }
-            EXPECT_EQ(&object->objectClass(), defined) << defined->name() << " made a " << object->className();
+            EXPECT_EQ(&object->objectClass(), defined)
+                << defined->name() << " made a " << object->className();
             ++made;
         } catch (const pf::Exception& e) {
             ADD_FAILURE() << defined->name() << ": " << e.name() << ": " << e.reason();

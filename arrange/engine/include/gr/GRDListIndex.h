@@ -16,7 +16,7 @@ class GRDListIndex {
 public:
     GRDListIndex() = default;
     // An index belongs to one list of one owner: copies start empty.
-    GRDListIndex(const GRDListIndex&) {}
+    GRDListIndex(const GRDListIndex&) { }
     GRDListIndex& operator=(const GRDListIndex&)
     {
         cells_.reset();

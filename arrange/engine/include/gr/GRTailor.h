@@ -18,7 +18,10 @@ public:
     int incrementalLayout(int on) { return assignWithUpdate(settings_.incrementalLayout, on); }
     // Incremental layout suspended for one run because the style changed.
     int tempIncrementalLayoutDisabled() const { return settings_.tempIncrementalLayoutDisabled; }
-    int tempIncrementalLayoutDisabled(int on) { return assignWithUpdate(settings_.tempIncrementalLayoutDisabled, on); }
+    int tempIncrementalLayoutDisabled(int on)
+    {
+        return assignWithUpdate(settings_.tempIncrementalLayoutDisabled, on);
+    }
     int undirected() const { return settings_.undirected; }
     int undirected(int on) { return assignWithUpdate(settings_.undirected, on); }
     int randomize() const { return settings_.randomize; }
@@ -28,25 +31,43 @@ public:
     int forceRecalculation() const { return settings_.forceRecalculation; }
     int forceRecalculation(int on) { return settings_.forceRecalculation = on; }
     int tileDisconnectedNodesByName() const { return settings_.tileDisconnectedNodesByName; }
-    int tileDisconnectedNodesByName(int on) { return assignWithUpdate(settings_.tileDisconnectedNodesByName, on); }
+    int tileDisconnectedNodesByName(int on)
+    {
+        return assignWithUpdate(settings_.tileDisconnectedNodesByName, on);
+    }
     int tileDisconnectedNodesToGrid() const { return settings_.tileDisconnectedNodesToGrid; }
-    int tileDisconnectedNodesToGrid(int on) { return assignWithUpdate(settings_.tileDisconnectedNodesToGrid, on); }
+    int tileDisconnectedNodesToGrid(int on)
+    {
+        return assignWithUpdate(settings_.tileDisconnectedNodesToGrid, on);
+    }
     int staggerDisconnectedNodes() const { return settings_.staggerDisconnectedNodes; }
     int staggerDisconnectedNodes(int on) { return assignWithUpdate(settings_.staggerDisconnectedNodes, on); }
     long staggerDisconnectedNodesBy() const { return settings_.staggerDisconnectedNodesBy; }
-    long staggerDisconnectedNodesBy(long by) { return assignWithUpdate(settings_.staggerDisconnectedNodesBy, by); }
+    long staggerDisconnectedNodesBy(long by)
+    {
+        return assignWithUpdate(settings_.staggerDisconnectedNodesBy, by);
+    }
     int generateDrawingLists() const { return settings_.generateDrawingLists; }
     int generateDrawingLists(int on) { return assignWithUpdate(settings_.generateDrawingLists, on); }
     int generatePathNodeDrawingLists() const { return settings_.generatePathNodeDrawingLists; }
-    int generatePathNodeDrawingLists(int on) { return assignWithUpdate(settings_.generatePathNodeDrawingLists, on); }
+    int generatePathNodeDrawingLists(int on)
+    {
+        return assignWithUpdate(settings_.generatePathNodeDrawingLists, on);
+    }
     int magnifiedSpacing() const { return settings_.magnifiedSpacing; }
     int magnifiedSpacing(int on) { return assignWithUpdate(settings_.magnifiedSpacing, on); }
     long digraphLeftSpacing() const { return settings_.digraphLeftSpacing; }
     long digraphLeftSpacing(long spacing) { return assignWithUpdate(settings_.digraphLeftSpacing, spacing); }
     long digraphRightSpacing() const { return settings_.digraphRightSpacing; }
-    long digraphRightSpacing(long spacing) { return assignWithUpdate(settings_.digraphRightSpacing, spacing); }
+    long digraphRightSpacing(long spacing)
+    {
+        return assignWithUpdate(settings_.digraphRightSpacing, spacing);
+    }
     long digraphBottomSpacing() const { return settings_.digraphBottomSpacing; }
-    long digraphBottomSpacing(long spacing) { return assignWithUpdate(settings_.digraphBottomSpacing, spacing); }
+    long digraphBottomSpacing(long spacing)
+    {
+        return assignWithUpdate(settings_.digraphBottomSpacing, spacing);
+    }
     long digraphTopSpacing() const { return settings_.digraphTopSpacing; }
     long digraphTopSpacing(long spacing) { return assignWithUpdate(settings_.digraphTopSpacing, spacing); }
     // Left, right, bottom, top.

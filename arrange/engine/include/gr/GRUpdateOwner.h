@@ -27,7 +27,6 @@ protected:
     void markDigraph();
 
 private:
-
     GRDigraph* digraph_ = nullptr;
 };
 

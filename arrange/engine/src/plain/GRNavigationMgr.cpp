@@ -74,7 +74,8 @@ void setLayoutNavigateToDigraphsOnCollapse(GRNavigationMgr* manager, int value)
         manager->layoutNavigateToDigraphsOnCollapse(value);
 }
 
-GR_PLAIN_GETTER(int, GRNavigationMgr, getLayoutNavigateToDigraphsOnCollapse, layoutNavigateToDigraphsOnCollapse, 0)
+GR_PLAIN_GETTER(
+    int, GRNavigationMgr, getLayoutNavigateToDigraphsOnCollapse, layoutNavigateToDigraphsOnCollapse, 0)
 
 void setRestoreNodeSizesOnExpand(GRNavigationMgr* manager, int value)
 {

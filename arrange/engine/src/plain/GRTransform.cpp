@@ -1,7 +1,7 @@
 #include "gr/plain/GRTransform.h"
 
-#include "gr/GRTransform.h"
 #include "gr/GRPlain.h"
+#include "gr/GRTransform.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 #include "gr/plain/GRUpdateOwner.h"
 
-#include "gr/GRUpdateOwner.h"
 #include "gr/GRPlain.h"
+#include "gr/GRUpdateOwner.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 #include "gr/files/plain/GRModelFile.h"
 
-#include "gr/files/GRModelFile.h"
 #include "gr/GRPlain.h"
+#include "gr/files/GRModelFile.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 #include "gr/files/plain/GRNavigationFile.h"
 
-#include "gr/files/GRNavigationFile.h"
 #include "gr/GRPlain.h"
+#include "gr/files/GRNavigationFile.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 #include "gr/framework/plain/GRTailor.h"
 
-#include "gr/GRTailor.h"
 #include "gr/GRPlain.h"
+#include "gr/GRTailor.h"
 
 extern "C" {
 

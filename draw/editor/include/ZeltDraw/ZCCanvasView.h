@@ -10,8 +10,8 @@
 #include <pf/Dragging.h>
 #include <pf/Selector.h>
 #include <pf/Services.h>
-#include <string>
 #include <pf/Weak.h>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -174,7 +174,8 @@ public:
     void toDo_AddSelectEnclosed(pf::Object* event);
     void toDo_Deselect(pf::Object* event);
     void dragSelect(pf::Event&, bool enclosed);
-    static bool selectionStateChange(ZCGraphic&, const pf::Rect& oldRegion, const pf::Rect& newRegion, bool enclosed);
+    static bool selectionStateChange(
+        ZCGraphic&, const pf::Rect& oldRegion, const pf::Rect& newRegion, bool enclosed);
     void selectAll(pf::Object* sender);
     void deselectAll(pf::Object* sender);
     void jumpToSelection(pf::Object* sender);
@@ -338,7 +339,8 @@ public:
     pf::Ref<pf::MutableDictionary> draggedGraphicDictionary() const;
 
     bool checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool regex, int flags);
-    bool checkSpelling(bool spell, std::string_view text, bool ignoreCase, bool regex, std::int32_t flags) override;
+    bool checkSpelling(
+        bool spell, std::string_view text, bool ignoreCase, bool regex, std::int32_t flags) override;
     bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex,
         bool onlySearchSelected) override;
 

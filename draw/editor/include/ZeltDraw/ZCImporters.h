@@ -2,9 +2,9 @@
 
 #include <ZeltBase/ZGDataImporter.h>
 #include <ZeltBase/ZGObject.h>
+#include <optional>
 #include <pf/Pasteboard.h>
 #include <pf/Weak.h>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

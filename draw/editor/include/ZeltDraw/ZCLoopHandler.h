@@ -40,7 +40,10 @@ public:
     ZCDragLoop& operator=(const ZCDragLoop&) = delete;
 
     bool isDrag() const { return m_drag; }
-    bool nextEventLocation(pf::Point& location) { return ZCLoopHandler::instance().nextEventLocation(location); }
+    bool nextEventLocation(pf::Point& location)
+    {
+        return ZCLoopHandler::instance().nextEventLocation(location);
+    }
     void end();
 
 private:

@@ -84,7 +84,8 @@ public:
     PF_CLASS();
 
     // Computes the print area (the paper less header, footer and margins) and stores it.
-    static pf::Size resetPrintAreaInPrintInfo(pf::PrintInfo&, pf::Text* header = nullptr, pf::Text* footer = nullptr);
+    static pf::Size resetPrintAreaInPrintInfo(
+        pf::PrintInfo&, pf::Text* header = nullptr, pf::Text* footer = nullptr);
     static pf::Ref<pf::Text> textContaining(std::string_view rtf, pf::PrintInfo&);
     static pf::Ref<pf::Text> textContaining(std::string_view rtf, pf::Size maxSize);
     // The stored print area; without one, the area computed now, stored nowhere. A job prints with

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <any>
 #include <editledger/CMChange.h>
 #include <editledger/CMMultipleChange.h>
-#include <any>
 #include <pf/Weak.h>
 #include <string>
 #include <vector>
@@ -18,10 +18,12 @@ public:
     static pf::Ref<ZCCMGraphicMultipleChange> graphicMultipleChangeWithGraphics(
         std::vector<pf::Ref<ZCGraphic>> graphics, std::string undoName = {}, std::string redoName = {})
     {
-        return pf::make<ZCCMGraphicMultipleChange>(std::move(graphics), std::move(undoName), std::move(redoName));
+        return pf::make<ZCCMGraphicMultipleChange>(
+            std::move(graphics), std::move(undoName), std::move(redoName));
     }
     // Without titles the change manager names the step after its parts.
-    ZCCMGraphicMultipleChange(std::vector<pf::Ref<ZCGraphic>> graphics, std::string undoName, std::string redoName);
+    ZCCMGraphicMultipleChange(
+        std::vector<pf::Ref<ZCGraphic>> graphics, std::string undoName, std::string redoName);
     ~ZCCMGraphicMultipleChange() override;
 
     PF_CLASS();

@@ -4,12 +4,12 @@
 #include <ZeltBase/ZGObject.h>
 #include <array>
 #include <cstdint>
-#include <span>
 #include <editledger/CMExistenceChangeProtocol.h>
 #include <editledger/CMObjectChangeProtocol.h>
 #include <pf/Geometry.h>
 #include <pf/Selector.h>
 #include <pf/Weak.h>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +23,7 @@ class ZGObjectIdentifier;
 namespace pf {
 class Color;
 class GraphicsContext;
-}
+} // namespace pf
 
 // Knob codes: bit 1 the middle in y, 3 maximum y, 4 the middle in x, 12 maximum x; 16 is the
 // minimum corner, so that 0 means no knob.
@@ -121,7 +121,8 @@ public:
         return graphic;
     }
     template <class T = ZCGraphic>
-    static pf::Ref<T> graphicWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary)
+    static pf::Ref<T> graphicWithCanvas(
+        ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary)
     {
         pf::Ref<T> graphic = pf::make<T>();
         graphic->initWithCanvas(canvas, assignUniqueID, dictionary);
@@ -241,7 +242,10 @@ public:
     int rotationAngle() const { return m_rotationAngle; }
     bool isRotated() const { return m_rotationAngle != 0; }
     virtual void setRotationAngle(int degrees);
-    void rotateBy(int degrees) { setRotationAngle(static_cast<int>((static_cast<long long>(m_rotationAngle) + degrees) % 360)); }
+    void rotateBy(int degrees)
+    {
+        setRotationAngle(static_cast<int>((static_cast<long long>(m_rotationAngle) + degrees) % 360));
+    }
     void setFrameRotation(int degrees) { setRotationAngle(degrees); }
     float rotationSine() const { return m_sin; }
     float rotationCosine() const { return m_cos; }
@@ -351,7 +355,10 @@ public:
     virtual bool applyTransformationsInRect(const pf::Rect& r, const pf::Rect& graphicBounds);
     bool removeTransformationsInRect(const pf::Rect& r) { return removeTransformationsInRect(r, m_bounds); }
     virtual bool removeTransformationsInRect(const pf::Rect& r, const pf::Rect& graphicBounds);
-    void transformRotationInRect(const pf::Rect& r, bool remove) { transformRotationInRect(r, remove, m_bounds); }
+    void transformRotationInRect(const pf::Rect& r, bool remove)
+    {
+        transformRotationInRect(r, remove, m_bounds);
+    }
     void transformRotationInRect(const pf::Rect& r, bool remove, const pf::Rect& graphicBounds);
     void rotateAbout(pf::Point pivot, bool remove);
     void transformFlipsInRect(const pf::Rect& r);

@@ -17,8 +17,8 @@ public:
     // Searches the graphic's text; answers whether a match was found. Flags: 1 forward, 2 the part
     // ahead of the selection, 4 the part behind it.
     virtual bool checkSpelling(bool spell, pf::Object* text, bool ignoreCase, bool regex, int flags) = 0;
-    virtual bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex,
-        bool onlySearchSelected)
+    virtual bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase,
+        bool regex, bool onlySearchSelected)
         = 0;
     // A labelled line without a label has no text to find.
     virtual bool hasFindableText() const { return true; }

@@ -53,7 +53,10 @@ protected:
     pf::Rect cornerBox() const;
     // Both angles from the arrow vectors.
     void anglesFromArrowVectors();
-    bool hasSegment(int segment) const { return segment >= 1 && static_cast<std::size_t>(segment) < m_points.size(); }
+    bool hasSegment(int segment) const
+    {
+        return segment >= 1 && static_cast<std::size_t>(segment) < m_points.size();
+    }
 
     pf::Weak<ZCLineGraphic> m_lineGraphic;
     std::vector<pf::Point> m_points;
@@ -94,7 +97,10 @@ public:
     pf::Point normalForU(float u, int segment) const override;
     // The tangent solved at a corner.
     pf::Point tangent(std::size_t corner) const { return {m_dx[corner], m_dy[corner]}; }
-    const pf::Rect& segmentBounds(int segment) const { return m_splineBounds[static_cast<std::size_t>(segment) - 1]; }
+    const pf::Rect& segmentBounds(int segment) const
+    {
+        return m_splineBounds[static_cast<std::size_t>(segment) - 1];
+    }
 
 private:
     struct Cubic {

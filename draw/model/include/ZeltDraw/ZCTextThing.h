@@ -24,7 +24,7 @@ namespace pf {
 class Color;
 class Event;
 class Font;
-}
+} // namespace pf
 
 // What a text asks of the graphic that holds it, besides the graphic's view and canvas. A graphic
 // adopts it for the messages it answers; each default means "does not answer".
@@ -152,7 +152,8 @@ public:
     static bool shouldUseDraft();
 
     // Find.
-    bool checkSpelling(bool spell, std::string_view pattern, bool ignoreCase, bool regex, std::int32_t flags) override;
+    bool checkSpelling(
+        bool spell, std::string_view pattern, bool ignoreCase, bool regex, std::int32_t flags) override;
     bool replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase, bool regex,
         bool onlySearchSelected) override;
 

@@ -9,7 +9,8 @@
 class CanvasFieldEditor {
 public:
     CanvasFieldEditor()
-        : m_previous(pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); }))
+        : m_previous(
+            pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); }))
     {
     }
     ~CanvasFieldEditor() { pf::Window::setFieldEditorFactory(std::move(m_previous)); }

@@ -37,9 +37,15 @@ public:
     // them in either order).
     void nodesInClusterRange(long minimum, long maximum);
     int disableMinimumNodesInCluster() const { return settings_.disableMinimumNodesInCluster; }
-    int disableMinimumNodesInCluster(int on) { return assignWithUpdate(settings_.disableMinimumNodesInCluster, on); }
+    int disableMinimumNodesInCluster(int on)
+    {
+        return assignWithUpdate(settings_.disableMinimumNodesInCluster, on);
+    }
     int disableMaximumNodesInCluster() const { return settings_.disableMaximumNodesInCluster; }
-    int disableMaximumNodesInCluster(int on) { return assignWithUpdate(settings_.disableMaximumNodesInCluster, on); }
+    int disableMaximumNodesInCluster(int on)
+    {
+        return assignWithUpdate(settings_.disableMaximumNodesInCluster, on);
+    }
     int clusterByBiconnectivity() const { return settings_.clusterByBiconnectivity; }
     int clusterByBiconnectivity(int on) { return assignWithUpdate(settings_.clusterByBiconnectivity, on); }
 

@@ -40,7 +40,10 @@ public:
     int hlevelJustification() const { return settings_.hlevelJustification; }
     int hlevelJustification(int justification);
     int disableMinimumSlopePercent() const { return settings_.disableMinimumSlopePercent; }
-    int disableMinimumSlopePercent(int on) { return assignWithUpdate(settings_.disableMinimumSlopePercent, on); }
+    int disableMinimumSlopePercent(int on)
+    {
+        return assignWithUpdate(settings_.disableMinimumSlopePercent, on);
+    }
     int minimumSlopePercent() const { return settings_.minimumSlopePercent; }
     int minimumSlopePercent(int percent);
     int occludeToCenters() const { return settings_.occludeToCenters; }
@@ -59,7 +62,10 @@ public:
     long staggerEndNodesBy() const { return settings_.staggerEndNodesBy; }
     long staggerEndNodesBy(long by) { return assignWithUpdate(settings_.staggerEndNodesBy, by); }
     int reduceCrossingsOnIncremental() const { return settings_.reduceCrossingsOnIncremental; }
-    int reduceCrossingsOnIncremental(int on) { return assignWithUpdate(settings_.reduceCrossingsOnIncremental, on); }
+    int reduceCrossingsOnIncremental(int on)
+    {
+        return assignWithUpdate(settings_.reduceCrossingsOnIncremental, on);
+    }
     long hlevelSpacing() const { return settings_.hlevelSpacing; }
     long hlevelSpacing(long spacing) { return assignWithUpdate(settings_.hlevelSpacing, spacing); }
     long hnodeSpacing() const { return settings_.hnodeSpacing; }

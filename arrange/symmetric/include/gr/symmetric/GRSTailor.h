@@ -27,9 +27,15 @@ public:
     int shrinkagePercent() const { return settings_.shrinkagePercent; }
     int shrinkagePercent(int percent) { return assignWithUpdate(settings_.shrinkagePercent, percent); }
     int regularNodeFramePercent() const { return settings_.regularNodeFramePercent; }
-    int regularNodeFramePercent(int percent) { return assignWithUpdate(settings_.regularNodeFramePercent, percent); }
+    int regularNodeFramePercent(int percent)
+    {
+        return assignWithUpdate(settings_.regularNodeFramePercent, percent);
+    }
     int dummyNodeFramePercent() const { return settings_.dummyNodeFramePercent; }
-    int dummyNodeFramePercent(int percent) { return assignWithUpdate(settings_.dummyNodeFramePercent, percent); }
+    int dummyNodeFramePercent(int percent)
+    {
+        return assignWithUpdate(settings_.dummyNodeFramePercent, percent);
+    }
     int randomSeed() const { return settings_.randomSeed; }
     int randomSeed(int seed) { return assignWithUpdate(settings_.randomSeed, seed); }
     // The shared incremental-layout setting under the style's own name.
