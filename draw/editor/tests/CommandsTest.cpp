@@ -265,11 +265,6 @@ TEST_F(CommandsTest, DeletingAGroupTakesTheLinesAttachedToItsMembers)
     view->group(nullptr);
     ZCGraphic* group = junction->ownerGroup();
     ASSERT_TRUE(group);
-    auto archive = [&] {
-        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
-        d->removeObjectForKey("highestID");
-        return pf::propertyListText(*d);
-    };
     std::string before = archive();
     view->clearSelection();
     view->addGraphicToSelection(*group);

@@ -211,11 +211,6 @@ TEST_F(ConnectTest, ALineFromAGroupedLinesFreeEndUndoesToTheCanvasBeforeAfterAnU
     view->group(nullptr);
     ZCGraphic* group = other->ownerGroup();
     ASSERT_TRUE(group);
-    auto archive = [&] {
-        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
-        d->removeObjectForKey("highestID");
-        return pf::propertyListText(*d);
-    };
     std::string before = archive();
     view->setGraphicsMode(ZCMode::Connect);
     gesture(Gesture({{180, 36}, {36, 36}}));

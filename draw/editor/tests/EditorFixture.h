@@ -8,6 +8,9 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <pf/Dictionary.h>
+#include <pf/PropertyList.h>
+#include <string>
 #include <testsupport/CanvasFixture.h>
 #include <testsupport/CanvasLines.h>
 #include <vector>
@@ -33,6 +36,14 @@ protected:
     pf::Ref<ZCLineGraphic> lineBetween(ZCGraphic& a, ZCGraphic& b)
     {
         return pf::Ref<ZCLineGraphic>(&addLine(*canvas, {a, b}));
+    }
+
+    // The canvas's archive as text, less the highest identifier, which undo does not take back.
+    std::string archive() const
+    {
+        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
+        d->removeObjectForKey("highestID");
+        return pf::propertyListText(*d);
     }
 
     std::vector<ZCGraphic*> selection() const

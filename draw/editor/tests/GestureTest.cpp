@@ -253,6 +253,16 @@ pf::Class& FailingSymbol::classObject()
     return defined;
 }
 
+// A failing symbol at the back of the canvas, so that a move reaches it after the graphics in front.
+pf::Ref<FailingSymbol> failingSymbolAtTheBack(ZCCanvas& canvas, pf::Rect frame)
+{
+    pf::Ref<FailingSymbol> symbol = pf::make<FailingSymbol>();
+    symbol->initWithCanvas(&canvas);
+    symbol->setBounds(frame);
+    canvas.insertGraphic(*symbol, canvas.graphicsList().count());
+    return symbol;
+}
+
 TEST_F(GestureTest, AfterAFailedGestureTheNextPressWorksAndUndoIsIntact)
 {
     ZCSymbolGraphic& g = symbol({{18, 18}, {36, 36}});
@@ -291,12 +301,6 @@ protected:
     {
         return line->tailVertex()->point() == a.pointForConnection(*line->tailVertex())
             && line->headVertex()->point() == b.pointForConnection(*line->headVertex());
-    }
-    std::string archive() const
-    {
-        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
-        d->removeObjectForKey("highestID");
-        return pf::propertyListText(*d);
     }
     ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
     ZCSymbolGraphic& b = symbol({{198, 36}, {36, 36}});
@@ -339,10 +343,7 @@ TEST_F(SplitTest, AVertexNudgedOntoALineIsItsCornerAgainWhenRedone)
 
 TEST_F(SplitTest, AMoveThatFailsAfterDroppingAVertexOnALineIsOneStepThatUndoesExactly)
 {
-    pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
-    bad->initWithCanvas(canvas.get());
-    bad->setBounds({{400, 300}, {36, 36}});
-    canvas->insertGraphic(*bad, canvas->graphicsList().count());
+    pf::Ref<FailingSymbol> bad = failingSymbolAtTheBack(*canvas, {{400, 300}, {36, 36}});
     std::string before = archive();
     // The vertex, in front, moves first; then the symbol at the back fails.
     view->addGraphicToSelection(*free);
@@ -367,15 +368,7 @@ TEST_F(GestureTest, UndoingAMoveThatFailedPutsBackTheLabelOfALineWhoseEndMoved)
     // A label made and hidden again: the line keeps its text and box.
     line.setLabel("label");
     line.setLabeled(false);
-    pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
-    bad->initWithCanvas(canvas.get());
-    bad->setBounds({{400, 300}, {36, 36}});
-    canvas->insertGraphic(*bad, canvas->graphicsList().count());
-    auto archive = [&] {
-        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
-        d->removeObjectForKey("highestID");
-        return pf::propertyListText(*d);
-    };
+    pf::Ref<FailingSymbol> bad = failingSymbolAtTheBack(*canvas, {{400, 300}, {36, 36}});
     std::string before = archive();
     // The free end, in front, moves; then the symbol at the back fails on a later step.
     view->addGraphicToSelection(*line.headVertex());
@@ -396,15 +389,7 @@ TEST_F(GestureTest, ALineAttachedToAMovedLinesCornerFollowsItThoughTheMoveFailsA
     ZCLineGraphic& moved = addLine(*canvas, {pf::Point{100, 200}, pf::Point{150, 150}, pf::Point{200, 200}});
     ZCVertex& middle = moved.cornerAtIndex(1);
     ZCLineGraphic& attached = addLine(*canvas, {a, middle});
-    pf::Ref<FailingSymbol> bad = pf::make<FailingSymbol>();
-    bad->initWithCanvas(canvas.get());
-    bad->setBounds({{400, 300}, {36, 36}});
-    canvas->insertGraphic(*bad, canvas->graphicsList().count());
-    auto archive = [&] {
-        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
-        d->removeObjectForKey("highestID");
-        return pf::propertyListText(*d);
-    };
+    pf::Ref<FailingSymbol> bad = failingSymbolAtTheBack(*canvas, {{400, 300}, {36, 36}});
     std::string before = archive();
     // The line, in front, moves; then the symbol at the back fails on the second step.
     view->addGraphicToSelection(moved);

@@ -73,14 +73,6 @@ protected:
         canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
     }
 
-    // The canvas's archive, less the highest identifier given out (undo takes none back).
-    std::string archive() const
-    {
-        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
-        d->removeObjectForKey("highestID");
-        return pf::propertyListText(*d);
-    }
-
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
     float between(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); }
     pf::Point anywhere() { return {between(10, 580), between(10, 380)}; }

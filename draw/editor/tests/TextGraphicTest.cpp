@@ -162,11 +162,6 @@ TEST_F(TextGraphicTest, ANewTextIsFreeTextOpenAtOnceAndUndoesToTheCanvasBeforeIt
 {
     CanvasFieldEditor editor;
     canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
-    auto archive = [&] {
-        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
-        d->removeObjectForKey("highestID");
-        return pf::propertyListText(*d);
-    };
     for (const char* typed : {"abc", ""}) {
         canvas->graphicsList().removeAllObjects();
         ledger->reset(nullptr);
@@ -246,11 +241,6 @@ TEST_F(TextGraphicTest, UndoAndRedoGoThroughTypingAndAClickElsewhereEndsNoHistor
     canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
     canvas->graphicsList().removeAllObjects();
     ledger->reset(nullptr);
-    auto archive = [&] {
-        pf::Ref<pf::MutableDictionary> d = canvas->archiveDictionary();
-        d->removeObjectForKey("highestID");
-        return pf::propertyListText(*d);
-    };
     auto command = [&](const char* action) { app().sendAction(pf::Selector(action), nullptr, nullptr); };
     // Presses and releases go through the window, as a person's do.
     Hand hand(*view);
