@@ -296,6 +296,16 @@ protected:
         free->setPoint({126, 129});
         canvas->addGraphic(*free);
     }
+    // Undo gives back the canvas as it was, the vertex free again; redo gives back what the edit left.
+    void expectUndoneAndRedone(const std::string& before)
+    {
+        std::string after = archive();
+        ledger->undo(nullptr);
+        EXPECT_EQ(archive(), before);
+        EXPECT_EQ(free->line(), nullptr);
+        ledger->redo(nullptr);
+        EXPECT_EQ(archive(), after);
+    }
     // Each end placed as its graphic places it now.
     bool endsPlaced() const
     {
@@ -315,12 +325,7 @@ TEST_F(SplitTest, AVertexDroppedOnALineTurnsItsEndsTowardsItAndUndoesExactly)
     drag({{126, 129}, {126, 48}});
     ASSERT_EQ(line->cornerCount(), 3u);
     EXPECT_TRUE(endsPlaced());
-    std::string after = archive();
-    ledger->undo(nullptr);
-    EXPECT_EQ(archive(), before);
-    EXPECT_EQ(free->line(), nullptr);
-    ledger->redo(nullptr);
-    EXPECT_EQ(archive(), after);
+    expectUndoneAndRedone(before);
 }
 
 TEST_F(SplitTest, AVertexNudgedOntoALineIsItsCornerAgainWhenRedone)
@@ -332,12 +337,7 @@ TEST_F(SplitTest, AVertexNudgedOntoALineIsItsCornerAgainWhenRedone)
     typeKeys("\uF700");
     ASSERT_EQ(line->cornerCount(), 3u);
     ASSERT_EQ(free->line(), line.get());
-    std::string after = archive();
-    ledger->undo(nullptr);
-    EXPECT_EQ(archive(), before);
-    EXPECT_EQ(free->line(), nullptr);
-    ledger->redo(nullptr);
-    EXPECT_EQ(archive(), after);
+    expectUndoneAndRedone(before);
     EXPECT_EQ(free->line(), line.get());
 }
 
