@@ -96,6 +96,30 @@ void ZCIPositionInspector::inspectObject(pf::Object& object)
     }
 }
 
+namespace {
+// One multiple change over the unlocked inspected graphics, one object change on each around the
+// edit of its bounds. Resizing makes the lines attached to them the canvas's dependents, as the
+// editor's gestures do; among the multiple change's graphics they are placed again when the change
+// is made, undone and redone, so they keep leaving the graphics where these now are.
+template <class Edit> void changeBounds(ZCICanvasInspector& inspector, Edit&& edit)
+{
+    std::vector<pf::Ref<ZCGraphic>> graphics = inspector.inspectedGraphics(true);
+    ZCCanvasView* view = inspector.canvasView();
+    ZCCanvas* canvas = view ? view->canvas() : nullptr;
+    if (canvas)
+        canvas->emptyDependents();
+    for (const pf::Ref<ZCGraphic>& g : graphics)
+        g->startResize();
+    ZCGraphicEdit change = inspector.startChangeForObjects(
+        canvas ? ZCGraphicEdit::withDependents(graphics, *canvas) : graphics);
+    change.recordEach(graphics, [&](ZCGraphic& g) {
+        edit(g);
+        g.finishResize();
+    });
+    change.end();
+}
+} // namespace
+
 void ZCIPositionInspector::applyField(ZITriTextField* field, int coordinate)
 {
     if (!m_fieldDidChange || !field || !canChange())
@@ -103,16 +127,13 @@ void ZCIPositionInspector::applyField(ZITriTextField* field, int coordinate)
     if (coordinate >= 2 && field->floatValue() > MaximumSize)
         field->setFloatValue(MaximumSize);
     float value = std::fabs(field->floatValue());
-    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    ZCGraphicEdit edit = startChangeForObjects(graphics);
-    edit.recordEach(graphics, [&](ZCGraphic& g) {
+    changeBounds(*this, [&](ZCGraphic& g) {
         pf::Rect b = g.bounds();
         float* slots[] = {&b.origin.x, &b.origin.y, &b.size.width, &b.size.height};
         *slots[coordinate] = value;
         g.invalidateExtendedBounds();
         g.setBounds(b);
     });
-    edit.end();
     m_fieldDidChange = false;
 }
 
@@ -137,16 +158,13 @@ void ZCIPositionInspector::applySizing(bool natural)
 {
     if (!canChange())
         return;
-    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    ZCGraphicEdit edit = startChangeForObjects(graphics);
-    edit.recordEach(graphics, [&](ZCGraphic& g) {
+    changeBounds(*this, [&](ZCGraphic& g) {
         g.invalidateExtendedBounds();
         if (natural)
             g.sizeToNaturalAspectRatio();
         else
             g.sizeToOriginalSize();
     });
-    edit.end();
 }
 
 void ZCIPositionInspector::changeSizeToNatural(pf::Object*)
