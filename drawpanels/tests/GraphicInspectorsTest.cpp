@@ -326,6 +326,27 @@ TEST_F(PositionTest, TheAttachedLinesFollowATypedSizeOrPosition)
     }
 }
 
+// The components of a group are inspected one by one; the group's frame stays their union, and
+// undo and redo give both back.
+TEST_F(PositionTest, AGroupsFrameFollowsItsComponentsTypedSizes)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& b = symbol({{60, 10}, {30, 30}});
+    view->group(nullptr);
+    ZCGraphic& group = *view->selectedGraphics().front();
+    ASSERT_TRUE(pf::equalRects(group.bounds(), {{10, 10}, {80, 30}}));
+    ASSERT_TRUE(show(*position));
+    type(*position->widthField(), "100");
+    ASSERT_FLOAT_EQ(b.bounds().size.width, 100);
+    EXPECT_TRUE(pf::equalRects(group.bounds(), {{10, 10}, {150, 30}}));
+    ledger->undo(nullptr);
+    EXPECT_TRUE(pf::equalRects(group.bounds(), {{10, 10}, {80, 30}}));
+    EXPECT_TRUE(pf::equalRects(a.bounds(), {{10, 10}, {30, 30}}));
+    ledger->redo(nullptr);
+    EXPECT_TRUE(pf::equalRects(group.bounds(), {{10, 10}, {150, 30}}));
+    EXPECT_TRUE(pf::equalRects(a.bounds(), {{10, 10}, {100, 30}}));
+}
+
 TEST_F(PositionTest, OnlyLinesShowTheSizeDisabled)
 {
     line({{0, 0}, {50, 50}});
