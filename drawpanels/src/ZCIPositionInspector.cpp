@@ -1,5 +1,6 @@
 #include "GraphicInspectorSupport.h"
 
+#include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawPanels/ZCIPositionInspector.h>
 
 using namespace inspectors;
@@ -96,6 +97,57 @@ void ZCIPositionInspector::inspectObject(pf::Object& object)
     }
 }
 
+namespace {
+// The groups the graphics are components of, each after every group inside it.
+std::vector<pf::Ref<ZCGroup>> owningGroups(const std::vector<pf::Ref<ZCGraphic>>& graphics)
+{
+    std::vector<pf::Ref<ZCGroup>> groups;
+    std::vector<pf::Ref<ZCGraphic>> level = graphics;
+    while (!level.empty()) {
+        std::vector<pf::Ref<ZCGraphic>> owners;
+        for (const pf::Ref<ZCGraphic>& g : level)
+            if (auto* group = dynamic_cast<ZCGroup*>(g->ownerGroup());
+                group && std::find(owners.begin(), owners.end(), group) == owners.end())
+                owners.emplace_back(group);
+        // A group met again on a level further out moves there, after the groups inside it.
+        for (const pf::Ref<ZCGraphic>& owner : owners) {
+            std::erase(groups, owner);
+            groups.emplace_back(static_cast<ZCGroup*>(owner.get()));
+        }
+        level = std::move(owners);
+    }
+    return groups;
+}
+
+// One multiple change over the unlocked inspected graphics, one object change on each around the
+// edit of its bounds. Resizing makes the lines attached to them the canvas's dependents, as the
+// editor's gestures do; among the multiple change's graphics they are placed again when the change
+// is made, undone and redone, so they keep leaving the graphics where these now are. The groups
+// of inspected components take their frames from them again.
+template <class Edit> void changeBounds(ZCICanvasInspector& inspector, Edit&& edit)
+{
+    std::vector<pf::Ref<ZCGraphic>> graphics = inspector.inspectedGraphics(true);
+    ZCCanvasView* view = inspector.canvasView();
+    ZCCanvas* canvas = view ? view->canvas() : nullptr;
+    if (canvas)
+        canvas->emptyDependents();
+    for (const pf::Ref<ZCGraphic>& g : graphics)
+        g->startResize();
+    std::vector<pf::Ref<ZCGroup>> groups = owningGroups(graphics);
+    std::vector<pf::Ref<ZCGraphic>> changing
+        = canvas ? ZCGraphicEdit::withDependents(graphics, *canvas) : graphics;
+    changing.insert(changing.end(), groups.begin(), groups.end());
+    ZCGraphicEdit change = inspector.startChangeForObjects(std::move(changing));
+    change.recordEach(graphics, [&](ZCGraphic& g) {
+        edit(g);
+        g.finishResize();
+    });
+    for (const pf::Ref<ZCGroup>& group : groups)
+        change.record(*group, [&] { group->findBounds(); });
+    change.end();
+}
+} // namespace
+
 void ZCIPositionInspector::applyField(ZITriTextField* field, int coordinate)
 {
     if (!m_fieldDidChange || !field || !canChange())
@@ -103,16 +155,13 @@ void ZCIPositionInspector::applyField(ZITriTextField* field, int coordinate)
     if (coordinate >= 2 && field->floatValue() > MaximumSize)
         field->setFloatValue(MaximumSize);
     float value = std::fabs(field->floatValue());
-    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    ZCGraphicEdit edit = startChangeForObjects(graphics);
-    edit.recordEach(graphics, [&](ZCGraphic& g) {
+    changeBounds(*this, [&](ZCGraphic& g) {
         pf::Rect b = g.bounds();
         float* slots[] = {&b.origin.x, &b.origin.y, &b.size.width, &b.size.height};
         *slots[coordinate] = value;
         g.invalidateExtendedBounds();
         g.setBounds(b);
     });
-    edit.end();
     m_fieldDidChange = false;
 }
 
@@ -137,16 +186,13 @@ void ZCIPositionInspector::applySizing(bool natural)
 {
     if (!canChange())
         return;
-    std::vector<pf::Ref<ZCGraphic>> graphics = inspectedGraphics(true);
-    ZCGraphicEdit edit = startChangeForObjects(graphics);
-    edit.recordEach(graphics, [&](ZCGraphic& g) {
+    changeBounds(*this, [&](ZCGraphic& g) {
         g.invalidateExtendedBounds();
         if (natural)
             g.sizeToNaturalAspectRatio();
         else
             g.sizeToOriginalSize();
     });
-    edit.end();
 }
 
 void ZCIPositionInspector::changeSizeToNatural(pf::Object*)

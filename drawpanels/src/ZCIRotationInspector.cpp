@@ -2,6 +2,8 @@
 
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGraphicEdit.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <ZeltDrawPanels/ZCIInspectee.h>
 #include <ZeltDrawPanels/ZCIRotationInspector.h>
 #include <ZeltPanels/ZITriButton.h>
@@ -300,12 +302,42 @@ std::vector<pf::Ref<ZCGraphic>> graphicsOf(const std::vector<pf::Ref<pf::Object>
 }
 } // namespace
 
+namespace {
+void addAttachedLines(const ZCGraphic& graphic, std::vector<pf::Ref<ZCGraphic>>& lines)
+{
+    for (const pf::Ref<ZCGraphic>& connection : graphic.connections())
+        if (auto* vertex = dynamic_cast<ZCVertex*>(connection.get()); vertex && vertex->line())
+            lines.emplace_back(vertex->line());
+    if (const std::vector<pf::Ref<ZCGraphic>>* components = graphic.groupComponents())
+        for (const pf::Ref<ZCGraphic>& component : *components)
+            addAttachedLines(*component, lines);
+}
+
+// The lines attached to the graphics or to their components: a turn moves where they leave them.
+std::vector<pf::Ref<ZCGraphic>> attachedLines(const std::vector<pf::Ref<ZCGraphic>>& graphics)
+{
+    std::vector<pf::Ref<ZCGraphic>> lines;
+    for (const pf::Ref<ZCGraphic>& g : graphics)
+        addAttachedLines(*g, lines);
+    return lines;
+}
+
+// The graphics followed by their attached lines, which the multiple change then places again when
+// it is made, undone and redone.
+std::vector<pf::Ref<ZCGraphic>> withAttachedLines(std::vector<pf::Ref<ZCGraphic>> graphics)
+{
+    for (pf::Ref<ZCGraphic>& line : attachedLines(graphics))
+        graphics.push_back(std::move(line));
+    return graphics;
+}
+} // namespace
+
 template <class Turn> void ZCIRotationInspector::turnAll(Turn turn)
 {
     if (!canChange())
         return;
     std::vector<pf::Ref<pf::Object>> objects = inspectedObjects();
-    ZCGraphicEdit edit = startChangeForObjects(graphicsOf(objects));
+    ZCGraphicEdit edit = startChangeForObjects(withAttachedLines(graphicsOf(objects)));
     for (const pf::Ref<pf::Object>& o : objects)
         edit.recordPart(*ZCIRotationInspectee::rotationChange(*o), [&] { turn(*o); });
     edit.end();
@@ -353,7 +385,7 @@ void ZCIRotationInspector::startRotation()
     std::vector<pf::Ref<pf::Object>> objects = inspectedObjects();
     // A drag that never ended is recorded before the next one starts, not made a part of it.
     m_rotation = nullptr;
-    m_rotation = std::make_unique<ZCGraphicEdit>(canvasView(), graphicsOf(objects));
+    m_rotation = std::make_unique<ZCGraphicEdit>(canvasView(), withAttachedLines(graphicsOf(objects)));
     for (const pf::Ref<pf::Object>& o : objects)
         m_rotation->holdPart(*ZCIRotationInspectee::rotationChange(*o));
     for (const pf::Ref<ZCGraphic>& g : graphicsOf(objects))
@@ -371,6 +403,8 @@ void ZCIRotationInspector::changeRotationAngleByDelta(pf::Object* sender)
         m_rotationField->setIntValue(angle);
     for (const pf::Ref<pf::Object>& o : inspectedObjects())
         ZCIRotationInspectee::rotateTo(*o, angle);
+    for (const pf::Ref<ZCGraphic>& line : attachedLines(graphicsOf(inspectedObjects())))
+        line->update();
     if (ZCCanvasView* view = canvasView())
         view->drawInvalid();
 }

@@ -299,6 +299,54 @@ TEST_F(PositionTest, ATypedValueIsAppliedOnceAndOnlyWhenEdited)
     EXPECT_FLOAT_EQ(s.bounds().size.width, 100000);
 }
 
+// A typed size or position carries the lines attached to the graphic along, also on undo and redo.
+TEST_F(PositionTest, TheAttachedLinesFollowATypedSizeOrPosition)
+{
+    ZCSymbolGraphic& left = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& right = symbol({{200, 10}, {30, 30}}, false);
+    ZCLineGraphic& join = addLine(*canvas, {left, right});
+    pf::Rect start = join.bounds();
+    ASSERT_NEAR(start.origin.x, 40, 1.5);
+    struct Case {
+        ZITriTextField* field;
+        const char* text;
+        float tailX; // where the line leaves the left symbol afterwards
+    };
+    ASSERT_TRUE(show(*position));
+    for (const Case& c : {Case{position->widthField(), "60", 70}, Case{position->xField(), "100", 160}}) {
+        SCOPED_TRACE(c.text);
+        pf::Rect before = join.bounds();
+        type(*c.field, c.text);
+        EXPECT_NEAR(join.bounds().origin.x, c.tailX, 1.5) << "the line leaves the graphic where it now is";
+        EXPECT_NEAR(join.bounds().maxX(), start.maxX(), 0.01) << "its other end stays";
+        ledger->undo(nullptr);
+        EXPECT_TRUE(pf::equalRects(join.bounds(), before));
+        ledger->redo(nullptr);
+        EXPECT_NEAR(join.bounds().origin.x, c.tailX, 1.5);
+    }
+}
+
+// The components of a group are inspected one by one; the group's frame stays their union, and
+// undo and redo give both back.
+TEST_F(PositionTest, AGroupsFrameFollowsItsComponentsTypedSizes)
+{
+    ZCSymbolGraphic& a = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& b = symbol({{60, 10}, {30, 30}});
+    view->group(nullptr);
+    ZCGraphic& group = *view->selectedGraphics().front();
+    ASSERT_TRUE(pf::equalRects(group.bounds(), {{10, 10}, {80, 30}}));
+    ASSERT_TRUE(show(*position));
+    type(*position->widthField(), "100");
+    ASSERT_FLOAT_EQ(b.bounds().size.width, 100);
+    EXPECT_TRUE(pf::equalRects(group.bounds(), {{10, 10}, {150, 30}}));
+    ledger->undo(nullptr);
+    EXPECT_TRUE(pf::equalRects(group.bounds(), {{10, 10}, {80, 30}}));
+    EXPECT_TRUE(pf::equalRects(a.bounds(), {{10, 10}, {30, 30}}));
+    ledger->redo(nullptr);
+    EXPECT_TRUE(pf::equalRects(group.bounds(), {{10, 10}, {150, 30}}));
+    EXPECT_TRUE(pf::equalRects(a.bounds(), {{10, 10}, {100, 30}}));
+}
+
 TEST_F(PositionTest, OnlyLinesShowTheSizeDisabled)
 {
     line({{0, 0}, {50, 50}});

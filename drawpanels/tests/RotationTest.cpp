@@ -152,3 +152,31 @@ TEST_F(RotationTest, AutoAimsTheLineEndsAtTheirGraphicsCentresInOneStep)
     EXPECT_TRUE(undoOnce());
     EXPECT_FLOAT_EQ(end.position(), 0.25f);
 }
+
+// A turned graphic's attached lines leave its turned outline, by the buttons and by the dial,
+// and again where they were after undo.
+TEST_F(RotationTest, TheAttachedLinesFollowATurnAlsoOnUndoAndRedo)
+{
+    ZCSymbolGraphic& turned = symbol({{10, 10}, {30, 30}});
+    ZCSymbolGraphic& other = symbol({{200, 10}, {30, 30}}, false);
+    ZCLineGraphic& join = addLine(*canvas, {turned, other});
+    pf::Rect start = join.bounds();
+    ASSERT_NEAR(start.origin.x, 40, 1.5);
+    // Turned by 45 degrees the square's corner points at the other graphic, 15√2 from the centre.
+    const float corner = 25 + 15 * std::numbers::sqrt2_v<float>;
+    ASSERT_TRUE(show(*rotation));
+    rotation->angleButtons()[1]->sendAction();
+    ASSERT_EQ(turned.rotationAngle(), 45);
+    EXPECT_NEAR(join.bounds().origin.x, corner, 1.5);
+    ledger->undo(nullptr);
+    EXPECT_TRUE(pf::equalRects(join.bounds(), start));
+    ledger->redo(nullptr);
+    EXPECT_NEAR(join.bounds().origin.x, corner, 1.5);
+    ledger->undo(nullptr);
+    ASSERT_TRUE(show(*rotation));
+    press(*dial, {at(0.5), at(20.5), at(45.5)});
+    ASSERT_EQ(turned.rotationAngle(), 45);
+    EXPECT_NEAR(join.bounds().origin.x, corner, 1.5) << "the dial's drag";
+    ledger->undo(nullptr);
+    EXPECT_TRUE(pf::equalRects(join.bounds(), start));
+}
