@@ -32,6 +32,14 @@ constexpr std::string_view NewFailedMessage = "Failed to create a new document b
 // The same text the document's close prompt shows.
 constexpr std::string_view HasChangesMessage = "%@ has changes. Save them?";
 
+// Whether "Save Failed" was shown since the count of alerts was taken.
+bool showedSaveFailed(std::size_t alertsBefore)
+{
+    const std::vector<pf::AlertShown>& shown = pf::shownAlerts();
+    return std::any_of(shown.begin() + std::ptrdiff_t(std::min(alertsBefore, shown.size())), shown.end(),
+        [](const pf::AlertShown& alert) { return alert.title == folio::localized("Save Failed"); });
+}
+
 pf::Ref<pf::String> asString(std::string text)
 {
     return pf::String::make(std::move(text));
@@ -557,8 +565,12 @@ bool ZDController::saveDirtyDocs()
             = folio::alert("Review Unsaved", localizedFormat(HasChangesMessage, document->displayName()),
                 "Save", "Don't Save", isPoweringDown() ? std::string_view() : std::string_view("Cancel"));
         if (answer == pf::AlertDefaultReturn) {
+            // A save that fails with its own alert lets the review go on. One turned down by the
+            // person (the save panel cancelled) keeps the document, and the quit stops.
+            std::size_t alertsBefore = pf::shownAlerts().size();
             try {
-                document->save();
+                if (!document->save() && !showedSaveFailed(alertsBefore))
+                    return false;
             } catch (const pf::Exception&) {
                 return false;
             }

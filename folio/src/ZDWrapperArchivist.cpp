@@ -105,7 +105,7 @@ void restoreInterruptedSave(const std::string& path)
 }
 
 // A new directory beside the path, for writing what will take the path's place; it gets the mode
-// of what is at the path.
+// of the directory at the path. A plain file's mode would leave the document closed to its owner.
 std::string makeStagingDirectory(const std::string& path)
 {
     std::string directory = pf::deletingLastPathComponent(path);
@@ -114,7 +114,8 @@ std::string makeStagingDirectory(const std::string& path)
     for (int n = getpid() % 100000;; ++n) {
         std::string candidate = pf::format("%s%d", base, n);
         if (pf::FileManager::createDirectory(candidate, 0777)) {
-            if (auto old = pf::FileManager::attributes(path, true))
+            if (auto old = pf::FileManager::attributes(path, true);
+                old && old->type == pf::FileType::Directory)
                 ::chmod(candidate.c_str(), old->posixPermissions());
             return candidate;
         }

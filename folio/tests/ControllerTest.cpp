@@ -236,6 +236,25 @@ TEST_F(Controller, QuittingReviewsUnsavedDocuments)
     EXPECT_EQ(pf::shownAlerts()[3].message, scratch / "b.note has changes. Save them?");
 }
 
+// "Save" in the review, then Cancel in the save panel of an untitled document: the person chose to
+// keep the document, so the quit stops there rather than throw the drawing away.
+TEST_F(Controller, CancellingTheSavePanelDuringTheReviewStopsTheQuit)
+{
+    pf::Ref<ZDDocument> untitled = controller->createNewDocumentAndOrderFront(false);
+    savedNote(scratch / "b.note", "b");
+    pf::Ref<ZDDocument> saved = controller->openFile(scratch / "b.note", false, false, false);
+    untitled->becomeDirty();
+    saved->becomeDirty();
+    saveAsTo("");
+    pf::clearShownAlerts();
+    alertAnswers = {pf::AlertDefaultReturn, pf::AlertDefaultReturn, pf::AlertAlternateReturn};
+    EXPECT_FALSE(controller->shouldTerminate());
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Quit", "Review Unsaved"}));
+    EXPECT_TRUE(untitled->isNew());
+    EXPECT_TRUE(untitled->isDirty());
+    EXPECT_TRUE(saved->isDirty());
+}
+
 TEST_F(Controller, WhileThePowerGoesOffTheAlertsOfferNoCancel)
 {
     pf::Ref<ZDDocument> document = controller->createNewDocumentAndOrderFront(false);

@@ -200,6 +200,22 @@ TEST_F(Document, SaveAsOntoItsOwnDirectoryIsAPlainSave)
         (std::vector<std::string>{"ZDDocumentWillSaveNotification", "ZDDocumentDidSaveNotification"}));
 }
 
+TEST_F(Document, SaveAsOverAPlainFileMakesADirectoryItsOwnerCanEnter)
+{
+    std::string path = scratch / "plain.note";
+    ASSERT_TRUE(pf::FileManager::createFile(path, "not a document\n"));
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+    note->text = "over a file";
+    saveAsTo(path);
+    ASSERT_TRUE(note->saveAs(nullptr));
+    struct stat written { };
+    ASSERT_EQ(::stat(path.c_str(), &written), 0);
+    EXPECT_TRUE(S_ISDIR(written.st_mode));
+    EXPECT_EQ(written.st_mode & 0700, 0700u);
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "over a file");
+}
+
 TEST_F(Document, SaveAsNeverReplacesADirectoryThatHoldsTheDocumentOrLiesInsideIt)
 {
     pf::FileManager::createDirectory(scratch / "outer.note");

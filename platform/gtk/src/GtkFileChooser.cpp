@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <gtk/gtk.h>
 #include <limits>
+#include <pf/Alert.h>
 #include <pf/OpenPanel.h>
 #include <pf/Path.h>
 #include <pf/SavePanel.h>
@@ -120,6 +121,16 @@ void noteRecentDocumentsOnceAnswered(SavePanel& panel, std::vector<std::string> 
     g_idle_add_full(G_PRIORITY_DEFAULT, noteAnsweredDocuments, note, deleteRecentNote);
 }
 
+// GTK asks before a file is replaced but goes into a directory: a document directory chosen to save
+// over is replaced only once the person says so.
+bool personAgreesToReplace(const std::string& document)
+{
+    std::string message = "A document named \u201c" + lastPathComponent(document)
+        + "\u201d already exists in \u201c" + lastPathComponent(deletingLastPathComponent(document))
+        + "\u201d. Replacing it will overwrite its contents.";
+    return runAlertPanel("Replace", message, "Replace", {}, "Cancel") == AlertDefaultReturn;
+}
+
 } // namespace
 
 int runFileChooser(SavePanel& panel)
@@ -177,14 +188,25 @@ int runFileChooser(SavePanel& panel)
     // folder the panel starts in is no choice, whatever it is.
     std::string start = currentFolder(files);
     std::string package;
-    iterateUntil(
-        [&] {
-            std::string folder = types.empty() ? std::string() : currentFolder(files);
-            if (folder != start && isDocumentPackage(folder, types))
-                package = folder;
-            return response != GTK_RESPONSE_NONE || !package.empty();
-        },
-        std::numeric_limits<double>::infinity());
+    for (;;) {
+        iterateUntil(
+            [&] {
+                std::string folder = types.empty() ? std::string() : currentFolder(files);
+                if (folder != start && isDocumentPackage(folder, types))
+                    package = folder;
+                return response != GTK_RESPONSE_NONE || !package.empty();
+            },
+            std::numeric_limits<double>::infinity());
+        if (open || package.empty() || personAgreesToReplace(package))
+            break;
+        // Back to the folder holding the document, its name still there to change.
+        GFile* parent = g_file_new_for_path(deletingLastPathComponent(package).c_str());
+        gtk_file_chooser_set_current_folder(files, parent, nullptr);
+        g_object_unref(parent);
+        gtk_file_chooser_set_current_name(files, lastPathComponent(package).c_str());
+        start = currentFolder(files);
+        package.clear();
+    }
 
     std::vector<std::string> picked;
     if (response == GTK_RESPONSE_ACCEPT)

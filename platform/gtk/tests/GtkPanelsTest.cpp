@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Button.h>
 #include <pf/Class.h>
@@ -330,14 +331,17 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
 
     // The person goes to the document in the location field and presses Return, which would go
     // into a plain directory; when GTK does not answer, Escape cancels the panel.
+    // Saving over it is confirmed in the alert that asks first.
     struct Case {
         const char* title;
         bool open;
         std::string typed;
+        std::string confirmed;
     };
     const Case cases[] = {
-        {"Open", true, "xdotool key ctrl+l; xdotool type --delay 20 '" + document + "'"},
-        {"Save", false, "xdotool key ctrl+a; xdotool type --delay 20 Plan.zdiagram"},
+        {"Open", true, "xdotool key ctrl+l; xdotool type --delay 20 '" + document + "'", ""},
+        {"Save", false, "xdotool key ctrl+a; xdotool type --delay 20 Plan.zdiagram",
+            "sleep 1; xdotool key Return; "},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.title);
@@ -346,8 +350,9 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
         save->setRequiredFileType("zdiagram");
         int answer = pf::SavePanel::CancelButton;
         {
-            Later person(
-                each.title, each.typed + "; sleep 0.5; xdotool key Return; sleep 3; xdotool key Escape");
+            Later person(each.title,
+                each.typed + "; sleep 0.5; xdotool key Return; " + each.confirmed
+                    + "sleep 3; xdotool key Escape");
             answer = each.open ? open->runModalForDirectory(directory.string(), "", {"zdiagram"})
                                : save->runModalForDirectory(directory.string(), "Untitled");
         }
@@ -357,6 +362,35 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
         else
             EXPECT_EQ(save->filename(), document);
     }
+}
+
+// A document directory that the person saves over is not replaced unasked: "Cancel" in the alert
+// goes back to the chooser, where another name can be given.
+TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
+{
+    std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-replace";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory / "Plan.zdiagram");
+    std::ofstream(directory / "Plan.zdiagram" / "diagram.plist") << "{}\n";
+
+    pf::clearShownAlerts();
+    pf::Ref<pf::SavePanel> save = pf::SavePanel::make();
+    save->setRequiredFileType("zdiagram");
+    int answer = pf::SavePanel::CancelButton;
+    {
+        Later person("Save",
+            "xdotool key ctrl+a; xdotool type --delay 20 Plan.zdiagram; sleep 0.5; "
+            "xdotool key Return; sleep 1; xdotool key Escape; sleep 1; "
+            "xdotool key ctrl+a; xdotool type --delay 20 Other; sleep 0.5; "
+            "xdotool key Return; sleep 3; xdotool key Escape");
+        answer = save->runModalForDirectory(directory.string(), "Untitled");
+    }
+    ASSERT_EQ(answer, pf::SavePanel::OKButton);
+    EXPECT_EQ(save->filename(), (directory / "Other.zdiagram").string());
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Replace");
+    EXPECT_NE(pf::shownAlerts()[0].message.find("Plan.zdiagram"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(directory / "Plan.zdiagram" / "diagram.plist"));
 }
 
 // Escape cancels the page layout panel, as it cancels the alerts and the file chooser: what the
