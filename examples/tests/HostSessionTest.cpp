@@ -348,6 +348,32 @@ TEST_F(HostSessionTest, OpeningATextAndClickingAwayLeavesASavedDocumentUnedited)
     EXPECT_EQ(document.undoMenuTitle(), "Undo New Symbol");
 }
 
+TEST_F(HostSessionTest, TheFormatMenuRaisesLowersAndUnscriptsASelectedShapesText)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{100, 100}, {150, 130}, {200, 160}});
+    auto& symbol = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics()[0]);
+    symbol.setString("x2");
+    auto script = [&] { return symbol.text().runData()->attributes().at(0).script; };
+    struct Step {
+        const char* command;
+        pf::TextScript script;
+    } steps[] = {
+        {"superscript:", pf::TextScript::Superscript},
+        {"subscript:", pf::TextScript::Subscript},
+        {"unscript:", pf::TextScript::None},
+    };
+    for (const Step& step : steps) {
+        chooseMenuCommand(step.command);
+        EXPECT_EQ(script(), step.script) << step.command;
+        EXPECT_EQ(document.undoMenuTitle(), "Undo Text Change");
+    }
+    chooseMenuCommand("undo:");
+    EXPECT_EQ(script(), pf::TextScript::Subscript);
+}
+
 } // namespace
 
 namespace {
