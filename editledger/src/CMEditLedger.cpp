@@ -71,11 +71,11 @@ void CMEditLedger::undo(pf::Object*)
         return;
     pf::Ref protect{*this};
     m_latestAbsorbs = false;
+    bool real = false;
     {
         SuspendedRecording suspended(*this);
         std::vector<pf::Ref<CMChange>> moved;
         try {
-            bool real = false;
             while (!real && !m_done.empty()) {
                 pf::Ref<CMChange> change = m_done.back();
                 real = change->isRealChange();
@@ -96,7 +96,9 @@ void CMEditLedger::undo(pf::Object*)
             throw;
         }
     }
-    changeWasUndone();
+    // Changes that are not real (the marks of a text's editing) leave the document as it was.
+    if (real)
+        changeWasUndone();
 }
 
 void CMEditLedger::redo(pf::Object*)
@@ -104,12 +106,14 @@ void CMEditLedger::redo(pf::Object*)
     if (m_undone.empty() || isChangeOpen())
         return;
     pf::Ref protect{*this};
+    bool real = false;
     {
         SuspendedRecording suspended(*this);
         std::vector<pf::Ref<CMChange>> moved;
         try {
             do {
                 pf::Ref<CMChange> change = m_undone.back();
+                real = real || change->isRealChange();
                 change->redoChange();
                 if (m_undone.empty() || m_undone.back() != change)
                     break;
@@ -127,7 +131,8 @@ void CMEditLedger::redo(pf::Object*)
         }
         trimHistory();
     }
-    changeWasRedone();
+    if (real)
+        changeWasRedone();
 }
 
 void CMEditLedger::disableChanges(pf::Object*)
@@ -255,7 +260,8 @@ void CMEditLedger::record(CMChange& change)
     m_done.emplace_back(&change);
     m_latestAbsorbs = true;
     trimHistory();
-    changeWasDone();
+    if (change.isRealChange())
+        changeWasDone();
 }
 
 void CMEditLedger::finish(CMChange& change)

@@ -184,6 +184,24 @@ TEST_F(Ledger, EditedStateFollowsRecordUndoRedoAndClean)
     EXPECT_EQ(ledger->redone, 1);
 }
 
+// A text opened and closed again without typing records only the marks of its editing.
+TEST_F(Ledger, ChangesThatAreNotRealLeaveACleanDocumentClean)
+{
+    record("A");
+    ledger->clean(nullptr);
+    record("start", false);
+    record("end", false);
+    EXPECT_FALSE(ledger->isDirty());
+    ledger->undo(nullptr);
+    EXPECT_TRUE(ledger->isDirty()) << "the undo went on to A";
+    ledger->reset(nullptr);
+    record("start again", false);
+    ledger->undo(nullptr);
+    ledger->redo(nullptr);
+    EXPECT_FALSE(ledger->isDirty()) << "only the unreal change was undone and redone";
+    EXPECT_EQ(ledger->done, 1);
+}
+
 // Typing after a save starts a step of its own, so one undo goes back to the saved text.
 TEST_F(Ledger, CleanAndResetFinishTheLatestStep)
 {

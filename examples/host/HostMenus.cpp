@@ -61,8 +61,10 @@ pf::Ref<pf::Menu> makeHostMainMenu()
     addSubmenu(*main, "Format",
         {{"Align Left", "alignLeft:", "{"}, {"Center", "alignCenter:", "|"},
             {"Align Right", "alignRight:", "}"}, {"Underline", "underline:", ""},
-            {"Copy Style", "copyStyle:", ""}, {"Paste Style", "pasteStyle:", ""},
-            {"Font Panel...", "orderFrontFontPanel:", "t"}, {"Colors...", "orderFrontColorPanel:", "C"}});
+            {"Superscript", "superscript:", ""}, {"Subscript", "subscript:", ""},
+            {"Unscript", "unscript:", ""}, {"Copy Style", "copyStyle:", ""},
+            {"Paste Style", "pasteStyle:", ""}, {"Font Panel...", "orderFrontFontPanel:", "t"},
+            {"Colors...", "orderFrontColorPanel:", "C"}});
     // The font manager and the find panel are no responders: their items name them.
     itemSending(*main, pf::Selector("orderFrontFontPanel:"))->setTarget(&pf::FontManager::shared());
     for (const char* find : {"orderFrontFindPanel:", "findNext:", "findPrevious:", "orderFrontReplacePanel:"})

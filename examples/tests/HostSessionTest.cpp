@@ -323,6 +323,57 @@ TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
     EXPECT_TRUE(pf::equalRects(symbol.bounds(), moved));
 }
 
+TEST_F(HostSessionTest, OpeningATextAndClickingAwayLeavesASavedDocumentUnedited)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{100, 100}, {150, 130}, {200, 160}});
+    auto& symbol = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics()[0]);
+    view.setGraphicsMode(ZCMode::Arrow);
+    click(document, {500, 400});
+    document.clean(nullptr); // as a save leaves it
+    pf::Window& window = *document.window();
+
+    pf::Rect box = symbol.bounds();
+    pf::Point middle{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    click(document, middle);
+    click(document, middle, 2);
+    ASSERT_TRUE(symbol.text().isEditing());
+    click(document, {500, 400});
+    EXPECT_FALSE(document.isDirty());
+    EXPECT_FALSE(pf::isDocumentEdited(window));
+
+    // Undo takes the look back with the step before it, and names that step.
+    EXPECT_EQ(document.undoMenuTitle(), "Undo New Symbol");
+}
+
+TEST_F(HostSessionTest, TheFormatMenuRaisesLowersAndUnscriptsASelectedShapesText)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{100, 100}, {150, 130}, {200, 160}});
+    auto& symbol = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics()[0]);
+    symbol.setString("x2");
+    auto script = [&] { return symbol.text().runData()->attributes().at(0).script; };
+    struct Step {
+        const char* command;
+        pf::TextScript script;
+    } steps[] = {
+        {"superscript:", pf::TextScript::Superscript},
+        {"subscript:", pf::TextScript::Subscript},
+        {"unscript:", pf::TextScript::None},
+    };
+    for (const Step& step : steps) {
+        chooseMenuCommand(step.command);
+        EXPECT_EQ(script(), step.script) << step.command;
+        EXPECT_EQ(document.undoMenuTitle(), "Undo Text Change");
+    }
+    chooseMenuCommand("undo:");
+    EXPECT_EQ(script(), pf::TextScript::Subscript);
+}
+
 } // namespace
 
 namespace {

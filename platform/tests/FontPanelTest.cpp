@@ -141,6 +141,18 @@ TEST_F(FontPanelTest, APersonChoosesFamilyTypefaceAndSizeWithThePanelsControls)
     panel.setEnabled(true);
 }
 
+TEST_F(FontPanelTest, ATypefaceChosenForSeveralFontsKeepsTheFirstOnesFamily)
+{
+    FontPanel& panel = FontPanel::shared();
+    FontManager::shared().setSelectedFont(&font("Times-Roman", 18), false);
+    FontManager::shared().setSelectedFont(&font("Helvetica", 12), true);
+    EXPECT_EQ(panel.sample().stringValue(), "Several fonts");
+    EXPECT_EQ(panel.familyPopUp().titleOfSelectedItem(), "Helvetica");
+    panel.facePopUp().chooseItemAtIndex(panel.facePopUp().indexOfItemWithTitle("Bold"));
+    ASSERT_TRUE(panel.chosenFont());
+    EXPECT_EQ(panel.chosenFont()->name(), "Helvetica-Bold");
+}
+
 TEST_F(FontPanelTest, ChangeFontGoesAlongTheResponderChain)
 {
     FontPanel::shared();

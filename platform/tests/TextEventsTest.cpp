@@ -73,6 +73,38 @@ TEST_F(TextTest, ArrowsMoveTheCaret)
     EXPECT_EQ(text->selection(), (std::pair<long, long>(3, 3))) << "left takes a selection's start";
 }
 
+TEST_F(TextTest, ShiftArrowsExtendTheSelectionFromWhereTheyStarted)
+{
+    text->setFrame({{0, 0}, {width("abcd efgh ") + 2, 100}});
+    text->setString("abcd efgh abcd");
+    text->setSelection(7, 7);
+    struct Step {
+        const char* key;
+        long start, end;
+    } steps[] = {
+        {"\uF702", 6, 7},
+        {"\uF702", 5, 7},
+        {"\uF703", 6, 7},
+        {"\uF703", 7, 7},
+        {"\uF703", 7, 8},
+        {"\uF701", 7, 14},
+        {"\uF700", 4, 7},
+        {"\uF700", 0, 7},
+    };
+    for (const auto& [key, start, end] : steps) {
+        type(key, pf::modifier::Shift);
+        EXPECT_EQ(text->selection(), (std::pair<long, long>(start, end))) << key;
+    }
+    type("\uF703");
+    EXPECT_EQ(text->selection(), (std::pair<long, long>(7, 7))) << "a plain arrow ends the extension";
+    text->setSelection(3, 5);
+    type("\uF703", pf::modifier::Shift);
+    EXPECT_EQ(text->selection(), (std::pair<long, long>(3, 6))) << "right moves a fresh selection's end";
+    text->setSelection(3, 5);
+    type("\uF702", pf::modifier::Shift);
+    EXPECT_EQ(text->selection(), (std::pair<long, long>(2, 5))) << "left moves a fresh selection's start";
+}
+
 TEST_F(TextTest, ClicksSelectCharactersWordsAndLines)
 {
     text->setFrame({{0, 0}, {width("one two ") + 2, 100}});

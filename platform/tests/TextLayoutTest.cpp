@@ -60,6 +60,26 @@ TEST_F(TextTest, WrappedParagraphLineTableAndSelectionRecords)
     EXPECT_EQ(text->positionForPoint({190, 500}), 21u);
 }
 
+TEST_F(TextTest, RaisedAndLoweredRunsMakeRoomInTheirLine)
+{
+    text->setString("x2 y2");
+    const pf::Font& font = helvetica(12);
+    struct Case {
+        void (pf::Text::*action)(pf::Object*);
+        float above, below;
+    } cases[] = {
+        {&pf::Text::superscript, 4, 0},
+        {&pf::Text::subscript, 0, 3},
+        {&pf::Text::unscript, 0, 0},
+    };
+    for (const auto& [action, above, below] : cases) {
+        text->setSelection(1, 2);
+        (text.get()->*action)(nullptr);
+        EXPECT_FLOAT_EQ(text->lines()[0].ascent, font.ascender() + above) << above << " " << below;
+        EXPECT_FLOAT_EQ(text->lines()[0].height, font.lineHeight() + above + below) << above << " " << below;
+    }
+}
+
 TEST_F(TextTest, EmptyTextAndTrailingNewlineEndWithAnEmptyLine)
 {
     EXPECT_EQ(shapes(*text), (std::vector<LineShape>{{0, 0, true}}));

@@ -282,7 +282,7 @@ private:
     bool beginEditing();
     void didChange();
     void typeCharacters(std::u32string);
-    void moveCaret(char32_t arrow);
+    void moveCaret(char32_t arrow, bool extend);
     void selectByClicks(std::size_t anchor, std::size_t position);
     void laidOut(std::size_t position, std::size_t removed, std::size_t inserted, bool structural);
     void fitFrame();
@@ -305,6 +305,7 @@ private:
     Weak<Object> m_delegate;
     long m_selectionStart{-1};
     long m_selectionEnd{-1};
+    long m_selectionAnchor{-1};
     std::int8_t m_clickCount{0};
     bool m_editable{true};
     bool m_selectable{true};

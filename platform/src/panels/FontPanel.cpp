@@ -307,6 +307,12 @@ void FontPanel::showFont()
     Ref<Font> shown = m_chosenFont ? m_chosenFont : m_font;
     if (shown && m_chosenSize)
         shown = FontManager::shared().convertFontToSize(*shown, *m_chosenSize);
+    // The pop-up lists show the first font of several, since a typeface chosen there takes the
+    // family they show.
+    if (shown) {
+        m_family->selectItemWithTitle(shown->familyName());
+        m_face->selectItemAtIndex(faceIndex(shown->traits()));
+    }
     if (!shown || (m_isMultiple && !hasChoice())) {
         m_sample->setStringValue(m_isMultiple ? "Several fonts" : "No font");
         m_sample->setFont(Font::userFont(DefaultSize).get());
@@ -315,8 +321,6 @@ void FontPanel::showFont()
     }
     m_sample->setFont(shown.get());
     m_sample->setStringValue(shown->displayName() + " " + sizeText(shown->pointSize()));
-    m_family->selectItemWithTitle(shown->familyName());
-    m_face->selectItemAtIndex(faceIndex(shown->traits()));
     showSize(sizeText(shown->pointSize()));
 }
 

@@ -231,23 +231,30 @@ TextLine LineTable::layoutLine(const RichText& text, std::size_t start, const Fo
     line.length = end - start;
     line.endsParagraph = endsParagraph;
 
-    // The height of the tallest font on the line; an empty line takes the font before it.
-    auto takeMetrics = [&](const Font& font) {
-        line.ascent = std::max(line.ascent, font.ascender());
+    // The height of the tallest font on the line, with room for raised and lowered runs; an empty
+    // line takes the font before it.
+    float below = 0;
+    bool scripted = false;
+    auto takeMetrics = [&](const Font& font, float rise) {
+        line.ascent = std::max(line.ascent, font.ascender() + std::max(rise, 0.0f));
         line.height = std::max(line.height, font.lineHeight());
+        below = std::max(below, font.lineHeight() - font.ascender() - std::min(rise, 0.0f));
+        scripted = scripted || rise != 0;
     };
     if (end > start) {
         auto [index, skip] = text.attributes().find(start);
         std::size_t covered = runs[index].length - skip;
-        takeMetrics(*runs[index].value.font);
+        takeMetrics(*runs[index].value.font, scriptRise(runs[index].value));
         while (covered < end - start) {
             ++index;
-            takeMetrics(*runs[index].value.font);
+            takeMetrics(*runs[index].value.font, scriptRise(runs[index].value));
             covered += runs[index].length;
         }
     } else {
-        takeMetrics(start > 0 ? *text.attributes().at(start - 1).font : emptyLineFont);
+        takeMetrics(start > 0 ? *text.attributes().at(start - 1).font : emptyLineFont, 0);
     }
+    if (scripted)
+        line.height = std::max(line.height, line.ascent + below);
 
     // Alignment: the width without trailing spaces and the newline.
     std::size_t visibleEnd = end;

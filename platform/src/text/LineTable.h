@@ -17,6 +17,21 @@ inline float advance(const TextAttributes& attributes, char32_t c)
     return attributes.cell ? cellAdvance(attributes, c) : advance(*attributes.font, c);
 }
 
+// How far a run's script moves its baseline up (down when negative), as a part of its size.
+inline float scriptRise(const TextAttributes& attributes)
+{
+    float size = attributes.font->pointSize();
+    switch (attributes.script) {
+    case TextScript::Superscript:
+        return size / 3;
+    case TextScript::Subscript:
+        return -size / 4;
+    case TextScript::None:
+        break;
+    }
+    return 0;
+}
+
 // Distance between default tab stops, past the ruler's own.
 inline constexpr float DefaultTabInterval = 36;
 

@@ -282,6 +282,7 @@ void Text::setSelection(long start, long end)
         std::swap(start, end);
     m_selectionStart = start;
     m_selectionEnd = end;
+    m_selectionAnchor = -1;
     updateTypingAttributes();
     setNeedsDisplay(true);
     selectionChanged();

@@ -10,21 +10,6 @@ namespace pf {
 
 namespace {
 
-// How far a script moves the baseline, as a part of the font's size.
-float rise(const TextAttributes& attributes)
-{
-    float size = attributes.font->pointSize();
-    switch (attributes.script) {
-    case TextScript::Superscript:
-        return size / 3;
-    case TextScript::Subscript:
-        return -size / 4;
-    case TextScript::None:
-        break;
-    }
-    return 0;
-}
-
 // Draws the characters of one line in pieces of one look, cut at tabs, the newline and, on a
 // justified line, at spaces.
 class LinePainter {
@@ -73,7 +58,7 @@ private:
     {
         float x = m_xs[from - m_line.start];
         float width = m_xs[to - m_line.start] - x;
-        float baseline = m_line.y + m_line.ascent - rise(attributes);
+        float baseline = m_line.y + m_line.ascent - detail::scriptRise(attributes);
         attributes.color->set();
         ps::setfont(*attributes.font);
         ps::moveto(x, baseline);

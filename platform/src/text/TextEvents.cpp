@@ -104,7 +104,7 @@ void Text::keyDown(Event& event)
         }
         if (isArrow(filtered)) {
             flush();
-            moveCaret(filtered);
+            moveCaret(filtered, (event.modifierFlags() & modifier::Shift) != 0);
         } else if (m_editable) {
             typed += filtered;
         }
@@ -145,36 +145,47 @@ void Text::typeCharacters(std::u32string characters)
     scrollSelToVisible();
 }
 
-void Text::moveCaret(char32_t arrow)
+void Text::moveCaret(char32_t arrow, bool extend)
 {
     auto length = static_cast<long>(m_text.length());
     long start = hasSelection() ? m_selectionStart : length;
     long end = hasSelection() ? m_selectionEnd : length;
-    long caret = start;
+    bool back = arrow == key::LeftArrow || arrow == key::UpArrow;
+    // Shift moves the selection's free end and keeps the other where the first Shift-arrow
+    // found it; the free end is the one in the arrow's direction unless an anchor is held.
+    long anchor = back ? end : start;
+    if (extend && start != end && (m_selectionAnchor == start || m_selectionAnchor == end))
+        anchor = m_selectionAnchor;
+    long from = !extend ? (back ? start : end) : anchor == start ? end : start;
+    long caret = from;
     switch (arrow) {
     case key::LeftArrow:
-        caret = start == end ? std::max(start - 1, 0L) : start;
+        caret = start == end || extend ? std::max(from - 1, 0L) : start;
         break;
     case key::RightArrow:
-        caret = start == end ? std::min(end + 1, length) : end;
+        caret = start == end || extend ? std::min(from + 1, length) : end;
         break;
     case key::UpArrow:
     case key::DownArrow: {
-        bool up = arrow == key::UpArrow;
-        SelectionPoint from = pointForPosition(up ? start : end);
-        auto line = static_cast<std::size_t>(from.line);
-        if (up)
-            caret = line == 0 ? 0 : static_cast<long>(m_lines->positionAt(m_text, line - 1, from.x));
+        SelectionPoint point = pointForPosition(from);
+        auto line = static_cast<std::size_t>(point.line);
+        if (back)
+            caret = line == 0 ? 0 : static_cast<long>(m_lines->positionAt(m_text, line - 1, point.x));
         else
             caret = line + 1 >= lines().size()
                 ? length
-                : static_cast<long>(m_lines->positionAt(m_text, line + 1, from.x));
+                : static_cast<long>(m_lines->positionAt(m_text, line + 1, point.x));
         break;
     }
     default:
         break;
     }
-    setSelection(caret, caret);
+    if (extend) {
+        setSelection(anchor, caret);
+        m_selectionAnchor = anchor;
+    } else {
+        setSelection(caret, caret);
+    }
     scrollSelToVisible();
 }
 
