@@ -414,6 +414,7 @@ TEST_F(ExtrasTest, APictureDeletedAndSavedIsLeftOutOfTheSavedTreeAndLaterSaves)
     pf::LogCapture log;
     ASSERT_TRUE(document->save(nullptr));
     EXPECT_FALSE(treeNamesPicture(path));
+    EXPECT_FALSE(pf::FileManager::fileExists(residentFile));
     closeQuietly(*document);
     view = nullptr;
     document = nullptr;
