@@ -243,6 +243,8 @@ void ZCPAttachmentGraphic::takeReference()
         return;
     m_attachment->retainReference();
     m_holdsReference = true;
+    // Back on the canvas, as by undoing its removal: its file is in the next saved tree again.
+    m_attachment->unmarkForRemoval();
 }
 
 void ZCPAttachmentGraphic::dropReference()
@@ -506,5 +508,10 @@ void ZCPAttachmentGraphic::addInChange(CMExistenceChange& change)
 void ZCPAttachmentGraphic::removeInChange(CMExistenceChange& change)
 {
     dropReference();
+    // The last graphic deleted: the save that empties the history, and so lets the attachment go,
+    // writes the tree before that, and must already leave the file out. Undo takes the mark back.
+    // A graphic that leaves the canvas to join a group still shows its file.
+    if (m_attachment && m_attachment->clientCount() <= 0 && !ownerGroup())
+        m_attachment->markForRemoval();
     ZCGraphic::removeInChange(change);
 }

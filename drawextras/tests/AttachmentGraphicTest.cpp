@@ -4,7 +4,9 @@
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCImage.h>
 #include <editledger/CMObjectChange.h>
+#include <optional>
 #include <pf/Array.h>
+#include <pf/Log.h>
 #include <pf/Number.h>
 #include <pf/PropertyList.h>
 #include <pf/RecordingContext.h>
@@ -358,4 +360,73 @@ TEST_F(ExtrasTest, StyleAndAttachmentChangesTitleThemselvesAndUndo)
     view->damage.clear();
     graphic.setAttachment(before);
     EXPECT_TRUE(view->damage.empty());
+}
+
+// A deleted picture stays undoable until a save empties the history, after that save has written the
+// tree: the tree must already leave its file out, so that no later save looks for it. A picture
+// that leaves the canvas to join a group keeps its file.
+TEST_F(ExtrasTest, APictureDeletedAndSavedIsLeftOutOfTheSavedTreeAndLaterSaves)
+{
+    ZCPAttachmentGraphic& graphic = add(photo, ZDAttachmentResidentType);
+    const std::string path = scratch / "deleted.drawing";
+    saveAs(*document, path);
+    const std::string residentFile = path + "/Residents/photo.tiff";
+    ASSERT_TRUE(pf::FileManager::fileExists(residentFile));
+    auto treeNamesPicture = [](const std::string& directory) {
+        std::optional<std::string> tree = pf::FileManager::contentsOfFile(directory + "/Wrapper.dictionary");
+        return tree && tree->find("photo.tiff") != std::string::npos;
+    };
+    ASSERT_TRUE(treeNamesPicture(path));
+
+    auto remove = [&](ZCGraphic& shown) {
+        ZCGraphicEdit edit(view.get(), {pf::Ref<ZCGraphic>(&shown)});
+        edit.remove(shown);
+        edit.end();
+    };
+    remove(graphic);
+    document->undo(nullptr);
+    ASSERT_EQ(canvas().graphicsList().count(), 1u);
+    EXPECT_EQ(only(canvas()).attachment()->clientCount(), 1);
+    ASSERT_TRUE(document->save(nullptr));
+    EXPECT_TRUE(treeNamesPicture(path));
+    EXPECT_TRUE(pf::FileManager::fileExists(residentFile));
+
+    {
+        pf::Ref<ZCGraphic> picture(&only(canvas()));
+        pf::Ref<ZCGroup> group = ZCGraphic::graphicWithCanvas<ZCGroup>(&canvas());
+        group->setList({picture});
+        ZCGraphicEdit edit(view.get(), {picture});
+        edit.remove(*picture);
+        edit.add(*group);
+        edit.end();
+        ASSERT_TRUE(document->save(nullptr));
+        EXPECT_TRUE(treeNamesPicture(path));
+        group->setList({});
+        ZCGraphicEdit back(view.get(), {pf::Ref<ZCGraphic>(group)});
+        back.remove(*group);
+        picture->setOwnerGroup(nullptr);
+        back.add(*picture);
+        back.end();
+        ASSERT_EQ(&only(canvas()), picture.get());
+    }
+
+    remove(only(canvas()));
+    pf::LogCapture log;
+    ASSERT_TRUE(document->save(nullptr));
+    EXPECT_FALSE(treeNamesPicture(path));
+    EXPECT_FALSE(pf::FileManager::fileExists(residentFile));
+    closeQuietly(*document);
+    view = nullptr;
+    document = nullptr;
+    EXPECT_FALSE(pf::FileManager::fileExists(residentFile));
+
+    pf::Ref<DrawingDocument> opened = reopen(path);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->canvas->graphicsList().count(), 0u);
+    ASSERT_TRUE(opened->save(nullptr));
+    saveAs(*opened, scratch / "copy.drawing");
+    EXPECT_FALSE(treeNamesPicture(scratch / "copy.drawing"));
+    closeQuietly(*opened);
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("Could not find file"), std::string::npos) << line;
 }

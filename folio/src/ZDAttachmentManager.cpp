@@ -161,6 +161,16 @@ void ZDAttachmentManager::recordSavedResidents()
 
 void ZDAttachmentManager::documentSaved(pf::Notification&)
 {
+    // A file given up by a resident that is gone (the save emptied the history that held it) was
+    // left out of the tree just saved: no saved state and no undo needs it any more.
+    std::vector<pf::Ref<ZDArchivist>> unheld;
+    if (ZDDirectoryArchivist* residents = m_residentArchivist.get())
+        for (const pf::Ref<ZDArchivist>& child : residents->children())
+            if (auto* file = dynamic_cast<ZDFileArchivist*>(child.get()))
+                if (file->markedForRemoval() && !file->delegate())
+                    unheld.push_back(child);
+    for (const pf::Ref<ZDArchivist>& child : unheld)
+        child->commitRemoval();
     recordSavedResidents();
 }
 
