@@ -71,6 +71,21 @@ protected:
     {
         Hand(*document.view()).drag(path, {.clicks = clicks});
     }
+    // A shape drawn with the shape tool from (100, 100) to (200, 160): the selection afterwards.
+    ZCTextGraphic& drawShape(DiagramDocument& document)
+    {
+        document.view()->setGraphicsMode(ZCMode::Create);
+        drag(document, {{100, 100}, {150, 130}, {200, 160}});
+        return dynamic_cast<ZCTextGraphic&>(*document.view()->selectedGraphics().at(0));
+    }
+    // A click on the middle of the graphic, then a double click there, which opens its text.
+    void openText(DiagramDocument& document, const ZCGraphic& graphic)
+    {
+        pf::Rect box = graphic.bounds();
+        pf::Point middle{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+        click(document, middle);
+        click(document, middle, 2);
+    }
     // Half a second in which what was scheduled happens (the inspectors' coalesced update).
     void settle() { Hand::pause(0.5); }
     void click(DiagramDocument& document, pf::Point p, int clicks = 1) { drag(document, {p}, clicks); }
@@ -298,17 +313,12 @@ TEST_F(HostSessionTest, NewSymbolsHaveCentredTextsAndNewLinesAnArrowOnALabelBox)
 TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
 {
     DiagramDocument& document = newDiagram();
-    ZCCanvasViewWithTools& view = *document.view();
-    view.setGraphicsMode(ZCMode::Create);
-    drag(document, {{100, 100}, {150, 130}, {200, 160}});
-    auto& symbol = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics()[0]);
-    view.setGraphicsMode(ZCMode::Arrow);
+    ZCTextGraphic& symbol = drawShape(document);
+    document.view()->setGraphicsMode(ZCMode::Arrow);
     drag(document, {{150, 130}, {200, 150}, {250, 180}});
     pf::Rect moved = symbol.bounds();
 
-    pf::Point middle{moved.origin.x + moved.size.width / 2, moved.origin.y + moved.size.height / 2};
-    click(document, middle);
-    click(document, middle, 2);
+    openText(document, symbol);
     type(document, "Plan");
     click(document, {500, 400});
     EXPECT_EQ(symbol.text().stringValue(), "Plan");
@@ -326,19 +336,13 @@ TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
 TEST_F(HostSessionTest, OpeningATextAndClickingAwayLeavesASavedDocumentUnedited)
 {
     DiagramDocument& document = newDiagram();
-    ZCCanvasViewWithTools& view = *document.view();
-    view.setGraphicsMode(ZCMode::Create);
-    drag(document, {{100, 100}, {150, 130}, {200, 160}});
-    auto& symbol = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics()[0]);
-    view.setGraphicsMode(ZCMode::Arrow);
+    ZCTextGraphic& symbol = drawShape(document);
+    document.view()->setGraphicsMode(ZCMode::Arrow);
     click(document, {500, 400});
     document.clean(nullptr); // as a save leaves it
     pf::Window& window = *document.window();
 
-    pf::Rect box = symbol.bounds();
-    pf::Point middle{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-    click(document, middle);
-    click(document, middle, 2);
+    openText(document, symbol);
     ASSERT_TRUE(symbol.text().isEditing());
     click(document, {500, 400});
     EXPECT_FALSE(document.isDirty());
@@ -351,10 +355,7 @@ TEST_F(HostSessionTest, OpeningATextAndClickingAwayLeavesASavedDocumentUnedited)
 TEST_F(HostSessionTest, TheFormatMenuRaisesLowersAndUnscriptsASelectedShapesText)
 {
     DiagramDocument& document = newDiagram();
-    ZCCanvasViewWithTools& view = *document.view();
-    view.setGraphicsMode(ZCMode::Create);
-    drag(document, {{100, 100}, {150, 130}, {200, 160}});
-    auto& symbol = dynamic_cast<ZCTextGraphic&>(*view.selectedGraphics()[0]);
+    ZCTextGraphic& symbol = drawShape(document);
     symbol.setString("x2");
     auto script = [&] { return symbol.text().runData()->attributes().at(0).script; };
     struct Step {
