@@ -16,6 +16,10 @@ using pf::localized;
 int alert(std::string_view title, const std::string& message, std::string_view defaultButton = {},
     std::string_view alternateButton = {}, std::string_view otherButton = {});
 
+// The title of the alert a document shows when a save fails; the quit review tells such a failure
+// from a save the person turned down by it.
+inline constexpr std::string_view SaveFailedTitle = "Save Failed";
+
 // Raises the named exception with the localised format and its arguments.
 template <class... Args>
 [[noreturn]] void raiseLocalized(std::string_view name, std::string_view format, const Args&... arguments)

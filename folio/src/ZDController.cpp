@@ -32,12 +32,12 @@ constexpr std::string_view NewFailedMessage = "Failed to create a new document b
 // The same text the document's close prompt shows.
 constexpr std::string_view HasChangesMessage = "%@ has changes. Save them?";
 
-// Whether "Save Failed" was shown since the count of alerts was taken.
+// Whether a save failure was shown since the count of alerts was taken.
 bool showedSaveFailed(std::size_t alertsBefore)
 {
     const std::vector<pf::AlertShown>& shown = pf::shownAlerts();
     return std::any_of(shown.begin() + std::ptrdiff_t(std::min(alertsBefore, shown.size())), shown.end(),
-        [](const pf::AlertShown& alert) { return alert.title == folio::localized("Save Failed"); });
+        [](const pf::AlertShown& alert) { return alert.title == folio::localized(folio::SaveFailedTitle); });
 }
 
 pf::Ref<pf::String> asString(std::string text)

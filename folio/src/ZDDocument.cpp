@@ -49,6 +49,14 @@ pf::Ref<pf::String> asString(std::string text)
     return pf::String::make(std::move(text));
 }
 
+// Tells the person that the document could not be saved at the path, and why.
+void alertSaveFailed(const std::string& path, const pf::Exception& exception)
+{
+    folio::alert(folio::SaveFailedTitle,
+        pf::format(folio::localized(SaveFailedMessage), asString(pf::lastPathComponent(path)).get(),
+            asString(exception.reason()).get()));
+}
+
 // The document a window shows: its delegate, or a document in its responder chain.
 ZDDocument* documentOfWindow(pf::Window* window)
 {
@@ -391,10 +399,7 @@ bool ZDDocument::save(pf::Object*)
     try {
         m_wrapperArchivist->save();
     } catch (const pf::Exception& exception) {
-        folio::alert("Save Failed",
-            pf::format(folio::localized(SaveFailedMessage),
-                asString(pf::lastPathComponent(m_wrapperArchivist->archivistFileName())).get(),
-                asString(exception.reason()).get()));
+        alertSaveFailed(m_wrapperArchivist->archivistFileName(), exception);
         return false;
     }
     notificationCenter().postNotificationName(ZDDocumentDidSaveNotification, this);
@@ -421,9 +426,7 @@ bool ZDDocument::saveAs(pf::Object*)
     try {
         m_wrapperArchivist->saveAsNewPath(newPath);
     } catch (const pf::Exception& exception) {
-        folio::alert("Save Failed",
-            pf::format(folio::localized(SaveFailedMessage), asString(pf::lastPathComponent(newPath)).get(),
-                asString(exception.reason()).get()));
+        alertSaveFailed(newPath, exception);
         return false;
     }
     updateDocumentName();
