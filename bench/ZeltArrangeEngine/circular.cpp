@@ -103,6 +103,6 @@ BENCHMARK_CAPTURE(grouped, ringWithLeaves, ringWithLeaves)
     ->ArgName("nodes")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->Iterations(1)->Unit(
+BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->ArgName("nodes")->Iterations(1)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(circo)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
