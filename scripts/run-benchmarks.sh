@@ -18,7 +18,8 @@ for program in "${programs[@]}"; do
     outs+=("$results/$name.json")
     # What the long runs would add, so that the summary can tell a goal that needs them.
     if [ -z "${ZELT_BENCH_LONG:-}" ]; then
-        ZELT_BENCH_LONG=1 "$program" --benchmark_list_tests >"$results/$name.long" 2>/dev/null || true
+        comm -13 <("$program" --benchmark_list_tests 2>/dev/null | sort || true) \
+            <(ZELT_BENCH_LONG=1 "$program" --benchmark_list_tests 2>/dev/null | sort || true) >"$results/$name.long"
     fi
     "$program" --benchmark_out="$results/$name.json" --benchmark_out_format=json || failed+=("$name")
 done
@@ -26,6 +27,6 @@ echo
 "$(dirname "$0")/bench-summary.py" "${outs[@]}"
 echo "benchmarks took $(($(date +%s) - start)) s"
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "stopped with an error: ${failed[*]}"
+    echo "ended with an error: ${failed[*]}"
     exit 1
 fi
