@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -301,6 +302,64 @@ inline std::optional<GraphvizRun> runGraphviz(const char* program, const Graphvi
         }
     }
     return run;
+}
+
+// The boxes of the nodes of the seeded random graphs below, in points.
+constexpr double boxWidth = 40.0;
+constexpr double boxHeight = 30.0;
+
+// A drawing of such a graph judged with straight edges between node centres:
+// the spread of the edge lengths, the pairs of overlapping boxes and the
+// crossings, as counters of the benchmark.
+inline void countStraightDrawing(
+    benchmark::State& state, const std::vector<P>& at, const std::vector<Arc>& arcs, double pointsPerUnit)
+{
+    state.counters["edgeLengthSpread"] = lengthSpread(at, arcs);
+    state.counters["overlappingPairs"]
+        = double(overlappingPairs(at, boxWidth / pointsPerUnit, boxHeight / pointsPerUnit));
+    state.counters["straightCrossings"] = double(straightCrossings(at, arcs));
+}
+
+// The layout in the given style, timed alone, on the seeded random graph of
+// state.range(0) nodes (about 1.5 edges per node).
+inline void layOutRandomGraph(benchmark::State& state, int style)
+{
+    const int nodes = static_cast<int>(state.range(0));
+    const auto arcs = randomArcs(nodes, 11);
+    std::vector<P> at;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto digraph = std::make_unique<GRDigraph>(nullptr, style);
+        const auto made = addNodesAndArcs(*digraph, nodes, arcs, long(boxWidth), long(boxHeight));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(digraph->layout());
+        state.PauseTiming();
+        at.clear();
+        for (GRNode* node : made)
+            at.push_back({double(node->x()), double(node->y())});
+        digraph.reset();
+        state.ResumeTiming();
+    }
+    countStraightDrawing(state, at, arcs, 1.0);
+}
+
+// A Graphviz program (with any options of its own) under the time limit on
+// the same graph.
+inline void runGraphvizOnRandomGraph(benchmark::State& state, const char* program)
+{
+    const int nodes = static_cast<int>(state.range(0));
+    const auto arcs = randomArcs(nodes, 11);
+    const GraphvizFile file(nodes, arcs);
+    for (auto _ : state) {
+        const auto run = runGraphviz(timed(program).c_str(), file, nodes);
+        if (!run) {
+            state.SkipWithError((std::string(program) + " did not run, failed or ran out of time").c_str());
+            return;
+        }
+        state.SetIterationTime(run->seconds);
+        // Plain output is in inches.
+        countStraightDrawing(state, run->at, arcs, 72.0);
+    }
 }
 
 } // namespace sparse

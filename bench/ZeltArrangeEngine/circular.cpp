@@ -1,8 +1,7 @@
 // The circular layout on seeded random sparse graphs (about 1.5 edges per
 // node) beside circo of Graphviz on the same graphs, with the number of
-// overlapping pairs of 40 by 30 boxes in each drawing; for the circular
-// layout also the crossings of its straight edges and the spread of their
-// lengths.
+// overlapping pairs of 40 by 30 boxes in each drawing, the crossings of its
+// straight edges and the spread of their lengths.
 #include "SparseGraphs.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
@@ -16,57 +15,16 @@
 namespace {
 
 using sparse::Arc;
-using sparse::P;
-
-constexpr double boxWidth = 40.0;
-constexpr double boxHeight = 30.0;
 
 void circles(benchmark::State& state)
 {
-    const int nodes = static_cast<int>(state.range(0));
-    const auto arcs = sparse::randomArcs(nodes, 11);
-    double overlaps = 0.0;
-    double crossings = 0.0;
-    double spread = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto digraph = std::make_unique<GRDigraph>(nullptr, 1);
-        const auto made = sparse::addNodesAndArcs(*digraph, nodes, arcs, long(boxWidth), long(boxHeight));
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(digraph->layout());
-        state.PauseTiming();
-        std::vector<P> at;
-        for (GRNode* node : made)
-            at.push_back({double(node->x()), double(node->y())});
-        overlaps = double(sparse::overlappingPairs(at, boxWidth, boxHeight));
-        crossings = double(sparse::straightCrossings(at, arcs));
-        spread = sparse::lengthSpread(at, arcs);
-        digraph.reset();
-        state.ResumeTiming();
-    }
-    state.counters["overlappingPairs"] = overlaps;
-    state.counters["straightCrossings"] = crossings;
-    state.counters["edgeLengthSpread"] = spread;
+    sparse::layOutRandomGraph(state, 1);
 }
 
+// circo grows steeply with the graph (minutes at 1,000 nodes).
 void circo(benchmark::State& state)
 {
-    const int nodes = static_cast<int>(state.range(0));
-    const auto arcs = sparse::randomArcs(nodes, 11);
-    const sparse::GraphvizFile file(nodes, arcs);
-    double overlaps = -1.0;
-    for (auto _ : state) {
-        // circo grows steeply with the graph (minutes at 1,000 nodes).
-        const auto run = sparse::runGraphviz(sparse::timed("circo").c_str(), file, nodes);
-        if (!run) {
-            state.SkipWithError("circo did not run, failed or ran out of time");
-            break;
-        }
-        state.SetIterationTime(run->seconds);
-        // Plain output is in inches.
-        overlaps = double(sparse::overlappingPairs(run->at, boxWidth / 72.0, boxHeight / 72.0));
-    }
-    state.counters["overlappingPairs"] = overlaps;
+    sparse::runGraphvizOnRandomGraph(state, "circo");
 }
 
 // Graphs whose nodes all share one group: one fixed cluster as large as the
@@ -78,7 +36,8 @@ void grouped(benchmark::State& state, std::vector<Arc> (*arcsOf)(int))
     for (auto _ : state) {
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, 1);
-        const auto made = sparse::addNodesAndArcs(*digraph, nodes, {}, long(boxWidth), long(boxHeight));
+        const auto made
+            = sparse::addNodesAndArcs(*digraph, nodes, {}, long(sparse::boxWidth), long(sparse::boxHeight));
         for (GRNode* node : made)
             pICNode(node)->groupID(1);
         for (const Arc& arc : arcs)
@@ -144,6 +103,6 @@ BENCHMARK_CAPTURE(grouped, ringWithLeaves, ringWithLeaves)
     ->ArgName("nodes")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->ArgName("nodes")->Iterations(1)->Unit(
+BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->ArgName("nodes")->Iterations(1)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(circo)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

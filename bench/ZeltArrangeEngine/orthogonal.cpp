@@ -142,6 +142,7 @@ BENCHMARK(orthogonal)
     ->Arg(50)
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(10000)
     ->ArgName("nodes")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

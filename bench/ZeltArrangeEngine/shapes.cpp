@@ -10,9 +10,14 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <linux/perf_event.h>
 #include <memory>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -101,8 +106,51 @@ void cases(benchmark::internal::Benchmark* benchmark)
     benchmark->ArgNames({"shape", "nodes", "style"})->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
-// The processor seconds of the best of three layouts of the shape.
-double bestLayoutSeconds(Shape shape, int nodes, int style)
+// The instructions the calling thread (and any it starts) executes in user
+// space, where the processor and the system count them for a program (not in
+// most virtual machines): unlike times, they do not change with the load.
+class InstructionCounter {
+public:
+    InstructionCounter()
+    {
+        perf_event_attr attr{};
+        attr.size = sizeof attr;
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.disabled = 1;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        attr.inherit = 1;
+        fd_ = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~InstructionCounter()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+
+    bool counts() const { return fd_ >= 0; }
+    void start()
+    {
+        ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
+        ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    double stop()
+    {
+        ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+        std::uint64_t count = 0;
+        return read(fd_, &count, sizeof count) == ssize_t(sizeof count) ? double(count) : 0.0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The cost of the cheapest of three layouts of the shape: instructions where
+// they are counted, else processor seconds.
+double layoutCost(InstructionCounter& instructions, Shape shape, int nodes, int style)
 {
     const auto arcs = arcsOf(shape, nodes);
     double best = 0.0;
@@ -111,33 +159,42 @@ double bestLayoutSeconds(Shape shape, int nodes, int style)
         digraph->layoutStyle(style);
         sparse::addNodesAndArcs(*digraph, nodes, arcs, 40, 30);
         const std::clock_t start = std::clock();
+        if (instructions.counts())
+            instructions.start();
         benchmark::DoNotOptimize(digraph->layout());
-        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-        best = run == 0 ? seconds : std::min(best, seconds);
+        const double cost
+            = instructions.counts() ? instructions.stop() : double(std::clock() - start) / CLOCKS_PER_SEC;
+        best = run == 0 ? cost : std::min(best, cost);
     }
     return best;
 }
 
 // The guard against steps that grow faster than n log n: each style on each
 // shape at half its size and at its size (the large sizes with the long runs).
-// growthOverNLogN is the time's growth over that of n log n; a quadratic step
-// shows as about 1.8, and anything above 1.5 fails the case.
+// The exponent is that of the cost's growth from one to the other: about 1.1
+// for n log n, 2 for a quadratic step. Counted in instructions, a cost that
+// grows more than 1.5 times as much as n log n fails the case; measured in
+// processor time, which a busy machine stretches unevenly, it is reported only.
 void growth(benchmark::State& state)
 {
     const auto shape = static_cast<Shape>(state.range(0));
     const int nodes = static_cast<int>(state.range(1));
     const int style = static_cast<int>(state.range(2));
-    double ratio = 0.0;
+    InstructionCounter instructions;
+    double exponent = 0.0;
     for (auto _ : state) {
-        const double half = bestLayoutSeconds(shape, nodes / 2, style);
-        const double whole = bestLayoutSeconds(shape, nodes, style);
-        const double nLogN = (nodes * std::log2(double(nodes))) / ((nodes / 2) * std::log2(nodes / 2.0));
-        ratio = half > 0.0 ? whole / half / nLogN : 0.0;
-        state.SetIterationTime(half + whole);
+        const double half = layoutCost(instructions, shape, nodes / 2, style);
+        const double whole = layoutCost(instructions, shape, nodes, style);
+        exponent = half > 0.0 && whole > 0.0 ? std::log2(whole / half) : 0.0;
     }
-    state.counters["growthOverNLogN"] = ratio;
-    if (ratio > 1.5)
-        state.SkipWithError(("grows faster than n log n: growthOverNLogN=" + std::to_string(ratio)).c_str());
+    state.counters["exponent"] = exponent;
+    state.SetLabel(instructions.counts() ? "instructions" : "processor time");
+    const double limit
+        = std::log2(1.5 * nodes * std::log2(double(nodes)) / ((nodes / 2) * std::log2(nodes / 2.0)));
+    if (instructions.counts() && exponent > limit) {
+        const std::string message = "grows faster than n log n: exponent " + std::to_string(exponent);
+        state.SkipWithError(message.c_str());
+    }
 }
 
 void growthCases(benchmark::internal::Benchmark* benchmark)
@@ -146,10 +203,7 @@ void growthCases(benchmark::internal::Benchmark* benchmark)
         if (c.shape == Path || c.shape == Star || c.shape == Tree || c.shape == Cycle)
             for (int style = 0; style < 4; ++style)
                 benchmark->Args({c.shape, sparse::longRuns() ? c.longNodes : c.nodes, style});
-    benchmark->ArgNames({"shape", "nodes", "style"})
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    benchmark->ArgNames({"shape", "nodes", "style"})->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
