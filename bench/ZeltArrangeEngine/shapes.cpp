@@ -6,6 +6,7 @@
 #include "SparseGraphs.h"
 #include "gr/GRDigraph.h"
 #include "gr/GRNode.h"
+#include "gr/plain/GRCodes.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -169,12 +170,14 @@ double layoutCost(InstructionCounter& instructions, Shape shape, int nodes, int 
     return best;
 }
 
-// The guard against steps that grow faster than n log n: each style on each
-// shape at half its size and at its size (the large sizes with the long runs).
-// The exponent is that of the cost's growth from one to the other: about 1.1
-// for n log n, 2 for a quadratic step. Counted in instructions, a cost that
-// grows more than 1.5 times as much as n log n fails the case; measured in
-// processor time, which a busy machine stretches unevenly, it is reported only.
+// The guard against steps that grow faster than their rules have them: each
+// style on each shape at half its size and at its size (the large sizes with
+// the long runs). The exponent is that of the cost's growth from one to the
+// other: about 1.1 for n log n, 2 for a quadratic step. The symmetric style's
+// springs join every two nodes, so it is held to n squared, every other style
+// to n log n. Counted in instructions, a cost that grows more than 1.5 times as
+// much as its bound fails the case; measured in processor time, which a busy
+// machine stretches unevenly, it is reported only.
 void growth(benchmark::State& state)
 {
     const auto shape = static_cast<Shape>(state.range(0));
@@ -189,10 +192,14 @@ void growth(benchmark::State& state)
     }
     state.counters["exponent"] = exponent;
     state.SetLabel(instructions.counts() ? "instructions" : "processor time");
-    const double limit
-        = std::log2(1.5 * nodes * std::log2(double(nodes)) / ((nodes / 2) * std::log2(nodes / 2.0)));
+    const bool quadratic = style == GR_STYLE_SYMMETRIC;
+    const double n = nodes;
+    const double half = nodes / 2;
+    const double bound = quadratic ? (n * n) / (half * half) : (n * std::log2(n)) / (half * std::log2(half));
+    const double limit = std::log2(1.5 * bound);
     if (instructions.counts() && exponent > limit) {
-        const std::string message = "grows faster than n log n: exponent " + std::to_string(exponent);
+        const std::string message = std::string("grows faster than ") + (quadratic ? "n squared" : "n log n")
+            + ": exponent " + std::to_string(exponent);
         state.SkipWithError(message.c_str());
     }
 }
