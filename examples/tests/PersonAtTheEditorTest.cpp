@@ -709,6 +709,84 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
     EXPECT_EQ(note(again), written) << "the third Shift-Command-Z brings the typing back";
 }
 
+// A picture attached with Edit > Attach File..., saved, cut, saved again and pasted shows as itself
+// again, and the next save keeps its file: the save between the cut and the paste removed the file,
+// but not the picture that the pasteboard holds.
+TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
+{
+    // A dark picture of 120 by 80 points.
+    const std::string photo = home / "photo.png";
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 80);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.4);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, photo.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+    auto bytes = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+
+    launch();
+    Placed window = theWindow("UNTITLED");
+    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    Canvas canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+
+    // Edit > Attach File..., the second item from the bottom of the third menu, by the keys; the
+    // picture lands in the middle of the canvas. A menu bar not yet ready for the keys is tried again.
+    for (int tries = 0; tries < 3 && windows("^Open$").empty(); ++tries) {
+        xdotool("key F10");
+        std::this_thread::sleep_for(300ms);
+        xdotool("key Right Right");
+        std::this_thread::sleep_for(300ms);
+        xdotool("key Up Up Return");
+        if (!eventually([] { return !windows("^Open$").empty(); }, 10s))
+            xdotool("key Escape Escape");
+    }
+    ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
+    for (int tries = 0; tries < 3; ++tries) {
+        xdotool("key ctrl+l");
+        xdotool("key ctrl+a");
+        xdotool("type --delay 20 " + photo);
+        xdotool("key Return");
+        if (gone("^Open$"))
+            break;
+    }
+    auto picture = [&](const Screen& screen) { return ink(screen, canvas, 334, 163, 100, 60); };
+    EXPECT_GT(picture(look([&](const Screen& screen) { return picture(screen) > 5000; })), 5000)
+        << "the attached picture";
+
+    xdotool("key super+s");
+    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
+    xdotool("type --delay 40 Album");
+    xdotool("key Return");
+    const std::string saved = home / "Album.zdiagram";
+    ASSERT_TRUE(eventually([&] { return bytes(saved + "/Residents/photo.png") == bytes(photo); }))
+        << "the picture's file was not saved";
+    EXPECT_TRUE(eventually([&] { return title(window) == "Album.zdiagram"; })) << title(window);
+
+    // Command-X, Command-S: the saved diagram holds no picture any more.
+    xdotool("key super+x");
+    EXPECT_EQ(picture(look([&](const Screen& screen) { return picture(screen) == 0; })), 0) << "cut";
+    EXPECT_TRUE(eventually([&] { return title(window) == "*Album.zdiagram"; })) << title(window);
+    xdotool("key super+s");
+    EXPECT_TRUE(eventually([&] { return title(window) == "Album.zdiagram"; })) << title(window);
+    EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(saved + "/Residents/photo.png"); }));
+
+    // Command-V: the picture itself, where it was; Command-S names its file, which holds it.
+    xdotool("key super+v");
+    EXPECT_GT(picture(look([&](const Screen& screen) { return picture(screen) > 5000; })), 5000)
+        << "the pasted picture";
+    xdotool("key super+s");
+    EXPECT_TRUE(eventually([&] { return bytes(saved + "/Residents/photo.png") == bytes(photo); }))
+        << "the pasted picture's file";
+    EXPECT_TRUE(eventually([&] { return title(window) == "Album.zdiagram"; })) << title(window);
+    EXPECT_NE(bytes(saved + "/Document.dictionary").find("name=photo.png"), std::string::npos)
+        << bytes(saved + "/Document.dictionary");
+}
+
 } // namespace
 
 #endif

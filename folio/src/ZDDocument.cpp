@@ -35,6 +35,7 @@ constexpr std::string_view KeyCreateBackup = "CreateBackup";
 constexpr std::string_view KeyAutoSavePeriod = "AutoSavePeriod";
 constexpr std::string_view KeyIdentifier = "Identifier";
 constexpr std::string_view SaveFailedMessage = "Failed to save \"%@\" because:\n%@";
+constexpr std::string_view SavedWithWarningMessage = "\"%@\" was saved, but:\n%@";
 
 int untitledCount = 1;
 
@@ -55,6 +56,16 @@ void alertSaveFailed(const std::string& path, const pf::Exception& exception)
     folio::alert(folio::SaveFailedTitle,
         pf::format(folio::localized(SaveFailedMessage), asString(pf::lastPathComponent(path)).get(),
             asString(exception.reason()).get()));
+}
+
+// Tells the person what a save that went through warns of, if anything.
+void alertSaveWarning(const std::string& path, const ZDWrapperArchivist& wrapper)
+{
+    if (wrapper.saveWarning().empty())
+        return;
+    folio::alert("Save",
+        pf::format(folio::localized(SavedWithWarningMessage), asString(pf::lastPathComponent(path)).get(),
+            asString(wrapper.saveWarning()).get()));
 }
 
 // The document a window shows: its delegate, or a document in its responder chain.
@@ -402,7 +413,9 @@ bool ZDDocument::save(pf::Object*)
         alertSaveFailed(m_wrapperArchivist->archivistFileName(), exception);
         return false;
     }
+    // What the copy on disk now names is saved, whatever the save warns of.
     notificationCenter().postNotificationName(ZDDocumentDidSaveNotification, this);
+    alertSaveWarning(m_wrapperArchivist->archivistFileName(), *m_wrapperArchivist);
     return true;
 }
 
@@ -431,6 +444,7 @@ bool ZDDocument::saveAs(pf::Object*)
     }
     updateDocumentName();
     notificationCenter().postNotificationName(ZDDocumentDidSaveNotification, this, info);
+    alertSaveWarning(newPath, *m_wrapperArchivist);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGFileOperator.h>
+#include <ZeltBase/ZGTransferArchive.h>
 #include <ZeltFolio/ZDDocument.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
@@ -28,6 +29,8 @@ constexpr std::string_view KeyWrapperPath = "wrapperPath";
 constexpr std::string_view KeyResidentPath = "residentPath";
 constexpr std::string_view KeyOriginalPath = "originalPath";
 constexpr std::string_view KeyArchivedImage = "archivedImage";
+// Only in archives made for a pasteboard: the file's bytes, for a paste made after the file is gone.
+constexpr std::string_view KeyFileContents = "fileContents";
 
 std::string stringForKey(const pf::Dictionary& dictionary, std::string_view key)
 {
@@ -36,9 +39,14 @@ std::string stringForKey(const pf::Dictionary& dictionary, std::string_view key)
 }
 
 // A file name is one component that stays inside "Residents".
+bool isFilename(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 void checkFilename(const std::string& name)
 {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    if (!isFilename(name))
         folio::raiseLocalized(
             pf::InvalidArgumentException, "Cannot create file resident with name: %s", name);
 }
@@ -195,6 +203,9 @@ void ZDFileResident::initWithDictionary(
                     = ZDFileArchivist::archivistForExistingFile(pf::lastPathComponent(own), residents, this);
             }
         }
+    if (!m_archivist && residents)
+        if (auto* carried = dictionary.objectForKeyAs<pf::Data>(KeyFileContents))
+            placeCarried(*carried, *residents);
     if (!m_archivist) {
         std::string source
             = wrapperPath.empty() ? *m_originalPath : pf::appendingPathComponent(wrapperPath, m_residentPath);
@@ -206,6 +217,29 @@ void ZDFileResident::initWithDictionary(
             pf::log("Creating a file resident without an archivist, this will eventually cause problems");
     }
     setAttachmentName(pf::lastPathComponent(fileResidentPath()));
+}
+
+// The copied file's own bytes, rather than whatever its old place holds now: a save may have
+// removed it since, and another file may have taken its name.
+void ZDFileResident::placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents)
+{
+    std::string filename = pf::lastPathComponent(m_residentPath);
+    if (!isFilename(filename))
+        filename = attachmentName();
+    if (!isFilename(filename))
+        return;
+    pf::Ref<ZDFileArchivist> placed;
+    try {
+        placed = ZDFileArchivist::archivistName(filename, &residents, {}, this);
+    } catch (const pf::Exception&) {
+        return;
+    }
+    if (pf::FileManager::createFile(placed->archivistFileName(), contents.view())) {
+        m_archivist = std::move(placed);
+        return;
+    }
+    placed->markForRemoval();
+    placed->commitRemoval();
 }
 
 std::string ZDFileResident::fileResidentPath() const
@@ -227,6 +261,9 @@ pf::Ref<pf::MutableDictionary> ZDFileResident::archiveDictionary() const
         dictionary->setObject(pf::String::make(*m_originalPath), std::string(KeyOriginalPath));
     if (m_isArchivedImage)
         setBool(*dictionary, true, KeyArchivedImage);
+    if (m_archivist && ZGTransferArchive::active())
+        if (std::optional<std::string> contents = pf::FileManager::contentsOfFile(fileResidentPath()))
+            dictionary->setObject(pf::Data::withString(*contents), std::string(KeyFileContents));
     return dictionary;
 }
 

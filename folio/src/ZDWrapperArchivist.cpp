@@ -25,6 +25,9 @@ namespace {
 constexpr std::string_view KeyCreateBackup = "createBackup";
 constexpr std::string_view KeyDeleteArray = "deleteArray";
 constexpr std::string_view CannotWrite = "Cannot Save - Cannot write to file at path:%@";
+constexpr std::string_view NotFlushed
+    = "The folder that holds %@ could not be flushed to the disk: the saved copy is in place, but a crash "
+      "of the system before the next save may bring the previous one back.";
 
 constexpr std::string_view StagingMark = ".saving";
 constexpr std::string_view AsideMark = ".old";
@@ -342,14 +345,19 @@ void ZDWrapperArchivist::writeStaged(const std::string& target)
     }
     // What takes the place of the saved directory must be on the disk before it does.
     Replaced replaced = folio::syncTree(staged) ? replaceWithStaged(staged, target) : Replaced::No;
-    if (replaced == Replaced::No)
+    if (replaced == Replaced::No) {
         ZGFileOperator::removeFileAtPath(staged);
-    if (replaced != Replaced::Durably)
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+    }
+    // The new copy is in place and is what the path holds now; only its name may not yet be on
+    // the disk.
+    if (replaced == Replaced::NotDurably)
+        m_saveWarning = pf::format(folio::localized(NotFlushed), pf::String::make(target).get());
 }
 
 void ZDWrapperArchivist::save()
 {
+    m_saveWarning.clear();
     if (m_isNew)
         folio::raiseLocalized(ZDSaveException, "Cannot Save - wrapper has no name.");
     std::string path = archivistFileName();
@@ -364,6 +372,7 @@ void ZDWrapperArchivist::save()
 
 void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
 {
+    m_saveWarning.clear();
     bool wasNew = m_isNew;
     std::string oldPath = archivistFileName();
     if (!ZGFileOperator::canWriteFileAtPath(newPath))
@@ -394,6 +403,7 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
 
 void ZDWrapperArchivist::saveToNewPath(const std::string& path)
 {
+    m_saveWarning.clear();
     if (!ZGFileOperator::canWriteFileAtPath(path))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
     if (folio::isSameOrInside(path, archivistFileName()) || folio::isSameOrInside(archivistFileName(), path))

@@ -227,18 +227,29 @@ TEST_F(SaveSwap, OpeningAfterASaveKilledWhileBackingUpLeavesNoStagingFolders)
     EXPECT_EQ(entries(), (std::vector<std::string>{"a.note", "a~.note"}));
 }
 
-TEST_F(SaveSwap, AFailedFlushOfTheFolderFailsTheSaveAndKeepsTheNewCopy)
+// Once the new copy has taken the path, the save stands: the folder that could not be flushed
+// after the swap is the save's warning, and the document is what its path holds.
+TEST_F(SaveSwap, AFailedFlushOfTheFolderAfterTheSwapIsAWarningOfASaveThatStands)
 {
     char resolved[PATH_MAX];
     ASSERT_TRUE(realpath(scratch.path().c_str(), resolved));
     failingSyncOf = resolved;
+    NotificationLog log({std::string(ZDDocumentDidSaveNotification)});
     note->text = "new";
     note->becomeDirty();
-    EXPECT_FALSE(note->save(nullptr));
-    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
-    EXPECT_TRUE(note->isDirty());
+    EXPECT_TRUE(note->save(nullptr));
     failingSyncOf.clear();
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"Save"});
+    EXPECT_EQ(pf::shownAlerts()[0].message.rfind("\"a.note\" was saved, but:\nThe folder that holds ", 0), 0u)
+        << pf::shownAlerts()[0].message;
+    EXPECT_FALSE(note->isDirty());
+    EXPECT_EQ(log.entries, std::vector<std::string>{std::string(ZDDocumentDidSaveNotification)});
     EXPECT_EQ(textAtPath(), "new");
+
+    // The next save has nothing to warn of.
+    pf::clearShownAlerts();
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_TRUE(pf::shownAlerts().empty());
 }
 
 TEST_F(SaveSwap, AFailedSaveNamesTheDocumentsOwnFile)

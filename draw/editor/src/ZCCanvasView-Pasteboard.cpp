@@ -2,6 +2,7 @@
 
 #include <ZeltBase/ZGDataImportManager.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltBase/ZGTransferArchive.h>
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCDisplayData.h>
@@ -146,6 +147,8 @@ pf::Ref<pf::MutableDictionary> ZCCanvasView::dictionaryForCopy() const
     }
     if (copied.empty())
         return nullptr;
+    // A copy may be pasted after its sources are gone: the archives carry what they cannot do without.
+    ZGTransferArchive forTransfer;
     pf::Ref<pf::MutableArray> archives = pf::MutableArray::make();
     for (const pf::Ref<ZCGraphic>& g : copied)
         archives->addObject(g->archiveDictionary());

@@ -12,6 +12,10 @@ class Data;
 // file, an image from a pasteboard, or data or a sound handed over. It is the delegate of the file
 // archivist of its file, and never rewrites it.
 //
+// Archived for a pasteboard (inside a ZGTransferArchive), a resident carries its file's bytes, and
+// one read from such an archive makes its file from them: a paste loses nothing that a save or a
+// closed document removed since the copy.
+//
 // A resident made since the last save is new: closing the document without saving deletes its
 // file. A file that the last successful save of the document holds is never deleted before the
 // next save: a resident freed with no client then only leaves it out of that save.
@@ -77,6 +81,7 @@ private:
     void documentSaved(pf::Notification&);
     void documentWillClose(pf::Notification&);
     void removeFile();
+    void placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents);
 
     pf::Ref<ZDFileArchivist> m_archivist;
     std::optional<std::string> m_originalPath;

@@ -14,6 +14,9 @@
 // and the new directory into its place (the aside copy is renamed back when that fails); a save
 // killed between those two renames leaves nothing at the target, and the next open or save of it
 // puts the right copy back.
+//
+// Once the new directory has taken the target's place, the save stands: a failure to flush the
+// folder that holds it to the disk does not undo it, and is only its warning.
 class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
 public:
     static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";
@@ -48,6 +51,9 @@ public:
     void saveToNewPath(const std::string& path) override;
     // Writes what changed into the autosave directory; nothing while autosaving is disabled.
     void autoSave();
+    // What the last save, save as or save to that went through has to warn of, localised; empty
+    // when nothing.
+    const std::string& saveWarning() const { return m_saveWarning; }
 
     ZDDirectoryArchivist* autoSaveArchivist() const { return m_autoSaveArchivist.get(); }
     // Empty while new, else the directory's path.
@@ -82,4 +88,5 @@ private:
     bool m_createBackup{true};
     bool m_haveMadeBackup{false};
     bool m_isNew{false};
+    std::string m_saveWarning;
 };

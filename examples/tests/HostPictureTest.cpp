@@ -1,0 +1,246 @@
+// Pictures attached to diagrams through the host's menus, across saves: a picture on the pasteboard
+// pastes back whole whatever was saved since it was copied, and a file that the saved copy names
+// outlives the close that follows a save with a warning.
+#include "host/DiagramDocument.h"
+#include "host/HostMenus.h"
+
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
+#include <ZeltFolio/ZDAttachment.h>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <dlfcn.h>
+#include <map>
+#include <pf/Alert.h>
+#include <pf/Bundle.h>
+#include <pf/CairoContext.h>
+#include <pf/FileManager.h>
+#include <pf/Format.h>
+#include <pf/ImageRep.h>
+#include <pf/OpenPanel.h>
+#include <pf/PS.h>
+#include <pf/Path.h>
+#include <pf/SavePanel.h>
+#include <pf/Window.h>
+#include <testsupport/AppKitFixture.h>
+#include <testsupport/ScratchDirectory.h>
+#include <unistd.h>
+
+// Flushing one folder to the disk fails while a test names it, as a disk that reports EIO.
+namespace {
+std::string failingSyncOf;
+
+std::string pathOfDescriptor(int fd)
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return length < 0 ? "" : std::string(path, static_cast<std::size_t>(length));
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
+        errno = EIO;
+        return -1;
+    }
+    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
+namespace {
+
+class HostPictureTest : public AppKitTest {
+protected:
+    HostPictureTest()
+    {
+        controller = installHost();
+        pf::clearShownAlerts();
+        pf::setAlertScript([this](const pf::AlertShown&) {
+            if (alertAnswers.empty())
+                return pf::AlertErrorReturn;
+            int answer = alertAnswers.front();
+            alertAnswers.pop_front();
+            return answer;
+        });
+    }
+    ~HostPictureTest() override
+    {
+        failingSyncOf.clear();
+        for (const pf::Ref<ZDDocument>& document : controller->documents())
+            controller->forceDocumentClose(*document);
+        pf::SavePanel::shared().setScript(nullptr);
+        pf::OpenPanel::shared().setScript(nullptr);
+        pf::setAlertScript(nullptr);
+        pf::clearShownAlerts();
+        app().setMainMenu(nullptr);
+        app().setDelegate(nullptr);
+    }
+
+    DiagramDocument& newDiagram()
+    {
+        chooseMenuCommand("new:");
+        return dynamic_cast<DiagramDocument&>(*controller->documents().back());
+    }
+    static void inFront(DiagramDocument& document) { document.window()->makeKeyAndOrderFront(nullptr); }
+
+    // A picture of 120 by 80 in the colour, written as a PNG file under the name.
+    void writePicture(const std::string& name, float red)
+    {
+        pf::Ref<pf::BitmapImageRep> bitmap = pf::BitmapImageRep::make(120, 80, false);
+        {
+            pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap);
+            pf::GraphicsContext::Focus focus(*context);
+            pf::ps::setrgbcolor(red, 0.4f, 0.2f);
+            pf::ps::rectfill(0, 0, 120, 80);
+        }
+        EXPECT_TRUE(bitmap->writePNG(folder / name));
+        written[pf::FileManager::contentsOfFile(folder / name).value_or("")] = name;
+    }
+    // Edit > Attach File... with the file chosen in the open panel.
+    void attach(DiagramDocument& document, const std::string& name)
+    {
+        inFront(document);
+        pf::OpenPanel::shared().setScript([&](pf::OpenPanel& panel) {
+            panel.chooseFilenames({folder / name});
+            return pf::SavePanel::OKButton;
+        });
+        chooseMenuCommand("promptUserForAttachmentGraphicCopy:");
+        pf::OpenPanel::shared().setScript(nullptr);
+    }
+    // File > Save; a document never saved is named in the save panel. Whether it was saved.
+    bool save(DiagramDocument& document, const std::string& name = {})
+    {
+        inFront(document);
+        pf::SavePanel::shared().setScript([&](pf::SavePanel& panel) {
+            panel.chooseFilename(folder / name);
+            return pf::SavePanel::OKButton;
+        });
+        pf::clearShownAlerts();
+        chooseMenuCommand("save:");
+        pf::SavePanel::shared().setScript(nullptr);
+        return !document.isDirty() && !document.isNew() && pf::shownAlerts().empty();
+    }
+    static std::vector<ZCPAttachmentGraphic*> pictures(const DiagramDocument& document)
+    {
+        std::vector<ZCPAttachmentGraphic*> found;
+        for (const pf::Ref<ZCGraphic>& g : document.canvas().graphicsList())
+            if (auto* picture = dynamic_cast<ZCPAttachmentGraphic*>(g.get()))
+                found.push_back(picture);
+        return found;
+    }
+    // For each picture, in name order, the written picture that its file in the document's own
+    // folder holds.
+    std::vector<std::string> pictured(const DiagramDocument& document) const
+    {
+        std::vector<std::string> names;
+        for (ZCPAttachmentGraphic* picture : pictures(document)) {
+            std::string path = picture->attachment() ? picture->attachment()->attachmentPath() : "";
+            if (path.empty() || path.rfind(document.path() + "/Residents/", 0) != 0) {
+                names.push_back("(no file)");
+                continue;
+            }
+            auto found = written.find(pf::FileManager::contentsOfFile(path).value_or(""));
+            names.push_back(found == written.end() ? "(other bytes)" : found->second);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchDefaults defaults;
+    ScratchDirectory folder;
+    pf::Ref<HostController> controller;
+    std::deque<int> alertAnswers;
+    std::map<std::string, std::string> written;
+};
+
+TEST_F(HostPictureTest, APictureCutOrCopiedPastesBackWholeAfterASaveRemovedItsFile)
+{
+    struct Case {
+        const char* steps;
+        std::vector<const char*> commands;
+        bool intoAnother;
+    };
+    const Case cases[] = {
+        {"cut, save, paste", {"cut:"}, false},
+        {"copy, delete, save, paste", {"copy:", "delete:"}, false},
+        {"copy, delete, save, paste into another diagram", {"copy:", "delete:"}, true},
+    };
+    writePicture("photo.png", 0.9f);
+    const std::vector<std::string> photo{"photo.png"};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const std::string name = pf::format("First%d.zdiagram", ++n);
+        DiagramDocument& first = newDiagram();
+        attach(first, "photo.png");
+        ASSERT_TRUE(save(first, name));
+        ASSERT_EQ(pictured(first), photo);
+        for (const char* command : c.commands)
+            chooseMenuCommand(command);
+        ASSERT_TRUE(pictures(first).empty());
+        ASSERT_TRUE(save(first));
+
+        DiagramDocument& target = c.intoAnother ? newDiagram() : first;
+        if (c.intoAnother) {
+            ASSERT_TRUE(save(target, pf::format("Second%d.zdiagram", n)));
+        }
+        inFront(target);
+        chooseMenuCommand("paste:");
+        EXPECT_EQ(pictured(target), photo);
+        ASSERT_TRUE(save(target));
+
+        // The saved copy names the picture's file, which holds the picture; the bytes that the
+        // pasteboard carried are not in it.
+        std::string saved = target.path();
+        EXPECT_EQ(
+            pf::FileManager::contentsOfFile(saved + "/Document.dictionary").value_or("").find("fileContents"),
+            std::string::npos);
+        controller->forceDocumentClose(target);
+        if (c.intoAnother)
+            controller->forceDocumentClose(first);
+        pf::Ref<ZDDocument> reopened = controller->openFile(saved, false, false, false);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(pictured(dynamic_cast<DiagramDocument&>(*reopened)), photo);
+        controller->forceDocumentClose(*reopened);
+    }
+}
+
+TEST_F(HostPictureTest, ASaveWhoseFolderCannotBeFlushedStandsAndTheCloseKeepsItsNewPicture)
+{
+    ZDDocument::setCreateBackups(false);
+    writePicture("first.png", 0.9f);
+    writePicture("second.png", 0.1f);
+    DiagramDocument& document = newDiagram();
+    attach(document, "first.png");
+    ASSERT_TRUE(save(document, "Plan.zdiagram"));
+    attach(document, "second.png");
+
+    char resolved[PATH_MAX];
+    ASSERT_TRUE(realpath(folder.path().c_str(), resolved));
+    failingSyncOf = resolved;
+    pf::clearShownAlerts();
+    inFront(document);
+    chooseMenuCommand("save:");
+    failingSyncOf.clear();
+    EXPECT_FALSE(document.isDirty());
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Save");
+    EXPECT_EQ(pf::shownAlerts()[0].message.rfind("\"Plan.zdiagram\" was saved, but:\n", 0), 0u)
+        << pf::shownAlerts()[0].message;
+
+    // Closed without saving again: whatever the close asks, "Don't Save".
+    std::string path = document.path();
+    alertAnswers = {pf::AlertAlternateReturn};
+    document.window()->performClose(nullptr);
+    ASSERT_TRUE(controller->documents().empty());
+    pf::Ref<ZDDocument> reopened = controller->openFile(path, false, false, false);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(pictured(dynamic_cast<DiagramDocument&>(*reopened)),
+        (std::vector<std::string>{"first.png", "second.png"}));
+}
+
+} // namespace
