@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
+#include <mimalloc.h>
+#include <new>
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/Format.h>
@@ -22,6 +24,48 @@ void releaseWeakLink(WeakLink* link)
         delete link;
 }
 } // namespace detail
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PF_OWN_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PF_OWN_BLOCKS 1
+#endif
+#endif
+
+#ifndef PF_OWN_BLOCKS
+namespace {
+// A document read after another wants the pages the first one freed: they go back to the system a
+// second after they empty, not at once. Settings in the environment win.
+bool tuneAllocator()
+{
+    mi_option_set_default(mi_option_decommit_delay, 1000);
+    return true;
+}
+} // namespace
+#endif
+
+// Under the address sanitizer every object is a block of the global heap, so that it still sees
+// each use after free.
+void* Object::operator new(std::size_t size)
+{
+#ifdef PF_OWN_BLOCKS
+    return ::operator new(size);
+#else
+    [[maybe_unused]] static const bool tuned = tuneAllocator();
+    return mi_new(size);
+#endif
+}
+
+void Object::operator delete(void* object, std::size_t size) noexcept
+{
+#ifdef PF_OWN_BLOCKS
+    static_cast<void>(size);
+    ::operator delete(object);
+#else
+    mi_free_size(object, size);
+#endif
+}
 
 Object::~Object()
 {

@@ -37,6 +37,13 @@ public:
     }
     unsigned retainCount() const { return m_refs; }
 
+    // Objects come from mimalloc: reading a document makes and frees hundreds of thousands of small
+    // ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept { }
+
     // The second phase of making an object, sent once by make<T>() after the constructor, where
     // virtual calls reach the most derived class.
     virtual void didInit() { }
