@@ -205,19 +205,16 @@ TEST(GRSGraphTest, WideAndNarrowLanesGiveTheSameDrawing)
         // Springs of many lengths, read from a table of their own.
         {"random of many sizes", 301, random(301), true},
     };
-    const auto draw = [](const Case& c, bool wide, bool widest) {
-        const bool wasWide = grs::wideLanes;
-        const bool wasWidest = grs::widestLanes;
-        grs::wideLanes = wide;
-        grs::widestLanes = widest;
+    const auto draw = [](const Case& c, int width) {
+        const int was = grs::laneWidth;
+        grs::laneWidth = width;
         Built built(c.n, c.arcs);
         if (c.sizesVary) {
             for (std::size_t i = 0; i < built.nodes.size(); ++i)
                 built.nodes[i]->resize(30 + 7 * long(i % 5), 20 + 5 * long(i % 3));
         }
         const int done = built.digraph.layout();
-        grs::wideLanes = wasWide;
-        grs::widestLanes = wasWidest;
+        grs::laneWidth = was;
         // The gradients left on the nodes show any difference in the sums'
         // last bits, which the whole-unit places mostly hide.
         std::vector<std::pair<double, double>> gradients;
@@ -227,18 +224,17 @@ TEST(GRSGraphTest, WideAndNarrowLanesGiveTheSameDrawing)
         }
         return std::make_tuple(done, built.centres(), gradients);
     };
+    // Every width the processor has, so that a machine with fewer lanes is
+    // not the first to run the narrower loops.
     for (const Case& c : cases) {
-        const auto first = draw(c, grs::wideLanes, grs::widestLanes);
-        const auto second = draw(c, false, false);
-        // Four lanes where the processor has eight as well.
-        const auto third = draw(c, grs::wideLanes, false);
-        ASSERT_EQ(std::get<0>(first), GR_LAYOUT_DONE) << c.name;
-        ASSERT_EQ(std::get<0>(second), GR_LAYOUT_DONE) << c.name;
-        ASSERT_EQ(std::get<0>(third), GR_LAYOUT_DONE) << c.name;
-        EXPECT_EQ(std::get<1>(first), std::get<1>(second)) << c.name;
-        EXPECT_EQ(std::get<1>(first), std::get<1>(third)) << c.name << ", four lanes";
-        EXPECT_EQ(std::get<2>(first), std::get<2>(second)) << c.name;
-        EXPECT_EQ(std::get<2>(first), std::get<2>(third)) << c.name << ", four lanes";
+        const auto two = draw(c, 2);
+        ASSERT_EQ(std::get<0>(two), GR_LAYOUT_DONE) << c.name;
+        for (int width = 4; width <= grs::processorLaneWidth(); width *= 2) {
+            const auto wider = draw(c, width);
+            ASSERT_EQ(std::get<0>(wider), GR_LAYOUT_DONE) << c.name << ", " << width << " lanes";
+            EXPECT_EQ(std::get<1>(wider), std::get<1>(two)) << c.name << ", " << width << " lanes";
+            EXPECT_EQ(std::get<2>(wider), std::get<2>(two)) << c.name << ", " << width << " lanes";
+        }
     }
 }
 
