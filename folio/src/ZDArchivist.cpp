@@ -3,16 +3,19 @@
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltFolio/ZDArchivist.h>
+#include <ZeltFolio/ZDFileArchivist.h>
 #include <algorithm>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/Log.h>
 #include <pf/Path.h>
 #include <pf/String.h>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -65,9 +68,28 @@ pf::Ref<ZDArchivist> ZDArchivist::archivistWithDictionary(
     if (auto found = substitutions().find(className); found != substitutions().end())
         className = found->second;
     const pf::Class* archivistClass = archivistClassNamed(className);
+    if (pf::Class::named(className) == &classObject() && parent) {
+        // The base class writes nothing: its file or folder would be gone after the next save.
+        auto* entryName = dictionary.objectForKeyAs<pf::String>(KeyName);
+        bool isDirectory = false;
+        bool holdsFolder = dictionary.objectForKey(std::string(KeyChildren))
+            || (entryName
+                && ZGFileOperator::fileExistsAtPath(
+                    pf::appendingPathComponent(parent->archivistFileName(), entryName->str()), &isDirectory)
+                && isDirectory);
+        archivistClass = holdsFolder ? &ZDDirectoryArchivist::classObject() : &ZDFileArchivist::classObject();
+    }
     if (!archivistClass)
         folio::raiseLocalized(pf::InvalidArgumentException, "Bad dictionary encountered.");
     pf::Ref<ZDArchivist> archivist = pf::dynamicCast<ZDArchivist>(archivistClass->instantiate());
+    if (parent && archivist->belongsAtRoot()) {
+        // Below the root it would save itself over the folder its parent is being saved into.
+        auto* entryName = dictionary.objectForKeyAs<pf::String>(KeyName);
+        folio::raiseLocalized(ZDRestoreException,
+            "Damaged document: the entry %s is archived as %s, which only a document itself may be",
+            pf::appendingPathComponent(parent->archivistFileName(), entryName ? entryName->str() : "?"),
+            className);
+    }
     archivist->initWithDictionary(dictionary, parent);
     return archivist;
 }
@@ -264,15 +286,28 @@ void ZDDirectoryArchivist::initWithDictionary(const pf::Dictionary& dictionary, 
         return;
     }
     m_children.reserve(archived->count());
+    std::unordered_set<std::string> names;
     for (const pf::Ref<pf::Object>& entry : *archived) {
         auto* childDictionary = pf::dynamicCast<pf::Dictionary>(entry.get());
         if (!childDictionary)
             continue;
+        pf::Ref<ZDArchivist> child;
         try {
-            m_children.push_back(archivistWithDictionary(*childDictionary, this));
-        } catch (const pf::Exception&) {
-            // One broken entry does not keep the rest of the document from opening.
+            child = archivistWithDictionary(*childDictionary, this);
+        } catch (const pf::Exception& exception) {
+            // One broken entry does not keep the rest of the document from opening; a damaged tree
+            // that no save could write back does.
+            if (exception.name() == ZDRestoreException)
+                throw;
+            continue;
         }
+        // Two files of one name cannot be written into one folder: the first keeps it.
+        if (!names.insert(child->archivistName()).second) {
+            pf::log("Damaged document: a second entry named %@ in %@ is left out",
+                pf::String::make(child->archivistName()).get(), pf::String::make(archivistFileName()).get());
+            continue;
+        }
+        m_children.push_back(child);
     }
 }
 
