@@ -68,28 +68,33 @@ pf::Ref<ZDArchivist> ZDArchivist::archivistWithDictionary(
     if (auto found = substitutions().find(className); found != substitutions().end())
         className = found->second;
     const pf::Class* archivistClass = archivistClassNamed(className);
-    if (pf::Class::named(className) == &classObject() && parent) {
-        // The base class writes nothing: its file or folder would be gone after the next save.
-        auto* entryName = dictionary.objectForKeyAs<pf::String>(KeyName);
-        bool isDirectory = false;
-        bool holdsFolder = dictionary.objectForKey(std::string(KeyChildren))
-            || (entryName
-                && ZGFileOperator::fileExistsAtPath(
-                    pf::appendingPathComponent(parent->archivistFileName(), entryName->str()), &isDirectory)
-                && isDirectory);
-        archivistClass = holdsFolder ? &ZDDirectoryArchivist::classObject() : &ZDFileArchivist::classObject();
-    }
-    if (!archivistClass)
+    bool plain = pf::Class::named(className) == &classObject();
+    if (!archivistClass && !plain)
         folio::raiseLocalized(pf::InvalidArgumentException, "Bad dictionary encountered.");
-    pf::Ref<ZDArchivist> archivist = pf::dynamicCast<ZDArchivist>(archivistClass->instantiate());
-    if (parent && archivist->belongsAtRoot()) {
+    auto* entryName = dictionary.objectForKeyAs<pf::String>(KeyName);
+    std::string entry = parent && entryName
+        ? pf::appendingPathComponent(parent->archivistFileName(), entryName->str())
+        : std::string();
+    pf::Ref<ZDArchivist> archivist
+        = archivistClass ? pf::dynamicCast<ZDArchivist>(archivistClass->instantiate()) : nullptr;
+    if (parent && archivist && archivist->belongsAtRoot())
         // Below the root it would save itself over the folder its parent is being saved into.
-        auto* entryName = dictionary.objectForKeyAs<pf::String>(KeyName);
         folio::raiseLocalized(ZDRestoreException,
             "Damaged document: the entry %s is archived as %s, which only a document itself may be",
-            pf::appendingPathComponent(parent->archivistFileName(), entryName ? entryName->str() : "?"),
-            className);
+            entry.empty() ? parent->archivistFileName() : entry, className);
+    if (parent && (plain || !archivist || !archivist->canHaveChildren())) {
+        // An entry is read as what it holds: the base class writes nothing, and a leaf would copy a
+        // folder along as one file, hiding the files listed in it.
+        bool isDirectory = false;
+        bool onDisk = !entry.empty() && ZGFileOperator::fileExistsAtPath(entry, &isDirectory);
+        bool listsChildren = dictionary.objectForKey(std::string(KeyChildren)) != nullptr;
+        if (plain ? listsChildren || (onDisk && isDirectory) : listsChildren && onDisk && isDirectory)
+            archivist = pf::make<ZDDirectoryArchivist>();
+        else if (plain)
+            archivist = pf::make<ZDFileArchivist>();
     }
+    if (!archivist)
+        folio::raiseLocalized(pf::InvalidArgumentException, "Bad dictionary encountered.");
     archivist->initWithDictionary(dictionary, parent);
     return archivist;
 }

@@ -338,30 +338,34 @@ TEST_F(AttachmentTest, ResidentsLiveThroughSaveCloseAndReopen)
     EXPECT_EQ(pf::FileManager::directoryContents(path + "/Residents")->size(), 1u);
 }
 
-// The plain base class writes nothing: a "Residents" folder archived with it is read as the
-// folder it is.
-TEST_F(AttachmentTest, ResidentsArchivedAsAPlainArchivistKeepTheirFolder)
+// A "Residents" folder archived as the plain base class, which writes nothing, or as a file is read
+// as the folder it is.
+TEST_F(AttachmentTest, ResidentsArchivedAsAnotherKindKeepTheirFolder)
 {
-    const std::string path = scratch / "kept.files";
-    savedWithResident(path)->closeDocument(nullptr);
-    damageTree(path, "className=ZDDirectoryArchivist;name=Residents", "className=ZDArchivist;name=Residents");
-    for (int round = 0; round < 2; ++round) {
-        pf::Ref<FileDocument> reopened = open(path);
-        ASSERT_TRUE(reopened);
-        auto* resident = dynamic_cast<ZDFileResident*>(only(*reopened));
-        ASSERT_NE(resident, nullptr);
-        EXPECT_EQ(resident->fileResidentPath(), path + "/Residents/photo.tiff");
-        resident->retainReference();
-        reopened->becomeDirty();
-        EXPECT_TRUE(reopened->save(nullptr));
-        reopened->closeDocument(nullptr);
+    for (std::string kind : {"ZDArchivist", "ZDFileArchivist", "ZDObjectArchivist"}) {
+        SCOPED_TRACE(kind);
+        const std::string path = scratch / (kind + ".files");
+        savedWithResident(path)->closeDocument(nullptr);
+        damageTree(
+            path, "className=ZDDirectoryArchivist;name=Residents", "className=" + kind + ";name=Residents");
+        for (int round = 0; round < 2; ++round) {
+            pf::Ref<FileDocument> reopened = open(path);
+            ASSERT_TRUE(reopened);
+            auto* resident = dynamic_cast<ZDFileResident*>(only(*reopened));
+            ASSERT_NE(resident, nullptr);
+            EXPECT_EQ(resident->fileResidentPath(), path + "/Residents/photo.tiff");
+            resident->retainReference();
+            reopened->becomeDirty();
+            EXPECT_TRUE(reopened->save(nullptr));
+            reopened->closeDocument(nullptr);
+        }
+        std::vector<std::string> names = *pf::FileManager::directoryContents(path);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names,
+            (std::vector<std::string>{
+                ".autoSaveWrapper", "Document.dictionary", "Residents", "Wrapper.dictionary"}));
+        EXPECT_TRUE(pf::FileManager::fileExists(path + "/Residents/photo.tiff"));
     }
-    std::vector<std::string> names = *pf::FileManager::directoryContents(path);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names,
-        (std::vector<std::string>{
-            ".autoSaveWrapper", "Document.dictionary", "Residents", "Wrapper.dictionary"}));
-    EXPECT_TRUE(pf::FileManager::fileExists(path + "/Residents/photo.tiff"));
 }
 
 TEST_F(AttachmentTest, NewResidentsGoWhenTheDocumentClosesUnsaved)
