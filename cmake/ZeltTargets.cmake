@@ -138,9 +138,24 @@ function(zelt_tests slug dir)
     # One CTest entry per program: a sanitizer build pays a large start-up cost per process, which
     # one process per case would pay hundreds of times.
     add_test(NAME ${slug} COMMAND ${slug}_tests --gtest_brief=1)
+    # Each program has a temporary folder of its own, where untitled documents live; the last test
+    # finds them all gone.
+    set(temporary ${CMAKE_CURRENT_BINARY_DIR}/${slug}-tmp)
+    file(MAKE_DIRECTORY ${temporary})
     set_tests_properties(${slug} PROPERTIES
         ENVIRONMENT "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-        ENVIRONMENT_MODIFICATION "PF_DEFAULTS_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults")
+        ENVIRONMENT_MODIFICATION
+            "PF_DEFAULTS_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults;TMPDIR=set:${temporary}"
+        FIXTURES_REQUIRED zelt_temporary_folders)
+    set_property(GLOBAL APPEND PROPERTY ZELT_TEMPORARY_FOLDERS ${temporary})
+    get_property(checked GLOBAL PROPERTY ZELT_TEMPORARY_FOLDERS_CHECKED)
+    if(NOT checked)
+        set_property(GLOBAL PROPERTY ZELT_TEMPORARY_FOLDERS_CHECKED ON)
+        add_test(NAME no_untitled_documents_left
+            COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_BINARY_DIR}
+                -P ${PROJECT_SOURCE_DIR}/cmake/NoUntitledDocumentsLeft.cmake)
+        set_tests_properties(no_untitled_documents_left PROPERTIES FIXTURES_CLEANUP zelt_temporary_folders)
+    endif()
 endfunction()
 
 # zelt_link(<target> <lib>...): links privately. Nothing relies on static

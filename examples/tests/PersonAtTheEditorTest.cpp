@@ -149,10 +149,13 @@ protected:
         std::string log = home / "editor.log";
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         // GTK keeps what it makes for the life of the process; the editor's own leaks still count.
+        // Untitled diagrams live in a temporary folder of the test's own, which goes with it when a
+        // test ends the editor by force.
+        std::filesystem::create_directories(home / "tmp");
         std::map<std::string, std::string> environment{{"DISPLAY", display}, {"HOME", home.path()},
-            {"PF_DEFAULTS_DIR", home / "defaults"}, {"GDK_BACKEND", "x11"}, {"GSK_RENDERER", "cairo"},
-            {"GTK_A11Y", "none"}, {"GSETTINGS_BACKEND", "memory"}, {"NO_AT_BRIDGE", "1"},
-            {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}};
+            {"TMPDIR", home / "tmp"}, {"PF_DEFAULTS_DIR", home / "defaults"}, {"GDK_BACKEND", "x11"},
+            {"GSK_RENDERER", "cairo"}, {"GTK_A11Y", "none"}, {"GSETTINGS_BACKEND", "memory"},
+            {"NO_AT_BRIDGE", "1"}, {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}};
         std::vector<std::string> command{ZELT_EDITOR};
         command.insert(command.end(), arguments.begin(), arguments.end());
         editor = spawn(command,
@@ -459,6 +462,8 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     editor = -1;
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(std::filesystem::exists(saved + "/Document.dictionary"));
+    // The untitled diagrams closed with the program leave nothing in the temporary folder.
+    EXPECT_TRUE(std::filesystem::is_empty(home / "tmp"));
 }
 
 // A printed page as Ghostscript renders it, one pixel a point: the paper's size and where its ink is.

@@ -3,16 +3,19 @@
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltFolio/ZDArchivist.h>
+#include <ZeltFolio/ZDFileArchivist.h>
 #include <algorithm>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/Log.h>
 #include <pf/Path.h>
 #include <pf/String.h>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -65,9 +68,33 @@ pf::Ref<ZDArchivist> ZDArchivist::archivistWithDictionary(
     if (auto found = substitutions().find(className); found != substitutions().end())
         className = found->second;
     const pf::Class* archivistClass = archivistClassNamed(className);
-    if (!archivistClass)
+    bool plain = pf::Class::named(className) == &classObject();
+    if (!archivistClass && !plain)
         folio::raiseLocalized(pf::InvalidArgumentException, "Bad dictionary encountered.");
-    pf::Ref<ZDArchivist> archivist = pf::dynamicCast<ZDArchivist>(archivistClass->instantiate());
+    auto* entryName = dictionary.objectForKeyAs<pf::String>(KeyName);
+    std::string entry = parent && entryName
+        ? pf::appendingPathComponent(parent->archivistFileName(), entryName->str())
+        : std::string();
+    pf::Ref<ZDArchivist> archivist
+        = archivistClass ? pf::dynamicCast<ZDArchivist>(archivistClass->instantiate()) : nullptr;
+    if (parent && archivist && archivist->belongsAtRoot())
+        // Below the root it would save itself over the folder its parent is being saved into.
+        folio::raiseLocalized(ZDRestoreException,
+            "Damaged document: the entry %s is archived as %s, which only a document itself may be",
+            entry.empty() ? parent->archivistFileName() : entry, className);
+    if (parent && (plain || !archivist || !archivist->canHaveChildren())) {
+        // An entry is read as what it holds: the base class writes nothing, and a leaf would copy a
+        // folder along as one file, hiding the files listed in it.
+        bool isDirectory = false;
+        bool onDisk = !entry.empty() && ZGFileOperator::fileExistsAtPath(entry, &isDirectory);
+        bool listsChildren = dictionary.objectForKey(std::string(KeyChildren)) != nullptr;
+        if (plain ? listsChildren || (onDisk && isDirectory) : listsChildren && onDisk && isDirectory)
+            archivist = pf::make<ZDDirectoryArchivist>();
+        else if (plain)
+            archivist = pf::make<ZDFileArchivist>();
+    }
+    if (!archivist)
+        folio::raiseLocalized(pf::InvalidArgumentException, "Bad dictionary encountered.");
     archivist->initWithDictionary(dictionary, parent);
     return archivist;
 }
@@ -264,15 +291,28 @@ void ZDDirectoryArchivist::initWithDictionary(const pf::Dictionary& dictionary, 
         return;
     }
     m_children.reserve(archived->count());
+    std::unordered_set<std::string> names;
     for (const pf::Ref<pf::Object>& entry : *archived) {
         auto* childDictionary = pf::dynamicCast<pf::Dictionary>(entry.get());
         if (!childDictionary)
             continue;
+        pf::Ref<ZDArchivist> child;
         try {
-            m_children.push_back(archivistWithDictionary(*childDictionary, this));
-        } catch (const pf::Exception&) {
-            // One broken entry does not keep the rest of the document from opening.
+            child = archivistWithDictionary(*childDictionary, this);
+        } catch (const pf::Exception& exception) {
+            // One broken entry does not keep the rest of the document from opening; a damaged tree
+            // that no save could write back does.
+            if (exception.name() == ZDRestoreException)
+                throw;
+            continue;
         }
+        // Two files of one name cannot be written into one folder: the first keeps it.
+        if (!names.insert(child->archivistName()).second) {
+            pf::log("Damaged document: a second entry named %@ in %@ is left out",
+                pf::String::make(child->archivistName()).get(), pf::String::make(archivistFileName()).get());
+            continue;
+        }
+        m_children.push_back(child);
     }
 }
 

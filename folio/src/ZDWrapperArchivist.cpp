@@ -17,6 +17,8 @@
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,8 +55,65 @@ std::string exchangePaths(const std::string& a, const std::string& b)
     return aside;
 }
 
-// The names beside the path that its saves stage in: ".<name>.saving<number>", with ".old" when the
-// previous content was moved aside there.
+// A staging folder, locked while its save runs: a save or open in the same folder by another
+// process tells it from one left by a save that was killed.
+struct StagingDirectory {
+    std::string path;
+    int lock{-1};
+
+    StagingDirectory(std::string path, int lock)
+        : path(std::move(path))
+        , lock(lock)
+    {
+    }
+    StagingDirectory(const StagingDirectory&) = delete;
+    StagingDirectory& operator=(const StagingDirectory&) = delete;
+    ~StagingDirectory()
+    {
+        if (lock >= 0)
+            ::close(lock);
+    }
+};
+
+int lockedDescriptor(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+bool isHeldByASave(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return held;
+}
+
+// The name of the path a staging entry ".<name>.saving<number>[.old]" was made for; empty for any
+// other entry.
+std::string stagedFor(std::string_view entry)
+{
+    if (entry.empty() || entry.front() != '.')
+        return {};
+    if (entry.ends_with(AsideMark))
+        entry.remove_suffix(AsideMark.size());
+    std::size_t mark = entry.rfind(StagingMark);
+    if (mark == std::string_view::npos || mark < 2)
+        return {};
+    std::string_view number = entry.substr(mark + StagingMark.size());
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos)
+        return {};
+    return std::string(entry.substr(1, mark - 1));
+}
+
+// The names beside the path that its saves stage in, with ".old" when the previous content was
+// moved aside there.
 struct StagingNames {
     std::vector<std::string> staged;
     std::vector<std::string> aside;
@@ -64,32 +123,28 @@ StagingNames stagingNamesBeside(const std::string& path)
 {
     StagingNames found;
     std::string directory = pf::deletingLastPathComponent(path);
-    std::string prefix = pf::format(".%s%s", pf::lastPathComponent(path), StagingMark);
+    std::string name = pf::lastPathComponent(path);
     auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
     if (!entries)
         return found;
     std::sort(entries->begin(), entries->end());
-    for (const std::string& entry : *entries) {
-        if (entry.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        std::string_view number = std::string_view(entry).substr(prefix.size());
-        bool isAside = number.ends_with(AsideMark);
-        if (isAside)
-            number.remove_suffix(AsideMark.size());
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos)
-            continue;
-        (isAside ? found.aside : found.staged).push_back(pf::appendingPathComponent(directory, entry));
-    }
+    for (const std::string& entry : *entries)
+        if (stagedFor(entry) == name)
+            (entry.ends_with(AsideMark) ? found.aside : found.staged)
+                .push_back(pf::appendingPathComponent(directory, entry));
     return found;
 }
 
 // A save killed part way leaves its staging folders beside the path, and, when it was killed in the
 // middle of a swap without the one-step exchange, nothing at the path. Puts the right copy back at
 // the path (the staged one, which was complete before the swap began, else the one moved aside)
-// and removes the rest.
+// and removes the rest. A save still running keeps all of them.
 void restoreInterruptedSave(const std::string& path)
 {
     StagingNames names = stagingNamesBeside(path);
+    for (const std::vector<std::string>* list : {&names.staged, &names.aside})
+        if (std::any_of(list->begin(), list->end(), isHeldByASave))
+            return;
     if (!pf::FileManager::fileExists(path))
         for (const std::string& aside : names.aside) {
             std::string staged = aside.substr(0, aside.size() - AsideMark.size());
@@ -107,9 +162,24 @@ void restoreInterruptedSave(const std::string& path)
                 ZGFileOperator::removeFileAtPath(stale);
 }
 
-// A new directory beside the path, for writing what will take the path's place; it gets the mode
-// of the directory at the path. A plain file's mode would leave the document closed to its owner.
-std::string makeStagingDirectory(const std::string& path)
+// Mends what killed saves left in the directory, for every path they were saving.
+void restoreInterruptedSavesIn(const std::string& directory)
+{
+    auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
+    if (!entries)
+        return;
+    std::set<std::string> paths;
+    for (const std::string& entry : *entries)
+        if (std::string name = stagedFor(entry); !name.empty())
+            paths.insert(pf::appendingPathComponent(directory, name));
+    for (const std::string& path : paths)
+        restoreInterruptedSave(path);
+}
+
+// A new directory beside the path, locked, for writing what will take the path's place; it gets the
+// mode of the directory at the path. A plain file's mode would leave the document closed to its
+// owner.
+StagingDirectory makeStagingDirectory(const std::string& path)
 {
     std::string directory = pf::deletingLastPathComponent(path);
     std::string base = pf::appendingPathComponent(
@@ -120,11 +190,32 @@ std::string makeStagingDirectory(const std::string& path)
             if (auto old = pf::FileManager::attributes(path, true);
                 old && old->type == pf::FileType::Directory)
                 ::chmod(candidate.c_str(), old->posixPermissions());
-            return candidate;
+            return StagingDirectory(candidate, lockedDescriptor(candidate));
         }
         if (!pf::FileManager::fileExists(candidate))
             folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
     }
+}
+
+// Copies what is at the path into the staging directory, which stays locked while a folder is
+// copied; a plain file takes its place.
+bool copyInto(const std::string& path, StagingDirectory& staging)
+{
+    bool isDirectory = false;
+    if (!ZGFileOperator::fileExistsAtPath(path, &isDirectory))
+        return false;
+    if (!isDirectory) {
+        ZGFileOperator::removeFileAtPath(staging.path);
+        return ZGFileOperator::copyPath(path, staging.path);
+    }
+    auto entries = pf::FileManager::directoryContents(path);
+    if (!entries)
+        return false;
+    for (const std::string& entry : *entries)
+        if (!ZGFileOperator::copyPath(
+                pf::appendingPathComponent(path, entry), pf::appendingPathComponent(staging.path, entry)))
+            return false;
+    return true;
 }
 
 enum class Replaced { No, Durably, NotDurably };
@@ -220,11 +311,10 @@ void ZDWrapperArchivist::initWithExtension(const std::string& extension)
 bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool asTemplate)
 {
     std::string directory = path;
-    if (!asTemplate) {
-        restoreInterruptedSave(path);
-        // A save killed while it made the backup leaves the backup's staging folders too.
-        restoreInterruptedSave(backupFileNameForName(path));
-    }
+    // Saves killed in this folder, of this document, its backup or any other, leave their staging
+    // folders beside them.
+    if (!asTemplate)
+        restoreInterruptedSavesIn(pf::deletingLastPathComponent(path));
     if (asTemplate) {
         // The template is only ever read: everything below works on a copy.
         if (!pf::FileManager::fileExists(pf::appendingPathComponent(path, WrapperArchiveName)))
@@ -246,10 +336,12 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     m_isNew = asTemplate;
     try {
         ZDDirectoryArchivist::initWithDictionary(*tree, nullptr);
-    } catch (const pf::Exception&) {
+    } catch (const pf::Exception& exception) {
         if (asTemplate)
             ZGFileOperator::removeFileAtPath(directory);
         m_isNew = false;
+        if (exception.name() == ZDRestoreException)
+            throw;
         return false;
     }
     setArchivistName(directory);
@@ -332,10 +424,18 @@ pf::Ref<pf::Dictionary> ZDWrapperArchivist::archiveDictionaryForArchivist(ZDObje
 
 void ZDWrapperArchivist::writeStaged(const std::string& target)
 {
-    restoreInterruptedSave(target);
-    std::string staged = makeStagingDirectory(target);
+    // Only a root saves this way: any other node would replace the folder it is being saved into.
+    if (parent())
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+    restoreInterruptedSavesIn(pf::deletingLastPathComponent(target));
+    StagingDirectory staging = makeStagingDirectory(target);
+    const std::string& staged = staging.path;
     try {
         ZDDirectoryArchivist::saveToNewPath(staged);
+        // A directory whose tree does not read back would not open again.
+        std::string tree = pf::appendingPathComponent(staged, WrapperArchiveName);
+        if (!pf::dictionaryWithContentsOfFile(tree))
+            folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
     } catch (const pf::Exception& exception) {
         ZGFileOperator::removeFileAtPath(staged);
         throw naming(exception, staged, target);
@@ -423,12 +523,11 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     if (!m_createBackup || m_haveMadeBackup || !ZGFileOperator::fileExistsAtPath(path))
         return;
     // The new backup is made beside the old one, which it replaces only once it is whole.
+    restoreInterruptedSavesIn(pf::deletingLastPathComponent(path));
     std::string backup = backupFileNameForName(path);
-    restoreInterruptedSave(backup);
-    std::string staged = makeStagingDirectory(backup);
-    ZGFileOperator::removeFileAtPath(staged);
-    Replaced replaced
-        = ZGFileOperator::copyPath(path, staged) ? replaceWithStaged(staged, backup) : Replaced::No;
+    StagingDirectory staging = makeStagingDirectory(backup);
+    const std::string& staged = staging.path;
+    Replaced replaced = copyInto(path, staging) ? replaceWithStaged(staged, backup) : Replaced::No;
     if (replaced != Replaced::Durably) {
         if (replaced == Replaced::No)
             ZGFileOperator::removeFileAtPath(staged);
@@ -457,16 +556,24 @@ void ZDWrapperArchivist::updateModificationTimeOfWrapper(const std::string& path
         ZGFileOperator::removeFileAtPath(touch);
 }
 
+std::string ZDWrapperArchivist::temporaryFolder()
+{
+    const char* chosen = std::getenv("TMPDIR");
+    std::string folder = chosen && pf::isAbsolutePath(chosen) ? pf::deletingTrailingSeparators(chosen) : "";
+    return folder.empty() ? std::string("/tmp") : folder;
+}
+
 std::string ZDWrapperArchivist::temporaryFileNameWithExtension(const std::string& extension)
 {
+    std::string folder = temporaryFolder();
     for (int attempt = 0; attempt < 100000; ++attempt) {
-        std::string path = pf::format("/tmp/temp%d.%s", std::rand() % 100000, extension);
+        std::string path = pf::format("%s/temp%d.%s", folder, std::rand() % 100000, extension);
         if (pf::FileManager::createDirectory(path, 0700))
             return path;
         if (!pf::FileManager::fileExists(path))
             folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
     }
-    folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", "/tmp");
+    folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", folder);
 }
 
 std::string ZDWrapperArchivist::backupFileNameForName(const std::string& name)

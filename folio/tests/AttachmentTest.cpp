@@ -4,6 +4,7 @@
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
+#include <algorithm>
 #include <functional>
 #include <pf/Array.h>
 #include <pf/Data.h>
@@ -335,6 +336,36 @@ TEST_F(AttachmentTest, ResidentsLiveThroughSaveCloseAndReopen)
     }
     // Nothing was copied again.
     EXPECT_EQ(pf::FileManager::directoryContents(path + "/Residents")->size(), 1u);
+}
+
+// A "Residents" folder archived as the plain base class, which writes nothing, or as a file is read
+// as the folder it is.
+TEST_F(AttachmentTest, ResidentsArchivedAsAnotherKindKeepTheirFolder)
+{
+    for (std::string kind : {"ZDArchivist", "ZDFileArchivist", "ZDObjectArchivist"}) {
+        SCOPED_TRACE(kind);
+        const std::string path = scratch / (kind + ".files");
+        savedWithResident(path)->closeDocument(nullptr);
+        damageTree(
+            path, "className=ZDDirectoryArchivist;name=Residents", "className=" + kind + ";name=Residents");
+        for (int round = 0; round < 2; ++round) {
+            pf::Ref<FileDocument> reopened = open(path);
+            ASSERT_TRUE(reopened);
+            auto* resident = dynamic_cast<ZDFileResident*>(only(*reopened));
+            ASSERT_NE(resident, nullptr);
+            EXPECT_EQ(resident->fileResidentPath(), path + "/Residents/photo.tiff");
+            resident->retainReference();
+            reopened->becomeDirty();
+            EXPECT_TRUE(reopened->save(nullptr));
+            reopened->closeDocument(nullptr);
+        }
+        std::vector<std::string> names = *pf::FileManager::directoryContents(path);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names,
+            (std::vector<std::string>{
+                ".autoSaveWrapper", "Document.dictionary", "Residents", "Wrapper.dictionary"}));
+        EXPECT_TRUE(pf::FileManager::fileExists(path + "/Residents/photo.tiff"));
+    }
 }
 
 TEST_F(AttachmentTest, NewResidentsGoWhenTheDocumentClosesUnsaved)

@@ -30,10 +30,10 @@ std::vector<std::string> entries(const std::string& directory)
     return names;
 }
 
-// "/tmp/temp<number below 100000>.<extension>".
+// "<temporary folder>/temp<number below 100000>.<extension>".
 bool isTemporaryName(const std::string& path, const std::string& extension)
 {
-    std::string prefix = "/tmp/temp";
+    std::string prefix = ZDWrapperArchivist::temporaryFolder() + "/temp";
     std::string suffix = "." + extension;
     if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0
         || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
@@ -81,7 +81,8 @@ TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrd
 
     // A number in use is drawn again, leaving what is there alone.
     std::srand(7);
-    std::string taken = pf::format("/tmp/temp%d.note", std::rand() % 100000);
+    std::string taken
+        = pf::format("%s/temp%d.note", ZDWrapperArchivist::temporaryFolder(), std::rand() % 100000);
     bool madeHere = pf::FileManager::createDirectory(taken);
     std::srand(7);
     pf::Ref<NoteDocument> third = ZDDocument::document<NoteDocument>();

@@ -179,6 +179,16 @@ protected:
         return note;
     }
 
+    // Replaces the first `from` in the tree file of the document directory with `to`.
+    static void damageTree(const std::string& directory, const std::string& from, const std::string& to)
+    {
+        std::string file = directory + "/Wrapper.dictionary";
+        std::string tree = pf::FileManager::contentsOfFile(file).value_or("");
+        std::size_t at = tree.find(from);
+        ASSERT_NE(at, std::string::npos) << tree;
+        pf::FileManager::createFile(file, tree.replace(at, from.size(), to));
+    }
+
     static std::vector<std::string> alertTitles()
     {
         std::vector<std::string> titles;

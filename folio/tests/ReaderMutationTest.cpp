@@ -54,6 +54,61 @@ TEST_F(ReaderMutation, WhatADocumentsReaderFindsWrongIsADamagedDocument)
     }
 }
 
+// A folder archived with the class of a document's root would save itself over the folder its
+// document is being saved into.
+TEST_F(ReaderMutation, AnEntryArchivedAsADocumentsRootIsADamagedDocumentNamingIt)
+{
+    savedNote(scratch / "a.note", "kept");
+    damageTree(scratch / "a.note", "className=ZDDirectoryArchivist;name=.autoSaveWrapper",
+        "className=ZDWrapperArchivist;name=.autoSaveWrapper");
+    for (bool asTemplate : {false, true}) {
+        try {
+            if (asTemplate)
+                ZDDocument::documentWithContentsOfTemplateFile<NoteDocument>(scratch / "a.note");
+            else
+                ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+            ADD_FAILURE() << "opened";
+        } catch (const pf::Exception& exception) {
+            const std::string& reason = exception.reason();
+            EXPECT_EQ(exception.name(), ZDRestoreException);
+            EXPECT_EQ(reason.rfind("Damaged document", 0), 0u) << reason;
+            EXPECT_NE(reason.find("/.autoSaveWrapper"), std::string::npos) << reason;
+        }
+    }
+    EXPECT_TRUE(pf::FileManager::fileExists(scratch / "a.note/Wrapper.dictionary"));
+}
+
+// Two entries of one name cannot both be written into a folder: the first keeps the name, so the
+// document can still be saved.
+TEST_F(ReaderMutation, ASecondEntryOfANameIsLeftOutAndTheDocumentSavesAnywhere)
+{
+    {
+        pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+        ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+        note->text = "first";
+        saveAsTo(scratch / "a.note");
+        ASSERT_TRUE(note->saveAs(nullptr));
+    }
+    damageTree(scratch / "a.note", "name=Residents", "name=Document.dictionary");
+    pf::LogCapture lines;
+    pf::Ref<NoteDocument> read = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, "first");
+    ASSERT_EQ(lines.lines().size(), 1u);
+    EXPECT_NE(lines.lines()[0].find("Document.dictionary"), std::string::npos) << lines.lines()[0];
+    read->text = "edited";
+    read->becomeDirty();
+    EXPECT_TRUE(read->save(nullptr));
+    saveAsTo(scratch / "b.note");
+    EXPECT_TRUE(read->saveAs(nullptr));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+    for (const char* name : {"a.note", "b.note"}) {
+        pf::Ref<NoteDocument> again = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / name);
+        ASSERT_TRUE(again) << name;
+        EXPECT_EQ(again->text, "edited") << name;
+    }
+}
+
 TEST_F(ReaderMutation, TruncatedOrMutatedDictionariesOpenOrRaiseTheRestoreException)
 {
     pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pf/Log.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,19 +181,74 @@ TEST_F(SaveSwap, ADocumentLeftWithoutItsPathBySaveKilledAtAnyStepIsPutBackWhenOp
 
 TEST_F(SaveSwap, TheNextSaveAlsoMendsTheGapAndRemovesStaleStagingFolders)
 {
-    // A kill between the two renames, and two saves killed while their copies were being written.
+    // A kill between the two renames, saves of this and another path killed while their copies
+    // were being written, and a save of a third path still running in another process.
     std::string staged = scratch / ".a.note.saving77";
     ASSERT_TRUE(pf::FileManager::copyItem(scratch / "a.note", staged));
     ASSERT_TRUE(pf::FileManager::moveItem(scratch / "a.note", staged + ".old"));
     ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".a.note.saving78"));
     ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".b.note.saving79"));
+    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".c.note.saving80"));
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::flock(::open((scratch / ".c.note.saving80").c_str(), O_RDONLY), LOCK_EX);
+        (void)!write(locked[1], "1", 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    ::close(locked[0]);
+    ::close(locked[1]);
 
     note->text = "next";
     pf::LogCapture lines;
     EXPECT_TRUE(note->save(nullptr));
     EXPECT_EQ(lines.lines().size(), 1u);
     EXPECT_EQ(textAtPath(), "next");
-    EXPECT_EQ(entries(), (std::vector<std::string>{".b.note.saving79", "a.note"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".c.note.saving80", "a.note"}));
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+}
+
+// A save as over a plain file, killed at any step, leaves what it staged beside that file; the next
+// open of any document in the folder takes it away.
+TEST_F(SaveSwap, OpeningADocumentRemovesWhatASaveAsKilledInTheSameFolderLeft)
+{
+    refuseExchange = true;
+    killInsteadOfFailing = true;
+    ZDDocument::setCreateBackups(true);
+    pf::Ref<NoteDocument> other = ZDDocument::document<NoteDocument>();
+    other->text = "other";
+    saveAsTo(scratch / "x.note");
+    for (int killed = 0;; ++killed) {
+        pf::FileManager::removeItem(scratch / "x.note");
+        pf::FileManager::removeItem(scratch / "x~.note");
+        ASSERT_TRUE(pf::FileManager::createFile(scratch / "x.note", "plain"));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            renamesLeft = killed;
+            other->saveAs(nullptr);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 1;
+
+        pf::LogCapture lines;
+        EXPECT_EQ(textAtPath(), "old") << killed;
+        std::vector<std::string> left = entries();
+        EXPECT_TRUE(
+            std::none_of(left.begin(), left.end(), [](const std::string& name) { return name[0] == '.'; }))
+            << killed << ": " << testing::PrintToString(left);
+        EXPECT_TRUE(pf::FileManager::fileExists(scratch / "x.note")) << killed;
+        if (finished)
+            break;
+    }
 }
 
 // A save killed while it makes the backup leaves the backup's staging folders beside it; opening

@@ -127,10 +127,10 @@ bool ZCLineGraphic::awakeWithIdentifier(ZGObjectIdentifier& map)
         auto* vertex = dynamic_cast<ZCVertex*>(map.objectForIdentifier(id));
         if (!vertex)
             pf::raise(pf::InvalidArgumentException, "Corner %d of line %d is not a vertex", id, uniqueID());
-        // A corner belongs to one line: the first line read that names it keeps it, so that every
-        // read of the same archive gives it the same owner.
-        if (ZCLineGraphic* holder = vertex->line();
-            holder && holder != this && holder->containsCorner(*vertex))
+        // A corner belongs to one line, once: the first line read that names it keeps it, so that
+        // every read of the same archive gives it the same owner, and a corner named twice is taken
+        // at its first place.
+        if (ZCLineGraphic* holder = vertex->line(); holder && holder->containsCorner(*vertex))
             continue;
         addCorner(*vertex);
     }

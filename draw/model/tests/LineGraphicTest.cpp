@@ -2,6 +2,7 @@
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltDraw/ZCConnection.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 #include <algorithm>
 #include <cmath>
 #include <editledger/CMChangeScope.h>
@@ -12,6 +13,7 @@
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/Number.h>
+#include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <testsupport/LedgerFixture.h>
 
@@ -281,6 +283,48 @@ TEST_F(LineGraphicTest, ACanvasWithAttachedLinesReadsBackEqual)
     EXPECT_EQ(copy->bounds(), line->bounds());
     EXPECT_EQ(copy->headVertex()->line(), copy);
     EXPECT_EQ(copy->headGraphic()->connectionCount(), 1u);
+}
+
+// A line that names one corner twice holds it once, so that its attached end does not move a
+// little at every write and read.
+TEST_F(LineGraphicTest, ARepeatedCornerIsHeldOnceAndReadsTheSameAfterEveryWrite)
+{
+    pf::Ref<ZCGraphic> symbol = ZCGraphic::graphicOfClass(ZCSymbolGraphic::classObject(), canvas.get(), false,
+        *dictionary({{"type", text("symbol")}, {"shape", text("Ellipse")}}));
+    symbol->setBounds(pf::makeRect(300, 100, 40, 20));
+    canvas->addGraphic(*symbol);
+    pf::Ref<ZCLineGraphic> line = lineThrough({{0, 0}, {150, 70}});
+    line->tailVertex()->attachTo(symbol.get());
+    pf::Ref<pf::MutableDictionary> archive = canvas->archiveDictionary();
+    pf::Ref<pf::Array> graphics = archive->objectForKeyAs<pf::Array>("graphics");
+    pf::Ref<pf::MutableArray> damaged = pf::MutableArray::withCapacity(graphics->count());
+    for (std::size_t i = 0; i < graphics->count(); ++i) {
+        pf::Ref<pf::MutableDictionary> g = pf::MutableDictionary::make();
+        g->addEntriesFromDictionary(dynamic_cast<pf::Dictionary&>(*graphics->objectAtIndex(i)));
+        // The symbol's archived place lies 40 points from where its corner was attached.
+        if (intForKey(*g, "id", -1) == symbol->uniqueID())
+            setRect(*g, pf::makeRect(340, 100, 40, 20), "bounds", {});
+        if (intForKey(*g, "id", -1) == line->uniqueID()) {
+            int head = line->headVertex()->uniqueID();
+            g->setObject(pf::Array::make({pf::Number::withInt(line->tailVertex()->uniqueID()),
+                             pf::Number::withInt(head), pf::Number::withInt(head)}),
+                "corners");
+        }
+        damaged->addObject(g);
+    }
+    archive->setObject(damaged, "graphics");
+
+    std::string texts[3];
+    for (std::string& written : texts) {
+        pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*archive);
+        auto* copy = dynamic_cast<ZCLineGraphic*>(read->graphicsList().graphicWithID(line->uniqueID()));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->cornerCount(), 2u);
+        written = pf::propertyListText(*read->archiveDictionary());
+        archive = pf::dynamicCast<pf::MutableDictionary>(pf::propertyListFromText(written));
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(texts[2], texts[1]);
 }
 
 class OldFormTest : public LineTest {

@@ -35,7 +35,9 @@ public:
     static void removeClassSubstitutions();
     // A node of the archived class, read from its dictionary, under the parent (which does not add
     // it). Only archivist classes are made: a missing, unknown or foreign class name raises the
-    // invalid-argument exception "Bad dictionary encountered.".
+    // invalid-argument exception "Bad dictionary encountered.". A class that only a root may have,
+    // found below one, raises ZDRestoreException naming the entry. The plain base class, which
+    // writes nothing, is read as what the entry holds: a directory, else a file copied along.
     static pf::Ref<ZDArchivist> archivistWithDictionary(const pf::Dictionary&, ZDDirectoryArchivist* parent);
 
     // A new node named under the parent (null for a root), which adds it as its last child. A child's
@@ -85,6 +87,8 @@ protected:
     friend class ZDDirectoryArchivist;
 
     void setParent(ZDDirectoryArchivist* parent) { m_parent = parent; }
+    // Whether nodes of the class may only be the root of a tree.
+    virtual bool belongsAtRoot() const { return false; }
     void setArchivistName(std::string name);
     // The path, or the first of "base.n.ext" (n = 1, 2, ...) that names no file.
     static std::string makeUniqueFromPath(const std::string& path);

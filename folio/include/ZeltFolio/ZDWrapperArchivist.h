@@ -39,7 +39,8 @@ public:
     PF_CLASS();
 
     void initWithExtension(const std::string& extension);
-    // False when the directory's tree cannot be read.
+    // False when the directory's tree cannot be read; ZDRestoreException when it is damaged so that
+    // no save could write it back.
     bool initWithContentsOfFile(const std::string& path, bool asTemplate);
 
     // Refused with ZDSaveException while new.
@@ -67,13 +68,18 @@ public:
     bool needsArchivingForArchivist(ZDObjectArchivist&) override { return true; }
     pf::Ref<pf::Dictionary> archiveDictionaryForArchivist(ZDObjectArchivist&) override;
 
-    // A new private directory (mode 0700) "/tmp/temp<n>.<extension>", made in one step; a number in
-    // use is drawn again. Raises ZDFileCreationException when none can be made.
+    // Where untitled documents live: TMPDIR when it is an absolute path, else "/tmp".
+    static std::string temporaryFolder();
+    // A new private directory (mode 0700) "<temporary folder>/temp<n>.<extension>", made in one
+    // step; a number in use is drawn again. Raises ZDFileCreationException when none can be made.
     static std::string temporaryFileNameWithExtension(const std::string& extension);
     // "<path without extension>~.<extension>".
     static std::string backupFileNameForName(const std::string& name);
 
     ~ZDWrapperArchivist() override;
+
+protected:
+    bool belongsAtRoot() const override { return true; }
 
 private:
     void setUpAutoSave(bool reading);
