@@ -377,8 +377,8 @@ public:
         constexpr pf::Size screen{1600, 1200};
         Hand::pause(); // the view takes the canvas's size
         pf::Size canvas = document->canvas().bounds().size;
-        pf::Size area{std::clamp(canvas.width, DiagramDocument::PageSize.width, screen.width),
-            std::clamp(canvas.height, DiagramDocument::PageSize.height, screen.height)};
+        pf::Size area{std::clamp(canvas.width, DiagramDocument::ViewSize.width, screen.width),
+            std::clamp(canvas.height, DiagramDocument::ViewSize.height, screen.height)};
         document->window()->setContentSize({DiagramDocument::ToolsWidth + area.width, area.height});
         command("zoomToFit:");
         return pf::containsRect(view().visibleRect(), view().bounds());

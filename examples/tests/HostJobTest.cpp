@@ -89,7 +89,7 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
         ASSERT_EQ(pictures.size(), 1u) << name;
         pf::BitmapImageRep& shot = *pictures[0];
         // The panels' picture shows them beside the window; every other is the window alone.
-        const float windowWidth = DiagramDocument::ToolsWidth + DiagramDocument::PageSize.width;
+        const float windowWidth = DiagramDocument::ToolsWidth + DiagramDocument::ViewSize.width;
         if (name.ends_with("-panels.png"))
             EXPECT_GT(shot.pixelsWide(), windowWidth + 400) << name;
         else
@@ -177,7 +177,8 @@ TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
         = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record->documentPath);
     ASSERT_TRUE(read);
     EXPECT_EQ(describeDiagram(read->canvas()), saved);
-    EXPECT_EQ(read->canvas().pageSize(), DiagramDocument::PageSize);
+    EXPECT_EQ(read->canvas().pageSize(), DiagramDocument::layoutPageSize())
+        << "a canvas page is a sheet of the page layout";
     read->closeDocument(nullptr);
 }
 

@@ -510,23 +510,48 @@ std::vector<PrintedPage> printedPages(const std::string& document, const std::st
     }
 }
 
-// A drawing wider than a portrait page's print area and taller than a landscape one's is printed
-// whole, through the print dialog to a PostScript file: each of its boxes on a page.
-TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
+// Each page of the canvas is one printed sheet, whatever the page layout: a diagram of three pages
+// across and two down with a box in each prints, through the print dialog to a PostScript file, on six
+// sheets, each holding its box whole, in portrait and again after Page Layout turned the paper.
+TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
 {
-    launch();
-    Placed window = theWindow("UNTITLED");
-    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    // Boxes of 80 by 60 points, each in a page of its own both in portrait pages (468 by 612 points
+    // within Letter's margins) and in landscape ones (648 by 432), written as the editor writes them.
+    const std::string pages = home / "Pages.zdiagram";
+    for (const char* folder : {"", "/Residents", "/.autoSaveWrapper"})
+        std::filesystem::create_directories(pages + folder);
+    std::ofstream(pages + "/Wrapper.dictionary")
+        << "{children = ("
+           "{className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist; name = Wrapper.dictionary;"
+           " shouldRestoreAfterUnarchive = N;},"
+           "{children = ({className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist;"
+           " name = .deleteFiles; shouldRestoreAfterUnarchive = N;});"
+           " className = ZDDirectoryArchivist; name = .autoSaveWrapper;},"
+           "{className = ZDObjectArchivist; delegateClass = DiagramDocument; name = Document.dictionary;"
+           " shouldRestoreAfterUnarchive = Y;},"
+           "{children = (); className = ZDDirectoryArchivist; name = Residents;}"
+           "); className = ZDWrapperArchivist;}";
+    std::string boxes;
+    int id = 0;
+    for (int x : {20, 700, 1310})
+        for (int y : {20, 630}) {
+            boxes += id++ ? "," : "";
+            boxes += "{type = \"graded symbol\"; shape = Rectangle; framed = Y; id = " + std::to_string(id)
+                + "; bounds = {x = " + std::to_string(x) + "; y = " + std::to_string(y)
+                + "; w = 80; h = 60;};}";
+        }
+    std::ofstream(pages + "/Document.dictionary")
+        << "{Canvas = {graphics = (" << boxes << "); highestID = " << id
+        << "; horizontalPages = 3; verticalPages = 2;};}";
+
+    launch({"Pages.zdiagram"});
+    Placed window = theWindow("Pages");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
     Canvas canvas = canvasOf(window);
-    // At the top right, right of the 468 points across a portrait Letter page holds within its
-    // margins; at the bottom left, below the 432 points down a landscape one holds.
-    drawShape(canvas, 549, 18, 621, 72);
-    drawShape(canvas, 18, 441, 99, 468);
-    xdotool("mousemove " + canvas.at(300, 200) + " click 1");
-    Screen drawn = look([&](const Screen& screen) {
-        return outlined(screen, canvas, 549, 18, 621, 72) && outlined(screen, canvas, 18, 441, 99, 468);
-    });
-    ASSERT_TRUE(outlined(drawn, canvas, 549, 18, 621, 72) && outlined(drawn, canvas, 18, 441, 99, 468));
+    // The first box, at the canvas's top left, is drawn.
+    ASSERT_TRUE(
+        outlined(look([&](const Screen& screen) { return outlined(screen, canvas, 20, 20, 100, 80); }),
+            canvas, 20, 20, 100, 80));
 
     // Command-P; in the dialog, the printer that prints to ~/output.ps, then Print.
     auto print = [&](const std::string& name) {
@@ -568,15 +593,20 @@ TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
         return document;
     };
 
-    // The default page layout, Letter in portrait: the left page and the one right of it.
-    std::vector<PrintedPage> portrait = printedPages(print("portrait"), home.path());
-    ASSERT_EQ(portrait.size(), 2u) << "pages of the portrait job";
-    for (const PrintedPage& page : portrait)
-        EXPECT_EQ(page.width, 612);
-    EXPECT_TRUE(portrait[0].holdsBox(81, 27)) << "the bottom left box, whole, on the first page";
-    EXPECT_TRUE(portrait[1].holdsBox(72, 54)) << "the top right box, whole, on the second page";
+    // Six sheets, each of the paper's width and holding one box whole.
+    auto sixSheets = [](const std::vector<PrintedPage>& sheets, int width, const std::string& job) {
+        ASSERT_EQ(sheets.size(), 6u) << "sheets of the " << job << " job";
+        for (std::size_t n = 0; n < sheets.size(); ++n) {
+            EXPECT_EQ(sheets[n].width, width) << job << " sheet " << n + 1;
+            EXPECT_TRUE(sheets[n].holdsBox(80, 60))
+                << job << " sheet " << n + 1 << ": ink from (" << sheets[n].left << ", " << sheets[n].top
+                << ") to (" << sheets[n].right << ", " << sheets[n].bottom << ")";
+        }
+    };
+    // The default page layout, Letter in portrait.
+    sixSheets(printedPages(print("portrait"), home.path()), 612, "portrait");
 
-    // File > Page Layout: landscape. The top page and the one below it.
+    // File > Page Layout: landscape, OK.
     xdotool("key super+shift+p");
     Placed layout = theWindow("^Page Layout$");
     ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
@@ -585,12 +615,7 @@ TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
     xdotool("mousemove " + std::to_string(panel.x + 319) + " " + std::to_string(panel.y + 189) + " click 1");
     ASSERT_TRUE(gone("^Page Layout$"));
     xdotool("windowactivate --sync " + window.id);
-    std::vector<PrintedPage> landscape = printedPages(print("landscape"), home.path());
-    ASSERT_EQ(landscape.size(), 2u) << "pages of the landscape job";
-    for (const PrintedPage& page : landscape)
-        EXPECT_EQ(page.width, 792);
-    EXPECT_TRUE(landscape[0].holdsBox(72, 54)) << "the top right box, whole, on the first page";
-    EXPECT_TRUE(landscape[1].holdsBox(81, 27)) << "the bottom left box, whole, on the second page";
+    sixSheets(printedPages(print("landscape"), home.path()), 792, "landscape");
 }
 
 // A diagram named on the command line opens at launch with the shapes it holds, and a save keeps
