@@ -129,8 +129,11 @@ void DiagramDocument::takePageLayout()
 void DiagramDocument::pageLayoutDidChange()
 {
     for (const pf::Ref<ZDDocument>& document : ZDController::instance()->documents())
-        if (auto* diagram = dynamic_cast<DiagramDocument*>(document.get()))
+        if (auto* diagram = dynamic_cast<DiagramDocument*>(document.get())) {
             diagram->takePageLayout();
+            // The windows show the new pages as the panel closes.
+            diagram->canvas().updateViewSize();
+        }
 }
 
 pf::Ref<pf::MutableDictionary> DiagramDocument::archiveDictionary() const

@@ -94,12 +94,13 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
             EXPECT_GT(shot.pixelsWide(), windowWidth + 400) << name;
         else
             EXPECT_EQ(shot.pixelsWide(), windowWidth) << name;
-        // Past the first (an empty drawing), the canvas shows ink.
+        // Past the first two (an empty drawing, then its page layout), the canvas shows ink.
         int ink = 0;
         for (int y = 0; y < shot.pixelsHigh(); y += 2)
             for (int x = int(DiagramDocument::ToolsWidth); x < shot.pixelsWide(); x += 2)
                 ink += shot.pixelAt(x, y).red < 128;
-        EXPECT_EQ(ink > 100, path != record->pictures.front()) << name << " " << ink;
+        bool empty = path == record->pictures[0] || path == record->pictures[1];
+        EXPECT_EQ(ink > 100, !empty) << name << " " << ink;
     }
 }
 

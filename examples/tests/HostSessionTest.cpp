@@ -426,7 +426,7 @@ TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
 
     openText(document, symbol);
     type(document, "Plan");
-    click(document, {500, 400});
+    click(document, {440, 400});
     EXPECT_EQ(symbol.text().stringValue(), "Plan");
     EXPECT_EQ(document.undoMenuTitle(), "Undo Typing");
 
@@ -434,7 +434,7 @@ TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
     chooseMenuCommand("undo:");
     ASSERT_TRUE(symbol.text().isEditing());
     EXPECT_EQ(symbol.text().fieldEditor()->string(), "");
-    click(document, {500, 400});
+    click(document, {440, 400});
     EXPECT_EQ(symbol.text().stringValue(), "");
     EXPECT_TRUE(pf::equalRects(symbol.bounds(), moved));
 }
@@ -444,13 +444,13 @@ TEST_F(HostSessionTest, OpeningATextAndClickingAwayLeavesASavedDocumentUnedited)
     DiagramDocument& document = newDiagram();
     ZCTextGraphic& symbol = drawShape(document);
     document.view()->setGraphicsMode(ZCMode::Arrow);
-    click(document, {500, 400});
+    click(document, {440, 400});
     document.clean(nullptr); // as a save leaves it
     pf::Window& window = *document.window();
 
     openText(document, symbol);
     ASSERT_TRUE(symbol.text().isEditing());
-    click(document, {500, 400});
+    click(document, {440, 400});
     EXPECT_FALSE(document.isDirty());
     EXPECT_FALSE(pf::isDocumentEdited(window));
 
@@ -618,7 +618,7 @@ TEST_F(HostSessionTest, EditFindGoesFromMatchToMatchAndReplaceReplacesThemAll)
     pf::Button* replaceAll = buttonTitled(*find.panel()->contentView(), "Replace All");
     ASSERT_TRUE(replaceAll);
     replaceAll->performClick(nullptr);
-    click(document, {500, 420});
+    click(document, {440, 420});
     EXPECT_EQ(first.text().stringValue(), "a bird");
     EXPECT_EQ(second.text().stringValue(), "no dogs");
     EXPECT_EQ(third.text().stringValue(), "bird and bird");

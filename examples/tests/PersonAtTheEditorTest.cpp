@@ -220,7 +220,7 @@ protected:
     }
 
     // Where the window's canvas starts on the screen: right of the tools, under the menu bar (the
-    // window is as high as its menu bar and a page).
+    // window is as high as its menu bar and the canvas's scroll view).
     static Placed content(const std::string& id)
     {
         Placed placed{id};
@@ -325,13 +325,13 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
         int cy() const { return (top + bottom) / 2; }
     };
     // On the grid of 9 points that shapes snap to.
-    const Box boxes[] = {{99, 81, 198, 144}, {396, 81, 495, 144}, {252, 279, 351, 342}};
+    const Box boxes[] = {{99, 81, 198, 144}, {351, 81, 450, 144}, {252, 279, 351, 342}};
     for (const Box& b : boxes)
         drawShape(canvas, b.left, b.top, b.right, b.bottom);
     drawLine(canvas, boxes[0].cx(), boxes[0].cy(), boxes[1].cx(), boxes[1].cy());
     drawLine(canvas, boxes[1].cx(), boxes[1].cy(), boxes[2].cx(), boxes[2].cy());
     // A click on nothing leaves no knobs to count.
-    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
     auto arrowhead = [&](const Screen& screen) {
         return ink(screen, canvas, boxes[1].left - 12, boxes[1].cy() - 6, 11, 13) > 30;
     };
@@ -352,14 +352,14 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     const Box& a = boxes[0];
     xdotool("mousemove " + canvas.at(a.cx(), a.cy()) + " click 1 sleep 0.3 click --repeat 2 --delay 80 1");
     xdotool("type --delay 40 Plan");
-    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
     auto inside = [&](const Screen& screen) {
         return ink(screen, canvas, a.left + 3, a.top + 3, a.right - a.left - 6, a.bottom - a.top - 6);
     };
     EXPECT_GT(inside(look([&](const Screen& screen) { return inside(screen) > 40; })), 40)
         << "the text shows";
     xdotool("key super+z");
-    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
     Screen undone = look([&](const Screen& screen) { return inside(screen) == 0; });
     EXPECT_EQ(inside(undone), 0) << "undo takes the text";
     EXPECT_TRUE(outlined(undone, canvas, a.left, a.top, a.right, a.bottom)) << "and leaves the shape";
@@ -419,7 +419,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     // A clean-up in each style by its key moves the shapes; Command-Z puts them back. The screen is
     // read once the selection's knobs show, so that they are not taken for the clean-up.
     auto differs = [&](const Screen& one, const Screen& other, int least) {
-        return one.differences(other, canvas.left, canvas.top, 580, 420) > least;
+        return one.differences(other, canvas.left, canvas.top, 460, 420) > least;
     };
     auto cleanUp = [&](const std::string& key) {
         xdotool("key super+a");
@@ -431,7 +431,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
         EXPECT_TRUE(differs(cleaned, opened, 500) && differs(cleaned, selected, 500))
             << "Command-" << key << " moved nothing";
         // The next key only once the clean-up shows: keys typed while it works are not always heard.
-        xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+        xdotool("mousemove " + canvas.at(450, 450) + " click 1");
         Screen after = look([&](const Screen& screen) { return differs(screen, cleaned, 100); });
         EXPECT_GT(ink(after, canvas, 0, 0, 580, 420), 600) << "Command-" << key << " left no diagram";
     };
@@ -688,7 +688,7 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
     ASSERT_FALSE(window.id.empty()) << "no document window at launch";
     Canvas canvas = canvasOf(window);
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
-    auto clickAway = [&] { xdotool("mousemove " + canvas.at(560, 440) + " click 1"); };
+    auto clickAway = [&] { xdotool("mousemove " + canvas.at(450, 450) + " click 1"); };
 
     // A rectangle, and a free text made with the Text tool, "Note" typed and a click elsewhere.
     const int left = 99, top = 81, right = 198, bottom = 144;
