@@ -25,6 +25,7 @@
 #include <testsupport/ScratchDirectory.h>
 #include <testsupport/XScreen.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -461,6 +462,24 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     EXPECT_TRUE(std::filesystem::exists(saved + "/Document.dictionary"));
 }
 
+// A diagram's folder as the editor writes it, the document's own dictionary left to the caller.
+void writeDiagramFolder(const std::string& diagram)
+{
+    for (const char* folder : {"", "/Residents", "/.autoSaveWrapper"})
+        std::filesystem::create_directories(diagram + folder);
+    std::ofstream(diagram + "/Wrapper.dictionary")
+        << "{children = ("
+           "{className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist; name = Wrapper.dictionary;"
+           " shouldRestoreAfterUnarchive = N;},"
+           "{children = ({className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist;"
+           " name = .deleteFiles; shouldRestoreAfterUnarchive = N;});"
+           " className = ZDDirectoryArchivist; name = .autoSaveWrapper;},"
+           "{className = ZDObjectArchivist; delegateClass = DiagramDocument; name = Document.dictionary;"
+           " shouldRestoreAfterUnarchive = Y;},"
+           "{children = (); className = ZDDirectoryArchivist; name = Residents;}"
+           "); className = ZDWrapperArchivist;}";
+}
+
 // A printed page as Ghostscript renders it, one pixel a point: the paper's size and where its ink is.
 struct PrintedPage {
     int width{0}, height{0};
@@ -518,19 +537,7 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
     // Boxes of 80 by 60 points, each in a page of its own both in portrait pages (468 by 612 points
     // within Letter's margins) and in landscape ones (648 by 432), written as the editor writes them.
     const std::string pages = home / "Pages.zdiagram";
-    for (const char* folder : {"", "/Residents", "/.autoSaveWrapper"})
-        std::filesystem::create_directories(pages + folder);
-    std::ofstream(pages + "/Wrapper.dictionary")
-        << "{children = ("
-           "{className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist; name = Wrapper.dictionary;"
-           " shouldRestoreAfterUnarchive = N;},"
-           "{children = ({className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist;"
-           " name = .deleteFiles; shouldRestoreAfterUnarchive = N;});"
-           " className = ZDDirectoryArchivist; name = .autoSaveWrapper;},"
-           "{className = ZDObjectArchivist; delegateClass = DiagramDocument; name = Document.dictionary;"
-           " shouldRestoreAfterUnarchive = Y;},"
-           "{children = (); className = ZDDirectoryArchivist; name = Residents;}"
-           "); className = ZDWrapperArchivist;}";
+    writeDiagramFolder(pages);
     std::string boxes;
     int id = 0;
     for (int x : {20, 700, 1310})
@@ -624,19 +631,7 @@ TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
 {
     // A circle and a diamond, written as the editor writes a document.
     const std::string plan = home / "Plan.zdiagram";
-    for (const char* folder : {"", "/Residents", "/.autoSaveWrapper"})
-        std::filesystem::create_directories(plan + folder);
-    std::ofstream(plan + "/Wrapper.dictionary")
-        << "{children = ("
-           "{className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist; name = Wrapper.dictionary;"
-           " shouldRestoreAfterUnarchive = N;},"
-           "{children = ({className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist;"
-           " name = .deleteFiles; shouldRestoreAfterUnarchive = N;});"
-           " className = ZDDirectoryArchivist; name = .autoSaveWrapper;},"
-           "{className = ZDObjectArchivist; delegateClass = DiagramDocument; name = Document.dictionary;"
-           " shouldRestoreAfterUnarchive = Y;},"
-           "{children = (); className = ZDDirectoryArchivist; name = Residents;}"
-           "); className = ZDWrapperArchivist;}";
+    writeDiagramFolder(plan);
     std::ofstream(plan + "/Document.dictionary")
         << "{Canvas = {graphics = ("
            "{type = \"graded symbol\"; id = 1; shape = Circle; filled = Y; framed = Y;"
@@ -677,6 +672,72 @@ TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("shape=Circle"), std::string::npos) << text;
     EXPECT_NE(text.find("shape=Diamond"), std::string::npos) << text;
+}
+
+// Revert to Saved shows the diagram again where its window was and at its size: the window for the
+// diagram read again shows there from the start, though the window manager places new windows
+// itself.
+TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary")
+        << "{Canvas = {graphics = ("
+           "{type = \"graded symbol\"; id = 1; shape = Circle; framed = Y;"
+           " bounds = {x = 99; y = 81; w = 99; h = 99;};}"
+           "); highestID = 1;};}";
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    // The person moves the window and makes it smaller, then draws a shape.
+    const int bar = content(window.id).height - 480;
+    xdotool("windowsize --sync " + window.id + " 600 440");
+    xdotool("windowmove --sync " + window.id + " 200 100");
+    std::this_thread::sleep_for(500ms);
+    Placed before = content(window.id);
+    drawShape(Canvas{before, before.x + 56, before.y + bar}, 99, 279, 198, 342);
+    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+
+    // File > Revert to Saved, and Revert in the alert. The File menu is the menu bar's second.
+    xdotool("mousemove " + std::to_string(before.x + 60) + " " + std::to_string(before.y + 10) + " click 1");
+    xdotool(
+        "mousemove " + std::to_string(before.x + 110) + " " + std::to_string(before.y + 164) + " click 1");
+    ASSERT_FALSE(theWindow("^Revert to Saved$").id.empty()) << "no alert";
+    // Where each window the manager frames is when it shows, and where it is at the end.
+    ::Window root = DefaultRootWindow(x);
+    XSelectInput(x, root, SubstructureNotifyMask);
+    XSync(x, True);
+    xdotool("key Return");
+    Placed reverted;
+    ASSERT_TRUE(eventually([&] {
+        std::vector<Placed> found = windows("^Plan.zdiagram$");
+        if (found.size() != 1 || found[0].id == window.id)
+            return false;
+        reverted = found[0];
+        return true;
+    })) << "the diagram was not shown again";
+    std::this_thread::sleep_for(1s);
+    std::map<::Window, std::pair<int, int>> at;
+    std::map<::Window, std::pair<int, int>> shownAt;
+    while (XPending(x)) {
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type == CreateNotify)
+            at[event.xcreatewindow.window] = {event.xcreatewindow.x, event.xcreatewindow.y};
+        else if (event.type == ConfigureNotify)
+            at[event.xconfigure.window] = {event.xconfigure.x, event.xconfigure.y};
+        else if (event.type == MapNotify && !shownAt.count(event.xmap.window))
+            shownAt[event.xmap.window] = at[event.xmap.window];
+    }
+    XSelectInput(x, root, NoEventMask);
+    EXPECT_FALSE(shownAt.empty()) << "no window was shown";
+    for (const auto& [frame, shown] : shownAt)
+        EXPECT_EQ(shown, at[frame]) << "a window shown at " << shown.first << ", " << shown.second
+                                    << " moved to " << at[frame].first << ", " << at[frame].second;
+    Placed after = content(reverted.id);
+    EXPECT_EQ(std::tie(after.x, after.y, after.width, after.height),
+        std::tie(before.x, before.y, before.width, before.height))
+        << "at " << after.x << ", " << after.y << ", " << after.width << " x " << after.height;
 }
 
 // Undo goes back through a typing step and on to the steps before it, and redo brings them all back,
