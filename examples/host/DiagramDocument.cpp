@@ -13,6 +13,8 @@
 #include <ZeltFolio/Registration.h>
 #include <ZeltPanels/ZIPanelOwner.h>
 #include <ZeltShell/Registration.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -24,13 +26,12 @@
 #include <pf/Event.h>
 #include <pf/Matrix.h>
 #include <pf/NotificationCenter.h>
+#include <pf/PrintInfo.h>
 #include <pf/ScrollView.h>
 #include <pf/String.h>
 
 namespace {
 constexpr std::string_view CanvasKey = "Canvas";
-// The canvas leaves its page size to its document: "{width, height}".
-constexpr std::string_view PageSizeKey = "PageSize";
 
 // Where the windows of documents being reverted were, by path: the document read again shows in
 // the window's place and size, not as a new window.
@@ -95,40 +96,64 @@ DiagramDocument::~DiagramDocument()
 void DiagramDocument::initWithDictionary(const pf::Dictionary& dictionary)
 {
     ZCPAttachmentDocument::initWithDictionary(dictionary);
-    if (auto* archived = dynamic_cast<pf::Dictionary*>(dictionary.objectForKey(std::string(CanvasKey)))) {
+    if (auto* archived = dynamic_cast<pf::Dictionary*>(dictionary.objectForKey(std::string(CanvasKey))))
         m_canvas = ZCPCanvas::canvasWithDictionary(*archived, attachmentManager());
-        pf::Size size = PageSize;
-        if (auto* text = dynamic_cast<pf::String*>(dictionary.objectForKey(std::string(PageSizeKey))))
-            std::sscanf(text->str().c_str(), "{%f, %f}", &size.width, &size.height);
-        m_canvas->setPageSize(size.width > 0 && size.height > 0 ? size : PageSize);
-    } else {
+    else
         m_canvas = ZCPCanvas::canvasWithAttachmentManager(attachmentManager());
-        m_canvas->setPageSize(PageSize);
-    }
+    takePageLayout();
+}
+
+pf::Size DiagramDocument::layoutPageSize()
+{
+    return ZCPrintView::printArea(pf::PrintInfo::shared());
+}
+
+void DiagramDocument::takePageLayout()
+{
+    pf::Size page = layoutPageSize();
+    if (!(page.width > 0 && page.height > 0))
+        return;
+    m_canvas->setPageSize(page);
+    if (m_canvas->graphicsList().count() == 0)
+        return;
+    pf::Rect drawing = ZCCanvasView::computeBoundOfList(m_canvas->graphicsList().array());
+    // Smaller pages leave no graphic outside the canvas: they take the pages that hold it.
+    auto pagesHolding
+        = [](float extent, float length) { return static_cast<int>(std::ceil(extent / length - 1e-4f)); };
+    m_canvas->setHorizontalPages(
+        std::max(m_canvas->horizontalPages(), pagesHolding(drawing.maxX(), page.width)));
+    m_canvas->setVerticalPages(
+        std::max(m_canvas->verticalPages(), pagesHolding(drawing.maxY(), page.height)));
+}
+
+void DiagramDocument::pageLayoutDidChange()
+{
+    for (const pf::Ref<ZDDocument>& document : ZDController::instance()->documents())
+        if (auto* diagram = dynamic_cast<DiagramDocument*>(document.get())) {
+            diagram->takePageLayout();
+            // The windows show the new pages as the panel closes.
+            diagram->canvas().updateViewSize();
+        }
 }
 
 pf::Ref<pf::MutableDictionary> DiagramDocument::archiveDictionary() const
 {
     pf::Ref<pf::MutableDictionary> dictionary = ZCPAttachmentDocument::archiveDictionary();
     dictionary->setObject(m_canvas->archiveDictionary(), std::string(CanvasKey));
-    pf::Size size = m_canvas->pageSize();
-    char text[64];
-    std::snprintf(text, sizeof text, "{%g, %g}", size.width, size.height);
-    dictionary->setObject(pf::String::make(text), std::string(PageSizeKey));
     return dictionary;
 }
 
 void DiagramDocument::makeWindow()
 {
-    // A window of one page with the tools at its left; the canvas view scrolls when the drawing grows.
-    pf::Rect frame{{0, 0}, {ToolsWidth + PageSize.width, PageSize.height}};
+    // A window with the tools at its left; the canvas view scrolls in the rest.
+    pf::Rect frame{{0, 0}, {ToolsWidth + ViewSize.width, ViewSize.height}};
     m_window = pf::Window::make(
         frame, pf::windowstyle::Titled | pf::windowstyle::Closable | pf::windowstyle::Resizable);
     pf::Ref<pf::View> content = pf::make<pf::View>(frame);
     m_window->setContentView(content.get());
     // The canvas's scroll view grows with the window; the tools keep to its top left.
     content->setAutoresizesSubviews(true);
-    pf::Ref<pf::ScrollView> scroll = pf::make<pf::ScrollView>(pf::Rect{{ToolsWidth, 0}, PageSize});
+    pf::Ref<pf::ScrollView> scroll = pf::make<pf::ScrollView>(pf::Rect{{ToolsWidth, 0}, ViewSize});
     scroll->setAutoresizingMask(pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
     scroll->setHasVerticalScroller(true);
     scroll->setHasHorizontalScroller(true);
@@ -144,7 +169,7 @@ void DiagramDocument::makeWindow()
     constexpr int tools = int(std::size(toolNames));
     pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("");
     pf::Ref<pf::Matrix> matrix = pf::Matrix::make(
-        pf::Rect{{4, PageSize.height - 4 - 36.0f * tools}, {ToolsWidth - 8, 36.0f * tools}},
+        pf::Rect{{4, ViewSize.height - 4 - 36.0f * tools}, {ToolsWidth - 8, 36.0f * tools}},
         pf::MatrixMode::Radio, *prototype, tools, 1);
     matrix->setCellSize({ToolsWidth - 8, 36});
     matrix->setAutoresizingMask(pf::autoresize::MinYMargin);
@@ -307,7 +332,8 @@ ZDPageLayout& DiagramDocument::pageLayoutPanel()
 
 void DiagramDocument::runPageLayout(pf::Object*)
 {
-    pageLayoutPanel().runModal();
+    if (pageLayoutPanel().runModal() == pf::PageLayout::OKButton)
+        pageLayoutDidChange();
 }
 
 pf::Class& HostController::classObject()

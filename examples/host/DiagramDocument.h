@@ -11,7 +11,7 @@
 #include <pf/Window.h>
 
 // The window's canvas view. Printed, it takes the pages that cover its whole canvas in the print
-// area of the job's page layout.
+// area of the job's page layout: one sheet a canvas page when the paper is the page layout's.
 class DiagramView : public ZCCanvasViewWithTools, public ZCPrintableView {
 public:
     std::optional<pf::Size> printablePages() override;
@@ -27,9 +27,18 @@ public:
     PF_CLASS();
     static std::vector<std::string> extensionsArray() { return {"zdiagram"}; }
 
-    // The size of a new drawing and of the window's canvas view, and the width of the tools beside it.
-    static constexpr pf::Size PageSize{640, 480};
+    // The size of the canvas's scroll view in a new window, and the width of the tools beside it.
+    static constexpr pf::Size ViewSize{640, 480};
     static constexpr float ToolsWidth = 56;
+
+    // A canvas page is what one sheet holds: the print area of the shared page layout, the paper
+    // less its margins, header and footer.
+    static pf::Size layoutPageSize();
+    // The canvas takes the page layout's page size, and as many more pages across and down as its
+    // graphics need; done when the document is made or read, and when the page layout changes.
+    void takePageLayout();
+    // Every open diagram takes the page layout.
+    static void pageLayoutDidChange();
 
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
@@ -48,7 +57,8 @@ public:
     void zoomToActualSize(pf::Object* sender);
     bool validateMenuItem(pf::MenuItem* item) override;
     // File > Page Layout: the shared page layout panel, with the margins of the host's interface file,
-    // run on the shared print information: "runPageLayout:".
+    // run on the shared print information: "runPageLayout:". OK gives every open diagram the new
+    // page size.
     void runPageLayout(pf::Object* sender);
     static ZDPageLayout& pageLayoutPanel();
     // The inspectors panel of the libraries, for the window's canvas view: "showInspectorPanel:".

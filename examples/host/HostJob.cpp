@@ -377,8 +377,8 @@ public:
         constexpr pf::Size screen{1600, 1200};
         Hand::pause(); // the view takes the canvas's size
         pf::Size canvas = document->canvas().bounds().size;
-        pf::Size area{std::clamp(canvas.width, DiagramDocument::PageSize.width, screen.width),
-            std::clamp(canvas.height, DiagramDocument::PageSize.height, screen.height)};
+        pf::Size area{std::clamp(canvas.width, DiagramDocument::ViewSize.width, screen.width),
+            std::clamp(canvas.height, DiagramDocument::ViewSize.height, screen.height)};
         document->window()->setContentSize({DiagramDocument::ToolsWidth + area.width, area.height});
         command("zoomToFit:");
         return pf::containsRect(view().visibleRect(), view().bounds());
@@ -426,6 +426,25 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
     };
 
     step("new document", "new-document", [&] { session.newDocument(); });
+
+    // The page layout a user picks first for a wide drawing: letter, landscape, half-inch margins;
+    // the canvas takes its pages.
+    step("choose letter, landscape, half-inch margins", "page-layout", [&] {
+        ZDPageLayout& panel = DiagramDocument::pageLayoutPanel();
+        panel.setScript([&](pf::PageLayout&) {
+            panel.setPaperName("Letter");
+            panel.setOrientation(pf::PaperOrientation::Landscape);
+            panel.pickUnits(pf::MeasurementUnit::Inches);
+            for (const pf::Ref<pf::View>& field : panel.accessory()->subviews())
+                if (auto* margin = dynamic_cast<pf::TextField*>(field.get()); margin && margin->isEditable())
+                    margin->setFloatValue(0.5f);
+            return pf::PageLayout::OKButton;
+        });
+        command("runPageLayout:");
+        panel.setScript(nullptr);
+        if (pf::PrintInfo::shared().leftMargin() != 36)
+            pf::raise("NSInternalInconsistencyException", "the page layout kept its margins");
+    });
 
     // The symbols, each drawn with the shape tool after choosing its shape for the default symbol.
     struct Symbol {
@@ -568,23 +587,6 @@ HostJobRecord runHostJob(const std::string& outputDirectory, std::FILE* report)
         record.reopened = describeDiagram(document->canvas());
     });
 
-    // The page layout a user picks for a wide drawing: letter, landscape, half-inch margins.
-    step("choose letter, landscape, half-inch margins", "page-layout", [&] {
-        ZDPageLayout& panel = DiagramDocument::pageLayoutPanel();
-        panel.setScript([&](pf::PageLayout&) {
-            panel.setPaperName("Letter");
-            panel.setOrientation(pf::PaperOrientation::Landscape);
-            panel.pickUnits(pf::MeasurementUnit::Inches);
-            for (const pf::Ref<pf::View>& field : panel.accessory()->subviews())
-                if (auto* margin = dynamic_cast<pf::TextField*>(field.get()); margin && margin->isEditable())
-                    margin->setFloatValue(0.5f);
-            return pf::PageLayout::OKButton;
-        });
-        command("runPageLayout:");
-        panel.setScript(nullptr);
-        if (pf::PrintInfo::shared().leftMargin() != 36)
-            pf::raise("NSInternalInconsistencyException", "the page layout kept its margins");
-    });
     pf::PrintInfo& info = pf::PrintInfo::shared();
 
     // The clean-ups grew the canvas to the largest chart and never shrink it; a user sets it back to

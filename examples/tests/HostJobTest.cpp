@@ -89,17 +89,18 @@ TEST_F(HostJobTest, ReportsItsFolderAndOneLinePerPictureOfTheWindow)
         ASSERT_EQ(pictures.size(), 1u) << name;
         pf::BitmapImageRep& shot = *pictures[0];
         // The panels' picture shows them beside the window; every other is the window alone.
-        const float windowWidth = DiagramDocument::ToolsWidth + DiagramDocument::PageSize.width;
+        const float windowWidth = DiagramDocument::ToolsWidth + DiagramDocument::ViewSize.width;
         if (name.ends_with("-panels.png"))
             EXPECT_GT(shot.pixelsWide(), windowWidth + 400) << name;
         else
             EXPECT_EQ(shot.pixelsWide(), windowWidth) << name;
-        // Past the first (an empty drawing), the canvas shows ink.
+        // Past the first two (an empty drawing, then its page layout), the canvas shows ink.
         int ink = 0;
         for (int y = 0; y < shot.pixelsHigh(); y += 2)
             for (int x = int(DiagramDocument::ToolsWidth); x < shot.pixelsWide(); x += 2)
                 ink += shot.pixelAt(x, y).red < 128;
-        EXPECT_EQ(ink > 100, path != record->pictures.front()) << name << " " << ink;
+        bool empty = path == record->pictures[0] || path == record->pictures[1];
+        EXPECT_EQ(ink > 100, !empty) << name << " " << ink;
     }
 }
 
@@ -177,7 +178,8 @@ TEST_F(HostJobTest, TheSavedDirectoryReadsBackIntoTheSameDiagram)
         = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record->documentPath);
     ASSERT_TRUE(read);
     EXPECT_EQ(describeDiagram(read->canvas()), saved);
-    EXPECT_EQ(read->canvas().pageSize(), DiagramDocument::PageSize);
+    EXPECT_EQ(read->canvas().pageSize(), DiagramDocument::layoutPageSize())
+        << "a canvas page is a sheet of the page layout";
     read->closeDocument(nullptr);
 }
 

@@ -7,16 +7,27 @@
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCPrintView.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltPanels/ZIPanelOwner.h>
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <pf/Alert.h>
+#include <pf/Color.h>
+#include <pf/Data.h>
 #include <pf/DocumentEdited.h>
+#include <pf/FileManager.h>
+#include <pf/ImageRep.h>
 #include <pf/Matrix.h>
 #include <pf/Menu.h>
+#include <pf/PageLayout.h>
+#include <pf/PrintInfo.h>
 #include <pf/SavePanel.h>
 #include <pf/Timer.h>
 #include <pf/Window.h>
@@ -222,6 +233,101 @@ TEST_F(HostSessionTest, RevertToSavedShowsTheDiagramAgainWhereItsWindowWas)
     EXPECT_FALSE(document->window() && document->window()->isVisible());
 }
 
+// The sheets of a print job as Ghostscript renders them, one pixel a point: the width and height of
+// each one's ink; nothing for a blank sheet.
+std::vector<pf::Size> inkOfSheets(const std::filesystem::path& document)
+{
+    std::vector<pf::Size> sheets;
+    std::string pattern = document.string() + "-%d.png";
+    std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -sOutputFile='" + pattern
+        + "' '" + document.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return sheets;
+    for (int n = 1;; ++n) {
+        std::optional<std::string> png
+            = pf::FileManager::contentsOfFile(document.string() + "-" + std::to_string(n) + ".png");
+        if (!png)
+            return sheets;
+        std::vector<pf::Ref<pf::BitmapImageRep>> reps
+            = pf::BitmapImageRep::fromData(*pf::Data::withString(*png));
+        if (reps.empty())
+            return sheets;
+        const pf::BitmapImageRep& sheet = *reps[0];
+        int left = sheet.pixelsWide(), top = sheet.pixelsHigh(), right = -1, bottom = -1;
+        for (int y = 0; y < sheet.pixelsHigh(); ++y)
+            for (int x = 0; x < sheet.pixelsWide(); ++x)
+                if (pf::BitmapImageRep::Pixel p = sheet.pixelAt(x, y); p.red + p.green + p.blue < 384) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        sheets.push_back(right < 0 ? pf::ZeroSize : pf::Size{float(right - left), float(bottom - top)});
+    }
+}
+
+// Each canvas page is what one sheet of the page layout holds, in portrait and in landscape: a canvas
+// of three pages by two with a box in each prints on six sheets, one box whole on each. A drawing the
+// smaller pages no longer hold gets the pages it needs.
+TEST_F(HostSessionTest, CanvasPagesAreTheSheetsOfThePageLayout)
+{
+    ScratchDirectory folder;
+    // The default page layout: Letter in portrait, margins of 72 points left and right, 90 at the top
+    // and bottom.
+    pf::PrintInfo::setShared(nullptr);
+    DiagramDocument& pages = newDiagram();
+    EXPECT_EQ(pages.canvas().pageSize(), (pf::Size{468, 612}));
+    pages.canvas().setHorizontalPages(3);
+    pages.canvas().setVerticalPages(2);
+    // Each box is in its own page both in portrait and in landscape.
+    for (float x : {20, 700, 1310})
+        for (float y : {20, 630}) {
+            pf::Ref<ZCSymbolGraphic> box = ZCSymbolGraphic::symbolGraphicWithCanvas(&pages.canvas());
+            box->setBounds({{x, y}, {80, 60}});
+            box->dropColor(*pf::Color::calibratedRGB(0, 0, 0.5f, 1));
+            pages.canvas().addGraphic(*box);
+        }
+    // Below the 432 points a landscape page holds.
+    DiagramDocument& low = newDiagram();
+    pf::Ref<ZCSymbolGraphic> box = ZCSymbolGraphic::symbolGraphicWithCanvas(&low.canvas());
+    box->setBounds({{20, 500}, {80, 60}});
+    low.canvas().addGraphic(*box);
+    settle();
+
+    auto print = [&](const std::string& job) {
+        std::string document = folder / (job + ".ps");
+        pf::PrintInfo::shared().setSavePath(document);
+        EXPECT_TRUE(ZCPrintView::instance().printView(*pages.view(), pf::PrintInfo::shared()));
+        pf::PrintInfo::shared().setSavePath("");
+        return inkOfSheets(document);
+    };
+    auto eachSheetOneBox = [](const std::vector<pf::Size>& sheets) {
+        EXPECT_EQ(sheets.size(), 6u);
+        for (pf::Size ink : sheets)
+            EXPECT_TRUE(std::abs(ink.width - 80) < 3 && std::abs(ink.height - 60) < 3)
+                << ink.width << " x " << ink.height;
+    };
+    eachSheetOneBox(print("portrait"));
+
+    // File > Page Layout: landscape, OK. Every open diagram takes the new pages.
+    ZDPageLayout& panel = DiagramDocument::pageLayoutPanel();
+    panel.setScript([&](pf::PageLayout&) {
+        panel.setOrientation(pf::PaperOrientation::Landscape);
+        return pf::PageLayout::OKButton;
+    });
+    chooseMenuCommand("runPageLayout:");
+    panel.setScript(nullptr);
+    EXPECT_EQ(pages.canvas().pageSize(), (pf::Size{648, 432}));
+    EXPECT_EQ(low.canvas().pageSize(), (pf::Size{648, 432}));
+    EXPECT_EQ(pages.canvas().horizontalPages(), 3);
+    EXPECT_EQ(pages.canvas().verticalPages(), 2);
+    EXPECT_EQ(low.canvas().verticalPages(), 2) << "the box below the first page is on the canvas";
+    settle();
+    EXPECT_EQ(pages.view()->frame().size, (pf::Size{1944, 864})) << "the view shows the canvas";
+    eachSheetOneBox(print("landscape"));
+    pf::PrintInfo::setShared(nullptr);
+}
+
 TEST_F(HostSessionTest, AHostOnTheDesktopEndsWhenAPersonClosesItsLastDocument)
 {
     controller->setEndsWithLastDocument(true);
@@ -320,7 +426,7 @@ TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
 
     openText(document, symbol);
     type(document, "Plan");
-    click(document, {500, 400});
+    click(document, {440, 400});
     EXPECT_EQ(symbol.text().stringValue(), "Plan");
     EXPECT_EQ(document.undoMenuTitle(), "Undo Typing");
 
@@ -328,7 +434,7 @@ TEST_F(HostSessionTest, TypingInAShapeIsOneUndoStepOfTheDocument)
     chooseMenuCommand("undo:");
     ASSERT_TRUE(symbol.text().isEditing());
     EXPECT_EQ(symbol.text().fieldEditor()->string(), "");
-    click(document, {500, 400});
+    click(document, {440, 400});
     EXPECT_EQ(symbol.text().stringValue(), "");
     EXPECT_TRUE(pf::equalRects(symbol.bounds(), moved));
 }
@@ -338,13 +444,13 @@ TEST_F(HostSessionTest, OpeningATextAndClickingAwayLeavesASavedDocumentUnedited)
     DiagramDocument& document = newDiagram();
     ZCTextGraphic& symbol = drawShape(document);
     document.view()->setGraphicsMode(ZCMode::Arrow);
-    click(document, {500, 400});
+    click(document, {440, 400});
     document.clean(nullptr); // as a save leaves it
     pf::Window& window = *document.window();
 
     openText(document, symbol);
     ASSERT_TRUE(symbol.text().isEditing());
-    click(document, {500, 400});
+    click(document, {440, 400});
     EXPECT_FALSE(document.isDirty());
     EXPECT_FALSE(pf::isDocumentEdited(window));
 
@@ -512,7 +618,7 @@ TEST_F(HostSessionTest, EditFindGoesFromMatchToMatchAndReplaceReplacesThemAll)
     pf::Button* replaceAll = buttonTitled(*find.panel()->contentView(), "Replace All");
     ASSERT_TRUE(replaceAll);
     replaceAll->performClick(nullptr);
-    click(document, {500, 420});
+    click(document, {440, 420});
     EXPECT_EQ(first.text().stringValue(), "a bird");
     EXPECT_EQ(second.text().stringValue(), "no dogs");
     EXPECT_EQ(third.text().stringValue(), "bird and bird");

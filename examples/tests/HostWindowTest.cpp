@@ -32,8 +32,8 @@ TEST(HostWindowTest, TheCanvasScrollViewGrowsWithTheWindow)
     pf::Rect frame = window.frame();
     window.setFrame(pf::makeRect(frame.minX(), frame.minY(), frame.width() + 300, frame.height() + 200));
     EXPECT_EQ(scroll->frame(),
-        pf::makeRect(DiagramDocument::ToolsWidth, 0, DiagramDocument::PageSize.width + 300,
-            DiagramDocument::PageSize.height + 200));
+        pf::makeRect(DiagramDocument::ToolsWidth, 0, DiagramDocument::ViewSize.width + 300,
+            DiagramDocument::ViewSize.height + 200));
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->frame().maxY(), window.contentView()->frame().height() - 4)
         << "the tools stay at the top";

@@ -25,6 +25,7 @@
 #include <testsupport/ScratchDirectory.h>
 #include <testsupport/XScreen.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -223,7 +224,7 @@ protected:
     }
 
     // Where the window's canvas starts on the screen: right of the tools, under the menu bar (the
-    // window is as high as its menu bar and a page).
+    // window is as high as its menu bar and the canvas's scroll view).
     static Placed content(const std::string& id)
     {
         Placed placed{id};
@@ -328,13 +329,13 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
         int cy() const { return (top + bottom) / 2; }
     };
     // On the grid of 9 points that shapes snap to.
-    const Box boxes[] = {{99, 81, 198, 144}, {396, 81, 495, 144}, {252, 279, 351, 342}};
+    const Box boxes[] = {{99, 81, 198, 144}, {351, 81, 450, 144}, {252, 279, 351, 342}};
     for (const Box& b : boxes)
         drawShape(canvas, b.left, b.top, b.right, b.bottom);
     drawLine(canvas, boxes[0].cx(), boxes[0].cy(), boxes[1].cx(), boxes[1].cy());
     drawLine(canvas, boxes[1].cx(), boxes[1].cy(), boxes[2].cx(), boxes[2].cy());
     // A click on nothing leaves no knobs to count.
-    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
     auto arrowhead = [&](const Screen& screen) {
         return ink(screen, canvas, boxes[1].left - 12, boxes[1].cy() - 6, 11, 13) > 30;
     };
@@ -355,14 +356,14 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     const Box& a = boxes[0];
     xdotool("mousemove " + canvas.at(a.cx(), a.cy()) + " click 1 sleep 0.3 click --repeat 2 --delay 80 1");
     xdotool("type --delay 40 Plan");
-    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
     auto inside = [&](const Screen& screen) {
         return ink(screen, canvas, a.left + 3, a.top + 3, a.right - a.left - 6, a.bottom - a.top - 6);
     };
     EXPECT_GT(inside(look([&](const Screen& screen) { return inside(screen) > 40; })), 40)
         << "the text shows";
     xdotool("key super+z");
-    xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
     Screen undone = look([&](const Screen& screen) { return inside(screen) == 0; });
     EXPECT_EQ(inside(undone), 0) << "undo takes the text";
     EXPECT_TRUE(outlined(undone, canvas, a.left, a.top, a.right, a.bottom)) << "and leaves the shape";
@@ -422,7 +423,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     // A clean-up in each style by its key moves the shapes; Command-Z puts them back. The screen is
     // read once the selection's knobs show, so that they are not taken for the clean-up.
     auto differs = [&](const Screen& one, const Screen& other, int least) {
-        return one.differences(other, canvas.left, canvas.top, 580, 420) > least;
+        return one.differences(other, canvas.left, canvas.top, 460, 420) > least;
     };
     auto cleanUp = [&](const std::string& key) {
         xdotool("key super+a");
@@ -434,7 +435,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
         EXPECT_TRUE(differs(cleaned, opened, 500) && differs(cleaned, selected, 500))
             << "Command-" << key << " moved nothing";
         // The next key only once the clean-up shows: keys typed while it works are not always heard.
-        xdotool("mousemove " + canvas.at(560, 440) + " click 1");
+        xdotool("mousemove " + canvas.at(450, 450) + " click 1");
         Screen after = look([&](const Screen& screen) { return differs(screen, cleaned, 100); });
         EXPECT_GT(ink(after, canvas, 0, 0, 580, 420), 600) << "Command-" << key << " left no diagram";
     };
@@ -464,6 +465,24 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     EXPECT_TRUE(std::filesystem::exists(saved + "/Document.dictionary"));
     // The untitled diagrams closed with the program leave nothing in the temporary folder.
     EXPECT_TRUE(std::filesystem::is_empty(home / "tmp"));
+}
+
+// A diagram's folder as the editor writes it, the document's own dictionary left to the caller.
+void writeDiagramFolder(const std::string& diagram)
+{
+    for (const char* folder : {"", "/Residents", "/.autoSaveWrapper"})
+        std::filesystem::create_directories(diagram + folder);
+    std::ofstream(diagram + "/Wrapper.dictionary")
+        << "{children = ("
+           "{className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist; name = Wrapper.dictionary;"
+           " shouldRestoreAfterUnarchive = N;},"
+           "{children = ({className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist;"
+           " name = .deleteFiles; shouldRestoreAfterUnarchive = N;});"
+           " className = ZDDirectoryArchivist; name = .autoSaveWrapper;},"
+           "{className = ZDObjectArchivist; delegateClass = DiagramDocument; name = Document.dictionary;"
+           " shouldRestoreAfterUnarchive = Y;},"
+           "{children = (); className = ZDDirectoryArchivist; name = Residents;}"
+           "); className = ZDWrapperArchivist;}";
 }
 
 // A printed page as Ghostscript renders it, one pixel a point: the paper's size and where its ink is.
@@ -515,23 +534,36 @@ std::vector<PrintedPage> printedPages(const std::string& document, const std::st
     }
 }
 
-// A drawing wider than a portrait page's print area and taller than a landscape one's is printed
-// whole, through the print dialog to a PostScript file: each of its boxes on a page.
-TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
+// Each page of the canvas is one printed sheet, whatever the page layout: a diagram of three pages
+// across and two down with a box in each prints, through the print dialog to a PostScript file, on six
+// sheets, each holding its box whole, in portrait and again after Page Layout turned the paper.
+TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
 {
-    launch();
-    Placed window = theWindow("UNTITLED");
-    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    // Boxes of 80 by 60 points, each in a page of its own both in portrait pages (468 by 612 points
+    // within Letter's margins) and in landscape ones (648 by 432), written as the editor writes them.
+    const std::string pages = home / "Pages.zdiagram";
+    writeDiagramFolder(pages);
+    std::string boxes;
+    int id = 0;
+    for (int x : {20, 700, 1310})
+        for (int y : {20, 630}) {
+            boxes += id++ ? "," : "";
+            boxes += "{type = \"graded symbol\"; shape = Rectangle; framed = Y; id = " + std::to_string(id)
+                + "; bounds = {x = " + std::to_string(x) + "; y = " + std::to_string(y)
+                + "; w = 80; h = 60;};}";
+        }
+    std::ofstream(pages + "/Document.dictionary")
+        << "{Canvas = {graphics = (" << boxes << "); highestID = " << id
+        << "; horizontalPages = 3; verticalPages = 2;};}";
+
+    launch({"Pages.zdiagram"});
+    Placed window = theWindow("Pages");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
     Canvas canvas = canvasOf(window);
-    // At the top right, right of the 468 points across a portrait Letter page holds within its
-    // margins; at the bottom left, below the 432 points down a landscape one holds.
-    drawShape(canvas, 549, 18, 621, 72);
-    drawShape(canvas, 18, 441, 99, 468);
-    xdotool("mousemove " + canvas.at(300, 200) + " click 1");
-    Screen drawn = look([&](const Screen& screen) {
-        return outlined(screen, canvas, 549, 18, 621, 72) && outlined(screen, canvas, 18, 441, 99, 468);
-    });
-    ASSERT_TRUE(outlined(drawn, canvas, 549, 18, 621, 72) && outlined(drawn, canvas, 18, 441, 99, 468));
+    // The first box, at the canvas's top left, is drawn.
+    ASSERT_TRUE(
+        outlined(look([&](const Screen& screen) { return outlined(screen, canvas, 20, 20, 100, 80); }),
+            canvas, 20, 20, 100, 80));
 
     // Command-P; in the dialog, the printer that prints to ~/output.ps, then Print.
     auto print = [&](const std::string& name) {
@@ -573,15 +605,20 @@ TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
         return document;
     };
 
-    // The default page layout, Letter in portrait: the left page and the one right of it.
-    std::vector<PrintedPage> portrait = printedPages(print("portrait"), home.path());
-    ASSERT_EQ(portrait.size(), 2u) << "pages of the portrait job";
-    for (const PrintedPage& page : portrait)
-        EXPECT_EQ(page.width, 612);
-    EXPECT_TRUE(portrait[0].holdsBox(81, 27)) << "the bottom left box, whole, on the first page";
-    EXPECT_TRUE(portrait[1].holdsBox(72, 54)) << "the top right box, whole, on the second page";
+    // Six sheets, each of the paper's width and holding one box whole.
+    auto sixSheets = [](const std::vector<PrintedPage>& sheets, int width, const std::string& job) {
+        ASSERT_EQ(sheets.size(), 6u) << "sheets of the " << job << " job";
+        for (std::size_t n = 0; n < sheets.size(); ++n) {
+            EXPECT_EQ(sheets[n].width, width) << job << " sheet " << n + 1;
+            EXPECT_TRUE(sheets[n].holdsBox(80, 60))
+                << job << " sheet " << n + 1 << ": ink from (" << sheets[n].left << ", " << sheets[n].top
+                << ") to (" << sheets[n].right << ", " << sheets[n].bottom << ")";
+        }
+    };
+    // The default page layout, Letter in portrait.
+    sixSheets(printedPages(print("portrait"), home.path()), 612, "portrait");
 
-    // File > Page Layout: landscape. The top page and the one below it.
+    // File > Page Layout: landscape, OK.
     xdotool("key super+shift+p");
     Placed layout = theWindow("^Page Layout$");
     ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
@@ -590,12 +627,7 @@ TEST_F(PersonAtTheEditorTest, PrintsAWholeCanvasLargerThanThePaper)
     xdotool("mousemove " + std::to_string(panel.x + 319) + " " + std::to_string(panel.y + 189) + " click 1");
     ASSERT_TRUE(gone("^Page Layout$"));
     xdotool("windowactivate --sync " + window.id);
-    std::vector<PrintedPage> landscape = printedPages(print("landscape"), home.path());
-    ASSERT_EQ(landscape.size(), 2u) << "pages of the landscape job";
-    for (const PrintedPage& page : landscape)
-        EXPECT_EQ(page.width, 792);
-    EXPECT_TRUE(landscape[0].holdsBox(72, 54)) << "the top right box, whole, on the first page";
-    EXPECT_TRUE(landscape[1].holdsBox(81, 27)) << "the bottom left box, whole, on the second page";
+    sixSheets(printedPages(print("landscape"), home.path()), 792, "landscape");
 }
 
 // A diagram named on the command line opens at launch with the shapes it holds, and a save keeps
@@ -604,19 +636,7 @@ TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
 {
     // A circle and a diamond, written as the editor writes a document.
     const std::string plan = home / "Plan.zdiagram";
-    for (const char* folder : {"", "/Residents", "/.autoSaveWrapper"})
-        std::filesystem::create_directories(plan + folder);
-    std::ofstream(plan + "/Wrapper.dictionary")
-        << "{children = ("
-           "{className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist; name = Wrapper.dictionary;"
-           " shouldRestoreAfterUnarchive = N;},"
-           "{children = ({className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist;"
-           " name = .deleteFiles; shouldRestoreAfterUnarchive = N;});"
-           " className = ZDDirectoryArchivist; name = .autoSaveWrapper;},"
-           "{className = ZDObjectArchivist; delegateClass = DiagramDocument; name = Document.dictionary;"
-           " shouldRestoreAfterUnarchive = Y;},"
-           "{children = (); className = ZDDirectoryArchivist; name = Residents;}"
-           "); className = ZDWrapperArchivist;}";
+    writeDiagramFolder(plan);
     std::ofstream(plan + "/Document.dictionary")
         << "{Canvas = {graphics = ("
            "{type = \"graded symbol\"; id = 1; shape = Circle; filled = Y; framed = Y;"
@@ -659,6 +679,72 @@ TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
     EXPECT_NE(text.find("shape=Diamond"), std::string::npos) << text;
 }
 
+// Revert to Saved shows the diagram again where its window was and at its size: the window for the
+// diagram read again shows there from the start, though the window manager places new windows
+// itself.
+TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary")
+        << "{Canvas = {graphics = ("
+           "{type = \"graded symbol\"; id = 1; shape = Circle; framed = Y;"
+           " bounds = {x = 99; y = 81; w = 99; h = 99;};}"
+           "); highestID = 1;};}";
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    // The person moves the window and makes it smaller, then draws a shape.
+    const int bar = content(window.id).height - 480;
+    xdotool("windowsize --sync " + window.id + " 600 440");
+    xdotool("windowmove --sync " + window.id + " 200 100");
+    std::this_thread::sleep_for(500ms);
+    Placed before = content(window.id);
+    drawShape(Canvas{before, before.x + 56, before.y + bar}, 99, 279, 198, 342);
+    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+
+    // File > Revert to Saved, and Revert in the alert. The File menu is the menu bar's second.
+    xdotool("mousemove " + std::to_string(before.x + 60) + " " + std::to_string(before.y + 10) + " click 1");
+    xdotool(
+        "mousemove " + std::to_string(before.x + 110) + " " + std::to_string(before.y + 164) + " click 1");
+    ASSERT_FALSE(theWindow("^Revert to Saved$").id.empty()) << "no alert";
+    // Where each window the manager frames is when it shows, and where it is at the end.
+    ::Window root = DefaultRootWindow(x);
+    XSelectInput(x, root, SubstructureNotifyMask);
+    XSync(x, True);
+    xdotool("key Return");
+    Placed reverted;
+    ASSERT_TRUE(eventually([&] {
+        std::vector<Placed> found = windows("^Plan.zdiagram$");
+        if (found.size() != 1 || found[0].id == window.id)
+            return false;
+        reverted = found[0];
+        return true;
+    })) << "the diagram was not shown again";
+    std::this_thread::sleep_for(1s);
+    std::map<::Window, std::pair<int, int>> at;
+    std::map<::Window, std::pair<int, int>> shownAt;
+    while (XPending(x)) {
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type == CreateNotify)
+            at[event.xcreatewindow.window] = {event.xcreatewindow.x, event.xcreatewindow.y};
+        else if (event.type == ConfigureNotify)
+            at[event.xconfigure.window] = {event.xconfigure.x, event.xconfigure.y};
+        else if (event.type == MapNotify && !shownAt.count(event.xmap.window))
+            shownAt[event.xmap.window] = at[event.xmap.window];
+    }
+    XSelectInput(x, root, NoEventMask);
+    EXPECT_FALSE(shownAt.empty()) << "no window was shown";
+    for (const auto& [frame, shown] : shownAt)
+        EXPECT_EQ(shown, at[frame]) << "a window shown at " << shown.first << ", " << shown.second
+                                    << " moved to " << at[frame].first << ", " << at[frame].second;
+    Placed after = content(reverted.id);
+    EXPECT_EQ(std::tie(after.x, after.y, after.width, after.height),
+        std::tie(before.x, before.y, before.width, before.height))
+        << "at " << after.x << ", " << after.y << ", " << after.width << " x " << after.height;
+}
+
 // Undo goes back through a typing step and on to the steps before it, and redo brings them all back,
 // though the person clicks away from the text that undo and redo open again.
 TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
@@ -668,7 +754,7 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
     ASSERT_FALSE(window.id.empty()) << "no document window at launch";
     Canvas canvas = canvasOf(window);
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
-    auto clickAway = [&] { xdotool("mousemove " + canvas.at(560, 440) + " click 1"); };
+    auto clickAway = [&] { xdotool("mousemove " + canvas.at(450, 450) + " click 1"); };
 
     // A rectangle, and a free text made with the Text tool, "Note" typed and a click elsewhere.
     const int left = 99, top = 81, right = 198, bottom = 144;

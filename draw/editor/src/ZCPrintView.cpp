@@ -96,6 +96,12 @@ int piecesFor(float length, float piece)
     return std::max(1, static_cast<int>(std::ceil(length / piece - 1e-4f)));
 }
 
+// Whole pages across, times the pages down.
+int pageCount(pf::Size pages)
+{
+    return static_cast<int>(std::trunc(std::trunc(pages.width) * pages.height));
+}
+
 } // namespace
 
 // The wrapper.
@@ -370,10 +376,8 @@ pf::View* ZCPrintView::viewForPage(int page, int& start, int& end) const
     for (const pf::Ref<pf::View>& v : m_views) {
         if (page != -1 && end >= page)
             break;
-        pf::Size d = pageDimensionsFor(*v);
-        int count = static_cast<int>(std::trunc(std::trunc(d.width) * d.height));
         start = end;
-        end += count;
+        end += pageCount(pageDimensionsFor(*v));
         found = v.get();
     }
     return found;
@@ -431,10 +435,19 @@ void ZCPrintView::setCurrentDoc(pf::View& view)
     }
     pf::Size content = printable.bounds().size;
     setFrameSize({info.leftMargin() + content.width + info.rightMargin(), extra + content.height});
-    // Whole pages cover the content: a part past the last whole print area gets pages of its own.
-    pf::Size pages = pagesCovering(content, area);
-    m_cols = static_cast<int>(pages.width);
-    m_rows = static_cast<int>(pages.height);
+    // A view that counts its pages is printed in that grid, whatever its content's size, so that
+    // the pages numbered are the pages laid out. One that does not is covered with whole pages.
+    std::optional<pf::Size> counted;
+    if (auto* p = dynamic_cast<ZCPrintableView*>(&view))
+        counted = p->printablePages();
+    if (counted) {
+        m_cols = std::max(1, static_cast<int>(std::trunc(counted->width)));
+        m_rows = std::max(1, (pageCount(*counted) + m_cols - 1) / m_cols);
+    } else {
+        pf::Size pages = pagesCovering(content, area);
+        m_cols = static_cast<int>(pages.width);
+        m_rows = static_cast<int>(pages.height);
+    }
 }
 
 pf::Rect ZCPrintView::rectForRow(int row, int col) const

@@ -362,3 +362,31 @@ TEST_F(PrintTest, ACanvasLargerThanThePrintAreaIsPrintedWhole)
         }
     }
 }
+
+// A view that counts its pages prints those pages in their grid, row by row, each one print area from
+// the view's top left: content a little larger than its pages adds no sliver of a column or a row.
+TEST_F(PrintTest, AViewThatCountsItsPagesPrintsThemInTheirGrid)
+{
+    const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, cyan{0, 255, 255, 255},
+        magenta{255, 0, 255, 255}, yellow{255, 255, 0, 255};
+    pf::Ref<PagedCanvasView> shown = pagedView(2, 3, {red, green, blue, cyan, magenta, yellow});
+    // Ten points more than two print areas across and three down.
+    pf::Size area = ZCPrintView::printArea(*info);
+    pf::Ref<ZCCanvas> drawing(shown->canvas());
+    drawing->setPageSize({area.width + 5, area.height + 10.0f / 3});
+    shown->setFrameSize(drawing->bounds().size);
+    info->setSavePath(scratch / "grid.ps");
+    ASSERT_TRUE(ZCPrintView::instance().printView(*shown, *info));
+    EXPECT_EQ(ZCPrintView::instance().cols(), 2);
+    EXPECT_EQ(ZCPrintView::instance().rows(), 3);
+    std::vector<pf::Ref<pf::BitmapImageRep>> pages = rendered("grid");
+    ASSERT_EQ(pages.size(), 6u);
+    const Pixel boxes[] = {red, green, blue, cyan, magenta, yellow};
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        SCOPED_TRACE("page " + std::to_string(n + 1));
+        // Page n + 1 starts where its box does, at (column × area width, row × area height).
+        EXPECT_EQ(pages[n]->pixelAt(36 + 40, 36 + 40), boxes[n]);
+        for (std::size_t other = 0; other < pages.size(); ++other)
+            EXPECT_EQ(count(*pages[n], {{0, 0}, {612, 792}}, boxes[other]) > 70 * 70, other == n) << other;
+    }
+}

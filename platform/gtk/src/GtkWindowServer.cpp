@@ -30,6 +30,7 @@
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <gdk/x11/gdkx.h>
 // Names of pf's ordering modes and drag operations.
 #undef Above
@@ -297,6 +298,7 @@ public:
                 }
                 surface.landing = placed;
             }
+            askPosition(surface, window.frame());
             gtk_widget_set_visible(surface.window, true);
             place(surface, window.frame());
         }
@@ -739,6 +741,45 @@ private:
             XMoveResizeWindow(display, xid, static_cast<int>(std::lround(frame.origin.x)) - around.left, top,
                 static_cast<unsigned>(width), static_cast<unsigned>(height));
         }
+#endif
+    }
+
+    // Before a window is first mapped: asks the window manager to put it where it is to be, so
+    // that it shows there at once rather than where the manager would place a new window.
+    void askPosition(Surface& surface, const Rect& frame)
+    {
+#ifdef GDK_WINDOWING_X11
+        gtk_widget_realize(surface.window);
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface.window));
+        if (!native || !GDK_IS_X11_SURFACE(native))
+            return;
+        Display* display = gdk_x11_display_get_xdisplay(m_display);
+        ::Window xid = gdk_x11_surface_get_xid(native);
+        // The decoration is not known before the manager frames the window: that of a window it
+        // framed already is the likeliest.
+        Extents around;
+        for (const auto& [number, other] : m_surfaces) {
+            GdkSurface* shown = gtk_native_get_surface(GTK_NATIVE(other->window));
+            if (other.get() != &surface && shown && GDK_IS_X11_SURFACE(shown)
+                && gtk_widget_get_mapped(other->window)
+                && (around = frameExtents(display, gdk_x11_surface_get_xid(shown))).top > 0)
+                break;
+        }
+        Rect screen = screenFrame();
+        int x = static_cast<int>(std::lround(frame.origin.x)) - around.left;
+        int y = static_cast<int>(std::lround(screen.size.height - frame.origin.y - frame.size.height))
+            - surface.barHeight - around.top;
+        XSizeHints hints{};
+        long supplied = 0;
+        XGetWMNormalHints(display, xid, &hints, &supplied);
+        hints.flags |= USPosition | PPosition;
+        hints.x = x;
+        hints.y = y;
+        XSetWMNormalHints(display, xid, &hints);
+        XMoveWindow(display, xid, x, y);
+#else
+        (void)surface;
+        (void)frame;
 #endif
     }
 

@@ -42,7 +42,8 @@ public:
     virtual ~ZCPrintableView() = default;
     // The view to draw in place of this one.
     virtual pf::View* printableView() { return nullptr; }
-    // Pages across (width) and down (height); nothing: one page.
+    // Pages across (width) and down (height), printed in that grid row by row, each page one print
+    // area from the view's top left, whatever the view's size; nothing: one page.
     virtual std::optional<pf::Size> printablePages() { return std::nullopt; }
     virtual std::optional<std::string> printableDocumentName() { return std::nullopt; }
 };
