@@ -57,6 +57,8 @@ void ZCIStrokeInspector::awakeFromNib()
     addTriControl(m_strokeMatrix.get());
     if (m_thicknessCell)
         m_thicknessCell->setDelegate(this);
+    if (m_thicknessSlider && m_thicknessSlider->maxValue() > m_thicknessSlider->minValue())
+        m_knobSpan = static_cast<float>(m_thicknessSlider->maxValue() - m_thicknessSlider->minValue());
 }
 
 pf::Object* ZCIStrokeInspector::inspectableObject(pf::Object& object)
@@ -72,6 +74,19 @@ void ZCIStrokeInspector::showWidth(float width)
         m_thicknessCell->setStringValue(pf::Bundle::main().localizedStringForKey("Hair"));
     else
         m_thicknessCell->setFloatValue(std::min(width, MaximumShownWidth));
+}
+
+void ZCIStrokeInspector::placeKnob()
+{
+    if (!m_thicknessSlider || m_sliding)
+        return;
+    float below = m_knobSpan / 2;
+    if (m_thicknessCell && !m_thicknessCell->stringValue().empty())
+        below = std::clamp(widthFromField(), 0.0f, m_knobSpan);
+    // The value stays the change a drag makes: a drag to the left end leaves no width.
+    m_thicknessSlider->setMinValue(-below);
+    m_thicknessSlider->setMaxValue(m_knobSpan - below);
+    m_thicknessSlider->setFloatValue(0);
 }
 
 float ZCIStrokeInspector::widthFromField() const
@@ -112,6 +127,7 @@ void ZCIStrokeInspector::endInspection()
     ZCICanvasInspector::endInspection();
     if (m_thicknessSlider && m_thicknessCell)
         m_thicknessSlider->setEnabled(m_thicknessCell->isEnabled());
+    placeKnob();
 }
 
 void ZCIStrokeInspector::endEditingFor(pf::Object* sender)
@@ -156,6 +172,7 @@ void ZCIStrokeInspector::changeThickness(pf::Object*)
     float width = widthFromField();
     changeStyles(
         *this, inspectedGraphics(true), [width](ZCGraphic&, ZCGraphicStyle& s) { s.setLineWidth(width); });
+    placeKnob();
 }
 
 void ZCIStrokeInspector::controlTextDidBeginEditing(pf::Notification&)
@@ -214,12 +231,11 @@ void ZCIStrokeInspector::changeThicknessDelta(pf::Object* sender)
 void ZCIStrokeInspector::slidingDidEnd(pf::Object*)
 {
     m_sliding = false;
-    if (m_thicknessSlider)
-        m_thicknessSlider->setFloatValue(0);
     if (m_thicknessCell) {
         m_thicknessCell->setDisplayLeadingSign(false);
         showWidth(m_thicknessCell->floatValue());
     }
+    placeKnob();
     if (!m_slidingEdit)
         return;
     for (const pf::Ref<ZCGraphic>& g : inspectedGraphics(true))

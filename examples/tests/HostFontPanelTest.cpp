@@ -6,9 +6,12 @@
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltPanels/ZITriColorWell.h>
 #include <ZeltShell/ZAColorFontPanel.h>
+#include <pf/Button.h>
 #include <pf/Color.h>
 #include <pf/Event.h>
 #include <pf/Font.h>
+#include <pf/PopUp.h>
+#include <pf/TextField.h>
 #include <testsupport/AppKitFixture.h>
 #include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
@@ -101,6 +104,38 @@ TEST_F(HostFontPanelTest, ThePanelShowsTheFontAndColourOfTheSelectedText)
         EXPECT_EQ(well.isDisplayingMultiple(), c.several);
         EXPECT_TRUE(well.color().isEqual(*c.color)) << well.color().description();
     }
+}
+
+TEST_F(HostFontPanelTest, WhatIsPickedStaysWhileTheSizeIsTypedAndSetAppliesItAll)
+{
+    app().activateIgnoringOtherApps(true);
+    chooseMenuCommand("new:");
+    ZCCanvasViewWithTools& view = *dynamic_cast<DiagramDocument&>(*controller->documents().back()).view();
+    pf::Ref<pf::Font> helvetica = pf::Font::named("Helvetica", 12);
+    ZCTextGraphic& shape = drawShape(view, {100, 100}, {200, 160}, "Note", *helvetica, pf::Color::black());
+    click(view, {150, 130});
+    chooseMenuCommand("orderFrontFontPanel:");
+    settle();
+    auto& panel = dynamic_cast<ZAColorFontPanel&>(pf::FontPanel::shared());
+    ASSERT_EQ(panel.panelFont(), helvetica.get());
+
+    pf::PopUpButton& family = panel.familyPopUp();
+    family.chooseItemAtIndex(family.indexOfItemWithTitle("Times"));
+    panel.facePopUp().chooseItemAtIndex(panel.facePopUp().indexOfItemWithTitle("Bold Italic"));
+    pf::TextField& size = panel.sizeField();
+    // A click in the panel brings it forward, as the window manager does.
+    panel.makeKeyAndOrderFront(nullptr);
+    // Its field editor takes the typing, as after a click into the field.
+    size.selectText(nullptr);
+    ASSERT_TRUE(size.currentEditor());
+    Hand(size).type("18");
+    EXPECT_EQ(panel.familyPopUp().titleOfSelectedItem(), "Times");
+    EXPECT_EQ(panel.facePopUp().titleOfSelectedItem(), "Bold Italic");
+    pf::Button& set = panel.setButton();
+    click(set, {set.bounds().size.width / 2, set.bounds().size.height / 2});
+
+    EXPECT_EQ(shape.text().firstFont().name(), "Times-BoldItalic");
+    EXPECT_EQ(shape.text().firstFont().pointSize(), 18);
 }
 
 } // namespace

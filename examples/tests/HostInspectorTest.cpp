@@ -5,10 +5,14 @@
 
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCGraphic.h>
+#include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
+#include <ZeltDrawPanels/ZCIInspectee.h>
 #include <ZeltDrawPanels/ZCIPositionInspector.h>
+#include <ZeltDrawPanels/ZCIStrokeInspector.h>
 #include <pf/Matrix.h>
+#include <pf/Slider.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>
 #include <testsupport/AppKitFixture.h>
@@ -116,6 +120,40 @@ TEST_F(HostInspectorTest, TheInspectorPanelTakesTypedPositionsSizesAndPageCounts
     typeInto(*pages->horizontalPagesField(), "3");
     EXPECT_EQ(document.canvas().horizontalPages(), 3);
     EXPECT_EQ(pages->canvasSizeView()->horizontalPages(), 3);
+}
+
+TEST_F(HostInspectorTest, TheWidthSlidersKnobShowsTheWidthInspected)
+{
+    chooseMenuCommand("new:");
+    auto& document = dynamic_cast<DiagramDocument&>(*controller->documents().back());
+    ZCGraphic& shape = drawShape(document);
+    chooseMenuCommand("showInspectorPanel:");
+    settle();
+    ASSERT_TRUE(owner->panel() && owner->panel()->isVisible());
+    owner->panel()->makeKeyAndOrderFront(nullptr);
+    ZCIStrokeInspector* stroke = choosePage<ZCIStrokeInspector>();
+    ASSERT_TRUE(stroke);
+    pf::Slider& slider = *stroke->thicknessSlider();
+    // Where the knob stands along the track, from its left end (0) to its right end (1).
+    auto knob = [&] {
+        return (slider.doubleValue() - slider.minValue()) / (slider.maxValue() - slider.minValue());
+    };
+
+    typeInto(*stroke->thicknessCell(), "0.08 picas");
+    ASSERT_NEAR(ZCIStyleOf(shape)->lineWidth(), 0.96, 0.01);
+    double thin = knob();
+    typeInto(*stroke->thicknessCell(), "0.9 picas");
+    ASSERT_NEAR(ZCIStyleOf(shape)->lineWidth(), 10.8, 0.01);
+    double thick = knob();
+    EXPECT_LT(thin, 0.1);
+    EXPECT_GT(thick, thin + 0.4);
+
+    // A drag from there changes the width by what the knob travels, and the knob stays where it is let go.
+    Hand(slider).drag(
+        {{slider.bounds().size.width * float(thick), slider.bounds().size.height / 2}, {4, 11}});
+    settle();
+    EXPECT_LT(ZCIStyleOf(shape)->lineWidth(), 2);
+    EXPECT_LT(knob(), 0.1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <ZeltPanels/ZIPanelOwner.h>
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <pf/Alert.h>
 #include <pf/Color.h>
 #include <pf/Data.h>
+#include <pf/Dictionary.h>
 #include <pf/DocumentEdited.h>
 #include <pf/FileManager.h>
 #include <pf/ImageRep.h>
@@ -526,6 +528,44 @@ TEST_F(HostSessionTest, TheInspectorsFollowTheSelectionAndTheLinePageInspectsALi
     pf::Cell* line = cellTitled(*owner->panel()->contentView(), "Line");
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->isEnabled());
+}
+
+TEST_F(HostSessionTest, APastedGroupAndItsLineStayAttachedInTheSameOrAnotherDocument)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{100, 100}, {150, 130}, {200, 160}});
+    view.setGraphicsMode(ZCMode::Create);
+    drag(document, {{400, 100}, {450, 130}, {500, 160}});
+    view.setGraphicsMode(ZCMode::Connect);
+    drag(document, {{150, 130}, {300, 130}, {450, 130}});
+    view.setGraphicsMode(ZCMode::Arrow);
+    chooseMenuCommand("selectAll:");
+    chooseMenuCommand("group:");
+    chooseMenuCommand("selectAll:");
+    chooseMenuCommand("copy:");
+
+    DiagramDocument& other = newDiagram();
+    for (DiagramDocument* into : {&document, &other}) {
+        SCOPED_TRACE(into == &document ? "the same document" : "another document");
+        into->window()->makeKeyAndOrderFront(nullptr);
+        chooseMenuCommand("paste:");
+        ZCLineGraphic* line = nullptr;
+        ZCGraphic* group = nullptr;
+        for (const pf::Ref<ZCGraphic>& g : into->view()->selectedGraphics()) {
+            if (auto* l = dynamic_cast<ZCLineGraphic*>(g.get()))
+                line = l;
+            else if (g->groupComponents())
+                group = g.get();
+        }
+        ASSERT_TRUE(line && group) << "the group and the line are pasted";
+        for (ZCVertex* end : {line->tailVertex(), line->headVertex()}) {
+            ASSERT_TRUE(end->graphic()) << "an end holds only a location";
+            EXPECT_EQ(end->graphic()->ownerGroup(), group) << "attached to the pasted copy";
+            EXPECT_TRUE(end->archiveDictionary()->objectForKey("graphicID")) << "and saved so";
+        }
+    }
 }
 
 } // namespace

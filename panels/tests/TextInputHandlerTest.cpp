@@ -154,6 +154,21 @@ TEST_F(TextInputHandlerTest, TheHandlerTakesActionsItAnswersAndFormsSendTheirCel
     EXPECT_TRUE(target->received.empty());
 }
 
+TEST_F(TextInputHandlerTest, ReturnInAFormWhoseCellHasItsOwnActionSendsItOnce)
+{
+    auto form = pf::Form::make({{150, 10}, {140, 0}});
+    form->addEntry("Width").setAction(pf::Selector("act:"));
+    form->sizeToCells();
+    add(form);
+    handler->list->addObject(form);
+    handler->watchWindow(window.get());
+
+    form->selectTextAtIndex(0);
+    typeKeys("12\r");
+    EXPECT_EQ(actsFrom(form.get()), 1u);
+    EXPECT_EQ(target->received.size(), 1u);
+}
+
 TEST_F(TextInputHandlerTest, TheNullTargetTakesAnyMessage)
 {
     EXPECT_TRUE(pf::NullTarget::shared().respondsTo("anything:"));

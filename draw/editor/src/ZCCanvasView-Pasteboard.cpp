@@ -38,6 +38,16 @@ namespace {
 using Graphics = std::vector<pf::Ref<ZCGraphic>>;
 
 // Drops, pass after pass from the back, the graphics the test picks that are not valid.
+// A line copied with a group may be attached to a graphic anywhere inside it.
+void tagWithComponents(ZGObjectIdentifier& identifier, ZCGraphic& g)
+{
+    if (g.uniqueID() > 0)
+        identifier.tagObject(g, g.uniqueID());
+    if (const std::vector<pf::Ref<ZCGraphic>>* components = g.groupComponents())
+        for (const pf::Ref<ZCGraphic>& component : *components)
+            tagWithComponents(identifier, *component);
+}
+
 template <class Pick> void dropInvalid(Graphics& graphics, Pick pick)
 {
     for (bool removed = true; removed;) {
@@ -68,7 +78,7 @@ Graphics graphicsFromArchives(const std::vector<pf::Ref<pf::Dictionary>>& archiv
                 continue;
             pf::Ref<ZCGraphic> g = ZCGraphic::graphicOfClass(*cls, nullptr, true, *archive);
             g->setCanvas(&canvas);
-            identifier->tagObject(*g, g->uniqueID());
+            tagWithComponents(*identifier, *g);
             result.push_back(std::move(g));
         }
         std::reverse(result.begin(), result.end());

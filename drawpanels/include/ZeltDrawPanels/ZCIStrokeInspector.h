@@ -38,6 +38,9 @@ public:
     void showWidth(float width);
     // The width the field holds, 0 for a negative value or text that is not a number.
     float widthFromField() const;
+    // Lays the slider's range around its rest at 0 so that the knob stands at the width the field
+    // shows, from no width at the left end; in the middle for several widths.
+    void placeKnob();
 
     void changeFramed(pf::Object* sender);
     void changeFrameColor(pf::Object* sender);
@@ -59,6 +62,8 @@ private:
     pf::Ref<ZIChattySlider> m_thicknessSlider;
     pf::Ref<ZITriUnitField> m_thicknessCell;
     pf::Ref<ZITriRadio> m_strokeMatrix;
+    // The widths the slider spans, from its range in the interface file.
+    float m_knobSpan{20};
     float m_lastDelta{0};
     bool m_multipleValues{false};
     bool m_sliding{false};

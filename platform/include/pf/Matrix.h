@@ -120,7 +120,8 @@ public:
     const std::optional<Selector>& errorAction() const { return m_errorAction; }
     void setErrorAction(std::optional<Selector> action) { m_errorAction = action; }
     using Control::sendAction;
-    // The selected cell's action to its target, else the matrix's; nothing for a disabled cell.
+    // The selected cell's action to its target (the matrix's when it has none), else the matrix's action
+    // to the matrix's target; nothing for a disabled cell.
     bool sendAction() override;
     // The double action to the matrix's target, else the action as sendAction does.
     bool sendDoubleAction();

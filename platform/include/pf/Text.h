@@ -135,8 +135,11 @@ public:
     void setRichText(bool flag) { m_rich = flag; }
     bool isFieldEditor() const { return m_fieldEditor; }
     void setFieldEditor(bool);
+    // Whether the font panel follows the text while it is first responder; a cell's editing turns it off.
     bool usesFontPanel() const { return m_usesFontPanel; }
     void setUsesFontPanel(bool flag) { m_usesFontPanel = flag; }
+    // Without the font panel, the panel's changes pass the text by for the next responder.
+    bool respondsTo(Selector) const override;
     bool drawsBackground() const { return m_drawsBackground; }
     void setDrawsBackground(bool flag);
     Color& backgroundColor() const { return *m_backgroundColor; }
@@ -311,7 +314,7 @@ private:
     bool m_selectable{true};
     bool m_rich{true};
     bool m_fieldEditor{false};
-    bool m_usesFontPanel{false};
+    bool m_usesFontPanel{true};
     bool m_drawsBackground{true};
     bool m_verticallyResizable{false};
     bool m_horizontallyResizable{false};

@@ -401,6 +401,8 @@ void Cell::setUpFieldEditor(Text& editor) const
     editor.setTextColor(textColorForState());
     editor.setBackgroundColor(Color::white());
     editor.setDrawsBackground(true);
+    // What a field holds is its own plain text: the font panel keeps showing the selection's font.
+    editor.setUsesFontPanel(false);
 }
 
 void Cell::placeEditor(const Rect& cellFrame, View& view, Text& editor, Object* delegate)

@@ -520,8 +520,9 @@ bool Matrix::sendAction()
     Cell* cell = selectedCell();
     if (cell && !cell->isEnabled())
         return false;
+    // A cell without a target of its own sends its action to the matrix's target.
     if (cell && cell->action())
-        return Control::sendAction(cell->action(), cell->target());
+        return Control::sendAction(cell->action(), cell->target() ? cell->target() : m_target.get());
     return Control::sendAction(m_action, m_target.get());
 }
 

@@ -270,6 +270,11 @@ void FontPanel::set(Object*)
     if (!m_enabled)
         return;
     Ref<FontPanel> keep{*this};
+    // A size still being typed is part of what Set applies.
+    if (m_size && m_size->currentEditor()) {
+        m_size->validateEditing();
+        takeSize(m_size.get());
+    }
     FontManager::shared().modifyFontViaPanel(this);
 }
 

@@ -320,8 +320,17 @@ void Text::selectionChanged()
         tellFontManager();
 }
 
+bool Text::respondsTo(Selector action) const
+{
+    if (!m_usesFontPanel && action == Selector("changeFont:"))
+        return false;
+    return View::respondsTo(action);
+}
+
 void Text::tellFontManager() const
 {
+    if (!m_usesFontPanel)
+        return;
     // A caret or no selection shows the font the next character is typed in.
     Font* font = m_typingAttributes.font.get();
     bool multiple = false;
