@@ -1,19 +1,24 @@
 #include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 
+GRDListOb* GRDListCursor::end(GRDList* list, int direction)
+{
+    if (!list)
+        return nullptr;
+    return direction == 1 ? list->pFirstDListOb() : list->pLastDListOb();
+}
+
 GRDListIterator::GRDListIterator(GRDList* list, int direction)
-    : current_(!list         ? nullptr
-            : direction == 1 ? list->pFirstDListOb()
-                             : list->pLastDListOb())
+    : GRDListCursor(end(list, direction))
 {
 }
 
 GRDListIterator::GRDListIterator(GRDList* list, GRDListOb* cell)
-    : current_(list ? cell : nullptr)
+    : GRDListCursor(list ? cell : nullptr)
 {
 }
 
-GR_COPY_DEFINE(GRDListIterator, GRObject());
+GR_COPY_DEFINE(GRDListIterator, GRDListCursor());
 
 // A position belongs to one walk; copies start without one.
 void GRDListIterator::GRDListIteratormemberCopy(const GRDListIterator&)
@@ -35,27 +40,20 @@ GRDListOb* GRDListIterator::previous()
 }
 
 GRSafeDListIterator::GRSafeDListIterator(GRDList* list, int direction)
+    : GRDListCursor(end(list, direction))
+    , following_(!current_     ? nullptr
+              : direction == 1 ? current_->pNextDListOb()
+                               : current_->pPrevDListOb())
 {
-    if (!list)
-        return;
-    if (direction == 1) {
-        current_ = list->pFirstDListOb();
-        following_ = current_ ? current_->pNextDListOb() : nullptr;
-    } else {
-        current_ = list->pLastDListOb();
-        following_ = current_ ? current_->pPrevDListOb() : nullptr;
-    }
 }
 
 GRSafeDListIterator::GRSafeDListIterator(GRDList* list, GRDListOb* cell)
+    : GRDListCursor(list ? cell : nullptr)
+    , following_(current_ ? current_->pNextDListOb() : nullptr)
 {
-    if (!list)
-        return;
-    current_ = cell;
-    following_ = cell ? cell->pNextDListOb() : nullptr;
 }
 
-GR_COPY_DEFINE(GRSafeDListIterator, GRObject());
+GR_COPY_DEFINE(GRSafeDListIterator, GRDListCursor());
 
 void GRSafeDListIterator::GRSafeDListIteratormemberCopy(const GRSafeDListIterator&)
 {

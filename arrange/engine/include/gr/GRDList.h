@@ -96,8 +96,27 @@ private:
     }
 };
 
+// What the two cursors over a list share: the cell they stand at.
+class GRDListCursor : public GRObject {
+public:
+    GRDListOb* pDListOb() const { return current_; }
+    GRObject* pObject() const { return current_ ? current_->pObject() : nullptr; }
+
+protected:
+    GRDListCursor() = default;
+    explicit GRDListCursor(GRDListOb* current)
+        : current_(current)
+    {
+    }
+    // The first cell for direction 1, the last for any other; null without a
+    // list.
+    static GRDListOb* end(GRDList* list, int direction);
+
+    GRDListOb* current_ = nullptr;
+};
+
 // A cursor over a list. Changing the list at the current cell ends the walk.
-class GRDListIterator : public GRObject {
+class GRDListIterator : public GRDListCursor {
 public:
     GRDListIterator() = default;
     // Direction 1 starts at the first cell, any other value at the last.
@@ -106,19 +125,14 @@ public:
     // A copy has no position; assignment keeps the target's position.
     GR_COPY_PROTOCOL(GRDListIterator);
 
-    GRDListOb* pDListOb() const { return current_; }
-    GRObject* pObject() const { return current_ ? current_->pObject() : nullptr; }
     // Step forward or backward; answer the new current cell.
     GRDListOb* next();
     GRDListOb* previous();
-
-private:
-    GRDListOb* current_ = nullptr;
 };
 
 // A cursor that has already fetched the following cell, so the current cell
 // may be removed, deleted or moved elsewhere before the step.
-class GRSafeDListIterator : public GRObject {
+class GRSafeDListIterator : public GRDListCursor {
 public:
     GRSafeDListIterator() = default;
     GRSafeDListIterator(GRDList* list, int direction);
@@ -126,12 +140,9 @@ public:
     GRSafeDListIterator(GRDList* list, GRDListOb* cell);
     GR_COPY_PROTOCOL(GRSafeDListIterator);
 
-    GRDListOb* pDListOb() const { return current_; }
-    GRObject* pObject() const { return current_ ? current_->pObject() : nullptr; }
     GRDListOb* next();
     GRDListOb* previous();
 
 private:
-    GRDListOb* current_ = nullptr;
     GRDListOb* following_ = nullptr;
 };
