@@ -208,11 +208,13 @@ void ZCIStrokeInspector::changeThicknessDelta(pf::Object* sender)
     float value = slider->floatValue();
     float step = value - m_lastDelta;
     m_lastDelta = value;
+    float widthSet = 0;
     for (const pf::Ref<ZCGraphic>& g : graphics) {
         ZCGraphicStyle* style = ZCIStyleOf(*g);
         if (!style)
             continue;
         style->setLineWidth(std::max(0.0f, style->lineWidth() + step));
+        widthSet = style->lineWidth();
         g->setCalcExtendedBound(true);
         if (g->respondsTo("setTextBounds"))
             g->perform("setTextBounds");
@@ -222,10 +224,11 @@ void ZCIStrokeInspector::changeThicknessDelta(pf::Object* sender)
         canvas->drawInvalid();
     if (!m_thicknessCell)
         return;
+    // One width shows the graphics' own, not a sum of the field's rounded steps.
     if (m_multipleValues)
         m_thicknessCell->setFloatValue(m_lastDelta);
     else
-        m_thicknessCell->setFloatValue(m_thicknessCell->floatValue() + step);
+        showWidth(widthSet);
 }
 
 void ZCIStrokeInspector::slidingDidEnd(pf::Object*)

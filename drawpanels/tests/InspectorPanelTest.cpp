@@ -204,13 +204,15 @@ TEST_F(InspectorPanelTest, TheWidthSliderChangesTheLineAndTheFieldWhileItIsDragg
             {.interval = 0.1}));
     Hand::pause(0.5);
 
+    // The field shows hundredths of a pica, 0.12 points.
+    const float shown = 0.06f;
     EXPECT_GT(widthSeen, 2) << "the line does not follow the slider";
-    EXPECT_NEAR(fieldSeen, widthSeen, 0.01) << "the field does not follow the slider";
+    EXPECT_NEAR(fieldSeen, widthSeen, shown) << "the field does not follow the slider";
     EXPECT_TRUE(drawn) << "the panel and the canvas are drawn again only after the drag";
     EXPECT_LT(textWidthSeen, textWidth) << "the text keeps its box under the wider outline";
     float dragged = g.graphicStyle().lineWidth();
     EXPECT_GT(dragged, widthSeen);
-    EXPECT_NEAR(stroke->thicknessCell()->floatValue(), dragged, 0.01);
+    EXPECT_NEAR(stroke->thicknessCell()->floatValue(), dragged, shown);
     EXPECT_EQ(slider.floatValue(), 0) << "the slider rests at no change";
     EXPECT_TRUE(undoOnce());
     EXPECT_EQ(g.graphicStyle().lineWidth(), 2);
