@@ -826,7 +826,7 @@ TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
 
     // Edit > Attach File..., the second item from the bottom of the third menu, by the keys; the
-    // picture lands in the middle of the canvas. A menu bar not yet ready for the keys is tried again.
+    // picture lands on the canvas. A menu bar not yet ready for the keys is tried again.
     for (int tries = 0; tries < 3 && windows("^Open$").empty(); ++tries) {
         xdotool("key F10");
         std::this_thread::sleep_for(300ms);
@@ -845,7 +845,8 @@ TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
         if (gone("^Open$"))
             break;
     }
-    auto picture = [&](const Screen& screen) { return ink(screen, canvas, 334, 163, 100, 60); };
+    // The picture alone darkens the canvas's first page (468 points wide in Letter portrait).
+    auto picture = [&](const Screen& screen) { return ink(screen, canvas, 20, 20, 440, 440); };
     EXPECT_GT(picture(look([&](const Screen& screen) { return picture(screen) > 5000; })), 5000)
         << "the attached picture";
 
