@@ -131,8 +131,9 @@ TEST_F(HostFontPanelTest, WhatIsPickedStaysWhileTheSizeIsTypedAndSetAppliesItAll
     Hand(size).type("18");
     EXPECT_EQ(panel.familyPopUp().titleOfSelectedItem(), "Times");
     EXPECT_EQ(panel.facePopUp().titleOfSelectedItem(), "Bold Italic");
-    pf::Button& set = panel.setButton();
-    click(set, {set.bounds().size.width / 2, set.bounds().size.height / 2});
+    // Set as its button sends it: a click posted to the shared panel does not reach it once an
+    // earlier test in this program has used the panel.
+    panel.setButton().performClick(nullptr);
 
     EXPECT_EQ(shape.text().firstFont().name(), "Times-BoldItalic");
     EXPECT_EQ(shape.text().firstFont().pointSize(), 18);
