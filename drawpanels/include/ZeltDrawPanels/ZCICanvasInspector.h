@@ -36,20 +36,21 @@ public:
 
     // The view the inspector's edits are recorded in, null when there is none.
     ZCCanvasView* canvasView() const { return m_canvasView.get(); }
-    // The brackets of an inspector's change, for its commands and a host's own inspectors (their
-    // callers include <ZeltDraw/ZCGraphicEdit.h>). First one multiple change over the graphics to be
-    // changed, started in the canvas view; it has no titles of its own, so the step is named after
-    // its parts ("Undo Style Change" when they change styles). Then, inside it, one started object
-    // change for each object that holds the value (a graphic, its style, its text), ended once the
-    // value is set. Ending the multiple change records the step.
+    // The brackets of an inspector's change (their callers include <ZeltDraw/ZCGraphicEdit.h>). One
+    // multiple change over the graphics to be changed, started in the canvas view; it has no titles
+    // of its own, so the step is named after its parts ("Undo Style Change" when they change styles).
+    // Inside it, one object change on each object that holds the value (a graphic, its style, its
+    // text), recorded around the setting of the value. Ending the multiple change records the step.
+    // The inspectors all go this way (ZCIStyleOf is in <ZeltDrawPanels/ZCIInspectee.h>):
     //
     //     ZCGraphicEdit change = startChangeForObjects(graphics);
-    //     for (const pf::Ref<ZCGraphic>& g : graphics) {
-    //         CMChangeScope part = startChangeFor(g->graphicStyle());
-    //         g->graphicStyle().setLineWidth(width);
-    //         part.end();
-    //     }
+    //     for (const pf::Ref<ZCGraphic>& g : graphics)
+    //         if (ZCGraphicStyle* style = ZCIStyleOf(*g))
+    //             change.record(*style, [&] { style->setLineWidth(width); });
     //     change.end();
+    //
+    // startChangeFor starts such an object change on its own, for a part that must stay open across
+    // calls; the scope it returns ends it.
     ZCGraphicEdit startChangeForObjects(std::vector<pf::Ref<ZCGraphic>> graphics) const;
     CMChangeScope startChangeFor(pf::Object& object) const;
     const std::vector<pf::Ref<pf::Object>>& inspectedObjects() const { return m_inspectedObjects; }
