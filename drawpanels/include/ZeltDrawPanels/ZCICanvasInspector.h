@@ -28,7 +28,7 @@ public:
     virtual bool screenFromEnumerator(
         const std::vector<pf::Ref<pf::Object>>& objects, std::vector<pf::Ref<pf::Object>>& into);
     void inspect() override;
-    // Groups give way to their components unless a subclass answers NO.
+    // Groups give way to their components unless a subclass answers false.
     virtual bool inspectsIntoGroups() const { return true; }
     // What to inspect in the object's place, or null to skip it.
     virtual pf::Object* inspectableObject(pf::Object& object) { return &object; }
@@ -58,7 +58,7 @@ public:
     std::vector<pf::Ref<ZCGraphic>> inspectedGraphics(bool unlockedOnly) const;
     // The view was found, or a target that is not a canvas view offered the objects.
     bool hasTarget() const { return m_hasTarget; }
-    // NO once the canvas view found at the last check is gone: commands then change nothing.
+    // False once the canvas view found at the last check is gone: commands then change nothing.
     bool canChange() const { return !m_viewWasCanvas || m_canvasView.get(); }
     // Makes the canvas view its window's first responder, ending text editing on the canvas.
     void focusCanvasView() const;
