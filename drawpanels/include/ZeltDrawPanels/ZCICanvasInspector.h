@@ -49,8 +49,8 @@ public:
     //             change.record(*style, [&] { style->setLineWidth(width); });
     //     change.end();
     //
-    // startChangeFor starts such an object change on its own, for a part that must stay open across
-    // calls; the scope it returns ends it.
+    // startChangeFor starts such an object change by itself, for a part not written as a lambda:
+    // end the scope it returns once the value is set.
     ZCGraphicEdit startChangeForObjects(std::vector<pf::Ref<ZCGraphic>> graphics) const;
     CMChangeScope startChangeFor(pf::Object& object) const;
     const std::vector<pf::Ref<pf::Object>>& inspectedObjects() const { return m_inspectedObjects; }
