@@ -12,6 +12,7 @@
 #include <pf/Pasteboard.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <testsupport/Hand.h>
 
 namespace {
 
@@ -301,22 +302,11 @@ protected:
     }
     ~DataImportDrag() override { board->releaseGlobally(); }
 
-    pf::Ref<pf::Event> mouse(pf::EventType type, pf::Point at)
-    {
-        pf::Event::MouseFields fields;
-        fields.type = type;
-        fields.location = at;
-        fields.windowNumber = window->windowNumber();
-        fields.timestamp = clock.now();
-        return pf::Event::mouseEvent(fields);
-    }
-
     // Drags from the palette to (150, 50) and lets go there.
     pf::Ref<pf::DraggingSession> drag()
     {
-        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {120, 40}));
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, {150, 50}));
-        auto down = mouse(pf::EventType::LeftMouseDown, {20, 30});
+        pf::Ref<pf::Event> down
+            = Hand(*window->contentView()).post(Gesture({{20, 30}, {120, 40}, {150, 50}}, {.interval = 0}));
         return pf::dragImage(*palette, nullptr, {10, 10}, {0, 0}, *down, *board, palette.get(), true);
     }
 

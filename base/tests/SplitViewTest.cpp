@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include <ZeltBase/ZGCrossSplitView.h>
-#include <pf/Event.h>
 #include <pf/Window.h>
+#include <testsupport/Hand.h>
 
 namespace {
 
@@ -24,16 +24,6 @@ protected:
 
     bool shows(const pf::Ref<pf::View>& pane) const { return pane->superview() == split.get(); }
 
-    pf::Ref<pf::Event> mouse(pf::EventType type, pf::Point at)
-    {
-        pf::Event::MouseFields fields;
-        fields.type = type;
-        fields.location = at;
-        fields.windowNumber = window ? window->windowNumber() : 0;
-        fields.timestamp = clock.now();
-        return pf::Event::mouseEvent(fields);
-    }
-
     void putInWindow()
     {
         window = pf::Window::make(split->frame());
@@ -45,6 +35,9 @@ protected:
     pf::Ref<pf::View> topLeft, topRight, bottomLeft, bottomRight;
     pf::Ref<pf::Window> window;
 };
+
+// The whole gesture at one moment of the manual clock, so that what the view leaves is in the queue.
+constexpr GestureOptions atOnce{.interval = 0};
 
 struct Constraint {
     float position;
@@ -150,10 +143,7 @@ TEST_F(SplitViewTest, DraggingTheCrossingMovesBothBarsAtTheEnd)
     putInWindow();
     split->setDividerPositions({100, 50});
     split->initViews();
-    app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {120, 60}));
-    app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {140, 70}));
-    app().postEvent(*mouse(pf::EventType::LeftMouseUp, {150, 75}));
-    split->mouseDown(*mouse(pf::EventType::LeftMouseDown, {103, 52}));
+    Hand(*split, Hand::ToView).press(Gesture({{103, 52}, {120, 60}, {140, 70}, {150, 75}}, atOnce));
     EXPECT_EQ(split->dividerPositions(), (pf::Point{147, 73}));
     EXPECT_EQ(topLeft->frame(), pf::makeRect(0, 81, 147, 19));
     EXPECT_EQ(bottomRight->frame(), pf::makeRect(155, 0, 45, 73));
@@ -166,8 +156,7 @@ TEST_F(SplitViewTest, AMouseDownOffTheBarsDoesNothing)
     putInWindow();
     split->setDividerPositions({100, 50});
     split->initViews();
-    app().postEvent(*mouse(pf::EventType::LeftMouseUp, {150, 75}));
-    split->mouseDown(*mouse(pf::EventType::LeftMouseDown, {20, 20}));
+    Hand(*split, Hand::ToView).press(Gesture::pressAt({20, 20}, atOnce).release({150, 75}));
     EXPECT_EQ(split->dividerPositions(), (pf::Point{100, 50}));
     EXPECT_EQ(app().queuedEventCount(), 1u);
 }
@@ -183,8 +172,7 @@ TEST_F(SplitViewTest, WithTheRightPairOffTheLeftPanesSpanTheWidth)
     EXPECT_FALSE(shows(bottomRight));
 
     putInWindow();
-    app().postEvent(*mouse(pf::EventType::LeftMouseUp, {150, 20}));
-    split->mouseDown(*mouse(pf::EventType::LeftMouseDown, {103, 20}));
+    Hand(*split, Hand::ToView).press(Gesture::pressAt({103, 20}, atOnce).release({150, 20}));
     EXPECT_EQ(split->dividerPositions().x, 100) << "the vertical bar cannot be grabbed";
 
     split->enableBottomViews(false);

@@ -31,21 +31,20 @@ public:
 
 class DraggerTest : public ControlTest {
 protected:
-    // Queues a first move of 3 points that starts the drag (and is taken by the threshold), the
-    // drags (at their times from now) and the release, then presses at `down`.
-    void drag(ZDDragger& dragger, pf::Point down, std::vector<std::pair<pf::Point, double>> moves,
-        double releaseAt, const pf::Rect* bounds = nullptr)
+    // The press of a gesture along the path (the window's base coordinates), a step every `interval`
+    // seconds; what follows the press is posted ahead.
+    pf::Ref<pf::Event> pressAlong(const std::vector<pf::Point>& path, double interval)
     {
-        int number = window->windowNumber();
-        double start = now();
-        app().postEvent(
-            *mouse(pf::EventType::LeftMouseDragged, {down.x + 3, down.y}, number, start + 0.0001));
-        for (const auto& [point, at] : moves)
-            app().postEvent(*mouse(pf::EventType::LeftMouseDragged, point, number, start + at));
-        pf::Point last = moves.empty() ? down : moves.back().first;
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, last, number, start + releaseAt));
-        pf::Ref<pf::Event> press = mouse(pf::EventType::LeftMouseDown, down, number, start);
-        dragger.dragImage(*image, *window, bounds, *press, {-5, -5});
+        return Hand(*window->contentView()).post(Gesture(path, {.interval = interval}));
+    }
+
+    // Presses at the path's first point, moves 3 points right (the move that starts the drag, taken
+    // by the threshold), drags through the rest of the path and lets go at its last point.
+    void drag(ZDDragger& dragger, std::vector<pf::Point> path, double interval = 0.001,
+        const pf::Rect* bounds = nullptr)
+    {
+        path.insert(path.begin() + 1, {path.front().x + 3, path.front().y});
+        dragger.dragImage(*image, *window, bounds, *pressAlong(path, interval), {-5, -5});
     }
 
     pf::Ref<pf::Image> image = pf::Image::make({20, 10});
@@ -56,10 +55,7 @@ TEST_F(DraggerTest, TheMouseMustMoveMoreThanTwoPointsToDrag)
     for (float distance : {2.0f, 2.5f}) {
         SCOPED_TRACE(distance);
         pf::Ref<RecordingDragger> dragger = pf::make<RecordingDragger>();
-        int number = window->windowNumber();
-        app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {50 + distance, 50}, number, now() + 0.01));
-        app().postEvent(*mouse(pf::EventType::LeftMouseUp, {50 + distance, 50}, number, now() + 0.02));
-        pf::Ref<pf::Event> press = mouse(pf::EventType::LeftMouseDown, {50, 50}, number, now());
+        pf::Ref<pf::Event> press = pressAlong({{50, 50}, {50 + distance, 50}}, 0.01);
         dragger->dragImage(*image, *window, nullptr, *press, {-5, -5});
         std::vector<std::string> expected;
         if (distance > 2)
@@ -94,11 +90,9 @@ TEST_F(DraggerTest, ConstraintsAndBordersDecideWhereTheImageGoes)
         SCOPED_TRACE(each.what);
         pf::Ref<RecordingDragger> dragger = pf::make<RecordingDragger>();
         dragger->setConstraint(each.constraint).setBorderBehaviour(each.border);
-        std::vector<std::pair<P, double>> moves;
-        double at = 0;
-        for (P point : each.path)
-            moves.push_back({point, at += 0.001});
-        drag(*dragger, {50, 50}, moves, at + 0.001, each.bounds);
+        std::vector<P> path{{50, 50}};
+        path.insert(path.end(), each.path.begin(), each.path.end());
+        drag(*dragger, path, 0.001, each.bounds);
         ASSERT_EQ(dragger->places.size(), each.places.size());
         for (std::size_t i = 0; i < each.places.size(); ++i) {
             EXPECT_FLOAT_EQ(dragger->places[i].x, each.places[i].x);
@@ -112,15 +106,17 @@ TEST_F(DraggerTest, PeriodicEventsComeOnlyWhileTheMouseStandsStill)
 {
     pf::Ref<RecordingDragger> dragger = pf::make<RecordingDragger>();
     double start = now();
-    drag(*dragger, {50, 50}, {{{60, 60}, 0.001}, {{61, 60}, 0.3}}, 0.5);
+    // A step every 0.305 s: the drag starts at 0.305 and moves at 0.61 and 0.915. Each move puts the
+    // periodic events off for 0.1 s; then they come every 0.01 s until the next.
+    drag(*dragger, {{50, 50}, {60, 60}, {61, 60}}, 0.305);
     ASSERT_FALSE(dragger->timerTimes.empty());
     std::vector<double> beforeMove, afterMove;
     for (double time : dragger->timerTimes)
-        (time < start + 0.3 ? beforeMove : afterMove).push_back(time - start);
+        (time < start + 0.915 ? beforeMove : afterMove).push_back(time - start);
     ASSERT_FALSE(beforeMove.empty());
     ASSERT_FALSE(afterMove.empty());
-    EXPECT_NEAR(beforeMove.front(), 0.101, 0.002);
-    EXPECT_NEAR(afterMove.front(), 0.4, 0.002);
+    EXPECT_NEAR(beforeMove.front(), 0.71, 0.002);
+    EXPECT_NEAR(afterMove.front(), 1.015, 0.002);
     for (std::size_t i = 1; i < beforeMove.size(); ++i)
         EXPECT_NEAR(beforeMove[i] - beforeMove[i - 1], 0.01, 1e-6);
     EXPECT_FALSE(app().arePeriodicEventsRunning());
@@ -144,7 +140,7 @@ TEST_F(DraggerTest, AFailingHookLeavesTheWindowAsItWas)
     window->setAcceptsMouseMovedEvents(false);
     pf::Ref<RecordingDragger> dragger = pf::make<RecordingDragger>();
     dragger->failOnDrag = true;
-    EXPECT_THROW(drag(*dragger, {50, 50}, {{{60, 60}, 0.001}, {{70, 60}, 0.002}}, 0.003), pf::Exception);
+    EXPECT_THROW(drag(*dragger, {{50, 50}, {60, 60}, {70, 60}}), pf::Exception);
     EXPECT_FALSE(window->isFlushWindowDisabled());
     EXPECT_FALSE(app().arePeriodicEventsRunning());
     EXPECT_FALSE(window->acceptsMouseMovedEvents());
@@ -172,11 +168,7 @@ TEST_F(DraggerTest, RectangleDragsForwardEachStepToTheDelegate)
     Listener listener;
     pf::Ref<ZDRectDragger> dragger = pf::make<ZDRectDragger>();
     dragger->setDelegate(&listener);
-    int number = window->windowNumber();
-    app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {53, 50}, number, now() + 0.0005));
-    app().postEvent(*mouse(pf::EventType::LeftMouseDragged, {70, 70}, number, now() + 0.001));
-    app().postEvent(*mouse(pf::EventType::LeftMouseUp, {70, 70}, number, now() + 0.002));
-    pf::Ref<pf::Event> press = mouse(pf::EventType::LeftMouseDown, {50, 50}, number, now());
+    pf::Ref<pf::Event> press = pressAlong({{50, 50}, {53, 50}, {70, 70}}, 0.0005);
     dragger->dragImageInRect({{30, 30}, {40, 20}}, view, {{0, 0}, {200, 150}}, *press, pf::Color::clear());
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"will", "did", "dropped"}));
     EXPECT_FLOAT_EQ(listener.size.width, 42);

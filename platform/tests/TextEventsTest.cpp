@@ -5,7 +5,6 @@
 
 namespace {
 
-using pf::EventType;
 using pf::Text;
 
 char32_t lettersOnly(char32_t c, unsigned flags, unsigned encoding)
@@ -112,12 +111,10 @@ TEST_F(TextTest, ClicksSelectCharactersWordsAndLines)
     pf::Window& window = inWindow();
     float middle = helvetica(12).lineHeight() / 2;
     auto click = [&](float x, int clicks, float dragTo = -1) {
+        std::vector<pf::Point> path{{x, middle}};
         if (dragTo >= 0)
-            pf::Application::shared().postEvent(
-                *mouse(EventType::LeftMouseDragged, {dragTo, middle}, clicks));
-        pf::Application::shared().postEvent(
-            *mouse(EventType::LeftMouseUp, {dragTo >= 0 ? dragTo : x, middle}, clicks));
-        text->mouseDown(*mouse(EventType::LeftMouseDown, {x, middle}, clicks));
+            path.push_back({dragTo, middle});
+        Hand(*text, Hand::ToView).press(Gesture(path, {.clicks = clicks}));
         return text->selection();
     };
     float insideTwo = width("one t");

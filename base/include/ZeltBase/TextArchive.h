@@ -31,7 +31,7 @@ pf::Object* objectForKey(const pf::Dictionary&, std::string_view key, pf::Object
 int intForKey(const pf::Dictionary&, std::string_view key, int dflt = 0);
 float floatForKey(const pf::Dictionary&, std::string_view key, float dflt = 0);
 double doubleForKey(const pf::Dictionary&, std::string_view key, double dflt = 0);
-// YES exactly for "YES", "yes", "Y" and "y".
+// True exactly for "YES", "yes", "Y" and "y".
 bool boolForKey(const pf::Dictionary&, std::string_view key, bool dflt = false);
 // The index of the stored name in `names`; 0 when the key is absent. A name that is not in the list
 // raises the invalid-argument exception.

@@ -28,7 +28,7 @@ inline constexpr std::string_view ZGControllerWillTerminateNotification
 // the system shares. It hides an automatically launched application when asked to, shows a splash
 // window while launching, announces the end of launching and both stages of termination, and keeps
 // the application alive to save its work while the workspace powers off. Its defaults are
-// "HideOnAutoLaunch" (NO) and "Advertise" (YES).
+// "HideOnAutoLaunch" ("NO") and "Advertise" ("YES").
 class ZGController : public pf::Responder, public pf::ApplicationDelegate {
 public:
     static pf::Ref<ZGController> make();

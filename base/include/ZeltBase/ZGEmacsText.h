@@ -24,7 +24,7 @@ public:
 };
 
 // The platform text with Emacs-style key bindings for moving, deleting, killing and yanking, on
-// while the user default "UseEmacsKeyBindings" is YES. Its delegate gets the first look at every key
+// while the user default "UseEmacsKeyBindings" is on. Its delegate gets the first look at every key
 // and menu validation, and takes over when the caret leaves the text at either end. Kills cut to the
 // pasteboard and plain deletions do not; both go through the text's cut and delete actions, so that
 // a subclass that records those records them too.
@@ -92,19 +92,19 @@ public:
     void keyDown(pf::Event&) override;
     // With the bindings on, the Control keys they bind stay the text's, whatever a menu takes.
     bool ownsControlKey(pf::Event&) override;
-    // The delegate's answer to textWillValidateCommand, else YES.
+    // The delegate's answer to textWillValidateCommand, else true.
     bool validateMenuItem(pf::MenuItem*);
-    // Subclasses consume keys before the bindings here; YES ends the key's handling.
+    // Subclasses consume keys before the bindings here; true ends the key's handling.
     virtual bool specialKeyDown(pf::Event&) { return false; }
-    // Performs the event's binding; YES when it consumed the event.
+    // Performs the event's binding; true when it consumed the event.
     virtual bool emacsEvent(pf::Event&);
 
-    // Actions, each YES when it consumed the key.
+    // Actions, each true when it consumed the key.
     virtual bool moveToPosition(Position, bool forward);
     // Moves to the position found from a point in window coordinates; for delegates that move the
     // user into this text from another.
     virtual bool moveToPosition(PointPosition, pf::Point inWindow, bool forward);
-    // NO when the text should move the caret itself.
+    // False when the text should move the caret itself.
     virtual bool upArrow();
     virtual bool downArrow();
     // Tell the delegate; the selection does not change.

@@ -32,14 +32,14 @@ bool linkPath(std::string_view destination, std::string_view linkPath);
 
 // Copies a file, keeping its permission bits and modification time, or a directory tree, through
 // two tar processes joined by a pipe (the destination directory is made when missing). Copying a
-// file onto itself or a directory into itself answers NO and touches nothing. A file whose data were
-// copied answers YES even when its attributes could not be applied.
+// file onto itself or a directory into itself answers false and touches nothing. A file whose data were
+// copied answers true even when its attributes could not be applied.
 bool copyPath(std::string_view source, std::string_view destination);
 // Renames; across file systems copies and then removes the source, answering the removal's result.
 // A failed copy leaves the source in place.
 bool movePath(std::string_view source, std::string_view destination);
 // Removes a file or a link, or a directory with everything in it; symbolic links are removed, never
-// followed, however the path ends ("link/", "link/."). NO when the path does not exist or anything
+// followed, however the path ends ("link/", "link/."). False when the path does not exist or anything
 // could not be removed (the rest still is).
 bool removeFileAtPath(std::string_view path);
 
@@ -60,7 +60,7 @@ bool contentsEqualAtPath(std::string_view path, std::string_view otherPath);
 // the path has no status.
 pf::Ref<pf::Dictionary> fileAttributesAtPath(std::string_view path, bool traverseLink);
 // Applies the owner and group, the permission bits and the modification time (also as the access
-// time) of the keys present; answers NO when any of them could not be applied. No dictionary: YES.
+// time) of the keys present; answers false when any of them could not be applied. No dictionary: true.
 bool changeFileAttributes(const pf::Dictionary* attributes, std::string_view path);
 
 // The entries' names (or "path/name" with `returnFullPaths`) in the order the directory lists

@@ -117,7 +117,7 @@ bool ZCCanvasView::checkSpelling(
     return checkSpelling(spell, string.get(), ignoreCase, regex, static_cast<int>(flags));
 }
 
-// YES when any graphic replaced something; an empty pattern replaces nothing.
+// True when any graphic replaced something; an empty pattern replaces nothing.
 bool ZCCanvasView::replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase,
     bool regex, bool onlySearchSelected)
 {

@@ -20,9 +20,9 @@ public:
     ZCTrackingSession(const ZCTrackingSession&) = delete;
     ZCTrackingSession& operator=(const ZCTrackingSession&) = delete;
 
-    // NO when the press that began a drag was a click: there is nothing to track.
+    // False when the press that began a drag was a click: there is nothing to track.
     bool isDrag() const { return !m_drag || m_drag->isDrag(); }
-    // The drag's latest location, in window coordinates, while the mouse is down; NO at the release.
+    // The drag's latest location, in window coordinates, while the mouse is down; false at the release.
     bool nextEventLocation(pf::Point& location)
     {
         return ZCLoopHandler::instance().nextEventLocation(location);

@@ -10,6 +10,7 @@
 #include <ZeltShell/TextSearch.h>
 #include <algorithm>
 #include <cmath>
+#include <editledger/CMChangeScope.h>
 #include <editledger/CMEditLedger.h>
 #include <editledger/CMLedgerLocator.h>
 #include <memory>
@@ -861,10 +862,10 @@ bool ZCTextThing::edit(pf::Event* event)
         return true;
     platform->window()->makeFirstResponder(platform);
     pf::Ref marker = pf::make<ZCStartEditingChange>(*this);
-    marker->startChange();
+    CMChangeScope scope(*marker);
     prepareFieldEditor();
     processEditEvent(event);
-    marker->endChange();
+    scope.end();
     return true;
 }
 

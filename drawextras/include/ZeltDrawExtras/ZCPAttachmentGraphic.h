@@ -45,7 +45,7 @@ public:
     // A new graphic for the attachment, sized to its picture. The canvas must be a ZCPCanvas.
     static pf::Ref<ZCPAttachmentGraphic> graphicWithCanvas(ZCCanvas* canvas, ZDAttachment& attachment);
     void initWithCanvas(ZCCanvas* canvas, ZDAttachment& attachment);
-    // Restores; a dictionary without an attachment leaves the graphic without one (isValid NO), and
+    // Restores; a dictionary without an attachment leaves the graphic without one (isValid false), and
     // the canvas drops it.
     void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary) override;
     using ZCGraphic::initWithCanvas;
@@ -60,7 +60,7 @@ public:
     int displayStyle() const { return m_displayStyle; }
     // Keeps the frame; the new picture is drawn in it.
     void setDisplayStyle(int style);
-    // Replaces a link by a resident copy of its file; NO when the attachment is resident already.
+    // Replaces a link by a resident copy of its file; false when the attachment is resident already.
     bool makeAttachmentResident();
     // Whether the graphic counts as a client of its attachment.
     bool holdsAttachmentReference() const { return m_holdsReference; }

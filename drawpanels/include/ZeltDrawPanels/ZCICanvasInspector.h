@@ -28,7 +28,7 @@ public:
     virtual bool screenFromEnumerator(
         const std::vector<pf::Ref<pf::Object>>& objects, std::vector<pf::Ref<pf::Object>>& into);
     void inspect() override;
-    // Groups give way to their components unless a subclass answers NO.
+    // Groups give way to their components unless a subclass answers false.
     virtual bool inspectsIntoGroups() const { return true; }
     // What to inspect in the object's place, or null to skip it.
     virtual pf::Object* inspectableObject(pf::Object& object) { return &object; }
@@ -36,20 +36,21 @@ public:
 
     // The view the inspector's edits are recorded in, null when there is none.
     ZCCanvasView* canvasView() const { return m_canvasView.get(); }
-    // The brackets of an inspector's change, for its commands and a host's own inspectors (their
-    // callers include <ZeltDraw/ZCGraphicEdit.h>). First one multiple change over the graphics to be
-    // changed, started in the canvas view; it has no titles of its own, so the step is named after
-    // its parts ("Undo Style Change" when they change styles). Then, inside it, one started object
-    // change for each object that holds the value (a graphic, its style, its text), ended once the
-    // value is set. Ending the multiple change records the step.
+    // The brackets of an inspector's change (their callers include <ZeltDraw/ZCGraphicEdit.h>). One
+    // multiple change over the graphics to be changed, started in the canvas view; it has no titles
+    // of its own, so the step is named after its parts ("Undo Style Change" when they change styles).
+    // Inside it, one object change on each object that holds the value (a graphic, its style, its
+    // text), recorded around the setting of the value. Ending the multiple change records the step.
+    // The inspectors all go this way (ZCIStyleOf is in <ZeltDrawPanels/ZCIInspectee.h>):
     //
     //     ZCGraphicEdit change = startChangeForObjects(graphics);
-    //     for (const pf::Ref<ZCGraphic>& g : graphics) {
-    //         CMChangeScope part = startChangeFor(g->graphicStyle());
-    //         g->graphicStyle().setLineWidth(width);
-    //         part.end();
-    //     }
+    //     for (const pf::Ref<ZCGraphic>& g : graphics)
+    //         if (ZCGraphicStyle* style = ZCIStyleOf(*g))
+    //             change.record(*style, [&] { style->setLineWidth(width); });
     //     change.end();
+    //
+    // startChangeFor starts such an object change by itself, for a part not written as a lambda:
+    // end the scope it returns once the value is set.
     ZCGraphicEdit startChangeForObjects(std::vector<pf::Ref<ZCGraphic>> graphics) const;
     CMChangeScope startChangeFor(pf::Object& object) const;
     const std::vector<pf::Ref<pf::Object>>& inspectedObjects() const { return m_inspectedObjects; }
@@ -57,7 +58,7 @@ public:
     std::vector<pf::Ref<ZCGraphic>> inspectedGraphics(bool unlockedOnly) const;
     // The view was found, or a target that is not a canvas view offered the objects.
     bool hasTarget() const { return m_hasTarget; }
-    // NO once the canvas view found at the last check is gone: commands then change nothing.
+    // False once the canvas view found at the last check is gone: commands then change nothing.
     bool canChange() const { return !m_viewWasCanvas || m_canvasView.get(); }
     // Makes the canvas view its window's first responder, ending text editing on the canvas.
     void focusCanvasView() const;

@@ -58,12 +58,12 @@ public:
     virtual std::string undoChangeName() const;
     virtual std::string redoChangeName() const;
     // Asked of the latest recorded change when a newer outermost change starts, before the newer
-    // edit runs. YES merges the newer change into the receiver; it is then not a step of its own.
+    // edit runs. True merges the newer change into the receiver; it is then not a step of its own.
     virtual bool subsumeChange(CMChange& newerChange);
     // Sent once, when the change stops absorbing newer ones: when it refuses one, when a change
     // starts while recording is disabled, or before it is first undone.
     virtual void finishChange();
-    // NO: the change stays in the history for its undo and redo effects but is never asked for a
+    // False: the change stays in the history for its undo and redo effects but is never asked for a
     // title; it is undone and redone together with the real change next to it.
     virtual bool isRealChange() const;
 

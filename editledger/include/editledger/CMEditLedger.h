@@ -42,10 +42,10 @@ public:
     void disableChanges(pf::Object* sender);
     void enableChanges(pf::Object* sender);
     bool areChangesDisabled() const { return m_disabled > 0; }
-    // YES while a change this manager records is open (started and not yet ended or abandoned).
+    // True while a change this manager records is open (started and not yet ended or abandoned).
     bool isChangeOpen() const;
 
-    // The edited state: YES after a step was recorded, undone or redone and after dirty:, NO after
+    // The edited state: true after a step was recorded, undone or redone and after dirty:, false after
     // clean: or reset:. Both finish the latest step, so no later edit merges into the saved state;
     // reset: also empties the history. Overrides call the inherited method first.
     bool isDirty() const { return m_dirty; }
@@ -83,7 +83,7 @@ public:
 private:
     friend class CMChange;
 
-    // Offers a newer outermost change to the latest step; YES when it was merged.
+    // Offers a newer outermost change to the latest step; true when it was merged.
     bool offerToLatest(CMChange& newer);
     // The latest step takes no newer changes from now on; it is finished.
     void stopAbsorbing();

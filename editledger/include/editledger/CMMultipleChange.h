@@ -25,7 +25,7 @@ public:
     std::string redoChangeName() const override;
     // Finishes every part.
     void finishChange() override;
-    // YES when some part is real.
+    // True when some part is real.
     bool isRealChange() const override;
 
 private:

@@ -20,8 +20,8 @@ inline constexpr std::string_view ZDDuplicateExtensionException = "ZDDuplicateEx
 // The application's document controller, which the host makes its application delegate: the open
 // documents, the document classes by file extension, and the application's document commands (new,
 // new from a template, open, save all, revert, the review of unsaved documents at quit, and the
-// documents reopened at launch). Its defaults are "NewDocuments" (NO), "TemplateFile" (""),
-// "NewOnLaunch" (YES) and "RememberOpenDocs" (NO); "RememberedDocs" lists the documents open at the
+// documents reopened at launch). Its defaults are "NewDocuments" ("NO"), "TemplateFile" (""),
+// "NewOnLaunch" ("YES") and "RememberOpenDocs" ("NO"); "RememberedDocs" lists the documents open at the
 // last quit.
 class ZDController : public ZGController {
 public:

@@ -69,7 +69,7 @@ class ZDDocument : public CMEditLedger, public ZDObjectArchivistDelegate, public
 public:
     PF_CLASS();
 
-    // Registers "CreateBackup" (YES) and "AutoSavePeriod" (0).
+    // Registers "CreateBackup" ("YES") and "AutoSavePeriod" (0).
     static void initialize();
     // The class side of T, registered for the controller and for reading T from its file.
     template <class T> static const ZDDocumentClass& registerDocumentClass();

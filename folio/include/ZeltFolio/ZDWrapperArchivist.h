@@ -33,7 +33,7 @@ public:
     static pf::Ref<ZDWrapperArchivist> wrapperArchivistWithContentsOfTemplateFile(const std::string& path);
     // Whether the directory's autosave directory holds more than its list of deleted files.
     static bool hasAutoSaveDataForFile(const std::string& path);
-    // Not provided: answers NO.
+    // Not provided: answers false.
     static bool recoverAutoSaveDataForFile(const std::string& path, const std::string& newPath);
 
     PF_CLASS();

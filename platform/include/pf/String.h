@@ -33,7 +33,7 @@ public:
     long long longLongValue() const;
     float floatValue() const;
     double doubleValue() const;
-    // YES for a leading "Y", "y", "T", "t" or a non-zero number after optional whitespace.
+    // True for a leading "Y", "y", "T", "t" or a non-zero number after optional whitespace.
     bool boolValue() const;
 
     bool isEqualToString(std::string_view other) const { return m_text == other; }

@@ -77,7 +77,7 @@ public:
     Ref<Data> dataForKey(std::string_view key) const;
     // Nothing when the value is missing, not an array, or holds something other than strings.
     std::optional<std::vector<std::string>> stringArrayForKey(std::string_view key) const;
-    // YES for a string equal to "YES" in any case or one whose integer value is not 0.
+    // True for a string equal to "YES" in any case or one whose integer value is not 0.
     bool boolForKey(std::string_view key) const;
     // The number at the start of a string value (a fraction is cut off); 0 otherwise.
     int integerForKey(std::string_view key) const;

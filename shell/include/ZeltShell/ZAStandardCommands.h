@@ -12,8 +12,8 @@ class Object;
 // "showInfoPanel:", "showSuggestionPanel:", "showPreferencesPanel:" (nothing; applications add
 // their own), "openManualDirectory:" and "openSamplesDirectory:". Also the answers that describe the
 // application, which a subclass's class replaces with its own methods: "pathToManualDirectory" and
-// "pathToSamplesDirectory" (nil), "canOpenManualDirectory" (YES), "canOpenSamplesDirectory" (NO) and
-// "isPrerelease" (NO).
+// "pathToSamplesDirectory" (nil), "canOpenManualDirectory" (true), "canOpenSamplesDirectory" (false) and
+// "isPrerelease" (false).
 void addStandardCommands();
 
 // The delegate's answers, read through those methods.

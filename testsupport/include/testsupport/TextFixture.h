@@ -10,6 +10,7 @@
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <string>
+#include <testsupport/Hand.h>
 
 // A fresh application with a manual clock, an empty general pasteboard, and a text in Helvetica 12.
 class TextTest : public testing::Test {
@@ -43,28 +44,14 @@ protected:
         return *window;
     }
 
+    // A key for the text's keyDown, from no window.
     static pf::Ref<pf::Event> key(std::string characters, unsigned flags = 0)
     {
-        pf::Event::KeyFields fields;
-        fields.characters = std::move(characters);
-        fields.modifierFlags = flags;
-        return pf::Event::keyEvent(fields);
+        return Hand::keyEvent(std::move(characters), 0, 0, flags);
     }
     void type(std::string characters, unsigned flags = 0)
     {
         text->keyDown(*key(std::move(characters), flags));
-    }
-
-    // A mouse event at a point of the text (its own coordinates).
-    pf::Ref<pf::Event> mouse(pf::EventType type, pf::Point point, int clicks = 1)
-    {
-        pf::Event::MouseFields fields;
-        fields.type = type;
-        fields.location = text->convertPointToView(point, nullptr);
-        fields.windowNumber = window ? window->windowNumber() : 0;
-        fields.timestamp = pf::RunLoop::current().now();
-        fields.clickCount = clicks;
-        return pf::Event::mouseEvent(fields);
     }
 
     // One letter a character, from its attributes.

@@ -14,7 +14,7 @@ class Object;
 
 class ZCModeHooks {
 public:
-    // NO vetoes the change.
+    // False vetoes the change.
     virtual bool cvModeWillChangeTo(ZCCanvasView&, int /*mode*/) { return true; }
     virtual void cvModeDidChangeTo(ZCCanvasView&, int /*mode*/, bool /*sticky*/) { }
 

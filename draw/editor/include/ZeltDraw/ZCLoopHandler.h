@@ -13,10 +13,10 @@ public:
     static ZCLoopHandler& instance();
     PF_CLASS();
 
-    // YES for a drag, NO for a click (the mouse went up within 0.25 s without dragging). A loop
+    // True for a drag, false for a click (the mouse went up within 0.25 s without dragging). A loop
     // already running fails the assertion "Two modal drag loops detected".
     bool beginDragLoopForWindow(pf::Window&);
-    // YES with the latest location (window coordinates) while the mouse is down; NO at the release.
+    // True with the latest location (window coordinates) while the mouse is down; false at the release.
     // A release that comes with moves not yet handed out, or away from the last location, first
     // hands out its own location.
     bool nextEventLocation(pf::Point& location);
@@ -27,7 +27,7 @@ public:
 private:
     pf::Weak<pf::Window> m_window;
     bool m_running{false};
-    // The release was heard with the last location handed out: the next call answers NO.
+    // The release was heard with the last location handed out: the next call answers false.
     bool m_released{false};
 };
 

@@ -31,7 +31,7 @@ public:
     std::optional<pf::Selector> toDo(int mode, int row, int column) const override;
     // Fills the arrow-mode table.
     void initArrowMode();
-    // YES: a plain press on an unselected connectable graphic draws a line.
+    // True: a plain press on an unselected connectable graphic draws a line.
     void setOldDiagramMode(bool);
 
 private:

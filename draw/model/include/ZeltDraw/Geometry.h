@@ -25,7 +25,7 @@ void zcgLineOnPointWithSlope(ZCGLine* line, pf::Point p, float slope);
 float zcgLineSlope(ZCGLine line);
 // -dy/dx, the slope of a perpendicular line; the infinite slope when dx is 0.
 float zcgLinePerpendicularSlope(ZCGLine line);
-// YES when the directions are parallel.
+// True when the directions are parallel.
 bool zcgLinesAreParallel(ZCGLine l1, ZCGLine l2);
 // The zero point for parallel lines.
 pf::Point zcgLinesIntersection(ZCGLine l1, ZCGLine l2);

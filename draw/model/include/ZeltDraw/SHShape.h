@@ -26,7 +26,7 @@ inline constexpr int StrokeOutline = 4;
 // shared instance, registered with the shape manager under its name when it is made.
 //
 // The inset and the inside flag are parameters of the next draw(): the caller sets them right
-// before it and puts them back (inset 0, inside NO) right after, since every graphic of the shape
+// before it and puts them back (inset 0, inside false) right after, since every graphic of the shape
 // shares them.
 class SHShape : public ZGObject {
 public:

@@ -33,7 +33,7 @@ public:
     void undoChange() override;
     void redoChange() override;
     void saveAfterChange() override;
-    // YES once the change has parts.
+    // True once the change has parts.
     bool isRealChange() const override;
 
     // Recomputes the graphics, redraws them and refreshes the inspectors.

@@ -52,7 +52,7 @@ public:
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
     // Wakes the graphics of the array (or those still queued, for null) until every one is awake.
     void wakeGraphics(const std::vector<pf::Ref<ZCGraphic>>* graphics, ZGObjectIdentifier& map);
-    // NO only while a wake-up runs and the graphic still waits in its queue.
+    // False only while a wake-up runs and the graphic still waits in its queue.
     bool graphicIsAwake(const ZCGraphic&) const;
 
     ZGObjectIdentifier& objectIdentifier() const { return *m_objectIdentifier; }

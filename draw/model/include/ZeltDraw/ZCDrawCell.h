@@ -14,7 +14,7 @@ public:
     PF_CLASS();
     pf::Ref<pf::Cell> copy() const override;
 
-    // Whether a text keeps the cell; a subclass may answer NO.
+    // Whether a text keeps the cell; a subclass may answer false.
     virtual bool zeltDrawCell() const { return true; }
     // The position of the cell's character in its text.
     long offset() const { return m_offset; }

@@ -154,7 +154,7 @@ public:
 
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
     virtual pf::Rect defaultBounds() const { return pf::ZeroRect; }
-    // Resolves the identifiers the graphic refers to; NO asks to be called again later.
+    // Resolves the identifiers the graphic refers to; false asks to be called again later.
     virtual bool awakeWithIdentifier(ZGObjectIdentifier&);
 
     void encodeWithCoder(pf::Coder&) const override;
@@ -320,7 +320,7 @@ public:
     virtual int moveCorner(int knob, pf::Point, bool constrain);
     // Reshapes the frame to width / height = ratio, keeping what lies opposite the knob.
     virtual void constrainCorner(int knob, float ratio);
-    // Sets the frame and toggles the flips asked for; NO refuses the frame.
+    // Sets the frame and toggles the flips asked for; false refuses the frame.
     virtual bool setResizeBounds(const pf::Rect&, bool hFlip, bool vFlip);
     // The box the graphic occupies in its group's unrotated frame.
     virtual pf::Rect groupComponentBounds() const;
@@ -350,7 +350,7 @@ public:
     pf::GraphicsContext& knobGState() const;
     virtual void drawMarkersInRect(const pf::Rect& damaged, bool selected);
     void drawMarkers();
-    // Each apply or remove that answers YES saved the graphics state; the caller restores it.
+    // Each apply or remove that answers true saved the graphics state; the caller restores it.
     bool applyTransformationsInRect(const pf::Rect& r) { return applyTransformationsInRect(r, m_bounds); }
     virtual bool applyTransformationsInRect(const pf::Rect& r, const pf::Rect& graphicBounds);
     bool removeTransformationsInRect(const pf::Rect& r) { return removeTransformationsInRect(r, m_bounds); }

@@ -41,7 +41,7 @@ public:
     void setFillColor(pf::Color& color) { m_fillColor = pf::Ref<pf::Color>(&color); }
     void setShadowColor(pf::Color& color) { m_shadowColor = pf::Ref<pf::Color>(&color); }
 
-    // YES while a print on paper is made whose print information asks for a draft.
+    // True while a print on paper is made whose print information asks for a draft.
     static bool shouldUseDraft();
     // Sets the dash pattern of the current graphics state for the line type.
     void prepareLineType() const;

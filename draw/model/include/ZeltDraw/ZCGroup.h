@@ -14,7 +14,7 @@ public:
     using ZCGraphic::initWithCanvas;
     void initWithCanvas(ZCCanvas* canvas, bool assignUniqueID, const pf::Dictionary& dictionary) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
-    // Wakes the components read with the group; NO while one of them still waits.
+    // Wakes the components read with the group; false while one of them still waits.
     bool awakeWithIdentifier(ZGObjectIdentifier&) override;
     void encodeWithCoder(pf::Coder&) const override;
     void initWithCoder(pf::Coder&) override;

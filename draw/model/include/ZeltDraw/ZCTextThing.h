@@ -75,7 +75,7 @@ public:
     void initWithDictionary(const pf::Dictionary&) override;
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
     pf::Ref<pf::MutableDictionary> archiveDictionaryWithDefaults(const pf::Dictionary& defaults) const;
-    // YES when the text holds something the defaults would not restore.
+    // True when the text holds something the defaults would not restore.
     bool isUnique(const pf::Dictionary& defaults) const;
     void encodeWithCoder(pf::Coder&) const override;
     void initWithCoder(pf::Coder&) override;
@@ -163,7 +163,7 @@ public:
     std::string redoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const override;
 
     // Editing in place, in the owning graphic's view. The view must be a pf::View in a window.
-    // Begins editing unless the text is edited in its view already; always YES.
+    // Begins editing unless the text is edited in its view already; always true.
     bool edit(pf::Event*);
     void prepareFieldEditor() override;
     void resignFieldEditor() override;

@@ -61,7 +61,7 @@ public:
     // Attachment. Attaching to null detaches.
     void attachTo(ZCGraphic*);
     void detach();
-    // YES for the vertex itself, its line and the groups holding either: the vertex's place would
+    // True for the vertex itself, its line and the groups holding either: the vertex's place would
     // depend on itself there, so an archive naming one of them leaves it unattached.
     bool isPartOf(const ZCGraphic&) const;
     void updateConnectionToGraphic();
