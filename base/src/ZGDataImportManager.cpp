@@ -15,11 +15,7 @@ ZGDataImportManager::ZGDataImportManager(pf::View* destination)
 {
 }
 
-pf::Class& ZGDataImportManager::classObject()
-{
-    static pf::Class& defined = pf::Class::define("ZGDataImportManager", &pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(ZGDataImportManager, pf::Object);
 
 void ZGDataImportManager::insertImporter(pf::Ref<ZGDataImporter> importer, std::size_t index)
 {

@@ -4,12 +4,7 @@
 #include <pf/Class.h>
 #include <pf/Pasteboard.h>
 
-pf::Class& ZGDataImporter::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZGDataImporter>("ZGDataImporter", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZGDataImporter, pf::Object);
 
 std::vector<std::string> ZGDataImporter::pasteImportTypes() const
 {

@@ -16,11 +16,7 @@ ZGDistributedLock::ZGDistributedLock(std::string path)
 {
 }
 
-pf::Class& ZGDistributedLock::classObject()
-{
-    static pf::Class& defined = pf::Class::define("ZGDistributedLock", &pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(ZGDistributedLock, pf::Object);
 
 std::optional<std::string> ZGDistributedLock::lockOwner() const
 {

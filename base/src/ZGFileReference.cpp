@@ -45,12 +45,7 @@ pf::Ref<ZGFileReference> ZGFileReference::referenceWithPath(std::string_view pat
     return reference;
 }
 
-pf::Class& ZGFileReference::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZGFileReference>("ZGFileReference", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZGFileReference, ZGObject);
 
 void ZGFileReference::initWithDictionary(const pf::Dictionary& dictionary)
 {

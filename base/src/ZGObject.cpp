@@ -5,11 +5,7 @@
 #include <pf/Dictionary.h>
 #include <pf/PropertyList.h>
 
-pf::Class& ZGObject::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZGObject>("ZGObject", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZGObject, pf::Object);
 
 void ZGObject::initWithDictionary(const pf::Dictionary&)
 {

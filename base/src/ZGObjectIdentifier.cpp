@@ -24,12 +24,7 @@ ZGObjectIdentifier::~ZGObjectIdentifier()
         pf::log("Warning: %d unique IDs never resolved", static_cast<int>(m_waiting.size()));
 }
 
-pf::Class& ZGObjectIdentifier::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZGObjectIdentifier>("ZGObjectIdentifier", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZGObjectIdentifier, ZGObject);
 
 void ZGObjectIdentifier::initWithDictionary(const pf::Dictionary& dictionary)
 {

@@ -65,11 +65,7 @@ public:
     std::vector<pf::Ref<Shape>> children;
 };
 
-pf::Class& Shape::classObject()
-{
-    static pf::Class& defined = pf::Class::define<Shape>("ArchivingTestShape", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_NAMED_CLASS(Shape, "ArchivingTestShape", ZGObject);
 
 TEST(Archiving, AFreshObjectArchivesOnlyWhatDiffersFromItsDefaults)
 {

@@ -17,23 +17,14 @@ public:
     PF_CLASS();
 };
 
-pf::Class& Shared::classObject()
-{
-    static pf::Class& defined = pf::Class::define<Shared>("InstanceTestShared", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_NAMED_CLASS(Shared, "InstanceTestShared", pf::Object);
 
 class SharedChild final : public Shared {
 public:
     PF_CLASS();
 };
 
-pf::Class& SharedChild::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<SharedChild>("InstanceTestSharedChild", Shared::classObject());
-    return defined;
-}
+PF_DEFINE_NAMED_CLASS(SharedChild, "InstanceTestSharedChild", Shared);
 
 // An owner of an interface file with a view outlet, whose file name a test may choose.
 class Owner final : public pf::Object, public ZGNibOwner {

@@ -18,12 +18,7 @@ public:
     static std::vector<std::string> extensionsArray() { return {"files"}; }
 };
 
-pf::Class& FilesDocument::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<FilesDocument>("FilesDocument", ZDAttachmentDocument::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(FilesDocument, ZDAttachmentDocument);
 
 // A scratch folder with defaults of its own, holding one saved document per count of residents,
 // each resident with one client.

@@ -74,12 +74,7 @@ public:
     std::vector<Item> items;
 };
 
-pf::Class& DrawingDocument::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<DrawingDocument>("DrawingDocument", ZDDocument::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(DrawingDocument, ZDDocument);
 
 // A scratch folder with defaults of its own, and one saved drawing of 10,000 objects in it.
 struct Fixture : ScratchFolder<DrawingDocument> {

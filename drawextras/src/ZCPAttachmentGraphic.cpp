@@ -105,12 +105,7 @@ pf::Ref<pf::Image> drawnLinkButton()
 
 } // namespace
 
-pf::Class& ZCPAttachmentGraphic::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCPAttachmentGraphic>("ZCPAttachmentGraphic", ZCGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCPAttachmentGraphic, ZCGraphic);
 
 ZCPAttachmentGraphic::ZCPAttachmentGraphic() = default;
 

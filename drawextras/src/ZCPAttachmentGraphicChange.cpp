@@ -36,12 +36,7 @@ private:
 
 } // namespace
 
-pf::Class& ZCPAttachmentGraphicChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCPAttachmentGraphicChange>(
-        "ZCPAttachmentGraphicChange", CMChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCPAttachmentGraphicChange, CMChange);
 
 ZCPAttachmentGraphicChange::ZCPAttachmentGraphicChange(
     pf::Object* view, ZCPAttachmentGraphic& graphic, std::string newPath)

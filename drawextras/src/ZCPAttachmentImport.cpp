@@ -179,12 +179,7 @@ void promptUserForAttachmentGraphicLink(ZCCanvasView& view, pf::Object*)
 
 // File names.
 
-pf::Class& ZCPFilePathImporter::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCPFilePathImporter>("ZCPFilePathImporter", ZCCanvasImporter::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCPFilePathImporter, ZCCanvasImporter);
 
 pf::Ref<ZCPFilePathImporter> ZCPFilePathImporter::dataImporterForCanvasView(ZCCanvasView& view)
 {
@@ -247,12 +242,7 @@ void ZCPFilePathImporter::concludeDragOperation(pf::DraggingInfo& info)
 
 // Pictures.
 
-pf::Class& ZCPImagableImporter::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCPImagableImporter>("ZCPImagableImporter", ZCCanvasImporter::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCPImagableImporter, ZCCanvasImporter);
 
 pf::Ref<ZCPImagableImporter> ZCPImagableImporter::dataImporterForCanvasView(ZCCanvasView& view)
 {

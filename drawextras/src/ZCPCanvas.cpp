@@ -136,12 +136,7 @@ void ZCPCanvas::makeAllAttachmentGraphicsResident(pf::Object*)
 
 // The document.
 
-pf::Class& ZCPAttachmentDocument::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCPAttachmentDocument>("ZCPAttachmentDocument", ZDDocument::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCPAttachmentDocument, ZDDocument);
 
 ZCPAttachmentDocument::~ZCPAttachmentDocument() = default;
 

@@ -12,11 +12,11 @@ pf::Class& ZCIAlignmentInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIAlignmentInspector", &ZIViewOwner::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIAlignmentInspector>()); });
-        c.addMethod("setPointOfAlignmentMatrix:", &ZCIAlignmentInspector::setPointOfAlignmentMatrix);
-        c.addMethod("setAlignHButton:", &ZCIAlignmentInspector::setAlignHButton);
-        c.addMethod("setAlignVButton:", &ZCIAlignmentInspector::setAlignVButton);
-        c.addMethod("setMakeRowButton:", &ZCIAlignmentInspector::setMakeRowButton);
-        c.addMethod("setMakeColButton:", &ZCIAlignmentInspector::setMakeColButton);
+        c.addOutlet("pointOfAlignmentMatrix", &ZCIAlignmentInspector::m_matrix);
+        c.addOutlet("alignHButton", &ZCIAlignmentInspector::m_alignH);
+        c.addOutlet("alignVButton", &ZCIAlignmentInspector::m_alignV);
+        c.addOutlet("makeRowButton", &ZCIAlignmentInspector::m_makeRow);
+        c.addOutlet("makeColButton", &ZCIAlignmentInspector::m_makeCol);
         c.addMethod("awakeFromNib", &ZCIAlignmentInspector::awakeFromNib);
         c.addMethod("takeAlignmentPointFromTagOf:", &ZCIAlignmentInspector::takeAlignmentPointFromTagOf);
         c.addMethod("alignThingsFromTagOf:", &ZCIAlignmentInspector::alignThingsFromTagOf);
@@ -35,27 +35,6 @@ int ZCIAlignmentInspector::alignmentFromTag(int tag)
 {
     pf::assertion(tag >= 0 && tag <= 8, "ZCIAlignmentInspector: alignment tag out of range");
     return tag;
-}
-
-void ZCIAlignmentInspector::setPointOfAlignmentMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_matrix, o);
-}
-void ZCIAlignmentInspector::setAlignHButton(pf::Object* o)
-{
-    pf::setOutlet(m_alignH, o);
-}
-void ZCIAlignmentInspector::setAlignVButton(pf::Object* o)
-{
-    pf::setOutlet(m_alignV, o);
-}
-void ZCIAlignmentInspector::setMakeRowButton(pf::Object* o)
-{
-    pf::setOutlet(m_makeRow, o);
-}
-void ZCIAlignmentInspector::setMakeColButton(pf::Object* o)
-{
-    pf::setOutlet(m_makeCol, o);
 }
 
 void ZCIAlignmentInspector::awakeFromNib()

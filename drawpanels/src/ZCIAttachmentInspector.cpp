@@ -27,10 +27,10 @@ pf::Class& ZCIAttachmentInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIAttachmentInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIAttachmentInspector>()); });
-        c.addMethod("setShapeMatrix:", &ZCIAttachmentInspector::setShapeMatrix);
-        c.addMethod("setPathField:", &ZCIAttachmentInspector::setPathField);
-        c.addMethod("setAttachmentIsResidentButton:", &ZCIAttachmentInspector::setAttachmentIsResidentButton);
-        c.addMethod("setPromptForNewPathButton:", &ZCIAttachmentInspector::setPromptForNewPathButton);
+        c.addOutlet("shapeMatrix", &ZCIAttachmentInspector::m_shapeMatrix);
+        c.addOutlet("pathField", &ZCIAttachmentInspector::m_pathField);
+        c.addOutlet("attachmentIsResidentButton", &ZCIAttachmentInspector::m_attachmentIsResidentButton);
+        c.addOutlet("promptForNewPathButton", &ZCIAttachmentInspector::m_promptForNewPathButton);
         c.addMethod("awakeFromNib", &ZCIAttachmentInspector::awakeFromNib);
         c.addMethod("changeAttachmentShape:", &ZCIAttachmentInspector::changeAttachmentShape);
         c.addMethod("changeAttachmentIsResident:", &ZCIAttachmentInspector::changeAttachmentIsResident);
@@ -38,26 +38,6 @@ pf::Class& ZCIAttachmentInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-void ZCIAttachmentInspector::setShapeMatrix(pf::Object* matrix)
-{
-    pf::setOutlet(m_shapeMatrix, matrix);
-}
-
-void ZCIAttachmentInspector::setPathField(pf::Object* field)
-{
-    pf::setOutlet(m_pathField, field);
-}
-
-void ZCIAttachmentInspector::setAttachmentIsResidentButton(pf::Object* button)
-{
-    pf::setOutlet(m_attachmentIsResidentButton, button);
-}
-
-void ZCIAttachmentInspector::setPromptForNewPathButton(pf::Object* button)
-{
-    pf::setOutlet(m_promptForNewPathButton, button);
 }
 
 void ZCIAttachmentInspector::awakeFromNib()

@@ -110,16 +110,11 @@ pf::Class& ZCIInspectorPanelOwner::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIInspectorPanelOwner", &ZIPanelOwner::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIInspectorPanelOwner>()); });
-        c.addMethod("setSwapper:", &ZCIInspectorPanelOwner::setSwapper);
+        c.addOutlet("swapper", &ZCIInspectorPanelOwner::m_swapper);
         c.addMethod("showPanel:", &ZCIInspectorPanelOwner::showPanel);
         return c;
     }();
     return defined;
-}
-
-void ZCIInspectorPanelOwner::setSwapper(pf::Object* swapper)
-{
-    pf::setOutlet(m_swapper, swapper);
 }
 
 // The chooser's cells are narrower than their titles: each shows the library's picture named after
@@ -201,21 +196,11 @@ pf::Class& ZCIViewChooser::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIViewChooser", &ZIViewOwner::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIViewChooser>()); });
-        c.addMethod("setMultipleView:", &ZCIViewChooser::setMultipleView);
-        c.addMethod("setNoneView:", &ZCIViewChooser::setNoneView);
+        c.addOutlet("multipleView", &ZCIViewChooser::m_multipleView);
+        c.addOutlet("noneView", &ZCIViewChooser::m_noneView);
         return c;
     }();
     return defined;
-}
-
-void ZCIViewChooser::setMultipleView(pf::Object* view)
-{
-    pf::setOutlet(m_multipleView, view);
-}
-
-void ZCIViewChooser::setNoneView(pf::Object* view)
-{
-    pf::setOutlet(m_noneView, view);
 }
 
 void ZCIViewChooser::beginInspection()

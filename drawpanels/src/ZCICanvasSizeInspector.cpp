@@ -146,37 +146,16 @@ pf::Class& ZCICanvasSizeInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCICanvasSizeInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCICanvasSizeInspector>()); });
-        c.addMethod("setCanvasSizeView:", &ZCICanvasSizeInspector::setCanvasSizeView);
-        c.addMethod("setHorizontalPagesField:", &ZCICanvasSizeInspector::setHorizontalPagesField);
-        c.addMethod("setVerticalPagesField:", &ZCICanvasSizeInspector::setVerticalPagesField);
-        c.addMethod("setRightArrowButton:", &ZCICanvasSizeInspector::setRightArrowButton);
-        c.addMethod("setBottomArrowButton:", &ZCICanvasSizeInspector::setBottomArrowButton);
+        c.addOutlet("canvasSizeView", &ZCICanvasSizeInspector::m_canvasSizeView);
+        c.addOutlet("horizontalPagesField", &ZCICanvasSizeInspector::m_horizontalPagesField);
+        c.addOutlet("verticalPagesField", &ZCICanvasSizeInspector::m_verticalPagesField);
+        c.addOutlet("rightArrowButton", &ZCICanvasSizeInspector::m_rightArrowButton);
+        c.addOutlet("bottomArrowButton", &ZCICanvasSizeInspector::m_bottomArrowButton);
         c.addMethod("awakeFromNib", &ZCICanvasSizeInspector::awakeFromNib);
         c.addMethod("pickedCanvasSize:", &ZCICanvasSizeInspector::pickedCanvasSize);
         return c;
     }();
     return defined;
-}
-
-void ZCICanvasSizeInspector::setCanvasSizeView(pf::Object* o)
-{
-    pf::setOutlet(m_canvasSizeView, o);
-}
-void ZCICanvasSizeInspector::setHorizontalPagesField(pf::Object* o)
-{
-    pf::setOutlet(m_horizontalPagesField, o);
-}
-void ZCICanvasSizeInspector::setVerticalPagesField(pf::Object* o)
-{
-    pf::setOutlet(m_verticalPagesField, o);
-}
-void ZCICanvasSizeInspector::setRightArrowButton(pf::Object* o)
-{
-    pf::setOutlet(m_rightArrowButton, o);
-}
-void ZCICanvasSizeInspector::setBottomArrowButton(pf::Object* o)
-{
-    pf::setOutlet(m_bottomArrowButton, o);
 }
 
 namespace {

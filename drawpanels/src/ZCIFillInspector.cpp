@@ -36,18 +36,18 @@ pf::Class& ZCIFillInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIFillInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIFillInspector>()); });
-        c.addMethod("setFillWell:", &ZCIFillInspector::setFillWell);
-        c.addMethod("setFillFromColorWell:", &ZCIFillInspector::setFillFromColorWell);
-        c.addMethod("setFillToColorWell:", &ZCIFillInspector::setFillToColorWell);
-        c.addMethod("setFillSwapButton:", &ZCIFillInspector::setFillSwapButton);
+        c.addOutlet("fillWell", &ZCIFillInspector::m_fillWell);
+        c.addOutlet("fillFromColorWell", &ZCIFillInspector::m_fillFromColorWell);
+        c.addOutlet("fillToColorWell", &ZCIFillInspector::m_fillToColorWell);
+        c.addOutlet("fillSwapButton", &ZCIFillInspector::m_fillSwapButton);
         c.addMethod("setFillTypePopup:", &ZCIFillInspector::setFillTypePopup);
-        c.addMethod("setConcentricMatrix:", &ZCIFillInspector::setConcentricMatrix);
-        c.addMethod("setLinearMatrix:", &ZCIFillInspector::setLinearMatrix);
-        c.addMethod("setRadialMatrix:", &ZCIFillInspector::setRadialMatrix);
-        c.addMethod("setCurrentFillSwapView:", &ZCIFillInspector::setCurrentFillSwapView);
-        c.addMethod("setOneFillSwapView:", &ZCIFillInspector::setOneFillSwapView);
-        c.addMethod("setTwoFillSwapView:", &ZCIFillInspector::setTwoFillSwapView);
-        c.addMethod("setCurrentGradiantSwapView:", &ZCIFillInspector::setCurrentGradiantSwapView);
+        c.addOutlet("concentricMatrix", &ZCIFillInspector::m_concentricMatrix);
+        c.addOutlet("linearMatrix", &ZCIFillInspector::m_linearMatrix);
+        c.addOutlet("radialMatrix", &ZCIFillInspector::m_radialMatrix);
+        c.addOutlet("currentFillSwapView", &ZCIFillInspector::m_currentFillSwapView);
+        c.addOutlet("oneFillSwapView", &ZCIFillInspector::m_oneFillSwapView);
+        c.addOutlet("twoFillSwapView", &ZCIFillInspector::m_twoFillSwapView);
+        c.addOutlet("currentGradiantSwapView", &ZCIFillInspector::m_currentGradiantSwapView);
         c.addMethod("setGradiantSwapView1:", &ZCIFillInspector::setGradiantSwapView1);
         c.addMethod("setGradiantSwapView2:", &ZCIFillInspector::setGradiantSwapView2);
         c.addMethod("setGradiantSwapView3:", &ZCIFillInspector::setGradiantSwapView3);
@@ -62,50 +62,6 @@ pf::Class& ZCIFillInspector::classObject()
     return defined;
 }
 
-void ZCIFillInspector::setFillWell(pf::Object* o)
-{
-    pf::setOutlet(m_fillWell, o);
-}
-void ZCIFillInspector::setFillFromColorWell(pf::Object* o)
-{
-    pf::setOutlet(m_fillFromColorWell, o);
-}
-void ZCIFillInspector::setFillToColorWell(pf::Object* o)
-{
-    pf::setOutlet(m_fillToColorWell, o);
-}
-void ZCIFillInspector::setFillSwapButton(pf::Object* o)
-{
-    pf::setOutlet(m_fillSwapButton, o);
-}
-void ZCIFillInspector::setConcentricMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_concentricMatrix, o);
-}
-void ZCIFillInspector::setLinearMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_linearMatrix, o);
-}
-void ZCIFillInspector::setRadialMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_radialMatrix, o);
-}
-void ZCIFillInspector::setCurrentFillSwapView(pf::Object* o)
-{
-    pf::setOutlet(m_currentFillSwapView, o);
-}
-void ZCIFillInspector::setOneFillSwapView(pf::Object* o)
-{
-    pf::setOutlet(m_oneFillSwapView, o);
-}
-void ZCIFillInspector::setTwoFillSwapView(pf::Object* o)
-{
-    pf::setOutlet(m_twoFillSwapView, o);
-}
-void ZCIFillInspector::setCurrentGradiantSwapView(pf::Object* o)
-{
-    pf::setOutlet(m_currentGradiantSwapView, o);
-}
 void ZCIFillInspector::setGradiantSwapView1(pf::Object* o)
 {
     pf::setOutlet(m_gradiantSwapViews[0], o);

@@ -17,10 +17,10 @@ pf::Class& ZCIGridInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIGridInspector", &ZIViewOwner::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIGridInspector>()); });
-        c.addMethod("setSpacingField:", &ZCIGridInspector::setSpacingField);
-        c.addMethod("setSpacingSlider:", &ZCIGridInspector::setSpacingSlider);
-        c.addMethod("setOnCheckBox:", &ZCIGridInspector::setOnCheckBox);
-        c.addMethod("setShowCheckBox:", &ZCIGridInspector::setShowCheckBox);
+        c.addOutlet("spacingField", &ZCIGridInspector::m_spacingField);
+        c.addOutlet("spacingSlider", &ZCIGridInspector::m_spacingSlider);
+        c.addOutlet("onCheckBox", &ZCIGridInspector::m_onCheckBox);
+        c.addOutlet("showCheckBox", &ZCIGridInspector::m_showCheckBox);
         c.addMethod("awakeFromNib", &ZCIGridInspector::awakeFromNib);
         c.addMethod("show:", &ZCIGridInspector::show);
         c.addMethod("off:", &ZCIGridInspector::off);
@@ -28,23 +28,6 @@ pf::Class& ZCIGridInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-void ZCIGridInspector::setSpacingField(pf::Object* o)
-{
-    pf::setOutlet(m_spacingField, o);
-}
-void ZCIGridInspector::setSpacingSlider(pf::Object* o)
-{
-    pf::setOutlet(m_spacingSlider, o);
-}
-void ZCIGridInspector::setOnCheckBox(pf::Object* o)
-{
-    pf::setOutlet(m_onCheckBox, o);
-}
-void ZCIGridInspector::setShowCheckBox(pf::Object* o)
-{
-    pf::setOutlet(m_showCheckBox, o);
 }
 
 void ZCIGridInspector::awakeFromNib()

@@ -9,12 +9,12 @@ pf::Class& ZCILineInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCILineInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCILineInspector>()); });
-        c.addMethod("setSplineMatrix:", &ZCILineInspector::setSplineMatrix);
-        c.addMethod("setHeadMatrix:", &ZCILineInspector::setHeadMatrix);
-        c.addMethod("setTailMatrix:", &ZCILineInspector::setTailMatrix);
-        c.addMethod("setLabelSwitch:", &ZCILineInspector::setLabelSwitch);
-        c.addMethod("setLinePositionSlider:", &ZCILineInspector::setLinePositionSlider);
-        c.addMethod("setLineOffsetSlider:", &ZCILineInspector::setLineOffsetSlider);
+        c.addOutlet("splineMatrix", &ZCILineInspector::m_splineMatrix);
+        c.addOutlet("headMatrix", &ZCILineInspector::m_headMatrix);
+        c.addOutlet("tailMatrix", &ZCILineInspector::m_tailMatrix);
+        c.addOutlet("labelSwitch", &ZCILineInspector::m_labelSwitch);
+        c.addOutlet("linePositionSlider", &ZCILineInspector::m_linePositionSlider);
+        c.addOutlet("lineOffsetSlider", &ZCILineInspector::m_lineOffsetSlider);
         c.addMethod("changeLabeled:", &ZCILineInspector::changeLabeled);
         c.addMethod("changeLabelPosition:", &ZCILineInspector::changeLabelPosition);
         c.addMethod("changeLabelOffset:", &ZCILineInspector::changeLabelOffset);
@@ -25,31 +25,6 @@ pf::Class& ZCILineInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-void ZCILineInspector::setSplineMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_splineMatrix, o);
-}
-void ZCILineInspector::setHeadMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_headMatrix, o);
-}
-void ZCILineInspector::setTailMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_tailMatrix, o);
-}
-void ZCILineInspector::setLabelSwitch(pf::Object* o)
-{
-    pf::setOutlet(m_labelSwitch, o);
-}
-void ZCILineInspector::setLinePositionSlider(pf::Object* o)
-{
-    pf::setOutlet(m_linePositionSlider, o);
-}
-void ZCILineInspector::setLineOffsetSlider(pf::Object* o)
-{
-    pf::setOutlet(m_lineOffsetSlider, o);
 }
 
 void ZCILineInspector::awakeFromNib()

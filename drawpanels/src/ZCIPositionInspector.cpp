@@ -10,12 +10,12 @@ pf::Class& ZCIPositionInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIPositionInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIPositionInspector>()); });
-        c.addMethod("setOriginalButton:", &ZCIPositionInspector::setOriginalButton);
-        c.addMethod("setNaturalButton:", &ZCIPositionInspector::setNaturalButton);
-        c.addMethod("setWidthField:", &ZCIPositionInspector::setWidthField);
-        c.addMethod("setHeightField:", &ZCIPositionInspector::setHeightField);
-        c.addMethod("setXField:", &ZCIPositionInspector::setXField);
-        c.addMethod("setYField:", &ZCIPositionInspector::setYField);
+        c.addOutlet("originalButton", &ZCIPositionInspector::m_originalButton);
+        c.addOutlet("naturalButton", &ZCIPositionInspector::m_naturalButton);
+        c.addOutlet("widthField", &ZCIPositionInspector::m_widthField);
+        c.addOutlet("heightField", &ZCIPositionInspector::m_heightField);
+        c.addOutlet("XField", &ZCIPositionInspector::m_xField);
+        c.addOutlet("YField", &ZCIPositionInspector::m_yField);
         c.addMethod("awakeFromNib", &ZCIPositionInspector::awakeFromNib);
         c.addMethod("changeX:", &ZCIPositionInspector::changeX);
         c.addMethod("changeY:", &ZCIPositionInspector::changeY);
@@ -26,31 +26,6 @@ pf::Class& ZCIPositionInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-void ZCIPositionInspector::setOriginalButton(pf::Object* o)
-{
-    pf::setOutlet(m_originalButton, o);
-}
-void ZCIPositionInspector::setNaturalButton(pf::Object* o)
-{
-    pf::setOutlet(m_naturalButton, o);
-}
-void ZCIPositionInspector::setWidthField(pf::Object* o)
-{
-    pf::setOutlet(m_widthField, o);
-}
-void ZCIPositionInspector::setHeightField(pf::Object* o)
-{
-    pf::setOutlet(m_heightField, o);
-}
-void ZCIPositionInspector::setXField(pf::Object* o)
-{
-    pf::setOutlet(m_xField, o);
-}
-void ZCIPositionInspector::setYField(pf::Object* o)
-{
-    pf::setOutlet(m_yField, o);
 }
 
 void ZCIPositionInspector::awakeFromNib()

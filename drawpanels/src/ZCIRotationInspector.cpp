@@ -191,11 +191,11 @@ pf::Class& ZCIRotationInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIRotationInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIRotationInspector>()); });
-        c.addMethod("setRotationField:", &ZCIRotationInspector::setRotationField);
-        c.addMethod("setRotationControl:", &ZCIRotationInspector::setRotationControl);
-        c.addMethod("setFlipHButton:", &ZCIRotationInspector::setFlipHButton);
-        c.addMethod("setFlipVButton:", &ZCIRotationInspector::setFlipVButton);
-        c.addMethod("setAutoButton:", &ZCIRotationInspector::setAutoButton);
+        c.addOutlet("rotationField", &ZCIRotationInspector::m_rotationField);
+        c.addOutlet("rotationControl", &ZCIRotationInspector::m_rotationControl);
+        c.addOutlet("flipHButton", &ZCIRotationInspector::m_flipHButton);
+        c.addOutlet("flipVButton", &ZCIRotationInspector::m_flipVButton);
+        c.addOutlet("autoButton", &ZCIRotationInspector::m_autoButton);
         for (const char* name : {"setButton0:", "setButton45:", "setButton90:", "setButton135:",
                  "setButton180:", "setButton225:", "setButton270:", "setButton315:"})
             c.addMethod(name, &ZCIRotationInspector::setAngleButton);
@@ -217,27 +217,6 @@ int ZCIRotationInspector::normalizedAngle(long long degrees)
     // A remainder, not a loop: a huge negative angle costs no more than a small one.
     long long r = degrees % 360;
     return static_cast<int>(r < 0 ? r + 360 : r);
-}
-
-void ZCIRotationInspector::setRotationField(pf::Object* o)
-{
-    pf::setOutlet(m_rotationField, o);
-}
-void ZCIRotationInspector::setRotationControl(pf::Object* o)
-{
-    pf::setOutlet(m_rotationControl, o);
-}
-void ZCIRotationInspector::setFlipHButton(pf::Object* o)
-{
-    pf::setOutlet(m_flipHButton, o);
-}
-void ZCIRotationInspector::setFlipVButton(pf::Object* o)
-{
-    pf::setOutlet(m_flipVButton, o);
-}
-void ZCIRotationInspector::setAutoButton(pf::Object* o)
-{
-    pf::setOutlet(m_autoButton, o);
 }
 
 void ZCIRotationInspector::setAngleButton(pf::Object* o)

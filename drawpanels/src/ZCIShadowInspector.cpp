@@ -9,10 +9,10 @@ pf::Class& ZCIShadowInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIShadowInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIShadowInspector>()); });
-        c.addMethod("setShadowWell:", &ZCIShadowInspector::setShadowWell);
-        c.addMethod("setShadowSwitch:", &ZCIShadowInspector::setShadowSwitch);
-        c.addMethod("setShadowHTextField:", &ZCIShadowInspector::setShadowHTextField);
-        c.addMethod("setShadowVTextField:", &ZCIShadowInspector::setShadowVTextField);
+        c.addOutlet("shadowWell", &ZCIShadowInspector::m_shadowWell);
+        c.addOutlet("shadowSwitch", &ZCIShadowInspector::m_shadowSwitch);
+        c.addOutlet("shadowHTextField", &ZCIShadowInspector::m_shadowH);
+        c.addOutlet("shadowVTextField", &ZCIShadowInspector::m_shadowV);
         c.addMethod("awakeFromNib", &ZCIShadowInspector::awakeFromNib);
         c.addMethod("changeShadowed:", &ZCIShadowInspector::changeShadowed);
         c.addMethod("changeShadowColor:", &ZCIShadowInspector::changeShadowColor);
@@ -20,23 +20,6 @@ pf::Class& ZCIShadowInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-void ZCIShadowInspector::setShadowWell(pf::Object* o)
-{
-    pf::setOutlet(m_shadowWell, o);
-}
-void ZCIShadowInspector::setShadowSwitch(pf::Object* o)
-{
-    pf::setOutlet(m_shadowSwitch, o);
-}
-void ZCIShadowInspector::setShadowHTextField(pf::Object* o)
-{
-    pf::setOutlet(m_shadowH, o);
-}
-void ZCIShadowInspector::setShadowVTextField(pf::Object* o)
-{
-    pf::setOutlet(m_shadowV, o);
 }
 
 void ZCIShadowInspector::awakeFromNib()

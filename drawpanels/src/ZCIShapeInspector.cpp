@@ -9,17 +9,12 @@ pf::Class& ZCIShapeInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIShapeInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIShapeInspector>()); });
-        c.addMethod("setShapeMatrix:", &ZCIShapeInspector::setShapeMatrix);
+        c.addOutlet("shapeMatrix", &ZCIShapeInspector::m_shapeMatrix);
         c.addMethod("awakeFromNib", &ZCIShapeInspector::awakeFromNib);
         c.addMethod("changeShape:", &ZCIShapeInspector::changeShape);
         return c;
     }();
     return defined;
-}
-
-void ZCIShapeInspector::setShapeMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_shapeMatrix, o);
 }
 
 std::string ZCIShapeInspector::shapeNameForCell(const pf::Cell* cell)

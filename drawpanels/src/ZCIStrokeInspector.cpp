@@ -9,11 +9,11 @@ pf::Class& ZCIStrokeInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCIStrokeInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCIStrokeInspector>()); });
-        c.addMethod("setFrameWell:", &ZCIStrokeInspector::setFrameWell);
-        c.addMethod("setFrameSwitch:", &ZCIStrokeInspector::setFrameSwitch);
-        c.addMethod("setThicknessSlider:", &ZCIStrokeInspector::setThicknessSlider);
-        c.addMethod("setThicknessCell:", &ZCIStrokeInspector::setThicknessCell);
-        c.addMethod("setStrokeMatrix:", &ZCIStrokeInspector::setStrokeMatrix);
+        c.addOutlet("frameWell", &ZCIStrokeInspector::m_frameWell);
+        c.addOutlet("frameSwitch", &ZCIStrokeInspector::m_frameSwitch);
+        c.addOutlet("thicknessSlider", &ZCIStrokeInspector::m_thicknessSlider);
+        c.addOutlet("thicknessCell", &ZCIStrokeInspector::m_thicknessCell);
+        c.addOutlet("strokeMatrix", &ZCIStrokeInspector::m_strokeMatrix);
         c.addMethod("awakeFromNib", &ZCIStrokeInspector::awakeFromNib);
         c.addMethod("changeFramed:", &ZCIStrokeInspector::changeFramed);
         c.addMethod("changeFrameColor:", &ZCIStrokeInspector::changeFrameColor);
@@ -25,27 +25,6 @@ pf::Class& ZCIStrokeInspector::classObject()
         return c;
     }();
     return defined;
-}
-
-void ZCIStrokeInspector::setFrameWell(pf::Object* o)
-{
-    pf::setOutlet(m_frameWell, o);
-}
-void ZCIStrokeInspector::setFrameSwitch(pf::Object* o)
-{
-    pf::setOutlet(m_frameSwitch, o);
-}
-void ZCIStrokeInspector::setThicknessSlider(pf::Object* o)
-{
-    pf::setOutlet(m_thicknessSlider, o);
-}
-void ZCIStrokeInspector::setThicknessCell(pf::Object* o)
-{
-    pf::setOutlet(m_thicknessCell, o);
-}
-void ZCIStrokeInspector::setStrokeMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_strokeMatrix, o);
 }
 
 void ZCIStrokeInspector::awakeFromNib()

@@ -14,17 +14,12 @@ pf::Class& ZCITextPlacementInspector::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZCITextPlacementInspector", &ZCICanvasInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZCITextPlacementInspector>()); });
-        c.addMethod("setTextPlacementMatrix:", &ZCITextPlacementInspector::setTextPlacementMatrix);
+        c.addOutlet("textPlacementMatrix", &ZCITextPlacementInspector::m_matrix);
         c.addMethod("awakeFromNib", &ZCITextPlacementInspector::awakeFromNib);
         c.addMethod("changeTextPlacement:", &ZCITextPlacementInspector::changeTextPlacement);
         return c;
     }();
     return defined;
-}
-
-void ZCITextPlacementInspector::setTextPlacementMatrix(pf::Object* o)
-{
-    pf::setOutlet(m_matrix, o);
 }
 
 void ZCITextPlacementInspector::awakeFromNib()

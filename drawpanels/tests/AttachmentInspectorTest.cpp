@@ -30,12 +30,7 @@ public:
     static std::vector<std::string> extensionsArray() { return {"inspected"}; }
 };
 
-pf::Class& InspectedDocument::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<InspectedDocument>("InspectedDocument", ZCPAttachmentDocument::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(InspectedDocument, ZCPAttachmentDocument);
 
 } // namespace
 

@@ -43,11 +43,7 @@ bool isEmptyGroup(const CMChange& change)
 CMChange::CMChange() = default;
 CMChange::~CMChange() = default;
 
-pf::Class& CMChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define<CMChange>("CMChange", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(CMChange, pf::Object);
 
 // The innermost open multiple change started in the view. A change or a multiple change with no
 // view goes by time alone, as it cannot tell its document apart.

@@ -39,12 +39,7 @@ CMExistenceChange::CMExistenceChange(pf::Object& object, Kind kind)
 
 CMExistenceChange::~CMExistenceChange() = default;
 
-pf::Class& CMExistenceChange::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<CMExistenceChange>("CMExistenceChange", CMChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(CMExistenceChange, CMChange);
 
 CMExistenceChangeProtocol& CMExistenceChange::subject() const
 {

@@ -11,12 +11,7 @@ CMMultipleChange::CMMultipleChange(std::string undoName, std::string redoName)
     setUndoChangeName(std::move(undoName), std::move(redoName));
 }
 
-pf::Class& CMMultipleChange::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<CMMultipleChange>("CMMultipleChange", CMChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(CMMultipleChange, CMChange);
 
 namespace {
 

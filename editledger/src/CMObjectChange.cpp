@@ -58,11 +58,7 @@ CMObjectChange::CMObjectChange(pf::Object& object, pf::Object& beforeObject, pf:
 
 CMObjectChange::~CMObjectChange() = default;
 
-pf::Class& CMObjectChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define<CMObjectChange>("CMObjectChange", CMChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(CMObjectChange, CMChange);
 
 // A state is a fresh instance of the object's class unless the caller gave a holder.
 pf::Ref<pf::Object> CMObjectChange::fill(const pf::Ref<pf::Object>& holder) const

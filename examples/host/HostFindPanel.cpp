@@ -19,12 +19,12 @@ pf::Class& HostFindPanel::classObject()
         c.addMethod("findPrevious:", &HostFindPanel::findPrevious);
         c.addMethod("replaceAll:", &HostFindPanel::replaceAll);
         c.addMethod("validateMenuItem:", &HostFindPanel::validateMenuItem);
-        c.addMethod("setPanel:", &HostFindPanel::setPanel);
-        c.addMethod("setFindField:", &HostFindPanel::setFindField);
-        c.addMethod("setReplaceField:", &HostFindPanel::setReplaceField);
-        c.addMethod("setIgnoreCaseSwitch:", &HostFindPanel::setIgnoreCaseSwitch);
-        c.addMethod("setRegexSwitch:", &HostFindPanel::setRegexSwitch);
-        c.addMethod("setStatusField:", &HostFindPanel::setStatusField);
+        c.addOutlet("panel", &HostFindPanel::m_panel);
+        c.addOutlet("findField", &HostFindPanel::m_findField);
+        c.addOutlet("replaceField", &HostFindPanel::m_replaceField);
+        c.addOutlet("ignoreCaseSwitch", &HostFindPanel::m_ignoreCase);
+        c.addOutlet("regexSwitch", &HostFindPanel::m_regex);
+        c.addOutlet("statusField", &HostFindPanel::m_status);
         return c;
     }();
     return defined;
@@ -47,36 +47,6 @@ pf::Panel* HostFindPanel::panel()
         }
     }
     return m_panel.get();
-}
-
-void HostFindPanel::setPanel(pf::Object* o)
-{
-    pf::setOutlet(m_panel, o);
-}
-
-void HostFindPanel::setFindField(pf::Object* o)
-{
-    pf::setOutlet(m_findField, o);
-}
-
-void HostFindPanel::setReplaceField(pf::Object* o)
-{
-    pf::setOutlet(m_replaceField, o);
-}
-
-void HostFindPanel::setIgnoreCaseSwitch(pf::Object* o)
-{
-    pf::setOutlet(m_ignoreCase, o);
-}
-
-void HostFindPanel::setRegexSwitch(pf::Object* o)
-{
-    pf::setOutlet(m_regex, o);
-}
-
-void HostFindPanel::setStatusField(pf::Object* o)
-{
-    pf::setOutlet(m_status, o);
 }
 
 // The main window is the document's even while the panel is key: panels never become main.

@@ -29,7 +29,6 @@ public:
     // The panel, loading the interface file first; it keeps its frame under the class's name.
     pf::Panel* panel();
     bool isPanelLoaded() const { return static_cast<bool>(m_panel); }
-    void setPanel(pf::Object*);
 
     void orderFrontFindPanel(pf::Object* sender);
     void orderFrontReplacePanel(pf::Object* sender);
@@ -44,12 +43,6 @@ public:
     pf::Button* ignoreCaseSwitch() const { return m_ignoreCase.get(); }
     pf::Button* regexSwitch() const { return m_regex.get(); }
     pf::TextField* statusField() const { return m_status.get(); }
-
-    void setFindField(pf::Object*);
-    void setReplaceField(pf::Object*);
-    void setIgnoreCaseSwitch(pf::Object*);
-    void setRegexSwitch(pf::Object*);
-    void setStatusField(pf::Object*);
 
 protected:
     HostFindPanel() = default;

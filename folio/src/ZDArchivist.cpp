@@ -40,11 +40,7 @@ const pf::Class* archivistClassNamed(std::string_view name)
 
 } // namespace
 
-pf::Class& ZDArchivist::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZDArchivist>("ZDArchivist", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDArchivist, ZGObject);
 
 void ZDArchivist::substituteClassName(std::string_view oldName, std::string_view newName)
 {
@@ -253,12 +249,7 @@ pf::Ref<ZDDirectoryArchivist> ZDDirectoryArchivist::archivistName(
     return directory;
 }
 
-pf::Class& ZDDirectoryArchivist::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZDDirectoryArchivist>("ZDDirectoryArchivist", ZDArchivist::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDDirectoryArchivist, ZDArchivist);
 
 void ZDDirectoryArchivist::initName(const std::string& name, ZDDirectoryArchivist* parent)
 {

@@ -83,11 +83,7 @@ template <class Ask> int firstAnswer(Ask ask)
 
 } // namespace
 
-pf::Class& ZDAttachment::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZDAttachment>("ZDAttachment", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDAttachment, ZGObject);
 
 void ZDAttachment::addAttachmentSubclass(std::unique_ptr<ZDAttachmentClass> side)
 {

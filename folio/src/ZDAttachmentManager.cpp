@@ -41,12 +41,7 @@ pf::Ref<ZDAttachmentManager> ZDAttachmentManager::attachmentManagerForDocument(Z
     return manager;
 }
 
-pf::Class& ZDAttachmentManager::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZDAttachmentManager>("ZDAttachmentManager", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDAttachmentManager, pf::Object);
 
 void ZDAttachmentManager::setUp(ZDDocument& document)
 {
@@ -204,12 +199,7 @@ ZDAttachmentManager::~ZDAttachmentManager()
 
 // The attachment document.
 
-pf::Class& ZDAttachmentDocument::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZDAttachmentDocument>("ZDAttachmentDocument", ZDDocument::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDAttachmentDocument, ZDDocument);
 
 void ZDAttachmentDocument::initWithDictionary(const pf::Dictionary& dictionary)
 {

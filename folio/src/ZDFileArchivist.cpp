@@ -24,12 +24,7 @@ pf::Ref<ZDFileArchivist> ZDFileArchivist::archivistForExistingFile(
     return archivist;
 }
 
-pf::Class& ZDFileArchivist::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZDFileArchivist>("ZDFileArchivist", ZDArchivist::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDFileArchivist, ZDArchivist);
 
 void ZDFileArchivist::initName(
     const std::string& name, ZDDirectoryArchivist* parent, const std::string& copyFile, pf::Object* delegate)

@@ -51,11 +51,7 @@ std::vector<std::string> filenamesOnPasteboard(pf::Pasteboard& pasteboard)
     return names;
 }
 
-pf::Class& ZDFileLink::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZDFileLink>("ZDFileLink", ZDAttachment::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDFileLink, ZDAttachment);
 
 int ZDFileLink::canCreateWithDictionary(const pf::Dictionary& dictionary)
 {
@@ -184,11 +180,7 @@ constexpr std::string_view KeyOriginalPathname = "originalPathname";
 constexpr std::string_view KeyRealPathname = "realPathname";
 } // namespace
 
-pf::Class& ZDCheapFileRef::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZDCheapFileRef>("ZDCheapFileRef", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDCheapFileRef, ZGObject);
 
 void ZDCheapFileRef::initWithDictionary(const pf::Dictionary& dictionary)
 {

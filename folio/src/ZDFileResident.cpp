@@ -59,12 +59,7 @@ bool isRegularFile(const std::string& path)
 
 } // namespace
 
-pf::Class& ZDFileResident::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZDFileResident>("ZDFileResident", ZDAttachment::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDFileResident, ZDAttachment);
 
 int ZDFileResident::canCreateWithDictionary(const pf::Dictionary& dictionary)
 {

@@ -63,12 +63,7 @@ pf::Ref<ZDObjectArchivist> ZDObjectArchivist::archivistName(
     return archivist;
 }
 
-pf::Class& ZDObjectArchivist::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZDObjectArchivist>("ZDObjectArchivist", ZDArchivist::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZDObjectArchivist, ZDArchivist);
 
 void ZDObjectArchivist::initName(const std::string& name, ZDDirectoryArchivist* parent, pf::Object* delegate)
 {

@@ -71,12 +71,12 @@ pf::Class& ZDPageLayout::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDPageLayout>("ZDPageLayout", pf::PageLayout::classObject());
         c.addMethod("setAccessory:", &ZDPageLayout::setAccessory);
-        c.addMethod("setLeftRightForm:", &ZDPageLayout::setLeftRightForm);
-        c.addMethod("setTopBottomForm:", &ZDPageLayout::setTopBottomForm);
-        c.addMethod("setLeftMargin:", &ZDPageLayout::setLeftMargin);
-        c.addMethod("setRightMargin:", &ZDPageLayout::setRightMargin);
-        c.addMethod("setTopMargin:", &ZDPageLayout::setTopMargin);
-        c.addMethod("setBottomMargin:", &ZDPageLayout::setBottomMargin);
+        c.addOutlet("leftRightForm", &ZDPageLayout::m_leftRightForm);
+        c.addOutlet("topBottomForm", &ZDPageLayout::m_topBottomForm);
+        c.addOutlet("leftMargin", &ZDPageLayout::m_leftMargin);
+        c.addOutlet("rightMargin", &ZDPageLayout::m_rightMargin);
+        c.addOutlet("topMargin", &ZDPageLayout::m_topMargin);
+        c.addOutlet("bottomMargin", &ZDPageLayout::m_bottomMargin);
         return c;
     }();
     return defined;

@@ -77,7 +77,7 @@ pf::Class& ZDPreferencePanel::classObject()
 {
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDPreferencePanel>("ZDPreferencePanel", ZIPanelOwner::classObject());
-        c.addMethod("setSwapper:", &ZDPreferencePanel::setSwapper);
+        c.addOutlet("swapper", &ZDPreferencePanel::m_swapper);
         c.addMethod("showPanel:", &ZDPreferencePanel::showPanel);
         return c;
     }();
@@ -100,10 +100,10 @@ pf::Class& ZDPApplication::classObject()
 {
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDPApplication>("ZDPApplication", ZIViewOwner::classObject());
-        c.addMethod("setHideOnAutoLaunchCheck:", &ZDPApplication::setHideOnAutoLaunchCheck);
-        c.addMethod("setCreateBackupsCheck:", &ZDPApplication::setCreateBackupsCheck);
-        c.addMethod("setLaunchBehaviorRadio:", &ZDPApplication::setLaunchBehaviorRadio);
-        c.addMethod("setUseEmacsCheck:", &ZDPApplication::setUseEmacsCheck);
+        c.addOutlet("hideOnAutoLaunchCheck", &ZDPApplication::m_hideOnAutoLaunchCheck);
+        c.addOutlet("createBackupsCheck", &ZDPApplication::m_createBackupsCheck);
+        c.addOutlet("launchBehaviorRadio", &ZDPApplication::m_launchBehaviorRadio);
+        c.addOutlet("useEmacsCheck", &ZDPApplication::m_useEmacsCheck);
         c.addMethod("takeBoolFrom:", &ZDPApplication::takeBoolFrom);
         c.addMethod("takeLaunchBehaviorFrom:", &ZDPApplication::takeLaunchBehaviorFrom);
         return c;
@@ -171,11 +171,11 @@ pf::Class& ZDPTemplate::classObject()
 {
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define<ZDPTemplate>("ZDPTemplate", ZIViewOwner::classObject());
-        c.addMethod("setTemplateButton:", &ZDPTemplate::setTemplateButton);
-        c.addMethod("setTemplateMatrix:", &ZDPTemplate::setTemplateMatrix);
-        c.addMethod("setTemplateField:", &ZDPTemplate::setTemplateField);
-        c.addMethod("setOrientationMatrix:", &ZDPTemplate::setOrientationMatrix);
-        c.addMethod("setFontNameField:", &ZDPTemplate::setFontNameField);
+        c.addOutlet("templateButton", &ZDPTemplate::m_templateButton);
+        c.addOutlet("templateMatrix", &ZDPTemplate::m_templateMatrix);
+        c.addOutlet("templateField", &ZDPTemplate::m_templateField);
+        c.addOutlet("orientationMatrix", &ZDPTemplate::m_orientationMatrix);
+        c.addOutlet("fontNameField", &ZDPTemplate::m_fontNameField);
         c.addMethod("setSubSwapPlaceHolder:", &ZDPTemplate::setSubSwapPlaceHolder);
         c.addMethod("setSettingsView:", &ZDPTemplate::setSettingsView);
         c.addMethod("setTemplateView:", &ZDPTemplate::setTemplateView);

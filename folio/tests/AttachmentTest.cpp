@@ -23,12 +23,7 @@ public:
     static std::vector<std::string> extensionsArray() { return {"files"}; }
 };
 
-pf::Class& FileDocument::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<FileDocument>("FileDocument", ZDAttachmentDocument::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(FileDocument, ZDAttachmentDocument);
 
 // A kind a plug-in might add, and one that leaves the class side to its superclass.
 class NoteAttachment : public ZDAttachment {
@@ -37,12 +32,7 @@ public:
     static int canCreateWithPath(const std::string&, int) { return 9; }
 };
 
-pf::Class& NoteAttachment::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<NoteAttachment>("NoteAttachment", ZDAttachment::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(NoteAttachment, ZDAttachment);
 
 class PlainAttachment : public ZDAttachment { };
 

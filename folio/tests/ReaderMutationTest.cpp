@@ -30,11 +30,7 @@ public:
     }
 };
 
-pf::Class& TouchyNote::classObject()
-{
-    static pf::Class& defined = pf::Class::define<TouchyNote>("TouchyNote", NoteDocument::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(TouchyNote, NoteDocument);
 
 TEST_F(ReaderMutation, WhatADocumentsReaderFindsWrongIsADamagedDocument)
 {

@@ -57,7 +57,7 @@ pf::Class& ZIPanelOwner::classObject()
     static pf::Class& defined = []() -> pf::Class& {
         pf::Class& c = pf::Class::define("ZIPanelOwner", &ZIInspector::classObject(),
             [] { return pf::Ref<pf::Object>(pf::make<ZIPanelOwner>()); });
-        c.addMethod("setPanel:", &ZIPanelOwner::setPanel);
+        c.addOutlet("panel", &ZIPanelOwner::m_panel);
         c.addMethod("showPanel:", &ZIPanelOwner::showPanel);
         c.addMethod("orderOut:", &ZIPanelOwner::orderOut);
         return c;
@@ -86,11 +86,6 @@ pf::Panel* ZIPanelOwner::panel()
     if (!m_panel)
         loadInterfaceFile();
     return dynamic_cast<pf::Panel*>(m_panel.get());
-}
-
-void ZIPanelOwner::setPanel(pf::Object* panel)
-{
-    m_panel = panel;
 }
 
 void ZIPanelOwner::loadInterfaceFileFrom(pf::Bundle* bundle)

@@ -208,11 +208,7 @@ Bundle::Bundle(std::string path)
 
 Bundle::~Bundle() = default;
 
-Class& Bundle::classObject()
-{
-    static Class& bundleClass = Class::define("Bundle", &Object::classObject());
-    return bundleClass;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Bundle, Object);
 
 std::string Bundle::description() const
 {

@@ -19,11 +19,7 @@ CursorState& state()
 }
 } // namespace
 
-Class& Cursor::classObject()
-{
-    static Class& defined = Class::define("Cursor", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Cursor, Object);
 
 Cursor::Cursor(Image* image, Point hotSpot)
     : m_image(image)

@@ -18,11 +18,7 @@ Ref<Data> Data::withString(std::string_view bytes)
     return pf::make<Data>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-Class& Data::classObject()
-{
-    static Class& defined = Class::define<Data>("Data", Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(Data, Object);
 
 bool Data::isEqual(const Object& other) const
 {

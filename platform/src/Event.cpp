@@ -84,11 +84,7 @@ bool isKeyEventType(EventType type)
     return type >= EventType::KeyDown && type <= EventType::FlagsChanged;
 }
 
-Class& Event::classObject()
-{
-    static Class& defined = Class::define("Event", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Event, Object);
 
 Ref<Event> Event::mouseEvent(const MouseFields& fields)
 {

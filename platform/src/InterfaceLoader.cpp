@@ -51,16 +51,6 @@ std::vector<Ref<Object>>& keptObjects()
     return *kept;
 }
 
-// "frame" → "setFrame:".
-Selector setterFor(std::string_view key)
-{
-    std::string name = "set";
-    name += static_cast<char>(std::toupper(static_cast<unsigned char>(key.front())));
-    name.append(key.substr(1));
-    name += ':';
-    return Selector(name);
-}
-
 class Loader {
 public:
     explicit Loader(const InterfaceNameTable& names)
@@ -173,7 +163,7 @@ private:
                     send(object, *add, resolve(child.get(), "\"" + key + "\" of " + what), what);
                 continue;
             }
-            send(object, setterFor(key), value.get(), what);
+            send(object, Selector::setterFor(key), value.get(), what);
         }
     }
 
@@ -189,7 +179,7 @@ private:
         Object* destination = nullptr;
         if (Object* reference = fields->objectForKey("destination"))
             destination = resolve(reference, "the destination of the outlet \"" + outlet + "\"");
-        send(*source, setterFor(outlet), destination, "the outlet \"" + outlet + "\"");
+        send(*source, Selector::setterFor(outlet), destination, "the outlet \"" + outlet + "\"");
     }
 
     void connectAction(Object* connection)

@@ -18,11 +18,7 @@ Notification::Notification(std::string name, Ref<Object> object, Ref<Dictionary>
 
 Notification::~Notification() = default;
 
-Class& Notification::classObject()
-{
-    static Class& notificationClass = Class::define("Notification", &Object::classObject());
-    return notificationClass;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Notification, Object);
 
 Dictionary* Notification::userInfo() const
 {

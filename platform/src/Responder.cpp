@@ -120,10 +120,6 @@ NullTarget& NullTarget::shared()
     return *target;
 }
 
-Class& NullTarget::classObject()
-{
-    static Class& defined = Class::define("NullTarget", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(NullTarget, Object);
 
 } // namespace pf

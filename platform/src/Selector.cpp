@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <pf/Selector.h>
 #include <unordered_set>
 
@@ -22,6 +23,15 @@ Selector::Selector(std::string_view name)
     if (found == names.end())
         found = names.emplace(name).first;
     m_name = &*found;
+}
+
+Selector Selector::setterFor(std::string_view key)
+{
+    std::string name = "set";
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(key.front())));
+    name.append(key.substr(1));
+    name += ':';
+    return Selector(name);
 }
 
 int Selector::argumentCount() const

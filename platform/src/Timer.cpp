@@ -18,11 +18,7 @@ Timer::Timer(double interval, bool repeats, Action action)
 
 Timer::~Timer() = default;
 
-Class& Timer::classObject()
-{
-    static Class& timerClass = Class::define("Timer", &Object::classObject());
-    return timerClass;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Timer, Object);
 
 void Timer::invalidate()
 {

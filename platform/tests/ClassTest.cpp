@@ -40,11 +40,7 @@ public:
     PF_CLASS();
 };
 
-pf::Class& Square::classObject()
-{
-    static pf::Class& defined = pf::Class::define<Square>("TestSquare", Shape::classObject());
-    return defined;
-}
+PF_DEFINE_NAMED_CLASS(Square, "TestSquare", Shape);
 
 TEST(Class, RegistryFindsClassesByNameAndMakesThem)
 {

@@ -78,11 +78,31 @@ pf::Class& Field::classObject()
     return defined;
 }
 
+// An owner whose outlets are members registered by name, with no setters of their own.
+class MemberOwner final : public pf::Object {
+public:
+    PF_CLASS();
+    pf::Ref<pf::Panel> panel;
+    pf::Ref<pf::View> field;
+};
+
+pf::Class& MemberOwner::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        auto& c = pf::Class::define<MemberOwner>("InterfaceLoaderTestMemberOwner", pf::Object::classObject());
+        c.addOutlet("panel", &MemberOwner::panel);
+        c.addOutlet("field", &MemberOwner::field);
+        return c;
+    }();
+    return defined;
+}
+
 class InterfaceLoaderTest : public AppKitTest {
 protected:
     InterfaceLoaderTest()
     {
         InfoOwner::classObject();
+        MemberOwner::classObject();
         Field::classObject();
         awakenings().clear();
     }
@@ -166,6 +186,26 @@ TEST_F(InterfaceLoaderTest, AFileLoadsConnectsOutletsAndActionsAndWakesItsObject
 
     // The objects wake once everything is connected, the owner last.
     EXPECT_EQ(awakenings(), (Log{"field in a window", "owner"}));
+}
+
+TEST_F(InterfaceLoaderTest, AnOutletRegisteredByItsMemberKeepsOnlyADestinationOfItsKind)
+{
+    auto owner = pf::make<MemberOwner>();
+    owner->field = pf::make<pf::View>();
+    std::vector<pf::Ref<pf::Object>> objects;
+    ASSERT_TRUE(pf::loadInterfaceFile(write(R"({
+        objects = { panel = { class = Panel; frame = "0 0 100 80"; title = Members; }; };
+        outlets = ( { source = NSOwner; outlet = panel; destination = panel; },
+                    { source = NSOwner; outlet = field; destination = panel; } );
+    })"),
+        *owner, &objects));
+    ASSERT_TRUE(owner->panel);
+    EXPECT_EQ(owner->panel->title(), "Members");
+    EXPECT_FALSE(owner->field) << "a panel is no view";
+
+    ASSERT_TRUE(
+        pf::loadInterfaceFile(write("{ outlets = ({ source = NSOwner; outlet = panel; }); }"), *owner));
+    EXPECT_FALSE(owner->panel) << "no destination clears the outlet";
 }
 
 TEST_F(InterfaceLoaderTest, AFileThatCannotBeBuiltAnswersNoAndSaysWhy)

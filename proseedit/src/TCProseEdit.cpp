@@ -38,11 +38,7 @@ TCProseEdit::TCProseEdit(TCUndoText& view)
 {
 }
 
-pf::Class& TCProseEdit::classObject()
-{
-    static pf::Class& defined = pf::Class::define("TCProseEdit", &CMChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(TCProseEdit, CMChange);
 
 // Selection changes
 
@@ -55,11 +51,7 @@ TCSelChange::TCSelChange(TCUndoText& view, std::string undoName, std::string red
 
 TCSelChange::~TCSelChange() = default;
 
-pf::Class& TCSelChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define("TCSelChange", &TCProseEdit::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(TCSelChange, TCProseEdit);
 
 void TCSelChange::saveBeforeChange()
 {
@@ -120,22 +112,14 @@ TCDeleteChange::TCDeleteChange(TCUndoText& view)
 {
 }
 
-pf::Class& TCDeleteChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define("TCDeleteChange", &TCSelChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(TCDeleteChange, TCSelChange);
 
 TCPasteChange::TCPasteChange(TCUndoText& view)
     : TCSelChange(view, localizedTitle("Undo Paste"), localizedTitle("Redo Paste"))
 {
 }
 
-pf::Class& TCPasteChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define("TCPasteChange", &TCSelChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(TCPasteChange, TCSelChange);
 
 void TCPasteChange::saveBeforeChange()
 {
@@ -165,11 +149,7 @@ TCSelColorChange::TCSelColorChange(TCUndoText& view, std::string undoName, std::
 {
 }
 
-pf::Class& TCSelColorChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define("TCSelColorChange", &TCSelChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(TCSelColorChange, TCSelChange);
 
 // The newer change is asked before its colour is applied, so the latest colour can only be taken
 // when the run of colour changes is over.
@@ -197,11 +177,7 @@ void TCSelColorChange::finishChange()
 
 // The whole text
 
-pf::Class& TCWholeProseEdit::classObject()
-{
-    static pf::Class& defined = pf::Class::define("TCWholeProseEdit", &TCSelChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(TCWholeProseEdit, TCSelChange);
 
 std::unique_ptr<TCCutSelection> TCWholeProseEdit::wholeText() const
 {

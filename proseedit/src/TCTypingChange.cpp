@@ -22,11 +22,7 @@ std::string TCTypingChange::redoChangeName() const
     return localizedTitle("Redo Typing");
 }
 
-pf::Class& TCTypingChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define("TCTypingChange", &TCWholeProseEdit::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(TCTypingChange, TCWholeProseEdit);
 
 namespace {
 

@@ -22,11 +22,7 @@ ZCCanvasMode& ZCCanvasMode::instanceWithView(ZCCanvasView& view)
     return *shared;
 }
 
-pf::Class& ZCCanvasMode::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCCanvasMode>("ZCCanvasMode", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCCanvasMode, pf::Object);
 
 ZCCanvasMode::ZCCanvasMode() = default;
 ZCCanvasMode::~ZCCanvasMode() = default;

@@ -473,11 +473,7 @@ bool ZCCanvasView::writeSelectionToPasteboard(
 
 // The pasteboard manager.
 
-pf::Class& ZCPBManager::classObject()
-{
-    static pf::Class& c = pf::Class::define<ZCPBManager>("ZCPBManager", ZGObject::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCPBManager, ZGObject);
 
 ZCPBManager& ZCPBManager::instance()
 {
@@ -564,11 +560,7 @@ pf::Ref<pf::Data> ZCPBManager::dataFromGraphics(std::vector<pf::Ref<ZCGraphic>> 
 
 // The copy view.
 
-pf::Class& ZCCopyView::classObject()
-{
-    static pf::Class& c = pf::Class::define<ZCCopyView>("ZCCopyView", pf::View::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCCopyView, pf::View);
 
 void ZCCopyView::sizeToFit()
 {

@@ -45,11 +45,7 @@ private:
 
 } // namespace
 
-pf::Class& ZCDisplayView::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCDisplayView>("ZCDisplayView", pf::View::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCDisplayView, pf::View);
 
 ZCDisplayView::~ZCDisplayView()
 {
@@ -180,8 +176,4 @@ void ZCDisplayView::doReenableDrawInvalid()
         pf::handleAssertionFailure({"doReenableDrawInvalid", "ZCDisplayView", __LINE__, {}});
 }
 
-pf::Class& ZCFlippedView::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCFlippedView>("ZCFlippedView", pf::View::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCFlippedView, pf::View);

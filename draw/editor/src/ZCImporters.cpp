@@ -41,12 +41,7 @@ bool offersCopy(pf::DraggingInfo& info)
 
 } // namespace
 
-pf::Class& ZCCanvasImporter::classObject()
-{
-    static pf::Class& c
-        = pf::Class::define<ZCCanvasImporter>("ZCCanvasImporter", ZGDataImporter::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCCanvasImporter, ZGDataImporter);
 
 bool ZCCanvasImporter::canvasIsOpen() const
 {
@@ -56,12 +51,7 @@ bool ZCCanvasImporter::canvasIsOpen() const
 
 // The native importer.
 
-pf::Class& ZCNativeImporter::classObject()
-{
-    static pf::Class& c
-        = pf::Class::define<ZCNativeImporter>("ZCNativeImporter", ZCCanvasImporter::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCNativeImporter, ZCCanvasImporter);
 
 std::vector<std::string> ZCNativeImporter::pasteImportTypes() const
 {
@@ -185,12 +175,7 @@ void ZCNativeImporter::concludeDragOperation(pf::DraggingInfo& info)
 
 // The text importer.
 
-pf::Class& ZCTextImporter::classObject()
-{
-    static pf::Class& c
-        = pf::Class::define<ZCTextImporter>("ZCTextImporter", ZCCanvasImporter::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCTextImporter, ZCCanvasImporter);
 
 std::vector<std::string> ZCTextImporter::pasteImportTypes() const
 {
@@ -285,12 +270,7 @@ pf::Ref<ZCGraphic> ZCTextImporter::createGraphicForText(const std::string& text,
 
 // The colour importer.
 
-pf::Class& ZCColorImporter::classObject()
-{
-    static pf::Class& c
-        = pf::Class::define<ZCColorImporter>("ZCColorImporter", ZCCanvasImporter::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCColorImporter, ZCCanvasImporter);
 
 std::vector<std::string> ZCColorImporter::dragImportTypes() const
 {

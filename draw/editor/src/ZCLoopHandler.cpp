@@ -25,11 +25,7 @@ ZCLoopHandler& ZCLoopHandler::instance()
     return *shared;
 }
 
-pf::Class& ZCLoopHandler::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCLoopHandler>("ZCLoopHandler", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCLoopHandler, ZGObject);
 
 bool ZCLoopHandler::beginDragLoopForWindow(pf::Window& window)
 {

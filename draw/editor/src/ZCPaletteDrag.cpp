@@ -27,11 +27,7 @@ pf::Point floorPoint(pf::Point p)
 
 } // namespace
 
-pf::Class& ZCPaletteDrag::classObject()
-{
-    static pf::Class& c = pf::Class::define<ZCPaletteDrag>("ZCPaletteDrag", ZGObject::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCPaletteDrag, ZGObject);
 
 ZCPaletteDrag& ZCPaletteDrag::instance()
 {

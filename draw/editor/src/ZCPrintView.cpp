@@ -106,11 +106,7 @@ int pageCount(pf::Size pages)
 
 // The wrapper.
 
-pf::Class& ZCPrintSubview::classObject()
-{
-    static pf::Class& c = pf::Class::define<ZCPrintSubview>("ZCPrintSubview", pf::View::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCPrintSubview, pf::View);
 
 pf::Ref<ZCPrintSubview> ZCPrintSubview::viewForView(pf::View& view)
 {
@@ -165,11 +161,7 @@ void ZCPrintSubview::setView(pf::View* view)
 
 // The print view.
 
-pf::Class& ZCPrintView::classObject()
-{
-    static pf::Class& c = pf::Class::define<ZCPrintView>("ZCPrintView", pf::View::classObject());
-    return c;
-}
+PF_DEFINE_CLASS(ZCPrintView, pf::View);
 
 // Never freed: the shared instance lives as long as the process.
 ZCPrintView& ZCPrintView::instance()

@@ -40,11 +40,7 @@ bool inTable(int row, int column)
 
 } // namespace
 
-pf::Class& ZCToDoList::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCToDoList>("ZCToDoList", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCToDoList, ZGObject);
 
 ZCToDoList& ZCToDoList::document()
 {
@@ -68,11 +64,7 @@ ZCCanvasToDo::ZCCanvasToDo()
     initArrowMode();
 }
 
-pf::Class& ZCCanvasToDo::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCCanvasToDo>("ZCCanvasToDo", ZCToDoList::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCCanvasToDo, ZCToDoList);
 
 void ZCCanvasToDo::initArrowMode()
 {
@@ -110,11 +102,7 @@ std::optional<pf::Selector> ZCCanvasToDo::toDo(int mode, int row, int column) co
     }
 }
 
-pf::Class& ZCPaletteToDo::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCPaletteToDo>("ZCPaletteToDo", ZCToDoList::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCPaletteToDo, ZCToDoList);
 
 std::optional<pf::Selector> ZCPaletteToDo::toDo(int, int row, int) const
 {

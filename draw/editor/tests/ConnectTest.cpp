@@ -24,12 +24,7 @@ public:
     static inline int failures{0};
 };
 
-pf::Class& FailingLine::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<FailingLine>("ConnectFailingLine", ZCLineGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_NAMED_CLASS(FailingLine, "ConnectFailingLine", ZCLineGraphic);
 
 class ConnectTest : public EditorTest {
 protected:

@@ -246,12 +246,7 @@ public:
     static inline bool failResizing{false};
 };
 
-pf::Class& FailingSymbol::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<FailingSymbol>("FailingSymbol", ZCSymbolGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(FailingSymbol, ZCSymbolGraphic);
 
 // A failing symbol at the back of the canvas, so that a move reaches it after the graphics in front.
 pf::Ref<FailingSymbol> failingSymbolAtTheBack(ZCCanvas& canvas, pf::Rect frame)

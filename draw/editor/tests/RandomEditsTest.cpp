@@ -42,12 +42,7 @@ public:
     static inline int failIn{0};
 };
 
-pf::Class& BrittleSymbol::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<BrittleSymbol>("RandomEditsBrittleSymbol", ZCFlexTextGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_NAMED_CLASS(BrittleSymbol, "RandomEditsBrittleSymbol", ZCFlexTextGraphic);
 
 // An undo manager that hears of each step recorded.
 class HearingLedger : public CMEditLedger {

@@ -21,11 +21,7 @@ public:
     int failures{0};
 };
 
-pf::Class& FailingLine::classObject()
-{
-    static pf::Class& defined = pf::Class::define<FailingLine>("FailingLine", ZCLineGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(FailingLine, ZCLineGraphic);
 
 } // namespace
 

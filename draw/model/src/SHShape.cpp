@@ -7,11 +7,7 @@
 #include <pf/Image.h>
 #include <pf/PS.h>
 
-pf::Class& SHShape::classObject()
-{
-    static pf::Class& defined = pf::Class::define("SHShape", &ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(SHShape, ZGObject);
 
 SHShape::SHShape(std::string name)
     : m_shapeName(std::move(name))
@@ -168,11 +164,7 @@ void SHShape::Path::perform(const pf::Rect& b, int mode, const char* shapeClass,
     }
 }
 
-pf::Class& SHShapeManager::classObject()
-{
-    static pf::Class& defined = pf::Class::define("SHShapeManager", &ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(SHShapeManager, ZGObject);
 
 SHShapeManager& SHShapeManager::instance()
 {

@@ -6,12 +6,7 @@
 #include <pf/Assertion.h>
 #include <pf/Class.h>
 
-pf::Class& ZCCMGraphicMultipleChange::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define("ZCCMGraphicMultipleChange", &CMMultipleChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(ZCCMGraphicMultipleChange, CMMultipleChange);
 
 ZCCMGraphicMultipleChange::ZCCMGraphicMultipleChange(
     std::vector<pf::Ref<ZCGraphic>> graphics, std::string undoName, std::string redoName)
@@ -73,12 +68,7 @@ void ZCCMGraphicMultipleChange::refresh()
         view->sendInspectorUpdate();
 }
 
-pf::Class& ZCDefaultShapeMultipleChange::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define("ZCDefaultShapeMultipleChange", &ZCCMGraphicMultipleChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(ZCDefaultShapeMultipleChange, ZCCMGraphicMultipleChange);
 
 ZCDefaultShapeMultipleChange::ZCDefaultShapeMultipleChange(std::vector<pf::Ref<ZCGraphic>> graphics,
     ZCCanvasDisplayer& canvasView, std::string undoName, std::string redoName)
@@ -107,11 +97,7 @@ void ZCDefaultShapeMultipleChange::redoChange()
         view->notifyDelegateDefaultShapeDidChange();
 }
 
-pf::Class& ZCEditingChange::classObject()
-{
-    static pf::Class& defined = pf::Class::define("ZCEditingChange", &CMChange::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(ZCEditingChange, CMChange);
 
 ZCEditingChange::ZCEditingChange(ZCEditedText& text, Kind kind)
     : m_textObject(&text.editedTextObject())

@@ -16,11 +16,7 @@ constexpr std::string_view EndTypeNames[]
 
 } // namespace
 
-pf::Class& ZCConnection::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCConnection>("ZCConnection", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCConnection, ZGObject);
 
 std::span<const std::string_view> ZCConnection::endTypeStringTable()
 {

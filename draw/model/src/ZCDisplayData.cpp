@@ -17,11 +17,7 @@
 
 // ZCDisplayData
 
-pf::Class& ZCDisplayData::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCDisplayData>("ZCDisplayData", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCDisplayData, ZGObject);
 
 void ZCDisplayData::initWithCanvas(ZCCanvas* canvas)
 {
@@ -132,12 +128,7 @@ ZCCanvasViewDefaults::ZCCanvasViewDefaults()
     m_table.emplace(ZCRole::TextSymbol, &symbol);
 }
 
-pf::Class& ZCCanvasViewDefaults::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCCanvasViewDefaults>("ZCCanvasViewDefaults", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCCanvasViewDefaults, ZGObject);
 
 void ZCCanvasViewDefaults::setDefaultValue(const pf::Class& value, std::string key)
 {
@@ -155,12 +146,7 @@ const pf::Class* ZCCanvasViewDefaults::getDefaultValueForKey(std::string_view ke
 ZCCanvasViewData::ZCCanvasViewData() = default;
 ZCCanvasViewData::~ZCCanvasViewData() = default;
 
-pf::Class& ZCCanvasViewData::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCCanvasViewData>("ZCCanvasViewData", ZCDisplayData::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCCanvasViewData, ZCDisplayData);
 
 void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
 {

@@ -1,11 +1,7 @@
 #include <ZeltDraw/ZCDrawCell.h>
 #include <pf/Class.h>
 
-pf::Class& ZCDrawCell::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCDrawCell>("ZCDrawCell", pf::Cell::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCDrawCell, pf::Cell);
 
 pf::Ref<pf::Cell> ZCDrawCell::copy() const
 {

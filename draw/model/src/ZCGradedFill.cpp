@@ -154,12 +154,7 @@ ZCGradedFill::RGB ZCGradedFill::mix(RGB from, RGB to, float t)
 
 // Rectangle fill ---------------------------------------------------------------------------------------
 
-pf::Class& ZCGFRectangle::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCGFRectangle>("ZCGFRectangle", ZCGradedFill::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGFRectangle, ZCGradedFill);
 
 int ZCGFRectangle::fillType() const
 {
@@ -256,11 +251,7 @@ void ZCGFRectangle::doFill(const pf::Rect& r, int n)
 
 // Arc fill ---------------------------------------------------------------------------------------------
 
-pf::Class& ZCGFArc::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCGFArc>("ZCGFArc", ZCGradedFill::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGFArc, ZCGradedFill);
 
 int ZCGFArc::fillType() const
 {
@@ -356,12 +347,7 @@ void ZCGFArc::doFill(const pf::Rect& r, int n)
 
 // Concentric fill --------------------------------------------------------------------------------------
 
-pf::Class& ZCGFConcentric::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCGFConcentric>("ZCGFConcentric", ZCGradedFill::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGFConcentric, ZCGradedFill);
 
 void ZCGFConcentric::basicFill(pf::Point c, float radius, int n, float fromAngle, float toAngle) const
 {

@@ -48,12 +48,7 @@ ZCGradedSymbolStyle::ZCGradedSymbolStyle()
 {
 }
 
-pf::Class& ZCGradedSymbolStyle::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCGradedSymbolStyle>("ZCGradedSymbolStyle", ZCSymbolStyle::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGradedSymbolStyle, ZCSymbolStyle);
 
 void ZCGradedSymbolStyle::initWithDictionary(const pf::Dictionary& d)
 {
@@ -146,12 +141,7 @@ void ZCGradedSymbolStyle::swapFillColors()
 
 // The graphic.
 
-pf::Class& ZCGradedSymbolGraphic::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCGradedSymbolGraphic>("ZCGradedSymbolGraphic", ZCFlexTextGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGradedSymbolGraphic, ZCFlexTextGraphic);
 
 pf::Ref<ZCSymbolStyle> ZCGradedSymbolGraphic::createStyleFromDictionary(const pf::Dictionary& d) const
 {

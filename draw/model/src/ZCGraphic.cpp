@@ -18,11 +18,7 @@ int compareFloats(float a, float b)
     return difference > 0 ? 1 : -1;
 }
 
-pf::Class& ZCGraphic::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCGraphic>("ZCGraphic", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGraphic, ZGObject);
 
 ZCGraphic::ZCGraphic() = default;
 ZCGraphic::~ZCGraphic() = default;

@@ -3,12 +3,7 @@
 #include <cstdio>
 #include <pf/Class.h>
 
-pf::Class& ZCGraphicCursor::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCGraphicCursor>("ZCGraphicCursor", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGraphicCursor, ZGObject);
 
 ZCGraphicCursor::ZCGraphicCursor(std::vector<pf::Ref<ZCGraphic>> list, const pf::Class* testClass,
     std::optional<pf::Selector> testMethod, Groups groups)

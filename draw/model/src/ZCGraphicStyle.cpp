@@ -11,11 +11,7 @@
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
 
-pf::Class& ZCGraphicStyle::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCGraphicStyle>("ZCGraphicStyle", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGraphicStyle, ZGObject);
 
 ZCGraphicStyle::ZCGraphicStyle()
     : m_fillColor(&pf::Color::white())

@@ -7,11 +7,7 @@
 #include <pf/Class.h>
 #include <pf/Exception.h>
 
-pf::Class& ZCGraphicsList::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCGraphicsList>("ZCGraphicsList", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGraphicsList, ZGObject);
 
 ZCGraphicsList::~ZCGraphicsList() = default;
 

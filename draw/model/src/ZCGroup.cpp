@@ -19,11 +19,7 @@ pf::Point centre(const pf::Rect& r)
 
 } // namespace
 
-pf::Class& ZCGroup::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCGroup>("ZCGroup", ZCGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCGroup, ZCGraphic);
 
 void ZCGroup::initWithCanvas(ZCCanvas* canvas, bool assign, const pf::Dictionary& d)
 {

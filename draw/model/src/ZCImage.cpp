@@ -39,11 +39,7 @@ bool isEmptySize(pf::Size s)
 
 } // namespace
 
-pf::Class& ZCImage::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCImage>("ZCImage", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCImage, ZGObject);
 
 ZCImage::ZCImage() = default;
 

@@ -59,11 +59,7 @@ const ZCLineGraphic& asLine(const pf::Object& object)
 
 // ZCLineStyle
 
-pf::Class& ZCLineStyle::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCLineStyle>("ZCLineStyle", ZCGraphicStyle::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCLineStyle, ZCGraphicStyle);
 
 pf::Color& ZCLineStyle::lineColor() const
 {
@@ -79,11 +75,7 @@ ZCLineGraphic::ZCLineGraphic()
 
 ZCLineGraphic::~ZCLineGraphic() = default;
 
-pf::Class& ZCLineGraphic::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCLineGraphic>("ZCLineGraphic", ZCGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCLineGraphic, ZCGraphic);
 
 std::span<const std::string_view> ZCLineGraphic::lineShapeStringTable()
 {

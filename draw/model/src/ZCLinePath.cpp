@@ -105,11 +105,7 @@ UserPathBuffer& orthogonalBuffer()
 
 // ZCLine
 
-pf::Class& ZCLine::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCLine>("ZCLine", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCLine, ZGObject);
 
 void ZCLine::initWithLineGraphic(ZCLineGraphic& line)
 {
@@ -199,11 +195,7 @@ pf::Point ZCLine::normalForU(float, int segment) const
 
 // ZCStraightLine
 
-pf::Class& ZCStraightLine::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCStraightLine>("ZCStraightLine", ZCLine::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCStraightLine, ZCLine);
 
 pf::Rect ZCStraightLine::computeBounds()
 {
@@ -274,11 +266,7 @@ void ZCStraightLine::doUserPath(int n)
 
 // ZCCurvedLine
 
-pf::Class& ZCCurvedLine::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCCurvedLine>("ZCCurvedLine", ZCLine::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCCurvedLine, ZCLine);
 
 pf::Rect ZCCurvedLine::computeBounds()
 {
@@ -461,12 +449,7 @@ void ZCCurvedLine::doUserPath(int n)
 
 // ZCOrthogonalLine
 
-pf::Class& ZCOrthogonalLine::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCOrthogonalLine>("ZCOrthogonalLine", ZCLine::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCOrthogonalLine, ZCLine);
 
 pf::Point ZCOrthogonalLine::vectorForSegment(std::size_t k) const
 {

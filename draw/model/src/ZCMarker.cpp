@@ -12,11 +12,7 @@
 
 // Marker ----------------------------------------------------------------------------------------------
 
-pf::Class& ZCMarker::classObject()
-{
-    static pf::Class& defined = pf::Class::define<ZCMarker>("ZCMarker", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCMarker, ZGObject);
 
 ZCCanvas* ZCMarker::canvas() const
 {
@@ -129,12 +125,7 @@ void ZCMarker::trackEvent(pf::Event&)
 
 // Collection ------------------------------------------------------------------------------------------
 
-pf::Class& ZCMarkerCollection::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCMarkerCollection>("ZCMarkerCollection", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCMarkerCollection, ZGObject);
 
 pf::Ref<ZCMarkerCollection> ZCMarkerCollection::collectionWithCanvas(ZCCanvas* canvas)
 {

@@ -73,12 +73,7 @@ float ZCCanvasDisplayer::gridSpacing() const
     return canvas ? canvas->gridSpacing() : 0;
 }
 
-pf::Class& ZCCanvasSimilarObject::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCCanvasSimilarObject>("ZCCanvasSimilarObject", ZGObject::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCCanvasSimilarObject, ZGObject);
 
 ZCCanvasSimilarObject::ZCCanvasSimilarObject() = default;
 ZCCanvasSimilarObject::~ZCCanvasSimilarObject() = default;

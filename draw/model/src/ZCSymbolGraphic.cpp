@@ -40,12 +40,7 @@ pf::Rect moved(const pf::Rect& r, pf::Point by)
 
 // Style ---------------------------------------------------------------------------------------------
 
-pf::Class& ZCSymbolStyle::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCSymbolStyle>("ZCSymbolStyle", ZCGraphicStyle::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCSymbolStyle, ZCGraphicStyle);
 
 void ZCSymbolStyle::initWithDictionary(const pf::Dictionary& d)
 {
@@ -81,12 +76,7 @@ void ZCSymbolStyle::copyValuesFrom(const pf::Object& source)
 
 // Graphic -------------------------------------------------------------------------------------------
 
-pf::Class& ZCSymbolGraphic::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCSymbolGraphic>("ZCSymbolGraphic", ZCGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCSymbolGraphic, ZCGraphic);
 
 ZCSymbolGraphic::ZCSymbolGraphic()
     : m_graphicStyle(pf::make<ZCSymbolStyle>())

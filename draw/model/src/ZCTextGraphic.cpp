@@ -217,12 +217,7 @@ bool ZCTextGraphic::replaceAll(std::string_view pattern, std::string_view replac
 
 // The free text graphic.
 
-pf::Class& ZCFlexTextGraphic::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<ZCFlexTextGraphic>("ZCFlexTextGraphic", ZCTextGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(ZCFlexTextGraphic, ZCTextGraphic);
 
 void ZCFlexTextGraphic::initWithCanvas(ZCCanvas* canvas, SHShape* shape, ZCSymbolStyle* style,
     bool assignUniqueID, const pf::Dictionary& dictionary)

@@ -25,11 +25,7 @@ public:
     int drawings{0};
 };
 
-pf::Class& Painter::classObject()
-{
-    static pf::Class& defined = pf::Class::define<Painter>("ImageTestPainter", ZCGraphic::classObject());
-    return defined;
-}
+PF_DEFINE_NAMED_CLASS(Painter, "ImageTestPainter", ZCGraphic);
 
 pf::Ref<pf::Image> solid(pf::Size size, float red, float green, float blue)
 {

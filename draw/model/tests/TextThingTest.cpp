@@ -50,11 +50,7 @@ public:
     std::vector<pf::Rect> drawn;
 };
 
-pf::Class& BadgeCell::classObject()
-{
-    static pf::Class& defined = pf::Class::define<BadgeCell>("TestBadgeCell", ZCDrawCell::classObject());
-    return defined;
-}
+PF_DEFINE_NAMED_CLASS(BadgeCell, "TestBadgeCell", ZCDrawCell);
 
 void draw(ZCTextThing& t)
 {

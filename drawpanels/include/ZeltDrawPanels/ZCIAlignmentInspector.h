@@ -13,11 +13,6 @@ public:
     static int tagFromAlignment(int alignment);
     static int alignmentFromTag(int tag);
 
-    void setPointOfAlignmentMatrix(pf::Object*);
-    void setAlignHButton(pf::Object*);
-    void setAlignVButton(pf::Object*);
-    void setMakeRowButton(pf::Object*);
-    void setMakeColButton(pf::Object*);
     ZITriRadio* pointOfAlignmentMatrix() const { return m_matrix.get(); }
     pf::Button* alignHButton() const { return m_alignH.get(); }
 

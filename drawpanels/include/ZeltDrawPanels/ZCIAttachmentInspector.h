@@ -22,10 +22,6 @@ class ZCIAttachmentInspector : public ZCICanvasInspector {
 public:
     PF_CLASS();
 
-    void setShapeMatrix(pf::Object*);
-    void setPathField(pf::Object*);
-    void setAttachmentIsResidentButton(pf::Object*);
-    void setPromptForNewPathButton(pf::Object*);
     ZITriRadio* shapeMatrix() const { return m_shapeMatrix.get(); }
     ZITriTextField* pathField() const { return m_pathField.get(); }
     ZITriButton* attachmentIsResidentButton() const { return m_attachmentIsResidentButton.get(); }

@@ -82,7 +82,6 @@ public:
     PF_CLASS();
 
     ZIViewSwapper* swapper() const { return m_swapper.get(); }
-    void setSwapper(pf::Object*);
 
     void showPanel(pf::Object* sender);
     bool isVisible() override;
@@ -107,8 +106,6 @@ class ZCIViewChooser : public ZIViewOwner {
 public:
     PF_CLASS();
 
-    void setMultipleView(pf::Object*);
-    void setNoneView(pf::Object*);
     pf::View* multipleView() const { return m_multipleView.get(); }
     pf::View* noneView() const { return m_noneView.get(); }
 

@@ -68,11 +68,6 @@ class ZCICanvasSizeInspector : public ZCICanvasInspector {
 public:
     PF_CLASS();
 
-    void setCanvasSizeView(pf::Object*);
-    void setHorizontalPagesField(pf::Object*);
-    void setVerticalPagesField(pf::Object*);
-    void setRightArrowButton(pf::Object*);
-    void setBottomArrowButton(pf::Object*);
     ZCICanvasSizeView* canvasSizeView() const { return m_canvasSizeView.get(); }
     ZITriTextField* horizontalPagesField() const { return m_horizontalPagesField.get(); }
     ZITriTextField* verticalPagesField() const { return m_verticalPagesField.get(); }

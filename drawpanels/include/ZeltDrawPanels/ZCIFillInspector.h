@@ -31,18 +31,7 @@ public:
 
     PF_CLASS();
 
-    void setFillWell(pf::Object*);
-    void setFillFromColorWell(pf::Object*);
-    void setFillToColorWell(pf::Object*);
-    void setFillSwapButton(pf::Object*);
     void setFillTypePopup(pf::Object*);
-    void setConcentricMatrix(pf::Object*);
-    void setLinearMatrix(pf::Object*);
-    void setRadialMatrix(pf::Object*);
-    void setCurrentFillSwapView(pf::Object*);
-    void setOneFillSwapView(pf::Object*);
-    void setTwoFillSwapView(pf::Object*);
-    void setCurrentGradiantSwapView(pf::Object*);
     void setGradiantSwapView1(pf::Object*);
     void setGradiantSwapView2(pf::Object*);
     void setGradiantSwapView3(pf::Object*);

@@ -16,10 +16,6 @@ public:
 
     PF_CLASS();
 
-    void setSpacingField(pf::Object*);
-    void setSpacingSlider(pf::Object*);
-    void setOnCheckBox(pf::Object*);
-    void setShowCheckBox(pf::Object*);
     ZITriTextField* spacingField() const { return m_spacingField.get(); }
     pf::Slider* spacingSlider() const { return m_spacingSlider.get(); }
     ZITriButton* onCheckBox() const { return m_onCheckBox.get(); }

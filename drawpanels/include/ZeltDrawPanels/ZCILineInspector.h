@@ -11,15 +11,9 @@ class ZCILineInspector : public ZCICanvasInspector {
 public:
     PF_CLASS();
 
-    void setSplineMatrix(pf::Object*);
-    void setHeadMatrix(pf::Object*);
-    void setTailMatrix(pf::Object*);
     ZITriRadio* splineMatrix() const { return m_splineMatrix.get(); }
     pf::Matrix* headMatrix() const { return m_headMatrix.get(); }
     pf::Matrix* tailMatrix() const { return m_tailMatrix.get(); }
-    void setLabelSwitch(pf::Object*);
-    void setLinePositionSlider(pf::Object*);
-    void setLineOffsetSlider(pf::Object*);
     pf::Button* labelSwitch() const { return m_labelSwitch.get(); }
     pf::Slider* linePositionSlider() const { return m_linePositionSlider.get(); }
     pf::Slider* lineOffsetSlider() const { return m_lineOffsetSlider.get(); }

@@ -12,12 +12,6 @@ public:
 
     PF_CLASS();
 
-    void setOriginalButton(pf::Object*);
-    void setNaturalButton(pf::Object*);
-    void setWidthField(pf::Object*);
-    void setHeightField(pf::Object*);
-    void setXField(pf::Object*);
-    void setYField(pf::Object*);
     ZITriButton* originalButton() const { return m_originalButton.get(); }
     ZITriButton* naturalButton() const { return m_naturalButton.get(); }
     ZITriTextField* widthField() const { return m_widthField.get(); }

@@ -86,11 +86,6 @@ public:
     // An angle brought into 0 to 359.
     static int normalizedAngle(long long degrees);
 
-    void setRotationField(pf::Object*);
-    void setRotationControl(pf::Object*);
-    void setFlipHButton(pf::Object*);
-    void setFlipVButton(pf::Object*);
-    void setAutoButton(pf::Object*);
     void setAngleButton(pf::Object*);
     ZITriTextField* rotationField() const { return m_rotationField.get(); }
     ZCIRotationView* rotationControl() const { return m_rotationControl.get(); }

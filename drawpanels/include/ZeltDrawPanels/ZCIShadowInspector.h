@@ -10,10 +10,6 @@ class ZCIShadowInspector : public ZCICanvasInspector {
 public:
     PF_CLASS();
 
-    void setShadowWell(pf::Object*);
-    void setShadowSwitch(pf::Object*);
-    void setShadowHTextField(pf::Object*);
-    void setShadowVTextField(pf::Object*);
     ZITriColorWell* shadowWell() const { return m_shadowWell.get(); }
     ZITriButton* shadowSwitch() const { return m_shadowSwitch.get(); }
     ZITriTextField* shadowHTextField() const { return m_shadowH.get(); }

@@ -20,7 +20,6 @@ public:
     // The shape a cell names: its image's name up to a second underscore, underscores read as blanks.
     static std::string shapeNameForCell(const pf::Cell*);
 
-    void setShapeMatrix(pf::Object*);
     ZITriRadio* shapeMatrix() const { return m_shapeMatrix.get(); }
 
     void awakeFromNib();

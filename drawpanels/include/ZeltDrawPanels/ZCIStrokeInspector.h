@@ -17,11 +17,6 @@ public:
 
     PF_CLASS();
 
-    void setFrameWell(pf::Object*);
-    void setFrameSwitch(pf::Object*);
-    void setThicknessSlider(pf::Object*);
-    void setThicknessCell(pf::Object*);
-    void setStrokeMatrix(pf::Object*);
     ZITriColorWell* frameWell() const { return m_frameWell.get(); }
     ZITriButton* frameSwitch() const { return m_frameSwitch.get(); }
     ZIChattySlider* thicknessSlider() const { return m_thicknessSlider.get(); }

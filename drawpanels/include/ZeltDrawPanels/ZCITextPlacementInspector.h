@@ -10,7 +10,6 @@ public:
 
     PF_CLASS();
 
-    void setTextPlacementMatrix(pf::Object*);
     ZITriRadio* textPlacementMatrix() const { return m_matrix.get(); }
 
     void awakeFromNib();

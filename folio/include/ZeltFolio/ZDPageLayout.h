@@ -25,12 +25,6 @@ public:
     // Outlets.
     pf::View* accessory() const { return m_accessory.get(); }
     void setAccessory(pf::Object*);
-    void setLeftRightForm(pf::Object* form) { m_leftRightForm = form; }
-    void setTopBottomForm(pf::Object* form) { m_topBottomForm = form; }
-    void setLeftMargin(pf::Object* field) { m_leftMargin = field; }
-    void setRightMargin(pf::Object* field) { m_rightMargin = field; }
-    void setTopMargin(pf::Object* field) { m_topMargin = field; }
-    void setBottomMargin(pf::Object* field) { m_bottomMargin = field; }
 
     // The value a margin field shows; 0 without the field.
     enum class Margin { Left, Right, Top, Bottom };

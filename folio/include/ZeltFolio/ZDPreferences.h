@@ -22,7 +22,6 @@ public:
     // Centres the panel, shows it up to date and makes it key.
     void showPanel(pf::Object* sender);
 
-    void setSwapper(pf::Object* swapper) { m_swapper = swapper; }
     pf::Object* swapper() const { return m_swapper.get(); }
 
 private:
@@ -43,11 +42,6 @@ public:
     void takeLaunchBehaviorFrom(pf::Object* sender);
     // The radio tag the settings stand for.
     static int launchBehaviorTag();
-
-    void setHideOnAutoLaunchCheck(pf::Object* control) { m_hideOnAutoLaunchCheck = control; }
-    void setCreateBackupsCheck(pf::Object* control) { m_createBackupsCheck = control; }
-    void setLaunchBehaviorRadio(pf::Object* control) { m_launchBehaviorRadio = control; }
-    void setUseEmacsCheck(pf::Object* control) { m_useEmacsCheck = control; }
 
 private:
     pf::Ref<pf::Object> m_hideOnAutoLaunchCheck;
@@ -75,11 +69,6 @@ public:
     void matrixAction(pf::Object* sender);
     void setFont(pf::Object* sender);
 
-    void setTemplateButton(pf::Object* button) { m_templateButton = button; }
-    void setTemplateMatrix(pf::Object* matrix) { m_templateMatrix = matrix; }
-    void setTemplateField(pf::Object* field) { m_templateField = field; }
-    void setOrientationMatrix(pf::Object* matrix) { m_orientationMatrix = matrix; }
-    void setFontNameField(pf::Object* field) { m_fontNameField = field; }
     void setSubSwapPlaceHolder(pf::Object* view);
     void setSettingsView(pf::Object* view);
     void setTemplateView(pf::Object* view);

@@ -10,24 +10,14 @@ public:
     PF_CLASS();
 };
 
-pf::Class& FolioPlugInTool::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<FolioPlugInTool>("FolioPlugInTool", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(FolioPlugInTool, pf::Object);
 
 class FolioPlugInHelper final : public pf::Object {
 public:
     PF_CLASS();
 };
 
-pf::Class& FolioPlugInHelper::classObject()
-{
-    static pf::Class& defined
-        = pf::Class::define<FolioPlugInHelper>("FolioPlugInHelper", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(FolioPlugInHelper, pf::Object);
 
 } // namespace
 

@@ -31,8 +31,6 @@ public:
     // The panel, loading the interface file first.
     pf::Panel* panel();
     bool isPanelLoaded() const { return static_cast<bool>(m_panel); }
-    // The outlet the interface file connects.
-    void setPanel(pf::Object*);
 
     void loadInterfaceFileFrom(pf::Bundle*) override;
 

@@ -113,6 +113,23 @@ public:
         addMethod(selector, detail::bind<T, decltype(function), A...>(selector, function));
     }
 
+    // Adds the setter by which an interface file connects an outlet ("setFillWell:" for "fillWell"):
+    // the member keeps the destination when it is a T and is cleared otherwise.
+    //
+    //     c.addOutlet("fillWell", &ZCIFillInspector::m_fillWell);
+    template <class C, class T> void addOutlet(std::string_view name, Ref<T> C::*outlet)
+    {
+        Selector selector = Selector::setterFor(name);
+        addMethod(
+            selector, [selector, outlet](Object& receiver, Object* destination, Object*) -> Ref<Object> {
+                auto* self = dynamic_cast<C*>(&receiver);
+                if (!self)
+                    detail::wrongReceiver(receiver, selector);
+                self->*outlet = dynamic_cast<T*>(destination);
+                return nullptr;
+            });
+    }
+
     // The method for the selector, from this class or the nearest superclass that has one.
     const Method* methodFor(Selector) const;
     bool instancesRespondTo(Selector selector) const { return methodFor(selector); }
@@ -132,3 +149,27 @@ private:
 };
 
 } // namespace pf
+
+// Defines T::classObject() in T's source in one line, with the factory Class::define<T> gives (make<T>()
+// where T's default constructor is public):
+//
+//     PF_DEFINE_CLASS(ZCGrid, ZGObject);
+//     PF_DEFINE_NAMED_CLASS(Box, "BenchBox", ZCGraphic);   // registered under another name
+//     PF_DEFINE_CLASS_WITHOUT_FACTORY(Font, Object);       // never made by name
+//
+// A class that adds named methods or outlets, sets its version, or is made otherwise (a constructor
+// only make<T> may call) writes its classObject() out: a function-local static that calls
+// Class::define and adds to the class.
+#define PF_DEFINE_NAMED_CLASS(T, name, Superclass)                                                           \
+    ::pf::Class& T::classObject()                                                                            \
+    {                                                                                                        \
+        static ::pf::Class& defined = ::pf::Class::define<T>(name, Superclass::classObject());               \
+        return defined;                                                                                      \
+    }
+#define PF_DEFINE_CLASS(T, Superclass) PF_DEFINE_NAMED_CLASS(T, #T, Superclass)
+#define PF_DEFINE_CLASS_WITHOUT_FACTORY(T, Superclass)                                                       \
+    ::pf::Class& T::classObject()                                                                            \
+    {                                                                                                        \
+        static ::pf::Class& defined = ::pf::Class::define(#T, &Superclass::classObject());                   \
+        return defined;                                                                                      \
+    }

@@ -31,9 +31,11 @@ bool loadInterfaceFile(
 bool loadInterfaceFile(const std::string& path, Object& owner, std::vector<Ref<Object>>* objects = nullptr);
 
 // What an outlet's setter does with the destination the loader sends it: keeps it when it is a T,
-// and otherwise (another kind, or no destination) clears the outlet.
+// and otherwise (another kind, or no destination) clears the outlet. An outlet that only keeps its
+// destination needs no setter: Class::addOutlet registers one for the member. A setter that does
+// more starts with this:
 //
-//     void Owner::setFindField(Object* o) { setOutlet(m_findField, o); }
+//     void Owner::setPanel(Object* o) { setOutlet(m_panel, o); m_panel->setDelegate(this); }
 template <class T> void setOutlet(Ref<T>& outlet, Object* destination)
 {
     outlet = dynamic_cast<T*>(destination);

@@ -87,8 +87,8 @@ private:
 };
 
 // Declares a class's class object and answers it as every instance's class, in one line of the class
-// body: `PF_CLASS();`. The class's source defines classObject() (a function-local static that calls
-// Class::define). A class that leaves it out answers its superclass's class, and
+// body: `PF_CLASS();`. The class's source defines classObject(), in one line where it can
+// (PF_DEFINE_CLASS, pf/Class.h). A class that leaves it out answers its superclass's class, and
 // Class::instantiate refuses to make it.
 #define PF_CLASS()                                                                                           \
     const ::pf::Class& objectClass() const override                                                          \

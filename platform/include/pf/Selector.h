@@ -17,6 +17,9 @@ public:
     {
     }
 
+    // The setter of a key or outlet that an interface file names: "frame" → "setFrame:".
+    static Selector setterFor(std::string_view key);
+
     const std::string& name() const { return *m_name; }
     // The number of arguments the name takes: its colons.
     int argumentCount() const;

@@ -14,11 +14,7 @@
 
 namespace pf {
 
-Class& ImageRep::classObject()
-{
-    static Class& defined = Class::define("ImageRep", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(ImageRep, Object);
 
 bool ImageRep::drawAtPoint(Point p)
 {
@@ -108,11 +104,7 @@ Ref<BitmapImageRep> BitmapImageRep::fromContext(GraphicsContext& context, const 
     return copy;
 }
 
-Class& BitmapImageRep::classObject()
-{
-    static Class& defined = Class::define("BitmapImageRep", &ImageRep::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(BitmapImageRep, ImageRep);
 
 BitmapImageRep::Pixel BitmapImageRep::pixelAt(int x, int y) const
 {

@@ -335,11 +335,7 @@ Ref<CairoContext> CairoContext::forDocument(DocumentFormat format, Size pageSize
     return pf::make<CairoContext>(destination, cr, nullptr, std::move(document), base);
 }
 
-Class& CairoContext::classObject()
-{
-    static Class& defined = Class::define("CairoContext", &GraphicsContext::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(CairoContext, GraphicsContext);
 
 void CairoContext::applyDefaultMatrix()
 {

@@ -405,11 +405,7 @@ void ColorList::unregister(std::string_view name)
         lists.erase(found);
 }
 
-Class& ColorList::classObject()
-{
-    static Class& defined = Class::define("ColorList", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(ColorList, Object);
 
 Color* ColorList::colorWithKey(std::string_view key) const
 {

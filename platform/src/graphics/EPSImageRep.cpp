@@ -128,11 +128,7 @@ Ref<EPSImageRep> EPSImageRep::fromData(const Data& data)
     return make<EPSImageRep>(Data::make(data.bytes()), *box);
 }
 
-Class& EPSImageRep::classObject()
-{
-    static Class& defined = Class::define("EPSImageRep", &ImageRep::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(EPSImageRep, ImageRep);
 
 cairo_surface_t* EPSImageRep::renderedSurface(int pixelsWide, int pixelsHigh)
 {

@@ -195,11 +195,7 @@ std::vector<std::string> Font::availableFonts()
     return names;
 }
 
-Class& Font::classObject()
-{
-    static Class& defined = Class::define("Font", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Font, Object);
 
 const std::string& Font::name() const
 {

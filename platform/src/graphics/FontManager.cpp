@@ -74,11 +74,7 @@ void FontManager::setFactory(Factory newFactory)
     factory() = std::move(newFactory);
 }
 
-Class& FontManager::classObject()
-{
-    static Class& defined = Class::define("FontManager", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(FontManager, Object);
 
 void FontManager::setSelectedFont(Font* font, bool isMultiple)
 {

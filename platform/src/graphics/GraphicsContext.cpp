@@ -43,11 +43,7 @@ void GraphicsContext::popCurrent()
     stack.pop_back();
 }
 
-Class& GraphicsContext::classObject()
-{
-    static Class& defined = Class::define("GraphicsContext", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(GraphicsContext, Object);
 
 void GraphicsContext::setcolor(const Color& color)
 {

@@ -123,11 +123,7 @@ const std::vector<std::string>& Image::imageFileTypes()
     return types;
 }
 
-Class& Image::classObject()
-{
-    static Class& defined = Class::define("Image", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Image, Object);
 
 bool Image::setName(std::string name)
 {

@@ -12,11 +12,7 @@ Ref<RecordingContext> RecordingContext::make(Destination destination)
     return pf::make<RecordingContext>(destination);
 }
 
-Class& RecordingContext::classObject()
-{
-    static Class& defined = Class::define("RecordingContext", &GraphicsContext::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(RecordingContext, GraphicsContext);
 
 std::vector<std::string> RecordingContext::operatorNames() const
 {

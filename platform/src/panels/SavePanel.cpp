@@ -67,11 +67,7 @@ Ref<SavePanel> SavePanel::make()
     return panel;
 }
 
-Class& SavePanel::classObject()
-{
-    static Class& defined = Class::define("SavePanel", &Panel::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(SavePanel, Panel);
 
 SavePanel::SavePanel() = default;
 SavePanel::~SavePanel() = default;
@@ -183,11 +179,7 @@ Ref<OpenPanel> OpenPanel::make()
     return panel;
 }
 
-Class& OpenPanel::classObject()
-{
-    static Class& defined = Class::define("OpenPanel", &SavePanel::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(OpenPanel, SavePanel);
 
 OpenPanel::OpenPanel() = default;
 OpenPanel::~OpenPanel() = default;

@@ -119,11 +119,7 @@ Ref<DraggingSession> DraggingSession::make(
     return pf::make<DraggingSession>(pasteboard, source, *mask, image);
 }
 
-Class& DraggingSession::classObject()
-{
-    static Class& defined = Class::define("DraggingSession", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(DraggingSession, Object);
 
 Pasteboard* DraggingSession::draggingPasteboard() const
 {

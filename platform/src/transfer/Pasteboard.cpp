@@ -109,11 +109,7 @@ int Pasteboard::changeCount() const
     return m_changeCount;
 }
 
-Class& Pasteboard::classObject()
-{
-    static Class& defined = Class::define("Pasteboard", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Pasteboard, Object);
 
 void Pasteboard::releaseGlobally()
 {

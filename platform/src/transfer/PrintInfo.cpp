@@ -64,11 +64,7 @@ void PrintInfo::setShared(PrintInfo* info)
     sharedInfo() = info ? Ref<PrintInfo>(info) : make();
 }
 
-Class& PrintInfo::classObject()
-{
-    static Class& defined = Class::define<PrintInfo>("PrintInfo", Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(PrintInfo, Object);
 
 std::optional<Size> PrintInfo::sizeForPaperName(std::string_view name)
 {

@@ -81,11 +81,7 @@ PrintOperation* PrintOperation::current()
     return running();
 }
 
-Class& PrintOperation::classObject()
-{
-    static Class& defined = Class::define("PrintOperation", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(PrintOperation, Object);
 
 bool PrintOperation::runOperation()
 {

@@ -141,11 +141,7 @@ Ref<Sound> Sound::fromSoundfile(const std::string& path)
     return pf::make<Sound>(std::move(samples), info.channels, static_cast<double>(info.samplerate), format);
 }
 
-Class& Sound::classObject()
-{
-    static Class& defined = Class::define("Sound", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Sound, Object);
 
 long Sound::frameCount() const
 {

@@ -68,11 +68,7 @@ Ref<Workspace> Workspace::make(bool acting)
     return pf::make<Workspace>(acting);
 }
 
-Class& Workspace::classObject()
-{
-    static Class& defined = Class::define("Workspace", &Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS_WITHOUT_FACTORY(Workspace, Object);
 
 bool Workspace::spawn(const std::vector<std::string>& arguments)
 {

@@ -28,11 +28,7 @@ public:
     PF_CLASS();
 };
 
-pf::Class& PlugInHelper::classObject()
-{
-    static pf::Class& defined = pf::Class::define<PlugInHelper>("PlugInHelper", pf::Object::classObject());
-    return defined;
-}
+PF_DEFINE_CLASS(PlugInHelper, pf::Object);
 
 } // namespace
 
