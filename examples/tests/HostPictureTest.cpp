@@ -1,6 +1,7 @@
 // Pictures attached to diagrams through the host's menus, across saves: a picture on the pasteboard
 // pastes back whole whatever was saved since it was copied, and a file that the saved copy names
 // outlives the close that follows a save with a warning.
+#include "HostFixture.h"
 #include "host/DiagramDocument.h"
 #include "host/HostMenus.h"
 
@@ -53,38 +54,15 @@ extern "C" int fsync(int fd)
 
 namespace {
 
-class HostPictureTest : public AppKitTest {
+class HostPictureTest : public HostTest {
 protected:
-    HostPictureTest()
-    {
-        controller = installHost();
-        pf::clearShownAlerts();
-        pf::setAlertScript([this](const pf::AlertShown&) {
-            if (alertAnswers.empty())
-                return pf::AlertErrorReturn;
-            int answer = alertAnswers.front();
-            alertAnswers.pop_front();
-            return answer;
-        });
-    }
     ~HostPictureTest() override
     {
         failingSyncOf.clear();
-        for (const pf::Ref<ZDDocument>& document : controller->documents())
-            controller->forceDocumentClose(*document);
         pf::SavePanel::shared().setScript(nullptr);
         pf::OpenPanel::shared().setScript(nullptr);
-        pf::setAlertScript(nullptr);
-        pf::clearShownAlerts();
-        app().setMainMenu(nullptr);
-        app().setDelegate(nullptr);
     }
 
-    DiagramDocument& newDiagram()
-    {
-        chooseMenuCommand("new:");
-        return dynamic_cast<DiagramDocument&>(*controller->documents().back());
-    }
     static void inFront(DiagramDocument& document) { document.window()->makeKeyAndOrderFront(nullptr); }
 
     // A picture of 120 by 80 in the colour, written as a PNG file under the name.
@@ -152,8 +130,6 @@ protected:
 
     ScratchDefaults defaults;
     ScratchDirectory folder;
-    pf::Ref<HostController> controller;
-    std::deque<int> alertAnswers;
     std::map<std::string, std::string> written;
 };
 

@@ -1,5 +1,6 @@
 // The host's document windows as a person uses them, headless: launching, closing, quitting, keys,
 // and what a person's first shapes, lines and texts look like and undo.
+#include "HostFixture.h"
 #include "host/DiagramDocument.h"
 #include "host/HostFindPanel.h"
 #include "host/HostMenus.h"
@@ -39,35 +40,8 @@
 
 namespace {
 
-class HostSessionTest : public AppKitTest {
+class HostSessionTest : public HostTest {
 protected:
-    HostSessionTest()
-    {
-        controller = installHost();
-        pf::clearShownAlerts();
-        pf::setAlertScript([this](const pf::AlertShown&) {
-            if (alertAnswers.empty())
-                return pf::AlertErrorReturn;
-            int answer = alertAnswers.front();
-            alertAnswers.pop_front();
-            return answer;
-        });
-    }
-    ~HostSessionTest() override
-    {
-        for (const pf::Ref<ZDDocument>& document : controller->documents())
-            controller->forceDocumentClose(*document);
-        pf::setAlertScript(nullptr);
-        pf::clearShownAlerts();
-        app().setMainMenu(nullptr);
-        app().setDelegate(nullptr);
-    }
-
-    DiagramDocument& newDiagram()
-    {
-        chooseMenuCommand("new:");
-        return dynamic_cast<DiagramDocument&>(*controller->documents().back());
-    }
     int visibleDocumentWindows() const
     {
         int visible = 0;
@@ -108,8 +82,6 @@ protected:
     }
 
     ScratchDefaults defaults;
-    pf::Ref<HostController> controller;
-    std::deque<int> alertAnswers;
 };
 
 TEST_F(HostSessionTest, LaunchingMakesWhatTheAtLaunchPreferenceAsksFor)
