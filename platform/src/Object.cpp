@@ -26,14 +26,14 @@ void releaseWeakLink(WeakLink* link)
 } // namespace detail
 
 #if defined(__SANITIZE_ADDRESS__)
-#define PF_OWN_BLOCKS 1
+#define PF_OBJECTS_ON_GLOBAL_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define PF_OWN_BLOCKS 1
+#define PF_OBJECTS_ON_GLOBAL_HEAP 1
 #endif
 #endif
 
-#ifndef PF_OWN_BLOCKS
+#ifndef PF_OBJECTS_ON_GLOBAL_HEAP
 namespace {
 // A document read after another wants the pages the first one freed: they go back to the system a
 // second after they empty, not at once. Settings in the environment win.
@@ -49,7 +49,7 @@ bool tuneAllocator()
 // each use after free.
 void* Object::operator new(std::size_t size)
 {
-#ifdef PF_OWN_BLOCKS
+#ifdef PF_OBJECTS_ON_GLOBAL_HEAP
     return ::operator new(size);
 #else
     [[maybe_unused]] static const bool tuned = tuneAllocator();
@@ -59,7 +59,7 @@ void* Object::operator new(std::size_t size)
 
 void Object::operator delete(void* object, std::size_t size) noexcept
 {
-#ifdef PF_OWN_BLOCKS
+#ifdef PF_OBJECTS_ON_GLOBAL_HEAP
     static_cast<void>(size);
     ::operator delete(object);
 #else

@@ -37,7 +37,6 @@ namespace {
 
 using Graphics = std::vector<pf::Ref<ZCGraphic>>;
 
-// Drops, pass after pass from the back, the graphics the test picks that are not valid.
 // A line copied with a group may be attached to a graphic anywhere inside it.
 void tagWithComponents(ZGObjectIdentifier& identifier, ZCGraphic& g)
 {
@@ -48,6 +47,7 @@ void tagWithComponents(ZGObjectIdentifier& identifier, ZCGraphic& g)
             tagWithComponents(identifier, *component);
 }
 
+// Drops, pass after pass from the back, the graphics the test picks that are not valid.
 template <class Pick> void dropInvalid(Graphics& graphics, Pick pick)
 {
     for (bool removed = true; removed;) {
