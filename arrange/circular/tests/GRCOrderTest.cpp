@@ -1,5 +1,6 @@
 #include "../src/GRCLanes.h"
 #include "../src/GRCLists.h"
+#include "GRCLaneWidths.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -52,20 +53,6 @@ protected:
                 if (names[i] == cell->pObject())
                     text += std::to_string(i);
         return text;
-    }
-
-    // Runs `check` with the crossing count at every lane width the processor
-    // has, so that a machine with fewer lanes is not the first to run the
-    // narrower loops.
-    static void atEveryLaneWidth(const std::function<void()>& check)
-    {
-        const int was = grc::laneWidth;
-        for (int width = 2; width <= grc::processorLaneWidth(); width *= 2) {
-            SCOPED_TRACE("lanes " + std::to_string(width));
-            grc::laneWidth = width;
-            check();
-        }
-        grc::laneWidth = was;
     }
 
     GRDigraph digraph;

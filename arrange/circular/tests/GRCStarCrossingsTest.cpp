@@ -3,6 +3,7 @@
 #include "../src/GRCLanes.h"
 #include "../src/GRCSegments.h"
 #include "../src/GRCSwapBoard.h"
+#include "GRCLaneWidths.h"
 #include "gr/GRDList.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -22,18 +23,6 @@
 namespace {
 
 using grc::StarEnd;
-
-// Runs `check` with the crossing count at every lane width the processor has.
-void atEveryLaneWidth(const std::function<void()>& check)
-{
-    const int was = grc::laneWidth;
-    for (int width = 2; width <= grc::processorLaneWidth(); width *= 2) {
-        SCOPED_TRACE("lanes " + std::to_string(width));
-        grc::laneWidth = width;
-        check();
-    }
-    grc::laneWidth = was;
-}
 
 // The edges of the ends from a centre at (x, y), as the crossing test takes
 // them.
