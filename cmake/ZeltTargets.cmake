@@ -44,6 +44,9 @@ function(zelt_library name)
         endif()
     endforeach()
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+    if(NOT ARG_PARTS)
+        zelt_precompile(${name})
+    endif()
     zelt_version_source(${name})
     if(NOT ARG_STATIC)
         zelt_resources(${name} ${ARG_DIRS})
@@ -60,6 +63,7 @@ function(zelt_library_part name dir)
     add_library(${name} OBJECT ${sources})
     target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    zelt_precompile(${name})
 endfunction()
 
 # zelt_resources(<name> <dir>...): a library's bundle is the directory of its shared object, so the
@@ -117,13 +121,19 @@ function(zelt_version_source name)
     target_sources(${name} PRIVATE ${file})
 endfunction()
 
-# zelt_tests(<slug> <dir> LINKS <lib>...): one test executable from <dir>/tests,
-# registered with CTest as "<slug>".
+# zelt_tests(<slug> <dir> LINKS <lib>... [ALONE <file>...] [SHARDS <n>] [SECONDS <s>]
+#            [ENVIRONMENT <var=value>...]):
+# one test executable from <dir>/tests, registered with CTest as "<slug>". The files named in ALONE
+# are never compiled with others in a unity build (ZELT_UNITY), as they define a file-local name that
+# another test file defines too. A program with SHARDS runs as that many CTest entries,
+# "<slug>:1" to "<slug>:<n>", each running its share of the cases: for the programs that mostly wait
+# on a display, so that they do not make the whole run wait. SECONDS, about how long an entry runs,
+# has CTest start the longest first where no earlier run has told it.
 function(zelt_tests slug dir)
     if(NOT ZELT_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS;SECONDS" "LINKS;ALONE;ENVIRONMENT" ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.c)
     if(NOT found)
         return()
@@ -135,17 +145,40 @@ function(zelt_tests slug dir)
     target_include_directories(${slug}_tests PRIVATE ${dir}/tests)
     zelt_link(${slug}_tests ${ARG_LINKS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${slug}_tests PRIVATE ZELT_VERSION="${PROJECT_VERSION}")
-    # One CTest entry per program: a sanitizer build pays a large start-up cost per process, which
-    # one process per case would pay hundreds of times.
-    add_test(NAME ${slug} COMMAND ${slug}_tests --gtest_brief=1)
-    # Each program has a temporary folder of its own, where untitled documents live; the last test
-    # finds them all gone.
-    set(temporary ${CMAKE_CURRENT_BINARY_DIR}/${slug}-tmp)
+    zelt_precompile_tests(${slug}_tests ${ARG_LINKS})
+    zelt_unity_tests(${slug}_tests ${dir}/tests ${ARG_LINKS} ALONE ${ARG_ALONE})
+    # One CTest entry per program (or shard): a sanitizer build pays a large start-up cost per
+    # process, which one process per case would pay hundreds of times.
+    set(entries ${slug})
+    if(ARG_SHARDS GREATER 1)
+        set(entries)
+        foreach(shard RANGE 1 ${ARG_SHARDS})
+            math(EXPR index "${shard} - 1")
+            set(environment ${ARG_ENVIRONMENT} GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
+            zelt_test_entry(${slug}:${shard} ${slug}_tests "${environment}")
+            list(APPEND entries ${slug}:${shard})
+        endforeach()
+    else()
+        zelt_test_entry(${slug} ${slug}_tests "${ARG_ENVIRONMENT}")
+    endif()
+    if(ARG_SECONDS)
+        set_tests_properties(${entries} PROPERTIES COST ${ARG_SECONDS})
+    endif()
+endfunction()
+
+# zelt_test_entry(<name> <program> <var=value;...>): a CTest entry running <program>. Each entry has
+# a defaults folder and a temporary folder of its own, where untitled documents live; the last test
+# finds them all gone.
+function(zelt_test_entry name program environment)
+    add_test(NAME ${name} COMMAND ${program} --gtest_brief=1)
+    list(PREPEND environment ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR})
+    string(REPLACE ":" "-" folder ${name})
+    set(temporary ${CMAKE_CURRENT_BINARY_DIR}/${folder}-tmp)
     file(MAKE_DIRECTORY ${temporary})
-    set_tests_properties(${slug} PROPERTIES
-        ENVIRONMENT "ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${environment}"
         ENVIRONMENT_MODIFICATION
-            "PF_DEFAULTS_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/${slug}-defaults;TMPDIR=set:${temporary}"
+            "PF_DEFAULTS_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/${folder}-defaults;TMPDIR=set:${temporary}"
         FIXTURES_REQUIRED zelt_temporary_folders)
     set_property(GLOBAL APPEND PROPERTY ZELT_TEMPORARY_FOLDERS ${temporary})
     get_property(checked GLOBAL PROPERTY ZELT_TEMPORARY_FOLDERS_CHECKED)
@@ -158,8 +191,109 @@ function(zelt_tests slug dir)
     endif()
 endfunction()
 
+# zelt_unity_tests(<target> <tests-dir> <linked>... ALONE <file>...): with ZELT_UNITY, the test
+# files are compiled a few at a time as one source, which parses and generates the standard library's
+# and GoogleTest's templates once for the batch instead of once a file. Batches of eight keep every
+# core busy. A program that takes a system package's flags stays one file at a time: the X11 headers'
+# macros (None, Bool, Status) would reach the files after theirs. C sources stay alone, as the
+# shared precompiled header has no C half.
+function(zelt_unity_tests target tests)
+    cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+    if(NOT ZELT_UNITY OR ARG_UNPARSED_ARGUMENTS MATCHES "(^|;)PkgConfig::")
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 8)
+    set(alone)
+    foreach(file IN LISTS ARG_ALONE)
+        if(NOT EXISTS ${tests}/${file})
+            message(FATAL_ERROR "${target}: no test file ${file} to compile alone")
+        endif()
+        list(APPEND alone ${tests}/${file})
+    endforeach()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.c$")
+    set_source_files_properties(${alone} ${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # zelt_link(<target> <lib>...): links privately. Nothing relies on static
 # initialisers, so a static library is linked as any other.
 function(zelt_link target)
     target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
+
+# Precompiled headers (ZELT_PCH): the standard library's most included headers, and GoogleTest's
+# for the test programs, are parsed once per library and once for all the test programs instead of
+# in every source. Only system headers go in: the compiler reports nothing from a precompiled header,
+# so a header of ours there would lose its warnings. Only the clang build precompiles: GCC loads its
+# much larger headers whole into every source, which made the sanitizer build slower, not faster.
+set(ZELT_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+    <map> <memory> <optional> <string> <string_view> <unordered_map> <utility> <vector>)
+set(ZELT_PCH_GTEST <gtest/gtest.h>)
+
+# zelt_pch_headers(<out-var> <header>...): the headers for the C++ sources only.
+function(zelt_pch_headers out)
+    set(list)
+    foreach(header IN LISTS ARGN)
+        list(APPEND list "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    endforeach()
+    set(${out} ${list} PARENT_SCOPE)
+endfunction()
+
+# zelt_precompile(<target>): a library's own header, made with its own flags.
+function(zelt_precompile target)
+    if(NOT ZELT_PCH)
+        return()
+    endif()
+    zelt_pch_headers(headers ${ZELT_PCH_STD})
+    target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(GLOBAL APPEND PROPERTY ZELT_PCH_TARGETS ${target})
+endfunction()
+
+# zelt_precompile_tests(<target> <linked>...): the test programs share one header. A program that
+# links a system library's package takes its compile flags too (GTK's -pthread), with which the
+# shared header would be refused: it makes its own.
+function(zelt_precompile_tests target)
+    if(NOT ZELT_PCH)
+        return()
+    endif()
+    zelt_pch_headers(headers ${ZELT_PCH_STD} ${ZELT_PCH_GTEST})
+    if(ARGN MATCHES "(^|;)PkgConfig::")
+        target_precompile_headers(${target} PRIVATE ${headers})
+        set_property(GLOBAL APPEND PROPERTY ZELT_PCH_TARGETS ${target})
+        return()
+    endif()
+    set(donor zelt_tests_pch)
+    if(NOT TARGET ${donor})
+        set(source ${PROJECT_BINARY_DIR}/${donor}.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own object.\n")
+        add_library(${donor} OBJECT ${source})
+        zelt_link(${donor} GTest::gmock GTest::gtest)
+        # The same definitions and code model as every test program, or the compiler could not
+        # use the header.
+        target_compile_definitions(${donor} PRIVATE ZELT_VERSION="${PROJECT_VERSION}")
+        set_target_properties(${donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(${donor} PRIVATE -fPIE)
+        target_precompile_headers(${donor} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+    set_property(GLOBAL APPEND PROPERTY ZELT_PCH_TARGETS ${target})
+endfunction()
+
+# The headers are C++ only, and a source compiled with options of its own cannot use a header made
+# without them.
+function(zelt_pch_exceptions)
+    get_property(targets GLOBAL PROPERTY ZELT_PCH_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(dir ${target} SOURCE_DIR)
+        get_target_property(sources ${target} SOURCES)
+        foreach(source IN LISTS sources)
+            get_source_file_property(options ${source} DIRECTORY ${dir} COMPILE_OPTIONS)
+            if(options OR source MATCHES "\\.c$")
+                set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+if(ZELT_PCH)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zelt_pch_exceptions)
+endif()

@@ -59,8 +59,6 @@ const std::string DidFinish(ZGControllerDidFinishLaunchingNotification);
 const std::string Might(ZGControllerMightTerminateNotification);
 const std::string Will(ZGControllerWillTerminateNotification);
 
-} // namespace
-
 TEST_F(ControllerTest, AnnouncesTheEndOfLaunching)
 {
     auto controller = delegate();
@@ -189,3 +187,5 @@ TEST_F(ControllerTest, TheInformationDirectoryIsMadeAndRemadeWhenGone)
     setenv("HOME", oldHome.c_str(), 1);
     pf::ProcessInfo::current().setProcessName(oldName);
 }
+
+} // namespace

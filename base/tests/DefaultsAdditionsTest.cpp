@@ -13,8 +13,6 @@ protected:
     ScratchDefaults defaults;
 };
 
-} // namespace
-
 TEST_F(DefaultsAdditions, GeometryRoundTripsAndMissingKeysReadZero)
 {
     setRect(*defaults, pf::makeRect(1.5f, -2, 30, 40.25f), "Frame");
@@ -109,3 +107,5 @@ TEST_F(DefaultsAdditions, StandardFontsAreReadOnceWithWholeSizes)
         EXPECT_TRUE(font);
     EXPECT_TRUE(fixedPitchFont()->isFixedPitch());
 }
+
+} // namespace

@@ -152,8 +152,6 @@ void PrintTo(const KeyCase& c, std::ostream* out)
 
 class EmacsKeys : public EmacsTextTest, public testing::WithParamInterface<KeyCase> { };
 
-} // namespace
-
 TEST_P(EmacsKeys, GiveTheTextAndSelection)
 {
     const KeyCase& c = GetParam();
@@ -306,3 +304,5 @@ TEST(EmacsFilters, MapControlKeys)
     EXPECT_EQ(ZTFieldFilter(0x0D, 0, 0), pf::textmovement::Return);
     EXPECT_EQ(ZTFieldFilter(U'a', Control, 0), U'a');
 }
+
+} // namespace

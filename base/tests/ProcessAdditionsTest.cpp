@@ -13,8 +13,6 @@ namespace {
 
 class ProcessAdditions : public AppTest { };
 
-} // namespace
-
 TEST_F(ProcessAdditions, AnswersTheChildsExitStatus)
 {
     int pid = 0;
@@ -73,3 +71,5 @@ TEST(BundleWorkaround, AMissingKeyAnswersTheValue)
     EXPECT_EQ(openstepVersion(), "");
     pf::Bundle::setMain(*previous);
 }
+
+} // namespace

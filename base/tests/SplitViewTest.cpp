@@ -46,8 +46,6 @@ struct Constraint {
     float expected;
 };
 
-} // namespace
-
 TEST_F(SplitViewTest, ConstraintsSnapAndLimitTheBars)
 {
     // Horizontal limit 200 − 8 = 192, minimums 40 and 30; vertical limit 92, minimums 20 and 10.
@@ -207,3 +205,5 @@ TEST_F(SplitViewTest, TopBottomTakesItsDividerFromTheTopPane)
     EXPECT_EQ(bottom->frame(), pf::makeRect(0, 0, 200, 70));
     EXPECT_TRUE(twoPane->areRightViewsDisabled());
 }
+
+} // namespace

@@ -44,8 +44,6 @@ protected:
     pf::Ref<Painted> view = pf::make<Painted>(pf::makeRect(10, 10, 30, 20));
 };
 
-} // namespace
-
 TEST_F(ViewAdditions, InstanceDrawingIsWipedAway)
 {
     window->contentView()->addSubview(*view);
@@ -89,3 +87,5 @@ TEST_F(ViewAdditions, SwappingPutsTheReplacementInThePlace)
     EXPECT_EQ(replacement->autoresizingMask(), pf::autoresize::WidthSizable);
     EXPECT_TRUE(replacement->autoresizesSubviews());
 }
+
+} // namespace

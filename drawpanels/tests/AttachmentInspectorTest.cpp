@@ -32,8 +32,6 @@ public:
 
 PF_DEFINE_CLASS(InspectedDocument, ZCPAttachmentDocument);
 
-} // namespace
-
 // Attachment graphics of a document's canvas, shown by a canvas view in the key window, and the
 // inspector's page loaded from the library's interface file.
 class AttachmentInspectorTest : public ControlTest {
@@ -243,3 +241,5 @@ TEST_F(AttachmentInspectorTest, TheInspectorPanelMakesTheInspectorByNameAndShows
     EXPECT_EQ(page->pathField()->stringValue(), notes);
     EXPECT_EQ(page->shapeMatrix()->selectedCell()->tag(), ZCPDisplayStyle::Icon);
 }
+
+} // namespace

@@ -826,12 +826,14 @@ TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
 
     // Edit > Attach File..., the second item from the bottom of the third menu, by the keys; the
-    // picture lands on the canvas. A menu bar not yet ready for the keys is tried again.
-    for (int tries = 0; tries < 3 && windows("^Open$").empty(); ++tries) {
+    // picture lands on the canvas. A menu bar not yet ready for the keys is tried again, giving each
+    // menu longer to open on a busy machine.
+    for (int tries = 0; tries < 4 && windows("^Open$").empty(); ++tries) {
+        const auto opening = 300ms * (1 + 2 * tries);
         xdotool("key F10");
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(opening);
         xdotool("key Right Right");
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(opening);
         xdotool("key Up Up Return");
         if (!eventually([] { return !windows("^Open$").empty(); }, 10s))
             xdotool("key Escape Escape");

@@ -427,8 +427,6 @@ TEST_F(Rendered, ALandscapePageIsDrawnUpright)
     EXPECT_NEAR((*boxes)[0][3], 756.5, 0.1);
 }
 
-} // namespace
-
 // ---- Bent edges ----
 
 // Two parallel edges from a to b, each bent round a different side by one
@@ -505,3 +503,5 @@ TEST_F(BentEdges, GhostscriptDrawsTheBendsApart)
     const auto middle = onPage(0, 200, 1, 1);
     EXPECT_EQ(image->at(middle[0], middle[1]), white);
 }
+
+} // namespace

@@ -59,8 +59,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ConnectTest, ADragFromOneGraphicToAnotherConnectsThemInOneStep)
 {
     ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
@@ -271,3 +269,5 @@ TEST_F(ConnectTest, AFailureWhileTheLineGrowsLeavesTheCanvasAsItWasAndTheNextGes
     EXPECT_EQ(line->tailGraphic(), &a);
     EXPECT_EQ(line->headGraphic(), &b);
 }
+
+} // namespace

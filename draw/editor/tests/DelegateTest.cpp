@@ -46,8 +46,6 @@ public:
     pf::Cursor* cursor{nullptr};
 };
 
-} // namespace
-
 class DelegateTest : public EditorTest {
 protected:
     pf::Ref<RecordingDelegate> delegate = pf::make<RecordingDelegate>();
@@ -148,3 +146,5 @@ TEST_F(DelegateTest, PaletteEditModeCanBeVetoedByItsHooks)
     EXPECT_TRUE(view->isPaletteEditable());
     EXPECT_EQ(&view->backgroundColor(), &pf::Color::white());
 }
+
+} // namespace

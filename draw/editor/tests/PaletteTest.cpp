@@ -73,8 +73,6 @@ protected:
     pf::Ref<ZCSymbolGraphic> sample;
 };
 
-} // namespace
-
 TEST_F(PaletteTest, ASampleDraggedOntoACanvasLandsOnItsGridAsOneStep)
 {
     for (int method : {1, 2}) {
@@ -150,3 +148,5 @@ TEST_F(PaletteTest, AFailureInsideTheDestinationEndsTheDragAndTheNextDragLands)
     dragSampleTo(pf::Point{100, 60});
     EXPECT_EQ(canvas->graphicsList().count(), 1u);
 }
+
+} // namespace

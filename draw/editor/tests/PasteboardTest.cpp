@@ -31,8 +31,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PasteboardTest, ACopyWritesTheNativeTypeAndOffersPicturesLazily)
 {
     ZCSymbolGraphic& a = symbol({{18, 18}, {36, 36}});
@@ -219,8 +217,6 @@ TEST_F(PasteboardTest, MutatedNativeDataNeverCrashesThePasteReader)
     }
 }
 
-namespace {
-
 // A drag of a colour or a palette graphic, as the destination sees it.
 class TestDrag : public pf::DraggingInfo {
 public:
@@ -249,8 +245,6 @@ private:
     pf::Object* m_source;
     pf::Point m_at;
 };
-
-} // namespace
 
 TEST_F(PasteboardTest, ADroppedColourRecoloursTheSelectionOrTheGraphicUnderIt)
 {
@@ -334,3 +328,5 @@ TEST_F(PasteboardTest, APasteStandsInFrontSelectedInStackingOrderAndUndoesWhole)
     ledger->redo(nullptr);
     EXPECT_EQ(canvas->graphicsList().count(), 6u);
 }
+
+} // namespace

@@ -144,8 +144,6 @@ protected:
     ScratchDirectory scratch;
 };
 
-} // namespace
-
 // A zoomed view prints at the canvas's own scale.
 TEST_F(PrintTest, TwoPagesAcrossPutEachGraphicOnItsOwnPageAtAnyZoom)
 {
@@ -390,3 +388,5 @@ TEST_F(PrintTest, AViewThatCountsItsPagesPrintsThemInTheirGrid)
             EXPECT_EQ(count(*pages[n], {{0, 0}, {612, 792}}, boxes[other]) > 70 * 70, other == n) << other;
     }
 }
+
+} // namespace

@@ -48,8 +48,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(TextGraphicTest, PastedTextBecomesAFreeTextSymbolWithThatText)
 {
     view->canvasViewData().defaultsTable().setDefaultValue(
@@ -313,3 +311,5 @@ TEST_F(TextGraphicTest, TypingUndoneBeforeItsEditingEndsCanStillBeRedone)
     hand.click({120, 150});
     EXPECT_EQ(shape.text().stringValue(), "");
 }
+
+} // namespace

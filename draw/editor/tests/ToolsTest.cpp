@@ -48,8 +48,6 @@ protected:
     pf::Ref<ZCCanvasViewWithTools> tools;
 };
 
-} // namespace
-
 TEST_F(ToolsTest, ZoomIsClampedToTheLimitsOfTheDefaults)
 {
     EXPECT_EQ(ZCCanvasViewWithTools::zoomMin(), 0.25f);
@@ -159,8 +157,6 @@ TEST_F(ToolsTest, TheShapeToolShowsTheDefaultShape)
     EXPECT_EQ(matrix->cellWithTag(ZCMode::Create)->image(), matrix->shapeImage());
 }
 
-namespace {
-
 // A symbol that tells the font and colour of its text.
 class TellingSymbol : public ZCSymbolGraphic, public ZISelectionFont, public ZASelectionColor {
 public:
@@ -178,8 +174,6 @@ public:
     pf::Ref<pf::Color> color;
     bool several{false};
 };
-
-} // namespace
 
 TEST_F(ToolsTest, TheSelectionTellsItsFontAndColourAndWhetherTheyAreMixed)
 {
@@ -235,3 +229,5 @@ TEST_F(ToolsTest, TheSelectionTellsItsFontAndColourAndWhetherTheyAreMixed)
         EXPECT_EQ(colorMultiple, c.multiple) << c.name;
     }
 }
+
+} // namespace

@@ -51,8 +51,6 @@ void styleWithEveryValueSet(ZCGraphicStyle& s)
     s.setShadowColor(*pf::Color::calibratedWhite(0.5f, 0.75f));
 }
 
-} // namespace
-
 TEST_F(CoderTest, StylesAndGraphicsComeBackFromTheCoderWithTheirValues)
 {
     struct Case {
@@ -156,3 +154,5 @@ TEST_F(CoderTest, StylesAndGraphicsComeBackFromTheCoderWithTheirValues)
         EXPECT_EQ(values(*back), values(*original)) << each.name;
     }
 }
+
+} // namespace

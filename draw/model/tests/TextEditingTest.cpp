@@ -356,8 +356,6 @@ TEST_F(TextEditingTest, ACanvasOfTextsDrawsItsTextInsideItsShapes)
     EXPECT_NEAR(label.origin.y + label.size.height / 2, 150, 1);
 }
 
-} // namespace
-
 TEST_F(TextEditingTest, UndoingTypingPutsBackTheTextAndItsGraphicExactly)
 {
     struct Case {
@@ -438,3 +436,5 @@ TEST_F(TextEditingTest, TheEndOfALineFollowsAFreeTextRefittedToItsTypingAndItsUn
         ledger->undo(nullptr);
     EXPECT_EQ(end.point(), before);
 }
+
+} // namespace

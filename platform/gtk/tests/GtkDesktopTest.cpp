@@ -255,11 +255,11 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
 
     // The bar sits above the window's frame: the canvas still begins where pf put it.
     ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
-    auto openCommands = [&] {
+    auto openCommands = [&](const char* first) {
         xdotool(join({{"mousemove"}, middleOf(findLabel("Commands")), {"click", "1"}}));
-        return runUntil([&] { return findLabel("Choose") && findLabel("Refuse"); });
+        return runUntil([&] { return findLabel(first) && findLabel("Refuse"); });
     };
-    ASSERT_TRUE(openCommands()) << "the menu never opened";
+    ASSERT_TRUE(openCommands("Choose")) << "the menu never opened";
     // Each item shows its key equivalent.
     char* accelerator = gtk_accelerator_get_label(GDK_KEY_k, GDK_SUPER_MASK);
     EXPECT_TRUE(findLabel(accelerator)) << accelerator;
@@ -276,15 +276,14 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
     EXPECT_FALSE(refuse.isEnabled());
 
     // The disabled one does nothing.
-    ASSERT_TRUE(openCommands());
+    ASSERT_TRUE(openCommands("Choose"));
     xdotool(join({{"mousemove"}, middleOf(findLabel("Refuse")), {"click", "1"}, {"key", "Escape"}}));
     runFor(0.5);
     EXPECT_EQ(canvas->chosen.size(), 1u);
 
     // A new title shows in the bar; the key equivalent, typed, chooses the item once.
     choose.setTitle("Choose Again");
-    ASSERT_TRUE(openCommands() || findLabel("Choose Again"));
-    EXPECT_TRUE(runUntil([&] { return findLabel("Choose Again"); }));
+    ASSERT_TRUE(openCommands("Choose Again"));
     xdotool({"key", "Escape"});
     runFor(0.3);
     xdotool({"key", "super+k"});

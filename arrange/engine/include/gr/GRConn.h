@@ -19,7 +19,5 @@ public:
 private:
     void moveFinishedComponent();
 
-    // The first visit of the component now being walked.
-    GRDListOb* componentStart_ = nullptr;
     GRDListOb* lastVisitBefore_ = nullptr;
 };
