@@ -115,13 +115,9 @@ BENCHMARK(layered)
     })
     ->ArgNames({"nodes", "highQuality"})
     ->Unit(benchmark::kMillisecond);
-// 10,000 nodes only with the long runs.
+// Few levels keep even 10,000 nodes to seconds.
 BENCHMARK(layeredShallow)
-    ->Apply([](benchmark::internal::Benchmark* benchmark) {
-        benchmark->ArgsProduct({{100, 1000}, {0, 1}});
-        if (sparse::longRuns())
-            benchmark->ArgsProduct({{10000}, {0, 1}});
-    })
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->ArgNames({"nodes", "highQuality"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(dot)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
