@@ -195,8 +195,8 @@ endfunction()
 # files are compiled a few at a time as one source, which parses and generates the standard library's
 # and GoogleTest's templates once for the batch instead of once a file. Batches of eight keep every
 # core busy. A program that takes a system package's flags stays one file at a time: the X11 headers'
-# macros (None, Bool, Status) would reach the files after theirs. C sources stay alone, as the
-# shared precompiled header has no C half.
+# macros (None, Bool, Status) would reach the files after theirs. C sources, few and small, stay
+# alone.
 function(zelt_unity_tests target tests)
     cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
     if(NOT ZELT_UNITY OR ARG_UNPARSED_ARGUMENTS MATCHES "(^|;)PkgConfig::")
