@@ -23,8 +23,14 @@ std::unordered_map<GRObject*, GRDListOb*> cellsByObject(const GRDList& list)
 
 void restoreListOrder(GRDList* list, GRDList* saved)
 {
-    if (!list || !saved)
+    if (!saved)
         return;
+    // A list the run made longer or shorter was changed on purpose (by the
+    // caller or a hook): its order is the run's to keep.
+    if (!list || list->itemsInDList() != saved->itemsInDList()) {
+        saved->deleteAllFromDList();
+        return;
+    }
     if (saved->itemsInDList() == 0)
         return;
     auto cells = cellsByObject(*list);

@@ -95,6 +95,46 @@ TEST(GRHRunTest, ResultsProgressAndTheTailorsOwnValuesAfterTheRun)
     EXPECT_EQ(pHLevelDList(nullptr), nullptr);
 }
 
+std::vector<GRNode*> nodeOrder(GRDigraph& digraph)
+{
+    std::vector<GRNode*> order;
+    for (GRDListOb* c = digraph.pNodeDList()->pFirstDListOb(); c; c = c->pNextDListOb())
+        order.push_back(static_cast<GRNode*>(c->pObject()));
+    return order;
+}
+
+GRDigraph* growing = nullptr;
+GRNode* grown = nullptr;
+std::vector<std::vector<GRNode*>> ordersSeen;
+
+// Adds a node while the run has taken the pieces out of the digraph.
+void growOnce()
+{
+    if (!grown && growing->numberOfNodes() == 0)
+        grown = growing->addNode();
+    ordersSeen.push_back(nodeOrder(*growing));
+}
+
+TEST(GRHRunTest, ANodeAddedDuringTheRunLeavesTheNodesInTheRunsOrder)
+{
+    // A loose node, then a chain.
+    Drawn d(8, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}});
+    growing = &d.digraph;
+    grown = nullptr;
+    ordersSeen.clear();
+    d.digraph.yieldFunction(growOnce);
+    ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE);
+    d.digraph.yieldFunction(nullptr);
+    // The last yield comes after the lists are put back; the one before it
+    // shows the run's own order.
+    ASSERT_GE(ordersSeen.size(), 2u);
+    const std::vector<GRNode*>& runsOrder = ordersSeen[ordersSeen.size() - 2];
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(runsOrder.size(), 9u);
+    EXPECT_EQ(runsOrder.front(), grown);
+    EXPECT_EQ(nodeOrder(d.digraph), runsOrder);
+}
+
 TEST(GRHRunTest, ARandomStartPlacesEveryNodeWithoutLevels)
 {
     Drawn d(4, {{0, 1}, {1, 2}, {2, 3}});
