@@ -467,6 +467,76 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     EXPECT_TRUE(std::filesystem::is_empty(home / "tmp"));
 }
 
+// Each step of a drag shows while the button is still down: a shape moved, resized by a knob or drawn
+// with the Shape tool shows where the pointer has taken it, and nowhere else; the Zoom tool's box
+// shows once, where the pointer is.
+TEST_F(PersonAtTheEditorTest, EachStepOfADragShowsBeforeTheButtonGoesUp)
+{
+    launch();
+    Placed window = theWindow("UNTITLED");
+    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    Canvas canvas = canvasOf(window);
+    drawShape(canvas, 99, 81, 198, 144);
+    ASSERT_TRUE(
+        outlined(look([&](const Screen& screen) { return outlined(screen, canvas, 99, 81, 198, 144); }),
+            canvas, 99, 81, 198, 144))
+        << "no shape to drag";
+    // Pressed at the point and moved in steps through the others; the button stays down.
+    auto hold = [&](int x, int y, const std::vector<std::pair<int, int>>& steps) {
+        std::string commands = "mousemove " + canvas.at(x, y) + " mousedown 1";
+        for (auto [stepX, stepY] : steps)
+            commands += " sleep 0.1 mousemove " + canvas.at(stepX, stepY);
+        xdotool(commands);
+    };
+
+    // Moved 180 points down, pressed inside.
+    xdotool("mousemove " + canvas.tool(0) + " click 1");
+    hold(150, 112, {{150, 172}, {150, 232}, {150, 292}});
+    auto left = [&](const Screen& screen) { return ink(screen, canvas, 95, 77, 108, 72); };
+    Screen moving = look(
+        [&](const Screen& screen) { return outlined(screen, canvas, 99, 261, 198, 324) && !left(screen); });
+    EXPECT_TRUE(outlined(moving, canvas, 99, 261, 198, 324)) << "the moved shape does not show where it is";
+    EXPECT_EQ(left(moving), 0) << "the moved shape still shows where it was";
+    xdotool("mouseup 1");
+
+    // Its bottom right knob dragged 54 points right and down: its new right and bottom sides show, its
+    // old ones no more.
+    hold(198, 324, {{216, 342}, {234, 360}, {252, 378}});
+    auto newSides = [&](const Screen& screen) {
+        return ink(screen, canvas, 249, 270, 6, 100) > 60 && ink(screen, canvas, 110, 375, 130, 6) > 80;
+    };
+    auto oldSides = [&](const Screen& screen) {
+        return ink(screen, canvas, 195, 268, 6, 50) + ink(screen, canvas, 110, 321, 80, 6);
+    };
+    Screen resizing = look([&](const Screen& screen) { return newSides(screen) && !oldSides(screen); });
+    EXPECT_TRUE(newSides(resizing)) << "the shape does not show at its new size";
+    EXPECT_EQ(oldSides(resizing), 0) << "the shape still shows at its old size";
+    xdotool("mouseup 1");
+
+    // A new shape, drawn with the Shape tool.
+    xdotool("mousemove " + canvas.tool(3) + " click 1");
+    hold(306, 81, {{333, 99}, {369, 126}, {405, 153}});
+    Screen creating = look([&](const Screen& screen) { return outlined(screen, canvas, 306, 81, 405, 153); });
+    EXPECT_TRUE(outlined(creating, canvas, 306, 81, 405, 153))
+        << "the new shape does not show as it is drawn";
+    xdotool("mouseup 1");
+
+    // A zoom box from (300, 200) to (420, 300): the boxes of the steps before it are gone.
+    xdotool("mousemove " + canvas.tool(4) + " click 1");
+    hold(300, 200, {{340, 230}, {380, 260}, {420, 300}});
+    // Its right side, and its top where the box before lay too.
+    auto box = [&](const Screen& screen) {
+        return ink(screen, canvas, 418, 210, 5, 80) > 40 && ink(screen, canvas, 310, 198, 60, 5) > 30;
+    };
+    auto earlier = [&](const Screen& screen) {
+        return ink(screen, canvas, 337, 205, 6, 20) + ink(screen, canvas, 377, 210, 6, 40);
+    };
+    Screen zooming = look([&](const Screen& screen) { return box(screen) && !earlier(screen); });
+    EXPECT_TRUE(box(zooming)) << "the zoom box does not show";
+    EXPECT_EQ(earlier(zooming), 0) << "the boxes of earlier steps stay on the screen";
+    xdotool("mouseup 1");
+}
+
 // A diagram's folder as the editor writes it, the document's own dictionary left to the caller.
 void writeDiagramFolder(const std::string& diagram)
 {

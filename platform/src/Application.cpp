@@ -484,6 +484,9 @@ Ref<Event> Application::waitForEvent(
                     mask);
             return nullptr;
         }
+        // Nothing to take yet: what the last event changed reaches the screen before the wait, also
+        // in a modal loop that tracks the mouse, so that each step of a drag shows as it happens.
+        updateWindows();
         runLoop.runOnce(mode, until);
         if (untilStopped) {
             // Stopped by a timer, a delayed perform or what the display handled: the run ends now,

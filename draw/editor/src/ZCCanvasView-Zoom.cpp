@@ -127,6 +127,9 @@ void ZCCanvasView::dragZoomBox(pf::Object* object)
                 scrollPointToVisible(p);
                 visible = visibleRect();
             }
+            // The previous box goes now, under the new one: the display before the next wait would
+            // take the new box's shared edges with it.
+            w->displayIfNeeded();
             lockFocus();
             ZCScopeExit unlock([&] { unlockFocus(); });
             pf::ps::setlinewidth(0);

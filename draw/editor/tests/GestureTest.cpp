@@ -10,6 +10,8 @@
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/Font.h>
+#include <pf/GraphicsContext.h>
+#include <pf/ImageRep.h>
 #include <pf/Log.h>
 #include <pf/PropertyList.h>
 
@@ -466,3 +468,88 @@ TEST_F(GestureTest, APressOnEmptyCanvasInTheTextModeMakesATextSymbolWhereTheMous
     ledger->undo(nullptr);
     EXPECT_EQ(canvas->graphicsList().count(), 0u);
 }
+
+namespace {
+
+// A drag held still in its middle, and what the window shows there: rectangles of the canvas that
+// must show ink and others that must be clean.
+struct MidDrag {
+    enum On { Nothing, Rectangle, Line };
+    const char* name;
+    int mode; // ZCMode
+    On on; // a selected rectangle at (36, 36), 54 by 54, or a line from (18, 90) to (198, 90)
+    std::vector<pf::Point> path; // held still after its third point
+    std::vector<pf::Rect> inked;
+    std::vector<pf::Rect> clean;
+    double interval = 0.05;
+};
+
+class MidDragTest : public EditorTest, public ::testing::WithParamInterface<MidDrag> {
+protected:
+    // How many pixels of the window under the rectangle (canvas coordinates) are not white.
+    int ink(const pf::Rect& r) const
+    {
+        pf::GraphicsContext& backing = window->graphicsContext();
+        backing.gsave();
+        backing.initmatrix();
+        pf::Ref<pf::BitmapImageRep> shot
+            = pf::BitmapImageRep::fromContext(backing, view->convertRectToView(r, nullptr));
+        backing.grestore();
+        int count = 0;
+        for (int y = 0; y < shot->pixelsHigh(); ++y)
+            for (int x = 0; x < shot->pixelsWide(); ++x)
+                if (pf::BitmapImageRep::Pixel p = shot->pixelAt(x, y);
+                    p.red < 240 || p.green < 240 || p.blue < 240)
+                    ++count;
+        return count;
+    }
+};
+
+TEST_P(MidDragTest, EachStepOfTheDragShowsInTheWindow)
+{
+    const MidDrag& c = GetParam();
+    if (c.on == MidDrag::Rectangle)
+        view->addGraphicToSelection(symbol({{36, 36}, {54, 54}}));
+    if (c.on == MidDrag::Line) {
+        pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+        for (pf::Point p : {pf::Point{18, 90}, pf::Point{198, 90}}) {
+            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
+            v->setPoint(p);
+            line->addCorner(*v);
+        }
+        canvas->addGraphic(*line);
+        line->setLineShape(ZCLineGraphic::Straight);
+        line->update();
+    }
+    view->setGraphicsMode(c.mode);
+    view->setGraphicsMode(c.mode);
+    window->display();
+    Gesture gesture(c.path, {.interval = c.interval});
+    bool looked = Hand(*view, Hand::ToView).playLookingAfter(gesture, 2, [&] {
+        for (const pf::Rect& r : c.inked)
+            EXPECT_GT(ink(r), 0) << "nothing drawn at " << r.origin.x << "," << r.origin.y;
+        for (const pf::Rect& r : c.clean)
+            EXPECT_EQ(ink(r), 0) << "left drawn at " << r.origin.x << "," << r.origin.y;
+    });
+    EXPECT_TRUE(looked);
+}
+
+// The rectangle's frame at the third point of each path: moved by (36, 72), grown by (36, 18), made
+// from (36, 36) to (99, 81); the zoom box from (20, 20) to (140, 120); the line bent at (99, 139.5),
+// where the bend mode's periodic step took the corner.
+INSTANTIATE_TEST_SUITE_P(Drags, MidDragTest,
+    ::testing::Values(
+        MidDrag{"Move", ZCMode::Arrow, MidDrag::Rectangle, {{60, 60}, {78, 96}, {96, 132}, {114, 150}},
+            {{{74, 106}, {50, 3}}, {{70, 120}, {3, 30}}}, {{{30, 30}, {66, 66}}}},
+        MidDrag{"Resize", ZCMode::Arrow, MidDrag::Rectangle, {{90, 90}, {108, 99}, {126, 108}, {135, 117}},
+            {{{124, 45}, {4, 50}}, {{45, 106}, {70, 4}}}, {{{42, 42}, {76, 56}}}},
+        MidDrag{"Create", ZCMode::Create, MidDrag::Nothing, {{40, 40}, {70, 60}, {100, 80}, {130, 100}},
+            {{{97, 45}, {4, 30}}, {{45, 79}, {45, 4}}}, {{{105, 40}, {40, 60}}}},
+        MidDrag{"ZoomBox", ZCMode::Zoom, MidDrag::Nothing, {{20, 20}, {100, 80}, {140, 120}, {160, 140}},
+            {{{139, 30}, {3, 80}}, {{30, 119}, {100, 3}}, {{30, 19}, {60, 3}}, {{19, 30}, {3, 40}}},
+            {{{98, 30}, {4, 40}}, {{30, 78}, {60, 4}}}},
+        MidDrag{"Bend", ZCMode::Vertex, MidDrag::Line, {{100, 90}, {100, 110}, {100, 140}, {100, 160}},
+            {{{55, 111}, {8, 8}}, {{145, 111}, {8, 8}}}, {{{40, 87}, {120, 6}}}, 0.14}),
+    [](const ::testing::TestParamInfo<MidDrag>& info) { return info.param.name; });
+
+} // namespace

@@ -18,8 +18,10 @@
 #include <pf/Pasteboard.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
+#include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
 #include <pf/Text.h>
+#include <pf/Timer.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
@@ -427,6 +429,71 @@ TEST_F(GtkDisplayTest, WindowsStackAsPfOrdersThem)
     EXPECT_TRUE(overlapShows(255));
     second->orderBack(nullptr);
     EXPECT_TRUE(overlapShows(0));
+}
+
+// A band from the press to the pointer while the button is down, drawn only by display: the tracking
+// loop marks the view and leaves the drawing to the wait for the next event.
+class Band final : public pf::View {
+public:
+    explicit Band(const pf::Rect& frame)
+        : pf::View(frame)
+    {
+    }
+
+    bool isOpaque() const override { return true; }
+    bool acceptsFirstMouse(pf::Event*) override { return true; }
+
+    void drawRect(const pf::Rect&) override
+    {
+        pf::GraphicsContext& context = pf::GraphicsContext::currentOrRaise();
+        context.setgray(1);
+        context.rectfill(bounds());
+        context.setrgbcolor(0, 0, 0.8f);
+        context.rectfill(band);
+    }
+
+    void mouseDown(pf::Event& down) override
+    {
+        pf::Point start = convertPoint(down.locationInWindow(), nullptr);
+        tracking = true;
+        for (;;) {
+            pf::Ref<pf::Event> event = window()->nextEvent(pf::LeftMouseUpMask | pf::LeftMouseDraggedMask);
+            if (event->type() == pf::EventType::LeftMouseUp)
+                break;
+            pf::Point p = convertPoint(event->locationInWindow(), nullptr);
+            band = pf::makeRect(std::min(start.x, p.x), std::min(start.y, p.y), std::abs(p.x - start.x),
+                std::abs(p.y - start.y));
+            setNeedsDisplay(true);
+        }
+        tracking = false;
+        released = true;
+        band = pf::ZeroRect;
+        setNeedsDisplay(true);
+    }
+
+    pf::Rect band{pf::ZeroRect};
+    bool tracking{false};
+    bool released{false};
+};
+
+TEST_F(GtkDisplayTest, EachStepOfATrackingLoopShowsWhileTheButtonIsDown)
+{
+    auto band = pf::make<Band>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Window> window = showWindow(*band);
+    // The screen, looked at from inside the loop while the button is held still after the drag.
+    auto inside = at(*window, 125, 105);
+    bool shown = false;
+    pf::Ref<pf::Timer> look = pf::Timer::make(0.1, true, [&](pf::Timer&) {
+        if (band->tracking && !shown)
+            shown = Screenshot().at(std::stoi(inside[0]), std::stoi(inside[1]))
+                == std::array<int, 3>{0, 0, 204};
+    });
+    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
+    xdotool(join({{"mousemove"}, at(*window, 50, 150), {"mousedown", "1", "mousemove"}, at(*window, 100, 100),
+        {"mousemove"}, at(*window, 200, 60), {"sleep", "1.5", "mouseup", "1"}}));
+    EXPECT_TRUE(runUntil([&] { return band->released; }));
+    look->invalidate();
+    EXPECT_TRUE(shown) << "the band did not show until the button went up";
 }
 
 } // namespace

@@ -142,7 +142,8 @@ public:
     // The event queue. nextEvent answers the first queued event that matches the mask, waiting in the
     // run-loop mode (timers of that mode fire meanwhile) until `until`; null when the time passes. An
     // infinite wait with nothing that could ever arrive raises the internal-inconsistency exception
-    // rather than hang. Without dequeuing, the event stays queued.
+    // rather than hang. Without dequeuing, the event stays queued. Before it waits, the windows that
+    // need it are displayed and flushed (updateWindows), so a modal loop's every step shows.
     Ref<Event> nextEvent(EventMask, double until, RunLoopMode, bool dequeue);
     // Queues an event: at the front, or at the back. An event whose timestamp lies ahead of the clock
     // arrives (joins the back) at that time, whichever mode the run loop runs in.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <pf/Application.h>
 #include <pf/Event.h>
 #include <pf/RunLoop.h>
+#include <pf/Timer.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
@@ -106,6 +108,23 @@ public:
         play(Gesture(path, options));
     }
     void click(pf::Point p, GestureOptions options = {}) { play(Gesture({p}, options)); }
+    // Plays the gesture, holding still once the tracking code has taken the step (its index among
+    // the gesture's steps, the press being 0) until it waits for the next: `look` sees the window
+    // then, the button still down. Answers whether it looked.
+    bool playLookingAfter(const Gesture& gesture, std::size_t step, const std::function<void()>& look)
+    {
+        bool looked = false;
+        pf::Ref<pf::Timer> stop
+            = pf::Timer::make((static_cast<double>(step) + 0.5) * gesture.interval(), false, [&](pf::Timer&) {
+                  looked = true;
+                  look();
+              });
+        pf::RunLoop::current().addTimer(*stop, pf::RunLoopMode::EventTracking);
+        press(gesture);
+        stop->invalidate();
+        settle();
+        return looked;
+    }
     void doubleClick(pf::Point p)
     {
         click(p);
