@@ -6,6 +6,7 @@
 #include <ZeltDraw/ZCGraphicEdit.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
+#include <algorithm>
 #include <editledger/CMObjectChange.h>
 #include <pf/Application.h>
 #include <pf/Array.h>
@@ -16,6 +17,7 @@
 #include <pf/Log.h>
 #include <pf/Matrix.h>
 #include <pf/Window.h>
+#include <pf/WindowServer.h>
 
 // ZCICanvasInspector
 
@@ -136,11 +138,36 @@ void ZCIInspectorPanelOwner::showPictures(pf::Matrix& matrix)
     matrix.setNeedsDisplay(true);
 }
 
+// Beside the window, tops level: at its right where the screen has room, else at its left, and
+// wholly on the screen whatever the room, so that the panel hides none of the canvas it inspects.
+void ZCIInspectorPanelOwner::placeBeside(const pf::Window& window)
+{
+    constexpr float Gap = 8;
+    pf::Panel* shown = panel();
+    const pf::Rect screen = pf::WindowServer::shared().screenFrame();
+    const pf::Rect beside = window.frame();
+    pf::Rect frame = shown->frame();
+    frame.origin.x = beside.maxX() + Gap;
+    if (frame.maxX() > screen.maxX() && beside.minX() - Gap - frame.size.width >= screen.minX())
+        frame.origin.x = beside.minX() - Gap - frame.size.width;
+    frame.origin.y = beside.maxY() - frame.size.height;
+    frame.origin.x = std::clamp(
+        frame.origin.x, screen.minX(), std::max(screen.minX(), screen.maxX() - frame.size.width));
+    frame.origin.y = std::clamp(
+        frame.origin.y, screen.minY(), std::max(screen.minY(), screen.maxY() - frame.size.height));
+    shown->setFrame(frame);
+}
+
 void ZCIInspectorPanelOwner::showPanel(pf::Object* sender)
 {
     if (!isPanelLoaded()) {
         m_isLoadingFirstTime = true;
         panel();
+        // Never placed before: beside the document's window, not over its canvas.
+        pf::Application& app = pf::Application::shared();
+        pf::Window* document = app.mainWindow() ? app.mainWindow() : app.keyWindow();
+        if (!tookSavedFrame() && document && panel())
+            placeBeside(*document);
         if (m_swapper && m_swapper->selectionMatrix())
             showPictures(*m_swapper->selectionMatrix());
         if (m_swapper) {

@@ -51,9 +51,9 @@ protected:
         shape.setString(text);
         return shape;
     }
-    void click(pf::View& view, pf::Point at, unsigned flags = 0)
+    void click(pf::View& view, pf::Point at, unsigned flags = 0, int clicks = 1)
     {
-        Hand(view).press(Gesture({at}, {.flags = flags}));
+        Hand(view).press(Gesture({at}, {.flags = flags, .clicks = clicks}));
         settle();
     }
     // Half a second in which what was scheduled happens (the inspectors' coalesced update).
@@ -137,6 +137,67 @@ TEST_F(HostFontPanelTest, WhatIsPickedStaysWhileTheSizeIsTypedAndSetAppliesItAll
 
     EXPECT_EQ(shape.text().firstFont().name(), "Times-BoldItalic");
     EXPECT_EQ(shape.text().firstFont().pointSize(), 18);
+}
+
+// One Set with a typeface, a size and a colour chosen is one undo step, whether it changes the
+// selected shapes or the text being edited: one undo puts all three back.
+TEST_F(HostFontPanelTest, OneSetOfTypefaceSizeAndColourIsOneUndoStep)
+{
+    app().activateIgnoringOtherApps(true);
+    pf::Ref<pf::Font> helvetica = pf::Font::named("Helvetica", 12);
+    pf::Ref<pf::Color> red = pf::Color::calibratedRGB(1, 0, 0, 1);
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "the text being edited" : "the selected shape");
+        chooseMenuCommand("new:");
+        auto& document = dynamic_cast<DiagramDocument&>(*controller->documents().back());
+        ZCCanvasViewWithTools& view = *document.view();
+        ZCTextGraphic& shape
+            = drawShape(view, {100, 100}, {200, 160}, "Note", *helvetica, pf::Color::black());
+        click(view, {150, 130});
+        if (editing) {
+            click(view, {150, 130}, 0, 2);
+            ASSERT_TRUE(shape.text().isEditing());
+            shape.text().fieldEditor()->selectAll(nullptr);
+        }
+        chooseMenuCommand("orderFrontFontPanel:");
+        settle();
+        auto& panel = dynamic_cast<ZAColorFontPanel&>(pf::FontPanel::shared());
+        // What the text shows: the editor's selection while it is edited, else the shape's text.
+        auto shown = [&]() -> const pf::TextAttributes& {
+            return shape.text().isEditing() ? shape.text().fieldEditor()->contents().attributes().at(0)
+                                            : shape.text().runData()->attributes().at(0);
+        };
+        auto shows = [&](const char* font, float size, pf::Color& color) {
+            const pf::TextAttributes& a = shown();
+            return a.font && a.font->name() == font && a.font->pointSize() == size && a.color
+                && a.color->isEqual(color);
+        };
+        ASSERT_TRUE(shows("Helvetica", 12, pf::Color::black()));
+        // The steps before are no part of it.
+        document.reset(nullptr);
+
+        pf::PopUpButton& family = panel.familyPopUp();
+        family.chooseItemAtIndex(family.indexOfItemWithTitle("Times"));
+        panel.facePopUp().chooseItemAtIndex(panel.facePopUp().indexOfItemWithTitle("Bold"));
+        panel.chooseSize(18);
+        ZITriColorWell& well = *panel.fontColorWell();
+        well.setColor(*red);
+        panel.setFontColorFrom(&well);
+        panel.setButton().performClick(nullptr);
+        settle();
+        EXPECT_TRUE(shows("Times-Bold", 18, *red));
+
+        chooseMenuCommand("undo:");
+        settle();
+        EXPECT_TRUE(shows("Helvetica", 12, pf::Color::black()))
+            << shown().font->name() << " " << shown().font->pointSize() << " "
+            << shown().color->description();
+        EXPECT_FALSE(document.canUndo()) << "a second step: " << document.undoMenuTitle();
+        chooseMenuCommand("redo:");
+        settle();
+        EXPECT_TRUE(shows("Times-Bold", 18, *red));
+        controller->forceDocumentClose(document);
+    }
 }
 
 } // namespace

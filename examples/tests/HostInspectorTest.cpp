@@ -11,10 +11,13 @@
 #include <ZeltDrawPanels/ZCIInspectee.h>
 #include <ZeltDrawPanels/ZCIPositionInspector.h>
 #include <ZeltDrawPanels/ZCIStrokeInspector.h>
+#include <optional>
 #include <pf/Matrix.h>
 #include <pf/Slider.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>
+#include <pf/Window.h>
+#include <pf/WindowServer.h>
 #include <testsupport/AppKitFixture.h>
 #include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
@@ -154,6 +157,57 @@ TEST_F(HostInspectorTest, TheWidthSlidersKnobShowsTheWidthInspected)
     settle();
     EXPECT_LT(ZCIStyleOf(shape)->lineWidth(), 2);
     EXPECT_LT(knob(), 0.1);
+}
+
+// The first time it opens the panel stands beside the diagram's window, tops level, on the screen:
+// right of the window where there is room, else left of it. A frame the panel was given before wins.
+TEST_F(HostInspectorTest, TheInspectorFirstOpensBesideTheWindowOrWhereItWasLeft)
+{
+    const pf::Rect screen = pf::WindowServer::shared().screenFrame();
+    // The diagram's window is 696 points wide.
+    const pf::Point roomRight{100, 300};
+    const pf::Point atTheRight{screen.maxX() - 720, 300};
+    struct Case {
+        const char* name;
+        pf::Point window;
+        std::optional<pf::Rect> saved;
+        enum { Right, Left, Saved } expected;
+    };
+    const Case cases[] = {
+        {"room at the right", roomRight, {}, Case::Right},
+        {"the window at the screen's right", atTheRight, {}, Case::Left},
+        {"a frame left before", roomRight, pf::makeRect(900, 40, 260, 220), Case::Saved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDefaults fresh;
+        setInstance(ZCIInspectorPanelOwner::classObject(), *pf::make<ZCIInspectorPanelOwner>());
+        owner = &instance<ZCIInspectorPanelOwner>();
+        if (c.saved) {
+            pf::Ref<pf::Window> earlier = pf::Window::make(*c.saved);
+            earlier->saveFrameUsingName("ZCIInspectorPanelOwner");
+        }
+        chooseMenuCommand("new:");
+        auto& document = dynamic_cast<DiagramDocument&>(*controller->documents().back());
+        pf::Window& window = *document.window();
+        window.setFrameOrigin(c.window);
+        chooseMenuCommand("showInspectorPanel:");
+        settle();
+        ASSERT_TRUE(owner->panel() && owner->panel()->isVisible());
+        pf::Rect panel = owner->panel()->frame();
+        if (c.expected == Case::Saved) {
+            EXPECT_EQ(panel, *c.saved);
+        } else {
+            EXPECT_FALSE(pf::intersectsRect(panel, window.frame()));
+            EXPECT_FLOAT_EQ(panel.maxY(), window.frame().maxY()) << "the tops level";
+            if (c.expected == Case::Right)
+                EXPECT_GE(panel.minX(), window.frame().maxX());
+            else
+                EXPECT_LE(panel.maxX(), window.frame().minX());
+            EXPECT_TRUE(pf::containsRect(screen, panel));
+        }
+        controller->forceDocumentClose(document);
+    }
 }
 
 } // namespace

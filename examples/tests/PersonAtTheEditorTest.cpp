@@ -951,6 +951,62 @@ TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
         << bytes(saved + "/Document.dictionary");
 }
 
+// The person drags the diagram's window to the top of the screen and reverts it: the diagram shows
+// again right there, not lower; the inspector, opened then for the first time, stands beside it.
+TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBesideTheWindow)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    const int bar = content(window.id).height - 480;
+    xdotool("windowmove --sync " + window.id + " 0 0");
+    std::this_thread::sleep_for(500ms);
+    Placed before = content(window.id);
+    ASSERT_LT(before.y, 30) << "the window is not at the top";
+    drawShape(Canvas{before, before.x + 56, before.y + bar}, 99, 279, 198, 342);
+    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+
+    // File > Revert to Saved, and Revert in the alert.
+    xdotool("mousemove " + std::to_string(before.x + 60) + " " + std::to_string(before.y + 10) + " click 1");
+    xdotool(
+        "mousemove " + std::to_string(before.x + 110) + " " + std::to_string(before.y + 164) + " click 1");
+    ASSERT_FALSE(theWindow("^Revert to Saved$").id.empty()) << "no alert";
+    xdotool("key Return");
+    Placed reverted;
+    ASSERT_TRUE(eventually([&] {
+        std::vector<Placed> found = windows("^Plan.zdiagram$");
+        if (found.size() != 1 || found[0].id == window.id)
+            return false;
+        reverted = found[0];
+        return true;
+    })) << "the diagram was not shown again";
+    std::this_thread::sleep_for(1s);
+    Placed after = content(reverted.id);
+    EXPECT_EQ(std::tie(after.x, after.y, after.width, after.height),
+        std::tie(before.x, before.y, before.width, before.height))
+        << "at " << after.x << ", " << after.y << ", " << after.width << " x " << after.height;
+
+    // Command-I: the inspector at the window's right, its top at the canvas's, clear of the window.
+    xdotool("key super+i");
+    std::vector<Placed> panels;
+    ASSERT_TRUE(eventually([&] {
+        panels.clear();
+        for (const Placed& shown : windows("."))
+            if (shown.id != reverted.id)
+                panels.push_back(content(shown.id));
+        return panels.size() == 1;
+    })) << "no inspector";
+    std::this_thread::sleep_for(300ms);
+    Placed inspector = content(panels[0].id);
+    EXPECT_GE(inspector.x, after.x + after.width) << "over the window at " << inspector.x;
+    EXPECT_EQ(inspector.y, after.y + bar) << "its top beside the canvas's";
+    EXPECT_LE(inspector.x + inspector.width, ScreenWidth);
+    look(); // the picture of it, where ZELT_SHOTS names a folder
+}
+
 } // namespace
 
 #endif

@@ -106,7 +106,7 @@ void ZIPanelOwner::loadInterfaceFileFrom(pf::Bundle* bundle)
     setWatchingWindow(loaded);
     loaded->setExcludedFromWindowsMenu(true);
     loaded->useOptimizedDrawing(true);
-    loaded->setFrameUsingName(className());
+    m_tookSavedFrame = loaded->setFrameUsingName(className());
     loaded->setFrameAutosaveName(className());
 }
 

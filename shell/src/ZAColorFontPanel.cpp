@@ -183,20 +183,26 @@ void ZAColorFontManager::modifyFontViaPanel(pf::Object* sender)
 {
     pf::Ref keep{*this};
     auto* panel = dynamic_cast<ZAColorFontPanel*>(fontPanel(true));
-    pf::Object* target = fontTarget();
-    static const pf::Selector changeFontColor("changeFontColor:");
-    if (panel && panel->colorChanged() && target && target->respondsTo(changeFontColor)) {
-        pf::Ref keepPanel{*panel};
-        panel->m_applying = true;
-        try {
-            target->perform(changeFontColor, this);
-        } catch (...) {
+    pf::Ref<pf::Object> target{fontTarget()};
+    auto apply = [&] {
+        static const pf::Selector changeFontColor("changeFontColor:");
+        if (panel && panel->colorChanged() && target && target->respondsTo(changeFontColor)) {
+            pf::Ref keepPanel{*panel};
+            panel->m_applying = true;
+            try {
+                target->perform(changeFontColor, this);
+            } catch (...) {
+                panel->m_applying = false;
+                throw;
+            }
             panel->m_applying = false;
-            throw;
         }
-        panel->m_applying = false;
-    }
-    pf::FontManager::modifyFontViaPanel(sender);
+        pf::FontManager::modifyFontViaPanel(sender);
+    };
+    if (auto* edits = dynamic_cast<ZAFontPanelTarget*>(target.get()))
+        edits->applyFontPanel(apply);
+    else
+        apply();
 }
 
 pf::Ref<pf::Color> ZAColorFontManager::color()

@@ -17,11 +17,21 @@ public:
 };
 const auto* const setUp = testing::AddGlobalTestEnvironment(new ColorFontSetUp);
 
-// A view that receives font changes: the colour of its selection, and what it was sent.
-class Canvas final : public pf::View, public ZASelectionColor {
+// A view that receives font changes: the colour of its selection, and what it was sent (when asked,
+// also where one Set's edit begins and ends).
+class Canvas final : public pf::View, public ZASelectionColor, public ZAFontPanelTarget {
 public:
     PF_CLASS();
     bool acceptsFirstResponder() const override { return true; }
+
+    void applyFontPanel(const std::function<void()>& apply) override
+    {
+        if (notesEdits)
+            received.push_back("edit begins");
+        apply();
+        if (notesEdits)
+            received.push_back("edit ends");
+    }
 
     pf::Ref<pf::Color> selColorIsMultiple(bool& isMultiple) override
     {
@@ -31,6 +41,7 @@ public:
 
     pf::Ref<pf::Color> color{pf::Color::calibratedRGB(1, 0, 0, 1)};
     bool multiple{false};
+    bool notesEdits{false};
     std::vector<std::string> received;
 };
 
@@ -92,6 +103,17 @@ TEST_F(ColorFontPanelTest, AMixedSelectionShowsBlackMarkedAndTakesThePickedColou
     manager().modifyFontViaPanel(&panel());
     EXPECT_EQ(canvas->received,
         (std::vector<std::string>{"changeFontColor: " + blue->description(), "changeFont:"}));
+}
+
+TEST_F(ColorFontPanelTest, OneSetIsOneEditOfATargetThatMakesOne)
+{
+    canvas->notesEdits = true;
+    panel().setPanelFont(font.get(), false);
+    pick(*blue);
+    manager().modifyFontViaPanel(&panel());
+    EXPECT_EQ(canvas->received,
+        (std::vector<std::string>{
+            "edit begins", "changeFontColor: " + blue->description(), "changeFont:", "edit ends"}));
 }
 
 TEST_F(ColorFontPanelTest, PickingTheSelectionsOwnColourSendsNoColour)

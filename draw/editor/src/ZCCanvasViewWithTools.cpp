@@ -9,6 +9,8 @@
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <array>
+#include <editledger/CMChangeScope.h>
+#include <editledger/CMMultipleChange.h>
 #include <pf/Bezel.h>
 #include <pf/Bundle.h>
 #include <pf/Button.h>
@@ -356,6 +358,15 @@ void ZCCanvasViewWithTools::changeMode(pf::Object* sender)
 void ZCCanvasViewWithTools::changeFontColor(pf::Object* sender)
 {
     changeText(pf::Selector("changeFontColor:"), sender);
+}
+
+void ZCCanvasViewWithTools::applyFontPanel(const std::function<void()>& apply)
+{
+    // The edits of the colour and of the font, each started in this view, are its parts.
+    pf::Ref change = pf::make<CMMultipleChange>();
+    CMChangeScope scope(*change, this);
+    apply();
+    scope.end();
 }
 
 namespace {

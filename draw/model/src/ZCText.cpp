@@ -2,6 +2,8 @@
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <algorithm>
+#include <editledger/CMChangeScope.h>
+#include <editledger/CMMultipleChange.h>
 #include <pf/Class.h>
 #include <pf/Event.h>
 
@@ -84,4 +86,13 @@ void ZCText::resumeEditingFor(pf::Object* client)
     auto* text = dynamic_cast<ZCTextThing*>(client);
     if (text && delegate() != text && !text->isEditing())
         text->prepareFieldEditor();
+}
+
+void ZCText::applyFontPanel(const std::function<void()>& apply)
+{
+    // The changes of the text started in this view are its parts.
+    pf::Ref change = pf::make<CMMultipleChange>();
+    CMChangeScope scope(*change, this);
+    apply();
+    scope.end();
 }

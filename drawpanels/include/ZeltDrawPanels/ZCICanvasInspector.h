@@ -13,6 +13,7 @@ namespace pf {
 class Array;
 class Matrix;
 class View;
+class Window;
 } // namespace pf
 
 // The base of the graphic inspectors. Each check (canInspect) asks the application for the target of
@@ -94,6 +95,7 @@ private:
     template <class T, class... A> friend pf::Ref<T> pf::make(A&&...);
 
     static void showPictures(pf::Matrix&);
+    void placeBeside(const pf::Window&);
 
     pf::Ref<ZIViewSwapper> m_swapper;
     bool m_isLoadingFirstTime{false};

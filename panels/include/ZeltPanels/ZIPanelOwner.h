@@ -31,6 +31,8 @@ public:
     // The panel, loading the interface file first.
     pf::Panel* panel();
     bool isPanelLoaded() const { return static_cast<bool>(m_panel); }
+    // Whether the loaded panel took a frame saved under the class name, not its file's.
+    bool tookSavedFrame() const { return m_tookSavedFrame; }
 
     void loadInterfaceFileFrom(pf::Bundle*) override;
 
@@ -51,6 +53,7 @@ private:
 
     pf::Ref<pf::Object> m_panel;
     bool m_observing{false};
+    bool m_tookSavedFrame{false};
 };
 
 // What the font inspector asks the target of "changeFont:" for: the font of its selection, and

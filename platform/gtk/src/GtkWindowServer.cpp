@@ -291,7 +291,7 @@ public:
         if (!gtk_widget_get_visible(surface.window)) {
             if (!surface.placed) {
                 surface.placed = true;
-                Rect placed = firstFrame(window, surface.barHeight);
+                Rect placed = firstFrame(window, surface);
                 if (placed != window.frame()) {
                     Ref<Window> keep{window};
                     window.setFrame(placed);
@@ -565,13 +565,15 @@ private:
     // the window manager's title. A window that can be main and was never placed (its frame still
     // at the screen's origin, where no one puts a document) cascades from the work area's top left;
     // a panel never placed goes to its top right, out of the documents' way.
-    Rect firstFrame(const Window& window, int barHeight)
+    Rect firstFrame(const Window& window, const Surface& surface)
     {
         Rect work = workArea();
         Rect frame = window.frame();
-        // A borderless window (a pop-up list's items) has no title to leave room for.
-        float above = static_cast<float>(barHeight)
-            + ((window.styleMask() & windowstyle::Titled) ? TitleAllowance : 0.0f);
+        // A borderless window (a pop-up list's items) has no title to leave room for. The title is
+        // as high as that of a window the manager framed already, where there is one: a frame taken
+        // from a window at the top of the screen comes back there, not that much lower.
+        float above = static_cast<float>(surface.barHeight)
+            + ((window.styleMask() & windowstyle::Titled) ? titleRoom(surface) : 0.0f);
         frame.size.width = std::min(frame.size.width, work.size.width);
         frame.size.height = std::max(1.0f, std::min(frame.size.height, work.size.height - above));
         float top = frame.maxY();
@@ -755,16 +757,7 @@ private:
             return;
         Display* display = gdk_x11_display_get_xdisplay(m_display);
         ::Window xid = gdk_x11_surface_get_xid(native);
-        // The decoration is not known before the manager frames the window: that of a window it
-        // framed already is the likeliest.
-        Extents around;
-        for (const auto& [number, other] : m_surfaces) {
-            GdkSurface* shown = gtk_native_get_surface(GTK_NATIVE(other->window));
-            if (other.get() != &surface && shown && GDK_IS_X11_SURFACE(shown)
-                && gtk_widget_get_mapped(other->window)
-                && (around = frameExtents(display, gdk_x11_surface_get_xid(shown))).top > 0)
-                break;
-        }
+        Extents around = likelyExtents(surface);
         Rect screen = screenFrame();
         int x = static_cast<int>(std::lround(frame.origin.x)) - around.left;
         int y = static_cast<int>(std::lround(screen.size.height - frame.origin.y - frame.size.height))
@@ -783,11 +776,41 @@ private:
 #endif
     }
 
+    // Room for the window manager's title above a window not framed yet.
+    float titleRoom(const Surface& surface) const
+    {
+#ifdef GDK_WINDOWING_X11
+        if (int top = likelyExtents(surface).top; top > 0)
+            return static_cast<float>(top);
+#else
+        (void)surface;
+#endif
+        return TitleAllowance;
+    }
+
 #ifdef GDK_WINDOWING_X11
     struct Extents {
         int left{0};
         int top{0};
     };
+
+    // The decoration is not known before the manager frames a window: that of a window it framed
+    // already is the likeliest. None while it framed none.
+    Extents likelyExtents(const Surface& surface) const
+    {
+        if (!GDK_IS_X11_DISPLAY(m_display))
+            return {};
+        Display* display = gdk_x11_display_get_xdisplay(m_display);
+        for (const auto& [number, other] : m_surfaces) {
+            GdkSurface* shown = gtk_native_get_surface(GTK_NATIVE(other->window));
+            if (other.get() == &surface || !shown || !GDK_IS_X11_SURFACE(shown)
+                || !gtk_widget_get_mapped(other->window))
+                continue;
+            if (Extents around = frameExtents(display, gdk_x11_surface_get_xid(shown)); around.top > 0)
+                return around;
+        }
+        return {};
+    }
 
     // The window manager's decoration left of and above the window; none without a manager.
     static Extents frameExtents(Display* display, ::Window window)

@@ -760,6 +760,26 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     pf::UserDefaults::standard().removeObjectForKey("NSWindow Frame GtkDesktopTest");
 }
 
+// A window made again with the frame of one the person moved to the top of the screen, as Revert to
+// Saved makes its diagram's, shows where that one was: its title just fits above it.
+TEST_F(GtkDesktopTest, AFrameTakenFromAWindowAtTheTopOfTheScreenShowsThere)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> moved = showDocument("Topmost", canvas);
+    EXPECT_EQ(run({"wmctrl", "-r", "Topmost", "-e", "0,40,0,-1,-1"}).first, 0);
+    ASSERT_TRUE(runUntil([&] { return moved->frame().maxY() > ScreenHeight - 40; })) << moved->frame().maxY();
+    runFor(0.3);
+    pf::Rect frame = moved->frame();
+
+    // The first goes once the second shows.
+    pf::Ref<Canvas> again;
+    pf::Ref<pf::Window> made = showDocument("Made again", again, frame);
+    moved->orderOut(nullptr);
+    runFor(0.5);
+    EXPECT_EQ(made->frame(), frame);
+    made->orderOut(nullptr);
+}
+
 // However many windows cascade, each stays wholly on the screen, the window manager's border below
 // it included: the cascade starts again at the top before one would leave it.
 TEST_F(GtkDesktopTest, CascadingWindowsKeepTheirBordersOnTheScreen)

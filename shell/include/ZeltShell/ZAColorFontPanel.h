@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ZeltBase/ZGNibOwner.h>
+#include <functional>
 #include <pf/Color.h>
 #include <pf/FontManager.h>
 #include <pf/FontPanel.h>
@@ -14,6 +15,14 @@ class ZASelectionColor {
 public:
     virtual ~ZASelectionColor() = default;
     virtual pf::Ref<pf::Color> selColorIsMultiple(bool& isMultiple) = 0;
+};
+
+// What the target of "changeFont:" may do so that one Set of the panel, its colour and its font
+// together, is one step of the target's undo: run `apply`, which sends it both, as one edit.
+class ZAFontPanelTarget {
+public:
+    virtual ~ZAFontPanelTarget() = default;
+    virtual void applyFontPanel(const std::function<void()>& apply) = 0;
 };
 
 // The font panel with a text colour: a colour well in an accessory view (from the interface file
@@ -77,7 +86,7 @@ public:
     PF_CLASS();
 
     // Sends the target of "changeFont:" "changeFontColor:" when the user changed the colour, then
-    // applies the font.
+    // applies the font; as one edit of a target that makes one (ZAFontPanelTarget).
     void modifyFontViaPanel(pf::Object* sender) override;
     // The font panel's colour.
     pf::Ref<pf::Color> color();

@@ -57,7 +57,10 @@ private:
 
 // The canvas view an application places in its windows: a tools matrix kept in step with the mode
 // and the default shape, zoom limits from the user defaults, and the validation of the menu items.
-class ZCCanvasViewWithTools : public ZCCanvasView, public ZISelectionFont, public ZASelectionColor {
+class ZCCanvasViewWithTools : public ZCCanvasView,
+                              public ZISelectionFont,
+                              public ZASelectionColor,
+                              public ZAFontPanelTarget {
 public:
     PF_CLASS();
 
@@ -79,6 +82,8 @@ public:
     // when none tells.
     pf::Font* selFontIsMultiple(bool& isMultiple) override;
     pf::Ref<pf::Color> selColorIsMultiple(bool& isMultiple) override;
+    // One Set of the font panel, colour and font of the selected texts, is one undo step.
+    void applyFontPanel(const std::function<void()>& apply) override;
 
     float cvWillZoomTo(ZCCanvasView&, float requested) override;
     void cvDidZoom(ZCCanvasView&) override;

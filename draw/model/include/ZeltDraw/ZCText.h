@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ZeltShell/ZAColorFontPanel.h>
 #include <proseedit/TCUndoText.h>
 
 // The field editor graphic texts are edited with: an undoable text that hands Tab and back-tab to
@@ -8,7 +9,7 @@
 // editor:
 //
 //     pf::Window::setFieldEditorFactory([] { return pf::Ref<pf::View>(ZCText::makeFieldEditor()); });
-class ZCText : public TCUndoText {
+class ZCText : public TCUndoText, public ZAFontPanelTarget {
 public:
     static pf::Ref<ZCText> make(const pf::Rect& frame);
     // A field editor of this class.
@@ -28,6 +29,8 @@ public:
     // is opened for editing again so that the change reaches it. (An editing that ends with nothing
     // of its own left done records no end, so its typing may be redone after it ended.)
     void resumeEditingFor(pf::Object* client) override;
+    // One Set of the font panel, colour and font, is one undo step.
+    void applyFontPanel(const std::function<void()>& apply) override;
 
 protected:
     explicit ZCText(const pf::Rect& frame);
