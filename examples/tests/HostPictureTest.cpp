@@ -16,6 +16,7 @@
 #include <dlfcn.h>
 #include <map>
 #include <pf/Alert.h>
+#include <pf/Array.h>
 #include <pf/Bundle.h>
 #include <pf/CairoContext.h>
 #include <pf/FileManager.h>
@@ -24,9 +25,13 @@
 #include <pf/OpenPanel.h>
 #include <pf/PS.h>
 #include <pf/Path.h>
+#include <pf/PropertyList.h>
 #include <pf/SavePanel.h>
+#include <pf/String.h>
 #include <pf/Window.h>
+#include <set>
 #include <testsupport/AppKitFixture.h>
+#include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
 #include <unistd.h>
 
@@ -217,6 +222,111 @@ TEST_F(HostPictureTest, ASaveWhoseFolderCannotBeFlushedStandsAndTheCloseKeepsIts
     ASSERT_TRUE(reopened);
     EXPECT_EQ(pictured(dynamic_cast<DiagramDocument&>(*reopened)),
         (std::vector<std::string>{"first.png", "second.png"}));
+}
+
+// A picture whose file was deleted outside the editor, and another picture of the same name attached
+// after the diagram is opened again.
+class HostPictureNameTest : public HostPictureTest {
+protected:
+    // File > Open... with the diagram chosen in the open panel.
+    DiagramDocument& open(const std::string& path)
+    {
+        pf::OpenPanel::shared().setScript([&](pf::OpenPanel& panel) {
+            panel.chooseFilenames({path});
+            return pf::SavePanel::OKButton;
+        });
+        chooseMenuCommand("open:");
+        pf::OpenPanel::shared().setScript(nullptr);
+        return dynamic_cast<DiagramDocument&>(*controller->documents().back());
+    }
+    static pf::Point middle(const ZCGraphic& g)
+    {
+        pf::Rect r = g.bounds();
+        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+    }
+    // For each picture, in name order: the written picture its file holds, or that its file is gone.
+    std::vector<std::string> shown(const DiagramDocument& document) const
+    {
+        std::vector<std::string> names;
+        for (ZCPAttachmentGraphic* picture : pictures(document)) {
+            std::string path = picture->attachment() ? picture->attachment()->attachmentPath() : "";
+            if (!path.empty() && !pf::FileManager::fileExists(path)) {
+                names.push_back("(file gone)");
+                continue;
+            }
+            auto found = written.find(pf::FileManager::contentsOfFile(path).value_or(""));
+            names.push_back(found == written.end() ? "(no file)" : found->second);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The names of the files the saved tree lists under "Residents", in its order.
+    static std::vector<std::string> residentsInTree(const std::string& path)
+    {
+        std::vector<std::string> names;
+        pf::Ref<pf::MutableDictionary> tree = pf::dictionaryWithContentsOfFile(path + "/Wrapper.dictionary");
+        auto* children = tree ? tree->objectForKeyAs<pf::Array>("children") : nullptr;
+        for (std::size_t i = 0; children && i < children->count(); ++i) {
+            auto* child = children->objectAtIndexAs<pf::Dictionary>(i);
+            auto* name = child ? child->objectForKeyAs<pf::String>("name") : nullptr;
+            auto* files = child ? child->objectForKeyAs<pf::Array>("children") : nullptr;
+            if (!name || name->str() != "Residents" || !files)
+                continue;
+            for (std::size_t j = 0; j < files->count(); ++j)
+                if (auto* file = files->objectAtIndexAs<pf::Dictionary>(j))
+                    if (auto* fileName = file->objectForKeyAs<pf::String>("name"))
+                        names.push_back(fileName->str());
+        }
+        return names;
+    }
+};
+
+TEST_F(HostPictureNameTest, ANewPictureNamedLikeOneWhoseFileIsGoneKeepsItsOwnFileThroughTheSave)
+{
+    ZDDocument::setCreateBackups(false);
+    writePicture("photo.png", 0.9f);
+    ASSERT_TRUE(pf::FileManager::createDirectory(folder / "other"));
+    writePicture("other/photo.png", 0.1f);
+    for (bool deleteTheBrokenOne : {true, false}) {
+        SCOPED_TRACE(deleteTheBrokenOne ? "the broken picture deleted" : "the broken picture kept");
+        const std::string name = deleteTheBrokenOne ? "Deleted.zdiagram" : "Kept.zdiagram";
+        DiagramDocument& first = newDiagram();
+        attach(first, "photo.png");
+        ASSERT_TRUE(save(first, name));
+        std::string path = first.path();
+        first.window()->performClose(nullptr);
+        ASSERT_TRUE(controller->documents().empty());
+        ASSERT_TRUE(pf::FileManager::removeItem(path + "/Residents/photo.png"));
+
+        DiagramDocument& document = open(path);
+        ASSERT_EQ(pictures(document).size(), 1u);
+        ZCPAttachmentGraphic* broken = pictures(document)[0];
+        // Moved aside, so that the new picture, which lands in the middle too, leaves it in reach.
+        pf::Point from = middle(*broken);
+        Hand(*document.view()).drag({from, {from.x + 100, from.y}, {from.x + 200, from.y}});
+        attach(document, "other/photo.png");
+        EXPECT_EQ(shown(document), (std::vector<std::string>{"(file gone)", "other/photo.png"}));
+        if (deleteTheBrokenOne) {
+            Hand(*document.view()).click(middle(*broken));
+            ASSERT_EQ(document.view()->selectedGraphics().size(), 1u);
+            ASSERT_EQ(document.view()->selectedGraphics()[0].get(), broken);
+            chooseMenuCommand("delete:");
+        }
+        const std::vector<std::string> expected = deleteTheBrokenOne
+            ? std::vector<std::string>{"other/photo.png"}
+            : std::vector<std::string>{"(file gone)", "other/photo.png"};
+        EXPECT_EQ(shown(document), expected);
+        ASSERT_TRUE(save(document));
+        document.window()->performClose(nullptr);
+        ASSERT_TRUE(controller->documents().empty());
+
+        DiagramDocument& reopened = open(path);
+        EXPECT_EQ(shown(reopened), expected);
+        std::vector<std::string> names = residentsInTree(path);
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+        EXPECT_EQ(names.size(), expected.size());
+        controller->forceDocumentClose(reopened);
+    }
 }
 
 } // namespace

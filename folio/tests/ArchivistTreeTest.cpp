@@ -272,4 +272,48 @@ TEST_F(ArchivistTree, CommittingARemovalDeletesTheFileAndLeavesTheParent)
     EXPECT_EQ(file->parent(), nullptr);
 }
 
+// A node whose file is gone, marked for removal or not, still holds its name: a new file of that name
+// takes another, and removing the old node takes nothing of the new one's.
+TEST_F(ArchivistTree, NodesWhoseFilesAreGoneKeepTheirNamesAndTheirRemovalTakesOnlyTheirOwn)
+{
+    pf::FileManager::createFile(scratch / "first.txt", "first");
+    pf::FileManager::createFile(scratch / "second.txt", "second");
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "not marked");
+        auto resident = pf::make<Resident>();
+        pf::Ref<ZDDirectoryArchivist> root
+            = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
+        pf::Ref<ZDFileArchivist> gone
+            = ZDFileArchivist::archivistName("a.txt", root.get(), scratch / "first.txt", resident.get());
+        ASSERT_TRUE(pf::FileManager::removeItem(gone->archivistFileName()));
+        if (marked)
+            gone->markForRemoval();
+        pf::Ref<ZDFileArchivist> made
+            = ZDFileArchivist::archivistName("a.txt", root.get(), scratch / "second.txt", resident.get());
+        EXPECT_EQ(made->archivistName(), "a.1.txt");
+        gone->markForRemoval();
+        gone->commitRemoval();
+        EXPECT_EQ(pf::FileManager::contentsOfFile(made->archivistFileName()), "second");
+        EXPECT_EQ(root->findArchivistNamed("a.1.txt"), made.get());
+        pf::FileManager::removeItem(scratch / "doc.note");
+    }
+
+    // Two nodes that name one file (a document read that way): removing one leaves the file to the other.
+    auto resident = pf::make<Resident>();
+    pf::Ref<ZDDirectoryArchivist> root
+        = ZDDirectoryArchivist::archivistName(scratch / "shared.note", nullptr);
+    pf::FileManager::createFile(scratch / "shared.note/b.txt", "shared");
+    pf::Ref<ZDFileArchivist> one
+        = ZDFileArchivist::archivistForExistingFile("b.txt", root.get(), resident.get());
+    pf::Ref<ZDFileArchivist> other
+        = ZDFileArchivist::archivistForExistingFile("b.txt", root.get(), resident.get());
+    one->markForRemoval();
+    one->commitRemoval();
+    EXPECT_EQ(pf::FileManager::contentsOfFile(scratch / "shared.note/b.txt"), "shared");
+    EXPECT_EQ(root->findArchivistNamed("b.txt"), other.get());
+    other->markForRemoval();
+    other->commitRemoval();
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "shared.note/b.txt"));
+}
+
 } // namespace

@@ -496,4 +496,52 @@ TEST_F(AttachmentTest, UnsavedResidentWithoutClientsGoesAtOnce)
     EXPECT_TRUE(pf::FileManager::fileExists(scratch / "outside/photo.tiff"));
 }
 
+// The file of a saved resident is deleted outside; the document is opened again and another file of
+// the same name is copied in. Whether the resident without a file goes or stays, the new copy keeps
+// its own file and name through the save.
+TEST_F(AttachmentTest, ACopyNamedLikeAResidentWhoseFileIsGoneKeepsItsOwnFile)
+{
+    pf::FileManager::createDirectory(scratch / "other");
+    pf::FileManager::createFile(scratch / "other/photo.tiff", "another photo");
+    for (bool dropTheBroken : {true, false}) {
+        SCOPED_TRACE(dropTheBroken ? "the resident without a file dropped" : "kept");
+        const std::string path = scratch / (dropTheBroken ? "dropped.files" : "kept.files");
+        savedWithResident(path)->closeDocument(nullptr);
+        ASSERT_TRUE(pf::FileManager::removeItem(path + "/Residents/photo.tiff"));
+
+        pf::Ref<FileDocument> document = open(path);
+        pf::Ref<ZDAttachment> broken = only(*document);
+        ASSERT_TRUE(broken);
+        broken->retainReference();
+        pf::Ref<ZDAttachment> copy = ZDAttachment::attachmentWithPath(
+            scratch / "other/photo.tiff", ZDAttachmentResidentType, *document->attachmentManager());
+        copy->retainReference();
+        EXPECT_EQ(copy->attachmentPath(), path + "/Residents/photo.1.tiff");
+        EXPECT_EQ(copy->attachmentName(), "photo.1.tiff");
+        if (dropTheBroken) {
+            broken->markForRemoval();
+            broken->releaseReference();
+            broken = nullptr;
+        }
+        ASSERT_TRUE(document->save());
+        EXPECT_EQ(pf::FileManager::contentsOfFile(copy->attachmentPath()), "another photo");
+        copy = nullptr;
+        broken = nullptr;
+        document->closeDocument(nullptr);
+        document = nullptr;
+
+        pf::Ref<FileDocument> reopened = open(path);
+        std::vector<std::string> files;
+        for (const pf::Ref<ZDAttachment>& each : reopened->attachmentManager()->attachments())
+            files.push_back(each->attachmentPath());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> expected{path + "/Residents/photo.1.tiff"};
+        if (!dropTheBroken)
+            expected.push_back(path + "/Residents/photo.tiff");
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents/photo.1.tiff"), "another photo");
+        reopened->closeDocument(nullptr);
+    }
+}
+
 } // namespace
