@@ -8,12 +8,15 @@
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
 #include <ZeltFolio/ZDAttachment.h>
+#include <ZeltFolio/ZDWrapperArchivist.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdlib>
 #include <deque>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <map>
 #include <pf/Alert.h>
 #include <pf/Array.h>
@@ -30,6 +33,7 @@
 #include <pf/String.h>
 #include <pf/Window.h>
 #include <set>
+#include <sys/stat.h>
 #include <testsupport/AppKitFixture.h>
 #include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
@@ -55,6 +59,66 @@ extern "C" int fsync(int fd)
     }
     static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     return real(fd);
+}
+
+// While a test asks, files are made and removed with a user's rights also for root: nothing new
+// enters, and nothing leaves, a folder its owner may not write.
+namespace {
+bool actingAsAUser = false;
+
+bool folderRefuses(const char* path)
+{
+    if (!actingAsAUser)
+        return false;
+    std::string folder(path);
+    std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    struct stat status { };
+    if (::stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IWUSR))
+        return false;
+    errno = EACCES;
+    return true;
+}
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    struct stat status { };
+    if ((flags & O_CREAT) && ::stat(path, &status) != 0 && folderRefuses(path))
+        return -1;
+    static auto* real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    return real(path, flags, mode);
+}
+
+extern "C" int mkostemp(char* pattern, int flags)
+{
+    if (folderRefuses(pattern))
+        return -1;
+    static auto* real = reinterpret_cast<int (*)(char*, int)>(dlsym(RTLD_NEXT, "mkostemp"));
+    return real(pattern, flags);
+}
+
+extern "C" int unlink(const char* path) noexcept
+{
+    if (folderRefuses(path))
+        return -1;
+    static auto* real = reinterpret_cast<int (*)(const char*) noexcept>(dlsym(RTLD_NEXT, "unlink"));
+    return real(path);
+}
+
+extern "C" int rmdir(const char* path) noexcept
+{
+    if (folderRefuses(path))
+        return -1;
+    static auto* real = reinterpret_cast<int (*)(const char*) noexcept>(dlsym(RTLD_NEXT, "rmdir"));
+    return real(path);
 }
 
 namespace {
@@ -327,6 +391,102 @@ TEST_F(HostPictureNameTest, ANewPictureNamedLikeOneWhoseFileIsGoneKeepsItsOwnFil
         EXPECT_EQ(names.size(), expected.size());
         controller->forceDocumentClose(reopened);
     }
+}
+
+// A "Residents" folder made read-only outside the editor: the files that cannot be copied into it are
+// named in an alert and leave no trace in the diagram, and the saves that follow leave no staging
+// folder beside it.
+class HostPictureCopyTest : public HostPictureNameTest {
+protected:
+    ~HostPictureCopyTest() override
+    {
+        actingAsAUser = false;
+        for (const std::string& locked : lockedFolders)
+            ::chmod(locked.c_str(), 0755);
+    }
+    void lock(const std::string& folder)
+    {
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        lockedFolders.push_back(folder);
+        actingAsAUser = true;
+    }
+    std::vector<std::string> hiddenEntries() const
+    {
+        std::vector<std::string> hidden;
+        for (const std::string& name :
+            pf::FileManager::directoryContents(folder.path()).value_or(std::vector<std::string>{}))
+            if (name.starts_with("."))
+                hidden.push_back(name);
+        return hidden;
+    }
+    // The one alert shown since the last clear, as "title: message"; empty unless there is one.
+    static std::string theAlert()
+    {
+        const std::vector<pf::AlertShown>& shown = pf::shownAlerts();
+        return shown.size() == 1 ? shown[0].title + ": " + shown[0].message : std::string();
+    }
+    static std::size_t residentsHeld(const DiagramDocument& document)
+    {
+        auto* residents = dynamic_cast<ZDDirectoryArchivist*>(
+            document.wrapperArchivist()->findArchivistNamed("Residents"));
+        return residents ? residents->children().size() : 0;
+    }
+
+    std::vector<std::string> lockedFolders;
+};
+
+TEST_F(HostPictureCopyTest, FilesThatCannotBeCopiedInAreNamedInAnAlertAndLeaveNoEntryNorStagingFolder)
+{
+    writePicture("photo.png", 0.9f);
+    writePicture("source-picture.png", 0.1f);
+    writePicture("first.png", 0.5f);
+    DiagramDocument& source = newDiagram();
+    attach(source, "source-picture.png");
+    ASSERT_TRUE(save(source, "Source.zdiagram"));
+    DiagramDocument& first = newDiagram();
+    attach(first, "first.png");
+    ASSERT_TRUE(save(first, "Plan.zdiagram"));
+    std::string path = first.path();
+    first.window()->performClose(nullptr);
+    lock(path + "/Residents");
+
+    DiagramDocument& plan = open(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        pf::clearShownAlerts();
+        attach(plan, "photo.png");
+        EXPECT_EQ(
+            theAlert().rfind(
+                "Attachment Failed: Could not add \"photo.png\" to the document:\nFailed to copy file from:",
+                0),
+            0u)
+            << theAlert();
+
+        // The picture is still selected since it was attached.
+        inFront(source);
+        chooseMenuCommand("copy:");
+        inFront(plan);
+        pf::clearShownAlerts();
+        chooseMenuCommand("paste:");
+        EXPECT_EQ(
+            theAlert().rfind(
+                "Attachment Failed: Could not add \"source-picture.png\" to the document:\nFailed to c", 0),
+            0u)
+            << theAlert();
+    }
+    EXPECT_EQ(pictured(plan), std::vector<std::string>{"first.png"});
+    EXPECT_EQ(residentsHeld(plan), 1u);
+
+    // Saved twice, each time opened anew: the first save makes the backup and swaps the old folder
+    // out; the second replaces that backup.
+    for (int round = 0; round < 2; ++round) {
+        DiagramDocument& document = round == 0 ? plan : open(path);
+        ASSERT_TRUE(save(document));
+        document.window()->performClose(nullptr);
+        EXPECT_EQ(hiddenEntries(), std::vector<std::string>{});
+        EXPECT_EQ(residentsInTree(path), std::vector<std::string>{"first.png"});
+    }
+    DiagramDocument& reopened = open(path);
+    EXPECT_EQ(pictured(reopened), std::vector<std::string>{"first.png"});
 }
 
 } // namespace

@@ -198,43 +198,56 @@ void ZDFileResident::initWithDictionary(
                     = ZDFileArchivist::archivistForExistingFile(pf::lastPathComponent(own), residents, this);
             }
         }
+    std::string carriedFailure;
     if (!m_archivist && residents)
         if (auto* carried = dictionary.objectForKeyAs<pf::Data>(KeyFileContents))
-            placeCarried(*carried, *residents);
+            carriedFailure = placeCarried(*carried, *residents);
     if (!m_archivist) {
         std::string source
             = wrapperPath.empty() ? *m_originalPath : pf::appendingPathComponent(wrapperPath, m_residentPath);
         // Only a file is copied in: a damaged path may name a folder, even the document itself.
-        if (isRegularFile(source) && ZGFileOperator::isReadableFileAtPath(source) && residents)
-            m_archivist
-                = ZDFileArchivist::archivistName(pf::lastPathComponent(source), residents, source, this);
-        else
-            pf::log("Creating a file resident without an archivist, this will eventually cause problems");
+        try {
+            if (isRegularFile(source) && ZGFileOperator::isReadableFileAtPath(source) && residents)
+                m_archivist
+                    = ZDFileArchivist::archivistName(pf::lastPathComponent(source), residents, source, this);
+            else if (!carriedFailure.empty())
+                // A pasted file whose bytes came along but could not be written: no picture, rather
+                // than one without its file.
+                throw pf::Exception(std::string(ZDFileCreationException), carriedFailure);
+            else
+                pf::log("Creating a file resident without an archivist, this will eventually cause problems");
+        } catch (...) {
+            withdraw();
+            throw;
+        }
     }
     setAttachmentName(pf::lastPathComponent(fileResidentPath()));
 }
 
 // The copied file's own bytes, rather than whatever its old place holds now: a save may have
-// removed it since, and another file may have taken its name.
-void ZDFileResident::placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents)
+// removed it since, and another file may have taken its name. Answers why they could not be written,
+// or nothing.
+std::string ZDFileResident::placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents)
 {
     std::string filename = pf::lastPathComponent(m_residentPath);
     if (!isFilename(filename))
         filename = attachmentName();
     if (!isFilename(filename))
-        return;
+        return {};
     pf::Ref<ZDFileArchivist> placed;
     try {
         placed = ZDFileArchivist::archivistName(filename, &residents, {}, this);
-    } catch (const pf::Exception&) {
-        return;
+    } catch (const pf::Exception& exception) {
+        return exception.reason();
     }
     if (pf::FileManager::createFile(placed->archivistFileName(), contents.view())) {
         m_archivist = std::move(placed);
-        return;
+        return {};
     }
+    std::string path = placed->archivistFileName();
     placed->markForRemoval();
     placed->commitRemoval();
+    return pf::format(folio::localized("Failed to create file at path:%s"), path);
 }
 
 std::string ZDFileResident::fileResidentPath() const

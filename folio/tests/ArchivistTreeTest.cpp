@@ -144,6 +144,11 @@ TEST_F(ArchivistTree, BadNamesAndParentsAreRefused)
 {
     auto resident = pf::make<Resident>();
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
+    // A file where the folder of a directory node should be: nothing can be made in it.
+    pf::Ref<ZDDirectoryArchivist> gone = ZDDirectoryArchivist::archivistName(scratch / "gone.note", nullptr);
+    pf::FileManager::removeItem(scratch / "gone.note");
+    pf::FileManager::createFile(scratch / "gone.note", "a file");
+    pf::FileManager::createFile(scratch / "source.txt", "bytes");
     struct Case {
         std::function<void()> make;
         std::string error;
@@ -165,9 +170,18 @@ TEST_F(ArchivistTree, BadNamesAndParentsAreRefused)
         {[&] { ZDFileArchivist::archivistName("z", root.get(), scratch / "missing", resident.get()); },
             pf::format("ZDFileCreationException: Failed to copy file from:%s to:%s", scratch / "missing",
                 scratch / "doc.note/z")},
+        {[&] { ZDFileArchivist::archivistName("p.txt", gone.get(), scratch / "source.txt", resident.get()); },
+            pf::format("ZDFileCreationException: Failed to copy file from:%s to:%s", scratch / "source.txt",
+                scratch / "gone.note/p.txt")},
+        {[&] { ZDDirectoryArchivist::archivistName("Residents", gone.get()); },
+            pf::format("ZDFileCreationException: Failed to create file at path:%s",
+                scratch / "gone.note/Residents")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(exceptionName(c.make), c.error);
+    // What was refused, or could not be made on the disk, left no node behind.
+    EXPECT_TRUE(root->children().empty());
+    EXPECT_TRUE(gone->children().empty());
 }
 
 TEST_F(ArchivistTree, SaveRewritesWhatChangedAndCopiesTheRest)

@@ -1,6 +1,7 @@
 #include "FolioFixture.h"
 
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltBase/ZGTransferArchive.h>
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
@@ -542,6 +543,38 @@ TEST_F(AttachmentTest, ACopyNamedLikeAResidentWhoseFileIsGoneKeepsItsOwnFile)
         EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents/photo.1.tiff"), "another photo");
         reopened->closeDocument(nullptr);
     }
+}
+
+// A resident pasted with its file's bytes into a document whose "Residents" cannot take them (here a
+// file stands where the folder should be), from a place that no longer holds the file: no resident
+// without a file is made, and nothing stays listed.
+TEST_F(AttachmentTest, APastedResidentWhoseBytesCannotBeWrittenIsRefused)
+{
+    pf::Ref<FileDocument> source = newDocument();
+    pf::Ref<ZDAttachment> copied = ZDAttachment::attachmentWithPath(
+        scratch / "outside/photo.tiff", ZDAttachmentResidentType, *source->attachmentManager());
+    pf::Ref<pf::MutableDictionary> archive;
+    {
+        ZGTransferArchive forTransfer;
+        archive = copied->archiveDictionary();
+    }
+    archive->setObject(pf::String::make(scratch / "nowhere.files"), "wrapperPath");
+
+    pf::Ref<FileDocument> target = newDocument();
+    ZDAttachmentManager& manager = *target->attachmentManager();
+    std::string residents = manager.residentArchivist()->archivistFileName();
+    ASSERT_TRUE(pf::FileManager::removeItem(residents));
+    ASSERT_TRUE(pf::FileManager::createFile(residents, "not a folder"));
+    try {
+        pf::make<ZDFileResident>()->initWithDictionary(*archive, true, manager);
+        ADD_FAILURE() << "a resident without its file was made";
+    } catch (const pf::Exception& exception) {
+        EXPECT_EQ(exception.name(), ZDFileCreationException);
+        EXPECT_EQ(exception.reason(), "Failed to create file at path:" + residents + "/photo.tiff");
+    }
+    EXPECT_TRUE(manager.attachments().empty());
+    EXPECT_TRUE(manager.residentArchivist()->children().empty());
+    ASSERT_TRUE(pf::FileManager::removeItem(residents));
 }
 
 } // namespace
