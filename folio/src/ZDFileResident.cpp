@@ -186,7 +186,10 @@ void ZDFileResident::initWithDictionary(
     if (!assignUniqueID)
         if (ZDWrapperArchivist* wrapper = manager.wrapperArchivist()) {
             if (auto* found = dynamic_cast<ZDFileArchivist*>(wrapper->findArchivistNamed(m_residentPath))) {
-                found->setDelegate(this);
+                // A file another resident already stands for (a damaged archive lists it twice) stays
+                // that resident's; this one shares it.
+                if (!found->delegate())
+                    found->setDelegate(this);
                 m_archivist = found;
             } else if (std::string own
                        = pf::appendingPathComponent(wrapper->archivistFileName(), m_residentPath);
@@ -409,8 +412,20 @@ void ZDFileResident::documentSaved(pf::Notification&)
 
 void ZDFileResident::documentWillClose(pf::Notification&)
 {
-    if (m_newUnsaved)
+    if (m_newUnsaved && !fileSharedWithAnother())
         removeFile();
+}
+
+bool ZDFileResident::fileSharedWithAnother() const
+{
+    ZDAttachmentManager* manager = this->manager();
+    if (!manager || !m_archivist)
+        return false;
+    for (const pf::Ref<ZDAttachment>& each : manager->attachments())
+        if (auto* resident = dynamic_cast<ZDFileResident*>(each.get()))
+            if (resident != this && resident->m_archivist.get() == m_archivist.get())
+                return true;
+    return false;
 }
 
 void ZDFileResident::removeFile()
@@ -429,8 +444,10 @@ ZDFileResident::~ZDFileResident()
         return;
     // Once the document closes, its tree decides; a file of the last save is only left out of the
     // next one.
+    // A file another resident shares stays with it.
     ZDAttachmentManager* manager = this->manager();
-    if (manager && !manager->documentClosing() && (clientCount() == 0 || m_newUnsaved)) {
+    if (manager && !manager->documentClosing() && (clientCount() == 0 || m_newUnsaved)
+        && !fileSharedWithAnother()) {
         if (manager->isInLastSave(*m_archivist))
             m_archivist->markForRemoval();
         else

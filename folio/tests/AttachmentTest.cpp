@@ -577,4 +577,45 @@ TEST_F(AttachmentTest, APastedResidentWhoseBytesCannotBeWrittenIsRefused)
     ASSERT_TRUE(pf::FileManager::removeItem(residents));
 }
 
+// A damaged archive lists one resident file twice, under two identifiers: whichever of the two
+// residents goes, the save keeps the file, and the saved tree lists it, for the one that stays.
+TEST_F(AttachmentTest, AResidentThatGoesLeavesAFileAnotherResidentSharesThroughTheSave)
+{
+    for (bool firstGoes : {true, false}) {
+        SCOPED_TRACE(firstGoes ? "the first one read goes" : "the second one read goes");
+        const std::string path = scratch / (firstGoes ? "first.files" : "second.files");
+        const std::string file = path + "/Residents/photo.tiff";
+        savedWithResident(path)->closeDocument(nullptr);
+        pf::Ref<FileDocument> document = open(path);
+        pf::Ref<ZDAttachment> first = only(*document);
+        ASSERT_TRUE(first);
+        pf::Ref<pf::MutableDictionary> twice = first->archiveDictionary();
+        twice->setObject(pf::Number::withInt(first->uniqueID() + 10), "uniqueID");
+        pf::Ref<ZDAttachment> second = pf::make<ZDFileResident>();
+        second->initWithDictionary(*twice, false, *document->attachmentManager());
+        ASSERT_EQ(second->attachmentPath(), file);
+        first->retainReference();
+        second->retainReference();
+
+        pf::Ref<ZDAttachment> staying = firstGoes ? second : first;
+        pf::Ref<ZDAttachment>& going = firstGoes ? first : second;
+        going->releaseReference();
+        going = nullptr;
+        ASSERT_TRUE(document->save());
+        EXPECT_EQ(pf::FileManager::contentsOfFile(file), "bytes of a photo");
+        EXPECT_NE(
+            pf::FileManager::contentsOfFile(path + "/Wrapper.dictionary").value_or("").find("photo.tiff"),
+            std::string::npos);
+        first = second = staying = nullptr;
+        document->closeDocument(nullptr);
+        document = nullptr;
+
+        pf::Ref<FileDocument> reopened = open(path);
+        ASSERT_NE(only(*reopened), nullptr);
+        EXPECT_EQ(only(*reopened)->attachmentPath(), file);
+        EXPECT_EQ(pf::FileManager::contentsOfFile(file), "bytes of a photo");
+        reopened->closeDocument(nullptr);
+    }
+}
+
 } // namespace

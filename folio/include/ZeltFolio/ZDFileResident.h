@@ -81,6 +81,8 @@ private:
     void documentSaved(pf::Notification&);
     void documentWillClose(pf::Notification&);
     void removeFile();
+    // Whether another resident of the manager stands for the same file.
+    bool fileSharedWithAnother() const;
     std::string placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents);
 
     pf::Ref<ZDFileArchivist> m_archivist;
