@@ -216,7 +216,7 @@ std::string ZDArchivist::makeUniqueFromPath(const std::string& path) const
     auto taken = [&](const std::string& candidate) {
         if (ZGFileOperator::fileExistsAtPath(candidate))
             return true;
-        if (!m_parent || pf::deletingLastPathComponent(candidate) != m_parent->archivistFileName())
+        if (!m_parent)
             return false;
         const std::vector<ZDArchivist*>* named = m_parent->childrenNamed(pf::lastPathComponent(candidate));
         return named

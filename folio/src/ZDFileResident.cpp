@@ -443,8 +443,7 @@ ZDFileResident::~ZDFileResident()
     if (!m_archivist)
         return;
     // Once the document closes, its tree decides; a file of the last save is only left out of the
-    // next one.
-    // A file another resident shares stays with it.
+    // next one, and a file another resident shares stays with it.
     ZDAttachmentManager* manager = this->manager();
     if (manager && !manager->documentClosing() && (clientCount() == 0 || m_newUnsaved)
         && !fileSharedWithAnother()) {

@@ -90,8 +90,8 @@ protected:
     // Whether nodes of the class may only be the root of a tree.
     virtual bool belongsAtRoot() const { return false; }
     void setArchivistName(std::string name);
-    // The path, or the first of "base.n.ext" (n = 1, 2, ...) that names no file and no other node
-    // of the parent: a node whose file is gone still holds its name.
+    // The path (this node's file), or the first of "base.n.ext" (n = 1, 2, ...) that names no file
+    // and no other node of the parent: a node whose file is gone still holds its name.
     std::string makeUniqueFromPath(const std::string& path) const;
     // Whether another node of the parent names this node's file.
     bool sharesFileWithSibling() const;
