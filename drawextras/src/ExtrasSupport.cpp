@@ -2,12 +2,31 @@
 
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
+#include <pf/Alert.h>
 #include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Exception.h>
+#include <pf/Format.h>
 #include <pf/Log.h>
 
 namespace extras {
+
+void alertAttachmentFailures(const std::vector<AttachmentFailure>& failures)
+{
+    if (failures.empty())
+        return;
+    std::string message;
+    for (const AttachmentFailure& failure : failures) {
+        if (!message.empty())
+            message += "\n\n";
+        message += failure.name.empty()
+            ? pf::format(
+                localized("Could not add the picture on the pasteboard to the document:\n%s"), failure.reason)
+            : pf::format(
+                localized("Could not add \"%s\" to the document:\n%s"), failure.name, failure.reason);
+    }
+    pf::runAlertPanel(localized("Attachment Failed"), message, localized("OK"));
+}
 
 int attachmentTypeOf(const ZDAttachment& attachment)
 {

@@ -197,7 +197,10 @@ void ZCPAttachmentGraphic::setCanvas(ZCCanvas* canvas)
             m_attachment
                 = ZDAttachment::attachmentWithDictionary(*archived, true, *shown->attachmentManager());
         } catch (const pf::Exception& exception) {
+            // A graphic pasted or dropped on the canvas: it is left out, and the person told why.
             pf::log("An attachment graphic could not restore its attachment: %s", exception.reason().c_str());
+            auto* name = archived->objectForKeyAs<pf::String>("name");
+            extras::alertAttachmentFailures({{name ? name->str() : std::string("?"), exception.reason()}});
         }
         m_contentImage = m_iconImage = nullptr;
         updateAttachmentImage();

@@ -61,14 +61,18 @@ void withdraw(ZDAttachment& attachment)
     attachment.releaseReference();
 }
 
-// A graphic for a new attachment; the attachment is withdrawn when no graphic can be made for it.
-pf::Ref<ZCPAttachmentGraphic> graphicFor(ZCCanvasView& view, ZDAttachment& attachment)
+// A graphic for a new attachment; the attachment is withdrawn when no graphic can be made for it,
+// and the reason added to the failures when they are collected.
+pf::Ref<ZCPAttachmentGraphic> graphicFor(
+    ZCCanvasView& view, ZDAttachment& attachment, std::vector<extras::AttachmentFailure>* failures)
 {
     try {
         return ZCPAttachmentGraphic::graphicWithCanvas(view.canvas(), attachment);
     } catch (const pf::Exception& exception) {
         pf::log("No attachment graphic for %s: %s", attachment.attachmentName().c_str(),
             exception.reason().c_str());
+        if (failures)
+            failures->push_back({attachment.attachmentName(), exception.reason()});
         withdraw(attachment);
         return nullptr;
     }
@@ -89,20 +93,55 @@ void place(ZCCanvasView& view, ZCGraphic& graphic, pf::Point location)
     graphic.finishResize();
 }
 
-// A resident copy of the picture on the pasteboard, shown by a new graphic; null after a log line.
+// A resident copy of the picture on the pasteboard, shown by a new graphic; null after a log line
+// and an alert that says why.
 pf::Ref<ZCPAttachmentGraphic> graphicForPicture(ZCCanvasView& view, pf::Pasteboard& pasteboard)
 {
     ZDAttachmentManager* manager = managerOf(view);
     if (!manager)
         return nullptr;
+    std::vector<std::string> names = filenamesOnPasteboard(pasteboard);
+    std::vector<extras::AttachmentFailure> failures;
     pf::Ref<ZDFileResident> resident = pf::make<ZDFileResident>();
+    pf::Ref<ZCPAttachmentGraphic> graphic;
     try {
         resident->initWithPasteboard(pasteboard, ZDAttachmentResidentType, *manager);
+        graphic = graphicFor(view, *resident, &failures);
     } catch (const pf::Exception& exception) {
         pf::log("No picture could be kept from the pasteboard: %s", exception.reason().c_str());
+        failures.push_back(
+            {names.empty() ? std::string() : pf::lastPathComponent(names.front()), exception.reason()});
+    }
+    extras::alertAttachmentFailures(failures);
+    return graphic;
+}
+
+// A graphic for the file, placed at the location; null, with the location unchanged, when none can be
+// made. A failure is logged, and added to the failures when they are collected.
+pf::Ref<ZCPAttachmentGraphic> graphicWithPath(ZCCanvasView& view, const std::string& path, int type,
+    pf::Point& location, std::vector<extras::AttachmentFailure>* failures)
+{
+    ZDAttachmentManager* manager = managerOf(view);
+    if (!manager)
+        return nullptr;
+    pf::Ref<ZDAttachment> attachment;
+    try {
+        attachment = ZDAttachment::attachmentWithPath(path, type, *manager);
+    } catch (const pf::Exception& exception) {
+        pf::log("No attachment for %s: %s", path.c_str(), exception.reason().c_str());
+        if (failures)
+            failures->push_back({pf::lastPathComponent(path), exception.reason()});
         return nullptr;
     }
-    return graphicFor(view, *resident);
+    if (!attachment)
+        return nullptr;
+    pf::Ref<ZCPAttachmentGraphic> graphic = graphicFor(view, *attachment, failures);
+    if (!graphic)
+        return nullptr;
+    place(view, *graphic, location);
+    location.x += RunningStep;
+    location.y += RunningStep;
+    return graphic;
 }
 
 } // namespace
@@ -126,25 +165,7 @@ void initializeAttachmentImport(ZCCanvasView& view)
 pf::Ref<ZCPAttachmentGraphic> newAttachmentGraphicWithPath(
     ZCCanvasView& view, const std::string& path, int type, pf::Point& location)
 {
-    ZDAttachmentManager* manager = managerOf(view);
-    if (!manager)
-        return nullptr;
-    pf::Ref<ZDAttachment> attachment;
-    try {
-        attachment = ZDAttachment::attachmentWithPath(path, type, *manager);
-    } catch (const pf::Exception& exception) {
-        pf::log("No attachment for %s: %s", path.c_str(), exception.reason().c_str());
-        return nullptr;
-    }
-    if (!attachment)
-        return nullptr;
-    pf::Ref<ZCPAttachmentGraphic> graphic = graphicFor(view, *attachment);
-    if (!graphic)
-        return nullptr;
-    place(view, *graphic, location);
-    location.x += RunningStep;
-    location.y += RunningStep;
-    return graphic;
+    return graphicWithPath(view, path, type, location, nullptr);
 }
 
 void promptUserForAttachmentGraphicType(ZCCanvasView& view, int type)
@@ -158,11 +179,13 @@ void promptUserForAttachmentGraphicType(ZCCanvasView& view, int type)
     pf::Rect visible = view.visibleRect();
     pf::Point location{visible.origin.x + visible.size.width / 2, visible.origin.y + visible.size.height / 2};
     std::vector<pf::Ref<ZCGraphic>> made;
+    std::vector<extras::AttachmentFailure> failures;
     for (const std::string& name : std::vector(panel.filenames()))
-        if (pf::Ref<ZCPAttachmentGraphic> graphic = newAttachmentGraphicWithPath(view, name, type, location))
+        if (pf::Ref<ZCPAttachmentGraphic> graphic = graphicWithPath(view, name, type, location, &failures))
             made.emplace_back(graphic);
     if (!made.empty())
         view.importGraphicsArray(made);
+    extras::alertAttachmentFailures(failures);
 }
 
 void promptUserForAttachmentGraphicCopy(ZCCanvasView& view, pf::Object*)
@@ -226,18 +249,19 @@ void ZCPFilePathImporter::concludeDragOperation(pf::DraggingInfo& info)
     pf::Point location = view->convertPoint(info.draggedImageLocation(), nullptr);
     std::vector<std::string> names = filenamesOnPasteboard(*pasteboard);
     std::vector<pf::Ref<ZCGraphic>> made;
+    std::vector<extras::AttachmentFailure> failures;
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         int type
             = typeForResponses(isImageFileName(*name) ? m_imageFileDragResponse : m_otherFileDragResponse,
                 info.draggingSourceOperationMask());
         if (type == 0)
             break;
-        if (pf::Ref<ZCPAttachmentGraphic> graphic
-            = ZCPAttachmentMethods::newAttachmentGraphicWithPath(*view, *name, type, location))
+        if (pf::Ref<ZCPAttachmentGraphic> graphic = graphicWithPath(*view, *name, type, location, &failures))
             made.emplace_back(graphic);
     }
     if (!made.empty())
         view->importGraphicsArray(made);
+    extras::alertAttachmentFailures(failures);
 }
 
 // Pictures.

@@ -145,7 +145,9 @@ void ZDArchivist::commitRemoval()
     if (!m_markedForRemoval)
         return;
     pf::Ref<ZDArchivist> keep(this);
-    ZGFileOperator::removeFileAtPath(archivistFileName());
+    // A file that another node names is that node's as well.
+    if (!sharesFileWithSibling())
+        ZGFileOperator::removeFileAtPath(archivistFileName());
     m_markedForRemoval = false;
     if (m_parent)
         m_parent->removeChild(this);
@@ -208,18 +210,37 @@ ZDArchivist::~ZDArchivist()
         ZGFileOperator::removeFileAtPath(archivistFileName());
 }
 
-std::string ZDArchivist::makeUniqueFromPath(const std::string& path)
+std::string ZDArchivist::makeUniqueFromPath(const std::string& path) const
 {
-    if (!ZGFileOperator::fileExistsAtPath(path))
+    // Two nodes of one name would write one file, and the removal of either would take the other's.
+    auto taken = [&](const std::string& candidate) {
+        if (ZGFileOperator::fileExistsAtPath(candidate))
+            return true;
+        if (!m_parent)
+            return false;
+        const std::vector<ZDArchivist*>* named = m_parent->childrenNamed(pf::lastPathComponent(candidate));
+        return named
+            && std::any_of(named->begin(), named->end(), [&](ZDArchivist* node) { return node != this; });
+    };
+    if (!taken(path))
         return path;
     std::string extension = pf::pathExtension(path);
     std::string base = pf::deletingPathExtension(path);
     for (int n = 1;; ++n) {
         std::string candidate
             = extension.empty() ? pf::format("%s.%d", base, n) : pf::format("%s.%d.%s", base, n, extension);
-        if (!ZGFileOperator::fileExistsAtPath(candidate))
+        if (!taken(candidate))
             return candidate;
     }
+}
+
+bool ZDArchivist::sharesFileWithSibling() const
+{
+    if (!m_parent)
+        return false;
+    const std::vector<ZDArchivist*>* named = m_parent->childrenNamed(m_archivistName);
+    return named
+        && std::any_of(named->begin(), named->end(), [&](ZDArchivist* node) { return node != this; });
 }
 
 std::string ZDArchivist::targetForDirectory(const std::string& directory) const
@@ -258,7 +279,13 @@ void ZDDirectoryArchivist::initName(const std::string& name, ZDDirectoryArchivis
     m_nameIndexValid = false;
     m_children.reserve(2);
     std::string unique = makeUniqueFromPath(archivistFileName());
-    createEmptyDirectory(unique);
+    try {
+        createEmptyDirectory(unique);
+    } catch (...) {
+        if (parent)
+            parent->removeChild(this);
+        throw;
+    }
     adoptUniquePath(unique);
 }
 
@@ -404,16 +431,9 @@ ZDArchivist* ZDDirectoryArchivist::findArchivistNamed(std::string_view path) con
         if (next == parts.size())
             return nullptr;
     }
-    const std::string& name = parts[next];
-    if (!m_nameIndexValid) {
-        m_nameIndex.clear();
-        for (const pf::Ref<ZDArchivist>& child : m_children)
-            m_nameIndex[child->archivistName()].push_back(child.get());
-        m_nameIndexValid = true;
-    }
     ZDArchivist* found = nullptr;
-    if (auto named = m_nameIndex.find(name); named != m_nameIndex.end()) {
-        for (ZDArchivist* child : named->second) {
+    if (const std::vector<ZDArchivist*>* named = childrenNamed(parts[next])) {
+        for (ZDArchivist* child : *named) {
             if (!child->markedForRemoval()) {
                 found = child;
                 break;
@@ -424,6 +444,18 @@ ZDArchivist* ZDDirectoryArchivist::findArchivistNamed(std::string_view path) con
         return found;
     auto* directory = dynamic_cast<ZDDirectoryArchivist*>(found);
     return directory ? directory->findArchivistNamed(folio::joinPath(parts, next + 1)) : nullptr;
+}
+
+const std::vector<ZDArchivist*>* ZDDirectoryArchivist::childrenNamed(const std::string& name) const
+{
+    if (!m_nameIndexValid) {
+        m_nameIndex.clear();
+        for (const pf::Ref<ZDArchivist>& child : m_children)
+            m_nameIndex[child->archivistName()].push_back(child.get());
+        m_nameIndexValid = true;
+    }
+    auto named = m_nameIndex.find(name);
+    return named == m_nameIndex.end() ? nullptr : &named->second;
 }
 
 bool ZDDirectoryArchivist::archivistFileValid() const
@@ -503,7 +535,11 @@ void ZDDirectoryArchivist::guaranteeDirectoryExists(const std::string& path)
 
 ZDDirectoryArchivist::~ZDDirectoryArchivist()
 {
-    // Children that outlive the directory must not reach back to it.
+    // Children that outlive the directory must not reach back to it; a marked child whose file
+    // another child names leaves that file to it.
+    for (pf::Ref<ZDArchivist>& child : m_children)
+        if (child->markedForRemoval() && child->sharesFileWithSibling())
+            child->unmarkForRemoval();
     for (pf::Ref<ZDArchivist>& child : m_children)
         if (child->retainCount() > 1)
             child->setParent(nullptr);

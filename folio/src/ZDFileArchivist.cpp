@@ -36,8 +36,13 @@ void ZDFileArchivist::initName(
     ZDArchivist::initName(name, parent);
     setDelegate(delegate);
     std::string unique = makeUniqueFromPath(archivistFileName());
-    if (!copyFile.empty() && !ZGFileOperator::copyPath(copyFile, unique))
+    if (!copyFile.empty() && !ZGFileOperator::copyPath(copyFile, unique)) {
+        // No file, no entry: the tree would list a file that was never there.
+        ZGFileOperator::removeFileAtPath(unique);
+        if (parent)
+            parent->removeChild(this);
         folio::raiseLocalized(ZDFileCreationException, "Failed to copy file from:%s to:%s", copyFile, unique);
+    }
     adoptUniquePath(unique);
 }
 

@@ -186,7 +186,10 @@ void ZDFileResident::initWithDictionary(
     if (!assignUniqueID)
         if (ZDWrapperArchivist* wrapper = manager.wrapperArchivist()) {
             if (auto* found = dynamic_cast<ZDFileArchivist*>(wrapper->findArchivistNamed(m_residentPath))) {
-                found->setDelegate(this);
+                // A file another resident already stands for (a damaged archive lists it twice) stays
+                // that resident's; this one shares it.
+                if (!found->delegate())
+                    found->setDelegate(this);
                 m_archivist = found;
             } else if (std::string own
                        = pf::appendingPathComponent(wrapper->archivistFileName(), m_residentPath);
@@ -198,43 +201,56 @@ void ZDFileResident::initWithDictionary(
                     = ZDFileArchivist::archivistForExistingFile(pf::lastPathComponent(own), residents, this);
             }
         }
+    std::string carriedFailure;
     if (!m_archivist && residents)
         if (auto* carried = dictionary.objectForKeyAs<pf::Data>(KeyFileContents))
-            placeCarried(*carried, *residents);
+            carriedFailure = placeCarried(*carried, *residents);
     if (!m_archivist) {
         std::string source
             = wrapperPath.empty() ? *m_originalPath : pf::appendingPathComponent(wrapperPath, m_residentPath);
         // Only a file is copied in: a damaged path may name a folder, even the document itself.
-        if (isRegularFile(source) && ZGFileOperator::isReadableFileAtPath(source) && residents)
-            m_archivist
-                = ZDFileArchivist::archivistName(pf::lastPathComponent(source), residents, source, this);
-        else
-            pf::log("Creating a file resident without an archivist, this will eventually cause problems");
+        try {
+            if (isRegularFile(source) && ZGFileOperator::isReadableFileAtPath(source) && residents)
+                m_archivist
+                    = ZDFileArchivist::archivistName(pf::lastPathComponent(source), residents, source, this);
+            else if (!carriedFailure.empty())
+                // A pasted file whose bytes came along but could not be written: no picture, rather
+                // than one without its file.
+                throw pf::Exception(std::string(ZDFileCreationException), carriedFailure);
+            else
+                pf::log("Creating a file resident without an archivist, this will eventually cause problems");
+        } catch (...) {
+            withdraw();
+            throw;
+        }
     }
     setAttachmentName(pf::lastPathComponent(fileResidentPath()));
 }
 
 // The copied file's own bytes, rather than whatever its old place holds now: a save may have
-// removed it since, and another file may have taken its name.
-void ZDFileResident::placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents)
+// removed it since, and another file may have taken its name. Answers why they could not be written,
+// or nothing.
+std::string ZDFileResident::placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents)
 {
     std::string filename = pf::lastPathComponent(m_residentPath);
     if (!isFilename(filename))
         filename = attachmentName();
     if (!isFilename(filename))
-        return;
+        return {};
     pf::Ref<ZDFileArchivist> placed;
     try {
         placed = ZDFileArchivist::archivistName(filename, &residents, {}, this);
-    } catch (const pf::Exception&) {
-        return;
+    } catch (const pf::Exception& exception) {
+        return exception.reason();
     }
     if (pf::FileManager::createFile(placed->archivistFileName(), contents.view())) {
         m_archivist = std::move(placed);
-        return;
+        return {};
     }
+    std::string path = placed->archivistFileName();
     placed->markForRemoval();
     placed->commitRemoval();
+    return pf::format(folio::localized("Failed to create file at path:%s"), path);
 }
 
 std::string ZDFileResident::fileResidentPath() const
@@ -396,8 +412,20 @@ void ZDFileResident::documentSaved(pf::Notification&)
 
 void ZDFileResident::documentWillClose(pf::Notification&)
 {
-    if (m_newUnsaved)
+    if (m_newUnsaved && !fileSharedWithAnother())
         removeFile();
+}
+
+bool ZDFileResident::fileSharedWithAnother() const
+{
+    ZDAttachmentManager* manager = this->manager();
+    if (!manager || !m_archivist)
+        return false;
+    for (const pf::Ref<ZDAttachment>& each : manager->attachments())
+        if (auto* resident = dynamic_cast<ZDFileResident*>(each.get()))
+            if (resident != this && resident->m_archivist.get() == m_archivist.get())
+                return true;
+    return false;
 }
 
 void ZDFileResident::removeFile()
@@ -415,9 +443,10 @@ ZDFileResident::~ZDFileResident()
     if (!m_archivist)
         return;
     // Once the document closes, its tree decides; a file of the last save is only left out of the
-    // next one.
+    // next one, and a file another resident shares stays with it.
     ZDAttachmentManager* manager = this->manager();
-    if (manager && !manager->documentClosing() && (clientCount() == 0 || m_newUnsaved)) {
+    if (manager && !manager->documentClosing() && (clientCount() == 0 || m_newUnsaved)
+        && !fileSharedWithAnother()) {
         if (manager->isInLastSave(*m_archivist))
             m_archivist->markForRemoval();
         else

@@ -112,6 +112,23 @@ std::string stagedFor(std::string_view entry)
     return std::string(entry.substr(1, mark - 1));
 }
 
+// Removes a staging folder, or the old copy a save swapped out into one, with everything in it. A
+// copy may hold folders its owner made read-only (a "Residents" a person locked): they are the save's
+// own leftovers, so they are opened up first, where a plain removal would leave the whole folder
+// beside the document.
+bool removeStaged(const std::string& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        if ((status.st_mode & S_IRWXU) != S_IRWXU)
+            ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
+        if (auto entries = pf::FileManager::directoryContents(path))
+            for (const std::string& entry : *entries)
+                removeStaged(pf::appendingPathComponent(path, entry));
+    }
+    return ZGFileOperator::removeFileAtPath(path);
+}
+
 // The names beside the path that its saves stage in, with ".old" when the previous content was
 // moved aside there.
 struct StagingNames {
@@ -159,7 +176,7 @@ void restoreInterruptedSave(const std::string& path)
     for (const std::vector<std::string>* list : {&names.staged, &names.aside})
         for (const std::string& stale : *list)
             if (pf::FileManager::fileExists(stale))
-                ZGFileOperator::removeFileAtPath(stale);
+                removeStaged(stale);
 }
 
 // Mends what killed saves left in the directory, for every path they were saving.
@@ -237,7 +254,7 @@ Replaced replaceWithStaged(const std::string& staged, const std::string& path)
     if (!folio::syncPath(parent.empty() ? "." : parent))
         return Replaced::NotDurably;
     if (!old.empty())
-        ZGFileOperator::removeFileAtPath(old);
+        removeStaged(old);
     return Replaced::Durably;
 }
 
@@ -437,16 +454,16 @@ void ZDWrapperArchivist::writeStaged(const std::string& target)
         if (!pf::dictionaryWithContentsOfFile(tree))
             folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
     } catch (const pf::Exception& exception) {
-        ZGFileOperator::removeFileAtPath(staged);
+        removeStaged(staged);
         throw naming(exception, staged, target);
     } catch (...) {
-        ZGFileOperator::removeFileAtPath(staged);
+        removeStaged(staged);
         throw;
     }
     // What takes the place of the saved directory must be on the disk before it does.
     Replaced replaced = folio::syncTree(staged) ? replaceWithStaged(staged, target) : Replaced::No;
     if (replaced == Replaced::No) {
-        ZGFileOperator::removeFileAtPath(staged);
+        removeStaged(staged);
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
     }
     // The new copy is in place and is what the path holds now; only its name may not yet be on
@@ -530,7 +547,7 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     Replaced replaced = copyInto(path, staging) ? replaceWithStaged(staged, backup) : Replaced::No;
     if (replaced != Replaced::Durably) {
         if (replaced == Replaced::No)
-            ZGFileOperator::removeFileAtPath(staged);
+            removeStaged(staged);
         folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", backup);
     }
     m_haveMadeBackup = true;

@@ -144,6 +144,11 @@ TEST_F(ArchivistTree, BadNamesAndParentsAreRefused)
 {
     auto resident = pf::make<Resident>();
     pf::Ref<ZDDirectoryArchivist> root = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
+    // A file where the folder of a directory node should be: nothing can be made in it.
+    pf::Ref<ZDDirectoryArchivist> gone = ZDDirectoryArchivist::archivistName(scratch / "gone.note", nullptr);
+    pf::FileManager::removeItem(scratch / "gone.note");
+    pf::FileManager::createFile(scratch / "gone.note", "a file");
+    pf::FileManager::createFile(scratch / "source.txt", "bytes");
     struct Case {
         std::function<void()> make;
         std::string error;
@@ -165,9 +170,18 @@ TEST_F(ArchivistTree, BadNamesAndParentsAreRefused)
         {[&] { ZDFileArchivist::archivistName("z", root.get(), scratch / "missing", resident.get()); },
             pf::format("ZDFileCreationException: Failed to copy file from:%s to:%s", scratch / "missing",
                 scratch / "doc.note/z")},
+        {[&] { ZDFileArchivist::archivistName("p.txt", gone.get(), scratch / "source.txt", resident.get()); },
+            pf::format("ZDFileCreationException: Failed to copy file from:%s to:%s", scratch / "source.txt",
+                scratch / "gone.note/p.txt")},
+        {[&] { ZDDirectoryArchivist::archivistName("Residents", gone.get()); },
+            pf::format("ZDFileCreationException: Failed to create file at path:%s",
+                scratch / "gone.note/Residents")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(exceptionName(c.make), c.error);
+    // What was refused, or could not be made on the disk, left no node behind.
+    EXPECT_TRUE(root->children().empty());
+    EXPECT_TRUE(gone->children().empty());
 }
 
 TEST_F(ArchivistTree, SaveRewritesWhatChangedAndCopiesTheRest)
@@ -270,6 +284,50 @@ TEST_F(ArchivistTree, CommittingARemovalDeletesTheFileAndLeavesTheParent)
     EXPECT_FALSE(pf::FileManager::fileExists(scratch / "doc.note/a.txt"));
     EXPECT_TRUE(root->children().empty());
     EXPECT_EQ(file->parent(), nullptr);
+}
+
+// A node whose file is gone, marked for removal or not, still holds its name: a new file of that name
+// takes another, and removing the old node takes nothing of the new one's.
+TEST_F(ArchivistTree, NodesWhoseFilesAreGoneKeepTheirNamesAndTheirRemovalTakesOnlyTheirOwn)
+{
+    pf::FileManager::createFile(scratch / "first.txt", "first");
+    pf::FileManager::createFile(scratch / "second.txt", "second");
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "not marked");
+        auto resident = pf::make<Resident>();
+        pf::Ref<ZDDirectoryArchivist> root
+            = ZDDirectoryArchivist::archivistName(scratch / "doc.note", nullptr);
+        pf::Ref<ZDFileArchivist> gone
+            = ZDFileArchivist::archivistName("a.txt", root.get(), scratch / "first.txt", resident.get());
+        ASSERT_TRUE(pf::FileManager::removeItem(gone->archivistFileName()));
+        if (marked)
+            gone->markForRemoval();
+        pf::Ref<ZDFileArchivist> made
+            = ZDFileArchivist::archivistName("a.txt", root.get(), scratch / "second.txt", resident.get());
+        EXPECT_EQ(made->archivistName(), "a.1.txt");
+        gone->markForRemoval();
+        gone->commitRemoval();
+        EXPECT_EQ(pf::FileManager::contentsOfFile(made->archivistFileName()), "second");
+        EXPECT_EQ(root->findArchivistNamed("a.1.txt"), made.get());
+        pf::FileManager::removeItem(scratch / "doc.note");
+    }
+
+    // Two nodes that name one file (a document read that way): removing one leaves the file to the other.
+    auto resident = pf::make<Resident>();
+    pf::Ref<ZDDirectoryArchivist> root
+        = ZDDirectoryArchivist::archivistName(scratch / "shared.note", nullptr);
+    pf::FileManager::createFile(scratch / "shared.note/b.txt", "shared");
+    pf::Ref<ZDFileArchivist> one
+        = ZDFileArchivist::archivistForExistingFile("b.txt", root.get(), resident.get());
+    pf::Ref<ZDFileArchivist> other
+        = ZDFileArchivist::archivistForExistingFile("b.txt", root.get(), resident.get());
+    one->markForRemoval();
+    one->commitRemoval();
+    EXPECT_EQ(pf::FileManager::contentsOfFile(scratch / "shared.note/b.txt"), "shared");
+    EXPECT_EQ(root->findArchivistNamed("b.txt"), other.get());
+    other->markForRemoval();
+    other->commitRemoval();
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "shared.note/b.txt"));
 }
 
 } // namespace

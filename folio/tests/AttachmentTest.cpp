@@ -1,6 +1,7 @@
 #include "FolioFixture.h"
 
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltBase/ZGTransferArchive.h>
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDFileLink.h>
 #include <ZeltFolio/ZDFileResident.h>
@@ -494,6 +495,127 @@ TEST_F(AttachmentTest, UnsavedResidentWithoutClientsGoesAtOnce)
     resident = nullptr;
     EXPECT_FALSE(pf::FileManager::fileExists(file));
     EXPECT_TRUE(pf::FileManager::fileExists(scratch / "outside/photo.tiff"));
+}
+
+// The file of a saved resident is deleted outside; the document is opened again and another file of
+// the same name is copied in. Whether the resident without a file goes or stays, the new copy keeps
+// its own file and name through the save.
+TEST_F(AttachmentTest, ACopyNamedLikeAResidentWhoseFileIsGoneKeepsItsOwnFile)
+{
+    pf::FileManager::createDirectory(scratch / "other");
+    pf::FileManager::createFile(scratch / "other/photo.tiff", "another photo");
+    for (bool dropTheBroken : {true, false}) {
+        SCOPED_TRACE(dropTheBroken ? "the resident without a file dropped" : "kept");
+        const std::string path = scratch / (dropTheBroken ? "dropped.files" : "kept.files");
+        savedWithResident(path)->closeDocument(nullptr);
+        ASSERT_TRUE(pf::FileManager::removeItem(path + "/Residents/photo.tiff"));
+
+        pf::Ref<FileDocument> document = open(path);
+        pf::Ref<ZDAttachment> broken = only(*document);
+        ASSERT_TRUE(broken);
+        broken->retainReference();
+        pf::Ref<ZDAttachment> copy = ZDAttachment::attachmentWithPath(
+            scratch / "other/photo.tiff", ZDAttachmentResidentType, *document->attachmentManager());
+        copy->retainReference();
+        EXPECT_EQ(copy->attachmentPath(), path + "/Residents/photo.1.tiff");
+        EXPECT_EQ(copy->attachmentName(), "photo.1.tiff");
+        if (dropTheBroken) {
+            broken->markForRemoval();
+            broken->releaseReference();
+            broken = nullptr;
+        }
+        ASSERT_TRUE(document->save());
+        EXPECT_EQ(pf::FileManager::contentsOfFile(copy->attachmentPath()), "another photo");
+        copy = nullptr;
+        broken = nullptr;
+        document->closeDocument(nullptr);
+        document = nullptr;
+
+        pf::Ref<FileDocument> reopened = open(path);
+        std::vector<std::string> files;
+        for (const pf::Ref<ZDAttachment>& each : reopened->attachmentManager()->attachments())
+            files.push_back(each->attachmentPath());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> expected{path + "/Residents/photo.1.tiff"};
+        if (!dropTheBroken)
+            expected.push_back(path + "/Residents/photo.tiff");
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents/photo.1.tiff"), "another photo");
+        reopened->closeDocument(nullptr);
+    }
+}
+
+// A resident pasted with its file's bytes into a document whose "Residents" cannot take them (here a
+// file stands where the folder should be), from a place that no longer holds the file: no resident
+// without a file is made, and nothing stays listed.
+TEST_F(AttachmentTest, APastedResidentWhoseBytesCannotBeWrittenIsRefused)
+{
+    pf::Ref<FileDocument> source = newDocument();
+    pf::Ref<ZDAttachment> copied = ZDAttachment::attachmentWithPath(
+        scratch / "outside/photo.tiff", ZDAttachmentResidentType, *source->attachmentManager());
+    pf::Ref<pf::MutableDictionary> archive;
+    {
+        ZGTransferArchive forTransfer;
+        archive = copied->archiveDictionary();
+    }
+    archive->setObject(pf::String::make(scratch / "nowhere.files"), "wrapperPath");
+
+    pf::Ref<FileDocument> target = newDocument();
+    ZDAttachmentManager& manager = *target->attachmentManager();
+    std::string residents = manager.residentArchivist()->archivistFileName();
+    ASSERT_TRUE(pf::FileManager::removeItem(residents));
+    ASSERT_TRUE(pf::FileManager::createFile(residents, "not a folder"));
+    try {
+        pf::make<ZDFileResident>()->initWithDictionary(*archive, true, manager);
+        ADD_FAILURE() << "a resident without its file was made";
+    } catch (const pf::Exception& exception) {
+        EXPECT_EQ(exception.name(), ZDFileCreationException);
+        EXPECT_EQ(exception.reason(), "Failed to create file at path:" + residents + "/photo.tiff");
+    }
+    EXPECT_TRUE(manager.attachments().empty());
+    EXPECT_TRUE(manager.residentArchivist()->children().empty());
+    ASSERT_TRUE(pf::FileManager::removeItem(residents));
+}
+
+// A damaged archive lists one resident file twice, under two identifiers: whichever of the two
+// residents goes, the save keeps the file, and the saved tree lists it, for the one that stays.
+TEST_F(AttachmentTest, AResidentThatGoesLeavesAFileAnotherResidentSharesThroughTheSave)
+{
+    for (bool firstGoes : {true, false}) {
+        SCOPED_TRACE(firstGoes ? "the first one read goes" : "the second one read goes");
+        const std::string path = scratch / (firstGoes ? "first.files" : "second.files");
+        const std::string file = path + "/Residents/photo.tiff";
+        savedWithResident(path)->closeDocument(nullptr);
+        pf::Ref<FileDocument> document = open(path);
+        pf::Ref<ZDAttachment> first = only(*document);
+        ASSERT_TRUE(first);
+        pf::Ref<pf::MutableDictionary> twice = first->archiveDictionary();
+        twice->setObject(pf::Number::withInt(first->uniqueID() + 10), "uniqueID");
+        pf::Ref<ZDAttachment> second = pf::make<ZDFileResident>();
+        second->initWithDictionary(*twice, false, *document->attachmentManager());
+        ASSERT_EQ(second->attachmentPath(), file);
+        first->retainReference();
+        second->retainReference();
+
+        pf::Ref<ZDAttachment> staying = firstGoes ? second : first;
+        pf::Ref<ZDAttachment>& going = firstGoes ? first : second;
+        going->releaseReference();
+        going = nullptr;
+        ASSERT_TRUE(document->save());
+        EXPECT_EQ(pf::FileManager::contentsOfFile(file), "bytes of a photo");
+        EXPECT_NE(
+            pf::FileManager::contentsOfFile(path + "/Wrapper.dictionary").value_or("").find("photo.tiff"),
+            std::string::npos);
+        first = second = staying = nullptr;
+        document->closeDocument(nullptr);
+        document = nullptr;
+
+        pf::Ref<FileDocument> reopened = open(path);
+        ASSERT_NE(only(*reopened), nullptr);
+        EXPECT_EQ(only(*reopened)->attachmentPath(), file);
+        EXPECT_EQ(pf::FileManager::contentsOfFile(file), "bytes of a photo");
+        reopened->closeDocument(nullptr);
+    }
 }
 
 } // namespace

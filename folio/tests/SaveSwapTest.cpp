@@ -9,17 +9,34 @@
 #include <limits.h>
 #include <pf/Log.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // The calls that put a saved document in place, made to fail or to end the process while a test
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
-// never returning, and flushing a directory failing.
+// never returning, and flushing a directory failing. Removals can be made to follow a user's
+// permissions also for root: nothing goes out of a folder its owner may not write.
 namespace {
 bool refuseExchange = false;
 int renamesLeft = -1;
 bool killInsteadOfFailing = false;
 std::string failingSyncOf;
+bool removalsAsAUser = false;
+
+bool removalRefused(const char* path)
+{
+    if (!removalsAsAUser)
+        return false;
+    std::string folder(path);
+    std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    struct stat status { };
+    if (::stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IWUSR))
+        return false;
+    errno = EACCES;
+    return true;
+}
 
 template <class Function> Function* next(const char* name)
 {
@@ -65,6 +82,22 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return real(from, to);
 }
 
+extern "C" int unlink(const char* path) noexcept
+{
+    if (removalRefused(path))
+        return -1;
+    static auto* real = next<int(const char*) noexcept>("unlink");
+    return real(path);
+}
+
+extern "C" int rmdir(const char* path) noexcept
+{
+    if (removalRefused(path))
+        return -1;
+    static auto* real = next<int(const char*) noexcept>("rmdir");
+    return real(path);
+}
+
 extern "C" int fsync(int fd)
 {
     if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
@@ -90,6 +123,7 @@ protected:
         renamesLeft = -1;
         killInsteadOfFailing = false;
         failingSyncOf.clear();
+        removalsAsAUser = false;
     }
 
     std::string textAtPath()
@@ -318,6 +352,46 @@ TEST_F(SaveSwap, AFailedSaveNamesTheDocumentsOwnFile)
     const std::string& message = pf::shownAlerts()[0].message;
     EXPECT_NE(message.find(scratch / "a.note/Document.dictionary"), std::string::npos) << message;
     EXPECT_EQ(message.find(".saving"), std::string::npos) << message;
+}
+
+// A folder in the document that its owner made read-only (a "Residents" a person locked) is copied
+// into the backup and swapped out with the old copy by each save: whether the save goes through or
+// its backup cannot be put in place, no staging folder stays beside the document.
+TEST_F(SaveSwap, NoStagingFolderStaysWhenTheCopiesHoldAFolderTheOwnerCannotWrite)
+{
+    ZDDocument::setCreateBackups(true);
+    removalsAsAUser = true;
+    struct Case {
+        const char* what;
+        int failingRename;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"the first backup cannot be put in place", 0, {"a.note"}},
+        {"the first backup and the save", -1, {"a.note", "a~.note"}},
+        {"the backup replaced and the save", -1, {"a.note", "a~.note"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string locked = scratch / "a.note/Locked";
+        ASSERT_TRUE(pf::FileManager::createDirectory(locked));
+        ASSERT_TRUE(pf::FileManager::createFile(locked + "/photo.png", "bytes"));
+        ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+        // Opened again, so that its first save makes a backup.
+        pf::Ref<NoteDocument> opened
+            = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        ASSERT_TRUE(opened);
+        opened->text = c.what;
+        opened->becomeDirty();
+        renamesLeft = c.failingRename;
+        EXPECT_EQ(opened->save(nullptr), c.failingRename < 0);
+        renamesLeft = -1;
+        EXPECT_EQ(entries(), c.after);
+        opened->closeDocument(nullptr);
+        if (pf::FileManager::fileExists(locked))
+            ::chmod(locked.c_str(), 0755);
+        pf::FileManager::removeItem(locked);
+    }
 }
 
 } // namespace

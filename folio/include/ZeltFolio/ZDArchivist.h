@@ -90,8 +90,11 @@ protected:
     // Whether nodes of the class may only be the root of a tree.
     virtual bool belongsAtRoot() const { return false; }
     void setArchivistName(std::string name);
-    // The path, or the first of "base.n.ext" (n = 1, 2, ...) that names no file.
-    static std::string makeUniqueFromPath(const std::string& path);
+    // The path (this node's file), or the first of "base.n.ext" (n = 1, 2, ...) that names no file
+    // and no other node of the parent: a node whose file is gone still holds its name.
+    std::string makeUniqueFromPath(const std::string& path) const;
+    // Whether another node of the parent names this node's file.
+    bool sharesFileWithSibling() const;
     // A leaf's file for a directory path: the path with the leaf's name, or the path itself for a
     // leaf without parent.
     std::string targetForDirectory(const std::string& directory) const;
@@ -137,6 +140,8 @@ public:
 
     // Null is ignored.
     void addChild(ZDArchivist* child);
+    // The children of the name, marked or not, in child order; null when there is none.
+    const std::vector<ZDArchivist*>* childrenNamed(const std::string& name) const;
     // Adds a node read from an archive, whose parent is this directory, at the index.
     void insertChild(ZDArchivist* child, std::size_t index);
     void removeChild(ZDArchivist* child);

@@ -81,7 +81,9 @@ private:
     void documentSaved(pf::Notification&);
     void documentWillClose(pf::Notification&);
     void removeFile();
-    void placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents);
+    // Whether another resident of the manager stands for the same file.
+    bool fileSharedWithAnother() const;
+    std::string placeCarried(const pf::Data& contents, ZDDirectoryArchivist& residents);
 
     pf::Ref<ZDFileArchivist> m_archivist;
     std::optional<std::string> m_originalPath;
