@@ -447,6 +447,8 @@ ZDWrapperArchivist::Whereabouts ZDWrapperArchivist::followDirectory()
     auto inPlace = [&] { return ::stat(path.c_str(), &atPath) == 0 && isSameFile(atPath, held); };
     if (inPlace())
         return Whereabouts::InPlace;
+    if (held.st_nlink == 0 && !pf::FileManager::fileExists(path))
+        return Whereabouts::Lost;
     // A save killed part way may have left the directory aside under a staging name: that is mended
     // first, and the copy it puts at the path is the directory from now on.
     restoreInterruptedSavesIn(pf::deletingLastPathComponent(path));
