@@ -72,6 +72,8 @@ TEST_F(MovedFolder, ASaveFollowsTheFolderWhereverAPersonPutIt)
 
         note->text = "second";
         note->becomeDirty();
+        note->wrapperArchivist()->autoSave();
+        EXPECT_TRUE(fs::exists(to + "/.autoSaveWrapper/Document.dictionary"));
         pf::clearShownAlerts();
         EXPECT_TRUE(note->save(nullptr));
         EXPECT_TRUE(pf::shownAlerts().empty());
