@@ -3,12 +3,16 @@
 #include "ModelFiles.h"
 #include "host/DiagramDocument.h"
 
+#include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltDraw/ZCVertex.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 #include <pf/Application.h>
+#include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
@@ -16,6 +20,7 @@
 #include <pf/ImageRep.h>
 #include <pf/Log.h>
 #include <pf/PropertyList.h>
+#include <pf/String.h>
 #include <pf/WindowServer.h>
 #include <random>
 #include <string_view>
@@ -271,6 +276,79 @@ TEST_F(HostJobTest, MutatedDiagramDocumentsOpenOrAreRefusedAsDamaged)
 }
 
 // The second job, on a model of the engine's demo tests.
+// The saved diagram with one of its shapes archived as a line, as a damaged file may have it: the line
+// ends on it stay where they were saved, and the second and third writes agree with the first read.
+TEST_F(HostJobTest, AShapeArchivedAsALineMovesNoLineEndAtASave)
+{
+    const std::string copy = *scratch / "line-typed.zdiagram";
+    ASSERT_TRUE(pf::FileManager::copyItem(record->documentPath, copy));
+    const std::string file = copy + "/Document.dictionary";
+    pf::Ref<pf::MutableDictionary> document = pf::dictionaryWithContentsOfFile(file);
+    ASSERT_TRUE(document);
+    pf::Ref<pf::MutableDictionary> canvas = document->objectForKeyAs<pf::Dictionary>("Canvas")->mutableCopy();
+    pf::Ref<pf::MutableArray> graphics = canvas->objectForKeyAs<pf::Array>("graphics")->mutableCopy();
+    auto stringOf = [](const pf::Dictionary& d, std::string_view key) {
+        auto* value = d.objectForKeyAs<pf::String>(key);
+        return value ? value->str() : std::string();
+    };
+    // The first shape that line ends are attached to, and those ends.
+    std::map<std::string, std::vector<int>> endsOn;
+    for (const pf::Ref<pf::Object>& g : *graphics)
+        if (auto* d = dynamic_cast<pf::Dictionary*>(g.get()); d && stringOf(*d, "type") == "vertex")
+            if (std::string on = stringOf(*d, "graphicID"); !on.empty())
+                endsOn[on].push_back(std::stoi(stringOf(*d, "id")));
+    std::size_t damaged = graphics->count();
+    for (std::size_t i = 0; i < graphics->count() && damaged == graphics->count(); ++i) {
+        auto* d = graphics->objectAtIndexAs<pf::Dictionary>(i);
+        std::string type = d ? stringOf(*d, "type") : "";
+        if (type != "vertex" && type != "line" && endsOn.count(stringOf(*d, "id")))
+            damaged = i;
+    }
+    ASSERT_LT(damaged, graphics->count());
+    const std::vector<int> ends = endsOn[stringOf(*graphics->objectAtIndexAs<pf::Dictionary>(damaged), "id")];
+    pf::Ref<pf::MutableDictionary> shape = graphics->objectAtIndexAs<pf::Dictionary>(damaged)->mutableCopy();
+    shape->setObject(pf::String::make("line"), "type");
+    graphics->replaceObjectAtIndex(damaged, shape);
+    canvas->setObject(graphics, "graphics");
+    document->setObject(canvas, "Canvas");
+    ASSERT_TRUE(pf::FileManager::createFile(file, pf::propertyListText(*document)));
+
+    // Where every line end of the diagram stands.
+    auto endsOf = [](DiagramDocument& read) {
+        std::map<int, pf::Point> points;
+        for (const pf::Ref<ZCGraphic>& g : read.canvas().graphicsList())
+            if (auto* vertex = dynamic_cast<ZCVertex*>(g.get()))
+                points[vertex->uniqueID()] = vertex->point();
+        return points;
+    };
+    pf::Ref<DiagramDocument> saved
+        = ZDDocument::documentWithContentsOfFile<DiagramDocument>(record->documentPath);
+    ASSERT_TRUE(saved);
+    const std::map<int, pf::Point> before = endsOf(*saved);
+    saved->closeDocument(nullptr);
+
+    std::map<int, pf::Point> firstRead;
+    std::string firstWrite;
+    for (int read = 1; read <= 3; ++read) {
+        SCOPED_TRACE(read);
+        pf::Ref<DiagramDocument> opened = ZDDocument::documentWithContentsOfFile<DiagramDocument>(copy);
+        ASSERT_TRUE(opened);
+        if (read == 1) {
+            firstRead = endsOf(*opened);
+            ASSERT_FALSE(ends.empty());
+            for (int end : ends)
+                EXPECT_EQ(firstRead[end], before.at(end)) << end;
+        }
+        EXPECT_EQ(endsOf(*opened), firstRead);
+        const std::string written = pf::propertyListText(*opened->archiveDictionary());
+        if (read == 1)
+            firstWrite = written;
+        EXPECT_EQ(written, firstWrite);
+        opened->closeDocument(nullptr);
+        ASSERT_TRUE(pf::FileManager::createFile(file, written));
+    }
+}
+
 TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSaved)
 {
     pf::Application::setShared(nullptr);

@@ -188,7 +188,7 @@ ZDArchivist* ZDArchivist::root() const
 std::string ZDArchivist::archivistFileName() const
 {
     if (!m_parent)
-        return m_archivistName;
+        return rootPath();
     return pf::appendingPathComponent(m_parent->archivistFileName(), m_archivistName);
 }
 

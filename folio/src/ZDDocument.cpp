@@ -277,7 +277,17 @@ void ZDDocument::stopAutoSaving()
 
 void ZDDocument::setWrapperArchivist(ZDWrapperArchivist* wrapper)
 {
+    if (m_wrapperArchivist && m_wrapperArchivist.get() != wrapper)
+        m_wrapperArchivist->setFollowHandler(nullptr);
     m_wrapperArchivist = wrapper;
+    // A folder renamed or moved while the document is open is shown under its new name.
+    if (wrapper) {
+        pf::Weak<ZDDocument> weak(pf::Ref<ZDDocument>(this));
+        wrapper->setFollowHandler([weak](const std::string&) {
+            if (ZDDocument* document = weak.get())
+                document->updateDocumentName();
+        });
+    }
     if (wrapper && wrapper->isNew())
         m_userName = pf::format("%@/%@-%d.%@", asString(defaultSavePath()).get(),
             asString(folio::localized("UNTITLED")).get(), nextUntitledDocumentCount(),
@@ -405,6 +415,8 @@ bool ZDDocument::save(pf::Object*)
         m_userName.clear();
         return true;
     }
+    if (m_wrapperArchivist->followDirectory() == ZDWrapperArchivist::Whereabouts::Lost)
+        return offerSaveAsForLostFolder();
     m_wrapperArchivist->setCreateBackup(createBackups());
     notificationCenter().postNotificationName(ZDDocumentWillSaveNotification, this);
     try {
@@ -417,6 +429,16 @@ bool ZDDocument::save(pf::Object*)
     notificationCenter().postNotificationName(ZDDocumentDidSaveNotification, this);
     alertSaveWarning(m_wrapperArchivist->archivistFileName(), *m_wrapperArchivist);
     return true;
+}
+
+bool ZDDocument::offerSaveAsForLostFolder()
+{
+    int answer = folio::alert(folio::SaveFailedTitle,
+        pf::format(folio::localized("The folder of \"%@\" was moved or deleted outside the editor, and it "
+                                    "cannot be found. Save the document under another name?"),
+            asString(pf::lastPathComponent(m_wrapperArchivist->archivistFileName())).get()),
+        "Save As...", "Cancel");
+    return answer == pf::AlertDefaultReturn && saveAs(this);
 }
 
 bool ZDDocument::saveAs(pf::Object*)

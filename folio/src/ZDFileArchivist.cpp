@@ -26,6 +26,25 @@ pf::Ref<ZDFileArchivist> ZDFileArchivist::archivistForExistingFile(
 
 PF_DEFINE_CLASS(ZDFileArchivist, ZDArchivist);
 
+void ZDFileArchivist::initWithDictionary(const pf::Dictionary& dictionary, ZDDirectoryArchivist* parent)
+{
+    ZDArchivist::initWithDictionary(dictionary, parent);
+    m_knownMissing = !ZGFileOperator::fileExistsAtPath(archivistFileName());
+}
+
+bool ZDFileArchivist::fileWentMissing()
+{
+    if (ZGFileOperator::fileExistsAtPath(archivistFileName())) {
+        m_knownMissing = false;
+        return false;
+    }
+    ZDFileArchivistDelegate* delegate = delegateInterface();
+    if (m_knownMissing || (delegate && delegate->needsArchivingForArchivist(*this)))
+        return false;
+    m_knownMissing = true;
+    return true;
+}
+
 void ZDFileArchivist::initName(
     const std::string& name, ZDDirectoryArchivist* parent, const std::string& copyFile, pf::Object* delegate)
 {

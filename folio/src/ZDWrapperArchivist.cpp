@@ -2,9 +2,11 @@
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGFileOperator.h>
+#include <ZeltFolio/ZDFileArchivist.h>
 #include <ZeltFolio/ZDWrapperArchivist.h>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,6 +32,11 @@ constexpr std::string_view CannotWrite = "Cannot Save - Cannot write to file at 
 constexpr std::string_view NotFlushed
     = "The folder that holds %@ could not be flushed to the disk: the saved copy is in place, but a crash "
       "of the system before the next save may bring the previous one back.";
+
+constexpr std::string_view DirectoryLost
+    = "Cannot Save - the folder %@ was moved or deleted outside the editor, and it cannot be found.";
+constexpr std::string_view FilesMissing = "Cannot Save - %s was moved or deleted outside the editor: put it "
+                                          "back and save again, or save again without it.";
 
 constexpr std::string_view StagingMark = ".saving";
 constexpr std::string_view AsideMark = ".old";
@@ -268,6 +275,65 @@ pf::Exception naming(const pf::Exception& exception, const std::string& staged, 
     return pf::Exception(exception.name(), reason, exception.userInfo());
 }
 
+bool isSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Where the held directory is now: the path the system gives for its descriptor, else the entry of
+// the folder it was in that is the same directory; empty when it is nowhere to be found.
+std::string pathOfHeldDirectory(int descriptor, const struct stat& held, const std::string& oldPath)
+{
+    struct stat found { };
+    char buffer[PATH_MAX];
+    ssize_t length = ::readlink(pf::format("/proc/self/fd/%d", descriptor).c_str(), buffer, sizeof buffer);
+    if (length > 0) {
+        std::string candidate(buffer, static_cast<std::size_t>(length));
+        if (::stat(candidate.c_str(), &found) == 0 && isSameFile(found, held))
+            return candidate;
+    }
+    std::string folder = pf::deletingLastPathComponent(oldPath);
+    if (auto entries = pf::FileManager::directoryContents(folder.empty() ? "." : folder))
+        for (const std::string& entry : *entries) {
+            std::string candidate = pf::appendingPathComponent(folder, entry);
+            if (::stat(candidate.c_str(), &found) == 0 && isSameFile(found, held))
+                return candidate;
+        }
+    return {};
+}
+
+// The file archivists below the directory, outside what is marked for removal, whose files went
+// missing, by their paths below the root.
+void collectMissingFiles(const ZDDirectoryArchivist& directory, std::vector<std::string>& missing)
+{
+    for (const pf::Ref<ZDArchivist>& child : directory.children()) {
+        if (child->markedForRemoval())
+            continue;
+        if (auto* folder = dynamic_cast<ZDDirectoryArchivist*>(child.get()))
+            collectMissingFiles(*folder, missing);
+        else if (auto* file = dynamic_cast<ZDFileArchivist*>(child.get()); file && file->fileWentMissing())
+            missing.push_back(file->archivistFileNameRelativeToRoot());
+    }
+}
+
+// Marks the wrapper as saving for the scope: its directory is being replaced, and stays where it is.
+class SavingScope {
+public:
+    explicit SavingScope(bool& saving)
+        : m_saving(saving)
+        , m_was(saving)
+    {
+        saving = true;
+    }
+    ~SavingScope() { m_saving = m_was; }
+    SavingScope(const SavingScope&) = delete;
+    SavingScope& operator=(const SavingScope&) = delete;
+
+private:
+    bool& m_saving;
+    bool m_was;
+};
+
 } // namespace
 
 pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithExtension(const std::string& extension)
@@ -383,7 +449,70 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     wrapperFile->setDelegate(this);
     wrapperFile->setShouldRestoreAfterUnarchive(false);
     setUpAutoSave(true);
+    if (!asTemplate)
+        holdDirectory(directory);
     return true;
+}
+
+ZDWrapperArchivist::Whereabouts ZDWrapperArchivist::followDirectory()
+{
+    struct stat held { };
+    if (m_isNew || m_saving || m_directory < 0 || ::fstat(m_directory, &held) != 0)
+        return Whereabouts::InPlace;
+    const std::string path = archivistName();
+    struct stat atPath { };
+    auto inPlace = [&] { return ::stat(path.c_str(), &atPath) == 0 && isSameFile(atPath, held); };
+    if (inPlace())
+        return Whereabouts::InPlace;
+    if (held.st_nlink == 0 && !pf::FileManager::fileExists(path))
+        return Whereabouts::Lost;
+    // A save killed part way may have left the directory aside under a staging name: that is mended
+    // first, and the copy it puts at the path is the directory from now on.
+    restoreInterruptedSavesIn(pf::deletingLastPathComponent(path));
+    if (::fstat(m_directory, &held) != 0 || inPlace())
+        return Whereabouts::InPlace;
+    bool occupied = ::stat(path.c_str(), &atPath) == 0 && S_ISDIR(atPath.st_mode);
+    std::string now = held.st_nlink == 0 ? std::string() : pathOfHeldDirectory(m_directory, held, path);
+    if (now.empty() || !stagedFor(pf::lastPathComponent(now)).empty()) {
+        // Deleted, or held by a save still running elsewhere: a directory put at the path is the one
+        // the tree names.
+        if (!occupied)
+            return Whereabouts::Lost;
+        holdDirectory(path);
+        return Whereabouts::InPlace;
+    }
+    pf::log(
+        "%@ was moved to %@ while it was open", pf::String::make(path).get(), pf::String::make(now).get());
+    setArchivistName(now);
+    if (m_followed)
+        m_followed(now);
+    return Whereabouts::Followed;
+}
+
+std::string ZDWrapperArchivist::rootPath() const
+{
+    // Following renames the root only; a const tree still answers where its files are.
+    const_cast<ZDWrapperArchivist*>(this)->followDirectory();
+    return archivistName();
+}
+
+void ZDWrapperArchivist::holdDirectory(const std::string& path)
+{
+    if (m_directory >= 0)
+        ::close(m_directory);
+    m_directory = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+void ZDWrapperArchivist::checkFilesPresent()
+{
+    std::vector<std::string> missing;
+    collectMissingFiles(*this, missing);
+    if (missing.empty())
+        return;
+    std::string names;
+    for (const std::string& name : missing)
+        names += (names.empty() ? "" : ", ") + name;
+    folio::raiseLocalized(ZDSaveException, FilesMissing, names);
 }
 
 void ZDWrapperArchivist::setUpAutoSave(bool reading)
@@ -477,11 +606,19 @@ void ZDWrapperArchivist::save()
     m_saveWarning.clear();
     if (m_isNew)
         folio::raiseLocalized(ZDSaveException, "Cannot Save - wrapper has no name.");
+    // A save at the old path would make a new directory there without the files of the one that moved.
+    if (followDirectory() == Whereabouts::Lost)
+        folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
     std::string path = archivistFileName();
     if (!ZGFileOperator::canWriteFileAtPath(path))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
+    checkFilesPresent();
     performBackup(path);
-    writeStaged(path);
+    {
+        SavingScope saving(m_saving);
+        writeStaged(path);
+        holdDirectory(path);
+    }
     finishArchiving();
     emptyAutoSaveDirectory();
     updateModificationTimeOfWrapper(path);
@@ -494,10 +631,12 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
     std::string oldPath = archivistFileName();
     if (!ZGFileOperator::canWriteFileAtPath(newPath))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
+    checkFilesPresent();
     bool samePlace = folio::canonicalPath(newPath) == folio::canonicalPath(oldPath);
     // Replacing a directory that holds the document, or one inside it, would destroy the document.
     if (!samePlace && (folio::isSameOrInside(newPath, oldPath) || folio::isSameOrInside(oldPath, newPath)))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
+    SavingScope saving(m_saving);
     m_isNew = false;
     try {
         performBackup(newPath);
@@ -513,6 +652,7 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
             emptyAutoSaveDirectory();
         setArchivistName(newPath);
     }
+    holdDirectory(archivistName());
     finishArchiving();
     emptyAutoSaveDirectory();
     updateModificationTimeOfWrapper(newPath);
@@ -525,12 +665,15 @@ void ZDWrapperArchivist::saveToNewPath(const std::string& path)
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
     if (folio::isSameOrInside(path, archivistFileName()) || folio::isSameOrInside(archivistFileName(), path))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
+    checkFilesPresent();
     writeStaged(path);
     updateModificationTimeOfWrapper(path);
 }
 
 void ZDWrapperArchivist::autoSave()
 {
+    if (followDirectory() == Whereabouts::Lost)
+        folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
     if (ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get())
         ZDDirectoryArchivist::autoSaveToPath(autoSave->archivistFileName());
 }
@@ -600,8 +743,11 @@ std::string ZDWrapperArchivist::backupFileNameForName(const std::string& name)
 
 ZDWrapperArchivist::~ZDWrapperArchivist()
 {
+    m_followed = nullptr;
     if (m_isNew && !archivistName().empty())
         markForRemoval();
-    else if (!archivistName().empty())
+    else if (!archivistName().empty() && followDirectory() != Whereabouts::Lost)
         emptyAutoSaveDirectory();
+    if (m_directory >= 0)
+        ::close(m_directory);
 }

@@ -134,7 +134,9 @@ bool ZCVertex::awakeWithIdentifier(ZGObjectIdentifier& map)
         m_graphic = dynamic_cast<ZCGraphic*>(map.objectForIdentifier(m_graphicID));
         m_graphicID = -1;
     }
-    if (m_graphic && isPartOf(*m_graphic.get()))
+    // A graphic that holds no line ends (a line, in a damaged archive) would move it wherever it
+    // answers: the vertex stays unattached where it was saved.
+    if (m_graphic && (isPartOf(*m_graphic.get()) || !m_graphic->isConnectable()))
         m_graphic = nullptr;
     if (ZCGraphic* g = m_graphic.get()) {
         if (!g->isAwake())

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
@@ -319,6 +320,66 @@ TEST_F(ArchiveTest, AVertexNamedToAttachToWhatHoldsItStaysUnattached)
             = pf::propertyListText(*ZCCanvas::canvasWithDictionary(*parse(once))->archiveDictionary());
         EXPECT_EQ(twice, once);
     }
+}
+
+// A damaged diagram whose symbol reads as a line: the line ends attached to it cannot be held by a
+// line, so they stay where they were saved, and every later write and read agrees with the first read.
+TEST_F(ArchiveTest, LineEndsOnAGraphicThatCannotHoldThemKeepTheirPlaceAcrossSaves)
+{
+    // Three symbols, and two arrows from the outer ones that end on the middle one's outline.
+    const char* const healthy = "{graphics = ("
+                                "{type = vertex; id = 2; graphicID = 11; location = {x = 0; y = 0;};}, "
+                                "{type = vertex; id = 3; graphicID = 10; location = {x = 0; y = 0;};}, "
+                                "{type = line; id = 1; corners = (2, 3); headType = Arrow;}, "
+                                "{type = vertex; id = 5; graphicID = 12; location = {x = 0; y = 0;};}, "
+                                "{type = vertex; id = 6; graphicID = 10; location = {x = 0; y = 0;};}, "
+                                "{type = line; id = 4; corners = (5, 6); headType = Arrow;}, "
+                                "{type = symbol; id = 10; bounds = {x = 250; y = 100; w = 90; h = 40;};}, "
+                                "{type = symbol; id = 11; bounds = {x = 20; y = 30; w = 90; h = 40;};}, "
+                                "{type = symbol; id = 12; bounds = {x = 300; y = 260; w = 90; h = 40;};}"
+                                "); highestID = 12;}";
+    // As the editor saved it, with its symbol 10 then made a line.
+    pf::Ref<ZCCanvas> saved = ZCCanvas::canvasWithDictionary(*parse(healthy));
+    std::string damaged = "{graphics = (";
+    for (std::size_t i = 0; i < saved->graphicsList().count(); ++i) {
+        ZCGraphic& g = saved->graphicsList().objectAtIndex(i);
+        pf::Ref<pf::MutableDictionary> d = g.archiveDictionary();
+        if (g.uniqueID() == 10)
+            d->setObject(pf::String::make("line"), "type");
+        damaged += (i ? ", " : "") + pf::propertyListText(*d);
+    }
+    damaged += "); highestID = 12;}";
+    const std::map<int, pf::Point> stored = [&] {
+        std::map<int, pf::Point> points;
+        for (int id : {2, 3, 5, 6})
+            points[id] = dynamic_cast<ZCVertex&>(*saved->objectIdentifier().objectForIdentifier(id)).point();
+        return points;
+    }();
+    ASSERT_NE(stored.at(3), (pf::Point{0, 0}));
+
+    auto pointsOf = [](ZCCanvas& read) {
+        std::map<int, pf::Point> points;
+        for (int id : {2, 3, 5, 6}) {
+            auto* v = dynamic_cast<ZCVertex*>(read.objectIdentifier().objectForIdentifier(id));
+            points[id] = v ? v->point() : pf::Point{-1e6f, -1e6f};
+        }
+        return points;
+    };
+    pf::Ref<ZCCanvas> first = ZCCanvas::canvasWithDictionary(*parse(damaged));
+    const std::map<int, pf::Point> firstRead = pointsOf(*first);
+    EXPECT_EQ(firstRead.at(3), stored.at(3));
+    EXPECT_EQ(firstRead.at(6), stored.at(6));
+    std::string text = pf::propertyListText(*first->archiveDictionary());
+    std::vector<std::string> writes{text};
+    for (int write = 2; write <= 3; ++write) {
+        SCOPED_TRACE(write);
+        pf::Ref<ZCCanvas> again = ZCCanvas::canvasWithDictionary(*parse(text));
+        EXPECT_EQ(pointsOf(*again), firstRead);
+        text = pf::propertyListText(*again->archiveDictionary());
+        writes.push_back(text);
+    }
+    EXPECT_EQ(writes[1], writes[0]);
+    EXPECT_EQ(writes[2], writes[0]);
 }
 
 // A vertex is placed by its "location"; one archived with a frame and no location stands at the

@@ -100,6 +100,9 @@ protected:
     std::string targetForDirectory(const std::string& directory) const;
     // After a save as: the node's name follows the unique path it was given.
     void adoptUniquePath(const std::string& uniquePath);
+    // A root's path: its name, or, for a root that follows its directory on the disk, where that
+    // directory is now.
+    virtual std::string rootPath() const { return m_archivistName; }
 
 private:
     ZDDirectoryArchivist* m_parent{nullptr};

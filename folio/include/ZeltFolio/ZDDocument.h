@@ -65,6 +65,10 @@ public:
 // A document is a responder whose next responder is the application; it answers "save:",
 // "saveAs:", "saveTo:", "revertToSaved:", "closeDocument:" and the undo manager's commands. Every
 // alert text is looked up in the main bundle with the English text as key.
+//
+// A folder renamed or moved while the document is open is followed (ZDWrapperArchivist), and the
+// document then shows its new name; a save of a document whose folder was deleted is refused with
+// the offer of a save as.
 class ZDDocument : public CMEditLedger, public ZDObjectArchivistDelegate, public pf::ServicesRequestor {
 public:
     PF_CLASS();
@@ -174,6 +178,8 @@ private:
     static void registerClassSide(const pf::Class&, std::unique_ptr<ZDDocumentClass>);
 
     bool saveBeforeClose();
+    // The document's folder is gone: tells the person and offers a save as; whether one was made.
+    bool offerSaveAsForLostFolder();
     bool clearConflictsFor(const std::string& path);
     void postUpdateInspectors();
     void stopAutoSaving();

@@ -31,8 +31,14 @@ public:
         pf::Object* delegate);
     using ZDArchivist::initName;
     using ZDArchivist::initWithDictionary;
+    // A file already missing when the tree is read is known to be missing.
+    void initWithDictionary(const pf::Dictionary&, ZDDirectoryArchivist* parent) override;
 
     void autoSaveToPath(const std::string& path) override;
+    // Whether the file, which was there when the tree was read or made or last looked, is gone with
+    // nothing to write it again, so that a save would go on without it. Answered once for each
+    // loss: the file is then known to be missing, as one missing when the tree was read.
+    bool fileWentMissing();
 
     pf::Object* delegate() const { return m_delegate.get(); }
     // Raises the invalid-argument exception "Delegate does not conform to the
@@ -50,4 +56,5 @@ private:
     ZDFileArchivistDelegate* delegateInterface() const;
 
     pf::Weak<pf::Object> m_delegate;
+    bool m_knownMissing{false};
 };

@@ -2,6 +2,7 @@
 
 #include <ZeltFolio/ZDArchivist.h>
 #include <ZeltFolio/ZDObjectArchivist.h>
+#include <functional>
 
 // The root of a document directory's tree, named by the directory's absolute path. The directory
 // holds "Wrapper.dictionary" (this tree), the document's files, and the autosave directory
@@ -17,6 +18,13 @@
 //
 // Once the new directory has taken the target's place, the save stands: a failure to flush the
 // folder that holds it to the disk does not undo it, and is only its warning.
+//
+// A named directory is known by its identity on the disk, not only by its path: the archivist holds
+// it open from the read or save that named it. When a person renames or moves it while the document
+// is open, every path the tree answers follows it to where it is now, so saves, and whatever reads
+// the document's files, find them there. A directory that was deleted is lost: saves are refused
+// until a save as names another. A save also refuses, once, to go on without a file that was there
+// when the tree last looked and that nothing can write again.
 class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
 public:
     static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";
@@ -43,7 +51,16 @@ public:
     // no save could write it back.
     bool initWithContentsOfFile(const std::string& path, bool asTemplate);
 
-    // Refused with ZDSaveException while new.
+    // Where the directory is now (see above); nothing moves while new or during a save.
+    enum class Whereabouts { InPlace, Followed, Lost };
+    Whereabouts followDirectory();
+    // Called with the new path each time the tree follows its directory to another one.
+    void setFollowHandler(std::function<void(const std::string&)> handler)
+    {
+        m_followed = std::move(handler);
+    }
+
+    // Refused with ZDSaveException while new, when the directory is lost, and when a file went missing.
     void save() override;
     // Writes the tree into another directory and adopts it. Refuses a directory inside the
     // document's own, or one that holds it.
@@ -80,8 +97,13 @@ public:
 
 protected:
     bool belongsAtRoot() const override { return true; }
+    std::string rootPath() const override;
 
 private:
+    // Holds the directory at the path open, as the one the tree names from now on.
+    void holdDirectory(const std::string& path);
+    // Raises ZDSaveException, once for each loss, naming the files that went missing.
+    void checkFilesPresent();
     void setUpAutoSave(bool reading);
     void performBackup(const std::string& path);
     void emptyAutoSaveDirectory();
@@ -95,4 +117,8 @@ private:
     bool m_haveMadeBackup{false};
     bool m_isNew{false};
     std::string m_saveWarning;
+    // The named directory, held open to know it wherever it goes; -1 while new.
+    int m_directory{-1};
+    bool m_saving{false};
+    std::function<void(const std::string&)> m_followed;
 };

@@ -1,0 +1,280 @@
+// A diagram with a picture whose folder a person renames, moves or deletes outside the editor while
+// it is open, or one of whose files goes: what the host's commands then do.
+#include "HostFixture.h"
+#include "host/DiagramDocument.h"
+#include "host/HostMenus.h"
+
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDrawExtras/ZCPAttachmentGraphic.h>
+#include <ZeltFolio/ZDAttachment.h>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <pf/Alert.h>
+#include <pf/CairoContext.h>
+#include <pf/FileManager.h>
+#include <pf/Format.h>
+#include <pf/ImageRep.h>
+#include <pf/OpenPanel.h>
+#include <pf/PS.h>
+#include <pf/SavePanel.h>
+#include <pf/Window.h>
+#include <testsupport/ScratchDirectory.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostMovedFolderTest : public HostTest {
+protected:
+    ~HostMovedFolderTest() override
+    {
+        pf::SavePanel::shared().setScript(nullptr);
+        pf::OpenPanel::shared().setScript(nullptr);
+    }
+
+    // The document's window in front, with the arrow tool chosen.
+    static void inFront(DiagramDocument& document)
+    {
+        document.window()->makeKeyAndOrderFront(nullptr);
+        document.view()->setGraphicsMode(ZCMode::Arrow);
+    }
+
+    // "photo.png", a picture of 120 by 80, attached with Edit > Attach File... to a new diagram saved
+    // as "Plan.zdiagram" in the folder.
+    DiagramDocument& savedPlan(const std::string& in)
+    {
+        fs::create_directories(in);
+        {
+            pf::Ref<pf::BitmapImageRep> bitmap = pf::BitmapImageRep::make(120, 80, false);
+            pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap);
+            pf::GraphicsContext::Focus focus(*context);
+            pf::ps::setrgbcolor(0.9f, 0.4f, 0.2f);
+            pf::ps::rectfill(0, 0, 120, 80);
+            EXPECT_TRUE(bitmap->writePNG(folder / "photo.png"));
+        }
+        photo = pf::FileManager::contentsOfFile(folder / "photo.png").value_or("");
+        DiagramDocument& document = newDiagram();
+        inFront(document);
+        pf::OpenPanel::shared().setScript([&](pf::OpenPanel& panel) {
+            panel.chooseFilenames({folder / "photo.png"});
+            return pf::SavePanel::OKButton;
+        });
+        chooseMenuCommand("promptUserForAttachmentGraphicCopy:");
+        pf::OpenPanel::shared().setScript(nullptr);
+        EXPECT_TRUE(saveWithPanel(document, in + "/Plan.zdiagram", "save:"));
+        EXPECT_EQ(pictured(document), 1);
+        return document;
+    }
+    // File > Save, or Save As, with the path chosen when the save panel shows: whether the document
+    // was saved without a word.
+    bool saveWithPanel(DiagramDocument& document, const std::string& path, const char* command)
+    {
+        inFront(document);
+        pf::SavePanel::shared().setScript([path](pf::SavePanel& panel) {
+            panel.chooseFilename(path);
+            return pf::SavePanel::OKButton;
+        });
+        pf::clearShownAlerts();
+        chooseMenuCommand(command);
+        pf::SavePanel::shared().setScript(nullptr);
+        return !document.isDirty() && !document.isNew() && pf::shownAlerts().empty();
+    }
+    // Edit > Select All, unless all is selected.
+    static void selectAll(DiagramDocument& document)
+    {
+        inFront(document);
+        if (document.view()->selectedGraphics().size() < document.canvas().graphicsList().count())
+            chooseMenuCommand("selectAll:");
+    }
+    // Select All, Lock: a change to save.
+    void change(DiagramDocument& document)
+    {
+        selectAll(document);
+        chooseMenuCommand("lock:");
+        ASSERT_TRUE(document.isDirty());
+    }
+    // How many of the diagram's pictures have their file in the document's own folder with the
+    // photo in it; -1 for a picture without.
+    int pictured(const DiagramDocument& document) const
+    {
+        int count = 0;
+        for (const pf::Ref<ZCGraphic>& g : document.canvas().graphicsList())
+            if (auto* picture = dynamic_cast<ZCPAttachmentGraphic*>(g.get())) {
+                std::string path = picture->attachment() ? picture->attachment()->attachmentPath() : "";
+                if (path.rfind(document.path() + "/Residents/", 0) != 0
+                    || pf::FileManager::contentsOfFile(path) != photo)
+                    return -1;
+                ++count;
+            }
+        return count;
+    }
+    // The diagram at the path, as the editor opens it again.
+    DiagramDocument& reopened(const std::string& path)
+    {
+        pf::Ref<ZDDocument> document = controller->openFile(path, false, false, false);
+        EXPECT_TRUE(document);
+        return dynamic_cast<DiagramDocument&>(*document);
+    }
+    static bool sameFolder(const std::string& a, const std::string& b)
+    {
+        return fs::exists(a) && fs::exists(b) && fs::equivalent(a, b);
+    }
+
+    ScratchDefaults defaults;
+    ScratchDirectory folder;
+    std::string photo;
+};
+
+TEST_F(HostMovedFolderTest, ASaveAfterTheFolderWasRenamedOrMovedWritesItWhereItIsWithItsPicture)
+{
+    struct Case {
+        const char* steps;
+        const char* to;
+    };
+    int n = 0;
+    for (const Case& c :
+        {Case{"renamed", "Renamed.zdiagram"}, Case{"moved into another folder", "Elsewhere/Plan.zdiagram"}}) {
+        SCOPED_TRACE(c.steps);
+        const std::string in = folder / pf::format("case%d", ++n);
+        DiagramDocument& document = savedPlan(in);
+        const std::string to = in + "/" + c.to;
+        fs::create_directories(fs::path(to).parent_path());
+        fs::rename(in + "/Plan.zdiagram", to);
+        change(document);
+
+        pf::clearShownAlerts();
+        chooseMenuCommand("save:");
+        EXPECT_TRUE(pf::shownAlerts().empty());
+        EXPECT_FALSE(document.isDirty());
+        EXPECT_FALSE(fs::exists(in + "/Plan.zdiagram"));
+        EXPECT_TRUE(sameFolder(document.path(), to)) << document.path();
+        EXPECT_EQ(document.window()->title(), fs::path(to).filename().string());
+        EXPECT_EQ(pictured(document), 1);
+
+        controller->forceDocumentClose(document);
+        DiagramDocument& read = reopened(to);
+        EXPECT_EQ(pictured(read), 1);
+        ASSERT_GT(read.canvas().graphicsList().count(), 0u);
+        EXPECT_TRUE(read.canvas().graphicsList().objectAtIndex(0).isGraphicLocked());
+        controller->forceDocumentClose(read);
+    }
+}
+
+// After the folder moved, Save As, a paste of the picture and Revert to Saved find the picture's file
+// where it is.
+TEST_F(HostMovedFolderTest, SaveAsPasteAndRevertReadThePictureFromWhereTheFolderWent)
+{
+    struct Case {
+        const char* steps;
+        std::function<void(DiagramDocument&, const std::string& moved)> then;
+    };
+    const Case cases[] = {
+        {"Save As",
+            [&](DiagramDocument& document, const std::string& moved) {
+                std::string copy = fs::path(moved).parent_path() / "Copy.zdiagram";
+                EXPECT_TRUE(saveWithPanel(document, copy, "saveAs:"));
+                EXPECT_TRUE(sameFolder(document.path(), copy));
+                EXPECT_EQ(pictured(document), 1);
+                controller->forceDocumentClose(document);
+                EXPECT_EQ(pictured(reopened(copy)), 1);
+            }},
+        {"copy and paste the picture",
+            [&](DiagramDocument& document, const std::string& moved) {
+                selectAll(document);
+                chooseMenuCommand("copy:");
+                chooseMenuCommand("paste:");
+                EXPECT_EQ(pictured(document), 2);
+                EXPECT_TRUE(sameFolder(document.path(), moved));
+            }},
+        {"Revert to Saved",
+            [&](DiagramDocument& document, const std::string& moved) {
+                change(document);
+                alertAnswers = {pf::AlertDefaultReturn};
+                pf::clearShownAlerts();
+                chooseMenuCommand("revertToSaved:");
+                ASSERT_EQ(pf::shownAlerts().size(), 1u);
+                EXPECT_EQ(pf::shownAlerts()[0].message.rfind("Do you want to revert", 0), 0u)
+                    << pf::shownAlerts()[0].message;
+                ASSERT_EQ(controller->documents().size(), 1u);
+                auto& reverted = dynamic_cast<DiagramDocument&>(*controller->documents().back());
+                EXPECT_NE(&reverted, &document);
+                EXPECT_TRUE(sameFolder(reverted.path(), moved));
+                EXPECT_EQ(pictured(reverted), 1);
+                EXPECT_FALSE(reverted.isDirty());
+            }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const std::string in = folder / pf::format("case%d", ++n);
+        DiagramDocument& document = savedPlan(in);
+        const std::string moved = in + "/Elsewhere/Plan.zdiagram";
+        fs::create_directories(in + "/Elsewhere");
+        fs::rename(in + "/Plan.zdiagram", moved);
+        c.then(document, moved);
+        for (const pf::Ref<ZDDocument>& open : controller->documents())
+            controller->forceDocumentClose(*open);
+    }
+}
+
+// A folder deleted while open: File > Save says so and offers Save As, and never makes a folder
+// without the picture's file at the old path.
+TEST_F(HostMovedFolderTest, ASaveOfADiagramWhoseFolderWasDeletedOffersSaveAs)
+{
+    DiagramDocument& document = savedPlan(folder.path());
+    const std::string path = folder / "Plan.zdiagram";
+    fs::remove_all(path);
+    change(document);
+
+    alertAnswers = {pf::AlertAlternateReturn};
+    pf::clearShownAlerts();
+    chooseMenuCommand("save:");
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Save Failed");
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        "The folder of \"Plan.zdiagram\" was moved or deleted outside the editor, and it cannot be found. "
+        "Save the document under another name?");
+    EXPECT_EQ(pf::shownAlerts()[0].defaultButton, "Save As...");
+    EXPECT_EQ(pf::shownAlerts()[0].alternateButton, "Cancel");
+    EXPECT_TRUE(document.isDirty());
+    EXPECT_FALSE(fs::exists(path));
+
+    // Save As: the picture's file went with the folder, which the save says before it writes.
+    alertAnswers = {pf::AlertDefaultReturn};
+    EXPECT_FALSE(saveWithPanel(document, folder / "Rescued.zdiagram", "save:"));
+    ASSERT_EQ(pf::shownAlerts().size(), 2u);
+    EXPECT_EQ(pf::shownAlerts()[1].title, "Save Failed");
+    EXPECT_NE(
+        pf::shownAlerts()[1].message.find("Residents/photo.png was moved or deleted outside the editor"),
+        std::string::npos)
+        << pf::shownAlerts()[1].message;
+    EXPECT_TRUE(document.isDirty());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(folder / "Rescued.zdiagram"));
+}
+
+// A picture's file deleted while the diagram is open: the save says which, and the saved copy stays
+// as it was.
+TEST_F(HostMovedFolderTest, ASaveOfADiagramThatLostAPicturesFileFailsAndKeepsTheSavedCopy)
+{
+    ZDDocument::setCreateBackups(false);
+    DiagramDocument& document = savedPlan(folder.path());
+    const std::string path = folder / "Plan.zdiagram";
+    const std::string saved = pf::FileManager::contentsOfFile(path + "/Document.dictionary").value_or("");
+    fs::remove(path + "/Residents/photo.png");
+    change(document);
+
+    pf::clearShownAlerts();
+    chooseMenuCommand("save:");
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Save Failed");
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        "Failed to save \"Plan.zdiagram\" because:\nCannot Save - Residents/photo.png was moved or deleted "
+        "outside the editor: put it back and save again, or save again without it.");
+    EXPECT_TRUE(document.isDirty());
+    EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Document.dictionary"), saved);
+}
+
+} // namespace
