@@ -32,6 +32,7 @@
 #include <pf/PageLayout.h>
 #include <pf/PrintInfo.h>
 #include <pf/SavePanel.h>
+#include <pf/ScrollView.h>
 #include <pf/Timer.h>
 #include <pf/Window.h>
 #include <testsupport/AppKitFixture.h>
@@ -664,6 +665,35 @@ TEST_F(HostSessionTest, ViewZoomInAndZoomOutDoubleAndHalveTheZoomUpToItsLimits)
     EXPECT_FLOAT_EQ(view.zoom(), ZCCanvasViewWithTools::zoomMax());
     EXPECT_FALSE(enabled("zoomIn:"));
     EXPECT_TRUE(enabled("zoomOut:"));
+}
+
+// View > Zoom In and Zoom Out keep the middle of what the window shows where it was, and never show
+// past the canvas. At full size the page is narrower than the window and taller; the window starts
+// on the page's middle.
+TEST_F(HostSessionTest, ViewZoomInAndZoomOutKeepTheMiddleOfTheWindow)
+{
+    DiagramDocument& document = newDiagram();
+    ZCCanvasViewWithTools& view = *document.view();
+    pf::ClipView* clip = dynamic_cast<pf::ClipView*>(view.superview());
+    ASSERT_TRUE(clip);
+    pf::Rect shown = view.visibleRect();
+    ASSERT_EQ(shown.size.width, view.bounds().size.width);
+    ASSERT_LT(shown.size.height, view.bounds().size.height);
+    pf::Point middle{shown.midX(), view.bounds().midY()};
+    view.scrollPoint({0, middle.y - shown.size.height / 2});
+    for (const char* command : {"zoomIn:", "zoomIn:", "zoomOut:", "zoomOut:"}) {
+        chooseMenuCommand(command);
+        pf::Rect v = view.visibleRect();
+        EXPECT_NEAR(v.midX(), middle.x, 1) << command << " to " << view.zoom();
+        EXPECT_NEAR(v.midY(), middle.y, 1) << command << " to " << view.zoom();
+        // Where the canvas is the larger, the window shows nothing beside it.
+        pf::Size canvas = clip->documentRect().size;
+        pf::Size window = clip->bounds().size;
+        pf::Size inside = pf::intersectionRect(clip->bounds(), clip->documentRect()).size;
+        EXPECT_EQ(inside.width, std::min(canvas.width, window.width)) << command << " to " << view.zoom();
+        EXPECT_EQ(inside.height, std::min(canvas.height, window.height)) << command << " to " << view.zoom();
+    }
+    EXPECT_EQ(view.zoom(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/InterfaceLoader.h>
+#include <pf/ScrollView.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 
@@ -161,10 +162,14 @@ void View::setWindow(Window* window)
 
 void View::setFrame(const Rect& frame)
 {
-    Size oldSize = m_frame.size;
+    Rect old = m_frame;
     m_frame = frame;
-    if (oldSize != frame.size)
-        frameSizeChanged(oldSize);
+    if (old.size != frame.size)
+        frameSizeChanged(old.size);
+    // A document that shrinks or moves under its clip view must not leave it showing past its edges.
+    if (auto* clip = dynamic_cast<ClipView*>(m_superview);
+        clip && clip->documentView() == this && !equalRects(old, frame))
+        clip->scrollToPoint(clip->bounds().origin);
 }
 
 void View::setFrameOrigin(Point origin)

@@ -285,15 +285,17 @@ TEST_F(DragOutTest, ADisplayCarriesDragsThatLeaveTheWindowsAndTellsHowTheyEnded)
     pasteboard->releaseGlobally();
 }
 
-TEST(RealKeys, FunctionKeysOtherThanTheArrowsTypeNothing)
+TEST(RealKeys, FunctionKeysOtherThanTheCaretsTypeNothing)
 {
     struct Key {
         char32_t character;
         char32_t typed;
     };
-    // F1, the forward delete key, Home and End type nothing; the arrows still move the caret.
-    const Key keys[] = {{0xF704, 0}, {0xF728, 0}, {0xF729, 0}, {0xF72B, 0},
-        {pf::key::LeftArrow, pf::key::LeftArrow}, {pf::key::DownArrow, pf::key::DownArrow}};
+    // F1, the forward delete key and Page Up type nothing; the arrows, Home and End still move the
+    // caret.
+    const Key keys[] = {{0xF704, 0}, {0xF728, 0}, {0xF72C, 0}, {pf::key::Home, pf::key::Home},
+        {pf::key::End, pf::key::End}, {pf::key::LeftArrow, pf::key::LeftArrow},
+        {pf::key::DownArrow, pf::key::DownArrow}};
     for (const Key& k : keys) {
         EXPECT_EQ(pf::editorFilter(k.character, pf::modifier::FunctionKey, 0), k.typed)
             << std::hex << static_cast<unsigned>(k.character);

@@ -104,6 +104,45 @@ TEST_F(TextTest, ShiftArrowsExtendTheSelectionFromWhereTheyStarted)
     EXPECT_EQ(text->selection(), (std::pair<long, long>(2, 5))) << "left moves a fresh selection's start";
 }
 
+// Home and End go to the ends of the caret's line as it is shown: never past a newline, nor past
+// the space a wrapped line breaks at.
+TEST_F(TextTest, HomeAndEndMoveTheCaretToItsLinesEnds)
+{
+    text->setFrame({{0, 0}, {width("abcd efgh ") + 2, 100}});
+    text->setString("abcd efgh abcd\nxy");
+    text->setSelection(12, 12);
+    struct Step {
+        const char* key;
+        unsigned flags;
+        long start, end;
+    } steps[] = {
+        {"\uF72B", 0, 14, 14},
+        {"\uF729", 0, 10, 10},
+        {"\uF702", 0, 9, 9},
+        {"\uF729", 0, 0, 0},
+        {"\uF72B", 0, 9, 9},
+        {"\uF701", 0, 14, 14},
+        {"\uF701", 0, 17, 17},
+        {"\uF729", 0, 15, 15},
+        {"\uF72B", 0, 17, 17},
+        {"\uF700", 0, 12, 12},
+        {"\uF729", pf::modifier::Shift, 10, 12},
+        {"\uF72B", pf::modifier::Shift, 12, 14},
+        {"\uF72B", pf::modifier::Shift, 12, 14},
+    };
+    for (const auto& [key, flags, start, end] : steps) {
+        type(key, flags | pf::modifier::FunctionKey);
+        EXPECT_EQ(text->selection(), (std::pair<long, long>(start, end))) << start;
+    }
+    text->setSelection(2, 12);
+    type("\uF729", pf::modifier::FunctionKey);
+    EXPECT_EQ(text->selection(), (std::pair<long, long>(0, 0))) << "Home goes from a selection's start";
+    text->setSelection(2, 12);
+    type("\uF72B", pf::modifier::FunctionKey);
+    EXPECT_EQ(text->selection(), (std::pair<long, long>(14, 14))) << "End goes from a selection's end";
+    EXPECT_EQ(text->string(), "abcd efgh abcd\nxy");
+}
+
 TEST_F(TextTest, ClicksSelectCharactersWordsAndLines)
 {
     text->setFrame({{0, 0}, {width("one two ") + 2, 100}});

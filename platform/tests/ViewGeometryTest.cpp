@@ -139,4 +139,32 @@ TEST_F(ViewGeometryTest, ScrollingShowsARectangleWithTheLeastMovement)
     EXPECT_TRUE(scrollView->contentView()->isFlipped());
 }
 
+// A document view whose frame changes under its clip view keeps the clip view inside it: scrolled
+// to its far corner, it shrinks, moves or grows, and the scroll position follows only as needed.
+TEST_F(ViewGeometryTest, AClipViewStaysInsideItsDocumentWhenTheDocumentChanges)
+{
+    struct Case {
+        pf::Rect frame;
+        pf::Point origin;
+    };
+    const Case cases[]{
+        {pf::makeRect(0, 0, 200, 150), {100, 70}}, // smaller: pulled back to its far edges
+        {pf::makeRect(0, 0, 800, 600), {300, 220}}, // larger: stays
+        {pf::makeRect(320, 240, 400, 300), {320, 240}}, // moved past the position
+        {pf::makeRect(0, 0, 60, 40), {0, 0}}, // smaller than the clip view: shown from its start
+    };
+    auto scrollView = pf::make<pf::ScrollView>(pf::makeRect(0, 0, 100, 80));
+    auto document = pf::make<FlippedView>(pf::makeRect(0, 0, 400, 300));
+    scrollView->setDocumentView(document.get());
+    window->contentView()->addSubview(*scrollView);
+    pf::ClipView& clip = *scrollView->contentView();
+    for (const auto& c : cases) {
+        document->setFrame(pf::makeRect(0, 0, 400, 300));
+        clip.scrollToPoint({300, 220});
+        ASSERT_EQ(clip.bounds().origin, (pf::Point{300, 220}));
+        document->setFrame(c.frame);
+        EXPECT_EQ(clip.bounds().origin, c.origin) << c.frame.size.width;
+    }
+}
+
 } // namespace

@@ -1,10 +1,13 @@
 #include "EditorFixture.h"
 
+#include <ZeltDraw/ZCTextGraphic.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <pf/Data.h>
+#include <pf/Font.h>
+#include <pf/FontManager.h>
 #include <pf/ImageRep.h>
 #include <stdexcept>
 #include <string>
@@ -26,6 +29,18 @@ pf::Ref<pf::BitmapImageRep> shotOf(pf::Window& window, const std::string& name)
     if (pictures.size() != 1)
         throw std::runtime_error("no picture in " + path);
     return pictures[0];
+}
+
+// The pixels in which two pictures of one size differ, as a count and the first ten.
+std::string differences(pf::BitmapImageRep& a, pf::BitmapImageRep& b, int& count)
+{
+    count = 0;
+    std::string first10;
+    for (int y = 0; y < a.pixelsHigh(); ++y)
+        for (int x = 0; x < a.pixelsWide(); ++x)
+            if (std::abs(a.pixelAt(x, y).red - b.pixelAt(x, y).red) > 32 && ++count <= 10)
+                first10 += " " + std::to_string(x) + "," + std::to_string(y);
+    return first10;
 }
 
 } // namespace
@@ -94,10 +109,38 @@ TEST_F(ScreenshotTest, AClickFromLineToLineBelowFullSizeRedrawsTheKnobsWhole)
     pf::Ref<pf::BitmapImageRep> whole = shotOf(*window, "line-to-line-whole");
 
     int differing = 0;
-    std::string first10;
-    for (int y = 0; y < whole->pixelsHigh(); ++y)
-        for (int x = 0; x < whole->pixelsWide(); ++x)
-            if (std::abs(partial->pixelAt(x, y).red - whole->pixelAt(x, y).red) > 32 && ++differing <= 10)
-                first10 += " " + std::to_string(x) + "," + std::to_string(y);
+    std::string first10 = differences(*partial, *whole, differing);
     EXPECT_EQ(differing, 0) << "pixels the partial redraw left otherwise, from the top:" << first10;
+}
+
+// A free text set in a larger font grows; undoing the font redraws what the larger text covered,
+// without a redraw of the whole window.
+TEST_F(ScreenshotTest, UndoingALargerFontLeavesNothingOfTheLargerTextDrawn)
+{
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    pf::Ref<ZCFlexTextGraphic> text = pf::make<ZCFlexTextGraphic>();
+    text->initWithCanvas(canvas.get());
+    text->setBounds({{20, 20}, {126, 17}});
+    text->setString("Hello week");
+    canvas->addGraphic(*text);
+    view->addGraphicToSelection(*text);
+    window->display();
+    pf::Rect small = text->bounds();
+
+    pf::FontManager& fonts = pf::FontManager::shared();
+    fonts.setPendingChange({pf::FontChange::Kind::Replace, 0, {}, 24, pf::Font::named("Helvetica-Bold", 24)});
+    view->changeFont(&fonts);
+    fonts.setPendingChange({});
+    ASSERT_GT(text->bounds().size.height, small.size.height);
+    window->displayIfNeeded();
+    ledger->undo(nullptr);
+    ASSERT_EQ(text->bounds(), small);
+    window->displayIfNeeded();
+    pf::Ref<pf::BitmapImageRep> partial = shotOf(*window, "font-undo-partial");
+    window->display();
+    pf::Ref<pf::BitmapImageRep> whole = shotOf(*window, "font-undo-whole");
+
+    int differing = 0;
+    std::string first10 = differences(*partial, *whole, differing);
+    EXPECT_EQ(differing, 0) << "pixels the undo left otherwise, from the top:" << first10;
 }

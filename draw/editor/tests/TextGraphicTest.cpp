@@ -312,4 +312,21 @@ TEST_F(TextGraphicTest, TypingUndoneBeforeItsEditingEndsCanStillBeRedone)
     EXPECT_EQ(shape.text().stringValue(), "");
 }
 
+// Home and End move the caret of a text being edited on the canvas to its line's ends, where what
+// is typed next goes.
+TEST_F(TextGraphicTest, HomeAndEndMoveTheCaretOfACanvasText)
+{
+    CanvasFieldEditor editor;
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    ZCTextGraphic& shape = textGraphic({{20, 20}, {200, 40}}, "Hello week");
+    shape.selectText(3, 3);
+    ASSERT_TRUE(shape.text().isEditing());
+    Hand hand(*window->contentView());
+    hand.type("\uF72B", pf::modifier::FunctionKey);
+    hand.type("!");
+    hand.type("\uF729", pf::modifier::FunctionKey);
+    hand.type("<");
+    EXPECT_EQ(shape.text().fieldEditor()->string(), "<Hello week!");
+}
+
 } // namespace

@@ -334,6 +334,8 @@ void ZCFlexTextGraphic::getBoundsFromText()
     pf::Rect found = bounds();
     storeBounds(before);
     if (found != before) {
+        // What the old frame covered is redrawn too: undo and redo fit the text without an update.
+        invalidateExtendedBounds();
         ZCGraphic::setBounds(found);
         setCalcExtendedBound(true);
         // The attached ends take their new points.

@@ -5,7 +5,8 @@
 namespace pf {
 
 // The view that shows part of a document view: its bounds origin is the scroll position, in the
-// document view's superview coordinates, and it is flipped when the document view is.
+// document view's superview coordinates, and it is flipped when the document view is. Whenever the
+// document view's frame changes, the scroll position is constrained again (see scrollToPoint).
 class ClipView : public View {
 public:
     PF_CLASS();

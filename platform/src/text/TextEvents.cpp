@@ -1,5 +1,6 @@
 #include "LineTable.h"
 
+#include <cmath>
 #include <pf/Application.h>
 #include <pf/Event.h>
 #include <pf/Text.h>
@@ -17,6 +18,12 @@ bool isArrow(char32_t c)
     return c >= key::UpArrow && c <= key::RightArrow;
 }
 
+// The keys that move the caret without typing.
+bool movesCaret(char32_t c)
+{
+    return isArrow(c) || c == key::Home || c == key::End;
+}
+
 // Letters and digits of any script, and the apostrophe and underscore, make words.
 bool isWordCharacter(char32_t c)
 {
@@ -29,7 +36,7 @@ bool isWordCharacter(char32_t c)
 // to the previous field.
 char32_t filterCommon(char32_t c, unsigned flags)
 {
-    if ((flags & modifier::Command) && !isArrow(c))
+    if ((flags & modifier::Command) && !movesCaret(c))
         return 0;
     switch (c) {
     case key::BackTab:
@@ -42,8 +49,9 @@ char32_t filterCommon(char32_t c, unsigned flags)
     }
     if (c < 0x20)
         return 0;
-    // The function keys' private characters (Home, F1, ...) type nothing; the arrows move the caret.
-    if (c >= 0xF704 && c <= 0xF8FF)
+    // The function keys' private characters (F1, Page Up, ...) type nothing; the arrows, Home and End
+    // move the caret.
+    if (c >= 0xF704 && c <= 0xF8FF && !movesCaret(c))
         return 0;
     return c;
 }
@@ -102,7 +110,7 @@ void Text::keyDown(Event& event)
             endEditing(filtered);
             return;
         }
-        if (isArrow(filtered)) {
+        if (movesCaret(filtered)) {
             flush();
             moveCaret(filtered, (event.modifierFlags() & modifier::Shift) != 0);
         } else if (m_editable) {
@@ -150,7 +158,7 @@ void Text::moveCaret(char32_t arrow, bool extend)
     auto length = static_cast<long>(m_text.length());
     long start = hasSelection() ? m_selectionStart : length;
     long end = hasSelection() ? m_selectionEnd : length;
-    bool back = arrow == key::LeftArrow || arrow == key::UpArrow;
+    bool back = arrow == key::LeftArrow || arrow == key::UpArrow || arrow == key::Home;
     // Shift moves the selection's free end and keeps the other where the first Shift-arrow
     // found it; the free end is the one in the arrow's direction unless an anchor is held.
     long anchor = back ? end : start;
@@ -165,6 +173,14 @@ void Text::moveCaret(char32_t arrow, bool extend)
     case key::RightArrow:
         caret = start == end || extend ? std::min(from + 1, length) : end;
         break;
+    case key::Home:
+    case key::End: {
+        // The ends of the line as shown: the caret never goes past a newline or a wrapped line's break.
+        auto line = static_cast<std::size_t>(pointForPosition(from).line);
+        caret = arrow == key::Home ? static_cast<long>(lines()[line].start)
+                                   : static_cast<long>(m_lines->positionAt(m_text, line, HUGE_VALF));
+        break;
+    }
     case key::UpArrow:
     case key::DownArrow: {
         SelectionPoint point = pointForPosition(from);
