@@ -205,7 +205,7 @@ private:
     void arrive(Event&, bool atStart);
     Ref<Event> takeEvent(EventMask, bool dequeue);
     void postPeriodicEvent();
-    bool performKeyEquivalent(Event&);
+    bool performKeyEquivalent(Event&) override;
     Ref<Event> commandKeyStandingIn(Event&);
     // Window bookkeeping, called by windows.
     int registerWindow(Window&);
