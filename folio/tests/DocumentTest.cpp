@@ -1,5 +1,6 @@
 #include "FolioFixture.h"
 
+#include <ZeltBase/ZGFileOperator.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <cstdlib>
 #include <pf/Array.h>
@@ -9,7 +10,9 @@
 #include <pf/Pasteboard.h>
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
+#include <pf/Text.h>
 #include <pf/Timer.h>
+#include <pf/Window.h>
 #include <sys/stat.h>
 
 namespace {
@@ -441,6 +444,78 @@ TEST_F(Document, AClosedDocumentNeverAutosavesAgain)
     NotificationLog log(SaveNotifications);
     clock.advance(600);
     EXPECT_TRUE(log.entries.empty());
+}
+
+// A note's window types into this field editor, which gives the note its text when the editing ends
+// or when it is asked to take it.
+class NoteEditor : public pf::Text, public pf::TextDelegate {
+public:
+    PF_CLASS();
+    explicit NoteEditor(NoteDocument& note)
+        : pf::Text(pf::makeRect(0, 0, 200, 40))
+        , note(&note)
+    {
+        setFieldEditor(true);
+        setDelegate(this);
+    }
+    void textDidEndEditing(pf::Notification&) override
+    {
+        note->text = string();
+        ++ended;
+    }
+    void saveEditingChanges() { note->text = string(); }
+
+    NoteDocument* note;
+    int ended{0};
+};
+
+pf::Class& NoteEditor::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define<NoteEditor>("NoteEditor", pf::Text::classObject());
+        c.addMethod("saveEditingChanges", &NoteEditor::saveEditingChanges);
+        return c;
+    }();
+    return defined;
+}
+
+TEST_F(Document, SavesEndTheTypingInTheDocumentsWindowsAndAutosavesTakeItAsItIs)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
+    pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    window->setDelegate(note.get());
+    pf::Ref<NoteEditor> editor = pf::make<NoteEditor>(*note);
+    auto installed = pf::Window::setFieldEditorFactory([&] { return pf::Ref<pf::View>(editor); });
+    ASSERT_EQ(window->fieldEditor(true, nullptr), editor.get());
+    pf::Window::setFieldEditorFactory(std::move(installed));
+    auto type = [&](const std::string& text) {
+        window->contentView()->addSubview(*editor);
+        window->makeFirstResponder(editor.get());
+        editor->setString(text);
+        note->becomeDirty();
+    };
+
+    type("two");
+    clock.advance(60);
+    EXPECT_NE(pf::FileManager::contentsOfFile(scratch / "a.note/.autoSaveWrapper/Document.dictionary")
+                  .value_or("")
+                  .find("text=two"),
+        std::string::npos);
+    EXPECT_EQ(window->firstResponder(), editor.get()) << "the typing goes on";
+    EXPECT_EQ(editor->ended, 0);
+
+    type("three");
+    ASSERT_TRUE(note->save(nullptr));
+    EXPECT_EQ(editor->ended, 1);
+    EXPECT_EQ(editor->superview(), nullptr);
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "three");
+
+    type("four");
+    saveAsTo(scratch / "b.note");
+    ASSERT_TRUE(note->saveAs(nullptr));
+    EXPECT_EQ(editor->ended, 2);
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "b.note")->text, "four");
 }
 
 TEST_F(Document, WithoutAPeriodNoTimerIsMadeAndTheDefaultsAreKept)
