@@ -139,4 +139,49 @@ TEST_F(HostSaveEditingTest, WordsTypedAndSavedAtOnceAreWrittenByEverySave)
     }
 }
 
+// After a crash the diagram's autosave folder holds the work since its last save. Opening the
+// diagram to look at it and closing it untouched, or editing it, keep that copy; saving replaces it.
+TEST_F(HostSaveEditingTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    // What a crash leaves on the disk: a copy of the folder of a diagram drawn on and autosaved.
+    const std::string plan = folder / "Crashed.zdiagram";
+    {
+        DiagramDocument& running = savedDiagram("Running.zdiagram");
+        running.view()->setGraphicsMode(ZCMode::Create);
+        Hand(*running.view()).drag({{100, 100}, {150, 130}, {200, 160}});
+        Hand::pause(61);
+        ASSERT_TRUE(ZDWrapperArchivist::hasAutoSaveDataForFile(running.path()));
+        ASSERT_TRUE(ZGFileOperator::copyPath(running.path(), plan));
+        controller->forceDocumentClose(running);
+    }
+    const std::string autoSaved = plan + "/.autoSaveWrapper/Document.dictionary";
+    const std::string work = pf::FileManager::contentsOfFile(autoSaved).value_or("");
+    ASSERT_NE(work.find("graphics=("), std::string::npos) << work;
+
+    // File > Open, File > Close.
+    ASSERT_TRUE(open(plan));
+    pf::clearShownAlerts();
+    chooseMenuCommand("performClose:");
+    EXPECT_TRUE(pf::shownAlerts().empty());
+    EXPECT_TRUE(controller->documents().empty());
+    EXPECT_EQ(pf::FileManager::contentsOfFile(autoSaved).value_or(""), work);
+
+    // Opened and drawn on: the autosave leaves the copy, and so does Don't Save.
+    DiagramDocument* edited = open(plan);
+    ASSERT_TRUE(edited);
+    edited->view()->setGraphicsMode(ZCMode::Create);
+    Hand(*edited->view()).drag({{300, 300}, {350, 330}, {400, 360}});
+    Hand::pause(61);
+    EXPECT_EQ(pf::FileManager::contentsOfFile(autoSaved).value_or(""), work);
+    alertAnswers = {pf::AlertAlternateReturn};
+    chooseMenuCommand("performClose:");
+    EXPECT_EQ(pf::FileManager::contentsOfFile(autoSaved).value_or(""), work);
+
+    // File > Save replaces it.
+    ASSERT_TRUE(open(plan));
+    chooseMenuCommand("save:");
+    EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(plan));
+}
+
 } // namespace

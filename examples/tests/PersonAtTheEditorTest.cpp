@@ -948,6 +948,48 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
     EXPECT_GT(second(both, canvas), 20) << "the words saved by the Close alert";
 }
 
+// After a crash the diagram's autosave folder holds the work since it was last saved; opening the
+// diagram to look at it and closing it untouched leaves that copy there.
+TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    const std::string autoSaved = plan + "/.autoSaveWrapper/Document.dictionary";
+    auto contents = [](const std::string& path) {
+        std::ifstream file(path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+
+    // Autosaving every minute; a shape drawn at once is autosaved within the minute.
+    launch({"-AutoSavePeriod", "1", "Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    drawShape(canvas, 99, 81, 198, 144);
+    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+    ASSERT_TRUE(eventually([&] { return contents(autoSaved).find("graphics=({") != std::string::npos; }, 90s))
+        << "nothing autosaved";
+    const std::string work = contents(autoSaved);
+    kill(editor, SIGKILL);
+    waitpid(editor, nullptr, 0);
+    editor = -1;
+
+    // A look, and Command-W.
+    launch({"Plan.zdiagram"});
+    window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
+    canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    xdotool("key super+w");
+    std::optional<int> status = waitFor(editor, 10s);
+    ASSERT_TRUE(status) << "Command-W left the program running";
+    editor = -1;
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(contents(autoSaved), work) << "the autosaved work";
+}
+
 } // namespace
 
 #endif

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
@@ -21,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -366,7 +368,18 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     wrapperFile->setDelegate(this);
     wrapperFile->setShouldRestoreAfterUnarchive(false);
     setUpAutoSave(true);
+    // A copy found here was left by a session that ended without saving, a crash: the person's
+    // work, which only a save of the document replaces.
+    m_keepsFoundAutoSave = !asTemplate && autoSaveDirectoryHoldsAnything();
     return true;
+}
+
+bool ZDWrapperArchivist::autoSaveDirectoryHoldsAnything() const
+{
+    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
+    auto entries
+        = autoSave ? ZGFileOperator::directoryContentsAtPath(autoSave->archivistFileName()) : std::nullopt;
+    return entries && !entries->empty();
 }
 
 void ZDWrapperArchivist::setUpAutoSave(bool reading)
@@ -467,6 +480,7 @@ void ZDWrapperArchivist::save()
     writeStaged(path);
     finishArchiving();
     emptyAutoSaveDirectory();
+    m_keepsFoundAutoSave = false;
     updateModificationTimeOfWrapper(path);
 }
 
@@ -492,12 +506,13 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
     if (!samePlace) {
         if (wasNew)
             ZGFileOperator::removeFileAtPath(oldPath);
-        else
+        else if (!m_keepsFoundAutoSave)
             emptyAutoSaveDirectory();
         setArchivistName(newPath);
     }
     finishArchiving();
     emptyAutoSaveDirectory();
+    m_keepsFoundAutoSave = false;
     updateModificationTimeOfWrapper(newPath);
 }
 
@@ -514,8 +529,19 @@ void ZDWrapperArchivist::saveToNewPath(const std::string& path)
 
 void ZDWrapperArchivist::autoSave()
 {
-    if (ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get())
-        ZDDirectoryArchivist::autoSaveToPath(autoSave->archivistFileName());
+    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
+    if (!autoSave)
+        return;
+    // The copy found at opening is not written over; once it is gone, autosaving goes on.
+    if (m_keepsFoundAutoSave && autoSaveDirectoryHoldsAnything()) {
+        if (!std::exchange(m_toldOfFoundAutoSave, true))
+            pf::log("Not autosaving %@ until it is saved: %@ keeps an earlier autosaved copy",
+                pf::String::make(archivistFileName()).get(),
+                pf::String::make(std::string(AutoSaveDirectoryName)).get());
+        return;
+    }
+    m_keepsFoundAutoSave = false;
+    ZDDirectoryArchivist::autoSaveToPath(autoSave->archivistFileName());
 }
 
 void ZDWrapperArchivist::performBackup(const std::string& path)
@@ -585,6 +611,6 @@ ZDWrapperArchivist::~ZDWrapperArchivist()
 {
     if (m_isNew && !archivistName().empty())
         markForRemoval();
-    else if (!archivistName().empty())
+    else if (!archivistName().empty() && !m_keepsFoundAutoSave)
         emptyAutoSaveDirectory();
 }

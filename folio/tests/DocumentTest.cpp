@@ -518,6 +518,63 @@ TEST_F(Document, SavesEndTheTypingInTheDocumentsWindowsAndAutosavesTakeItAsItIs)
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "b.note")->text, "four");
 }
 
+// A session that autosaves and never saves, as a crash ends it, leaves its copy in the autosave
+// directory: opening the document and closing it again, or autosaving it anew, keep that copy until
+// the document is saved.
+TEST_F(Document, AnAutosavedCopyFoundAtOpeningStaysUntilTheDocumentIsSaved)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    {
+        pf::Ref<NoteDocument> crashed = savedNote(scratch / "crashed.note", "saved");
+        crashed->text = "autosaved";
+        crashed->becomeDirty();
+        clock.advance(60);
+        ASSERT_TRUE(ZGFileOperator::copyPath(scratch / "crashed.note", scratch / "a.note"));
+        alertAnswers = {pf::AlertAlternateReturn};
+        crashed->closeDocument(nullptr);
+    }
+    const std::string copy = scratch / "a.note/.autoSaveWrapper/Document.dictionary";
+    auto copyHolds = [&](const std::string& text) {
+        return pf::FileManager::contentsOfFile(copy).value_or("").find("text=" + text) != std::string::npos;
+    };
+    ASSERT_TRUE(copyHolds("autosaved"));
+
+    // A look, and a close.
+    ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->closeDocument(nullptr);
+    EXPECT_TRUE(copyHolds("autosaved"));
+    {
+        // Edits autosave nothing over it, and the close leaves it.
+        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        note->text = "edited";
+        note->becomeDirty();
+        pf::LogCapture lines;
+        clock.advance(120);
+        EXPECT_TRUE(copyHolds("autosaved"));
+        EXPECT_EQ(lines.lines(),
+            std::vector<std::string>{pf::format(
+                "Not autosaving %s until it is saved: .autoSaveWrapper keeps an earlier autosaved copy",
+                scratch / "a.note")});
+        alertAnswers = {pf::AlertAlternateReturn};
+        EXPECT_TRUE(note->closeDocument(nullptr));
+    }
+    EXPECT_TRUE(copyHolds("autosaved"));
+
+    // A save replaces it; autosaving goes on, and the close empties the directory again.
+    {
+        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        note->text = "resaved";
+        ASSERT_TRUE(note->save(nullptr));
+        EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(scratch / "a.note"));
+        note->text = "reautosaved";
+        note->becomeDirty();
+        clock.advance(60);
+        EXPECT_TRUE(copyHolds("reautosaved"));
+        alertAnswers = {pf::AlertAlternateReturn};
+        EXPECT_TRUE(note->closeDocument(nullptr));
+    }
+    EXPECT_TRUE(entries(scratch / "a.note/.autoSaveWrapper").empty());
+}
+
 TEST_F(Document, WithoutAPeriodNoTimerIsMadeAndTheDefaultsAreKept)
 {
     EXPECT_FALSE(ZDDocument::document<NoteDocument>()->autoSaveTimer());
