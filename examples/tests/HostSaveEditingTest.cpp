@@ -139,6 +139,33 @@ TEST_F(HostSaveEditingTest, WordsTypedAndSavedAtOnceAreWrittenByEverySave)
     }
 }
 
+// An autosave while a text is typed writes the words typed so far and leaves the typing open; the
+// typing stays one step, which undo takes back whole.
+TEST_F(HostSaveEditingTest, AnAutosaveWritesTheWordsBeingTypedAndTheTypingGoesOn)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    DiagramDocument& document = savedDiagram("Plan.zdiagram");
+    typeNewText(document, "Typed then");
+    Hand::pause(61);
+    pf::Ref<DiagramDocument> copy
+        = ZDDocument::documentWithContentsOfFile<DiagramDocument>(document.path() + "/.autoSaveWrapper");
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->canvas().graphicsList().count(), 1u);
+    auto* autosaved = dynamic_cast<ZCTextGraphic*>(copy->canvas().graphicsList().array()[0].get());
+    ASSERT_TRUE(autosaved);
+    EXPECT_EQ(autosaved->text().stringValue(), "Typed then");
+
+    auto& typed = dynamic_cast<ZCTextGraphic&>(*document.canvas().graphicsList().array()[0]);
+    EXPECT_TRUE(typed.text().isEditing());
+    Hand(*document.view()).type(" autosaved");
+    Hand(*document.view()).click({440, 400});
+    EXPECT_EQ(typed.text().stringValue(), "Typed then autosaved");
+    EXPECT_EQ(document.undoMenuTitle(), "Undo Typing");
+    chooseMenuCommand("undo:");
+    Hand(*document.view()).click({440, 400});
+    EXPECT_EQ(typed.text().stringValue(), "");
+}
+
 // After a crash the diagram's autosave folder holds the work since its last save. Opening the
 // diagram to look at it and closing it untouched, or editing it, keep that copy; saving replaces it.
 TEST_F(HostSaveEditingTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
