@@ -1007,6 +1007,115 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
     look(); // the picture of it, where ZELT_SHOTS names a folder
 }
 
+// Words typed with the Text tool and saved with Command-S before a click elsewhere are saved: the
+// title loses its mark, Command-W closes without asking, and the diagram opened again shows them.
+// So are words typed into a saved diagram and saved by the Close alert's Save.
+TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    auto saved = [&] {
+        std::ifstream file(plan + "/Document.dictionary");
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    // The text typed at (300, 250), and the one at (300, 350).
+    auto first
+        = [&](const Screen& screen, const Canvas& canvas) { return ink(screen, canvas, 280, 230, 200, 40); };
+    auto second
+        = [&](const Screen& screen, const Canvas& canvas) { return ink(screen, canvas, 280, 330, 200, 40); };
+    auto typeText = [&](const Canvas& canvas, int y, const std::string& words) {
+        xdotool("mousemove " + canvas.tool(2) + " click 1");
+        xdotool("mousemove " + canvas.at(300, y) + " click 1");
+        xdotool("type --delay 40 '" + words + "'");
+    };
+
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    typeText(canvas, 250, "Typed then saved");
+    EXPECT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << "typing marks the title";
+    xdotool("key super+s");
+    EXPECT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
+    EXPECT_NE(saved().find("Typed then saved"), std::string::npos) << saved();
+    // Command-W asks nothing; the last diagram closed ends the program.
+    xdotool("key super+w");
+    std::optional<int> status = waitFor(editor, 10s);
+    ASSERT_TRUE(status) << "Command-W asked, or left the program running";
+    editor = -1;
+
+    // Opened again: the words show. Typed into, and closed with Save in the Close alert.
+    launch({"Plan.zdiagram"});
+    window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
+    canvas = canvasOf(window);
+    EXPECT_GT(first(look([&](const Screen& screen) { return first(screen, canvas) > 20; }), canvas), 20)
+        << "the saved words";
+    typeText(canvas, 350, "Then closed");
+    EXPECT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+    xdotool("key super+w");
+    ASSERT_FALSE(theWindow("^Close$").id.empty()) << "closing the edited diagram asked nothing";
+    // Cancel, Don't Save, Save: the focus starts on Save.
+    xdotool("key space");
+    status = waitFor(editor, 10s);
+    ASSERT_TRUE(status) << "the close left the program running";
+    editor = -1;
+    EXPECT_NE(saved().find("Then closed"), std::string::npos) << saved();
+
+    launch({"Plan.zdiagram"});
+    window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open the third time";
+    canvas = canvasOf(window);
+    Screen both = look(
+        [&](const Screen& screen) { return first(screen, canvas) > 20 && second(screen, canvas) > 20; });
+    EXPECT_GT(first(both, canvas), 20) << "the words saved by Command-S";
+    EXPECT_GT(second(both, canvas), 20) << "the words saved by the Close alert";
+}
+
+// After a crash the diagram's autosave folder holds the work since it was last saved; opening the
+// diagram to look at it and closing it untouched leaves that copy there.
+TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    const std::string autoSaved = plan + "/.autoSaveWrapper/Document.dictionary";
+    auto contents = [](const std::string& path) {
+        std::ifstream file(path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+
+    // Autosaving every minute; a shape drawn at once is autosaved within the minute.
+    launch({"-AutoSavePeriod", "1", "Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    drawShape(canvas, 99, 81, 198, 144);
+    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+    ASSERT_TRUE(eventually([&] { return contents(autoSaved).find("graphics=({") != std::string::npos; }, 90s))
+        << "nothing autosaved";
+    const std::string work = contents(autoSaved);
+    kill(editor, SIGKILL);
+    waitpid(editor, nullptr, 0);
+    editor = -1;
+
+    // A look, and Command-W.
+    launch({"Plan.zdiagram"});
+    window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
+    canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    xdotool("key super+w");
+    std::optional<int> status = waitFor(editor, 10s);
+    ASSERT_TRUE(status) << "Command-W left the program running";
+    editor = -1;
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(contents(autoSaved), work) << "the autosaved work";
+}
+
 } // namespace
 
 #endif

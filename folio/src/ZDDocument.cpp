@@ -406,9 +406,33 @@ bool ZDDocument::validateMenuItem(pf::MenuItem* item)
     return CMEditLedger::validateMenuItem(item);
 }
 
+std::vector<pf::Ref<pf::Window>> ZDDocument::windowsShowingDocument() const
+{
+    std::vector<pf::Ref<pf::Window>> shown;
+    for (pf::Window* window : pf::Application::shared().windows())
+        if (documentOfWindow(window) == this)
+            shown.emplace_back(window);
+    return shown;
+}
+
+void ZDDocument::endEditing()
+{
+    for (const pf::Ref<pf::Window>& window : windowsShowingDocument())
+        window->endEditingFor(this);
+}
+
+void ZDDocument::takeEditingChanges()
+{
+    static const pf::Selector take("saveEditingChanges");
+    for (const pf::Ref<pf::Window>& window : windowsShowingDocument())
+        if (pf::Responder* editor = window->firstResponder(); editor && editor->respondsTo(take))
+            editor->perform(take);
+}
+
 bool ZDDocument::save(pf::Object*)
 {
     pf::Ref<ZDDocument> keep(this);
+    endEditing();
     if (isNew()) {
         if (!saveAs(this))
             return false;
@@ -444,6 +468,7 @@ bool ZDDocument::offerSaveAsForLostFolder()
 bool ZDDocument::saveAs(pf::Object*)
 {
     pf::Ref<ZDDocument> keep(this);
+    endEditing();
     pf::SavePanel& panel = pf::SavePanel::shared();
     panel.setRequiredFileType(fileExtension());
     m_wrapperArchivist->setCreateBackup(createBackups());
@@ -504,6 +529,7 @@ void ZDDocument::autoSave(pf::Timer* timer)
     if (!isDirty())
         return;
     pf::Ref<ZDDocument> keep(this);
+    takeEditingChanges();
     notificationCenter().postNotificationName(ZDDocumentWillAutoSaveNotification, this);
     try {
         m_wrapperArchivist->autoSave();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
@@ -23,6 +24,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -451,6 +453,9 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     setUpAutoSave(true);
     if (!asTemplate)
         holdDirectory(directory);
+    // A copy found here was left by a session that ended without saving, a crash: the person's
+    // work, which only a save of the document replaces.
+    m_keepsFoundAutoSave = !asTemplate && autoSaveDirectoryHoldsAnything();
     return true;
 }
 
@@ -513,6 +518,14 @@ void ZDWrapperArchivist::checkFilesPresent()
     for (const std::string& name : missing)
         names += (names.empty() ? "" : ", ") + name;
     folio::raiseLocalized(ZDSaveException, FilesMissing, names);
+}
+
+bool ZDWrapperArchivist::autoSaveDirectoryHoldsAnything() const
+{
+    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
+    auto entries
+        = autoSave ? ZGFileOperator::directoryContentsAtPath(autoSave->archivistFileName()) : std::nullopt;
+    return entries && !entries->empty();
 }
 
 void ZDWrapperArchivist::setUpAutoSave(bool reading)
@@ -621,6 +634,7 @@ void ZDWrapperArchivist::save()
     }
     finishArchiving();
     emptyAutoSaveDirectory();
+    m_keepsFoundAutoSave = false;
     updateModificationTimeOfWrapper(path);
 }
 
@@ -648,13 +662,14 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
     if (!samePlace) {
         if (wasNew)
             ZGFileOperator::removeFileAtPath(oldPath);
-        else
+        else if (!m_keepsFoundAutoSave)
             emptyAutoSaveDirectory();
         setArchivistName(newPath);
     }
     holdDirectory(archivistName());
     finishArchiving();
     emptyAutoSaveDirectory();
+    m_keepsFoundAutoSave = false;
     updateModificationTimeOfWrapper(newPath);
 }
 
@@ -674,8 +689,19 @@ void ZDWrapperArchivist::autoSave()
 {
     if (followDirectory() == Whereabouts::Lost)
         folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
-    if (ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get())
-        ZDDirectoryArchivist::autoSaveToPath(autoSave->archivistFileName());
+    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
+    if (!autoSave)
+        return;
+    // The copy found at opening is not written over; once it is gone, autosaving goes on.
+    if (m_keepsFoundAutoSave && autoSaveDirectoryHoldsAnything()) {
+        if (!std::exchange(m_toldOfFoundAutoSave, true))
+            pf::log("Not autosaving %@ until it is saved: %@ keeps an earlier autosaved copy",
+                pf::String::make(archivistFileName()).get(),
+                pf::String::make(std::string(AutoSaveDirectoryName)).get());
+        return;
+    }
+    m_keepsFoundAutoSave = false;
+    ZDDirectoryArchivist::autoSaveToPath(autoSave->archivistFileName());
 }
 
 void ZDWrapperArchivist::performBackup(const std::string& path)
@@ -746,7 +772,7 @@ ZDWrapperArchivist::~ZDWrapperArchivist()
     m_followed = nullptr;
     if (m_isNew && !archivistName().empty())
         markForRemoval();
-    else if (!archivistName().empty() && followDirectory() != Whereabouts::Lost)
+    else if (!archivistName().empty() && !m_keepsFoundAutoSave && followDirectory() != Whereabouts::Lost)
         emptyAutoSaveDirectory();
     if (m_directory >= 0)
         ::close(m_directory);

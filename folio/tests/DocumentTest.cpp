@@ -1,5 +1,6 @@
 #include "FolioFixture.h"
 
+#include <ZeltBase/ZGFileOperator.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <cstdlib>
 #include <pf/Array.h>
@@ -9,7 +10,9 @@
 #include <pf/Pasteboard.h>
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
+#include <pf/Text.h>
 #include <pf/Timer.h>
+#include <pf/Window.h>
 #include <sys/stat.h>
 
 namespace {
@@ -441,6 +444,135 @@ TEST_F(Document, AClosedDocumentNeverAutosavesAgain)
     NotificationLog log(SaveNotifications);
     clock.advance(600);
     EXPECT_TRUE(log.entries.empty());
+}
+
+// A note's window types into this field editor, which gives the note its text when the editing ends
+// or when it is asked to take it.
+class NoteEditor : public pf::Text, public pf::TextDelegate {
+public:
+    PF_CLASS();
+    explicit NoteEditor(NoteDocument& note)
+        : pf::Text(pf::makeRect(0, 0, 200, 40))
+        , note(&note)
+    {
+        setFieldEditor(true);
+        setDelegate(this);
+    }
+    void textDidEndEditing(pf::Notification&) override
+    {
+        note->text = string();
+        ++ended;
+    }
+    void saveEditingChanges() { note->text = string(); }
+
+    NoteDocument* note;
+    int ended{0};
+};
+
+pf::Class& NoteEditor::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define<NoteEditor>("NoteEditor", pf::Text::classObject());
+        c.addMethod("saveEditingChanges", &NoteEditor::saveEditingChanges);
+        return c;
+    }();
+    return defined;
+}
+
+TEST_F(Document, SavesEndTheTypingInTheDocumentsWindowsAndAutosavesTakeItAsItIs)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
+    pf::Ref<pf::Window> window = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    window->setDelegate(note.get());
+    pf::Ref<NoteEditor> editor = pf::make<NoteEditor>(*note);
+    auto installed = pf::Window::setFieldEditorFactory([&] { return pf::Ref<pf::View>(editor); });
+    ASSERT_EQ(window->fieldEditor(true, nullptr), editor.get());
+    pf::Window::setFieldEditorFactory(std::move(installed));
+    auto type = [&](const std::string& text) {
+        window->contentView()->addSubview(*editor);
+        window->makeFirstResponder(editor.get());
+        editor->setString(text);
+        note->becomeDirty();
+    };
+
+    type("two");
+    clock.advance(60);
+    EXPECT_NE(pf::FileManager::contentsOfFile(scratch / "a.note/.autoSaveWrapper/Document.dictionary")
+                  .value_or("")
+                  .find("text=two"),
+        std::string::npos);
+    EXPECT_EQ(window->firstResponder(), editor.get()) << "the typing goes on";
+    EXPECT_EQ(editor->ended, 0);
+
+    type("three");
+    ASSERT_TRUE(note->save(nullptr));
+    EXPECT_EQ(editor->ended, 1);
+    EXPECT_EQ(editor->superview(), nullptr);
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "three");
+
+    type("four");
+    saveAsTo(scratch / "b.note");
+    ASSERT_TRUE(note->saveAs(nullptr));
+    EXPECT_EQ(editor->ended, 2);
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "b.note")->text, "four");
+}
+
+// A session that autosaves and never saves, as a crash ends it, leaves its copy in the autosave
+// directory: opening the document and closing it again, or autosaving it anew, keep that copy until
+// the document is saved.
+TEST_F(Document, AnAutosavedCopyFoundAtOpeningStaysUntilTheDocumentIsSaved)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    {
+        pf::Ref<NoteDocument> crashed = savedNote(scratch / "crashed.note", "saved");
+        crashed->text = "autosaved";
+        crashed->becomeDirty();
+        clock.advance(60);
+        ASSERT_TRUE(ZGFileOperator::copyPath(scratch / "crashed.note", scratch / "a.note"));
+        alertAnswers = {pf::AlertAlternateReturn};
+        crashed->closeDocument(nullptr);
+    }
+    const std::string copy = scratch / "a.note/.autoSaveWrapper/Document.dictionary";
+    auto copyHolds = [&](const std::string& text) {
+        return pf::FileManager::contentsOfFile(copy).value_or("").find("text=" + text) != std::string::npos;
+    };
+    ASSERT_TRUE(copyHolds("autosaved"));
+
+    // A look, and a close.
+    ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->closeDocument(nullptr);
+    EXPECT_TRUE(copyHolds("autosaved"));
+    {
+        // Edits autosave nothing over it, and the close leaves it.
+        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        note->text = "edited";
+        note->becomeDirty();
+        pf::LogCapture lines;
+        clock.advance(120);
+        EXPECT_TRUE(copyHolds("autosaved"));
+        EXPECT_EQ(lines.lines(),
+            std::vector<std::string>{pf::format(
+                "Not autosaving %s until it is saved: .autoSaveWrapper keeps an earlier autosaved copy",
+                scratch / "a.note")});
+        alertAnswers = {pf::AlertAlternateReturn};
+        EXPECT_TRUE(note->closeDocument(nullptr));
+    }
+    EXPECT_TRUE(copyHolds("autosaved"));
+
+    // A save replaces it; autosaving goes on, and the close empties the directory again.
+    {
+        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        note->text = "resaved";
+        ASSERT_TRUE(note->save(nullptr));
+        EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(scratch / "a.note"));
+        note->text = "reautosaved";
+        note->becomeDirty();
+        clock.advance(60);
+        EXPECT_TRUE(copyHolds("reautosaved"));
+        alertAnswers = {pf::AlertAlternateReturn};
+        EXPECT_TRUE(note->closeDocument(nullptr));
+    }
+    EXPECT_TRUE(entries(scratch / "a.note/.autoSaveWrapper").empty());
 }
 
 TEST_F(Document, WithoutAPeriodNoTimerIsMadeAndTheDefaultsAreKept)

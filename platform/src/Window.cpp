@@ -624,16 +624,25 @@ View* Window::fieldEditor(bool createFlag, Object* client)
     return m_fieldEditor.get();
 }
 
-void Window::endEditingFor(Object*)
+void Window::endEditingFor(Object* client)
 {
-    if (!m_fieldEditor)
-        return;
-    Ref<View> editor = m_fieldEditor;
-    if (firstResponder() == editor.get()) {
-        editor->resignFirstResponder();
-        m_firstResponder = nullptr;
+    // The editor in use may be the window's own or the one its delegate hands out.
+    Ref<View> editors[2] = {m_fieldEditor, nullptr};
+    Ref<Object> keep = m_delegate.strong();
+    if (WindowDelegate* delegate = delegateInterface())
+        editors[1] = delegate->windowWillReturnFieldEditor(*this, client);
+    for (const Ref<View>& editor : editors) {
+        if (!editor || (&editor == &editors[1] && editor == editors[0]))
+            continue;
+        if (firstResponder() == editor.get()) {
+            editor->resignFirstResponder();
+            // What the ending chose to answer next stays first responder.
+            if (firstResponder() == editor.get())
+                m_firstResponder = nullptr;
+        }
+        if (editor->window() == this)
+            editor->removeFromSuperview();
     }
-    editor->removeFromSuperview();
 }
 
 // Cursor rectangles

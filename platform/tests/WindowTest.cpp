@@ -150,6 +150,13 @@ TEST_F(WindowTest, TheDelegateMayHandOutTheFieldEditor)
     w->endEditingFor(nullptr);
     EXPECT_EQ(w->firstResponder(), w.get());
     EXPECT_EQ(own->superview(), nullptr);
+    // So does it the delegate's.
+    w->setDelegate(delegate.get());
+    w->contentView()->addSubview(*delegate->editor);
+    w->makeFirstResponder(delegate->editor.get());
+    w->endEditingFor(nullptr);
+    EXPECT_EQ(w->firstResponder(), w.get());
+    EXPECT_EQ(delegate->editor->superview(), nullptr);
 }
 
 TEST_F(WindowTest, AClickMakesTheWindowKeyAndReachesTheViewOnlyWhenItTakesTheFirstMouse)

@@ -16,6 +16,7 @@ class ZGObjectIdentifier;
 namespace pf {
 class NotificationCenter;
 class Timer;
+class Window;
 } // namespace pf
 
 // Posted by a document with itself as object. The save notifications of a save as carry the new
@@ -103,7 +104,9 @@ public:
     virtual void initWithDictionary(const pf::Dictionary&);
     void initWithDictionaryFromArchivist(const pf::Dictionary&, ZDObjectArchivist&);
 
-    // Actions; each takes the sender.
+    // Actions; each takes the sender. Save and save as (also those of the close and quit alerts)
+    // first end the text editing in the document's windows; an autosave takes what is being typed
+    // and leaves the editing open.
     bool save(pf::Object* sender);
     bool saveAs(pf::Object* sender);
     void saveTo(pf::Object* sender);
@@ -177,6 +180,13 @@ private:
         ZDWrapperArchivist&, std::string_view archiveName, const pf::Class& kind);
     static void registerClassSide(const pf::Class&, std::unique_ptr<ZDDocumentClass>);
 
+    // The windows whose delegate or responder chain is this document.
+    std::vector<pf::Ref<pf::Window>> windowsShowingDocument() const;
+    // Ends the text editing in the document's windows, so that a save writes what they show.
+    void endEditing();
+    // Takes what is being typed in the document's windows into the document and leaves the editing
+    // open: an autosave does not interrupt the typing.
+    void takeEditingChanges();
     bool saveBeforeClose();
     // The document's folder is gone: tells the person and offers a save as; whether one was made.
     bool offerSaveAsForLostFolder();

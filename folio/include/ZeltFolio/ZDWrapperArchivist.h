@@ -25,6 +25,10 @@
 // the document's files, find them there. A directory that was deleted is lost: saves are refused
 // until a save as names another. A save also refuses, once, to go on without a file that was there
 // when the tree last looked and that nothing can write again.
+//
+// An autosaved copy that the directory holds when it is opened was left by a session that ended
+// without saving: it stays until the document is saved (no autosave writes over it, and freeing
+// the archivist leaves it).
 class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
 public:
     static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";
@@ -67,7 +71,8 @@ public:
     void saveAsNewPath(const std::string& path) override;
     // Writes a copy of the tree elsewhere, changing nothing here.
     void saveToNewPath(const std::string& path) override;
-    // Writes what changed into the autosave directory; nothing while autosaving is disabled.
+    // Writes what changed into the autosave directory; nothing while autosaving is disabled, nor
+    // over an autosaved copy found at opening.
     void autoSave();
     // What the last save, save as or save to that went through has to warn of, localised; empty
     // when nothing.
@@ -107,6 +112,7 @@ private:
     void setUpAutoSave(bool reading);
     void performBackup(const std::string& path);
     void emptyAutoSaveDirectory();
+    bool autoSaveDirectoryHoldsAnything() const;
     static void updateModificationTimeOfWrapper(const std::string& path);
     // Writes the tree into a new directory beside the target and swaps it into place.
     void writeStaged(const std::string& target);
@@ -116,6 +122,8 @@ private:
     bool m_createBackup{true};
     bool m_haveMadeBackup{false};
     bool m_isNew{false};
+    bool m_keepsFoundAutoSave{false};
+    bool m_toldOfFoundAutoSave{false};
     std::string m_saveWarning;
     // The named directory, held open to know it wherever it goes; -1 while new.
     int m_directory{-1};

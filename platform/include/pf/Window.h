@@ -186,8 +186,9 @@ public:
     // Makes the window's field editors; part of the text system installs it. Answers the factory it
     // replaces.
     static std::function<Ref<View>()> setFieldEditorFactory(std::function<Ref<View>()>);
-    // Ends the field editor's editing: it resigns first responder even if it refuses, the window
-    // becomes first responder and the editor leaves the view hierarchy.
+    // Ends the field editor's editing, the window's own or the one its delegate hands out for the
+    // client: it resigns first responder even if it refuses, the window becomes first responder
+    // (unless the editor's ending made another one) and the editor leaves the view hierarchy.
     void endEditingFor(Object* client);
 
     // Cursor rectangles, kept per view. Invalidating a view's rectangles makes the window ask it
