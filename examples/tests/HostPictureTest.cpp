@@ -37,6 +37,7 @@
 #include <testsupport/AppKitFixture.h>
 #include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
+#include <testsupport/Unprivileged.h>
 #include <unistd.h>
 
 // Flushing one folder to the disk fails while a test names it, as a disk that reports EIO.
@@ -68,16 +69,7 @@ bool actingAsAUser = false;
 
 bool folderRefuses(const char* path)
 {
-    if (!actingAsAUser)
-        return false;
-    std::string folder(path);
-    std::size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-    struct stat status { };
-    if (::stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IWUSR))
-        return false;
-    errno = EACCES;
-    return true;
+    return actingAsAUser && folderRefusesItsOwner(path);
 }
 } // namespace
 

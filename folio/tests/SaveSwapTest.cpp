@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <testsupport/Unprivileged.h>
 #include <unistd.h>
 
 // The calls that put a saved document in place, made to fail or to end the process while a test
@@ -26,16 +27,7 @@ bool removalsAsAUser = false;
 
 bool removalRefused(const char* path)
 {
-    if (!removalsAsAUser)
-        return false;
-    std::string folder(path);
-    std::size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-    struct stat status { };
-    if (::stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IWUSR))
-        return false;
-    errno = EACCES;
-    return true;
+    return removalsAsAUser && folderRefusesItsOwner(path);
 }
 
 template <class Function> Function* next(const char* name)
