@@ -1,0 +1,125 @@
+// A diagram with a picture whose folder or files change on the disk while it is open, as a person
+// then quits, closes or saves it with the host's commands.
+#include "HostFixture.h"
+#include "host/DiagramDocument.h"
+#include "host/HostMenus.h"
+
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCLineGraphic.h>
+#include <filesystem>
+#include <functional>
+#include <pf/Alert.h>
+#include <pf/CairoContext.h>
+#include <pf/FileManager.h>
+#include <pf/ImageRep.h>
+#include <pf/OpenPanel.h>
+#include <pf/PS.h>
+#include <pf/SavePanel.h>
+#include <pf/Window.h>
+#include <testsupport/ScratchDirectory.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostDiskChangeTest : public HostTest {
+protected:
+    ~HostDiskChangeTest() override
+    {
+        pf::SavePanel::shared().setScript(nullptr);
+        pf::OpenPanel::shared().setScript(nullptr);
+    }
+
+    static void inFront(DiagramDocument& document)
+    {
+        document.window()->makeKeyAndOrderFront(nullptr);
+        document.view()->setGraphicsMode(ZCMode::Arrow);
+    }
+    // "photo.png" attached with Edit > Attach File... to a new diagram saved with File > Save as
+    // "Plan.zdiagram" in the scratch folder.
+    DiagramDocument& savedPlan()
+    {
+        {
+            pf::Ref<pf::BitmapImageRep> bitmap = pf::BitmapImageRep::make(120, 80, false);
+            pf::Ref<pf::CairoContext> context = pf::CairoContext::forBitmap(*bitmap);
+            pf::GraphicsContext::Focus focus(*context);
+            pf::ps::setrgbcolor(0.9f, 0.4f, 0.2f);
+            pf::ps::rectfill(0, 0, 120, 80);
+            EXPECT_TRUE(bitmap->writePNG(folder / "photo.png"));
+        }
+        DiagramDocument& document = newDiagram();
+        inFront(document);
+        pf::OpenPanel::shared().setScript([&](pf::OpenPanel& panel) {
+            panel.chooseFilenames({folder / "photo.png"});
+            return pf::SavePanel::OKButton;
+        });
+        chooseMenuCommand("promptUserForAttachmentGraphicCopy:");
+        pf::OpenPanel::shared().setScript(nullptr);
+        pf::SavePanel::shared().setScript([&](pf::SavePanel& panel) {
+            panel.chooseFilename(plan);
+            return pf::SavePanel::OKButton;
+        });
+        chooseMenuCommand("save:");
+        pf::SavePanel::shared().setScript(nullptr);
+        EXPECT_FALSE(document.isDirty());
+        EXPECT_TRUE(fs::exists(plan + "/Residents/photo.png"));
+        return document;
+    }
+    // Select All, Lock: a change to save.
+    static void change(DiagramDocument& document)
+    {
+        inFront(document);
+        if (document.view()->selectedGraphics().size() < document.canvas().graphicsList().count())
+            chooseMenuCommand("selectAll:");
+        chooseMenuCommand("lock:");
+        ASSERT_TRUE(document.isDirty());
+    }
+    static std::vector<std::string> alertTitles()
+    {
+        std::vector<std::string> titles;
+        for (const pf::AlertShown& shown : pf::shownAlerts())
+            titles.push_back(shown.title);
+        return titles;
+    }
+
+    ScratchDefaults defaults;
+    ScratchDirectory folder;
+    const std::string plan = folder / "Plan.zdiagram";
+};
+
+// Quit, Review Unsaved, Save: a save that fails keeps the editor running with the diagram open and
+// its changes on the screen, where quitting would throw them away.
+TEST_F(HostDiskChangeTest, AQuitWhoseReviewCouldNotSaveADiagramKeepsItOpen)
+{
+    struct Case {
+        const char* steps;
+        std::function<void(const std::string& plan)> outside;
+    };
+    const Case cases[] = {
+        {"the folder deleted", [](const std::string& plan) { fs::remove_all(plan); }},
+        {"the picture's file deleted",
+            [](const std::string& plan) { fs::remove(plan + "/Residents/photo.png"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        DiagramDocument& document = savedPlan();
+        c.outside(plan);
+        change(document);
+
+        // Review Unsaved, Save, and whatever the failure offers turned down.
+        alertAnswers = {pf::AlertDefaultReturn, pf::AlertDefaultReturn, pf::AlertAlternateReturn};
+        pf::clearShownAlerts();
+        chooseMenuCommand("terminate:");
+        EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Quit", "Review Unsaved", "Save Failed"}));
+        EXPECT_FALSE(app().isTerminated());
+        ASSERT_EQ(controller->documents().size(), 1u);
+        EXPECT_TRUE(document.isDirty());
+        EXPECT_TRUE(document.canvas().graphicsList().objectAtIndex(0).isGraphicLocked());
+
+        controller->forceDocumentClose(document);
+        fs::remove_all(plan);
+        fs::remove_all(folder / "Plan~.zdiagram");
+    }
+}
+
+} // namespace
