@@ -6,6 +6,8 @@
 
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <pf/Alert.h>
@@ -16,6 +18,7 @@
 #include <pf/PS.h>
 #include <pf/SavePanel.h>
 #include <pf/Window.h>
+#include <sys/resource.h>
 #include <testsupport/ScratchDirectory.h>
 
 namespace {
@@ -120,6 +123,80 @@ TEST_F(HostDiskChangeTest, AQuitWhoseReviewCouldNotSaveADiagramKeepsItOpen)
         fs::remove_all(plan);
         fs::remove_all(folder / "Plan~.zdiagram");
     }
+}
+
+// While it lives, no file written may grow past the size: a write beyond it fails as one on a full
+// disk does, with the system's reason.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t size)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = size;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int){};
+};
+
+// A file of 64 KiB attached, and a new diagram holding one saved, where the disk has no room: the
+// alerts say why, the diagram gains no picture, and it stays unsaved with its picture.
+TEST_F(HostDiskChangeTest, APictureTheDiskHasNoRoomForIsRefusedWithTheReason)
+{
+    const std::string large = std::string(64 * 1024, 'x');
+    ASSERT_TRUE(pf::FileManager::createFile(folder / "large.bin", large));
+    const std::string reason = std::string(": ") + std::strerror(EFBIG);
+    auto attachLarge = [&](DiagramDocument& document) {
+        inFront(document);
+        pf::OpenPanel::shared().setScript([&](pf::OpenPanel& panel) {
+            panel.chooseFilenames({folder / "large.bin"});
+            return pf::SavePanel::OKButton;
+        });
+        chooseMenuCommand("promptUserForAttachmentGraphicCopy:");
+        pf::OpenPanel::shared().setScript(nullptr);
+    };
+
+    DiagramDocument& attaching = newDiagram();
+    pf::clearShownAlerts();
+    {
+        FileSizeLimit limit(16 * 1024);
+        attachLarge(attaching);
+    }
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Attachment Failed");
+    EXPECT_TRUE(pf::shownAlerts()[0].message.ends_with(reason)) << pf::shownAlerts()[0].message;
+    EXPECT_EQ(attaching.canvas().graphicsList().count(), 0u);
+
+    DiagramDocument& saving = newDiagram();
+    attachLarge(saving);
+    ASSERT_EQ(saving.canvas().graphicsList().count(), 1u);
+    pf::SavePanel::shared().setScript([&](pf::SavePanel& panel) {
+        panel.chooseFilename(plan);
+        return pf::SavePanel::OKButton;
+    });
+    pf::clearShownAlerts();
+    {
+        FileSizeLimit limit(16 * 1024);
+        chooseMenuCommand("save:");
+    }
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Save Failed");
+    EXPECT_TRUE(pf::shownAlerts()[0].message.ends_with(reason)) << pf::shownAlerts()[0].message;
+    EXPECT_TRUE(saving.isNew());
+    EXPECT_TRUE(saving.isDirty());
+    EXPECT_FALSE(fs::exists(plan));
+    EXPECT_EQ(pf::FileManager::directoryContents(folder.path()), std::vector<std::string>{"large.bin"});
 }
 
 } // namespace
