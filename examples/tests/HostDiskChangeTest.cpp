@@ -125,6 +125,27 @@ TEST_F(HostDiskChangeTest, AQuitWhoseReviewCouldNotSaveADiagramKeepsItOpen)
     }
 }
 
+// "Residents" renamed outside the editor: the save says the picture's file went, and the save after
+// it, which goes on without it, keeps the renamed folder with the picture in the diagram's folder.
+TEST_F(HostDiskChangeTest, ASaveKeepsTheResidentsFolderAPersonRenamed)
+{
+    ZDDocument::setCreateBackups(false);
+    DiagramDocument& document = savedPlan();
+    const std::string photo = pf::FileManager::contentsOfFile(plan + "/Residents/photo.png").value_or("");
+    fs::rename(plan + "/Residents", plan + "/Pictures");
+    change(document);
+
+    pf::clearShownAlerts();
+    chooseMenuCommand("save:");
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
+    EXPECT_TRUE(document.isDirty());
+    pf::clearShownAlerts();
+    chooseMenuCommand("save:");
+    EXPECT_TRUE(pf::shownAlerts().empty());
+    EXPECT_FALSE(document.isDirty());
+    EXPECT_EQ(pf::FileManager::contentsOfFile(plan + "/Pictures/photo.png"), photo);
+}
+
 // While it lives, no file written may grow past the size: a write beyond it fails as one on a full
 // disk does, with the system's reason.
 class FileSizeLimit {

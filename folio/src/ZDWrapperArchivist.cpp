@@ -318,6 +318,28 @@ void collectMissingFiles(const ZDDirectoryArchivist& directory, std::vector<std:
     }
 }
 
+// Copies the entries of the directory that no child of the tree names into the staged copy: what a
+// person put there, such as a folder renamed, is theirs, and a save in place keeps it.
+void copyEntriesNotInTree(
+    const ZDDirectoryArchivist& tree, const std::string& from, const std::string& staged)
+{
+    auto entries = pf::FileManager::directoryContents(from);
+    if (!entries)
+        return;
+    std::set<std::string> named{std::string(ZDWrapperArchivist::TouchFileName)};
+    for (const pf::Ref<ZDArchivist>& child : tree.children())
+        named.insert(child->archivistName());
+    for (const std::string& entry : *entries) {
+        if (named.count(entry))
+            continue;
+        std::string source = pf::appendingPathComponent(from, entry);
+        std::string target = pf::appendingPathComponent(staged, entry);
+        errno = 0;
+        if (!ZGFileOperator::copyPath(source, target))
+            folio::raiseCopyFailed(source, target, errno);
+    }
+}
+
 // Marks the wrapper as saving for the scope: its directory is being replaced, and stays where it is.
 class SavingScope {
 public:
@@ -581,7 +603,7 @@ pf::Ref<pf::Dictionary> ZDWrapperArchivist::archiveDictionaryForArchivist(ZDObje
     return pf::Dictionary::make({{std::string(KeyDeleteArray), list}});
 }
 
-void ZDWrapperArchivist::writeStaged(const std::string& target)
+void ZDWrapperArchivist::writeStaged(const std::string& target, const std::string& keepingFrom)
 {
     // Only a root saves this way: any other node would replace the folder it is being saved into.
     if (parent())
@@ -591,6 +613,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target)
     const std::string& staged = staging.path;
     try {
         ZDDirectoryArchivist::saveToNewPath(staged);
+        if (!keepingFrom.empty())
+            copyEntriesNotInTree(*this, keepingFrom, staged);
         // A directory whose tree does not read back would not open again.
         std::string tree = pf::appendingPathComponent(staged, WrapperArchiveName);
         if (!pf::dictionaryWithContentsOfFile(tree))
@@ -629,7 +653,7 @@ void ZDWrapperArchivist::save()
     performBackup(path);
     {
         SavingScope saving(m_saving);
-        writeStaged(path);
+        writeStaged(path, path);
         holdDirectory(path);
     }
     finishArchiving();

@@ -210,4 +210,33 @@ TEST_F(MovedFolder, ASaveIntoAFolderMadeReadOnlyFailsAndKeepsTheSavedCopy)
     EXPECT_EQ(pf::FileManager::directoryContents(folder), std::vector<std::string>{"a.note"});
 }
 
+// What a person put into the document's folder, or renamed there, is not the tree's: a save keeps it,
+// also once it went on without the files that went with it.
+TEST_F(MovedFolder, ASaveKeepsWhatAPersonPutIntoTheFolder)
+{
+    ZDDocument::setCreateBackups(false);
+    const std::string path = scratch / "a.note";
+    pf::Ref<NoteDocument> note = savedNoteWithPhoto(path, "first");
+    fs::rename(path + "/Residents", path + "/Residents old");
+    ASSERT_TRUE(pf::FileManager::createFile(path + "/notes.txt", "a person's notes"));
+    note->text = "second";
+    note->becomeDirty();
+
+    pf::clearShownAlerts();
+    EXPECT_FALSE(note->save(nullptr));
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(textAt(path), "second");
+    EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents old/photo.png"), "the photo");
+    EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/notes.txt"), "a person's notes");
+
+    // Put back, the photo is the document's again.
+    fs::remove_all(path + "/Residents");
+    fs::rename(path + "/Residents old", path + "/Residents");
+    note->becomeDirty();
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_EQ(photoAt(path), "the photo");
+    EXPECT_FALSE(fs::exists(path + "/Residents old"));
+}
+
 } // namespace
