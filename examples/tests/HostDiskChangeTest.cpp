@@ -20,6 +20,8 @@
 #include <pf/Window.h>
 #include <sys/resource.h>
 #include <testsupport/ScratchDirectory.h>
+#include <testsupport/Unprivileged.h>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +146,32 @@ TEST_F(HostDiskChangeTest, ASaveKeepsTheResidentsFolderAPersonRenamed)
     EXPECT_TRUE(pf::shownAlerts().empty());
     EXPECT_FALSE(document.isDirty());
     EXPECT_EQ(pf::FileManager::contentsOfFile(plan + "/Pictures/photo.png"), photo);
+}
+
+// The folder that holds a saved diagram made read-only: File > Save names the diagram, as a person
+// knows it, and not the backup beside it that the save would have made first.
+TEST_F(HostDiskChangeTest, ASaveIntoAReadOnlyFolderNamesTheDiagram)
+{
+    DiagramDocument& document = savedPlan();
+    const unsigned user = runsAsSuperuser() ? 65534 : ::getuid();
+    const unsigned group = runsAsSuperuser() ? 65534 : ::getgid();
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+        ASSERT_EQ(::lchown(entry.path().c_str(), user, group), 0);
+    ASSERT_EQ(::chown(folder.path().c_str(), user, group), 0);
+    change(document);
+    pf::clearShownAlerts();
+    {
+        AsUnprivilegedUser unprivileged;
+        ASSERT_TRUE(unprivileged);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+        chooseMenuCommand("save:");
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    }
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        "Failed to save \"Plan.zdiagram\" because:\nCannot Save - Cannot write to file at path:" + plan);
+    EXPECT_TRUE(document.isDirty());
+    EXPECT_FALSE(fs::exists(folder / "Plan~.zdiagram"));
 }
 
 // While it lives, no file written may grow past the size: a write beyond it fails as one on a full

@@ -223,6 +223,14 @@ StagingDirectory makeStagingDirectory(const std::string& path)
     }
 }
 
+// Whether the folder that holds the path takes new entries: every save stages its copy there, and
+// the backup too, so a folder closed to the user refuses the save of the path itself.
+bool folderTakesEntries(const std::string& path)
+{
+    std::string folder = pf::deletingLastPathComponent(path);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
 // Copies what is at the path into the staging directory, which stays locked while a folder is
 // copied; a plain file takes its place.
 bool copyInto(const std::string& path, StagingDirectory& staging)
@@ -647,7 +655,7 @@ void ZDWrapperArchivist::save()
     if (followDirectory() == Whereabouts::Lost)
         folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
     std::string path = archivistFileName();
-    if (!ZGFileOperator::canWriteFileAtPath(path))
+    if (!ZGFileOperator::canWriteFileAtPath(path) || !folderTakesEntries(path))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
     checkFilesPresent();
     performBackup(path);
@@ -667,7 +675,7 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
     m_saveWarning.clear();
     bool wasNew = m_isNew;
     std::string oldPath = archivistFileName();
-    if (!ZGFileOperator::canWriteFileAtPath(newPath))
+    if (!ZGFileOperator::canWriteFileAtPath(newPath) || !folderTakesEntries(newPath))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
     checkFilesPresent();
     bool samePlace = folio::canonicalPath(newPath) == folio::canonicalPath(oldPath);
