@@ -1,5 +1,7 @@
 #include "FolioSupport.h"
 
+#include <ZeltFolio/ZDArchivist.h>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <ftw.h>
@@ -16,6 +18,14 @@ int alert(std::string_view title, const std::string& message, std::string_view d
     auto text = [](std::string_view key) { return key.empty() ? std::string() : localized(key); };
     return pf::runAlertPanel(
         text(title), message, text(defaultButton), text(alternateButton), text(otherButton));
+}
+
+void raiseCopyFailed(const std::string& from, const std::string& to, int error)
+{
+    std::string reason = pf::format(localized("Failed to copy file from:%s to:%s"), from, to);
+    if (error != 0)
+        reason += pf::format(": %s", std::strerror(error));
+    throw pf::Exception(std::string(ZDFileCreationException), reason);
 }
 
 std::vector<std::string> splitPath(std::string_view path)

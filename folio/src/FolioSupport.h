@@ -27,6 +27,10 @@ template <class... Args>
     throw pf::Exception(std::string(name), pf::format(localized(format), arguments...));
 }
 
+// Raises ZDFileCreationException for a file that could not be copied, with the system's reason
+// (a full disk, a folder closed to the user) when it gave one.
+[[noreturn]] void raiseCopyFailed(const std::string& from, const std::string& to, int error);
+
 // The parts of a path between slashes; an absolute path starts with an empty part.
 std::vector<std::string> splitPath(std::string_view path);
 std::string joinPath(const std::vector<std::string>& parts, std::size_t from);

@@ -5,6 +5,7 @@
 #include <ZeltFolio/ZDArchivist.h>
 #include <ZeltFolio/ZDFileArchivist.h>
 #include <algorithm>
+#include <cerrno>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
 #include <pf/Class.h>
@@ -581,6 +582,7 @@ void ZDLeafArchivist::saveToNewPath(const std::string& path)
         currentFileMissing(current);
         return;
     }
+    errno = 0;
     if (!ZGFileOperator::copyPath(current, target))
-        folio::raiseLocalized(ZDFileCreationException, "Failed to copy file from:%s to:%s", current, target);
+        folio::raiseCopyFailed(current, target, errno);
 }

@@ -558,6 +558,7 @@ int ZDController::promptForDirtyQuit()
 
 bool ZDController::saveDirtyDocs()
 {
+    bool allSaved = true;
     for (const pf::Ref<ZDDocument>& document : documents()) {
         if (!document->isDirty())
             continue;
@@ -565,12 +566,16 @@ bool ZDController::saveDirtyDocs()
             = folio::alert("Review Unsaved", localizedFormat(HasChangesMessage, document->displayName()),
                 "Save", "Don't Save", isPoweringDown() ? std::string_view() : std::string_view("Cancel"));
         if (answer == pf::AlertDefaultReturn) {
-            // A save that fails with its own alert lets the review go on. One turned down by the
-            // person (the save panel cancelled) keeps the document, and the quit stops.
+            // A save that fails with its own alert lets the review go on, but the quit stops after
+            // it: quitting would throw away the changes the person asked to keep. One turned down by
+            // the person (the save panel cancelled) keeps the document, and the quit stops there.
             std::size_t alertsBefore = pf::shownAlerts().size();
             try {
-                if (!document->save() && !showedSaveFailed(alertsBefore))
-                    return false;
+                if (!document->save()) {
+                    if (!showedSaveFailed(alertsBefore))
+                        return false;
+                    allSaved = false;
+                }
             } catch (const pf::Exception&) {
                 return false;
             }
@@ -578,7 +583,7 @@ bool ZDController::saveDirtyDocs()
             return false;
         }
     }
-    return true;
+    return allSaved;
 }
 
 bool ZDController::shouldTerminate()

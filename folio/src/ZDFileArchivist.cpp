@@ -2,6 +2,7 @@
 
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltFolio/ZDFileArchivist.h>
+#include <cerrno>
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
@@ -55,12 +56,14 @@ void ZDFileArchivist::initName(
     ZDArchivist::initName(name, parent);
     setDelegate(delegate);
     std::string unique = makeUniqueFromPath(archivistFileName());
+    errno = 0;
     if (!copyFile.empty() && !ZGFileOperator::copyPath(copyFile, unique)) {
+        int error = errno;
         // No file, no entry: the tree would list a file that was never there.
         ZGFileOperator::removeFileAtPath(unique);
         if (parent)
             parent->removeChild(this);
-        folio::raiseLocalized(ZDFileCreationException, "Failed to copy file from:%s to:%s", copyFile, unique);
+        folio::raiseCopyFailed(copyFile, unique, error);
     }
     adoptUniquePath(unique);
 }

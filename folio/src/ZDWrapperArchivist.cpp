@@ -223,6 +223,14 @@ StagingDirectory makeStagingDirectory(const std::string& path)
     }
 }
 
+// Whether the folder that holds the path takes new entries: every save stages its copy there, and
+// the backup too, so a folder closed to the user refuses the save of the path itself.
+bool folderTakesEntries(const std::string& path)
+{
+    std::string folder = pf::deletingLastPathComponent(path);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
 // Copies what is at the path into the staging directory, which stays locked while a folder is
 // copied; a plain file takes its place.
 bool copyInto(const std::string& path, StagingDirectory& staging)
@@ -315,6 +323,28 @@ void collectMissingFiles(const ZDDirectoryArchivist& directory, std::vector<std:
             collectMissingFiles(*folder, missing);
         else if (auto* file = dynamic_cast<ZDFileArchivist*>(child.get()); file && file->fileWentMissing())
             missing.push_back(file->archivistFileNameRelativeToRoot());
+    }
+}
+
+// Copies the entries of the directory that no child of the tree names into the staged copy: what a
+// person put there, such as a folder renamed, is theirs, and a save in place keeps it.
+void copyEntriesNotInTree(
+    const ZDDirectoryArchivist& tree, const std::string& from, const std::string& staged)
+{
+    auto entries = pf::FileManager::directoryContents(from);
+    if (!entries)
+        return;
+    std::set<std::string> named{std::string(ZDWrapperArchivist::TouchFileName)};
+    for (const pf::Ref<ZDArchivist>& child : tree.children())
+        named.insert(child->archivistName());
+    for (const std::string& entry : *entries) {
+        if (named.count(entry))
+            continue;
+        std::string source = pf::appendingPathComponent(from, entry);
+        std::string target = pf::appendingPathComponent(staged, entry);
+        errno = 0;
+        if (!ZGFileOperator::copyPath(source, target))
+            folio::raiseCopyFailed(source, target, errno);
     }
 }
 
@@ -581,7 +611,7 @@ pf::Ref<pf::Dictionary> ZDWrapperArchivist::archiveDictionaryForArchivist(ZDObje
     return pf::Dictionary::make({{std::string(KeyDeleteArray), list}});
 }
 
-void ZDWrapperArchivist::writeStaged(const std::string& target)
+void ZDWrapperArchivist::writeStaged(const std::string& target, const std::string& keepingFrom)
 {
     // Only a root saves this way: any other node would replace the folder it is being saved into.
     if (parent())
@@ -591,6 +621,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target)
     const std::string& staged = staging.path;
     try {
         ZDDirectoryArchivist::saveToNewPath(staged);
+        if (!keepingFrom.empty())
+            copyEntriesNotInTree(*this, keepingFrom, staged);
         // A directory whose tree does not read back would not open again.
         std::string tree = pf::appendingPathComponent(staged, WrapperArchiveName);
         if (!pf::dictionaryWithContentsOfFile(tree))
@@ -623,13 +655,13 @@ void ZDWrapperArchivist::save()
     if (followDirectory() == Whereabouts::Lost)
         folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
     std::string path = archivistFileName();
-    if (!ZGFileOperator::canWriteFileAtPath(path))
+    if (!ZGFileOperator::canWriteFileAtPath(path) || !folderTakesEntries(path))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
     checkFilesPresent();
     performBackup(path);
     {
         SavingScope saving(m_saving);
-        writeStaged(path);
+        writeStaged(path, path);
         holdDirectory(path);
     }
     finishArchiving();
@@ -643,7 +675,7 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
     m_saveWarning.clear();
     bool wasNew = m_isNew;
     std::string oldPath = archivistFileName();
-    if (!ZGFileOperator::canWriteFileAtPath(newPath))
+    if (!ZGFileOperator::canWriteFileAtPath(newPath) || !folderTakesEntries(newPath))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
     checkFilesPresent();
     bool samePlace = folio::canonicalPath(newPath) == folio::canonicalPath(oldPath);

@@ -1,6 +1,8 @@
 #include "FolioFixture.h"
 
 #include <ZeltBase/TextArchive.h>
+#include <cerrno>
+#include <cstring>
 #include <pf/Array.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
@@ -168,11 +170,11 @@ TEST_F(ArchivistTree, BadNamesAndParentsAreRefused)
         {[&] { ZDFileArchivist::archivistName("y", root.get(), "", nullptr); },
             "NSInvalidArgumentException: Delegate does not conform to the ZDArchivistDelegateProtocol"},
         {[&] { ZDFileArchivist::archivistName("z", root.get(), scratch / "missing", resident.get()); },
-            pf::format("ZDFileCreationException: Failed to copy file from:%s to:%s", scratch / "missing",
-                scratch / "doc.note/z")},
+            pf::format("ZDFileCreationException: Failed to copy file from:%s to:%s: %s", scratch / "missing",
+                scratch / "doc.note/z", std::strerror(ENOENT))},
         {[&] { ZDFileArchivist::archivistName("p.txt", gone.get(), scratch / "source.txt", resident.get()); },
-            pf::format("ZDFileCreationException: Failed to copy file from:%s to:%s", scratch / "source.txt",
-                scratch / "gone.note/p.txt")},
+            pf::format("ZDFileCreationException: Failed to copy file from:%s to:%s: %s",
+                scratch / "source.txt", scratch / "gone.note/p.txt", std::strerror(ENOTDIR))},
         {[&] { ZDDirectoryArchivist::archivistName("Residents", gone.get()); },
             pf::format("ZDFileCreationException: Failed to create file at path:%s",
                 scratch / "gone.note/Residents")},

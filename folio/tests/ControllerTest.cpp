@@ -215,9 +215,10 @@ TEST_F(Controller, QuittingReviewsUnsavedDocuments)
         {{pf::AlertAlternateReturn}, true, {"Quit"}},
         {{pf::AlertDefaultReturn, pf::AlertAlternateReturn, pf::AlertOtherReturn}, false,
             {"Quit", "Review Unsaved", "Review Unsaved"}},
-        // A save that fails with its own alert does not stop the review.
+        // A save that fails with its own alert does not stop the review, but the quit stops after
+        // it, with the document still open and edited.
         {{pf::AlertDefaultReturn, pf::AlertDefaultReturn, pf::AlertErrorReturn, pf::AlertAlternateReturn},
-            true, {"Quit", "Review Unsaved", "Save Failed", "Review Unsaved"}},
+            false, {"Quit", "Review Unsaved", "Save Failed", "Review Unsaved"}},
     };
     // Saving the untitled document fails: the panel names a folder that does not exist.
     saveAsTo(scratch / "missing/a.note");
@@ -234,6 +235,8 @@ TEST_F(Controller, QuittingReviewsUnsavedDocuments)
     EXPECT_EQ(quit.otherButton, "Cancel");
     EXPECT_EQ(pf::shownAlerts()[1].message, first->documentName() + " has changes. Save them?");
     EXPECT_EQ(pf::shownAlerts()[3].message, scratch / "b.note has changes. Save them?");
+    EXPECT_TRUE(first->isDirty());
+    EXPECT_EQ(controller->documents().size(), 2u);
 }
 
 // "Save" in the review, then Cancel in the save panel of an untitled document: the person chose to

@@ -210,4 +210,64 @@ TEST_F(MovedFolder, ASaveIntoAFolderMadeReadOnlyFailsAndKeepsTheSavedCopy)
     EXPECT_EQ(pf::FileManager::directoryContents(folder), std::vector<std::string>{"a.note"});
 }
 
+// The same with backups on, as they are unless a person turns them off: the alert names the
+// document, not the backup beside it that the save would have made first.
+TEST_F(MovedFolder, ASaveIntoAFolderMadeReadOnlyNamesTheDocumentNotItsBackup)
+{
+    const std::string folder = scratch / "drawings";
+    const std::string path = folder + "/a.note";
+    pf::Ref<NoteDocument> note = savedNoteWithPhoto(path, "first");
+    ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+    const unsigned user = runsAsSuperuser() ? 65534 : ::getuid();
+    const unsigned group = runsAsSuperuser() ? 65534 : ::getgid();
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ASSERT_EQ(::lchown(entry.path().c_str(), user, group), 0);
+    ASSERT_EQ(::chown(folder.c_str(), user, group), 0);
+    note->text = "second";
+    note->becomeDirty();
+    pf::clearShownAlerts();
+    {
+        AsUnprivilegedUser unprivileged;
+        ASSERT_TRUE(unprivileged);
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        EXPECT_FALSE(note->save(nullptr));
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        "Failed to save \"a.note\" because:\nCannot Save - Cannot write to file at path:" + path);
+    EXPECT_TRUE(note->isDirty());
+    EXPECT_EQ(textAt(path), "first");
+    EXPECT_EQ(pf::FileManager::directoryContents(folder), std::vector<std::string>{"a.note"});
+}
+
+// What a person put into the document's folder, or renamed there, is not the tree's: a save keeps it,
+// also once it went on without the files that went with it.
+TEST_F(MovedFolder, ASaveKeepsWhatAPersonPutIntoTheFolder)
+{
+    ZDDocument::setCreateBackups(false);
+    const std::string path = scratch / "a.note";
+    pf::Ref<NoteDocument> note = savedNoteWithPhoto(path, "first");
+    fs::rename(path + "/Residents", path + "/Residents old");
+    ASSERT_TRUE(pf::FileManager::createFile(path + "/notes.txt", "a person's notes"));
+    note->text = "second";
+    note->becomeDirty();
+
+    pf::clearShownAlerts();
+    EXPECT_FALSE(note->save(nullptr));
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(textAt(path), "second");
+    EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents old/photo.png"), "the photo");
+    EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/notes.txt"), "a person's notes");
+
+    // Put back, the photo is the document's again.
+    fs::remove_all(path + "/Residents");
+    fs::rename(path + "/Residents old", path + "/Residents");
+    note->becomeDirty();
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_EQ(photoAt(path), "the photo");
+    EXPECT_FALSE(fs::exists(path + "/Residents old"));
+}
+
 } // namespace

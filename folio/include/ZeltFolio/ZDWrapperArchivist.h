@@ -114,8 +114,9 @@ private:
     void emptyAutoSaveDirectory();
     bool autoSaveDirectoryHoldsAnything() const;
     static void updateModificationTimeOfWrapper(const std::string& path);
-    // Writes the tree into a new directory beside the target and swaps it into place.
-    void writeStaged(const std::string& target);
+    // Writes the tree into a new directory beside the target and swaps it into place. Entries of the
+    // directory `keepingFrom` that the tree does not name go along.
+    void writeStaged(const std::string& target, const std::string& keepingFrom = {});
 
     pf::Weak<ZDDirectoryArchivist> m_autoSaveArchivist;
     pf::Weak<ZDObjectArchivist> m_deleteFileArchivist;

@@ -1,0 +1,108 @@
+// Files that the disk has no room for: what a save, or a file copied into a document, then says.
+#include "FolioFixture.h"
+
+#include <ZeltFolio/ZDWrapperArchivist.h>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <pf/Exception.h>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// While it lives, no file written may grow past the size: a write beyond it fails as one on a full
+// disk does, with the system's reason ("File too large" here).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t size)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = size;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int){};
+};
+
+class FullDisk : public FolioTest {
+protected:
+    // A note saved at the path with a photo of 64 KiB that its "Residents" keeps.
+    pf::Ref<NoteDocument> savedNoteWithPhoto(const std::string& path)
+    {
+        EXPECT_TRUE(pf::FileManager::createFile(scratch / "source.png", photo));
+        pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+        pf::Ref<ZDDirectoryArchivist> residents
+            = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+        resident->changed = false;
+        ZDFileArchivist::archivistName("photo.png", residents.get(), scratch / "source.png", resident.get());
+        note->text = "first";
+        saveAsTo(path);
+        EXPECT_TRUE(note->saveAs(nullptr));
+        return note;
+    }
+
+    const std::string photo = std::string(64 * 1024, 'p');
+    const std::string tooLarge = std::strerror(EFBIG);
+    pf::Ref<Resident> resident = pf::make<Resident>();
+};
+
+// The save's alert gives the system's reason for a file it could not copy; the saved copy stays as
+// it was and nothing is left beside it.
+TEST_F(FullDisk, ASaveWithoutRoomForItsFilesSaysWhyAndKeepsTheSavedCopy)
+{
+    ZDDocument::setCreateBackups(false);
+    const std::string path = scratch / "a.note";
+    pf::Ref<NoteDocument> note = savedNoteWithPhoto(path);
+    note->text = "second";
+    note->becomeDirty();
+    pf::clearShownAlerts();
+    {
+        FileSizeLimit limit(16 * 1024);
+        EXPECT_FALSE(note->save(nullptr));
+    }
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        pf::format("Failed to save \"a.note\" because:\nFailed to copy file from:%s to:%s: %s",
+            path + "/Residents/photo.png", path + "/Residents/photo.png", tooLarge));
+    EXPECT_TRUE(note->isDirty());
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "first");
+    EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents/photo.png"), photo);
+    std::vector<std::string> beside
+        = pf::FileManager::directoryContents(scratch.path()).value_or(std::vector<std::string>{});
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"a.note", "source.png"}));
+}
+
+// A file copied into a document says why it could not be, and leaves no entry.
+TEST_F(FullDisk, AFileThatCannotBeCopiedInSaysWhy)
+{
+    pf::Ref<NoteDocument> note = savedNoteWithPhoto(scratch / "a.note");
+    pf::Ref<ZDDirectoryArchivist> residents(
+        dynamic_cast<ZDDirectoryArchivist*>(note->wrapperArchivist()->findArchivistNamed("Residents")));
+    ASSERT_TRUE(residents);
+    FileSizeLimit limit(16 * 1024);
+    try {
+        ZDFileArchivist::archivistName("other.png", residents.get(), scratch / "source.png", resident.get());
+        ADD_FAILURE() << "copied";
+    } catch (const pf::Exception& exception) {
+        EXPECT_EQ(exception.name(), ZDFileCreationException);
+        EXPECT_TRUE(exception.reason().ends_with(": " + tooLarge)) << exception.reason();
+    }
+    EXPECT_EQ(residents->children().size(), 1u);
+}
+
+} // namespace
