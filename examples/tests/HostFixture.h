@@ -1,10 +1,12 @@
 // The host installed in the test application as the editor installs it: alerts answered from a
-// queue, and every document closed when the test ends.
+// queue, the inspector panel the test's own, and every document closed when the test ends.
 #pragma once
 
 #include "host/DiagramDocument.h"
 #include "host/HostMenus.h"
 
+#include <ZeltBase/ZGInstance.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <deque>
 #include <pf/Alert.h>
 #include <testsupport/AppKitFixture.h>
@@ -14,6 +16,7 @@ protected:
     HostTest()
     {
         controller = installHost();
+        freshInspectors();
         pf::clearShownAlerts();
         pf::setAlertScript([this](const pf::AlertShown&) {
             if (alertAnswers.empty())
@@ -31,6 +34,14 @@ protected:
         pf::clearShownAlerts();
         app().setMainMenu(nullptr);
         app().setDelegate(nullptr);
+        freshInspectors();
+    }
+
+    // The inspectors' owner is shared by the whole program; a panel it loaded belongs to the
+    // application of its time, which each test makes anew.
+    static void freshInspectors()
+    {
+        setInstance(ZCIInspectorPanelOwner::classObject(), *pf::make<ZCIInspectorPanelOwner>());
     }
 
     DiagramDocument& newDiagram()

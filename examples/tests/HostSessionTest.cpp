@@ -495,7 +495,6 @@ TEST_F(HostSessionTest, TheInspectorsFollowTheSelectionAndTheLinePageInspectsALi
     ASSERT_EQ(view.selectedGraphics().size(), 1u);
     ASSERT_TRUE(dynamic_cast<ZCLineGraphic*>(view.selectedGraphics()[0].get()));
     settle();
-    // The panel's owner is shared by the whole program: its panel may be older than this application.
     auto* owner = dynamic_cast<ZIPanelOwner*>(instanceForClassName("ZCIInspectorPanelOwner"));
     ASSERT_TRUE(owner && owner->panel());
     pf::Cell* line = cellTitled(*owner->panel()->contentView(), "Line");
