@@ -299,28 +299,35 @@ int framePixels(pf::BitmapImageRep& earlier, pf::BitmapImageRep& now)
     return count;
 }
 
-TEST_F(PasteboardTest, TheDropFrameLeavesNothingDrawnOnceTheColourIsDropped)
+// The frame drawn around the graphic under a dragged colour shows whole at every step, and goes whole
+// when the colour is dropped and when the drag leaves the view.
+TEST_F(PasteboardTest, TheDropFrameLeavesNothingDrawnWhenTheDragEnds)
 {
     symbol({{60, 60}, {72, 45}});
-    window->display();
-    pf::Ref<pf::BitmapImageRep> before = backingStore(*window, "drop-before");
-    ASSERT_TRUE(before);
     pf::Ref<pf::Pasteboard> drag = pf::Pasteboard::named(pf::DragPboard);
     drag->declareTypes({std::string(pf::ColorPboardType)}, nullptr);
     pf::writeColorToPasteboard(*pf::Color::calibratedRGB(1, 0, 0, 1), *drag);
-
-    // Over the symbol for two steps, the window displayed before each next one, as it waits.
-    TestDrag over(*drag, nullptr, ControlTest::base(*view, {90, 80}));
-    ASSERT_EQ(view->draggingEntered(over), pf::dragop::Generic);
-    window->displayIfNeeded();
-    ASSERT_EQ(view->draggingUpdated(over), pf::dragop::Generic);
-    window->displayIfNeeded();
-    pf::Ref<pf::BitmapImageRep> framed = backingStore(*window, "drop-framed");
-    EXPECT_GT(framePixels(*before, *framed), 100) << "no drop frame while the colour is over the symbol";
-    view->concludeDragOperation(over);
-    window->displayIfNeeded();
-    pf::Ref<pf::BitmapImageRep> dropped = backingStore(*window, "drop-done");
-    EXPECT_EQ(framePixels(*before, *dropped), 0) << "the drop frame stays drawn";
+    for (bool dropped : {true, false}) {
+        const char* ending = dropped ? "dropped" : "carried away";
+        window->display();
+        pf::Ref<pf::BitmapImageRep> before = backingStore(*window, "drop-before");
+        ASSERT_TRUE(before);
+        // Over the symbol for two steps, the window displayed before each next one, as it waits.
+        TestDrag over(*drag, nullptr, ControlTest::base(*view, {90, 80}));
+        ASSERT_EQ(view->draggingEntered(over), pf::dragop::Generic);
+        window->displayIfNeeded();
+        ASSERT_EQ(view->draggingUpdated(over), pf::dragop::Generic);
+        window->displayIfNeeded();
+        pf::Ref<pf::BitmapImageRep> framed = backingStore(*window, "drop-framed");
+        EXPECT_GT(framePixels(*before, *framed), 100) << ending << ": no drop frame over the symbol";
+        if (dropped)
+            view->concludeDragOperation(over);
+        else
+            view->draggingExited(over);
+        window->displayIfNeeded();
+        pf::Ref<pf::BitmapImageRep> after = backingStore(*window, "drop-done");
+        EXPECT_EQ(framePixels(*before, *after), 0) << ending << ": the drop frame stays drawn";
+    }
 }
 
 TEST_F(PasteboardTest, PaletteDropsAreTakenOnlyFromCanvasViewsOfThisProcess)
