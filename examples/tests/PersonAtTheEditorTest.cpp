@@ -1167,6 +1167,29 @@ TEST_F(PersonAtTheEditorTest, AColourDraggedOntoAShapeLeavesNoDropFrame)
     EXPECT_TRUE(outlined(dropped, canvas, 252, 279, 351, 342));
 }
 
+// A line begun with a press and release in empty space goes on click by click: between the clicks
+// its end follows the pointer, with no button down, and a double click ends it where it shows.
+TEST_F(PersonAtTheEditorTest, ALineDrawnClickByClickFollowsThePointerBetweenClicks)
+{
+    launch();
+    Placed window = theWindow("UNTITLED");
+    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    Canvas canvas = canvasOf(window);
+    xdotool("mousemove " + canvas.tool(1) + " click 1");
+    xdotool("mousemove " + canvas.at(60, 360) + " mousedown 1 sleep 0.15 mousemove " + canvas.at(90, 360)
+        + " sleep 0.15 mousemove " + canvas.at(120, 360) + " sleep 0.15 mouseup 1 sleep 0.2 mousemove "
+        + canvas.at(200, 300) + " sleep 0.2 mousemove " + canvas.at(300, 200));
+    // Ink along the way from the start to the pointer, none along the way to where the button went up.
+    auto reaches = [&](const Screen& screen) { return ink(screen, canvas, 250, 220, 30, 40) > 10; };
+    Screen moved = look(reaches);
+    EXPECT_TRUE(reaches(moved)) << "the line does not follow the pointer";
+    EXPECT_EQ(ink(moved, canvas, 95, 354, 30, 12), 0) << "the line stays where the button went up";
+    xdotool("click --repeat 2 --delay 80 1");
+    xdotool("mousemove " + canvas.at(450, 450));
+    Screen ended = look([&](const Screen& screen) { return reaches(screen); });
+    EXPECT_TRUE(reaches(ended)) << "the line did not end where it showed";
+}
+
 } // namespace
 
 #endif
