@@ -1116,6 +1116,80 @@ TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
     EXPECT_EQ(contents(autoSaved), work) << "the autosaved work";
 }
 
+// A colour dragged from the inspector's fill well over a shape frames the shape whole while the pointer
+// rests there, and no piece of the frame is left once the colour is dropped.
+TEST_F(PersonAtTheEditorTest, AColourDraggedOntoAShapeLeavesNoDropFrame)
+{
+    launch();
+    Placed window = theWindow("UNTITLED");
+    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    Canvas canvas = canvasOf(window);
+    drawShape(canvas, 252, 279, 351, 342);
+    drawShape(canvas, 99, 81, 198, 144);
+    ASSERT_TRUE(
+        outlined(look([&](const Screen& screen) { return outlined(screen, canvas, 252, 279, 351, 342); }),
+            canvas, 252, 279, 351, 342))
+        << "no shape to drop on";
+
+    // Command-I: the inspector shows the fill of the shape drawn last, still selected.
+    xdotool("key super+i");
+    std::vector<Placed> panels;
+    ASSERT_TRUE(eventually([&] {
+        panels.clear();
+        for (const Placed& shown : windows("."))
+            if (shown.id != window.id)
+                panels.push_back(content(shown.id));
+        return panels.size() == 1;
+    })) << "no inspector";
+    std::this_thread::sleep_for(500ms);
+    Placed inspector = content(panels[0].id);
+    const std::string well = std::to_string(inspector.x + 35) + " " + std::to_string(inspector.y + 134);
+
+    // Light gray pixels in the bands just above and below the shape, where the frame lies.
+    auto frame = [&](const Screen& screen) {
+        int count = 0;
+        for (int y : {279 - 14, 342 + 3})
+            for (int dy = 0; dy < 12; ++dy)
+                for (int x = 252 - 14; x < 351 + 14; ++x) {
+                    std::array<int, 3> p = screen.at(canvas.left + x, canvas.top + y + dy);
+                    count += p[0] == p[1] && p[1] == p[2] && p[0] > 140 && p[0] < 200;
+                }
+        return count;
+    };
+    xdotool("mousemove " + well + " mousedown 1 sleep 0.2 mousemove " + std::to_string(inspector.x + 20) + " "
+        + std::to_string(inspector.y + 150) + " sleep 0.2 mousemove " + canvas.at(380, 320)
+        + " sleep 0.2 mousemove " + canvas.at(300, 310) + " sleep 0.2 mousemove " + canvas.at(302, 311));
+    Screen over = look([&](const Screen& screen) { return frame(screen) > 150; });
+    EXPECT_GT(frame(over), 150) << "the shape under the colour is not framed whole";
+    xdotool("mouseup 1");
+    Screen dropped = look([&](const Screen& screen) { return frame(screen) == 0; });
+    EXPECT_EQ(frame(dropped), 0) << "a piece of the drop frame stays";
+    EXPECT_TRUE(outlined(dropped, canvas, 252, 279, 351, 342));
+}
+
+// A line begun with a press and release in empty space goes on click by click: between the clicks
+// its end follows the pointer, with no button down, and a double click ends it where it shows.
+TEST_F(PersonAtTheEditorTest, ALineDrawnClickByClickFollowsThePointerBetweenClicks)
+{
+    launch();
+    Placed window = theWindow("UNTITLED");
+    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    Canvas canvas = canvasOf(window);
+    xdotool("mousemove " + canvas.tool(1) + " click 1");
+    xdotool("mousemove " + canvas.at(60, 360) + " mousedown 1 sleep 0.15 mousemove " + canvas.at(90, 360)
+        + " sleep 0.15 mousemove " + canvas.at(120, 360) + " sleep 0.15 mouseup 1 sleep 0.2 mousemove "
+        + canvas.at(200, 300) + " sleep 0.2 mousemove " + canvas.at(300, 200));
+    // Ink along the way from the start to the pointer, none along the way to where the button went up.
+    auto reaches = [&](const Screen& screen) { return ink(screen, canvas, 250, 220, 30, 40) > 10; };
+    Screen moved = look(reaches);
+    EXPECT_TRUE(reaches(moved)) << "the line does not follow the pointer";
+    EXPECT_EQ(ink(moved, canvas, 95, 354, 30, 12), 0) << "the line stays where the button went up";
+    xdotool("click --repeat 2 --delay 80 1");
+    xdotool("mousemove " + canvas.at(450, 450));
+    Screen ended = look([&](const Screen& screen) { return reaches(screen); });
+    EXPECT_TRUE(reaches(ended)) << "the line did not end where it showed";
+}
+
 } // namespace
 
 #endif

@@ -172,6 +172,32 @@ TEST_F(TextTest, ClicksSelectCharactersWordsAndLines)
     EXPECT_EQ(text->clickCount(), 2);
 }
 
+TEST_F(TextTest, ShiftClickExtendsTheSelectionFromItsOtherEnd)
+{
+    text->setFrame({{0, 0}, {400, 100}});
+    text->setString("one two three");
+    inWindow();
+    float middle = helvetica(12).lineHeight() / 2;
+    auto press = [&](float x, unsigned flags, float dragTo = -1) {
+        std::vector<pf::Point> path{{x, middle}};
+        if (dragTo >= 0)
+            path.push_back({dragTo, middle});
+        Hand(*text, Hand::ToView).press(Gesture(path, {.flags = flags}));
+        return text->selection();
+    };
+    using Range = std::pair<long, long>;
+    press(width("on"), 0);
+    EXPECT_EQ(press(width("one tw"), pf::modifier::Shift), (Range(2, 6))) << "from the caret";
+    EXPECT_EQ(press(width("one two th"), pf::modifier::Shift), (Range(2, 10))) << "again from it";
+    EXPECT_EQ(press(width("o"), pf::modifier::Shift), (Range(1, 2))) << "back over it";
+    press(width("one two thr"), 0, width("one t"));
+    EXPECT_EQ(press(width("one two three"), pf::modifier::Shift), (Range(11, 13)))
+        << "from where the drag started";
+    press(width("one t"), 0, width("one two thr"));
+    EXPECT_EQ(press(width("o"), pf::modifier::Shift), (Range(1, 5)));
+    EXPECT_EQ(press(width("one two t"), 0), (Range(9, 9))) << "a plain click places the caret";
+}
+
 TEST_F(TextTest, FieldEditorEndsEditingWithTheMovement)
 {
     struct Delegate : pf::Object, pf::TextDelegate {

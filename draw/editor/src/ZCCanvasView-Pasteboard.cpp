@@ -366,13 +366,17 @@ void ZCCanvasView::drawDropHighlight(ZCGraphic* graphic)
     pf::ps::setlinewidth(5);
     pf::ps::rectstroke(r);
     unlockFocus();
-    invalidateRect(r);
+    // The stroke lies half outside the rectangle; the whole of it goes at the next display pass.
+    invalidateRect(pf::insetRect(r, -3, -3));
     window()->flushWindow();
 }
 
 void ZCCanvasView::clearDropHighlight()
 {
+    // Displayed at once: a pass left for later would also wipe the frame drawn next.
     drawInvalid();
+    if (pf::Window* w = window())
+        w->displayIfNeeded();
 }
 
 pf::DragOperation ZCCanvasView::draggingEntered(pf::DraggingInfo& info)

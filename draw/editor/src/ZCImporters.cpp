@@ -305,6 +305,13 @@ pf::DragOperation ZCColorImporter::draggingUpdated(pf::DraggingInfo& info)
     return pf::dragop::None;
 }
 
+// A colour carried out of the view takes its drop frame along.
+void ZCColorImporter::draggingExited(pf::DraggingInfo&)
+{
+    if (ZCCanvasView* view = canvasView())
+        view->clearDropHighlight();
+}
+
 void ZCColorImporter::concludeDragOperation(pf::DraggingInfo& info)
 {
     ZCCanvasView* view = canvasView();

@@ -6,6 +6,8 @@
 #include <ZeltDraw/ZCImporters.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <fstream>
+#include <iterator>
 #include <pf/Array.h>
 #include <pf/Color.h>
 #include <pf/Data.h>
@@ -271,6 +273,61 @@ TEST_F(PasteboardTest, ADroppedColourRecoloursTheSelectionOrTheGraphicUnderIt)
     view->concludeDragOperation(onOther);
     EXPECT_TRUE(c.graphicStyle().isFilled());
     EXPECT_FALSE(a.graphicStyle().isFilled());
+}
+
+// The window's backing store as a picture.
+pf::Ref<pf::BitmapImageRep> backingStore(pf::Window& window, const std::string& name)
+{
+    std::string path = testing::TempDir() + name + ".png";
+    window.writePNG(path);
+    std::ifstream file(path, std::ios::binary);
+    std::vector<pf::Ref<pf::BitmapImageRep>> pictures = pf::BitmapImageRep::fromData(*pf::Data::make(
+        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())));
+    return pictures.size() == 1 ? pictures[0] : pf::Ref<pf::BitmapImageRep>();
+}
+
+// Pixels of the drop frame's light gray in the picture that the earlier one did not have.
+int framePixels(pf::BitmapImageRep& earlier, pf::BitmapImageRep& now)
+{
+    int count = 0;
+    for (int y = 0; y < now.pixelsHigh(); ++y)
+        for (int x = 0; x < now.pixelsWide(); ++x) {
+            pf::BitmapImageRep::Pixel p = now.pixelAt(x, y);
+            bool gray = p.red == p.green && p.green == p.blue && p.red > 140 && p.red < 200;
+            count += gray && !(p == earlier.pixelAt(x, y));
+        }
+    return count;
+}
+
+// The frame drawn around the graphic under a dragged colour shows whole at every step, and goes whole
+// when the colour is dropped and when the drag leaves the view.
+TEST_F(PasteboardTest, TheDropFrameLeavesNothingDrawnWhenTheDragEnds)
+{
+    symbol({{60, 60}, {72, 45}});
+    pf::Ref<pf::Pasteboard> drag = pf::Pasteboard::named(pf::DragPboard);
+    drag->declareTypes({std::string(pf::ColorPboardType)}, nullptr);
+    pf::writeColorToPasteboard(*pf::Color::calibratedRGB(1, 0, 0, 1), *drag);
+    for (bool dropped : {true, false}) {
+        const char* ending = dropped ? "dropped" : "carried away";
+        window->display();
+        pf::Ref<pf::BitmapImageRep> before = backingStore(*window, "drop-before");
+        ASSERT_TRUE(before);
+        // Over the symbol for two steps, the window displayed before each next one, as it waits.
+        TestDrag over(*drag, nullptr, ControlTest::base(*view, {90, 80}));
+        ASSERT_EQ(view->draggingEntered(over), pf::dragop::Generic);
+        window->displayIfNeeded();
+        ASSERT_EQ(view->draggingUpdated(over), pf::dragop::Generic);
+        window->displayIfNeeded();
+        pf::Ref<pf::BitmapImageRep> framed = backingStore(*window, "drop-framed");
+        EXPECT_GT(framePixels(*before, *framed), 100) << ending << ": no drop frame over the symbol";
+        if (dropped)
+            view->concludeDragOperation(over);
+        else
+            view->draggingExited(over);
+        window->displayIfNeeded();
+        pf::Ref<pf::BitmapImageRep> after = backingStore(*window, "drop-done");
+        EXPECT_EQ(framePixels(*before, *after), 0) << ending << ": the drop frame stays drawn";
+    }
 }
 
 TEST_F(PasteboardTest, PaletteDropsAreTakenOnlyFromCanvasViewsOfThisProcess)

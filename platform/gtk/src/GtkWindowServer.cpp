@@ -1216,8 +1216,13 @@ private:
                 : (state & GDK_BUTTON3_MASK)            ? EventType::RightMouseDragged
                                                         : EventType::MouseMoved;
             Window* window = windowOf(surface);
-            if (kind == EventType::MouseMoved && !(window && window->acceptsMouseMovedEvents()))
+            if (kind == EventType::MouseMoved && !(window && window->acceptsMouseMovedEvents())) {
+                // Still where the pointer is for a loop that reads it between its events.
+                if (window)
+                    Application::shared().pointerMovedTo(
+                        window->convertBaseToScreen(location(surface, event)));
                 return false;
+            }
             Event::MouseFields fields;
             fields.type = kind;
             fields.location = location(surface, event);

@@ -149,6 +149,22 @@ TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScree
     EXPECT_GT(screen.darkPixels(120, 120, 200, 60), 30) << "no text shows where it was typed";
 }
 
+// A window that takes no mouse-moved events still knows where the pointer went, as a loop that reads
+// it on periodic events between clicks needs.
+TEST_F(GtkDisplayTest, ThePointerOutsideTheEventStreamFollowsMovesNoWindowTakes)
+{
+    auto sketch = pf::make<Sketch>(pf::makeRect(0, 0, 400, 300));
+    pf::Ref<pf::Window> window = showWindow(*sketch);
+    ASSERT_FALSE(window->acceptsMouseMovedEvents());
+    for (pf::Point p : {pf::Point{120, 80}, pf::Point{300, 210}}) {
+        xdotool(join({{"mousemove"}, at(*window, p.x, p.y)}));
+        EXPECT_TRUE(runUntil([&] { return window->mouseLocationOutsideOfEventStream() == p; }))
+            << "at " << window->mouseLocationOutsideOfEventStream().x << ", "
+            << window->mouseLocationOutsideOfEventStream().y;
+    }
+    EXPECT_EQ(pf::Application::shared().queuedEventCount(), 0u) << "the moves made events";
+}
+
 TEST_F(GtkDisplayTest, TextCopiedInAViewPastesInAnotherClientAndBack)
 {
     auto sketch = pf::make<Sketch>(pf::makeRect(0, 0, 400, 300));

@@ -164,8 +164,11 @@ public:
     void stopPeriodicEvents();
     bool arePeriodicEventsRunning() const { return static_cast<bool>(m_periodicTimer); }
 
-    // The pointer in screen coordinates: where the last mouse event that arrived happened.
+    // The pointer in screen coordinates: where the last mouse event that arrived happened, or where
+    // the window server last saw it move when it made no event of the move.
     Point mouseLocation() const { return m_mouseLocation; }
+    // The window server's note of a move that no window takes as an event.
+    void pointerMovedTo(Point screen) { m_mouseLocation = screen; }
     // Keeps the window of the mouse-down being handled from coming forward.
     void preventWindowOrdering() { m_windowOrderingPrevented = true; }
 

@@ -244,8 +244,18 @@ void Text::mouseDown(Event& event)
     if (window && window->firstResponder() != this)
         window->makeFirstResponder(this);
     m_clickCount = static_cast<std::int8_t>(std::clamp(event.clickCount(), 1, 3));
-    std::size_t anchor = positionForPoint(convertPoint(event.locationInWindow(), nullptr));
-    selectByClicks(anchor, anchor);
+    std::size_t point = positionForPoint(convertPoint(event.locationInWindow(), nullptr));
+    std::size_t anchor = point;
+    // Shift extends the selection: its end farther from the click stays where it is.
+    if ((event.modifierFlags() & modifier::Shift) && hasSelection()) {
+        auto start = static_cast<std::size_t>(m_selectionStart);
+        auto end = static_cast<std::size_t>(m_selectionEnd);
+        if (start != end && (m_selectionAnchor == m_selectionStart || m_selectionAnchor == m_selectionEnd))
+            anchor = static_cast<std::size_t>(m_selectionAnchor);
+        else
+            anchor = point < start ? end : point > end ? start : point - start < end - point ? end : start;
+    }
+    selectByClicks(anchor, point);
     if (!window)
         return;
     // Follow the mouse until the button goes up.
@@ -254,6 +264,9 @@ void Text::mouseDown(Event& event)
         if (next->type() == EventType::LeftMouseUp)
             break;
     }
+    // A later Shift-click or Shift-arrow moves the end the mouse left.
+    if (m_selectionStart != m_selectionEnd)
+        m_selectionAnchor = static_cast<long>(anchor);
     scrollSelToVisible();
 }
 

@@ -70,6 +70,7 @@ public:
     PF_CLASS();
     std::vector<std::string> dragImportTypes() const override;
     pf::DragOperation draggingUpdated(pf::DraggingInfo&) override;
+    void draggingExited(pf::DraggingInfo&) override;
     void concludeDragOperation(pf::DraggingInfo&) override;
 
 private:
