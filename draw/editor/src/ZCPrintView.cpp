@@ -250,7 +250,10 @@ pf::PrintInfo& ZCPrintView::printInfo() const
 
 bool ZCPrintView::printView(pf::View& view)
 {
-    return printView(view, printInfo());
+    // The view is shared: the info an earlier job was given answers questions about that job, but
+    // a new one prints with the page layout's.
+    pf::PrintOperation* running = pf::PrintOperation::current();
+    return printView(view, running ? running->printInfo() : pf::PrintInfo::shared());
 }
 
 bool ZCPrintView::printView(pf::View& view, pf::PrintInfo& info)

@@ -222,6 +222,19 @@ TEST_F(PrintTest, PagesOfSeveralViewsFollowOneAnother)
     EXPECT_FALSE(printView.knowsPagesFirst(first, last));
 }
 
+// The print view is shared by every job: one given its own print info leaves the next job, a
+// person's Print..., to the page layout's.
+TEST_F(PrintTest, AJobGivenItsOwnPrintInfoLeavesTheNextToThePageLayouts)
+{
+    info->setSavePath(scratch / "own.ps");
+    ZCPrintView& printView = ZCPrintView::instance();
+    ASSERT_TRUE(printView.printView(*printed, *info));
+    pf::PrintInfo::shared().setSavePath(scratch / "shared.ps");
+    EXPECT_TRUE(printView.printView(*printed));
+    EXPECT_TRUE(pf::FileManager::fileExists(scratch / "shared.ps"));
+    pf::PrintInfo::setShared(nullptr);
+}
+
 // Each page is drawn as the print view set itself up for it: the view that owns the page, and the
 // header, footer and margins placed on that page.
 TEST_F(PrintTest, EachPageShowsItsOwnViewHeaderFooterAndMargins)
