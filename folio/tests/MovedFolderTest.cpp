@@ -174,71 +174,43 @@ TEST_F(MovedFolder, AFileDeletedUnderAnOpenDocumentFailsTheSaveOnce)
     EXPECT_TRUE(pf::shownAlerts().empty());
 }
 
-// A folder made read-only under an open document: the save fails with the reason, and the saved
-// copy stays as it was.
-TEST_F(MovedFolder, ASaveIntoAFolderMadeReadOnlyFailsAndKeepsTheSavedCopy)
+// A folder made read-only under an open document: the save fails with the reason, naming the
+// document and not the backup beside it that the save would have made first, and the saved copy
+// stays as it was; with backups off and on.
+TEST_F(MovedFolder, ASaveIntoAFolderMadeReadOnlyFailsNamingTheDocumentAndKeepsTheSavedCopy)
 {
-    ZDDocument::setCreateBackups(false);
-    const std::string folder = scratch / "drawings";
-    const std::string path = folder + "/a.note";
-    pf::Ref<NoteDocument> note = savedNoteWithPhoto(path, "first");
-    // Whoever runs the test, the folder is theirs and readable on the way to it.
-    ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        ASSERT_EQ(::lchown(entry.path().c_str(), runsAsSuperuser() ? 65534 : ::getuid(),
-                      runsAsSuperuser() ? 65534 : ::getgid()),
-            0);
-    ASSERT_EQ(::chown(folder.c_str(), runsAsSuperuser() ? 65534 : ::getuid(),
-                  runsAsSuperuser() ? 65534 : ::getgid()),
-        0);
-    note->text = "second";
-    note->becomeDirty();
-    {
-        AsUnprivilegedUser unprivileged;
-        ASSERT_TRUE(unprivileged);
-        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-        EXPECT_FALSE(note->save(nullptr));
-        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-    }
-    ASSERT_EQ(pf::shownAlerts().size(), 1u);
-    EXPECT_EQ(pf::shownAlerts()[0].title, "Save Failed");
-    EXPECT_EQ(pf::shownAlerts()[0].message,
-        "Failed to save \"a.note\" because:\nCannot Save - Cannot write to file at path:" + path);
-    EXPECT_TRUE(note->isDirty());
-    EXPECT_EQ(textAt(path), "first");
-    EXPECT_EQ(photoAt(path), "the photo");
-    EXPECT_EQ(pf::FileManager::directoryContents(folder), std::vector<std::string>{"a.note"});
-}
-
-// The same with backups on, as they are unless a person turns them off: the alert names the
-// document, not the backup beside it that the save would have made first.
-TEST_F(MovedFolder, ASaveIntoAFolderMadeReadOnlyNamesTheDocumentNotItsBackup)
-{
-    const std::string folder = scratch / "drawings";
-    const std::string path = folder + "/a.note";
-    pf::Ref<NoteDocument> note = savedNoteWithPhoto(path, "first");
+    // Whoever runs the test, the folders are theirs and readable on the way to them.
     ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
     const unsigned user = runsAsSuperuser() ? 65534 : ::getuid();
     const unsigned group = runsAsSuperuser() ? 65534 : ::getgid();
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        ASSERT_EQ(::lchown(entry.path().c_str(), user, group), 0);
-    ASSERT_EQ(::chown(folder.c_str(), user, group), 0);
-    note->text = "second";
-    note->becomeDirty();
-    pf::clearShownAlerts();
-    {
-        AsUnprivilegedUser unprivileged;
-        ASSERT_TRUE(unprivileged);
-        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-        EXPECT_FALSE(note->save(nullptr));
-        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    for (bool backups : {false, true}) {
+        SCOPED_TRACE(backups ? "backups on" : "backups off");
+        ZDDocument::setCreateBackups(backups);
+        const std::string folder = scratch / (backups ? "with-backups" : "drawings");
+        const std::string path = folder + "/a.note";
+        pf::Ref<NoteDocument> note = savedNoteWithPhoto(path, "first");
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            ASSERT_EQ(::lchown(entry.path().c_str(), user, group), 0);
+        ASSERT_EQ(::chown(folder.c_str(), user, group), 0);
+        note->text = "second";
+        note->becomeDirty();
+        pf::clearShownAlerts();
+        {
+            AsUnprivilegedUser unprivileged;
+            ASSERT_TRUE(unprivileged);
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+            EXPECT_FALSE(note->save(nullptr));
+            ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        }
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_EQ(pf::shownAlerts()[0].title, "Save Failed");
+        EXPECT_EQ(pf::shownAlerts()[0].message,
+            "Failed to save \"a.note\" because:\nCannot Save - Cannot write to file at path:" + path);
+        EXPECT_TRUE(note->isDirty());
+        EXPECT_EQ(textAt(path), "first");
+        EXPECT_EQ(photoAt(path), "the photo");
+        EXPECT_EQ(pf::FileManager::directoryContents(folder), std::vector<std::string>{"a.note"});
     }
-    ASSERT_EQ(pf::shownAlerts().size(), 1u);
-    EXPECT_EQ(pf::shownAlerts()[0].message,
-        "Failed to save \"a.note\" because:\nCannot Save - Cannot write to file at path:" + path);
-    EXPECT_TRUE(note->isDirty());
-    EXPECT_EQ(textAt(path), "first");
-    EXPECT_EQ(pf::FileManager::directoryContents(folder), std::vector<std::string>{"a.note"});
 }
 
 // What a person put into the document's folder, or renamed there, is not the tree's: a save keeps it,
