@@ -511,15 +511,9 @@ TEST_P(MidDragTest, EachStepOfTheDragShowsInTheWindow)
     if (c.on == MidDrag::Rectangle)
         view->addGraphicToSelection(symbol({{36, 36}, {54, 54}}));
     if (c.on == MidDrag::Line) {
-        pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
-        for (pf::Point p : {pf::Point{18, 90}, pf::Point{198, 90}}) {
-            pf::Ref<ZCVertex> v = ZCGraphic::graphicWithCanvas<ZCVertex>(canvas.get());
-            v->setPoint(p);
-            line->addCorner(*v);
-        }
-        canvas->addGraphic(*line);
-        line->setLineShape(ZCLineGraphic::Straight);
-        line->update();
+        ZCLineGraphic& line = addLine(*canvas, {pf::Point{18, 90}, pf::Point{198, 90}}, false);
+        line.setLineShape(ZCLineGraphic::Straight);
+        line.update();
     }
     view->setGraphicsMode(c.mode);
     view->setGraphicsMode(c.mode);
