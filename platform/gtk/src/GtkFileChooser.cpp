@@ -197,6 +197,15 @@ int runFileChooser(SavePanel& panel)
                 return response != GTK_RESPONSE_NONE || !package.empty();
             },
             std::numeric_limits<double>::infinity());
+        // A name typed without the extension is saved with it: GTK did not look at that name.
+        if (!open && package.empty() && response == GTK_RESPONSE_ACCEPT && !types.empty()) {
+            std::vector<std::string> picked = chosenPaths(files);
+            if (!picked.empty() && pathExtension(picked.front()) != types.front()
+                && isDocumentPackage(appendingPathExtension(picked.front(), types.front()), types)) {
+                package = appendingPathExtension(picked.front(), types.front());
+                response = GTK_RESPONSE_NONE;
+            }
+        }
         if (open || package.empty() || personAgreesToReplace(package))
             break;
         // Back to the folder holding the document, its name still there to change.

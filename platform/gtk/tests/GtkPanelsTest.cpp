@@ -364,33 +364,37 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
     }
 }
 
-// A document directory that the person saves over is not replaced unasked: "Cancel" in the alert
-// goes back to the chooser, where another name can be given.
+// A document directory that the person saves over is not replaced unasked, whether its name was
+// typed with the extension or without it: "Cancel" in the alert goes back to the chooser, where
+// another name can be given.
 TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
 {
-    std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-replace";
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory / "Plan.zdiagram");
-    std::ofstream(directory / "Plan.zdiagram" / "diagram.plist") << "{}\n";
+    for (const char* typed : {"Plan.zdiagram", "Plan"}) {
+        SCOPED_TRACE(typed);
+        std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-replace";
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory / "Plan.zdiagram");
+        std::ofstream(directory / "Plan.zdiagram" / "diagram.plist") << "{}\n";
 
-    pf::clearShownAlerts();
-    pf::Ref<pf::SavePanel> save = pf::SavePanel::make();
-    save->setRequiredFileType("zdiagram");
-    int answer = pf::SavePanel::CancelButton;
-    {
-        Later person("Save",
-            "xdotool key ctrl+a; xdotool type --delay 20 Plan.zdiagram; sleep 0.5; "
-            "xdotool key Return; sleep 1; xdotool key Escape; sleep 1; "
-            "xdotool key ctrl+a; xdotool type --delay 20 Other; sleep 0.5; "
-            "xdotool key Return; sleep 3; xdotool key Escape");
-        answer = save->runModalForDirectory(directory.string(), "Untitled");
+        pf::clearShownAlerts();
+        pf::Ref<pf::SavePanel> save = pf::SavePanel::make();
+        save->setRequiredFileType("zdiagram");
+        int answer = pf::SavePanel::CancelButton;
+        {
+            Later person("Save",
+                std::string("xdotool key ctrl+a; xdotool type --delay 20 ") + typed
+                    + "; sleep 0.5; xdotool key Return; sleep 1; xdotool key Escape; sleep 1; "
+                      "xdotool key ctrl+a; xdotool type --delay 20 Other; sleep 0.5; "
+                      "xdotool key Return; sleep 3; xdotool key Escape");
+            answer = save->runModalForDirectory(directory.string(), "Untitled");
+        }
+        ASSERT_EQ(answer, pf::SavePanel::OKButton);
+        EXPECT_EQ(save->filename(), (directory / "Other.zdiagram").string());
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_EQ(pf::shownAlerts()[0].title, "Replace");
+        EXPECT_NE(pf::shownAlerts()[0].message.find("Plan.zdiagram"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(directory / "Plan.zdiagram" / "diagram.plist"));
     }
-    ASSERT_EQ(answer, pf::SavePanel::OKButton);
-    EXPECT_EQ(save->filename(), (directory / "Other.zdiagram").string());
-    ASSERT_EQ(pf::shownAlerts().size(), 1u);
-    EXPECT_EQ(pf::shownAlerts()[0].title, "Replace");
-    EXPECT_NE(pf::shownAlerts()[0].message.find("Plan.zdiagram"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(directory / "Plan.zdiagram" / "diagram.plist"));
 }
 
 // Escape cancels the page layout panel, as it cancels the alerts and the file chooser: what the
