@@ -4,12 +4,11 @@
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
+#include <pf/Archiver.h>
 #include <pf/Assertion.h>
 #include <pf/Data.h>
-#include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/Pasteboard.h>
-#include <pf/PropertyList.h>
 #include <pf/Window.h>
 
 namespace {
@@ -130,31 +129,26 @@ void ZCCanvasView::copyStyle(std::string_view board, bool line)
         return;
     pf::Ref<pf::Pasteboard> pasteboard = pf::Pasteboard::named(board);
     pasteboard->declareTypes({std::string(kindType(line))}, nullptr);
-    bool written = pasteboard->setString(pf::propertyListText(*style->archiveDictionary()), kindType(line));
+    // The style object itself, of its class, so that a graded style keeps its end colour and fill.
+    bool written = pasteboard->setData(*pf::archivedDataWithRootObject(*style), kindType(line));
     pf::assertion(written, "Failed to write data to pasteboard");
 }
 
-// What the board holds is unarchived only when it is a style; anything else pastes nothing.
+// The board's data is unarchived; what is not an archived style (whoever put it there) pastes
+// nothing and records nothing.
 void ZCCanvasView::pasteStyle(std::string_view board, bool line)
 {
     pf::Window* w = window();
     if (!w || w->firstResponder() != this)
         return;
-    std::optional<std::string> data = pf::Pasteboard::named(board)->stringForType(kindType(line));
+    pf::Ref<pf::Data> data = pf::Pasteboard::named(board)->dataForType(kindType(line));
     if (!data) {
         pf::assertion(false, "Failed to read data from pasteboard");
         return;
     }
     pf::Ref<ZCGraphicStyle> pasted;
     try {
-        pf::Ref<pf::Object> plist = pf::propertyListFromText(*data);
-        auto* archive = dynamic_cast<pf::Dictionary*>(plist.get());
-        if (!archive)
-            return;
-        if (line)
-            pasted = ZCGraphicStyle::graphicStyleWithDictionary<ZCLineStyle>(*archive);
-        else
-            pasted = ZCGraphicStyle::graphicStyleWithDictionary<ZCSymbolStyle>(*archive);
+        pasted = pf::dynamicCast<ZCGraphicStyle>(pf::unarchiveObjectWithData(*data));
     } catch (const pf::Exception&) {
         return;
     }

@@ -1,12 +1,18 @@
 // Aligning, styles through the named boards, and find and replace across the canvas.
 #include "EditorFixture.h"
 
+#include <ZeltDraw/ZCGradedSymbolGraphic.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <ZeltShell/TextSearch.h>
+#include <functional>
+#include <pf/Archiver.h>
+#include <pf/Color.h>
+#include <pf/Data.h>
 #include <pf/Pasteboard.h>
+#include <pf/PropertyList.h>
 #include <pf/String.h>
 
 using ArrangeTest = EditorTest;
@@ -87,6 +93,77 @@ TEST_F(ArrangeTest, StylesTravelThroughTheirNamedBoards)
     view->copyStyle(nullptr);
     EXPECT_EQ(pf::Pasteboard::named(ZCSymbolStylePboard)->types(),
         std::vector<std::string>{std::string(ZCanvasLineStylePboardType)});
+}
+
+// The style board holds the style itself, archived: a paste gives the targets every value of it,
+// a graded symbol's end colour and graded fill too. What is no archived style pastes nothing.
+TEST_F(ArrangeTest, APastedStyleBringsEveryValueOfTheStyleCopied)
+{
+    auto graded = [&](pf::Rect frame) -> ZCGradedSymbolGraphic& {
+        pf::Ref<ZCGradedSymbolGraphic> g = ZCGraphic::graphicWithCanvas<ZCGradedSymbolGraphic>(canvas.get());
+        g->setBounds(frame);
+        canvas->addGraphic(*g);
+        return *g;
+    };
+    auto text = [](const ZCGraphicStyle& style) { return pf::propertyListText(*style.archiveDictionary()); };
+    pf::Ref<pf::Pasteboard> board = pf::Pasteboard::named(ZCSymbolStylePboard);
+    auto put = [board](const pf::Data& data) {
+        board->declareTypes({std::string(ZCanvasSymbolStylePboardType)}, nullptr);
+        board->setData(data, ZCanvasSymbolStylePboardType);
+    };
+    // What puts the style on the board, with the source selected.
+    struct Case {
+        const char* board;
+        std::function<void(const ZCGradedSymbolStyle&)> put;
+        bool pastes;
+    };
+    const Case cases[] = {
+        {"copied from a graded symbol", [&](const ZCGradedSymbolStyle&) { view->copySymbolStyle(nullptr); },
+            true},
+        {"archived by another program",
+            [&](const ZCGradedSymbolStyle& style) { put(*pf::archivedDataWithRootObject(style)); }, true},
+        {"the style's dictionary as text",
+            [&](const ZCGradedSymbolStyle& style) { put(*pf::Data::withString(text(style))); }, false},
+        {"no archive", [&](const ZCGradedSymbolStyle&) { put(*pf::Data::withString("a picture")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        canvas->graphicsList().removeAllObjects();
+        ledger->reset(nullptr);
+        ZCGradedSymbolGraphic& source = graded({{0, 0}, {40, 40}});
+        ZCGradedSymbolStyle& style = source.gradedStyle();
+        style.setLineWidth(3);
+        style.setFramed(true);
+        style.setFilled(true);
+        style.setFillColor(*pf::Color::deviceRGB(0.2f, 0.4f, 0.6f, 1));
+        style.setEndFillColor(*pf::Color::deviceRGB(1, 0, 0.5f, 1));
+        style.setNewFillType(10);
+        ZCGradedSymbolGraphic& target = graded({{100, 0}, {40, 40}});
+        const std::string before = text(target.gradedStyle());
+        ASSERT_NE(text(style), before);
+        view->clearSelection();
+        view->addGraphicToSelection(source);
+        c.put(style);
+        if (c.pastes) {
+            pf::Ref<pf::Object> held;
+            EXPECT_NO_THROW(
+                held = pf::unarchiveObjectWithData(*board->dataForType(ZCanvasSymbolStylePboardType)));
+            EXPECT_TRUE(dynamic_cast<ZCGradedSymbolStyle*>(held.get()))
+                << "the board holds the style, of its class";
+        }
+        view->clearSelection();
+        view->addGraphicToSelection(target);
+        ASSERT_TRUE(view->canPasteSymbolStyle());
+        view->pasteSymbolStyle(nullptr);
+        EXPECT_EQ(text(target.gradedStyle()), c.pastes ? text(style) : before);
+        EXPECT_EQ(ledger->canUndo(), c.pastes);
+        if (c.pastes) {
+            // A fill of its own, painted with the target's colours.
+            EXPECT_NE(target.gradedStyle().fill(), style.fill());
+            ledger->undo(nullptr);
+            EXPECT_EQ(text(target.gradedStyle()), before);
+        }
+    }
 }
 
 namespace {

@@ -312,6 +312,48 @@ TEST_F(TextGraphicTest, TypingUndoneBeforeItsEditingEndsCanStillBeRedone)
     EXPECT_EQ(shape.text().stringValue(), "");
 }
 
+// Undoing past the start of a text's editing, or redoing past its end, closes the field editor and
+// gives the keyboard back to the canvas: Delete then deletes the selected shape.
+TEST_F(TextGraphicTest, ClosingTheEditorByUndoOrRedoGivesTheKeyboardBackToTheCanvas)
+{
+    CanvasFieldEditor editor;
+    canvas->setDefaultFont(pf::Font::named("Helvetica", 12).get());
+    struct Case {
+        const char* name;
+        std::vector<const char*> steps;
+    };
+    const Case cases[] = {
+        {"undo past the start", {"undo:", "undo:"}},
+        {"redo past the end", {"undo:", "redo:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->graphicsList().removeAllObjects();
+        ZCTextGraphic& shape = textGraphic({{20, 20}, {60, 40}}, "");
+        ZCSymbolGraphic& other = symbol({{200, 100}, {40, 40}});
+        ledger->reset(nullptr);
+        Hand hand(*view);
+        view->clearSelection();
+        view->addGraphicToSelection(shape);
+        hand.click({50, 40}, {.clicks = 2});
+        ASSERT_TRUE(shape.text().isEditing());
+        typeKeys("Plan");
+        hand.click({120, 150});
+        ASSERT_FALSE(shape.text().isEditing());
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            // The first step opens the editor again, the last closes it.
+            ASSERT_EQ(shape.text().isEditing(), i > 0) << "before step " << i;
+            app().sendAction(pf::Selector(c.steps[i]), nullptr, nullptr);
+        }
+        EXPECT_FALSE(shape.text().isEditing());
+        EXPECT_EQ(window->firstResponder(), view.get());
+        view->clearSelection();
+        view->addGraphicToSelection(other);
+        typeKeys("\x7f");
+        EXPECT_FALSE(canvas->graphicsList().containsObject(other));
+    }
+}
+
 // Home and End move the caret of a text being edited on the canvas to its line's ends, where what
 // is typed next goes.
 TEST_F(TextGraphicTest, HomeAndEndMoveTheCaretOfACanvasText)

@@ -432,7 +432,8 @@ pf::Point SHHorizontalTriangle::findCrossing(pf::Point direction, float slope, c
         return rectangleCrossing(direction, slope, b);
     double m = slope;
     if (direction.x <= 0 || std::abs(f.h / f.w) < std::abs(m)) {
-        double j = static_cast<double>(direction.x) / direction.y;
+        // A line from a graphic centred on this one has no direction: taken as straight along y.
+        double j = direction.y != 0 || direction.x != 0 ? static_cast<double>(direction.x) / direction.y : 0;
         double G = 2 * f.w / f.h;
         if (direction.y >= 0) {
             double T = (f.w / 2) / (G - j);
@@ -542,6 +543,9 @@ bool SHHorizontalArrow::hit(pf::Point p, const pf::Rect& b, const ZCGraphic* g) 
 pf::Point SHHorizontalArrow::findCrossing(pf::Point direction, float slope, const pf::Rect& b) const
 {
     Frame f(b);
+    // The head's proportions divide by the width and the height; any point of the rectangle will do.
+    if (f.degenerate())
+        return rectangleCrossing(direction, slope, b);
     double m = slope, am = std::abs(m);
     auto shaftSide = [&] {
         double V = direction.y < 0 ? -f.h / 4 : f.h / 4;
@@ -606,6 +610,8 @@ bool SHVerticalArrow::hit(pf::Point p, const pf::Rect& b, const ZCGraphic* g) co
 pf::Point SHVerticalArrow::findCrossing(pf::Point direction, float slope, const pf::Rect& b) const
 {
     Frame f(b);
+    if (f.degenerate())
+        return rectangleCrossing(direction, slope, b);
     double m = slope, am = std::abs(m);
     auto shaftSide = [&] {
         double U = direction.x < 0 ? -f.w / 4 : f.w / 4;

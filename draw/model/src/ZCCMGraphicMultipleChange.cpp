@@ -135,8 +135,10 @@ void ZCEditingChange::closeEditor() const
     ZCEditedText* edited = text();
     if (!edited)
         return;
+    // Closing forgets the view the text was edited in, which then takes the keyboard back.
+    ZCCanvasDisplayer* view = edited->editingView();
     edited->resignFieldEditor();
-    if (ZCCanvasDisplayer* view = edited->editingView())
+    if (view)
         view->takeFirstResponder();
 }
 

@@ -285,7 +285,7 @@ void ZCGrid::encodeWithCoder(pf::Coder& coder) const
     coder.encodeBool(m_enabled);
     coder.encodeBool(m_inFront);
     coder.encodeFloat(m_spacing);
-    // Colours have no coder form of their own: they travel as their archive dictionary.
+    // The colour is coded as its archive dictionary, as the grid's coder form holds it.
     pf::Ref<pf::MutableDictionary> color = pf::MutableDictionary::withCapacity(1);
     ::setColor(*color, *m_color, "color");
     coder.encodeObject(color.get());

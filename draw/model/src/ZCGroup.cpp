@@ -4,6 +4,7 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCMarker.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <algorithm>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
@@ -93,6 +94,9 @@ void ZCGroup::findBounds()
         return;
     pf::Rect all;
     for (const pf::Ref<ZCGraphic>& c : m_components) {
+        // Its frame is no place: taken in, it would stretch the group to wherever it says.
+        if (!c->hasExtent())
+            continue;
         pf::Rect box = c->groupComponentBounds();
         // Lines and points have no width or height of their own.
         if (box.size.width == 0)
@@ -102,6 +106,11 @@ void ZCGroup::findBounds()
         all = pf::unionRect(all, box);
     }
     storeBounds(all);
+}
+
+bool ZCGroup::hasExtent() const
+{
+    return std::ranges::any_of(m_components, [](const pf::Ref<ZCGraphic>& c) { return c->hasExtent(); });
 }
 
 void ZCGroup::setBounds(const pf::Rect& r)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <pf/Array.h>
 #include <pf/Dictionary.h>
+#include <pf/PropertyList.h>
 #include <pf/String.h>
 
 namespace {
@@ -263,6 +264,48 @@ TEST_F(GroupTest, GroupedLinesFindTheirCornersWhenTheCanvasWakes)
     EXPECT_EQ(readLine->cornerCount(), 2u);
     EXPECT_EQ(readLine->bounds(), line->bounds());
     EXPECT_EQ(copy->bounds(), group->bounds());
+}
+
+} // namespace
+
+namespace {
+
+// A damaged diagram whose group holds members with no extent (a line without corners, an empty
+// group): they take no part in the group's frame, so the first write reads back as the diagram read.
+TEST_F(GroupTest, MembersWithoutExtentLeaveTheFrameToTheOthers)
+{
+    const std::string caption = "{type = symbol; id = 2; bounds = {x = 10; y = 426; w = 120; h = 36;};}";
+    const std::string picture = "{type = symbol; id = 4; bounds = {x = 30; y = 340; w = 60; h = 50;};}";
+    struct Case {
+        const char* name;
+        std::string empty;
+        pf::Rect expected;
+    };
+    const Case cases[] = {
+        {"a line without corners", "{type = line; id = 1; corners = ();}", pf::makeRect(10, 426, 120, 36)},
+        {"an empty group", "{type = group; id = 1; components = ();}", pf::makeRect(10, 426, 120, 36)},
+        {"a group of a line without corners",
+            "{type = group; id = 1; components = ({type = line; id = 5; corners = ();});}",
+            pf::makeRect(10, 426, 120, 36)},
+        {"a line without corners beside two symbols", "{type = line; id = 1; corners = ();}, " + picture,
+            pf::makeRect(10, 340, 120, 122)},
+    };
+    auto parse = [](const std::string& text) {
+        return pf::dynamicCast<pf::Dictionary>(pf::propertyListFromText(text));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = "{graphics = ({type = group; id = 3; bounds = {x = 9; y = 333; w = 120; h = "
+                                 "126;}; components = ("
+            + c.empty + ", " + caption + ");}); highestID = 5;}";
+        pf::Ref<ZCCanvas> first = ZCCanvas::canvasWithDictionary(*parse(text));
+        ZCGraphic& group = first->graphicsList().objectAtIndex(0);
+        EXPECT_EQ(group.bounds(), c.expected);
+        std::string written = pf::propertyListText(*first->archiveDictionary());
+        pf::Ref<ZCCanvas> second = ZCCanvas::canvasWithDictionary(*parse(written));
+        EXPECT_EQ(second->graphicsList().objectAtIndex(0).bounds(), c.expected);
+        EXPECT_EQ(pf::propertyListText(*second->archiveDictionary()), written);
+    }
 }
 
 } // namespace

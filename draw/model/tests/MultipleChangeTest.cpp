@@ -45,13 +45,23 @@ public:
     int firstResponder{0};
 };
 
+// Edited in its view while its field editor is open, as graphic text is.
 class EditedText final : public pf::Object, public ZCEditedText {
 public:
-    void prepareFieldEditor() override { log.push_back("prepare"); }
-    void resignFieldEditor() override { log.push_back("resign"); }
-    ZCCanvasDisplayer* editingView() const override { return view.get(); }
+    void prepareFieldEditor() override
+    {
+        log.push_back("prepare");
+        open = true;
+    }
+    void resignFieldEditor() override
+    {
+        log.push_back("resign");
+        open = false;
+    }
+    ZCCanvasDisplayer* editingView() const override { return open ? view.get() : nullptr; }
     pf::Object& editedTextObject() override { return *this; }
     std::vector<std::string> log;
+    bool open{false};
     pf::Ref<ShapeView> view = pf::make<ShapeView>();
 };
 

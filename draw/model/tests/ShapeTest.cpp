@@ -218,6 +218,30 @@ TEST_F(ShapeTest, LinesFromTheCentreLeaveTheOutlineWhereItIs)
     }
 }
 
+// Every shape gives the lines attached to it a place, a point of its rectangle, also when the
+// rectangle has no width or no height, whatever the direction the line comes from (as the line forms
+// it: dy / dx, or a steep slope for a vertical line; none when the other end's graphic is centred on
+// this one).
+TEST_F(ShapeTest, EveryCrossingIsAPointOfTheRectangleEvenWithoutWidthOrHeight)
+{
+    const pf::Rect rectangles[]
+        = {{{10, 10}, {0, 40}}, {{10, 10}, {40, 0}}, {{10, 10}, {0, 0}}, {{10, 10}, {40, 20}}};
+    const pf::Point directions[] = {{1, 1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, -1}, {1, -3}, {0, 0}};
+    for (const char* name : builtInNames)
+        for (const pf::Rect& r : rectangles)
+            for (pf::Point d : directions) {
+                float slope = d.x != 0 ? d.y / d.x : d.y < 0 ? -1000000.0f : 1000000.0f;
+                pf::Point p = shapeNamed(name).findCrossing(d, slope, r);
+                SCOPED_TRACE(testing::Message()
+                    << name << " " << r.size.width << " x " << r.size.height << " toward (" << d.x << ", "
+                    << d.y << "): (" << p.x << ", " << p.y << ")");
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+                const float e = 1e-3f;
+                EXPECT_TRUE(
+                    p.x >= r.minX() - e && p.x <= r.maxX() + e && p.y >= r.minY() - e && p.y <= r.maxY() + e);
+            }
+}
+
 TEST_F(ShapeTest, PositionsNameOutlinePoints)
 {
     const pf::Rect wide{{0, 0}, {100, 50}};

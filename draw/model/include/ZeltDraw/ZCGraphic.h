@@ -324,6 +324,9 @@ public:
     virtual bool setResizeBounds(const pf::Rect&, bool hFlip, bool vFlip);
     // The box the graphic occupies in its group's unrotated frame.
     virtual pf::Rect groupComponentBounds() const;
+    // Whether the graphic occupies any place: one that does not (a line without a path, an empty
+    // group) takes no part in its group's frame.
+    virtual bool hasExtent() const { return true; }
     // The angle the graphic takes when its box in the group becomes the rectangle.
     int computeRotationAngle(const pf::Rect&);
     // Sets frame and angle so that the box in the group becomes the new rectangle.

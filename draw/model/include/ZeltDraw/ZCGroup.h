@@ -25,6 +25,7 @@ public:
     void setList(std::vector<pf::Ref<ZCGraphic>>);
     // The frame from the components' boxes; a rotated group keeps the frame it has.
     void findBounds();
+    bool hasExtent() const override;
     void setBounds(const pf::Rect&) override;
     void repositionComponents(const pf::Rect& oldFrame);
     void setCanvas(ZCCanvas*) override;

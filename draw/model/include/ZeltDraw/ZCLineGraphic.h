@@ -170,6 +170,8 @@ public:
     void update() override;
     virtual void resetBounds();
     pf::Rect groupComponentBounds() const override { return bounds(); }
+    // Its frame is its path's, which takes two corners.
+    bool hasExtent() const override { return m_corners.size() >= 2; }
     void setGroupComponentBounds(const pf::Rect& r, const pf::Rect&) override { setBounds(r); }
     pf::Rect drawBounds() const override;
     pf::Rect computeExtendedBounds() const override;
