@@ -146,6 +146,14 @@ std::vector<std::string> keptCopiesIn(const std::string& directory)
     return kept;
 }
 
+// Removes what the folder holds; the folder stays.
+void emptyFolder(const std::string& path)
+{
+    if (auto entries = ZGFileOperator::directoryContentsAtPath(path, true))
+        for (const std::string& entry : *entries)
+            ZGFileOperator::removeFileAtPath(entry);
+}
+
 // Removes a staging folder, or the old copy a save swapped out into one, with everything in it. A
 // copy may hold folders its owner made read-only (a "Residents" a person locked): they are the save's
 // own leftovers, so they are opened up first, where a plain removal would leave the whole folder
@@ -820,10 +828,7 @@ void ZDWrapperArchivist::emptyAutoSaveDirectory()
     ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
     if (!autoSave)
         return;
-    std::string path = autoSave->archivistFileName();
-    if (auto entries = ZGFileOperator::directoryContentsAtPath(path, true))
-        for (const std::string& entry : *entries)
-            ZGFileOperator::removeFileAtPath(entry);
+    emptyFolder(autoSave->archivistFileName());
     for (const std::string& kept : keptCopiesIn(archivistFileName()))
         removeStaged(pf::appendingPathComponent(archivistFileName(), kept));
     m_autoSaveCopy.clear();
@@ -834,14 +839,11 @@ void ZDWrapperArchivist::removeOwnAutoSaveCopy()
     if (m_autoSaveCopy.empty() || !m_autoSaveArchivist.get())
         return;
     std::string path = pf::appendingPathComponent(archivistFileName(), m_autoSaveCopy);
-    if (m_autoSaveCopy == AutoSaveDirectoryName) {
-        // The tree's own folder stays, empty.
-        if (auto entries = ZGFileOperator::directoryContentsAtPath(path, true))
-            for (const std::string& entry : *entries)
-                ZGFileOperator::removeFileAtPath(entry);
-    } else {
+    // The tree's own folder stays, empty.
+    if (m_autoSaveCopy == AutoSaveDirectoryName)
+        emptyFolder(path);
+    else
         removeStaged(path);
-    }
     m_autoSaveCopy.clear();
 }
 

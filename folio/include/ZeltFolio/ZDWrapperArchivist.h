@@ -79,8 +79,6 @@ public:
     // Replaces this session's autosaved copy with one of the document as it is now (see above);
     // nothing while autosaving is disabled.
     void autoSave();
-    // The folder of the directory this session autosaves into; empty before its first autosave.
-    const std::string& autoSaveCopyName() const { return m_autoSaveCopy; }
     // What the last save, save as or save to that went through has to warn of, localised; empty
     // when nothing.
     const std::string& saveWarning() const { return m_saveWarning; }
@@ -135,6 +133,7 @@ private:
     bool m_createBackup{true};
     bool m_haveMadeBackup{false};
     bool m_isNew{false};
+    // The folder of the directory this session autosaves into; empty before its first autosave.
     std::string m_autoSaveCopy;
     std::string m_saveWarning;
     // The named directory, held open to know it wherever it goes; -1 while new.
