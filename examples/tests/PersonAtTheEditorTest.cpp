@@ -6,6 +6,7 @@
 #include <array>
 #include <cairo.h>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // Last: Xlib's macros must not reach the headers above.
@@ -115,10 +117,13 @@ protected:
     }
     void TearDown() override
     {
-        if (editor > 0) {
-            kill(editor, SIGKILL);
-            waitpid(editor, nullptr, 0);
-        }
+        if (editor > 0)
+            others.push_back(editor);
+        for (pid_t pid : others)
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
         if (HasFailure())
             std::fprintf(stderr, "the editor said:\n%s\n", said().c_str());
     }
@@ -145,9 +150,10 @@ protected:
         std::this_thread::sleep_for(150ms);
     }
 
-    void launch(const std::vector<std::string>& arguments = {})
+    // Runs the editor as `editor`, its output in the log file of the name.
+    void launch(const std::vector<std::string>& arguments = {}, const std::string& logName = "editor.log")
     {
-        std::string log = home / "editor.log";
+        std::string log = home / logName;
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         // GTK keeps what it makes for the life of the process; the editor's own leaks still count.
         // Untitled diagrams live in a temporary folder of the test's own, which goes with it when a
@@ -163,9 +169,9 @@ protected:
             {.output = output, .errorsToOutput = true, .environment = environment, .directory = home.path()});
         close(output);
     }
-    std::string said() const
+    std::string said(const std::string& logName = "editor.log") const
     {
-        std::FILE* file = std::fopen((home / "editor.log").c_str(), "r");
+        std::FILE* file = std::fopen((home / logName).c_str(), "r");
         std::string text;
         char buffer[4096];
         for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
@@ -307,6 +313,8 @@ protected:
 
     ScratchDirectory home;
     pid_t editor{-1};
+    // Further processes the test started, ended with it.
+    std::vector<pid_t> others;
     mutable int shots{0};
 };
 
@@ -1114,6 +1122,126 @@ TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
     editor = -1;
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(contents(autoSaved), work) << "the autosaved work";
+}
+
+// An editor killed while it autosaves leaves the copy autosaved before whole: an autosave replaces
+// its copy as a whole, so a kill at the write of the copy's tree ("Wrapper.dictionary") or of its
+// drawing ("Document.dictionary") finds the copy with the words typed before as it was. Opened
+// after that crash and typed into, the diagram autosaves beside the crash's copy: a second crash
+// loses neither. One editor for each kill, side by side; strace kills each at its write.
+TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
+{
+    ASSERT_EQ(sh("strace -V >/dev/null 2>&1").first, 0) << "strace is needed";
+    char resolved[PATH_MAX];
+    ASSERT_TRUE(realpath(home.path().c_str(), resolved));
+    struct Session {
+        std::string name;
+        std::string killedAt;
+        std::string path{};
+        pid_t pid{-1};
+        // The copy autosaved with the first words.
+        std::string wrapper{}, document{};
+    };
+    std::vector<Session> sessions{{"Tree", "Wrapper.dictionary"}, {"Drawing", "Document.dictionary"}};
+    auto contents = [](const std::string& path) {
+        std::ifstream file(path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    auto copyOf = [&](const Session& session, const std::string& file) {
+        return contents(session.path + "/.autoSaveWrapper/" + file);
+    };
+    // The files of the diagram's folder, outside what an autosave stages, that hold the words.
+    auto holding = [&](const Session& session, const std::string& words) {
+        std::vector<std::string> found;
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator entry(session.path, error), end;
+             !error && entry != end; entry.increment(error)) {
+            std::string name = std::filesystem::relative(entry->path(), session.path).string();
+            if (!name.starts_with("..") && entry->is_regular_file(error)
+                && contents(entry->path()).find(words) != std::string::npos)
+                found.push_back(name);
+        }
+        return found;
+    };
+    auto forget = [&](pid_t pid) { std::replace(others.begin(), others.end(), pid, pid_t{-1}); };
+    auto launchEach = [&](const std::string& round) {
+        for (Session& session : sessions) {
+            launch({"-AutoSavePeriod", "1", session.name + ".zdiagram"}, session.name + round + ".log");
+            session.pid = std::exchange(editor, -1);
+            others.push_back(session.pid);
+        }
+    };
+    // The words typed as a new text of the diagram's window.
+    auto type = [&](const Session& session, const std::string& words, int y) {
+        Placed window = theWindow(session.name);
+        ASSERT_FALSE(window.id.empty()) << session.name << " did not open";
+        xdotool("windowactivate --sync " + window.id);
+        Canvas canvas = canvasOf(window);
+        xdotool("mousemove " + canvas.tool(2) + " click 1");
+        xdotool("mousemove " + canvas.at(300, y) + " click 1");
+        xdotool("type --delay 40 '" + words + "'");
+    };
+
+    for (Session& session : sessions) {
+        session.path = home / (session.name + ".zdiagram");
+        writeDiagramFolder(session.path);
+        std::ofstream(session.path + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    }
+    launchEach("");
+    for (const Session& session : sessions)
+        ASSERT_NO_FATAL_FAILURE(type(session, "alpha", 250));
+    // Autosaving every minute.
+    for (Session& session : sessions) {
+        ASSERT_TRUE(eventually(
+            [&] { return copyOf(session, "Document.dictionary").find("alpha") != std::string::npos; }, 90s))
+            << session.name << ": nothing autosaved";
+        session.wrapper = copyOf(session, "Wrapper.dictionary");
+        session.document = copyOf(session, "Document.dictionary");
+        // The next autosave's first write of the file ends the editor: the file in the copy, or in
+        // the staging folder beside it that the editor names after its process.
+        std::string folder = std::string(resolved) + "/" + session.name + ".zdiagram";
+        std::vector<std::string> command{"strace", "-qq", "-f", "-p", std::to_string(session.pid), "-e",
+            "trace=write,writev,pwrite64", "-e", "inject=write,writev,pwrite64:signal=KILL", "-e",
+            "signal=none", "-P", folder + "/.autoSaveWrapper/" + session.killedAt};
+        for (int n = session.pid % 100000; n < session.pid % 100000 + 3; ++n)
+            command.insert(command.end(),
+                {"-P", folder + "/..autoSaveWrapper.saving" + std::to_string(n) + "/" + session.killedAt});
+        std::string log = home / ("strace-" + session.name + ".log");
+        int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        others.push_back(spawn(command, {.output = output, .errorsToOutput = true}));
+        close(output);
+    }
+    for (const Session& session : sessions)
+        ASSERT_NO_FATAL_FAILURE(type(session, "beta", 350));
+    for (const Session& session : sessions) {
+        SCOPED_TRACE("killed at the write of " + session.killedAt);
+        std::optional<int> status = waitFor(session.pid, 90s);
+        ASSERT_TRUE(status) << "not killed; strace said: " << said("strace-" + session.name + ".log");
+        forget(session.pid);
+        EXPECT_EQ(*status, 128 + SIGKILL);
+        EXPECT_NE(session.document.find("alpha"), std::string::npos);
+        EXPECT_EQ(copyOf(session, "Wrapper.dictionary"), session.wrapper);
+        EXPECT_EQ(copyOf(session, "Document.dictionary"), session.document);
+    }
+
+    // Opened again, typed into, and ended as by a second crash.
+    launchEach("-again");
+    for (const Session& session : sessions)
+        ASSERT_NO_FATAL_FAILURE(type(session, "gamma", 450));
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.name);
+        EXPECT_TRUE(eventually([&] { return !holding(session, "gamma").empty(); }, 90s))
+            << "gamma autosaved nowhere";
+        kill(session.pid, SIGKILL);
+        waitpid(session.pid, nullptr, 0);
+        forget(session.pid);
+        std::vector<std::string> gamma = holding(session, "gamma");
+        EXPECT_FALSE(gamma.empty());
+        for (const std::string& file : gamma)
+            EXPECT_TRUE(file.starts_with(".autoSaveWrapper.")) << file << " is not a copy of its own";
+        EXPECT_EQ(copyOf(session, "Wrapper.dictionary"), session.wrapper) << "the first crash's copy";
+        EXPECT_EQ(copyOf(session, "Document.dictionary"), session.document) << "the first crash's copy";
+    }
 }
 
 // A colour dragged from the inspector's fill well over a shape frames the shape whole while the pointer

@@ -121,6 +121,39 @@ std::string stagedFor(std::string_view entry)
     return std::string(entry.substr(1, mark - 1));
 }
 
+// The number n of a copy ".autoSaveWrapper.<n>" that a session autosaved beside an earlier session's
+// copy (n from 1); 0 for any other entry.
+int keptCopyNumber(std::string_view entry)
+{
+    std::string_view base = ZDWrapperArchivist::AutoSaveDirectoryName;
+    if (!entry.starts_with(base) || entry.size() < base.size() + 2 || entry[base.size()] != '.')
+        return 0;
+    std::string_view number = entry.substr(base.size() + 1);
+    if (number.size() > 6 || number.front() == '0'
+        || number.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    return std::stoi(std::string(number));
+}
+
+// The numbered autosave copies kept in a document directory, by their names.
+std::vector<std::string> keptCopiesIn(const std::string& directory)
+{
+    std::vector<std::string> kept;
+    if (auto entries = pf::FileManager::directoryContents(directory))
+        for (const std::string& entry : *entries)
+            if (keptCopyNumber(entry) > 0)
+                kept.push_back(entry);
+    return kept;
+}
+
+// Removes what the folder holds; the folder stays.
+void emptyFolder(const std::string& path)
+{
+    if (auto entries = ZGFileOperator::directoryContentsAtPath(path, true))
+        for (const std::string& entry : *entries)
+            ZGFileOperator::removeFileAtPath(entry);
+}
+
 // Removes a staging folder, or the old copy a save swapped out into one, with everything in it. A
 // copy may hold folders its owner made read-only (a "Residents" a person locked): they are the save's
 // own leftovers, so they are opened up first, where a plain removal would leave the whole folder
@@ -338,7 +371,9 @@ void copyEntriesNotInTree(
     for (const pf::Ref<ZDArchivist>& child : tree.children())
         named.insert(child->archivistName());
     for (const std::string& entry : *entries) {
-        if (named.count(entry))
+        // Autosaved copies, and what a killed autosave staged, are the editor's, not the person's:
+        // the save puts the work in the document and leaves them behind.
+        if (named.count(entry) || keptCopyNumber(entry) > 0 || !stagedFor(entry).empty())
             continue;
         std::string source = pf::appendingPathComponent(from, entry);
         std::string target = pf::appendingPathComponent(staged, entry);
@@ -392,7 +427,7 @@ bool ZDWrapperArchivist::hasAutoSaveDataForFile(const std::string& path)
 {
     auto entries
         = ZGFileOperator::directoryContentsAtPath(pf::appendingPathComponent(path, AutoSaveDirectoryName));
-    return entries && entries->size() > 1;
+    return (entries && entries->size() > 1) || !keptCopiesIn(path).empty();
 }
 
 bool ZDWrapperArchivist::recoverAutoSaveDataForFile(const std::string&, const std::string&)
@@ -430,6 +465,10 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     // folders beside them.
     if (!asTemplate)
         restoreInterruptedSavesIn(pf::deletingLastPathComponent(path));
+    // An autosave killed inside the directory is mended before the tree makes a missing
+    // ".autoSaveWrapper" anew, which would leave the copy it swapped aside for removal.
+    if (!asTemplate)
+        restoreInterruptedSavesIn(path);
     if (asTemplate) {
         // The template is only ever read: everything below works on a copy.
         if (!pf::FileManager::fileExists(pf::appendingPathComponent(path, WrapperArchiveName)))
@@ -483,9 +522,6 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     setUpAutoSave(true);
     if (!asTemplate)
         holdDirectory(directory);
-    // A copy found here was left by a session that ended without saving, a crash: the person's
-    // work, which only a save of the document replaces.
-    m_keepsFoundAutoSave = !asTemplate && autoSaveDirectoryHoldsAnything();
     return true;
 }
 
@@ -666,7 +702,6 @@ void ZDWrapperArchivist::save()
     }
     finishArchiving();
     emptyAutoSaveDirectory();
-    m_keepsFoundAutoSave = false;
     updateModificationTimeOfWrapper(path);
 }
 
@@ -692,16 +727,17 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
         throw;
     }
     if (!samePlace) {
+        // The work autosaved here is in the new directory now; the copies of other sessions stay
+        // with the old one.
         if (wasNew)
             ZGFileOperator::removeFileAtPath(oldPath);
-        else if (!m_keepsFoundAutoSave)
-            emptyAutoSaveDirectory();
+        else
+            removeOwnAutoSaveCopy();
         setArchivistName(newPath);
     }
     holdDirectory(archivistName());
     finishArchiving();
     emptyAutoSaveDirectory();
-    m_keepsFoundAutoSave = false;
     updateModificationTimeOfWrapper(newPath);
 }
 
@@ -721,19 +757,52 @@ void ZDWrapperArchivist::autoSave()
 {
     if (followDirectory() == Whereabouts::Lost)
         folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
-    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
-    if (!autoSave)
+    if (!m_autoSaveArchivist.get())
         return;
-    // The copy found at opening is not written over; once it is gone, autosaving goes on.
-    if (m_keepsFoundAutoSave && autoSaveDirectoryHoldsAnything()) {
-        if (!std::exchange(m_toldOfFoundAutoSave, true))
-            pf::log("Not autosaving %@ until it is saved: %@ keeps an earlier autosaved copy",
-                pf::String::make(archivistFileName()).get(),
-                pf::String::make(std::string(AutoSaveDirectoryName)).get());
-        return;
+    const std::string directory = archivistFileName();
+    // Autosaves killed here left their staging folders; one killed between its renames is mended.
+    restoreInterruptedSavesIn(directory);
+    const std::string target = pf::appendingPathComponent(directory, chooseAutoSaveCopy());
+    // The whole copy is written beside the last one and takes its place as a save's does, so a
+    // kill at any point leaves one of them complete.
+    StagingDirectory staging = makeStagingDirectory(target);
+    const std::string& staged = staging.path;
+    try {
+        ZDDirectoryArchivist::autoSaveToPath(staged);
+        std::string tree = pf::appendingPathComponent(staged, WrapperArchiveName);
+        if (!pf::dictionaryWithContentsOfFile(tree))
+            folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
+    } catch (const pf::Exception& exception) {
+        removeStaged(staged);
+        throw naming(exception, staged, target);
+    } catch (...) {
+        removeStaged(staged);
+        throw;
     }
-    m_keepsFoundAutoSave = false;
-    ZDDirectoryArchivist::autoSaveToPath(autoSave->archivistFileName());
+    if ((folio::syncTree(staged) ? replaceWithStaged(staged, target) : Replaced::No) == Replaced::No) {
+        removeStaged(staged);
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+    }
+}
+
+const std::string& ZDWrapperArchivist::chooseAutoSaveCopy()
+{
+    if (!m_autoSaveCopy.empty())
+        return m_autoSaveCopy;
+    // A copy in ".autoSaveWrapper", or kept beside it, is a crash's: the person's work, which only
+    // a save of the document replaces. This session's goes after the latest of them.
+    std::vector<std::string> kept = keptCopiesIn(archivistFileName());
+    if (kept.empty() && !autoSaveDirectoryHoldsAnything()) {
+        m_autoSaveCopy = AutoSaveDirectoryName;
+        return m_autoSaveCopy;
+    }
+    int latest = 0;
+    for (const std::string& name : kept)
+        latest = std::max(latest, keptCopyNumber(name));
+    m_autoSaveCopy = pf::format("%s.%d", AutoSaveDirectoryName, latest + 1);
+    pf::log("Autosaving %@ into %@: earlier autosaved copies are kept",
+        pf::String::make(archivistFileName()).get(), pf::String::make(m_autoSaveCopy).get());
+    return m_autoSaveCopy;
 }
 
 void ZDWrapperArchivist::performBackup(const std::string& path)
@@ -759,10 +828,23 @@ void ZDWrapperArchivist::emptyAutoSaveDirectory()
     ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
     if (!autoSave)
         return;
-    std::string path = autoSave->archivistFileName();
-    if (auto entries = ZGFileOperator::directoryContentsAtPath(path, true))
-        for (const std::string& entry : *entries)
-            ZGFileOperator::removeFileAtPath(entry);
+    emptyFolder(autoSave->archivistFileName());
+    for (const std::string& kept : keptCopiesIn(archivistFileName()))
+        removeStaged(pf::appendingPathComponent(archivistFileName(), kept));
+    m_autoSaveCopy.clear();
+}
+
+void ZDWrapperArchivist::removeOwnAutoSaveCopy()
+{
+    if (m_autoSaveCopy.empty() || !m_autoSaveArchivist.get())
+        return;
+    std::string path = pf::appendingPathComponent(archivistFileName(), m_autoSaveCopy);
+    // The tree's own folder stays, empty.
+    if (m_autoSaveCopy == AutoSaveDirectoryName)
+        emptyFolder(path);
+    else
+        removeStaged(path);
+    m_autoSaveCopy.clear();
 }
 
 void ZDWrapperArchivist::updateModificationTimeOfWrapper(const std::string& path)
@@ -804,8 +886,8 @@ ZDWrapperArchivist::~ZDWrapperArchivist()
     m_followed = nullptr;
     if (m_isNew && !archivistName().empty())
         markForRemoval();
-    else if (!archivistName().empty() && !m_keepsFoundAutoSave && followDirectory() != Whereabouts::Lost)
-        emptyAutoSaveDirectory();
+    else if (!archivistName().empty() && followDirectory() != Whereabouts::Lost)
+        removeOwnAutoSaveCopy();
     if (m_directory >= 0)
         ::close(m_directory);
 }

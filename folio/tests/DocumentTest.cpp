@@ -14,6 +14,8 @@
 #include <pf/Timer.h>
 #include <pf/Window.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -518,61 +520,125 @@ TEST_F(Document, SavesEndTheTypingInTheDocumentsWindowsAndAutosavesTakeItAsItIs)
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "b.note")->text, "four");
 }
 
-// A session that autosaves and never saves, as a crash ends it, leaves its copy in the autosave
-// directory: opening the document and closing it again, or autosaving it anew, keep that copy until
-// the document is saved.
-TEST_F(Document, AnAutosavedCopyFoundAtOpeningStaysUntilTheDocumentIsSaved)
-{
-    ZDDocument::setAutoSavePeriod(1);
+// Autosaved copies of a note: the documents at the paths, opened in a process of its own that
+// types the text, autosaves and ends there without a word, as a crash ends an editor.
+class Crashes : public FolioTest {
+protected:
+    Crashes() { ZDDocument::setAutoSavePeriod(1); }
+
+    void crash(const std::string& path, const std::string& text)
     {
-        pf::Ref<NoteDocument> crashed = savedNote(scratch / "crashed.note", "saved");
-        crashed->text = "autosaved";
-        crashed->becomeDirty();
-        clock.advance(60);
-        ASSERT_TRUE(ZGFileOperator::copyPath(scratch / "crashed.note", scratch / "a.note"));
-        alertAnswers = {pf::AlertAlternateReturn};
-        crashed->closeDocument(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+            note->text = text;
+            note->becomeDirty();
+            clock.advance(60);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    const std::string copy = scratch / "a.note/.autoSaveWrapper/Document.dictionary";
-    auto copyHolds = [&](const std::string& text) {
-        return pf::FileManager::contentsOfFile(copy).value_or("").find("text=" + text) != std::string::npos;
-    };
-    ASSERT_TRUE(copyHolds("autosaved"));
+};
+
+// The first crash's copy is in the autosave directory; each later session that crashes leaves its
+// copy beside it, numbered after the latest, and destroys none. A look and a close keep them all;
+// a session closed without saving takes only its own copy away.
+TEST_F(Crashes, EachCrashLeavesItsLatestWorkBesideTheEarlierCopies)
+{
+    const std::string path = scratch / "a.note";
+    controller->forceDocumentClose(*savedNote(path, "saved"));
+    for (const char* text : {"first", "second", "third"})
+        ASSERT_NO_FATAL_FAILURE(crash(path, text));
+    const std::vector<std::string> crashed{".autoSaveWrapper", ".autoSaveWrapper.1", ".autoSaveWrapper.2",
+        "Document.dictionary", "Wrapper.dictionary"};
+    EXPECT_EQ(entries(path), crashed);
+    EXPECT_EQ(takenBack(path, ".autoSaveWrapper"), "first");
+    EXPECT_EQ(takenBack(path, ".autoSaveWrapper.1"), "second");
+    EXPECT_EQ(takenBack(path, ".autoSaveWrapper.2"), "third");
+    EXPECT_TRUE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
 
     // A look, and a close.
-    ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->closeDocument(nullptr);
-    EXPECT_TRUE(copyHolds("autosaved"));
+    ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->closeDocument(nullptr);
+    EXPECT_EQ(entries(path), crashed);
     {
-        // Edits autosave nothing over it, and the close leaves it.
-        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        // Edits autosave beside the copies, once logged; Don't Save takes that copy back.
+        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
         note->text = "edited";
         note->becomeDirty();
         pf::LogCapture lines;
         clock.advance(120);
-        EXPECT_TRUE(copyHolds("autosaved"));
         EXPECT_EQ(lines.lines(),
             std::vector<std::string>{pf::format(
-                "Not autosaving %s until it is saved: .autoSaveWrapper keeps an earlier autosaved copy",
-                scratch / "a.note")});
+                "Autosaving %s into .autoSaveWrapper.3: earlier autosaved copies are kept", path)});
+        EXPECT_EQ(takenBack(path, ".autoSaveWrapper.3"), "edited");
         alertAnswers = {pf::AlertAlternateReturn};
         EXPECT_TRUE(note->closeDocument(nullptr));
     }
-    EXPECT_TRUE(copyHolds("autosaved"));
+    EXPECT_EQ(entries(path), crashed);
+    EXPECT_EQ(takenBack(path, ".autoSaveWrapper"), "first");
+    EXPECT_EQ(takenBack(path, ".autoSaveWrapper.2"), "third");
+}
 
-    // A save replaces it; autosaving goes on, and the close empties the directory again.
+// A save puts the work into the document: it carries no autosaved copy into the saved directory,
+// only into its backup. A save as takes the session's own copy along and leaves the copies of
+// earlier sessions with the document they belong to.
+TEST_F(Crashes, ASaveLeavesTheCopiesBehindAndASaveAsLeavesThemWithTheirDocument)
+{
+    const std::string path = scratch / "a.note";
+    controller->forceDocumentClose(*savedNote(path, "saved"));
+    ASSERT_NO_FATAL_FAILURE(crash(path, "first"));
+    ASSERT_NO_FATAL_FAILURE(crash(path, "second"));
+    const std::vector<std::string> saved{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"};
     {
-        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note");
+        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
         note->text = "resaved";
+        note->becomeDirty();
+        clock.advance(60);
         ASSERT_TRUE(note->save(nullptr));
-        EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(scratch / "a.note"));
+        EXPECT_EQ(entries(path), saved);
+        EXPECT_TRUE(entries(path + "/.autoSaveWrapper").empty());
+        EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
+        EXPECT_EQ(takenBack(scratch / "a~.note", ".autoSaveWrapper.1"), "second") << "the backup keeps them";
+
+        // Autosaving goes on in the autosave directory, and a close without saving empties it.
         note->text = "reautosaved";
         note->becomeDirty();
         clock.advance(60);
-        EXPECT_TRUE(copyHolds("reautosaved"));
+        EXPECT_EQ(takenBack(path, ".autoSaveWrapper"), "reautosaved");
         alertAnswers = {pf::AlertAlternateReturn};
         EXPECT_TRUE(note->closeDocument(nullptr));
     }
-    EXPECT_TRUE(entries(scratch / "a.note/.autoSaveWrapper").empty());
+    EXPECT_EQ(entries(path), saved);
+    EXPECT_TRUE(entries(path + "/.autoSaveWrapper").empty());
+
+    ASSERT_NO_FATAL_FAILURE(crash(path, "third"));
+    {
+        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+        note->text = "moved";
+        note->becomeDirty();
+        clock.advance(60);
+        ASSERT_TRUE(pf::FileManager::fileExists(path + "/.autoSaveWrapper.1"));
+        saveAsTo(scratch / "b.note");
+        ASSERT_TRUE(note->saveAs(nullptr));
+        EXPECT_EQ(entries(scratch / "b.note"), saved);
+        EXPECT_EQ(entries(path), saved);
+        EXPECT_EQ(takenBack(path, ".autoSaveWrapper"), "third");
+    }
+
+    // An untitled note autosaves in its temporary directory, which its save as takes away.
+    pf::Ref<NoteDocument> untitled = ZDDocument::document<NoteDocument>();
+    const std::string temporary = untitled->wrapperArchivist()->archivistFileName();
+    untitled->text = "untitled";
+    untitled->becomeDirty();
+    clock.advance(60);
+    EXPECT_EQ(takenBack(temporary, ".autoSaveWrapper"), "untitled");
+    saveAsTo(scratch / "c.note");
+    ASSERT_TRUE(untitled->saveAs(nullptr));
+    EXPECT_FALSE(pf::FileManager::fileExists(temporary));
+    EXPECT_EQ(entries(scratch / "c.note"), saved);
 }
 
 TEST_F(Document, WithoutAPeriodNoTimerIsMadeAndTheDefaultsAreKept)

@@ -11,6 +11,7 @@
 #include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
+#include <pf/Exception.h>
 #include <pf/FileManager.h>
 #include <pf/NotificationCenter.h>
 #include <pf/OpenPanel.h>
@@ -187,6 +188,29 @@ protected:
         std::size_t at = tree.find(from);
         ASSERT_NE(at, std::string::npos) << tree;
         pf::FileManager::createFile(file, tree.replace(at, from.size(), to));
+    }
+
+    // The text a person gets back from the autosaved copy in the document's folder `copy` by hand:
+    // the document's directory copied, the copy's two dictionaries put over the copy's own, and the
+    // copy opened; "(none)" when it does not open.
+    std::string takenBack(const std::string& document, const std::string& copy)
+    {
+        const std::string taken = scratch / "taken.note";
+        pf::FileManager::removeItem(taken);
+        if (!pf::FileManager::copyItem(document, taken))
+            return "(none)";
+        for (const char* name : {"Wrapper.dictionary", "Document.dictionary"}) {
+            pf::FileManager::removeItem(taken + "/" + name);
+            pf::FileManager::copyItem(document + "/" + copy + "/" + name, taken + "/" + name);
+        }
+        std::string text = "(none)";
+        try {
+            if (pf::Ref<NoteDocument> read = ZDDocument::documentWithContentsOfFile<NoteDocument>(taken))
+                text = read->text;
+        } catch (const pf::Exception&) {
+        }
+        pf::FileManager::removeItem(taken);
+        return text;
     }
 
     static std::vector<std::string> alertTitles()

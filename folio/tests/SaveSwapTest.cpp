@@ -16,12 +16,15 @@
 
 // The calls that put a saved document in place, made to fail or to end the process while a test
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
-// never returning, and flushing a directory failing. Removals can be made to follow a user's
+// never returning, the n-th write into a folder ending the process half-way, and flushing a
+// directory failing. Removals can be made to follow a user's
 // permissions also for root: nothing goes out of a folder its owner may not write.
 namespace {
 bool refuseExchange = false;
 int renamesLeft = -1;
 bool killInsteadOfFailing = false;
+int writesLeft = -1;
+std::string writesInto;
 std::string failingSyncOf;
 bool removalsAsAUser = false;
 
@@ -90,6 +93,16 @@ extern "C" int rmdir(const char* path) noexcept
     return real(path);
 }
 
+extern "C" ssize_t write(int fd, const void* buffer, size_t size)
+{
+    static auto* real = next<ssize_t(int, const void*, size_t)>("write");
+    if (writesLeft >= 0 && pathOfDescriptor(fd).starts_with(writesInto) && writesLeft-- == 0) {
+        real(fd, buffer, size / 2);
+        _exit(0);
+    }
+    return real(fd, buffer, size);
+}
+
 extern "C" int fsync(int fd)
 {
     if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
@@ -114,6 +127,7 @@ protected:
         refuseExchange = false;
         renamesLeft = -1;
         killInsteadOfFailing = false;
+        writesLeft = -1;
         failingSyncOf.clear();
         removalsAsAUser = false;
     }
@@ -383,6 +397,83 @@ TEST_F(SaveSwap, NoStagingFolderStaysWhenTheCopiesHoldAFolderTheOwnerCannotWrite
         if (pf::FileManager::fileExists(locked))
             ::chmod(locked.c_str(), 0755);
         pf::FileManager::removeItem(locked);
+    }
+}
+
+// An autosave killed at any write into the document's folder, or at any rename (also where the file
+// system cannot exchange names), leaves the copy autosaved last or the new one, each whole: its
+// files agree, and the copy a person takes back by hand opens. The next session clears what the
+// killed one staged.
+TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    const std::string path = scratch / "a.note";
+    pf::Ref<Resident> photo = pf::make<Resident>();
+    pf::Ref<ZDDirectoryArchivist> residents
+        = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+    ZDFileArchivist::archivistName("photo.txt", residents.get(), "", photo.get());
+    auto edit = [&](const std::string& text) {
+        note->text = text;
+        photo->bytes = "photo of " + text;
+        photo->changed = true;
+        note->becomeDirty();
+    };
+    auto photoInCopy
+        = [&] { return pf::FileManager::contentsOfFile(path + "/.autoSaveWrapper/Residents/photo.txt"); };
+    edit("alpha");
+    note->autoSave(nullptr);
+    ASSERT_EQ(takenBack(path, ".autoSaveWrapper"), "alpha");
+    char resolved[PATH_MAX];
+    ASSERT_TRUE(realpath(path.c_str(), resolved));
+    writesInto = std::string(resolved) + "/";
+
+    struct Case {
+        const char* what;
+        int* counter;
+        bool exchange;
+    };
+    for (const Case& c :
+        {Case{"killed at a write", &writesLeft, true}, Case{"killed at a rename", &renamesLeft, true},
+            Case{"killed at a rename, without an exchange", &renamesLeft, false}}) {
+        SCOPED_TRACE(c.what);
+        for (int killed = 0;; ++killed) {
+            std::string before = takenBack(path, ".autoSaveWrapper");
+            edit(pf::format("beta %d", killed));
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                refuseExchange = !c.exchange;
+                killInsteadOfFailing = true;
+                *c.counter = killed;
+                note->autoSave(nullptr);
+                _exit(1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            bool finished = WEXITSTATUS(status) == 1;
+
+            // The document opened again, as after the crash.
+            pf::LogCapture lines;
+            ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << killed;
+            std::string after = takenBack(path, ".autoSaveWrapper");
+            EXPECT_TRUE(after == before || after == note->text) << killed << ": " << after;
+            EXPECT_EQ(photoInCopy(), "photo of " + after) << killed;
+            EXPECT_EQ(pf::FileManager::directoryContents(path + "/.autoSaveWrapper/Residents"),
+                std::vector<std::string>{"photo.txt"})
+                << killed;
+            std::vector<std::string> left
+                = pf::FileManager::directoryContents(path).value_or(std::vector<std::string>{});
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(left,
+                (std::vector<std::string>{
+                    ".autoSaveWrapper", "Document.dictionary", "Residents", "Wrapper.dictionary"}))
+                << killed;
+            if (finished) {
+                EXPECT_EQ(after, note->text);
+                break;
+            }
+        }
     }
 }
 

@@ -26,9 +26,13 @@
 // until a save as names another. A save also refuses, once, to go on without a file that was there
 // when the tree last looked and that nothing can write again.
 //
-// An autosaved copy that the directory holds when it is opened was left by a session that ended
-// without saving: it stays until the document is saved (no autosave writes over it, and freeing
-// the archivist leaves it).
+// An autosave replaces its copy whole, as a save replaces the directory: the new copy is written
+// beside it and swapped in, so the folder holds the last copy or the new one, each complete.
+// An autosaved copy found in the directory was left by a session that ended without saving (a
+// crash): it stays until the document is saved. The session then autosaves beside it, into
+// ".autoSaveWrapper.<n>" numbered after every copy kept, so each crash leaves its latest work and
+// no earlier copy is written over. Freeing the archivist removes only the copy of its own session;
+// a save removes them all, and never carries one into the saved directory.
 class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
 public:
     static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";
@@ -43,7 +47,8 @@ public:
     static pf::Ref<ZDWrapperArchivist> wrapperArchivistWithContentsOfFile(const std::string& path);
     // The tree of a fresh temporary copy of the template, which itself is only read.
     static pf::Ref<ZDWrapperArchivist> wrapperArchivistWithContentsOfTemplateFile(const std::string& path);
-    // Whether the directory's autosave directory holds more than its list of deleted files.
+    // Whether the directory's autosave directory holds more than its list of deleted files, or a
+    // copy is kept beside it.
     static bool hasAutoSaveDataForFile(const std::string& path);
     // Not provided: answers false.
     static bool recoverAutoSaveDataForFile(const std::string& path, const std::string& newPath);
@@ -71,8 +76,8 @@ public:
     void saveAsNewPath(const std::string& path) override;
     // Writes a copy of the tree elsewhere, changing nothing here.
     void saveToNewPath(const std::string& path) override;
-    // Writes what changed into the autosave directory; nothing while autosaving is disabled, nor
-    // over an autosaved copy found at opening.
+    // Replaces this session's autosaved copy with one of the document as it is now (see above);
+    // nothing while autosaving is disabled.
     void autoSave();
     // What the last save, save as or save to that went through has to warn of, localised; empty
     // when nothing.
@@ -111,8 +116,13 @@ private:
     void checkFilesPresent();
     void setUpAutoSave(bool reading);
     void performBackup(const std::string& path);
+    // Removes every autosaved copy of the directory.
     void emptyAutoSaveDirectory();
+    // Removes the copy this session autosaved, leaving those of earlier ones.
+    void removeOwnAutoSaveCopy();
     bool autoSaveDirectoryHoldsAnything() const;
+    // Chooses this session's folder at its first autosave.
+    const std::string& chooseAutoSaveCopy();
     static void updateModificationTimeOfWrapper(const std::string& path);
     // Writes the tree into a new directory beside the target and swaps it into place. Entries of the
     // directory `keepingFrom` that the tree does not name go along.
@@ -123,8 +133,8 @@ private:
     bool m_createBackup{true};
     bool m_haveMadeBackup{false};
     bool m_isNew{false};
-    bool m_keepsFoundAutoSave{false};
-    bool m_toldOfFoundAutoSave{false};
+    // The folder of the directory this session autosaves into; empty before its first autosave.
+    std::string m_autoSaveCopy;
     std::string m_saveWarning;
     // The named directory, held open to know it wherever it goes; -1 while new.
     int m_directory{-1};
