@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <pf/Bundle.h>
 #include <pf/Button.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
@@ -423,7 +424,15 @@ pf::Ref<HostController> installHost()
 
 void HostController::showPreferencesPanel(pf::Object* sender)
 {
-    if (!m_preferences)
+    if (!m_preferences) {
         m_preferences = ZDPreferencePanel::make();
+        // The panel is named as the menu item that opens it; its pages keep their names on the
+        // swapper's buttons, which would otherwise retitle the panel after the page shown.
+        if (pf::Panel* panel = m_preferences->panel()) {
+            if (auto* swapper = dynamic_cast<ZIViewSwapper*>(m_preferences->swapper()))
+                swapper->setSetsWindowTitle(false);
+            panel->setTitle(pf::localized("Preferences"));
+        }
+    }
     m_preferences->showPanel(sender);
 }
