@@ -6,6 +6,7 @@
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCText.h>
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDrawExtras/ZCPAttachmentImport.h>
@@ -16,14 +17,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <pf/Bundle.h>
 #include <pf/Button.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/DocumentEdited.h>
 #include <pf/Event.h>
+#include <pf/Log.h>
 #include <pf/Matrix.h>
 #include <pf/NotificationCenter.h>
 #include <pf/PrintInfo.h>
@@ -32,6 +36,8 @@
 
 namespace {
 constexpr std::string_view CanvasKey = "Canvas";
+// The window's view's display data, kept beside the canvas.
+constexpr std::string_view CanvasViewKey = "CanvasView";
 
 // Where the windows of documents being reverted were, by path: the document read again shows in
 // the window's place and size, not as a new window.
@@ -54,6 +60,40 @@ void registerHostClasses()
         return true;
     }();
     (void)registered;
+}
+
+pf::Ref<DiagramView> DiagramView::make(const pf::Rect& frame, ZCCanvas& canvas, pf::Dictionary* archive)
+{
+    pf::Ref<DiagramView> view = pf::make<DiagramView>();
+    view->m_archive = pf::Ref<pf::Dictionary>(archive);
+    view->initFrame(frame, &canvas);
+    return view;
+}
+
+pf::Ref<ZCDisplayData> DiagramView::createDisplayDataWithCanvas(ZCCanvas* canvas)
+{
+    if (m_archive) {
+        try {
+            pf::Ref<ZCCanvasViewData> data = pf::make<ZCCanvasViewData>();
+            data->initWithCanvas(canvas, *m_archive);
+            // The editor makes no shape or line from a model of another kind.
+            if (dynamic_cast<ZCSymbolGraphic*>(&data->defaultSymbol())
+                && dynamic_cast<ZCSymbolGraphic*>(&data->defaultTextSymbol())
+                && dynamic_cast<ZCLineGraphic*>(&data->defaultLine()))
+                return data;
+            pf::log("The diagram's view settings are not read: a default graphic is of the wrong kind.");
+        } catch (const std::exception& e) {
+            pf::log("The diagram's view settings are not read: %s", e.what());
+        }
+        m_archive = nullptr;
+    }
+    return ZCCanvasViewWithTools::createDisplayDataWithCanvas(canvas);
+}
+
+bool DiagramView::hasArchivedDefault(std::string_view key) const
+{
+    auto* archived = m_archive ? m_archive->objectForKeyAs<pf::Dictionary>(key) : nullptr;
+    return archived && ZCGraphic::classForDictionary(*archived);
 }
 
 std::optional<pf::Size> DiagramView::printablePages()
@@ -100,6 +140,11 @@ void DiagramDocument::initWithDictionary(const pf::Dictionary& dictionary)
         m_canvas = ZCPCanvas::canvasWithDictionary(*archived, attachmentManager());
     else
         m_canvas = ZCPCanvas::canvasWithAttachmentManager(attachmentManager());
+    // Read when the window's view is made; a diagram saved before views were kept has none.
+    pf::Object* view = dictionary.objectForKey(CanvasViewKey);
+    m_viewArchive = pf::Ref<pf::Dictionary>(dynamic_cast<pf::Dictionary*>(view));
+    if (view && !m_viewArchive)
+        pf::log("The diagram's view settings are not read: they are not a dictionary.");
     takePageLayout();
 }
 
@@ -140,6 +185,10 @@ pf::Ref<pf::MutableDictionary> DiagramDocument::archiveDictionary() const
 {
     pf::Ref<pf::MutableDictionary> dictionary = ZCPAttachmentDocument::archiveDictionary();
     dictionary->setObject(m_canvas->archiveDictionary(), std::string(CanvasKey));
+    if (m_view && m_view->viewData())
+        dictionary->setObject(m_view->canvasViewData().archiveDictionary(), std::string(CanvasViewKey));
+    else if (m_viewArchive)
+        dictionary->setObject(m_viewArchive, std::string(CanvasViewKey));
     return dictionary;
 }
 
@@ -157,7 +206,9 @@ void DiagramDocument::makeWindow()
     scroll->setAutoresizingMask(pf::autoresize::WidthSizable | pf::autoresize::HeightSizable);
     scroll->setHasVerticalScroller(true);
     scroll->setHasHorizontalScroller(true);
-    m_view = ZCCanvasView::make<DiagramView>(pf::Rect{{0, 0}, m_canvas->bounds().size}, m_canvas.get());
+    pf::Ref<DiagramView> view
+        = DiagramView::make(pf::Rect{{0, 0}, m_canvas->bounds().size}, *m_canvas, m_viewArchive.get());
+    m_view = view;
     m_canvas->addDisplayData(*m_view->viewData());
     m_canvas->setCurrentDisplayView(m_view.get());
     ZCPAttachmentMethods::initializeAttachmentImport(*m_view);
@@ -182,7 +233,7 @@ void DiagramDocument::makeWindow()
     content->addSubview(*matrix);
     m_view->setTools(matrix.get());
     m_view->setDelegate(this);
-    setUpDefaults();
+    setUpDefaults(*view);
     m_window->makeFirstResponder(m_view.get());
     // The window's changes are recorded by this document, and its commands reach it.
     m_window->setDelegate(this);
@@ -198,12 +249,15 @@ void DiagramDocument::makeWindow()
     updateDocumentName();
 }
 
-void DiagramDocument::setUpDefaults()
+void DiagramDocument::setUpDefaults(const DiagramView& view)
 {
+    // A default kept with the diagram is as the person left it.
     ZCCanvasViewData& data = m_view->canvasViewData();
-    if (auto* symbol = dynamic_cast<ZCTextGraphic*>(&data.defaultSymbol()))
+    if (auto* symbol = dynamic_cast<ZCTextGraphic*>(&data.defaultSymbol());
+        symbol && !view.hasArchivedDefault("defaultSymbol"))
         symbol->text().setTextPlacement(ZCTextThing::Middle);
-    if (auto* line = dynamic_cast<ZCLineGraphic*>(&data.defaultLine())) {
+    if (auto* line = dynamic_cast<ZCLineGraphic*>(&data.defaultLine());
+        line && !view.hasArchivedDefault("defaultLine")) {
         line->setHeadType(ZCLineEndType::Arrow);
         ZCGraphicStyle& style = line->graphicStyle();
         style.setFilled(true);
@@ -370,7 +424,15 @@ pf::Ref<HostController> installHost()
 
 void HostController::showPreferencesPanel(pf::Object* sender)
 {
-    if (!m_preferences)
+    if (!m_preferences) {
         m_preferences = ZDPreferencePanel::make();
+        // The panel is named as the menu item that opens it; its pages keep their names on the
+        // swapper's buttons, which would otherwise retitle the panel after the page shown.
+        if (pf::Panel* panel = m_preferences->panel()) {
+            if (auto* swapper = dynamic_cast<ZIViewSwapper*>(m_preferences->swapper()))
+                swapper->setSetsWindowTitle(false);
+            panel->setTitle(pf::localized("Preferences"));
+        }
+    }
     m_preferences->showPanel(sender);
 }

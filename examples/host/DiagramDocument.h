@@ -14,14 +14,28 @@
 // area of the job's page layout: one sheet a canvas page when the paper is the page layout's.
 class DiagramView : public ZCCanvasViewWithTools, public ZCPrintableView {
 public:
+    // A view whose display data is read from the archive kept with its diagram (grid shown or not,
+    // zoom, page breaks, the default graphics), or made afresh without one. An archive that cannot be
+    // read, or whose defaults are of the wrong kinds, is logged and the view takes fresh data.
+    static pf::Ref<DiagramView> make(const pf::Rect& frame, ZCCanvas& canvas, pf::Dictionary* archive);
+
     std::optional<pf::Size> printablePages() override;
+    pf::Ref<ZCDisplayData> createDisplayDataWithCanvas(ZCCanvas*) override;
+    // Whether the default graphic under the key ("defaultSymbol", "defaultTextSymbol",
+    // "defaultLine") came from the archive.
+    bool hasArchivedDefault(std::string_view key) const;
+
+private:
+    pf::Ref<pf::Dictionary> m_archive;
 };
 
 // The host's one document class: a drawing on a canvas that holds attachments, shown in a window of
 // its own by a canvas view with tools. The canvas is kept under "Canvas" in the document's
 // dictionary; the window is made the first time the document is ordered front. Closing the document
 // closes its window; the window's close button closes the document, asking to save it when edited.
-// As the canvas view's delegate it has the inspectors follow the selection.
+// As the canvas view's delegate it has the inspectors follow the selection. The window's view keeps
+// its display data beside the canvas, under "CanvasView", so that the diagram opens again shown as
+// it was left; a reader that knows no such key passes it by.
 class DiagramDocument : public ZCPAttachmentDocument, public pf::WindowDelegate, public ZCCanvasViewDelegate {
 public:
     PF_CLASS();
@@ -88,11 +102,14 @@ private:
     void makeWindow();
     // What a person draws first: symbols with centred texts, lines with an arrowhead whose labels
     // stand on the canvas's colour.
-    void setUpDefaults();
+    void setUpDefaults(const DiagramView&);
     void documentDidClose(pf::Notification&);
     void documentWillRevert(pf::Notification&);
 
     pf::Ref<ZCPCanvas> m_canvas;
+    // The view's display data as read, until a window's view takes it; written back while the
+    // document has no view.
+    pf::Ref<pf::Dictionary> m_viewArchive;
     pf::Ref<pf::Window> m_window;
     pf::Ref<ZCCanvasViewWithTools> m_view;
     pf::Ref<pf::View> m_fieldEditor;

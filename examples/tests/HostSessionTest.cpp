@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <pf/Alert.h>
+#include <pf/Button.h>
 #include <pf/Color.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
@@ -642,6 +643,25 @@ TEST_F(HostSessionTest, EditFindGoesFromMatchToMatchAndReplaceReplacesThemAll)
     chooseMenuCommand("findNext:");
     EXPECT_EQ(app().beepCount(), beeps + 1);
     EXPECT_EQ(find.statusField()->stringValue(), "Not found");
+}
+
+// Info > Preferences... shows a panel named as the item; its page keeps its own name on its button.
+TEST_F(HostSessionTest, ThePreferencesPanelIsNamedAsItsMenuItem)
+{
+    for (int shown = 0; shown < 2; ++shown) {
+        chooseMenuCommand("showPreferencesPanel:");
+        pf::Window* panel = app().keyWindow();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->title(), "Preferences") << "shown " << shown + 1 << " times";
+        std::vector<std::string> pages;
+        for (const pf::Ref<pf::View>& view : panel->contentView()->subviews())
+            if (auto* buttons = dynamic_cast<pf::Matrix*>(view.get()))
+                for (const pf::Ref<pf::Cell>& cell : buttons->cells())
+                    if (auto* button = dynamic_cast<pf::ButtonCell*>(cell.get()))
+                        pages.push_back(button->title());
+        EXPECT_EQ(pages, std::vector<std::string>{"Application"});
+        panel->close();
+    }
 }
 
 TEST_F(HostSessionTest, ViewZoomInAndZoomOutDoubleAndHalveTheZoomUpToItsLimits)

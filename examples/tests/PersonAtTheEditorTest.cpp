@@ -1244,6 +1244,51 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
     }
 }
 
+// View > Show Grid, a shape, Command-S and Command-W: the diagram opened again shows its grid.
+TEST_F(PersonAtTheEditorTest, TheGridShownIsThereWhenTheDiagramIsOpenedAgain)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    // The grid's light gray lines in an empty part of the first page, paler than the ink of shapes.
+    auto grid = [&](const Screen& screen, const Canvas& canvas) {
+        return screen.dark(canvas.left + 300, canvas.top + 200, 120, 100, 765)
+            - ink(screen, canvas, 300, 200, 120, 100);
+    };
+
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    Screen plain = look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    ASSERT_EQ(grid(plain, canvas), 0) << "a grid before it is asked for";
+    // View > Show Grid: the View menu is the menu bar's sixth, Show Grid its fifth item.
+    const Placed bar = content(window.id);
+    xdotool("mousemove " + std::to_string(bar.x + 273) + " " + std::to_string(bar.y + 10) + " click 1");
+    xdotool("mousemove " + std::to_string(bar.x + 300) + " " + std::to_string(bar.y + 164) + " click 1");
+    // Lines every 9 points across 120 by 100 points, each a pixel or two wide.
+    EXPECT_GT(grid(look([&](const Screen& screen) { return grid(screen, canvas) > 2000; }), canvas), 2000)
+        << "View > Show Grid shows no grid";
+    drawShape(canvas, 99, 81, 198, 144);
+    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+    xdotool("key super+s");
+    ASSERT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
+    xdotool("key super+w");
+    std::optional<int> status = waitFor(editor, 10s);
+    ASSERT_TRUE(status) << "Command-W asked, or left the program running";
+    editor = -1;
+
+    launch({"Plan.zdiagram"});
+    window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
+    canvas = canvasOf(window);
+    Screen reopened = look([&](const Screen& screen) {
+        return outlined(screen, canvas, 99, 81, 198, 144) && grid(screen, canvas) > 2000;
+    });
+    EXPECT_TRUE(outlined(reopened, canvas, 99, 81, 198, 144)) << "the saved shape";
+    EXPECT_GT(grid(reopened, canvas), 2000) << "the grid shown when the diagram was saved";
+}
+
 // A colour dragged from the inspector's fill well over a shape frames the shape whole while the pointer
 // rests there, and no piece of the frame is left once the colour is dropped.
 TEST_F(PersonAtTheEditorTest, AColourDraggedOntoAShapeLeavesNoDropFrame)

@@ -176,13 +176,21 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
         symbol->graphicStyle().setFilled(true);
     m_defaultLine = ZCGraphic::graphicOfClass(
         roleClass(ZCRole::Line, ZCLineGraphic::classObject()), c, true, nilDictionary());
-    if (auto* line = dynamic_cast<ZCLineGraphic*>(m_defaultLine.get())) {
+    // The default line has two corners of its own. Archived, it names them by identifiers that no
+    // canvas resolves, so one read back is given new ones.
+    auto giveCorners = [&](ZCGraphic& graphic) {
+        auto* line = dynamic_cast<ZCLineGraphic*>(&graphic);
+        if (!line)
+            return;
         const pf::Class& vertexClass = roleClass(ZCRole::Vertex, ZCVertex::classObject());
-        for (int i = 0; i < 2; ++i)
+        while (line->cornerCount() < 2)
             if (pf::Ref<ZCVertex> v
                 = pf::dynamicCast<ZCVertex>(ZCGraphic::graphicOfClass(vertexClass, c, true, nilDictionary())))
                 line->addCorner(*v);
-    }
+            else
+                break;
+    };
+    giveCorners(*m_defaultLine);
 
     // An archived default replaces the built-in one. It is read without a canvas so that its
     // identifier does not take the place of a graphic of the canvas in the canvas's map.
@@ -200,6 +208,7 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
     readDefault("defaultSymbol", m_defaultSymbol);
     readDefault("defaultTextSymbol", m_defaultTextSymbol);
     readDefault("defaultLine", m_defaultLine);
+    giveCorners(*m_defaultLine);
 
     m_grid = ZCGrid::fromDictionary<ZCGrid>(d);
     m_grid->setDelegate(this);

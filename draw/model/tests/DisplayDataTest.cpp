@@ -127,7 +127,9 @@ TEST_F(DisplayDataTest, AViewDataReadsBackWhatItWrote)
     EXPECT_TRUE(read->isGridVVisible());
     EXPECT_FALSE(read->isGridHVisible());
     EXPECT_EQ(read->defaultSymbol().bounds(), pf::makeRect(1, 1, 10, 10));
-    EXPECT_EQ(dynamic_cast<ZCLineGraphic&>(read->defaultLine()).headType(), ZCLineEndType::TwoArrows);
+    auto& line = dynamic_cast<ZCLineGraphic&>(read->defaultLine());
+    EXPECT_EQ(line.headType(), ZCLineEndType::TwoArrows);
+    EXPECT_EQ(line.cornerCount(), 2u) << "the default line read back has corners of its own";
 }
 
 } // namespace
