@@ -41,7 +41,8 @@ protected:
     void addPhoto(NoteDocument& note)
     {
         ASSERT_TRUE(pf::FileManager::createFile(scratch / "source.png", "A's photo"));
-        auto* residents = dynamic_cast<ZDDirectoryArchivist*>(note.wrapperArchivist()->findArchivistNamed("Residents"));
+        auto* residents
+            = dynamic_cast<ZDDirectoryArchivist*>(note.wrapperArchivist()->findArchivistNamed("Residents"));
         ASSERT_TRUE(residents);
         photo = pf::make<Resident>();
         photo->changed = false;
@@ -230,11 +231,13 @@ TEST_F(OtherWriter, NothingIsWrittenOrRemovedThroughALinkLeadingOutOfTheDocument
             note->wrapperArchivist());
         note->wrapperArchivist()->addChild(residents.get());
         pf::Ref<Resident> delegate = pf::make<Resident>();
-        pf::Ref<ZDFileArchivist> kept = ZDFileArchivist::archivistForExistingFile("kept.png", residents.get(), delegate.get());
+        pf::Ref<ZDFileArchivist> kept
+            = ZDFileArchivist::archivistForExistingFile("kept.png", residents.get(), delegate.get());
 
         if (out) {
             try {
-                ZDFileArchivist::archivistName("photo.png", residents.get(), scratch / "source.png", delegate.get());
+                ZDFileArchivist::archivistName(
+                    "photo.png", residents.get(), scratch / "source.png", delegate.get());
                 ADD_FAILURE() << "copied through the link";
             } catch (const pf::Exception& exception) {
                 EXPECT_EQ(exception.name(), ZDFileCreationException);
@@ -246,7 +249,8 @@ TEST_F(OtherWriter, NothingIsWrittenOrRemovedThroughALinkLeadingOutOfTheDocument
             EXPECT_FALSE(fs::exists(target + "/photo.png"));
             EXPECT_EQ(residents->children().size(), 1u);
         } else {
-            ZDFileArchivist::archivistName("photo.png", residents.get(), scratch / "source.png", delegate.get());
+            ZDFileArchivist::archivistName(
+                "photo.png", residents.get(), scratch / "source.png", delegate.get());
             EXPECT_EQ(pf::FileManager::contentsOfFile(target + "/photo.png"), "a photo");
         }
         kept->markForRemoval();
