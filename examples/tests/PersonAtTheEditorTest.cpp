@@ -115,12 +115,15 @@ protected:
     }
     void TearDown() override
     {
-        if (editor > 0) {
-            kill(editor, SIGKILL);
-            waitpid(editor, nullptr, 0);
-        }
+        for (pid_t running : {editor, second})
+            if (running > 0) {
+                kill(running, SIGKILL);
+                waitpid(running, nullptr, 0);
+            }
         if (HasFailure())
             std::fprintf(stderr, "the editor said:\n%s\n", said().c_str());
+        if (HasFailure() && second > 0)
+            std::fprintf(stderr, "the second editor said:\n%s\n", said("second.log").c_str());
     }
 
     // Runs a shell command on the display; its status and output.
@@ -145,9 +148,12 @@ protected:
         std::this_thread::sleep_for(150ms);
     }
 
-    void launch(const std::vector<std::string>& arguments = {})
+    void launch(const std::vector<std::string>& arguments = {}) { editor = start(arguments, "editor.log"); }
+    // Another editor beside the first, with the same home and folders.
+    void launchSecond(const std::vector<std::string>& arguments) { second = start(arguments, "second.log"); }
+    pid_t start(const std::vector<std::string>& arguments, const std::string& logName)
     {
-        std::string log = home / "editor.log";
+        std::string log = home / logName;
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         // GTK keeps what it makes for the life of the process; the editor's own leaks still count.
         // Untitled diagrams live in a temporary folder of the test's own, which goes with it when a
@@ -159,13 +165,14 @@ protected:
             {"NO_AT_BRIDGE", "1"}, {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}};
         std::vector<std::string> command{ZELT_EDITOR};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        editor = spawn(command,
+        pid_t started = spawn(command,
             {.output = output, .errorsToOutput = true, .environment = environment, .directory = home.path()});
         close(output);
+        return started;
     }
-    std::string said() const
+    std::string said(const std::string& logName = "editor.log") const
     {
-        std::FILE* file = std::fopen((home / "editor.log").c_str(), "r");
+        std::FILE* file = std::fopen((home / logName).c_str(), "r");
         std::string text;
         char buffer[4096];
         for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
@@ -307,6 +314,7 @@ protected:
 
     ScratchDirectory home;
     pid_t editor{-1};
+    pid_t second{-1};
     mutable int shots{0};
 };
 
@@ -1114,6 +1122,86 @@ TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
     editor = -1;
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(contents(autoSaved), work) << "the autosaved work";
+}
+
+// Two editors on one diagram, each with a window of its own. A types a text and saves; B types one
+// and saves, and is asked, since the diagram on the disk is A's save: Escape (Cancel) keeps A's save,
+// Save Anyway replaces it with B's. A's next save is then asked in turn, and its Save As... keeps
+// A's work beside B's save.
+TEST_F(PersonAtTheEditorTest, TwoEditorsOnOneDiagramAskBeforeEitherReplacesTheOthersSave)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    auto saved = [](const std::string& diagram) {
+        std::ifstream file(diagram + "/Document.dictionary");
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    auto holds = [&](const std::string& diagram, const std::string& words) {
+        return saved(diagram).find(words) != std::string::npos;
+    };
+    auto typeIn = [&](const Placed& window, int y, const std::string& words) {
+        xdotool("windowactivate --sync " + window.id);
+        Canvas canvas = canvasOf(window);
+        xdotool("mousemove " + canvas.tool(2) + " click 1");
+        xdotool("mousemove " + canvas.at(300, y) + " click 1");
+        xdotool("type --delay 40 '" + words + "'");
+    };
+    auto save = [&](const Placed& window) {
+        xdotool("windowactivate --sync " + window.id);
+        xdotool("key super+s");
+    };
+    // The alert in front, answered by the keys: its focus starts on Save As..., the rightmost of
+    // Cancel, Save Anyway and Save As....
+    auto answer = [&](const std::string& keys) {
+        Placed asked = theWindow("^Changed on Disk$");
+        if (asked.id.empty())
+            return false;
+        xdotool("windowactivate --sync " + asked.id);
+        xdotool("key " + keys);
+        return gone("^Changed on Disk$");
+    };
+
+    launch({"Plan.zdiagram"});
+    Placed a = theWindow("Plan");
+    ASSERT_FALSE(a.id.empty()) << "the first editor's window";
+    launchSecond({"Plan.zdiagram"});
+    std::vector<Placed> both;
+    ASSERT_TRUE(eventually([&] { return (both = windows("Plan")).size() == 2; }))
+        << "the second editor's window";
+    Placed b = both[0].id == a.id ? both[1] : both[0];
+    look([&](const Screen& screen) { return ink(screen, canvasOf(b), 20, 20, 560, 400) == 0; });
+
+    typeIn(a, 250, "Written by A");
+    save(a);
+    EXPECT_TRUE(eventually([&] { return title(a) == "Plan.zdiagram"; })) << title(a);
+    EXPECT_TRUE(windows("^Changed on Disk$").empty()) << "A's save of what it read asked";
+    EXPECT_TRUE(eventually([&] { return holds(plan, "Written by A"); })) << saved(plan);
+
+    typeIn(b, 350, "Written by B");
+    save(b);
+    ASSERT_TRUE(answer("Escape")) << "B's save over A's did not ask";
+    EXPECT_EQ(title(b), "*Plan.zdiagram");
+    EXPECT_TRUE(holds(plan, "Written by A")) << saved(plan);
+    EXPECT_FALSE(holds(plan, "Written by B")) << saved(plan);
+
+    save(b);
+    ASSERT_TRUE(answer("shift+Tab space")) << "B's second save did not ask";
+    EXPECT_TRUE(eventually([&] { return title(b) == "Plan.zdiagram"; })) << title(b);
+    EXPECT_TRUE(holds(plan, "Written by B")) << saved(plan);
+    EXPECT_FALSE(holds(plan, "Written by A")) << saved(plan);
+
+    typeIn(a, 150, "More by A");
+    save(a);
+    ASSERT_TRUE(answer("space")) << "A's save over B's did not ask";
+    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
+    xdotool("type --delay 40 Mine");
+    xdotool("key Return");
+    const std::string mine = home / "Mine.zdiagram";
+    EXPECT_TRUE(eventually([&] { return title(a) == "Mine.zdiagram"; })) << title(a);
+    EXPECT_TRUE(holds(mine, "Written by A") && holds(mine, "More by A")) << saved(mine);
+    EXPECT_TRUE(holds(plan, "Written by B")) << saved(plan);
+    EXPECT_FALSE(holds(plan, "by A")) << saved(plan);
 }
 
 // A colour dragged from the inspector's fill well over a shape frames the shape whole while the pointer
