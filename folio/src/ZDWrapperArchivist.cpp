@@ -607,13 +607,15 @@ std::vector<long long> ZDWrapperArchivist::diskStateNow() const
     return state;
 }
 
-void ZDWrapperArchivist::refuseWithoutOwnDirectory()
+void ZDWrapperArchivist::refuseWithoutOwnDirectory(const ZDDirectoryArchivist* writing)
 {
     Whereabouts where = followDirectory();
     if (where == Whereabouts::Lost)
         folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
     if (where == Whereabouts::Replaced)
         folio::raiseLocalized(ZDSaveException, ChangedOnDisk, pf::String::make(archivistName()).get());
+    if (std::string why = writing ? whyNotWritable(*writing) : std::string(); !why.empty())
+        throw pf::Exception(std::string(ZDSaveException), why);
 }
 
 void ZDWrapperArchivist::holdDirectory(const std::string& path)
@@ -813,7 +815,7 @@ void ZDWrapperArchivist::saveToNewPath(const std::string& path)
 
 void ZDWrapperArchivist::autoSave()
 {
-    refuseWithoutOwnDirectory();
+    refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
     ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
     if (!autoSave)
         return;
@@ -850,7 +852,7 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
 void ZDWrapperArchivist::emptyAutoSaveDirectory()
 {
     ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
-    if (!autoSave)
+    if (!autoSave || !whyNotWritable(*autoSave).empty())
         return;
     std::string path = autoSave->archivistFileName();
     if (auto entries = ZGFileOperator::directoryContentsAtPath(path, true))

@@ -268,4 +268,26 @@ TEST_F(OtherWriter, NothingIsWrittenOrRemovedThroughALinkLeadingOutOfTheDocument
     }
 }
 
+// The autosave directory made a link to a folder outside the document: no autosave writes into it,
+// and the close of the document leaves what is there.
+TEST_F(OtherWriter, NoAutosaveWritesThroughAnAutosaveDirectoryThatLeadsOut)
+{
+    const std::string path = scratch / "a.note";
+    savedNote(path, "mine");
+    const std::string outside = scratch / "Outside";
+    fs::create_directories(outside);
+    fs::remove_all(path + "/.autoSaveWrapper");
+    fs::create_directory_symlink(outside, path + "/.autoSaveWrapper");
+    pf::Ref<NoteDocument> note = opened(path);
+    ASSERT_TRUE(note);
+    note->text = "changed";
+    note->becomeDirty();
+
+    EXPECT_THROW(note->wrapperArchivist()->autoSave(), pf::Exception);
+    EXPECT_EQ(pf::FileManager::directoryContents(outside), std::vector<std::string>{});
+    ASSERT_TRUE(pf::FileManager::createFile(outside + "/theirs.txt", "theirs"));
+    note = nullptr;
+    EXPECT_EQ(pf::FileManager::directoryContents(outside), std::vector<std::string>{"theirs.txt"});
+}
+
 } // namespace

@@ -125,8 +125,9 @@ protected:
 private:
     // Holds the directory at the path open, as the one the tree names from now on.
     void holdDirectory(const std::string& path);
-    // Raises ZDSaveException when the directory is lost or another stands at the path.
-    void refuseWithoutOwnDirectory();
+    // Raises ZDSaveException when the directory is lost or another stands at the path, or when the
+    // directory to be written, if given, is a link that leads out of it.
+    void refuseWithoutOwnDirectory(const ZDDirectoryArchivist* writing = nullptr);
     // The identity of the directory at the path, and the identity, size and modification time of
     // each of its files the root names (the tree's and the document's).
     std::vector<long long> diskStateNow() const;
