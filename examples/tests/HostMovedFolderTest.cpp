@@ -1,6 +1,6 @@
-// A diagram with a picture whose folder a person renames, moves, deletes or makes read-only outside
-// the editor while it is open, or one of whose files goes, or a disk without room: what the host's
-// commands then do.
+// A diagram with a picture whose folder a person renames, moves, deletes, replaces or makes
+// read-only outside the editor while it is open, or one of whose files goes, or whose "Residents" is
+// made a link out of it, or a disk without room: what the host's commands then do.
 #include "HostFixture.h"
 #include "host/DiagramDocument.h"
 #include "host/HostMenus.h"
@@ -23,6 +23,7 @@
 #include <pf/SavePanel.h>
 #include <pf/Window.h>
 #include <testsupport/FileSizeLimit.h>
+#include <testsupport/Hand.h>
 #include <testsupport/ScratchDirectory.h>
 #include <testsupport/Unprivileged.h>
 #include <unistd.h>
@@ -61,6 +62,14 @@ protected:
         }
         photo = pf::FileManager::contentsOfFile(folder / "photo.png").value_or("");
         DiagramDocument& document = newDiagram();
+        attachPhoto(document);
+        EXPECT_TRUE(saveWithPanel(document, in + "/Plan.zdiagram", "save:"));
+        EXPECT_EQ(pictured(document), 1);
+        return document;
+    }
+    // Edit > Attach File... of "photo.png".
+    void attachPhoto(DiagramDocument& document)
+    {
         inFront(document);
         pf::OpenPanel::shared().setScript([&](pf::OpenPanel& panel) {
             panel.chooseFilenames({folder / "photo.png"});
@@ -68,9 +77,6 @@ protected:
         });
         chooseMenuCommand("promptUserForAttachmentGraphicCopy:");
         pf::OpenPanel::shared().setScript(nullptr);
-        EXPECT_TRUE(saveWithPanel(document, in + "/Plan.zdiagram", "save:"));
-        EXPECT_EQ(pictured(document), 1);
-        return document;
     }
     // File > Save, or Save As, with the path chosen when the save panel shows: whether the document
     // was saved without a word.
@@ -125,6 +131,28 @@ protected:
     static bool sameFolder(const std::string& a, const std::string& b)
     {
         return fs::exists(a) && fs::exists(b) && fs::equivalent(a, b);
+    }
+    // Every file below the folder with its bytes, following a link at the folder's own path.
+    static std::map<std::string, std::string> filesIn(const std::string& in)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(in))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), in)]
+                    = pf::FileManager::contentsOfFile(entry.path().string()).value_or("");
+        return files;
+    }
+    static std::vector<std::string> alertTitles()
+    {
+        std::vector<std::string> titles;
+        for (const pf::AlertShown& shown : pf::shownAlerts())
+            titles.push_back(shown.title);
+        return titles;
+    }
+    static bool locked(const DiagramDocument& document)
+    {
+        return document.canvas().graphicsList().count() > 0
+            && document.canvas().graphicsList().objectAtIndex(0).isGraphicLocked();
     }
 
     ScratchDefaults defaults;
@@ -282,6 +310,135 @@ TEST_F(HostMovedFolderTest, ASaveOfADiagramThatLostAPicturesFileFailsAndKeepsThe
     EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Document.dictionary"), saved);
 }
 
+// Another diagram's folder put where the diagram's was, a copy of it or a link to it, holding the
+// autosaved copy of that diagram's crash: the autosave, File > Save (which asks, and is turned
+// down) and a close without saving leave it as it was, and the other diagram too.
+TEST_F(HostMovedFolderTest, AFolderPutWhereTheDiagramsWasIsNeverWrittenWithoutTheirWord)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to the other diagram" : "a copy of the other diagram");
+        const std::string in = folder / (link ? "link" : "copy");
+        const std::string other = in + "/Other.zdiagram";
+        fs::create_directories(in);
+        DiagramDocument& drawn = newDiagram();
+        EXPECT_TRUE(saveWithPanel(drawn, other, "save:"));
+        controller->forceDocumentClose(drawn);
+        for (const char* file : {"Wrapper.dictionary", "Document.dictionary"})
+            fs::copy(other + "/" + file, other + "/.autoSaveWrapper/" + file);
+        DiagramDocument& document = savedPlan(in);
+        const std::string plan = in + "/Plan.zdiagram";
+
+        fs::remove_all(plan);
+        if (link)
+            fs::create_directory_symlink(other, plan);
+        else
+            fs::copy(other, plan, fs::copy_options::recursive);
+        const std::map<std::string, std::string> found = filesIn(plan);
+        const std::map<std::string, std::string> otherFound = filesIn(other);
+        change(document);
+        Hand::pause(61);
+        EXPECT_EQ(filesIn(plan), found);
+
+        alertAnswers = {pf::AlertOtherReturn};
+        pf::clearShownAlerts();
+        chooseMenuCommand("save:");
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_EQ(pf::shownAlerts()[0].title, "Changed on Disk");
+        EXPECT_EQ(pf::shownAlerts()[0].message,
+            "\"Plan.zdiagram\" on the disk is not what this window read or last saved: another program saved "
+            "this document since, or put another document in its place. Save this window's document under "
+            "another name, or save it anyway and replace what is there?");
+        EXPECT_EQ(pf::shownAlerts()[0].defaultButton, "Save As...");
+        EXPECT_EQ(pf::shownAlerts()[0].alternateButton, "Save Anyway");
+        EXPECT_EQ(pf::shownAlerts()[0].otherButton, "Cancel");
+        EXPECT_TRUE(document.isDirty());
+        EXPECT_EQ(filesIn(plan), found);
+
+        // Closed without saving.
+        alertAnswers = {pf::AlertAlternateReturn};
+        pf::clearShownAlerts();
+        chooseMenuCommand("performClose:");
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"Close"});
+        EXPECT_TRUE(controller->documents().empty());
+        EXPECT_EQ(filesIn(plan), found);
+        EXPECT_EQ(filesIn(other), otherFound);
+        EXPECT_EQ(fs::is_symlink(plan), link);
+    }
+}
+
+// The diagram's folder restored from a copy taken before a change, as a backup tool restores it:
+// File > Save asks. Save As... leaves the restored folder as it is and saves the diagram elsewhere;
+// Save Anyway replaces it, the picture kept.
+TEST_F(HostMovedFolderTest, SaveAsOrSaveAnywayOverAFolderPutWhereTheDiagramsWas)
+{
+    for (int answer : {pf::AlertDefaultReturn, pf::AlertAlternateReturn}) {
+        bool saveAs = answer == pf::AlertDefaultReturn;
+        SCOPED_TRACE(saveAs ? "Save As..." : "Save Anyway");
+        const std::string in = folder / (saveAs ? "save-as" : "save-anyway");
+        DiagramDocument& document = savedPlan(in);
+        const std::string plan = in + "/Plan.zdiagram";
+        ASSERT_TRUE(pf::FileManager::copyItem(plan, in + "/Taken.zdiagram"));
+        fs::remove_all(plan);
+        fs::rename(in + "/Taken.zdiagram", plan);
+        change(document);
+
+        alertAnswers = {answer};
+        EXPECT_FALSE(saveWithPanel(document, in + "/Rescued.zdiagram", "save:"));
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
+        EXPECT_FALSE(document.isDirty());
+        const std::string saved = saveAs ? in + "/Rescued.zdiagram" : plan;
+        EXPECT_TRUE(sameFolder(document.path(), saved)) << document.path();
+        EXPECT_EQ(pictured(document), 1);
+        controller->forceDocumentClose(document);
+        DiagramDocument& read = reopened(saved);
+        EXPECT_TRUE(locked(read));
+        EXPECT_EQ(pictured(read), 1);
+        controller->forceDocumentClose(read);
+        if (saveAs) {
+            EXPECT_FALSE(locked(reopened(plan)));
+        }
+        for (const pf::Ref<ZDDocument>& open : controller->documents())
+            controller->forceDocumentClose(*open);
+    }
+}
+
+// "Residents" made a link to a folder outside the diagram: Edit > Attach File... says so and writes
+// nothing there; File > Save gives the diagram a "Residents" of its own holding its picture, and
+// leaves the outside folder as it was; the file then attaches.
+TEST_F(HostMovedFolderTest, AResidentsFolderThatIsALinkOutOfTheDiagramIsNotWrittenThrough)
+{
+    const std::string plan = folder / "in/Plan.zdiagram";
+    const std::string outside = folder / "Outside";
+    controller->forceDocumentClose(savedPlan(folder / "in"));
+    fs::rename(plan + "/Residents", outside);
+    fs::create_directory_symlink(outside, plan + "/Residents");
+    auto& document = dynamic_cast<DiagramDocument&>(*controller->openFile(plan, false, false, true));
+    EXPECT_EQ(pictured(document), 1);
+
+    pf::clearShownAlerts();
+    attachPhoto(document);
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].title, "Attachment Failed");
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        "Could not add \"photo.png\" to the document:\nResidents in Plan.zdiagram is a link that leads "
+        "outside the document, and nothing is written through it: save the document to make it a folder "
+        "of the document's own, then try again.");
+    EXPECT_EQ(document.canvas().graphicsList().count(), 1u);
+    EXPECT_EQ(pf::FileManager::directoryContents(outside), std::vector<std::string>{"photo.png"});
+
+    change(document);
+    pf::clearShownAlerts();
+    chooseMenuCommand("save:");
+    EXPECT_TRUE(pf::shownAlerts().empty());
+    EXPECT_FALSE(fs::is_symlink(plan + "/Residents"));
+    EXPECT_EQ(pictured(document), 1);
+    attachPhoto(document);
+    EXPECT_TRUE(pf::shownAlerts().empty());
+    EXPECT_EQ(pictured(document), 2);
+    EXPECT_EQ(pf::FileManager::directoryContents(outside), std::vector<std::string>{"photo.png"});
+}
+
 // The same, and a disk without room, with "Plan.zdiagram" saved in the scratch folder itself.
 class HostDiskChangeTest : public HostMovedFolderTest {
 protected:
@@ -290,13 +447,6 @@ protected:
         DiagramDocument& document = HostMovedFolderTest::savedPlan(folder.path());
         EXPECT_TRUE(fs::exists(plan + "/Residents/photo.png"));
         return document;
-    }
-    static std::vector<std::string> alertTitles()
-    {
-        std::vector<std::string> titles;
-        for (const pf::AlertShown& shown : pf::shownAlerts())
-            titles.push_back(shown.title);
-        return titles;
     }
 
     const std::string plan = folder / "Plan.zdiagram";

@@ -117,8 +117,11 @@ protected:
     }
     void TearDown() override
     {
-        if (editor > 0)
-            others.push_back(editor);
+        for (pid_t running : {editor, second})
+            if (running > 0) {
+                kill(running, SIGKILL);
+                waitpid(running, nullptr, 0);
+            }
         for (pid_t pid : others)
             if (pid > 0) {
                 kill(pid, SIGKILL);
@@ -126,6 +129,8 @@ protected:
             }
         if (HasFailure())
             std::fprintf(stderr, "the editor said:\n%s\n", said().c_str());
+        if (HasFailure() && second > 0)
+            std::fprintf(stderr, "the second editor said:\n%s\n", said("second.log").c_str());
     }
 
     // Runs a shell command on the display; its status and output.
@@ -153,6 +158,12 @@ protected:
     // Runs the editor as `editor`, its output in the log file of the name.
     void launch(const std::vector<std::string>& arguments = {}, const std::string& logName = "editor.log")
     {
+        editor = start(arguments, logName);
+    }
+    // Another editor beside the first, with the same home and folders.
+    void launchSecond(const std::vector<std::string>& arguments) { second = start(arguments, "second.log"); }
+    pid_t start(const std::vector<std::string>& arguments, const std::string& logName)
+    {
         std::string log = home / logName;
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         // GTK keeps what it makes for the life of the process; the editor's own leaks still count.
@@ -165,9 +176,10 @@ protected:
             {"NO_AT_BRIDGE", "1"}, {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}};
         std::vector<std::string> command{ZELT_EDITOR};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        editor = spawn(command,
+        pid_t started = spawn(command,
             {.output = output, .errorsToOutput = true, .environment = environment, .directory = home.path()});
         close(output);
+        return started;
     }
     std::string said(const std::string& logName = "editor.log") const
     {
@@ -313,6 +325,7 @@ protected:
 
     ScratchDirectory home;
     pid_t editor{-1};
+    pid_t second{-1};
     // Further processes the test started, ended with it.
     std::vector<pid_t> others;
     mutable int shots{0};
@@ -1287,6 +1300,86 @@ TEST_F(PersonAtTheEditorTest, TheGridShownIsThereWhenTheDiagramIsOpenedAgain)
     });
     EXPECT_TRUE(outlined(reopened, canvas, 99, 81, 198, 144)) << "the saved shape";
     EXPECT_GT(grid(reopened, canvas), 2000) << "the grid shown when the diagram was saved";
+}
+
+// Two editors on one diagram, each with a window of its own. A types a text and saves; B types one
+// and saves, and is asked, since the diagram on the disk is A's save: Escape (Cancel) keeps A's save,
+// Save Anyway replaces it with B's. A's next save is then asked in turn, and its Save As... keeps
+// A's work beside B's save.
+TEST_F(PersonAtTheEditorTest, TwoEditorsOnOneDiagramAskBeforeEitherReplacesTheOthersSave)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    auto saved = [](const std::string& diagram) {
+        std::ifstream file(diagram + "/Document.dictionary");
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    auto holds = [&](const std::string& diagram, const std::string& words) {
+        return saved(diagram).find(words) != std::string::npos;
+    };
+    auto typeIn = [&](const Placed& window, int y, const std::string& words) {
+        xdotool("windowactivate --sync " + window.id);
+        Canvas canvas = canvasOf(window);
+        xdotool("mousemove " + canvas.tool(2) + " click 1");
+        xdotool("mousemove " + canvas.at(300, y) + " click 1");
+        xdotool("type --delay 40 '" + words + "'");
+    };
+    auto save = [&](const Placed& window) {
+        xdotool("windowactivate --sync " + window.id);
+        xdotool("key super+s");
+    };
+    // The alert in front, answered by the keys: its focus starts on Save As..., the rightmost of
+    // Cancel, Save Anyway and Save As....
+    auto answer = [&](const std::string& keys) {
+        Placed asked = theWindow("^Changed on Disk$");
+        if (asked.id.empty())
+            return false;
+        xdotool("windowactivate --sync " + asked.id);
+        xdotool("key " + keys);
+        return gone("^Changed on Disk$");
+    };
+
+    launch({"Plan.zdiagram"});
+    Placed a = theWindow("Plan");
+    ASSERT_FALSE(a.id.empty()) << "the first editor's window";
+    launchSecond({"Plan.zdiagram"});
+    std::vector<Placed> both;
+    ASSERT_TRUE(eventually([&] { return (both = windows("Plan")).size() == 2; }))
+        << "the second editor's window";
+    Placed b = both[0].id == a.id ? both[1] : both[0];
+    look([&](const Screen& screen) { return ink(screen, canvasOf(b), 20, 20, 560, 400) == 0; });
+
+    typeIn(a, 250, "Written by A");
+    save(a);
+    EXPECT_TRUE(eventually([&] { return title(a) == "Plan.zdiagram"; })) << title(a);
+    EXPECT_TRUE(windows("^Changed on Disk$").empty()) << "A's save of what it read asked";
+    EXPECT_TRUE(eventually([&] { return holds(plan, "Written by A"); })) << saved(plan);
+
+    typeIn(b, 350, "Written by B");
+    save(b);
+    ASSERT_TRUE(answer("Escape")) << "B's save over A's did not ask";
+    EXPECT_EQ(title(b), "*Plan.zdiagram");
+    EXPECT_TRUE(holds(plan, "Written by A")) << saved(plan);
+    EXPECT_FALSE(holds(plan, "Written by B")) << saved(plan);
+
+    save(b);
+    ASSERT_TRUE(answer("shift+Tab space")) << "B's second save did not ask";
+    EXPECT_TRUE(eventually([&] { return title(b) == "Plan.zdiagram"; })) << title(b);
+    EXPECT_TRUE(holds(plan, "Written by B")) << saved(plan);
+    EXPECT_FALSE(holds(plan, "Written by A")) << saved(plan);
+
+    typeIn(a, 150, "More by A");
+    save(a);
+    ASSERT_TRUE(answer("space")) << "A's save over B's did not ask";
+    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
+    xdotool("type --delay 40 Mine");
+    xdotool("key Return");
+    const std::string mine = home / "Mine.zdiagram";
+    EXPECT_TRUE(eventually([&] { return title(a) == "Mine.zdiagram"; })) << title(a);
+    EXPECT_TRUE(holds(mine, "Written by A") && holds(mine, "More by A")) << saved(mine);
+    EXPECT_TRUE(holds(plan, "Written by B")) << saved(plan);
+    EXPECT_FALSE(holds(plan, "by A")) << saved(plan);
 }
 
 // A colour dragged from the inspector's fill well over a shape frames the shape whole while the pointer

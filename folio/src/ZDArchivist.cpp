@@ -15,6 +15,7 @@
 #include <pf/Path.h>
 #include <pf/String.h>
 #include <string>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -23,6 +24,9 @@ namespace {
 constexpr std::string_view KeyClassName = "className";
 constexpr std::string_view KeyName = "name";
 constexpr std::string_view KeyChildren = "children";
+constexpr std::string_view LinkLeadsOut
+    = "%s in %s is a link that leads outside the document, and nothing is written through it: save the "
+      "document to make it a folder of the document's own, then try again.";
 
 std::unordered_map<std::string, std::string>& substitutions()
 {
@@ -141,13 +145,45 @@ pf::Ref<pf::MutableDictionary> ZDArchivist::archiveDictionary() const
     return dictionary;
 }
 
+std::string ZDArchivist::whyNotWritable(const ZDDirectoryArchivist& folder)
+{
+    const ZDArchivist* top = folder.parent() ? folder.root() : &folder;
+    if (std::string refusal = top->writeRefusal(); !refusal.empty())
+        return refusal;
+    std::vector<const ZDArchivist*> way;
+    for (const ZDArchivist* node = &folder; node->parent(); node = node->parent())
+        way.push_back(node);
+    if (way.empty())
+        return {};
+    std::string rootFolder = top->archivistFileName();
+    for (auto node = way.rbegin(); node != way.rend(); ++node) {
+        std::string path = (*node)->archivistFileName();
+        struct stat status { };
+        if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)
+            && !folio::isSameOrInside(path, rootFolder))
+            return pf::format(folio::localized(LinkLeadsOut), (*node)->archivistFileNameRelativeToRoot(),
+                pf::lastPathComponent(rootFolder));
+    }
+    return {};
+}
+
+// Whether the node's file may be removed: it is inside the document's own folder.
+bool ZDArchivist::removalStaysInside() const
+{
+    std::string why = m_parent ? whyNotWritable(*m_parent) : std::string();
+    if (!why.empty())
+        pf::log("%@ is left on the disk: %@", pf::String::make(archivistFileName()).get(),
+            pf::String::make(why).get());
+    return why.empty();
+}
+
 void ZDArchivist::commitRemoval()
 {
     if (!m_markedForRemoval)
         return;
     pf::Ref<ZDArchivist> keep(this);
     // A file that another node names is that node's as well.
-    if (!sharesFileWithSibling())
+    if (!sharesFileWithSibling() && removalStaysInside())
         ZGFileOperator::removeFileAtPath(archivistFileName());
     m_markedForRemoval = false;
     if (m_parent)
@@ -207,7 +243,8 @@ bool ZDArchivist::archivistFileValid() const
 
 ZDArchivist::~ZDArchivist()
 {
-    if (m_markedForRemoval && !m_archivistName.empty() && (m_parent || pf::isAbsolutePath(m_archivistName)))
+    if (m_markedForRemoval && !m_archivistName.empty() && (m_parent || pf::isAbsolutePath(m_archivistName))
+        && removalStaysInside())
         ZGFileOperator::removeFileAtPath(archivistFileName());
 }
 
@@ -275,6 +312,9 @@ PF_DEFINE_CLASS(ZDDirectoryArchivist, ZDArchivist);
 
 void ZDDirectoryArchivist::initName(const std::string& name, ZDDirectoryArchivist* parent)
 {
+    if (parent)
+        if (std::string why = whyNotWritable(*parent); !why.empty())
+            throw pf::Exception(std::string(ZDFileCreationException), why);
     ZDArchivist::initName(name, parent);
     m_children.clear();
     m_nameIndexValid = false;

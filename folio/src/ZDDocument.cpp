@@ -36,6 +36,10 @@ constexpr std::string_view KeyAutoSavePeriod = "AutoSavePeriod";
 constexpr std::string_view KeyIdentifier = "Identifier";
 constexpr std::string_view SaveFailedMessage = "Failed to save \"%@\" because:\n%@";
 constexpr std::string_view SavedWithWarningMessage = "\"%@\" was saved, but:\n%@";
+constexpr std::string_view ChangedOnDiskMessage
+    = "\"%@\" on the disk is not what this window read or last saved: another program saved this document "
+      "since, or put another document in its place. Save this window's document under another name, or "
+      "save it anyway and replace what is there?";
 
 int untitledCount = 1;
 
@@ -441,6 +445,14 @@ bool ZDDocument::save(pf::Object*)
     }
     if (m_wrapperArchivist->followDirectory() == ZDWrapperArchivist::Whereabouts::Lost)
         return offerSaveAsForLostFolder();
+    if (m_wrapperArchivist->changedOnDisk()) {
+        int answer = askAboutChangesOnDisk();
+        if (answer == pf::AlertDefaultReturn)
+            return saveAs(this);
+        if (answer != pf::AlertAlternateReturn)
+            return false;
+        m_wrapperArchivist->takeOverChangesOnDisk();
+    }
     m_wrapperArchivist->setCreateBackup(createBackups());
     notificationCenter().postNotificationName(ZDDocumentWillSaveNotification, this);
     try {
@@ -463,6 +475,15 @@ bool ZDDocument::offerSaveAsForLostFolder()
             asString(pf::lastPathComponent(m_wrapperArchivist->archivistFileName())).get()),
         "Save As...", "Cancel");
     return answer == pf::AlertDefaultReturn && saveAs(this);
+}
+
+int ZDDocument::askAboutChangesOnDisk()
+{
+    orderFront();
+    return folio::alert("Changed on Disk",
+        pf::format(folio::localized(ChangedOnDiskMessage),
+            asString(pf::lastPathComponent(m_wrapperArchivist->archivistFileName())).get()),
+        "Save As...", "Save Anyway", "Cancel");
 }
 
 bool ZDDocument::saveAs(pf::Object*)

@@ -53,6 +53,9 @@ void ZDFileArchivist::initName(
     if (!dynamic_cast<ZDFileArchivistDelegate*>(delegate))
         folio::raiseLocalized(
             pf::InvalidArgumentException, "Delegate does not conform to the ZDArchivistDelegateProtocol");
+    if (parent)
+        if (std::string why = whyNotWritable(*parent); !why.empty())
+            throw pf::Exception(std::string(ZDFileCreationException), why);
     ZDArchivist::initName(name, parent);
     setDelegate(delegate);
     std::string unique = makeUniqueFromPath(archivistFileName());

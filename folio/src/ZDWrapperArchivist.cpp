@@ -37,6 +37,12 @@ constexpr std::string_view NotFlushed
 
 constexpr std::string_view DirectoryLost
     = "Cannot Save - the folder %@ was moved or deleted outside the editor, and it cannot be found.";
+constexpr std::string_view ChangedOnDisk
+    = "Cannot Save - %@ on the disk is not what was read or last saved: another program saved the document "
+      "since, or put another document in its place.";
+constexpr std::string_view NotOwnFolder
+    = "%@ on the disk is not the folder this document read or last saved: "
+      "nothing is written into it until the document is saved.";
 constexpr std::string_view FilesMissing = "Cannot Save - %s was moved or deleted outside the editor: put it "
                                           "back and save again, or save again without it.";
 
@@ -360,9 +366,11 @@ void collectMissingFiles(const ZDDirectoryArchivist& directory, std::vector<std:
 }
 
 // Copies the entries of the directory that no child of the tree names into the staged copy: what a
-// person put there, such as a folder renamed, is theirs, and a save in place keeps it.
-void copyEntriesNotInTree(
-    const ZDDirectoryArchivist& tree, const std::string& from, const std::string& staged)
+// person put there, such as a folder renamed, is theirs, and a save in place keeps it. A save over
+// what another program wrote does the same in every folder of the tree but the autosave directory:
+// a picture's file that program's save added stays.
+void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const std::string& from,
+    const std::string& staged, bool inEveryFolder = false)
 {
     auto entries = pf::FileManager::directoryContents(from);
     if (!entries)
@@ -373,13 +381,35 @@ void copyEntriesNotInTree(
     for (const std::string& entry : *entries) {
         // Autosaved copies, and what a killed autosave staged, are the editor's, not the person's:
         // the save puts the work in the document and leaves them behind.
-        if (named.count(entry) || keptCopyNumber(entry) > 0 || !stagedFor(entry).empty())
+        if (keptCopyNumber(entry) > 0 || !stagedFor(entry).empty())
             continue;
         std::string source = pf::appendingPathComponent(from, entry);
         std::string target = pf::appendingPathComponent(staged, entry);
+        if (named.count(entry)) {
+            const std::vector<ZDArchivist*>* children = tree.childrenNamed(entry);
+            auto* folder = inEveryFolder && children ? dynamic_cast<ZDDirectoryArchivist*>(children->front())
+                                                     : nullptr;
+            bool written = false;
+            if (folder && !folder->markedForRemoval()
+                && !(!tree.parent() && entry == ZDWrapperArchivist::AutoSaveDirectoryName)
+                && ZGFileOperator::fileExistsAtPath(target, &written) && written)
+                copyEntriesNotInTree(*folder, source, target, true);
+            continue;
+        }
         errno = 0;
         if (!ZGFileOperator::copyPath(source, target))
             folio::raiseCopyFailed(source, target, errno);
+    }
+}
+
+// Clears every removal mark below the directory: the files they name are in a folder that is not
+// the tree's.
+void keepEveryFile(const ZDDirectoryArchivist& directory)
+{
+    for (const pf::Ref<ZDArchivist>& child : directory.children()) {
+        child->unmarkForRemoval();
+        if (auto* folder = dynamic_cast<ZDDirectoryArchivist*>(child.get()))
+            keepEveryFile(*folder);
     }
 }
 
@@ -520,8 +550,10 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     wrapperFile->setDelegate(this);
     wrapperFile->setShouldRestoreAfterUnarchive(false);
     setUpAutoSave(true);
-    if (!asTemplate)
+    if (!asTemplate) {
         holdDirectory(directory);
+        recordDiskState();
+    }
     return true;
 }
 
@@ -544,14 +576,10 @@ ZDWrapperArchivist::Whereabouts ZDWrapperArchivist::followDirectory()
         return Whereabouts::InPlace;
     bool occupied = ::stat(path.c_str(), &atPath) == 0 && S_ISDIR(atPath.st_mode);
     std::string now = held.st_nlink == 0 ? std::string() : pathOfHeldDirectory(m_directory, held, path);
-    if (now.empty() || !stagedFor(pf::lastPathComponent(now)).empty()) {
-        // Deleted, or held by a save still running elsewhere: a directory put at the path is the one
-        // the tree names.
-        if (!occupied)
-            return Whereabouts::Lost;
-        holdDirectory(path);
-        return Whereabouts::InPlace;
-    }
+    if (now.empty() || !stagedFor(pf::lastPathComponent(now)).empty())
+        // Deleted, or swapped out by another program's save: a directory put at the path is not the
+        // document's until the person says so.
+        return occupied ? Whereabouts::Replaced : Whereabouts::Lost;
     pf::log(
         "%@ was moved to %@ while it was open", pf::String::make(path).get(), pf::String::make(now).get());
     setArchivistName(now);
@@ -565,6 +593,67 @@ std::string ZDWrapperArchivist::rootPath() const
     // Following renames the root only; a const tree still answers where its files are.
     const_cast<ZDWrapperArchivist*>(this)->followDirectory();
     return archivistName();
+}
+
+std::string ZDWrapperArchivist::writeRefusal() const
+{
+    if (const_cast<ZDWrapperArchivist*>(this)->followDirectory() != Whereabouts::Replaced)
+        return {};
+    return pf::format(
+        folio::localized(NotOwnFolder), pf::String::make(pf::lastPathComponent(archivistName())).get());
+}
+
+bool ZDWrapperArchivist::changedOnDisk()
+{
+    Whereabouts where = followDirectory();
+    if (where == Whereabouts::Replaced)
+        return true;
+    return where != Whereabouts::Lost && !m_seenOnDisk.empty() && diskStateNow() != m_seenOnDisk;
+}
+
+void ZDWrapperArchivist::takeOverChangesOnDisk()
+{
+    if (followDirectory() == Whereabouts::Replaced)
+        holdDirectory(archivistName());
+    recordDiskState();
+    m_keepsOthersFiles = true;
+}
+
+std::vector<long long> ZDWrapperArchivist::diskStateNow() const
+{
+    std::vector<long long> state;
+    auto note = [&](const std::string& path, bool content) {
+        struct stat status { };
+        if (::stat(path.c_str(), &status) != 0) {
+            state.push_back(-1);
+            return;
+        }
+        state.insert(
+            state.end(), {static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino)});
+        // A directory's own times change with every entry added (an autosave's), so only its
+        // identity counts.
+        if (content)
+            state.insert(state.end(),
+                {static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                    static_cast<long long>(status.st_mtim.tv_nsec)});
+    };
+    const std::string& directory = archivistName();
+    note(directory, false);
+    for (const pf::Ref<ZDArchivist>& child : children())
+        if (dynamic_cast<const ZDLeafArchivist*>(child.get()) && !child->markedForRemoval())
+            note(pf::appendingPathComponent(directory, child->archivistName()), true);
+    return state;
+}
+
+void ZDWrapperArchivist::refuseWithoutOwnDirectory(const ZDDirectoryArchivist* writing)
+{
+    Whereabouts where = followDirectory();
+    if (where == Whereabouts::Lost)
+        folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
+    if (where == Whereabouts::Replaced)
+        folio::raiseLocalized(ZDSaveException, ChangedOnDisk, pf::String::make(archivistName()).get());
+    if (std::string why = writing ? whyNotWritable(*writing) : std::string(); !why.empty())
+        throw pf::Exception(std::string(ZDSaveException), why);
 }
 
 void ZDWrapperArchivist::holdDirectory(const std::string& path)
@@ -658,7 +747,7 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
     try {
         ZDDirectoryArchivist::saveToNewPath(staged);
         if (!keepingFrom.empty())
-            copyEntriesNotInTree(*this, keepingFrom, staged);
+            copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
         // A directory whose tree does not read back would not open again.
         std::string tree = pf::appendingPathComponent(staged, WrapperArchiveName);
         if (!pf::dictionaryWithContentsOfFile(tree))
@@ -687,9 +776,11 @@ void ZDWrapperArchivist::save()
     m_saveWarning.clear();
     if (m_isNew)
         folio::raiseLocalized(ZDSaveException, "Cannot Save - wrapper has no name.");
-    // A save at the old path would make a new directory there without the files of the one that moved.
-    if (followDirectory() == Whereabouts::Lost)
-        folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
+    // A save at the old path would make a new directory there without the files of the one that
+    // moved, or replace another program's work.
+    refuseWithoutOwnDirectory();
+    if (changedOnDisk())
+        folio::raiseLocalized(ZDSaveException, ChangedOnDisk, pf::String::make(archivistName()).get());
     std::string path = archivistFileName();
     if (!ZGFileOperator::canWriteFileAtPath(path) || !folderTakesEntries(path))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
@@ -703,6 +794,8 @@ void ZDWrapperArchivist::save()
     finishArchiving();
     emptyAutoSaveDirectory();
     updateModificationTimeOfWrapper(path);
+    recordDiskState();
+    m_keepsOthersFiles = false;
 }
 
 void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
@@ -714,6 +807,9 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
     checkFilesPresent();
     bool samePlace = folio::canonicalPath(newPath) == folio::canonicalPath(oldPath);
+    // The autosaved copy at the old path is the document's to empty only in its own directory.
+    Whereabouts old = followDirectory();
+    bool ownsOld = old == Whereabouts::InPlace || old == Whereabouts::Followed;
     // Replacing a directory that holds the document, or one inside it, would destroy the document.
     if (!samePlace && (folio::isSameOrInside(newPath, oldPath) || folio::isSameOrInside(oldPath, newPath)))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
@@ -731,7 +827,7 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
         // with the old one.
         if (wasNew)
             ZGFileOperator::removeFileAtPath(oldPath);
-        else
+        else if (ownsOld)
             removeOwnAutoSaveCopy();
         setArchivistName(newPath);
     }
@@ -739,6 +835,8 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
     finishArchiving();
     emptyAutoSaveDirectory();
     updateModificationTimeOfWrapper(newPath);
+    recordDiskState();
+    m_keepsOthersFiles = false;
 }
 
 void ZDWrapperArchivist::saveToNewPath(const std::string& path)
@@ -755,8 +853,7 @@ void ZDWrapperArchivist::saveToNewPath(const std::string& path)
 
 void ZDWrapperArchivist::autoSave()
 {
-    if (followDirectory() == Whereabouts::Lost)
-        folio::raiseLocalized(ZDSaveException, DirectoryLost, pf::String::make(archivistName()).get());
+    refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
     if (!m_autoSaveArchivist.get())
         return;
     const std::string directory = archivistFileName();
@@ -826,7 +923,7 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
 void ZDWrapperArchivist::emptyAutoSaveDirectory()
 {
     ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
-    if (!autoSave)
+    if (!autoSave || !whyNotWritable(*autoSave).empty())
         return;
     emptyFolder(autoSave->archivistFileName());
     for (const std::string& kept : keptCopiesIn(archivistFileName()))
@@ -836,7 +933,8 @@ void ZDWrapperArchivist::emptyAutoSaveDirectory()
 
 void ZDWrapperArchivist::removeOwnAutoSaveCopy()
 {
-    if (m_autoSaveCopy.empty() || !m_autoSaveArchivist.get())
+    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
+    if (m_autoSaveCopy.empty() || !autoSave || !whyNotWritable(*autoSave).empty())
         return;
     std::string path = pf::appendingPathComponent(archivistFileName(), m_autoSaveCopy);
     // The tree's own folder stays, empty.
@@ -884,9 +982,13 @@ std::string ZDWrapperArchivist::backupFileNameForName(const std::string& name)
 ZDWrapperArchivist::~ZDWrapperArchivist()
 {
     m_followed = nullptr;
+    Whereabouts where = m_isNew || archivistName().empty() ? Whereabouts::InPlace : followDirectory();
     if (m_isNew && !archivistName().empty())
         markForRemoval();
-    else if (!archivistName().empty() && followDirectory() != Whereabouts::Lost)
+    else if (where == Whereabouts::Replaced)
+        // Another document's folder loses nothing as this tree goes.
+        keepEveryFile(*this);
+    else if (!archivistName().empty() && where != Whereabouts::Lost)
         removeOwnAutoSaveCopy();
     if (m_directory >= 0)
         ::close(m_directory);

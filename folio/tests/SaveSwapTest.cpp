@@ -147,11 +147,13 @@ protected:
     }
 
     // Saves a new text in a child process that the save kills at the given rename; `finished` says
-    // whether the save was through before it.
+    // whether the save was through before it. To this process an earlier child's save is another
+    // program's: the child is asked about it, and saves anyway.
     void saveKilledAtRename(int killed, bool& finished)
     {
         note->text = pf::format("new %d", killed);
         note->becomeDirty();
+        alertAnswers = {pf::AlertAlternateReturn};
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -244,9 +246,13 @@ TEST_F(SaveSwap, TheNextSaveAlsoMendsTheGapAndRemovesStaleStagingFolders)
     ::close(locked[0]);
     ::close(locked[1]);
 
+    // The copy the killed save had staged, put back at the path, is another program's save of the
+    // document: the save asks before it replaces it.
     note->text = "next";
     pf::LogCapture lines;
+    alertAnswers = {pf::AlertAlternateReturn};
     EXPECT_TRUE(note->save(nullptr));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
     EXPECT_EQ(lines.lines().size(), 1u);
     EXPECT_EQ(textAtPath(), "next");
     EXPECT_EQ(entries(), (std::vector<std::string>{".c.note.saving80", "a.note"}));

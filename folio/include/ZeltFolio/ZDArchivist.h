@@ -52,7 +52,8 @@ public:
     pf::Ref<pf::MutableDictionary> archiveDictionary() const override;
 
     // A marked node archives as an empty dictionary and is skipped by lookups; its file goes when
-    // the removal is committed or the node is freed.
+    // the removal is committed or the node is freed, unless removing it would reach outside the
+    // document (see whyNotWritable).
     void markForRemoval() { m_markedForRemoval = true; }
     void unmarkForRemoval() { m_markedForRemoval = false; }
     bool markedForRemoval() const { return m_markedForRemoval; }
@@ -95,6 +96,8 @@ protected:
     std::string makeUniqueFromPath(const std::string& path) const;
     // Whether another node of the parent names this node's file.
     bool sharesFileWithSibling() const;
+    // Whether the node's file may be removed (whyNotWritable of its parent); logs why not.
+    bool removalStaysInside() const;
     // A leaf's file for a directory path: the path with the leaf's name, or the path itself for a
     // leaf without parent.
     std::string targetForDirectory(const std::string& directory) const;
@@ -103,6 +106,12 @@ protected:
     // A root's path: its name, or, for a root that follows its directory on the disk, where that
     // directory is now.
     virtual std::string rootPath() const { return m_archivistName; }
+    // Why a root may not be written into at its path now, localised; empty when it may.
+    virtual std::string writeRefusal() const { return {}; }
+    // Why no file may be made in, nor removed from, the directory of a tree: its root refuses, or an
+    // entry on the way from the root's folder is a link that leads out of it (what a document writes
+    // and removes stays inside its folder). Localised; empty when nothing stands in the way.
+    static std::string whyNotWritable(const ZDDirectoryArchivist& folder);
 
 private:
     ZDDirectoryArchivist* m_parent{nullptr};

@@ -69,7 +69,8 @@ public:
 //
 // A folder renamed or moved while the document is open is followed (ZDWrapperArchivist), and the
 // document then shows its new name; a save of a document whose folder was deleted is refused with
-// the offer of a save as.
+// the offer of a save as. A save over what another program wrote at the path since the document
+// was read or saved asks first, offering a save as, a save anyway, or nothing.
 class ZDDocument : public CMEditLedger, public ZDObjectArchivistDelegate, public pf::ServicesRequestor {
 public:
     PF_CLASS();
@@ -190,6 +191,10 @@ private:
     bool saveBeforeClose();
     // The document's folder is gone: tells the person and offers a save as; whether one was made.
     bool offerSaveAsForLostFolder();
+    // What the path holds is not what this document read or last saved (another program saved it, or
+    // put another document there): the person's answer to Save As... (default), Save Anyway
+    // (alternate) or Cancel.
+    int askAboutChangesOnDisk();
     bool clearConflictsFor(const std::string& path);
     void postUpdateInspectors();
     void stopAutoSaving();

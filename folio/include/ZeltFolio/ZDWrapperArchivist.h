@@ -3,6 +3,8 @@
 #include <ZeltFolio/ZDArchivist.h>
 #include <ZeltFolio/ZDObjectArchivist.h>
 #include <functional>
+#include <string>
+#include <vector>
 
 // The root of a document directory's tree, named by the directory's absolute path. The directory
 // holds "Wrapper.dictionary" (this tree), the document's files, and the autosave directory
@@ -25,6 +27,12 @@
 // the document's files, find them there. A directory that was deleted is lost: saves are refused
 // until a save as names another. A save also refuses, once, to go on without a file that was there
 // when the tree last looked and that nothing can write again.
+//
+// Another directory standing at the path (another program's save of the same document swaps its
+// copy in; a person puts another document's folder, or a link to one, where the deleted one was) is
+// not the document's: nothing is written into it, emptied or removed from it, and the save is
+// refused until the person's word (takeOverChangesOnDisk). So is a save over the document's own
+// directory when another program wrote its tree or document files since they were read or saved.
 //
 // An autosave replaces its copy whole, as a save replaces the directory: the new copy is written
 // beside it and swapped in, so the folder holds the last copy or the new one, each complete.
@@ -60,16 +68,25 @@ public:
     // no save could write it back.
     bool initWithContentsOfFile(const std::string& path, bool asTemplate);
 
-    // Where the directory is now (see above); nothing moves while new or during a save.
-    enum class Whereabouts { InPlace, Followed, Lost };
+    // Where the directory is now (see above); nothing moves while new or during a save. Replaced:
+    // the directory is gone or held by another program's save, and another one stands at the path.
+    enum class Whereabouts { InPlace, Followed, Lost, Replaced };
     Whereabouts followDirectory();
+    // Whether the path holds what this archivist did not read or save last: another directory, or
+    // its own with the tree's or the document's file written since by another program.
+    bool changedOnDisk();
+    // The person's word: what the path holds is the document's from now on, and the next save
+    // replaces it, keeping the files of the tree's folders that the tree does not name (a picture's
+    // file another program's save added).
+    void takeOverChangesOnDisk();
     // Called with the new path each time the tree follows its directory to another one.
     void setFollowHandler(std::function<void(const std::string&)> handler)
     {
         m_followed = std::move(handler);
     }
 
-    // Refused with ZDSaveException while new, when the directory is lost, and when a file went missing.
+    // Refused with ZDSaveException while new, when the directory is lost or changed on the disk, and
+    // when a file went missing.
     void save() override;
     // Writes the tree into another directory and adopts it. Refuses a directory inside the
     // document's own, or one that holds it.
@@ -77,7 +94,7 @@ public:
     // Writes a copy of the tree elsewhere, changing nothing here.
     void saveToNewPath(const std::string& path) override;
     // Replaces this session's autosaved copy with one of the document as it is now (see above);
-    // nothing while autosaving is disabled.
+    // nothing while autosaving is disabled. Refused when the directory is lost or replaced.
     void autoSave();
     // What the last save, save as or save to that went through has to warn of, localised; empty
     // when nothing.
@@ -108,10 +125,18 @@ public:
 protected:
     bool belongsAtRoot() const override { return true; }
     std::string rootPath() const override;
+    std::string writeRefusal() const override;
 
 private:
     // Holds the directory at the path open, as the one the tree names from now on.
     void holdDirectory(const std::string& path);
+    // Raises ZDSaveException when the directory is lost or another stands at the path, or when the
+    // directory to be written, if given, is a link that leads out of it.
+    void refuseWithoutOwnDirectory(const ZDDirectoryArchivist* writing = nullptr);
+    // The identity of the directory at the path, and the identity, size and modification time of
+    // each of its files the root names (the tree's and the document's).
+    std::vector<long long> diskStateNow() const;
+    void recordDiskState() { m_seenOnDisk = diskStateNow(); }
     // Raises ZDSaveException, once for each loss, naming the files that went missing.
     void checkFilesPresent();
     void setUpAutoSave(bool reading);
@@ -138,6 +163,10 @@ private:
     std::string m_saveWarning;
     // The named directory, held open to know it wherever it goes; -1 while new.
     int m_directory{-1};
+    // What the path held when it was read or last saved; empty while new.
+    std::vector<long long> m_seenOnDisk;
+    // The next save replaces what another program wrote, and keeps the files it added.
+    bool m_keepsOthersFiles{false};
     bool m_saving{false};
     std::function<void(const std::string&)> m_followed;
 };

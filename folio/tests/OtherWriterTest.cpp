@@ -1,0 +1,293 @@
+// What another program does to an open document's folder: saves the same document, rewrites its
+// files, puts another folder at its path, or makes one of its folders a link out of it. A save asks
+// before it replaces what it did not write; nothing is written or removed where it is not the
+// document's own.
+#include "FolioFixture.h"
+
+#include <ZeltFolio/ZDWrapperArchivist.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <pf/Exception.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view ChangedMessage
+    = "\"a.note\" on the disk is not what this window read or last saved: another program saved this "
+      "document since, or put another document in its place. Save this window's document under another "
+      "name, or save it anyway and replace what is there?";
+
+class OtherWriter : public FolioTest {
+protected:
+    // A note saved at the path with the text and an empty "Residents", as two editors find it.
+    void savedWithResidents(const std::string& path, const std::string& text)
+    {
+        pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+        ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+        note->text = text;
+        saveAsTo(path);
+        ASSERT_TRUE(note->saveAs(nullptr));
+    }
+    // The note at the path, read as an editor of its own reads it.
+    static pf::Ref<NoteDocument> opened(const std::string& path)
+    {
+        pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+        EXPECT_TRUE(note);
+        return note;
+    }
+    // Adds a picture's file "photo.png" to the note's "Residents".
+    void addPhoto(NoteDocument& note)
+    {
+        ASSERT_TRUE(pf::FileManager::createFile(scratch / "source.png", "A's photo"));
+        auto* residents
+            = dynamic_cast<ZDDirectoryArchivist*>(note.wrapperArchivist()->findArchivistNamed("Residents"));
+        ASSERT_TRUE(residents);
+        photo = pf::make<Resident>();
+        photo->changed = false;
+        ZDFileArchivist::archivistName("photo.png", residents, scratch / "source.png", photo.get());
+    }
+    static std::string textAt(const std::string& path)
+    {
+        pf::Ref<NoteDocument> read = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+        return read ? read->text : "(unreadable)";
+    }
+    // Every file below the folder with its bytes, following a link at the folder's own path.
+    static std::map<std::string, std::string> filesIn(const std::string& folder)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), folder)]
+                    = pf::FileManager::contentsOfFile(entry.path().string()).value_or("");
+        return files;
+    }
+
+    pf::Ref<Resident> photo;
+};
+
+// Two editors on one note: A saves first, and B's save asks before it replaces A's work. Cancel
+// keeps A's save; Save As puts B's elsewhere; Save Anyway replaces A's text and keeps the picture's
+// file A saved, which B's tree does not name. B's save over A's is then A's to be asked about.
+TEST_F(OtherWriter, ASaveOverWhatAnotherEditorSavedAsksFirst)
+{
+    ZDDocument::setCreateBackups(false);
+    const struct {
+        const char* answer;
+        int button;
+    } cases[] = {{"Cancel", pf::AlertOtherReturn}, {"Save As...", pf::AlertDefaultReturn},
+        {"Save Anyway", pf::AlertAlternateReturn}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string in = scratch / pf::format("case%d", ++n);
+        fs::create_directories(in);
+        const std::string path = in + "/a.note";
+        savedWithResidents(path, "base");
+        pf::Ref<NoteDocument> a = opened(path);
+        pf::Ref<NoteDocument> b = opened(path);
+        ASSERT_TRUE(a && b);
+
+        addPhoto(*a);
+        a->text = "from A";
+        a->becomeDirty();
+        pf::clearShownAlerts();
+        EXPECT_TRUE(a->save(nullptr));
+        EXPECT_TRUE(pf::shownAlerts().empty());
+        // Its own saves, one after the other, ask nothing.
+        a->becomeDirty();
+        EXPECT_TRUE(a->save(nullptr));
+        EXPECT_TRUE(pf::shownAlerts().empty());
+
+        b->text = "from B";
+        b->becomeDirty();
+        alertAnswers = {c.button};
+        saveAsTo(in + "/b.note");
+        bool saved = b->save(nullptr);
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_EQ(pf::shownAlerts()[0].title, "Changed on Disk");
+        EXPECT_EQ(pf::shownAlerts()[0].message, ChangedMessage);
+        EXPECT_EQ(pf::shownAlerts()[0].defaultButton, "Save As...");
+        EXPECT_EQ(pf::shownAlerts()[0].alternateButton, "Save Anyway");
+        EXPECT_EQ(pf::shownAlerts()[0].otherButton, "Cancel");
+        EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents/photo.png"), "A's photo");
+        if (c.button == pf::AlertOtherReturn) {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(b->isDirty());
+            EXPECT_EQ(textAt(path), "from A");
+        } else if (c.button == pf::AlertDefaultReturn) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(b->path(), in + "/b.note");
+            EXPECT_EQ(textAt(in + "/b.note"), "from B");
+            EXPECT_EQ(textAt(path), "from A");
+        } else {
+            EXPECT_TRUE(saved);
+            EXPECT_FALSE(b->isDirty());
+            EXPECT_EQ(textAt(path), "from B");
+            // B's next save is its own again; A's is asked.
+            b->becomeDirty();
+            pf::clearShownAlerts();
+            EXPECT_TRUE(b->save(nullptr));
+            EXPECT_TRUE(pf::shownAlerts().empty());
+            a->becomeDirty();
+            alertAnswers = {pf::AlertOtherReturn};
+            EXPECT_FALSE(a->save(nullptr));
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
+            EXPECT_EQ(textAt(path), "from B");
+        }
+    }
+}
+
+// A file of the document written again by another program, in place or replaced by a new one, is
+// noticed though the folder is the same; the person's word lets the save go on.
+TEST_F(OtherWriter, AFileOfTheDocumentRewrittenByAnotherProgramIsNoticed)
+{
+    ZDDocument::setCreateBackups(false);
+    for (bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "replaced by a new file");
+        const std::string path = scratch / (inPlace ? "in-place.note" : "replaced.note");
+        pf::Ref<NoteDocument> note = savedNote(path, "mine");
+        const std::string file = path + "/Document.dictionary";
+        const std::string theirs = "{text=\"another program's, longer\";}";
+        if (inPlace)
+            std::ofstream(file, std::ios::trunc) << theirs;
+        else
+            ASSERT_TRUE(pf::FileManager::createFile(file, theirs));
+        note->becomeDirty();
+
+        alertAnswers = {pf::AlertOtherReturn};
+        pf::clearShownAlerts();
+        EXPECT_FALSE(note->save(nullptr));
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
+        EXPECT_EQ(pf::FileManager::contentsOfFile(file), theirs);
+        EXPECT_THROW(note->wrapperArchivist()->save(), pf::Exception);
+        EXPECT_EQ(pf::FileManager::contentsOfFile(file), theirs);
+
+        alertAnswers = {pf::AlertAlternateReturn};
+        EXPECT_TRUE(note->save(nullptr));
+        EXPECT_EQ(textAt(path), "mine");
+        controller->forceDocumentClose(*note);
+    }
+}
+
+// A folder put at the path of an open document, a copy of another note's with a crash's autosaved
+// copy in it or a link to that note's folder: no autosave writes into it, the document's close
+// leaves its autosaved copy, and its own save is refused until the person says so.
+TEST_F(OtherWriter, AFolderPutAtThePathIsNeitherAutosavedIntoNorEmptiedNorSaved)
+{
+    ZDDocument::setCreateBackups(false);
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to the other note" : "a copy of the other note");
+        const std::string in = scratch / (link ? "link" : "copy");
+        fs::create_directories(in);
+        const std::string other = in + "/other.note";
+        // Closed, as by its own editor, before that editor crashed with an autosaved copy.
+        savedNote(other, "the other's");
+        fs::copy(other + "/Document.dictionary", other + "/.autoSaveWrapper/Document.dictionary");
+        fs::copy(other + "/Wrapper.dictionary", other + "/.autoSaveWrapper/Wrapper.dictionary");
+        const std::string path = in + "/a.note";
+        pf::Ref<NoteDocument> note = savedNote(path, "mine");
+
+        fs::remove_all(path);
+        if (link)
+            fs::create_directory_symlink(other, path);
+        else
+            fs::copy(other, path, fs::copy_options::recursive);
+        const std::map<std::string, std::string> found = filesIn(path);
+        const std::map<std::string, std::string> otherFound = filesIn(other);
+        note->text = "mine, changed";
+        note->becomeDirty();
+
+        EXPECT_THROW(note->wrapperArchivist()->autoSave(), pf::Exception);
+        EXPECT_THROW(note->wrapperArchivist()->save(), pf::Exception);
+        EXPECT_EQ(filesIn(path), found);
+        EXPECT_TRUE(note->isDirty());
+        controller->forceDocumentClose(*note);
+        note = nullptr;
+        EXPECT_EQ(filesIn(path), found);
+        EXPECT_EQ(filesIn(other), otherFound);
+        EXPECT_TRUE(fs::is_symlink(path) == link);
+    }
+}
+
+// "Residents" a link to a folder outside the document: no file is copied or written into it, and
+// no removal reaches through it; a link to a folder inside the document is followed as before.
+TEST_F(OtherWriter, NothingIsWrittenOrRemovedThroughALinkLeadingOutOfTheDocument)
+{
+    ASSERT_TRUE(pf::FileManager::createFile(scratch / "source.png", "a photo"));
+    for (bool out : {true, false}) {
+        SCOPED_TRACE(out ? "leading out" : "leading inside");
+        const std::string path = scratch / (out ? "out.note" : "inside.note");
+        pf::Ref<NoteDocument> note = savedNote(path, "mine");
+        const std::string target = out ? scratch / "Outside" : path + "/Pictures";
+        fs::create_directories(target);
+        ASSERT_TRUE(pf::FileManager::createFile(target + "/kept.png", "kept"));
+        fs::create_directory_symlink(target, path + "/Residents");
+        pf::Ref<ZDDirectoryArchivist> residents = pf::make<ZDDirectoryArchivist>();
+        residents->initWithDictionary(
+            *pf::Dictionary::make({{"className", pf::String::make("ZDDirectoryArchivist")},
+                {"name", pf::String::make("Residents")}}),
+            note->wrapperArchivist());
+        note->wrapperArchivist()->addChild(residents.get());
+        pf::Ref<Resident> delegate = pf::make<Resident>();
+        pf::Ref<ZDFileArchivist> kept
+            = ZDFileArchivist::archivistForExistingFile("kept.png", residents.get(), delegate.get());
+
+        if (out) {
+            try {
+                ZDFileArchivist::archivistName(
+                    "photo.png", residents.get(), scratch / "source.png", delegate.get());
+                ADD_FAILURE() << "copied through the link";
+            } catch (const pf::Exception& exception) {
+                EXPECT_EQ(exception.name(), ZDFileCreationException);
+                EXPECT_EQ(exception.reason(),
+                    "Residents in out.note is a link that leads outside the document, and nothing is "
+                    "written through it: save the document to make it a folder of the document's own, then "
+                    "try again.");
+            }
+            EXPECT_FALSE(fs::exists(target + "/photo.png"));
+            EXPECT_EQ(residents->children().size(), 1u);
+        } else {
+            ZDFileArchivist::archivistName(
+                "photo.png", residents.get(), scratch / "source.png", delegate.get());
+            EXPECT_EQ(pf::FileManager::contentsOfFile(target + "/photo.png"), "a photo");
+        }
+        kept->markForRemoval();
+        kept->commitRemoval();
+        EXPECT_EQ(fs::exists(target + "/kept.png"), out);
+
+        // A save makes "Residents" a folder of the document's own; the outside folder stays as it was.
+        note->becomeDirty();
+        EXPECT_TRUE(note->save(nullptr));
+        EXPECT_FALSE(fs::is_symlink(path + "/Residents"));
+        if (out) {
+            EXPECT_EQ(pf::FileManager::directoryContents(target), std::vector<std::string>{"kept.png"});
+        }
+        controller->forceDocumentClose(*note);
+    }
+}
+
+// The autosave directory made a link to a folder outside the document: no autosave writes into it,
+// and the close of the document leaves what is there.
+TEST_F(OtherWriter, NoAutosaveWritesThroughAnAutosaveDirectoryThatLeadsOut)
+{
+    const std::string path = scratch / "a.note";
+    savedNote(path, "mine");
+    const std::string outside = scratch / "Outside";
+    fs::create_directories(outside);
+    fs::remove_all(path + "/.autoSaveWrapper");
+    fs::create_directory_symlink(outside, path + "/.autoSaveWrapper");
+    pf::Ref<NoteDocument> note = opened(path);
+    ASSERT_TRUE(note);
+    note->text = "changed";
+    note->becomeDirty();
+
+    EXPECT_THROW(note->wrapperArchivist()->autoSave(), pf::Exception);
+    EXPECT_EQ(pf::FileManager::directoryContents(outside), std::vector<std::string>{});
+    ASSERT_TRUE(pf::FileManager::createFile(outside + "/theirs.txt", "theirs"));
+    note = nullptr;
+    EXPECT_EQ(pf::FileManager::directoryContents(outside), std::vector<std::string>{"theirs.txt"});
+}
+
+} // namespace
