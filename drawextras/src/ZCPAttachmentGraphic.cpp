@@ -506,9 +506,9 @@ void ZCPAttachmentGraphic::addInChange(CMExistenceChange& change)
 void ZCPAttachmentGraphic::removeInChange(CMExistenceChange& change)
 {
     dropReference();
-    // The last graphic deleted: the save that empties the history, and so lets the attachment go,
-    // writes the tree before that, and must already leave the file out. Undo takes the mark back.
-    // A graphic that leaves the canvas to join a group still shows its file.
+    // The last graphic deleted: the saves from now on leave the file out of their trees, keeping it
+    // only for undo, which takes the mark back. A graphic that leaves the canvas to join a group
+    // still shows its file.
     if (m_attachment && m_attachment->clientCount() <= 0 && !ownerGroup())
         m_attachment->markForRemoval();
     ZCGraphic::removeInChange(change);

@@ -3,6 +3,7 @@
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCImage.h>
+#include <algorithm>
 #include <editledger/CMObjectChange.h>
 #include <optional>
 #include <pf/Array.h>
@@ -25,6 +26,20 @@ std::string styleKey(const ZCGraphic& graphic)
 ZCPAttachmentGraphic& only(const ZCCanvas& canvas)
 {
     return dynamic_cast<ZCPAttachmentGraphic&>(*canvas.graphicsList().array().at(0));
+}
+
+bool treeNames(const std::string& directory, const std::string& name)
+{
+    std::optional<std::string> tree = pf::FileManager::contentsOfFile(directory + "/Wrapper.dictionary");
+    return tree && tree->find(name) != std::string::npos;
+}
+
+std::vector<std::string> residentFiles(const std::string& directory)
+{
+    std::vector<std::string> names
+        = pf::FileManager::directoryContents(directory + "/Residents").value_or(std::vector<std::string>{});
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -362,9 +377,9 @@ TEST_F(ExtrasTest, StyleAndAttachmentChangesTitleThemselvesAndUndo)
     EXPECT_TRUE(view->damage.empty());
 }
 
-// A deleted picture stays undoable until a save empties the history, after that save has written the
-// tree: the tree must already leave its file out, so that no later save looks for it. A picture
-// that leaves the canvas to join a group keeps its file.
+// A deleted picture's file is left out of the trees of the saves after the deletion, so that no later
+// save looks for it, and out of the folder once the document closes. A picture that leaves the
+// canvas to join a group keeps its file.
 TEST_F(ExtrasTest, APictureDeletedAndSavedIsLeftOutOfTheSavedTreeAndLaterSaves)
 {
     ZCPAttachmentGraphic& graphic = add(photo, ZDAttachmentResidentType);
@@ -429,4 +444,65 @@ TEST_F(ExtrasTest, APictureDeletedAndSavedIsLeftOutOfTheSavedTreeAndLaterSaves)
     closeQuietly(*opened);
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("Could not find file"), std::string::npos) << line;
+}
+
+// A picture deleted and then saved, and saved again under another name or not, comes back by undo
+// with its file and its picture and is saved with them. Until then its file is kept hidden in the
+// document's folder, out of the way of a new file of its name (a save as takes it along and leaves
+// nothing in the folder it left); redoing the deletion and closing removes it.
+TEST_F(ExtrasTest, APictureDeletedSavedAndUndoneComesBackWithItsFileAndIsSavedWithIt)
+{
+    for (bool saveAsAnother : {false, true}) {
+        SCOPED_TRACE(saveAsAnother ? "saved as another" : "saved in place");
+        if (!document || document->isClosed()) {
+            document = ZDDocument::document<DrawingDocument>();
+            view = StandInView::showing(canvas());
+            locator.anyView = document.get();
+        }
+        add(photo, ZDAttachmentResidentType);
+        const std::string first = scratch / (saveAsAnother ? "first.drawing" : "kept.drawing");
+        saveAs(*document, first);
+        {
+            ZCGraphicEdit edit(view.get(), {pf::Ref<ZCGraphic>(&only(canvas()))});
+            edit.remove(only(canvas()));
+            edit.end();
+        }
+        ASSERT_TRUE(document->save(nullptr));
+        const std::string path = saveAsAnother ? scratch / "second.drawing" : first;
+        if (saveAsAnother) {
+            saveAs(*document, path);
+            EXPECT_TRUE(residentFiles(first).empty());
+        }
+        EXPECT_FALSE(treeNames(path, "photo.tiff"));
+        EXPECT_EQ(residentFiles(path), std::vector<std::string>{".photo.tiff"});
+        ASSERT_TRUE(document->canUndo());
+
+        document->undo(nullptr);
+        EXPECT_TRUE(document->isDirty());
+        ASSERT_EQ(canvas().graphicsList().count(), 1u);
+        ZCPAttachmentGraphic& back = only(canvas());
+        ASSERT_NE(back.attachment(), nullptr);
+        EXPECT_EQ(back.attachment()->attachmentPath(), path + "/Residents/photo.tiff");
+        EXPECT_EQ(back.attachment()->attachmentName(), "photo.tiff");
+        ASSERT_TRUE(back.attachment()->contentImage());
+        EXPECT_EQ(back.attachment()->contentImage()->size(), (pf::Size{40, 80}));
+        EXPECT_EQ(back.currentImage()->size(), (pf::Size{40, 80}));
+        ASSERT_TRUE(document->save(nullptr));
+        EXPECT_TRUE(treeNames(path, "photo.tiff"));
+        EXPECT_EQ(residentFiles(path), std::vector<std::string>{"photo.tiff"});
+
+        // Deleted again and saved, then the deletion undone and redone: the close takes the file.
+        document->redo(nullptr);
+        ASSERT_TRUE(document->save(nullptr));
+        document->undo(nullptr);
+        document->redo(nullptr);
+        EXPECT_EQ(residentFiles(path), std::vector<std::string>{"photo.tiff"}) << "shown again by the undo";
+        closeQuietly(*document);
+        EXPECT_TRUE(residentFiles(path).empty());
+
+        pf::Ref<DrawingDocument> opened = reopen(path);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->canvas->graphicsList().count(), 0u);
+        closeQuietly(*opened);
+    }
 }

@@ -1,5 +1,6 @@
 #include "Titles.h"
 
+#include <algorithm>
 #include <editledger/CMChange.h>
 #include <editledger/CMEditLedger.h>
 #include <exception>
@@ -147,15 +148,17 @@ void CMEditLedger::enableChanges(pf::Object*)
         --m_disabled;
 }
 
+// An edit no step undoes: no place in the history is the saved state any more.
 void CMEditLedger::dirty(pf::Object*)
 {
+    m_savedPlaceReachable = false;
     m_dirty = true;
 }
 
 void CMEditLedger::clean(pf::Object*)
 {
     stopAbsorbing();
-    m_dirty = false;
+    markSavedPlace();
 }
 
 void CMEditLedger::reset(pf::Object*)
@@ -164,7 +167,7 @@ void CMEditLedger::reset(pf::Object*)
     m_done.clear();
     m_undone.clear();
     m_latestAbsorbs = false;
-    m_dirty = false;
+    markSavedPlace();
 }
 
 void CMEditLedger::changeWasDone()
@@ -174,12 +177,12 @@ void CMEditLedger::changeWasDone()
 
 void CMEditLedger::changeWasUndone()
 {
-    m_dirty = true;
+    m_dirty = !isAtSavedPlace();
 }
 
 void CMEditLedger::changeWasRedone()
 {
-    m_dirty = true;
+    m_dirty = !isAtSavedPlace();
 }
 
 std::string CMEditLedger::undoMenuTitle() const
@@ -256,6 +259,10 @@ void CMEditLedger::stopAbsorbing()
 
 void CMEditLedger::record(CMChange& change)
 {
+    // The saved place among the undone changes goes with them.
+    if (m_savedChange
+        && std::ranges::find(m_undone, m_savedChange, &pf::Ref<CMChange>::get) != m_undone.end())
+        m_savedPlaceReachable = false;
     m_undone.clear();
     m_done.emplace_back(&change);
     m_latestAbsorbs = true;
@@ -271,8 +278,36 @@ void CMEditLedger::finish(CMChange& change)
     change.finishChange();
 }
 
+// Dropping the saved change leaves the saved place below the oldest change kept; dropping a real
+// change below the saved place makes it unreachable.
 void CMEditLedger::trimHistory()
 {
-    while (m_depth && m_done.size() > m_depth)
+    while (m_depth && m_done.size() > m_depth) {
+        const CMChange* oldest = m_done.front().get();
+        if (oldest == m_savedChange)
+            m_savedChange = nullptr;
+        else if (!m_savedChange && oldest->isRealChange())
+            m_savedPlaceReachable = false;
         m_done.pop_front();
+    }
+}
+
+const CMChange* CMEditLedger::latestRealChange() const
+{
+    for (auto it = m_done.rbegin(); it != m_done.rend(); ++it)
+        if ((*it)->isRealChange())
+            return it->get();
+    return nullptr;
+}
+
+void CMEditLedger::markSavedPlace()
+{
+    m_savedChange = latestRealChange();
+    m_savedPlaceReachable = true;
+    m_dirty = false;
+}
+
+bool CMEditLedger::isAtSavedPlace() const
+{
+    return m_savedPlaceReachable && latestRealChange() == m_savedChange;
 }

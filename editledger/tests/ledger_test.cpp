@@ -228,6 +228,101 @@ TEST_F(Ledger, CleanAndResetFinishTheLatestStep)
     }
 }
 
+// A save marks its place in the history: undoing or redoing back to it leaves the document
+// unedited, whatever unreal changes lie beside it.
+TEST_F(Ledger, UndoAndRedoBackToTheSavedPlaceLeaveTheDocumentUnedited)
+{
+    record("A");
+    record("B");
+    ledger->clean(nullptr);
+    record("mark", false);
+    EXPECT_TRUE(ledger->canUndo());
+    ledger->undo(nullptr);
+    EXPECT_TRUE(ledger->isDirty());
+    ledger->redo(nullptr);
+    EXPECT_FALSE(ledger->isDirty());
+    ledger->undo(nullptr);
+    ledger->undo(nullptr);
+    EXPECT_TRUE(ledger->isDirty());
+    ledger->redo(nullptr);
+    EXPECT_TRUE(ledger->isDirty());
+    ledger->redo(nullptr);
+    EXPECT_FALSE(ledger->isDirty());
+    record("C");
+    EXPECT_TRUE(ledger->isDirty());
+    ledger->undo(nullptr);
+    EXPECT_FALSE(ledger->isDirty());
+    EXPECT_EQ(ledger->undone, 4);
+    EXPECT_EQ(ledger->redone, 3);
+}
+
+// Once no undo or redo can reach the saved state, the document stays edited until the next save.
+TEST_F(Ledger, TheSavedPlaceIsKeptOnlyWhileUndoOrRedoCanReachIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Ledger&)> steps;
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"an edit after an undo past the saved place",
+            [](Ledger& t) {
+                t.record("A");
+                t.record("B");
+                t.ledger->clean(nullptr);
+                t.ledger->undo(nullptr);
+                t.record("C");
+                t.ledger->undo(nullptr);
+                t.ledger->redo(nullptr);
+            },
+            true},
+        {"an edit outside the history",
+            [](Ledger& t) {
+                t.record("A");
+                t.ledger->clean(nullptr);
+                t.ledger->dirty(nullptr);
+                t.ledger->undo(nullptr);
+                t.ledger->redo(nullptr);
+            },
+            true},
+        {"the oldest change dropped after a save before it",
+            [](Ledger& t) {
+                t.ledger->setHistoryDepth(2);
+                t.record("A");
+                t.record("B");
+                t.record("C");
+                while (t.ledger->canUndo())
+                    t.ledger->undo(nullptr);
+            },
+            true},
+        {"the saved change dropped, the changes after it undone",
+            [](Ledger& t) {
+                t.ledger->setHistoryDepth(2);
+                t.record("A");
+                t.ledger->clean(nullptr);
+                t.record("B");
+                t.record("C");
+                while (t.ledger->canUndo())
+                    t.ledger->undo(nullptr);
+            },
+            false},
+        {"an emptied history, the change after it undone",
+            [](Ledger& t) {
+                t.record("A");
+                t.ledger->reset(nullptr);
+                t.record("B");
+                t.ledger->undo(nullptr);
+            },
+            false},
+    };
+    for (const Case& c : cases) {
+        ledger = pf::make<Document>();
+        locator.key = ledger.get();
+        c.steps(*this);
+        EXPECT_EQ(ledger->isDirty(), c.dirty) << c.what;
+    }
+}
+
 TEST_F(Ledger, ResetCleansAndEmptiesTheHistory)
 {
     record("A");

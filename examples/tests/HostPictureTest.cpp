@@ -22,6 +22,7 @@
 #include <pf/Array.h>
 #include <pf/Bundle.h>
 #include <pf/CairoContext.h>
+#include <pf/Dictionary.h>
 #include <pf/FileManager.h>
 #include <pf/Format.h>
 #include <pf/ImageRep.h>
@@ -239,6 +240,37 @@ TEST_F(HostPictureTest, APictureCutOrCopiedPastesBackWholeAfterASaveRemovedItsFi
         controller->forceDocumentClose(target);
         if (c.intoAnother)
             controller->forceDocumentClose(first);
+        pf::Ref<ZDDocument> reopened = controller->openFile(saved, false, false, false);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(pictured(dynamic_cast<DiagramDocument&>(*reopened)), photo);
+        controller->forceDocumentClose(*reopened);
+    }
+}
+
+// A picture deleted or cut and the diagram saved comes back whole with Edit > Undo, and the next save
+// keeps its file; the folder never shows the file that was kept for that undo.
+TEST_F(HostPictureTest, APictureDeletedOrCutAndSavedComesBackByUndoAndIsSavedWithItsFile)
+{
+    writePicture("photo.png", 0.9f);
+    const std::vector<std::string> photo{"photo.png"};
+    int n = 0;
+    for (const char* command : {"delete:", "cut:"}) {
+        SCOPED_TRACE(command);
+        DiagramDocument& document = newDiagram();
+        attach(document, "photo.png");
+        ASSERT_TRUE(save(document, pf::format("Album%d.zdiagram", ++n)));
+        chooseMenuCommand(command);
+        ASSERT_TRUE(save(document));
+        EXPECT_FALSE(pf::FileManager::fileExists(document.path() + "/Residents/photo.png"));
+
+        chooseMenuCommand("undo:");
+        EXPECT_TRUE(document.isDirty());
+        EXPECT_EQ(pictured(document), photo);
+        ASSERT_EQ(pictures(document).size(), 1u);
+        EXPECT_EQ(pictures(document)[0]->currentImage()->size(), (pf::Size{120, 80}));
+        ASSERT_TRUE(save(document));
+        std::string saved = document.path();
+        controller->forceDocumentClose(document);
         pf::Ref<ZDDocument> reopened = controller->openFile(saved, false, false, false);
         ASSERT_TRUE(reopened);
         EXPECT_EQ(pictured(dynamic_cast<DiagramDocument&>(*reopened)), photo);

@@ -891,6 +891,37 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
     EXPECT_EQ(note(again), written) << "the third Shift-Command-Z brings the typing back";
 }
 
+// Undo goes on past a save: Command-Z after Command-S takes the shape drawn before it and marks the
+// diagram edited, Shift-Command-Z brings the shape back and the diagram is as saved again.
+TEST_F(PersonAtTheEditorTest, UndoAndRedoGoOnPastASave)
+{
+    launch();
+    Placed window = theWindow("UNTITLED");
+    ASSERT_FALSE(window.id.empty()) << "no document window at launch";
+    Canvas canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    const int left = 99, top = 81, right = 198, bottom = 144;
+    auto rectangle = [&](const Screen& screen) { return outlined(screen, canvas, left, top, right, bottom); };
+    drawShape(canvas, left, top, right, bottom);
+    ASSERT_TRUE(rectangle(look(rectangle))) << "the rectangle";
+
+    xdotool("key super+s");
+    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
+    xdotool("type --delay 40 Sketch");
+    xdotool("key Return");
+    ASSERT_TRUE(eventually([&] { return title(window) == "Sketch.zdiagram"; })) << title(window);
+
+    xdotool("key super+z");
+    Screen undone = look([&](const Screen& screen) { return !rectangle(screen); });
+    EXPECT_FALSE(rectangle(undone)) << "Command-Z after the save takes the rectangle";
+    EXPECT_TRUE(eventually([&] { return title(window) == "*Sketch.zdiagram"; })) << title(window);
+
+    xdotool("key super+shift+z");
+    Screen redone = look(rectangle);
+    EXPECT_TRUE(rectangle(redone)) << "Shift-Command-Z brings the rectangle back";
+    EXPECT_TRUE(eventually([&] { return title(window) == "Sketch.zdiagram"; })) << title(window);
+}
+
 // A picture attached with Edit > Attach File..., saved, cut, saved again and pasted shows as itself
 // again, and the next save keeps its file: the save between the cut and the paste removed the file,
 // but not the picture that the pasteboard holds.

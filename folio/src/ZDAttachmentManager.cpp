@@ -1,6 +1,7 @@
 #include "FolioSupport.h"
 
 #include <ZeltBase/TextArchive.h>
+#include <ZeltBase/ZGFileOperator.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltFolio/ZDAttachmentDocument.h>
 #include <ZeltFolio/ZDFileArchivist.h>
@@ -14,6 +15,7 @@
 #include <pf/NotificationCenter.h>
 #include <pf/Path.h>
 #include <pf/String.h>
+#include <utility>
 
 namespace {
 
@@ -71,6 +73,9 @@ void ZDAttachmentManager::setUp(ZDDocument& document)
         recordSavedResidents();
     if (!m_observing) {
         pf::NotificationCenter& center = document.notificationCenter();
+        center.addObserver(
+            *this, [this](pf::Notification& note) { documentWillSave(note); }, ZDDocumentWillSaveNotification,
+            &document);
         center.addObserver(
             *this, [this](pf::Notification& note) { documentSaved(note); }, ZDDocumentDidSaveNotification,
             &document);
@@ -154,19 +159,50 @@ void ZDAttachmentManager::recordSavedResidents()
                     m_savedResidents.emplace(child.get(), pf::Weak<ZDArchivist>(child.get()));
 }
 
+// Where the files kept for undo that the last save does not hold are before this save.
+void ZDAttachmentManager::documentWillSave(pf::Notification&)
+{
+    m_keptBeforeSave.clear();
+    for (const auto& [node, weak] : m_keptResidents)
+        if (ZDArchivist* kept = weak.get(); kept && !isInLastSave(*kept))
+            m_keptBeforeSave.emplace_back(kept, kept->archivistFileName());
+}
+
+// The tree just saved left out the marked files. One whose resident is gone (no step of the history
+// holds it any more) is needed by no saved state and no undo: it goes. One whose resident the
+// history holds (its graphic deleted) was copied along for undo: it stays, hidden, until the
+// document closes; undo shows it again.
 void ZDAttachmentManager::documentSaved(pf::Notification&)
 {
-    // A file given up by a resident that is gone (the save emptied the history that held it) was
-    // left out of the tree just saved: no saved state and no undo needs it any more.
-    std::vector<pf::Ref<ZDArchivist>> unheld;
+    // A save as took them along: the folder it left is no longer the document's, and no tree of it
+    // names them.
+    for (const auto& [weak, before] : std::exchange(m_keptBeforeSave, {}))
+        if (ZDArchivist* kept = weak.get(); kept && kept->archivistFileName() != before)
+            ZGFileOperator::removeFileAtPath(before);
+    std::vector<pf::Ref<ZDFileArchivist>> unheld;
+    std::vector<pf::Ref<ZDFileArchivist>> kept;
     if (ZDDirectoryArchivist* residents = m_residentArchivist.get())
         for (const pf::Ref<ZDArchivist>& child : residents->children())
-            if (auto* file = dynamic_cast<ZDFileArchivist*>(child.get()))
-                if (file->markedForRemoval() && !file->delegate())
-                    unheld.push_back(child);
-    for (const pf::Ref<ZDArchivist>& child : unheld)
-        child->commitRemoval();
+            if (auto* file = dynamic_cast<ZDFileArchivist*>(child.get()); file && file->markedForRemoval())
+                (file->delegate() ? kept : unheld).emplace_back(file);
+    for (const pf::Ref<ZDFileArchivist>& file : unheld)
+        file->commitRemoval();
+    for (const pf::Ref<ZDFileArchivist>& file : kept) {
+        file->hideFile();
+        m_keptResidents.emplace(file.get(), pf::Weak<ZDArchivist>(file.get()));
+    }
     recordSavedResidents();
+}
+
+void ZDAttachmentManager::removeKeptResidents()
+{
+    ZDDirectoryArchivist* residents = m_residentArchivist.get();
+    for (const auto& [node, weak] : std::exchange(m_keptResidents, {}))
+        if (pf::Ref<ZDArchivist> kept = weak.strong();
+            kept && kept->parent() == residents && !isInLastSave(*kept)) {
+            kept->markForRemoval();
+            kept->commitRemoval();
+        }
 }
 
 void ZDAttachmentManager::protectSavedResidents()
@@ -181,6 +217,7 @@ void ZDAttachmentManager::documentWillClose(pf::Notification&)
 {
     m_closing = true;
     protectSavedResidents();
+    removeKeptResidents();
 }
 
 ZDAttachmentManager::~ZDAttachmentManager()

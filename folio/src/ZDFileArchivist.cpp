@@ -6,6 +6,7 @@
 #include <pf/Class.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
+#include <pf/Path.h>
 #include <pf/String.h>
 
 pf::Ref<ZDFileArchivist> ZDFileArchivist::archivistName(
@@ -105,4 +106,30 @@ void ZDFileArchivist::autoSaveToPath(const std::string& path)
     ZDFileArchivistDelegate* delegate = delegateInterface();
     if (delegate && delegate->needsArchivingForArchivist(*this))
         writeThroughDelegate(targetForDirectory(path));
+}
+
+void ZDFileArchivist::hideFile()
+{
+    if (isFileHidden() || !parent())
+        return;
+    std::string shown = archivistName();
+    if (moveFileTo("." + shown))
+        m_shownName = std::move(shown);
+}
+
+void ZDFileArchivist::showFile()
+{
+    if (isFileHidden() && moveFileTo(m_shownName))
+        m_shownName.clear();
+}
+
+bool ZDFileArchivist::moveFileTo(const std::string& name)
+{
+    std::string current = archivistFileName();
+    std::string target = makeUniqueFromPath(pf::appendingPathComponent(parent()->archivistFileName(), name));
+    // A file already gone only changes its name.
+    if (ZGFileOperator::fileExistsAtPath(current) && !ZGFileOperator::movePath(current, target))
+        return false;
+    adoptUniquePath(target);
+    return true;
 }

@@ -320,10 +320,16 @@ void ZDFileResident::markForRemoval()
         m_archivist->markForRemoval();
 }
 
+// Back in the document: a file kept hidden for this undo shows under its name again.
 void ZDFileResident::unmarkForRemoval()
 {
-    if (m_archivist)
-        m_archivist->unmarkForRemoval();
+    if (!m_archivist)
+        return;
+    m_archivist->unmarkForRemoval();
+    if (m_archivist->isFileHidden()) {
+        m_archivist->showFile();
+        setAttachmentName(pf::lastPathComponent(fileResidentPath()));
+    }
 }
 
 bool ZDFileResident::hasContentImage() const

@@ -3,6 +3,7 @@
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <cstdlib>
+#include <editledger/CMChange.h>
 #include <pf/Array.h>
 #include <pf/Exception.h>
 #include <pf/Log.h>
@@ -15,7 +16,9 @@
 #include <pf/Window.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <testsupport/LedgerFixture.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -56,6 +59,49 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 std::string treeText(const std::string& directory)
 {
     return pf::FileManager::contentsOfFile(directory + "/Wrapper.dictionary").value_or("");
+}
+
+// An edit of a note's text, recorded by the note.
+class TextEdit : public CMChange {
+public:
+    explicit TextEdit(NoteDocument& note)
+        : m_note(note)
+    {
+    }
+    static void type(NoteDocument& note, const std::string& text)
+    {
+        TestLedgerLocator route(&note);
+        pf::Ref<TextEdit> edit = pf::make<TextEdit>(note);
+        edit->startChange();
+        note.text = text;
+        edit->endChange();
+    }
+    void saveBeforeChange() override { m_before = m_note.text; }
+    void saveAfterChange() override { m_after = m_note.text; }
+    void undoChange() override
+    {
+        m_note.text = m_before;
+        CMChange::undoChange();
+    }
+    void redoChange() override
+    {
+        m_note.text = m_after;
+        CMChange::redoChange();
+    }
+
+private:
+    NoteDocument& m_note;
+    std::string m_before;
+    std::string m_after;
+};
+
+// What Edit > Undo and Edit > Redo show for the document: enabled or not.
+std::pair<bool, bool> undoAndRedoEnabled(ZDDocument& document)
+{
+    auto menu = pf::Menu::make("Edit");
+    pf::MenuItem& undo = menu->addItem("Undo", pf::Selector("undo:"));
+    pf::MenuItem& redo = menu->addItem("Redo", pf::Selector("redo:"));
+    return {document.validateMenuItem(&undo), document.validateMenuItem(&redo)};
 }
 
 TEST_F(Document, NewDocumentsLiveInPrivateTemporaryDirectoriesWithTheirTreeInOrder)
@@ -169,6 +215,70 @@ TEST_F(Document, SaveWritesInPlaceAndBacksUpOnlyTheFirstTime)
     pf::Ref<NoteDocument> other = savedNote(scratch / "b.note", "b");
     other->save(nullptr);
     EXPECT_FALSE(pf::FileManager::fileExists(scratch / "b~.note"));
+}
+
+// Undo goes on past a save and a save as; undoing or redoing back to what was saved leaves the
+// document unedited, and the close asks only away from it.
+TEST_F(Document, ASaveKeepsTheHistoryAndUndoOrRedoBackToItLeavesTheDocumentUnedited)
+{
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
+    TextEdit::type(*note, "two");
+    ASSERT_TRUE(note->save(nullptr));
+    EXPECT_FALSE(note->isDirty());
+    EXPECT_EQ(undoAndRedoEnabled(*note), std::make_pair(true, false));
+    note->undo(nullptr);
+    EXPECT_EQ(note->text, "one");
+    EXPECT_TRUE(note->isDirty());
+    EXPECT_EQ(undoAndRedoEnabled(*note), std::make_pair(false, true));
+    note->redo(nullptr);
+    EXPECT_EQ(note->text, "two");
+    EXPECT_FALSE(note->isDirty());
+
+    TextEdit::type(*note, "three");
+    saveAsTo(scratch / "b.note");
+    ASSERT_TRUE(note->saveAs(nullptr));
+    EXPECT_EQ(undoAndRedoEnabled(*note), std::make_pair(true, false));
+    note->undo(nullptr);
+    note->undo(nullptr);
+    EXPECT_EQ(note->text, "one");
+    alertAnswers = {pf::AlertOtherReturn};
+    EXPECT_FALSE(note->closeDocument(nullptr));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Close"});
+    note->redo(nullptr);
+    EXPECT_TRUE(note->isDirty());
+    note->redo(nullptr);
+    EXPECT_EQ(note->text, "three");
+    EXPECT_FALSE(note->isDirty());
+    EXPECT_TRUE(note->closeDocument(nullptr));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Close"});
+}
+
+TEST_F(Document, AForcedCloseAndARevertEmptyTheHistoryASaveKept)
+{
+    for (bool revert : {false, true}) {
+        SCOPED_TRACE(revert ? "revert" : "forced close");
+        savedNote(scratch / "a.note", "one");
+        pf::Ref<NoteDocument> note
+            = pf::dynamicCast<NoteDocument>(controller->openFile(scratch / "a.note", false, false, false));
+        TextEdit::type(*note, "two");
+        ASSERT_TRUE(note->save(nullptr));
+        ASSERT_TRUE(note->canUndo()) << "the save kept the history";
+        TextEdit::type(*note, "three");
+        if (revert) {
+            alertAnswers = {pf::AlertDefaultReturn};
+            note->revertToSaved(nullptr);
+            ASSERT_EQ(controller->documents().size(), 1u);
+            EXPECT_EQ(pf::dynamicCast<NoteDocument>(controller->documents()[0])->text, "two");
+            EXPECT_FALSE(controller->documents()[0]->canUndo());
+            controller->forceDocumentClose(*controller->documents()[0]);
+        } else {
+            controller->forceDocumentClose(*note);
+        }
+        EXPECT_TRUE(note->isClosed());
+        EXPECT_FALSE(note->isDirty());
+        EXPECT_FALSE(note->canUndo());
+        EXPECT_FALSE(note->canRedo());
+    }
 }
 
 TEST_F(Document, ABackupThatCannotBeMadeFailsTheSave)

@@ -45,9 +45,13 @@ public:
     // True while a change this manager records is open (started and not yet ended or abandoned).
     bool isChangeOpen() const;
 
-    // The edited state: true after a step was recorded, undone or redone and after dirty:, false after
-    // clean: or reset:. Both finish the latest step, so no later edit merges into the saved state;
-    // reset: also empties the history. Overrides call the inherited method first.
+    // The edited state. clean: and reset: make the document unedited and mark the current place in
+    // the history as the saved state (reset: empties the history first); both finish the latest
+    // step, so no later edit merges into the saved state. Recording a step makes the document
+    // edited; undoing or redoing one leaves it edited unless it lands on the saved place. dirty:
+    // makes it edited with no place saved, as do an edit after an undo past the saved place and the
+    // history depth dropping what lies between: then only clean: or reset: make it unedited again.
+    // Overrides call the inherited method first.
     bool isDirty() const { return m_dirty; }
     virtual void dirty(pf::Object* sender);
     virtual void clean(pf::Object* sender);
@@ -90,6 +94,11 @@ private:
     void record(CMChange& change);
     void finish(CMChange& change);
     void trimHistory();
+    // The real change that undo: would take back first; null when none is done.
+    const CMChange* latestRealChange() const;
+    // The document is as saved here: unedited, and undo and redo that come back here leave it so.
+    void markSavedPlace();
+    bool isAtSavedPlace() const;
 
     std::deque<pf::Ref<CMChange>> m_done;
     // The undone changes; the back is redone next.
@@ -97,6 +106,10 @@ private:
     std::size_t m_depth{0};
     int m_disabled{0};
     bool m_dirty{false};
+    // The saved place: the latest real change done when the document was last clean (null: none),
+    // while undo and redo can still reach it. It is always one of the history's changes.
+    const CMChange* m_savedChange{nullptr};
+    bool m_savedPlaceReachable{true};
     // The latest step still takes newer changes (it has not been finished).
     bool m_latestAbsorbs{false};
 };

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class ZDArchivist;
@@ -159,6 +160,11 @@ private:
 // The attachments of one document: their list, the identifier table by which archives refer to
 // them and the archivist of the document's "Residents" directory.
 //
+// A resident file marked for removal (its picture deleted) goes into every save's folder, left out of
+// the saved tree, while an undo step holds its resident: after the save it is hidden in
+// "Residents", and undo shows it again. Once no step holds it, the next save removes it; the close
+// removes every such file the last save does not hold.
+//
 // Archive: "Identifier" (the table's "highestID") and "attachmentArray", the dictionaries of the
 // attachments some client holds, in list order (left out when there are none).
 class ZDAttachmentManager : public pf::Object {
@@ -198,10 +204,13 @@ public:
 private:
     void setUp(ZDDocument&);
     void recordSavedResidents();
+    void documentWillSave(pf::Notification&);
     void documentSaved(pf::Notification&);
     void documentWillClose(pf::Notification&);
     // Takes back the marks of files the last save holds, so that freeing the tree deletes none.
     void protectSavedResidents();
+    // Deletes the files kept past a save for undo that the last save does not hold.
+    void removeKeptResidents();
 
     std::vector<pf::Ref<ZDAttachment>> m_attachments;
     std::unordered_set<const ZDAttachment*> m_listed;
@@ -210,6 +219,10 @@ private:
     pf::Weak<ZDWrapperArchivist> m_wrapperArchivist;
     pf::Weak<ZDDocument> m_document;
     std::unordered_map<const ZDArchivist*, pf::Weak<ZDArchivist>> m_savedResidents;
+    // The files of residents that the history holds, kept past a save that left them out.
+    std::unordered_map<const ZDArchivist*, pf::Weak<ZDArchivist>> m_keptResidents;
+    // Those the last save does not hold, with their paths when the current save began.
+    std::vector<std::pair<pf::Weak<ZDArchivist>, std::string>> m_keptBeforeSave;
     bool m_observing{false};
     bool m_closing{false};
 };

@@ -137,7 +137,10 @@ public:
 
     bool needsArchivingForArchivist(ZDObjectArchivist&) override { return true; }
     pf::Ref<pf::Dictionary> archiveDictionaryForArchivist(ZDObjectArchivist&) override;
-    void archivistFinishedArchiving(ZDArchivist&) override { reset(this); }
+    // The end of a save or save as: the document is unedited, and its history stays, so undo goes on
+    // past the save and undo or redo back to it leaves the document unedited again. A forced close
+    // and a revert (reset:) empty it.
+    void archivistFinishedArchiving(ZDArchivist&) override { clean(this); }
 
     ZDWrapperArchivist* wrapperArchivist() const { return m_wrapperArchivist.get(); }
     ZDObjectArchivist* archivist() const { return m_archivist.get(); }

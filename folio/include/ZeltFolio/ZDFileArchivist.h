@@ -40,6 +40,13 @@ public:
     // loss: the file is then known to be missing, as one missing when the tree was read.
     bool fileWentMissing();
 
+    // Renames the file hidden in its folder (".<name>", or the next free such name), out of the way
+    // of new files of its name, and back to its name, or the next free one, when shown again. A file
+    // that cannot be renamed keeps its name.
+    void hideFile();
+    void showFile();
+    bool isFileHidden() const { return !m_shownName.empty(); }
+
     pf::Object* delegate() const { return m_delegate.get(); }
     // Raises the invalid-argument exception "Delegate does not conform to the
     // ZDArchivistDelegateProtocol" unless the delegate is a ZDFileArchivistDelegate.
@@ -54,7 +61,11 @@ protected:
 
 private:
     ZDFileArchivistDelegate* delegateInterface() const;
+    // Gives the file the first free name from `name` in its folder; false when it cannot be moved.
+    bool moveFileTo(const std::string& name);
 
     pf::Weak<pf::Object> m_delegate;
     bool m_knownMissing{false};
+    // The name a hidden file is shown under again; empty while it is not hidden.
+    std::string m_shownName;
 };
