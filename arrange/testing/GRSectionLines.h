@@ -43,7 +43,8 @@ std::vector<std::string> writtenLines(const std::string& path, Section& section,
     KeyedFile in;
     EXPECT_EQ(in.open(path.c_str(), 0), 0);
     std::string line;
-    while (in.readLine(line))
+    // Each line whole, as the model file reads it.
+    while (in.readRecord(line))
         lines.push_back(line);
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "gr/circular/GRCluster.h"
 
 #include "GRCListRanks.h"
+#include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRNode.h"
 #include "gr/circular/GRCNode.h"
@@ -10,6 +11,42 @@
 #include <unordered_set>
 
 GRCluster::GRCluster() = default;
+
+GR_COPY_DEFINE(GRCluster, GRObject());
+
+void GRCluster::GRClustermemberCopy(const GRCluster& other)
+{
+    if (&other == this)
+        return;
+    flags_ = other.flags_;
+    groupID_ = other.groupID_;
+    isMainSite_ = other.isMainSite_;
+    isStar_ = other.isStar_;
+    hub_ = other.hub_;
+    // The lists' indexes and ranks belong to the lists they were made for.
+    nodes_ = other.nodes_;
+    inNodes_ = other.inNodes_;
+    outNodes_ = other.outNodes_;
+    subSiteOutNodes_ = other.subSiteOutNodes_;
+    children_ = other.children_;
+    nodeCells_ = GRDListIndex();
+    inCells_ = GRDListIndex();
+    outCells_ = GRDListIndex();
+    subSiteCells_ = GRDListIndex();
+    inRanks_.reset();
+    outRanks_.reset();
+    subSiteRanks_.reset();
+    radius_ = other.radius_;
+    centerX_ = other.centerX_;
+    centerY_ = other.centerY_;
+    angle_ = other.angle_;
+    outAngle_ = other.outAngle_;
+    outAngleOnParent_ = other.outAngleOnParent_;
+    spacing_ = other.spacing_;
+    totalArc_ = other.totalArc_;
+    virtualNodes_ = other.virtualNodes_;
+    maxHalfDiagonal_ = other.maxHalfDiagonal_;
+}
 
 GRCluster::~GRCluster() = default;
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -182,6 +183,74 @@ TEST_F(ClusterShapeTest, ARingOfRadiusZeroKeepsItsNodesAtTheCentre)
         EXPECT_EQ(members[i]->x(), 7);
         EXPECT_EQ(members[i]->y(), 9);
     }
+}
+
+std::vector<GRObject*> objectsOf(GRDList* list)
+{
+    std::vector<GRObject*> objects;
+    for (GRDListOb* cell = list->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        objects.push_back(cell->pObject());
+    return objects;
+}
+
+// A copy, made new or into another cluster, takes the numbers and the same
+// nodes and children in the same order.
+TEST_F(ClusterShapeTest, ACopyTakesTheNumbersAndTheListsContents)
+{
+    GRCluster* parent = clusterOf(1, 10, 10);
+    GRCluster* child = clusterOf(1, 10, 10);
+    GRCluster* source = clusterOf(5, 30, 40);
+    source->pParentCluster(parent);
+    parent->radius(200.0);
+    source->pInNodeDList()->addIntoDList(nullptr, members[2]);
+    source->pInNodeDList()->addIntoDList(nullptr, members[3]);
+    source->pOutNodeDList()->addIntoDList(nullptr, members[4]);
+    source->pOutNodeDList()->addIntoDList(nullptr, members[5]);
+    source->pSubSiteOutNodeDList()->addIntoDList(nullptr, members[6]);
+    source->pChildDList()->addIntoDList(nullptr, child);
+    graph->calculateCNodeDiagonalLengthPlus();
+    source->calculateRadius();
+    source->calculateExtremeOutNodeAngle(source->pOutNodeDList());
+    source->clusterSpacing();
+    source->fixed(1);
+    source->groupID(4);
+    source->isMainSite(1);
+    source->isStar(1);
+    source->pHub(members[2]);
+    source->center(3, -4);
+    source->angle(0.3);
+    source->virtualNodes(5);
+    source->totalArcLengthForVirtualNodes(7.5);
+
+    for (bool made : {false, true}) {
+        SCOPED_TRACE(made ? "copy constructor" : "vCopy");
+        std::unique_ptr<GRCluster> copy(made ? new GRCluster(*source) : new GRCluster);
+        if (!made)
+            static_cast<GRObject*>(copy.get())->vCopy(source);
+        EXPECT_EQ(copy->fixed(), 1);
+        EXPECT_EQ(copy->groupID(), 4);
+        EXPECT_EQ(copy->isMainSite(), 1);
+        EXPECT_EQ(copy->isStar(), 1);
+        EXPECT_EQ(copy->pHub(), members[2]);
+        EXPECT_EQ(copy->radius(), source->radius());
+        EXPECT_EQ(copy->maxHalfDiagonal(), source->maxHalfDiagonal());
+        EXPECT_EQ(copy->centerX(), 3);
+        EXPECT_EQ(copy->centerY(), -4);
+        EXPECT_EQ(copy->angle(), 0.3);
+        EXPECT_EQ(copy->outAngle(), source->outAngle());
+        EXPECT_EQ(copy->outAngleOnParent(), source->outAngleOnParent());
+        EXPECT_EQ(copy->spacing(), source->spacing());
+        EXPECT_EQ(copy->virtualNodes(), 5);
+        EXPECT_EQ(copy->totalArcLengthForVirtualNodes(), 7.5);
+        for (auto list : {&GRCluster::pNodeDList, &GRCluster::pInNodeDList, &GRCluster::pOutNodeDList,
+                 &GRCluster::pSubSiteOutNodeDList, &GRCluster::pChildDList})
+            EXPECT_EQ(objectsOf((copy.get()->*list)()), objectsOf((source->*list)()));
+        EXPECT_EQ(copy->pParentCluster(), nullptr);
+        EXPECT_EQ(copy->pParentCGraph(), nullptr);
+    }
+    EXPECT_GT(source->outAngleOnParent(), 0.0);
+    EXPECT_GT(source->spacing(), 0.0);
+    graph->discardClusters();
 }
 
 TEST_F(ClusterShapeTest, MainSitesShareTheBigRingAndRingTheirOwnNodes)

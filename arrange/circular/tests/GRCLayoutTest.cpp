@@ -14,8 +14,12 @@
 #include "gr/circular/GRCluster.h"
 #include "gr/circular/plain/GRCircular.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
@@ -391,9 +395,9 @@ TEST(GRCLayoutTest, PlainFunctionsOfTheRunAnswerTheirDefaultsForNull)
 
 // Seeded random digraphs with self-loops, parallel edges, loose nodes, one
 // node and none, nodes of mixed sizes, some groups, varied clustering
-// settings, in pieces or as one piece: every run lays out, places every node
-// and leaves no two node rectangles overlapping.
-TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
+// settings, in pieces or as one piece, each handed to the check with its
+// round.
+void forEachRandomDigraph(const std::function<void(Built&, int)>& check)
 {
     std::mt19937 random(20261212);
     for (int round = 0; round < 300; ++round) {
@@ -417,12 +421,187 @@ TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
         b.digraph.pExpert()->detectTrees(int(random() % 2));
         // Every third digraph is laid out as one piece, loose nodes and all.
         b.digraph.pExpert()->detectConnectedGraphs(round % 3 != 0);
+        check(b, round);
+    }
+}
+
+// Every run lays out, places every node and leaves no two node rectangles
+// overlapping.
+TEST(GRCLayoutTest, RandomDigraphsAreLaidOutWithoutOverlaps)
+{
+    forEachRandomDigraph([](Built& b, int round) {
         ASSERT_EQ(layoutFault(b.digraph), "") << round;
-        EXPECT_EQ(b.digraph.numberOfNodes(), n) << round;
+        EXPECT_EQ(b.digraph.numberOfNodes(), int(b.nodes.size())) << round;
         for (GRNode* node : b.nodes)
             EXPECT_EQ(node->pDigraph(), &b.digraph) << round;
         expectNoOverlaps(b, round);
+    });
+}
+
+// The out nodes of a main site placed the other way: on the ring of main
+// sites, in list order, centred on the site's angle.
+class BigRingCGraph : public GRCGraph {
+public:
+    using GRCGraph::GRCGraph;
+    void positionMainSiteOutNodes() override
+    {
+        for (GRDListOb* cell = pMainSiteDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb()) {
+            auto* site = static_cast<GRCluster*>(cell->pObject());
+            std::vector<GRNode*> out;
+            for (GRDListOb* n = site->pOutNodeDList()->pFirstDListOb(); n; n = n->pNextDListOb())
+                out.push_back(static_cast<GRNode*>(n->pObject()));
+            if (!site->pParentCluster() || out.empty())
+                continue;
+            site->calculateExtremeOutNodeAngle(site->pOutNodeDList());
+            const double start = out.size() >= 2 ? site->angle() - site->outAngleOnParent() : site->angle();
+            site->pParentCluster()->placeAround(out, start, 0.0);
+        }
     }
+};
+
+struct Drawn {
+    long overlaps = 0;
+    long crossings = 0;
+};
+
+// Overlapping node pairs, and crossing pairs of edges drawn straight between
+// node centres.
+Drawn drawnOf(GRDigraph& digraph)
+{
+    std::vector<GRNode*> nodes;
+    for (GRDListOb* cell = digraph.pNodeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        nodes.push_back(static_cast<GRNode*>(cell->pObject()));
+    std::vector<GREdge*> edges;
+    for (GRDListOb* cell = digraph.pEdgeDList()->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+        edges.push_back(static_cast<GREdge*>(cell->pObject()));
+    auto side = [](GRNode* a, GRNode* b, GRNode* c) {
+        const long turn = (b->x() - a->x()) * (c->y() - a->y()) - (b->y() - a->y()) * (c->x() - a->x());
+        return (turn > 0) - (turn < 0);
+    };
+    Drawn drawn;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (std::size_t j = i + 1; j < nodes.size(); ++j)
+            drawn.overlaps += overlap(nodes[i], nodes[j]) ? 1 : 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        for (std::size_t j = i + 1; j < edges.size(); ++j) {
+            GRNode* p = edges[i]->pFromNode();
+            GRNode* q = edges[i]->pToNode();
+            GRNode* r = edges[j]->pFromNode();
+            GRNode* s = edges[j]->pToNode();
+            if (p != r && p != s && q != r && q != s && side(p, q, r) * side(p, q, s) < 0
+                && side(r, s, p) * side(r, s, q) < 0)
+                ++drawn.crossings;
+        }
+    }
+    return drawn;
+}
+
+// Lays out with the view that places out nodes on the ring of main sites in
+// place of the installed one.
+class OnTheBigRing {
+public:
+    OnTheBigRing()
+    {
+        GRStyleFactories factories = GRSetStyleFactories(1, {});
+        previous_ = factories;
+        factories.newDigraph
+            = [](GRSharedView* shared) -> GRStyleDigraph* { return new BigRingCGraph(shared); };
+        GRSetStyleFactories(1, factories);
+    }
+    ~OnTheBigRing() { GRSetStyleFactories(1, previous_); }
+    OnTheBigRing(const OnTheBigRing&) = delete;
+    OnTheBigRing& operator=(const OnTheBigRing&) = delete;
+
+private:
+    GRStyleFactories previous_;
+};
+
+// Offices of machines in a ring each, every office joined to the next by as
+// many gateways: main sites with several out nodes each.
+Drawn officesDrawn(int offices, int machines, int gateways, long width, long height)
+{
+    std::vector<std::pair<int, int>> arcs;
+    for (int g = 0; g < offices; ++g) {
+        for (auto arc : cycle(machines, machines * g))
+            arcs.push_back(arc);
+        const int next = (g + 1) % offices;
+        for (int k = 0; k < gateways; ++k)
+            arcs.emplace_back(machines * g + k, machines * next + machines - 1 - k);
+    }
+    Built b(offices * machines, arcs, width, height);
+    for (int i = 0; i < offices * machines; ++i)
+        pICNode(b.nodes[std::size_t(i)])->groupID(1 + i / machines);
+    EXPECT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
+    return drawnOf(b.digraph);
+}
+
+Drawn sampleDrawn(const std::filesystem::path& model)
+{
+    GRDigraph digraph(nullptr, 1);
+    EXPECT_EQ(digraph.readModelFile(model.c_str()), 0) << model;
+    digraph.layoutStyle(1);
+    digraph.needsRecalculation(1);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_DONE) << model;
+    return drawnOf(digraph);
+}
+
+// A main site's out nodes stand on its own ring, facing the centre, rather
+// than on the ring of main sites: on the sample models the two agree (no
+// main site there has two out nodes), on the offices the big ring crosses
+// more edges, and on the random digraphs it puts nodes on top of each other,
+// where the site's own ring and the ring of main sites part.
+TEST(GRCLayoutTest, OutNodesOnTheSitesOwnRingCrossAndOverlapLess)
+{
+    struct Office {
+        int offices, machines, gateways;
+        long width, height;
+    };
+    const Office officeCases[]
+        = {{4, 6, 2, 60, 30}, {6, 8, 3, 60, 30}, {5, 12, 4, 40, 40}, {3, 16, 3, 80, 30}};
+    std::vector<std::filesystem::path> samples;
+    for (const auto& entry : std::filesystem::directory_iterator(ZELT_SAMPLE_MODELS))
+        samples.push_back(entry.path());
+    std::sort(samples.begin(), samples.end());
+    ASSERT_FALSE(samples.empty());
+
+    auto drawAll = [&](std::vector<Drawn>& sampleCounts, std::vector<Drawn>& officeCounts, Drawn& random) {
+        for (const auto& model : samples)
+            sampleCounts.push_back(sampleDrawn(model));
+        for (const Office& o : officeCases)
+            officeCounts.push_back(officesDrawn(o.offices, o.machines, o.gateways, o.width, o.height));
+        forEachRandomDigraph([&](Built& b, int) {
+            b.digraph.layout();
+            const Drawn d = drawnOf(b.digraph);
+            random.overlaps += d.overlaps;
+            random.crossings += d.crossings;
+        });
+    };
+    std::vector<Drawn> ownSamples, ownOffices, bigSamples, bigOffices;
+    Drawn ownRandom, bigRandom;
+    drawAll(ownSamples, ownOffices, ownRandom);
+    {
+        OnTheBigRing bigRing;
+        drawAll(bigSamples, bigOffices, bigRandom);
+    }
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        SCOPED_TRACE(samples[i].filename().string());
+        EXPECT_EQ(ownSamples[i].overlaps, 0);
+        EXPECT_EQ(ownSamples[i].overlaps, bigSamples[i].overlaps);
+        EXPECT_EQ(ownSamples[i].crossings, bigSamples[i].crossings);
+    }
+    long ownCrossings = 0;
+    long bigCrossings = 0;
+    for (std::size_t i = 0; i < std::size(officeCases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ownOffices[i].overlaps, 0);
+        EXPECT_LE(ownOffices[i].crossings, bigOffices[i].crossings);
+        ownCrossings += ownOffices[i].crossings;
+        bigCrossings += bigOffices[i].crossings;
+    }
+    EXPECT_LT(ownCrossings, bigCrossings);
+    EXPECT_EQ(ownRandom.overlaps, 0);
+    EXPECT_GT(bigRandom.overlaps, 0);
+    EXPECT_LT(ownRandom.crossings, bigRandom.crossings);
 }
 
 } // namespace

@@ -13,11 +13,11 @@
 #include "gr/GRSubjectView.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/GRView.h"
 #include "gr/files/GRModelFile.h"
 #include "gr/files/GRPSControl.h"
 #include "gr/framework/GRStyleDigraph.h"
 
-#include <cstring>
 #include <string>
 
 extern "C" const char* ZeltArrangeEngineVersion();
@@ -45,6 +45,7 @@ GRDigraph::~GRDigraph()
         navigationMgr_->removeDigraph(this);
     emptyTopology();
     emptyContents();
+    GRView::forgetDigraph(this);
 }
 
 void GRDigraph::GRDigraphinit(GRNavigationMgr* manager, int style)
@@ -90,8 +91,7 @@ void GRDigraph::GRDigraphmemberCopy(GRDigraph& other)
     *pSubjectView() = *other.pSubjectView();
 
     name_ = other.name_;
-    // A copy of a copy keeps one prefix: names stay within a line of the file.
-    if (name_.pString() && *name_.pString() && std::strncmp(name_.pString(), "Copy Of ", 8) != 0)
+    if (name_.pString() && *name_.pString())
         name_.prepend("Copy Of ");
 
     // Every style either digraph has a view of is carried over, so a copy

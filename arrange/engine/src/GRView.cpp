@@ -7,8 +7,6 @@
 #include "gr/GRNavigator.h"
 #include "gr/GRSubjectView.h"
 
-#include <cstring>
-
 GRView::GRView(GRDigraph* digraph)
 {
     GRViewinit(digraph);
@@ -28,13 +26,14 @@ GRView::~GRView()
     deleteFromNavigator();
     delete subjectView_;
     sharedView_.reset();
+    nameDigraph(nullptr);
 }
 
 void GRView::GRViewinit(GRDigraph* digraph)
 {
     flags_ = 0;
     visible(1);
-    digraph_ = digraph;
+    nameDigraph(digraph);
     parent_ = nullptr;
     userField_ = nullptr;
     iUserField_ = nullptr;
@@ -48,8 +47,7 @@ void GRView::GRViewmemberCopy(GRView& other)
     if (&other == this)
         return;
     name_ = other.name_;
-    // A copy of a copy keeps one prefix: names stay within a line of the file.
-    if (name_.pString() && *name_.pString() && std::strncmp(name_.pString(), "Copy Of ", 8) != 0)
+    if (name_.pString() && *name_.pString())
         name_.prepend("Copy Of ");
     userField_ = other.userField_;
     iUserField_ = other.iUserField_;
@@ -89,8 +87,7 @@ GRNavigator* GRView::pNavigator()
 
 int GRView::isCopyDependent()
 {
-    GRDigraph* digraph = pLiveDigraph();
-    return digraph ? digraph->isCopyDependent() : 0;
+    return digraph_ ? digraph_->isCopyDependent() : 0;
 }
 
 GRFromNavigator* GRView::pFromNavigator()
@@ -115,7 +112,33 @@ GRBDigraph* GRView::pParentBDigraph()
 
 GRDigraph* GRView::setpDigraph(GRDigraph* digraph)
 {
-    return digraph_ = digraph;
+    nameDigraph(digraph);
+    return digraph_;
+}
+
+void GRView::nameDigraph(GRDigraph* digraph)
+{
+    if (digraph == digraph_)
+        return;
+    if (digraph_) {
+        (previousNaming_ ? previousNaming_->nextNaming_ : digraph_->namingViews_) = nextNaming_;
+        if (nextNaming_)
+            nextNaming_->previousNaming_ = previousNaming_;
+        previousNaming_ = nextNaming_ = nullptr;
+    }
+    digraph_ = digraph;
+    if (digraph) {
+        nextNaming_ = digraph->namingViews_;
+        if (nextNaming_)
+            nextNaming_->previousNaming_ = this;
+        digraph->namingViews_ = this;
+    }
+}
+
+void GRView::forgetDigraph(GRDigraph* digraph)
+{
+    while (GRView* view = digraph->namingViews_)
+        view->nameDigraph(nullptr);
 }
 
 GRSharedView* GRView::newSharedView(GRView*)

@@ -168,6 +168,8 @@ TEST(GRDigraph, ACopyIsNamedAfterItsSourceAndKeepsItsStyles)
     EXPECT_EQ(copy.numberOfNodes(), 1);
     EXPECT_EQ(copy.layoutStyle(), GR_STYLE_SYMMETRIC);
     EXPECT_EQ(copy.pCGraph()->pTailor()->digraphTopSpacing(), 7);
+    GRDigraph again(copy);
+    EXPECT_STREQ(again.pNameText()->pString(), "Copy Of Copy Of A");
 
     GRDigraph unnamed(nullptr, 0);
     copy.vCopy(&unnamed);

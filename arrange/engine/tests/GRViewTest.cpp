@@ -8,6 +8,7 @@
 #include "gr/GRText.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,15 +81,35 @@ TEST(GRView, CopyingPrefixesTheNameAndSharesOutsideFields)
     EXPECT_EQ(copy.isVisible(), 0);
     GRView again;
     static_cast<GRObject&>(again).vCopy(&copy);
-    // A copy of a copy does not stack the prefix.
-    EXPECT_EQ(nameOf(again), "Copy Of A");
+    EXPECT_EQ(nameOf(again), "Copy Of Copy Of A");
 
     GRView unnamed;
     GRView unnamedCopy(unnamed);
     EXPECT_EQ(nameOf(unnamedCopy), "<none>");
     GRView& same = again;
     again = same;
-    EXPECT_EQ(nameOf(again), "Copy Of A");
+    EXPECT_EQ(nameOf(again), "Copy Of Copy Of A");
+}
+
+// A view answers its digraph's copy dependence whether or not the digraph
+// holds it; one that outlives its digraph names none and answers 0.
+TEST(GRView, AnswersItsDigraphsCopyDependenceFromConstructionOn)
+{
+    auto digraph = std::make_unique<GRDigraph>(nullptr, 0);
+    digraph->isCopyDependent(1);
+    GRView bare(digraph.get());
+    GRNode* held = digraph->addNode();
+    std::unique_ptr<GRNode> removed(digraph->removeNode(digraph->addNode()));
+    for (GRView* view : {&bare, static_cast<GRView*>(held), static_cast<GRView*>(removed.get())})
+        EXPECT_EQ(view->isCopyDependent(), 1);
+    auto* copy = new GRNode(*removed);
+    EXPECT_EQ(copy->pSubjectView()->pDependentOnObject(), removed.get());
+
+    digraph.reset();
+    for (GRView* view : {&bare, static_cast<GRView*>(removed.get())}) {
+        EXPECT_EQ(view->pDigraph(), nullptr);
+        EXPECT_EQ(view->isCopyDependent(), 0);
+    }
 }
 
 TEST(GRView, CopyingCopiesTheSharedViewWhenBothHaveOne)

@@ -141,7 +141,6 @@ int GRASCIIFile::open(const char* name, int mode)
     stream_.reset();
     inAt_ = inEnd_ = 0;
     readFailed_ = false;
-    column_ = 0;
     std::FILE* stream = name && mode >= 0 && mode <= 3 ? std::fopen(name, modes[mode]) : nullptr;
     if (!stream) {
         open_ = 0;
@@ -211,33 +210,30 @@ bool GRASCIIFile::readLine(std::string& line)
     return true;
 }
 
-bool GRASCIIFile::readRecord(std::string& line, bool& cut)
+bool GRASCIIFile::readRecord(std::string& line)
 {
     line.clear();
-    cut = false;
     if (!stream_ || !flushPending())
         return false;
     if (!fillInput()) {
         readFailed_ = std::ferror(stream_.get()) != 0;
         return false;
     }
-    // Most lines lie whole in the text read, short and free of NUL bytes.
+    // Most lines lie whole in the text read, free of NUL bytes.
     {
         const char* at = in_.get() + inAt_;
         const std::size_t available = inEnd_ - inAt_;
         const auto* newline = static_cast<const char*>(std::memchr(at, '\n', available));
         const auto size = newline ? static_cast<std::size_t>(newline - at) : available;
-        if (newline && size <= maxLineLength && !std::memchr(at, '\0', size)) {
+        if (newline && !std::memchr(at, '\0', size)) {
             line.assign(at, size);
             inAt_ += size + 1;
             stripBuffer(line);
             return true;
         }
     }
-    // As with readLine, a line ends for the reader at a NUL byte. One
-    // character past the limit is kept, to tell a long line from a full one.
-    char kept[maxLineLength + 1];
-    std::size_t length = 0;
+    // As with readLine, a line ends for the reader at a NUL byte; a line of
+    // any length is read whole, across the pieces the stream is read in.
     bool ended = false;
     do {
         const char* at = in_.get() + inAt_;
@@ -248,24 +244,14 @@ bool GRASCIIFile::readRecord(std::string& line, bool& cut)
         if (!ended) {
             const auto* nul
                 = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(stop - at)));
-            const char* textEnd = nul ? nul : stop;
-            const std::size_t take = std::min(static_cast<std::size_t>(textEnd - at), sizeof kept - length);
-            std::memcpy(kept + length, at, take);
-            length += take;
-            cut = cut || std::any_of(at + take, textEnd, [](char c) { return !isStrippable(c); });
+            line.append(at, nul ? nul : stop);
             ended = nul != nullptr;
         }
         inAt_ = static_cast<std::size_t>(stop - in_.get()) + (newline ? 1 : 0);
         if (newline)
             break;
     } while (fillInput());
-    line.assign(kept, length);
     stripBuffer(line);
-    if (line.size() > maxLineLength) {
-        cut = true;
-        line.resize(maxLineLength);
-        stripBuffer(line);
-    }
     return true;
 }
 
@@ -273,23 +259,9 @@ int GRASCIIFile::append(std::string_view text)
 {
     if (!stream_)
         return GR_FILE_CANNOT_OPEN;
-    // The longest line is a limit of the format: a longer one fails as a whole.
-    std::size_t column = column_;
-    for (std::size_t at = 0; at < text.size();) {
-        const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-        const std::size_t stop
-            = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
-        if (column + (stop - at) > maxLineLength) {
-            dropStream();
-            return GR_FILE_CANNOT_OPEN;
-        }
-        column = found ? 0 : column + (stop - at);
-        at = found ? stop + 1 : stop;
-    }
     pending_.append(text);
     if (pending_.size() >= pendingLimit && !flushPending())
         return GR_FILE_CANNOT_OPEN;
-    column_ = column;
     dirty_ = 1;
     return GR_FILE_OK;
 }
@@ -300,7 +272,6 @@ int GRASCIIFile::appendLine(std::string_view text)
     if (!stream_)
         return result | GR_FILE_CANNOT_OPEN;
     pending_.push_back('\n');
-    column_ = 0;
     dirty_ = 1;
     return result;
 }

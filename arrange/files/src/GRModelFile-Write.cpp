@@ -85,27 +85,6 @@ int GRModelFile::prepareNames()
     nameAllNodesAndEdges();
     renameDuplicateNodes();
     renameDuplicateEdges();
-    // A duplicate's number may carry a long name past the line limit: such a
-    // view is named afresh, with a number no view of this file has.
-    long counter = digraph_->numberOfNodes() + digraph_->numberOfEdges();
-    for (GRPathDigraph* path : GRDListObjects<GRPathDigraph>(*digraph_->pPathDigraphDList()))
-        counter += path->numberOfNodes() + path->numberOfEdges();
-    counter *= 2;
-    bool renamed = false;
-    auto rename = [&](GRView* view) {
-        if (!hasWritableName(view)) {
-            nameUnwritable(view, ++counter);
-            renamed = true;
-        }
-    };
-    for (GRNode* node : GRDListObjects<GRNode>(*digraph_->pNodeDList()))
-        rename(node);
-    for (GREdge* edge : GRDListObjects<GREdge>(*digraph_->pEdgeDList()))
-        rename(edge);
-    if (renamed) {
-        renameDuplicateNodes();
-        renameDuplicateEdges();
-    }
     // Every setting is a line of its own: one that would not read back as
     // the same value is refused before anything is written.
     bool writable = true;
@@ -341,8 +320,8 @@ void GRModelFile::nameView(GRView* view, long& counter)
 
 void GRModelFile::nameUnwritable(GRView* view, long counter)
 {
-    // A name that cannot stand on a line of its own (too long, a line break,
-    // or read as a key line) would not read back; the view is written, and
+    // A name that cannot stand on a line of its own (a line break, or read
+    // as a key line) would not read back; the view is written, and
     // named, as an unnamed one would be.
     const std::string name = "Untitled" + std::to_string(counter);
     std::string old = view->pNameText()->pString();

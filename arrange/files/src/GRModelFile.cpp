@@ -132,13 +132,9 @@ int GRModelFile::readFile(const char* name)
 
 bool GRModelFile::readModelLine(std::string& line)
 {
-    bool cut = false;
-    if (!readRecord(line, cut))
+    if (!readRecord(line))
         return false;
     ++lineNumber_;
-    if (cut)
-        logLine(std::string(pFileName()) + ":" + std::to_string(lineNumber_) + ": line longer than "
-            + std::to_string(maxLineLength) + " characters, read cut to that length");
     return true;
 }
 

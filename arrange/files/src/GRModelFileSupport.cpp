@@ -128,9 +128,7 @@ bool isWritableValue(const char* text)
 {
     if (!text)
         return false;
-    const std::size_t length = std::strlen(text);
-    return length <= GRASCIIFile::maxLineLength && std::strchr(text, '\n') == nullptr
-        && !(text[0] == '/' && text[1] == '/');
+    return std::strchr(text, '\n') == nullptr && !(text[0] == '/' && text[1] == '/');
 }
 
 GRStyleDigraph* styleDigraphOf(GRDigraph* digraph, int style)

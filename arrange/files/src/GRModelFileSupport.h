@@ -96,7 +96,7 @@ bool isRegularFile(const std::string& name);
 int styleOfWord(std::string_view word);
 
 // Whether the text can be written as a value line and read back as the same
-// value: no line break, not a key line, not too long.
+// value: no line break, not a key line.
 bool isWritableValue(const char* text);
 
 GRStyleDigraph* styleDigraphOf(GRDigraph* digraph, int style);

@@ -137,9 +137,8 @@ int GRNavigationFile::readFile(const char* name, GRNavigationMgr* manager)
     failure_ = GR_FILE_OK;
     initBeforeReadNavigationFile();
     std::string line;
-    bool cut = false;
-    // A long line is one record cut to the limit, never the start of another.
-    while (failure_ == GR_FILE_OK && readRecord(line, cut)) {
+    // A long line is one record, never the start of another.
+    while (failure_ == GR_FILE_OK && readRecord(line)) {
         if (line.empty())
             continue;
         if (isDoubleSlashString(line.c_str())) {

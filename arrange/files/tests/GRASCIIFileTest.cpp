@@ -4,7 +4,7 @@
 #include "gr/files/GRFileStatus.h"
 
 #include <gtest/gtest.h>
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,17 +69,39 @@ TEST(GRASCIIFile, LinesAcrossThePiecesTheStreamIsReadInReadWhole)
 
     GRASCIIFile file;
     ASSERT_EQ(file.open(name.c_str(), 0), GR_FILE_OK);
-    std::vector<std::pair<std::string, bool>> records;
+    std::vector<std::string> records;
     std::string line;
-    bool cut = false;
-    while (file.readRecord(line, cut))
-        records.emplace_back(line, cut);
+    while (file.readRecord(line))
+        records.push_back(line);
     EXPECT_FALSE(file.readFailed());
     ASSERT_EQ(records.size(), 658u);
-    EXPECT_EQ(records[653], std::make_pair(std::string(99, 'a'), false));
-    EXPECT_EQ(records[655], std::make_pair(std::string(60, 'x'), false));
-    EXPECT_EQ(records[656], std::make_pair(std::string(253, 'c'), true));
-    EXPECT_EQ(records[657], std::make_pair(std::string("tail"), false));
+    EXPECT_EQ(records[653], std::string(99, 'a'));
+    EXPECT_EQ(records[655], std::string(60, 'x'));
+    EXPECT_EQ(records[656], std::string(300, 'c'));
+    EXPECT_EQ(records[657], "tail");
+}
+
+// A line far longer than the pieces the stream is read in is written and
+// read back whole as one record.
+TEST(GRASCIIFile, ALineOfAnyLengthIsWrittenAndReadWhole)
+{
+    TempDir dir;
+    const std::string name = dir.file("long.txt");
+    const std::string longLine(200000, 'n');
+    GRASCIIFile file;
+    ASSERT_EQ(file.open(name.c_str(), 1), GR_FILE_OK);
+    EXPECT_EQ(file.writeLine(std::string(254, 'a')) | file.write(std::string(300, 'b')) | file.writeLine("")
+            | file.writeLine(longLine) | file.writeLine("last"),
+        GR_FILE_OK);
+    EXPECT_EQ(file.close(), GR_FILE_OK);
+
+    ASSERT_EQ(file.open(name.c_str(), 0), GR_FILE_OK);
+    std::vector<std::string> records;
+    std::string line;
+    while (file.readRecord(line))
+        records.push_back(line);
+    EXPECT_EQ(
+        records, (std::vector<std::string>{std::string(254, 'a'), std::string(300, 'b'), longLine, "last"}));
 }
 
 TEST(GRASCIIFile, WritesTextNumbersAndTruthValuesLineByLine)
@@ -98,29 +120,20 @@ TEST(GRASCIIFile, WritesTextNumbersAndTruthValuesLineByLine)
     EXPECT_EQ(readWhole(name), "text\n-5\n7\n3\n4\n1.500000\nTRUE\nFALSE\na1\n");
 }
 
-TEST(GRASCIIFile, ALineLongerThanTheFormatAllowsFailsAndEveryLaterWriteToo)
-{
-    TempDir dir;
-    const std::string name = dir.file("out.txt");
-    GRASCIIFile file;
-    ASSERT_EQ(file.open(name.c_str(), 1), GR_FILE_OK);
-    EXPECT_EQ(file.writeLine(std::string(253, 'a')), GR_FILE_OK);
-    EXPECT_EQ(file.write(std::string(200, 'b')), GR_FILE_OK);
-    EXPECT_EQ(file.writeLine(std::string(54, 'c')), GR_FILE_CANNOT_OPEN);
-    EXPECT_EQ(file.writeLine("x"), GR_FILE_CANNOT_OPEN);
-    EXPECT_EQ(file.pStream(), nullptr);
-    EXPECT_EQ(file.close(), GR_FILE_CANNOT_CLOSE);
-    EXPECT_EQ(file.close(), GR_FILE_CANNOT_CLOSE);
-    EXPECT_EQ(readWhole(name), std::string(253, 'a') + "\n" + std::string(200, 'b'));
-}
-
-TEST(GRASCIIFile, AWriteThatTheDeviceRefusesIsReportedWhenClosing)
+// A write the device refuses drops the stream: every later write fails, and
+// closing reports it.
+TEST(GRASCIIFile, AWriteThatTheDeviceRefusesFailsEveryLaterWriteAndTheClose)
 {
     GRASCIIFile file;
     if (file.open("/dev/full", 1) != GR_FILE_OK)
         GTEST_SKIP() << "no /dev/full";
-    for (int i = 0; i < 10000; ++i)
-        file.writeLine("some text that fills the buffer");
+    int status = GR_FILE_OK;
+    for (int i = 0; i < 10000 && status == GR_FILE_OK; ++i)
+        status = file.writeLine("some text that fills the buffer");
+    EXPECT_EQ(status, GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(file.pStream(), nullptr);
+    EXPECT_EQ(file.writeLine("x"), GR_FILE_CANNOT_OPEN);
+    EXPECT_EQ(file.close(), GR_FILE_CANNOT_CLOSE);
     EXPECT_EQ(file.close(), GR_FILE_CANNOT_CLOSE);
 }
 

@@ -269,10 +269,10 @@ INSTANTIATE_TEST_SUITE_P(GRModelFile, HandWritten,
                     "edge F B->A\npath {\nnode Q 0,0 40x40 hidden\n  edge <none> B->Q\n  edge <none> "
                     "Q->A\n}\n");
             }},
-        ReadCase{"ALongLineIsOneRecordCutToTheLimit",
+        ReadCase{"ALongLineIsOneRecordReadWhole",
             "// Topology\n// Nodes\n// Node\n// name\n" + std::string(1000, 'n') + "\n// x\n5\n",
             [](GRDigraph* d) {
-                EXPECT_EQ(nodesAndEdges(d), "node " + std::string(253, 'n') + " 5,0 40x40\n");
+                EXPECT_EQ(nodesAndEdges(d), "node " + std::string(1000, 'n') + " 5,0 40x40\n");
             }}));
 
 struct RefusedNumber {
@@ -309,18 +309,6 @@ INSTANTIATE_TEST_SUITE_P(GRModelFile, RefusedNumbers,
     testing::Values(RefusedNumber{"// x", "99999999999999999999"}, RefusedNumber{"// y", "1e308"},
         RefusedNumber{"// width", "3000000000"}, RefusedNumber{"// height", "nan"},
         RefusedNumber{"// originalWidth", "inf"}, RefusedNumber{"// x", "-2147483649"}));
-
-TEST(GRModelFile, ALongLineIsLogged)
-{
-    TempDir dir;
-    const std::string name = dir.file("long.mdl");
-    writeWhole(name, "// Topology\n// Nodes\n// Node\n// name\n" + std::string(300, 'n') + "\n");
-    auto digraph = newDigraph();
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(digraph->readModelFile(name.c_str()), GR_FILE_OK);
-    EXPECT_NE(
-        testing::internal::GetCapturedStderr().find("long.mdl:5: line longer than 253"), std::string::npos);
-}
 
 TEST(GRModelFile, AReadAddsToWhatTheDigraphHolds)
 {
@@ -407,24 +395,29 @@ TEST_P(RefusedNames, AreWrittenAsUntitledAndTheSaveGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(GRModelFile, RefusedNames,
-    testing::Values(RefusedName{"KeyLine", "// Node"}, RefusedName{"LineBreak", "two\nlines"},
-        RefusedName{"TooLong", std::string(254, 'n')}));
+    testing::Values(RefusedName{"KeyLine", "// Node"}, RefusedName{"LineBreak", "two\nlines"}));
 
-// A long name's duplicate, whose number would pass the line limit, is named
-// afresh.
-TEST(GRModelFile, LongAndDuplicateNamesNeverRefuseTheSave)
+// Names of any length are written and read back as they are, a long name's
+// duplicate with its number after it.
+TEST(GRModelFile, NamesOfAnyLengthRoundTrip)
 {
     TempDir dir;
     auto digraph = newDigraph();
-    const std::string longName(250, 'n');
-    addNamedNode(digraph.get(), longName.c_str(), 0, 0);
-    addNamedNode(digraph.get(), longName.c_str(), 0, 0);
+    const std::string copied = "Copy Of Copy Of " + std::string(300, 'c');
+    const std::string longName(100000, 'n');
+    GRNode* a = addNamedNode(digraph.get(), copied.c_str(), 0, 0);
+    GRNode* b = addNamedNode(digraph.get(), longName.c_str(), 0, 0);
+    GRNode* c = addNamedNode(digraph.get(), longName.c_str(), 0, 0);
+    digraph->addEdge(a, b)->pNameText()->pString(std::string(254, 'e').c_str());
+    digraph->addEdge(c, a);
     testing::internal::CaptureStderr();
     ASSERT_EQ(digraph->writeModelFile(dir.file("long.mdl").c_str(), 1), GR_FILE_OK);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     auto copy = newDigraph();
     ASSERT_EQ(copy->readModelFile(dir.file("long.mdl").c_str()), GR_FILE_OK);
-    EXPECT_EQ(copy->numberOfNodes(), 2);
+    EXPECT_EQ(nodesAndEdges(copy.get()), nodesAndEdges(digraph.get()));
+    EXPECT_EQ(nameOf(c).substr(0, longName.size()), longName);
+    EXPECT_EQ(nameOf(c).substr(longName.size()), " 4");
 }
 
 TEST(GRModelFile, SettingsThatCannotBeALineAreRefused)

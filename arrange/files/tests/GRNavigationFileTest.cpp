@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -95,6 +96,34 @@ TEST_F(NavigationFile, WrittenAndReadBackGivesTheSameSet)
     ASSERT_EQ(inter->numberOfEdges(), 1);
     auto* joined = static_cast<GREdge*>(inter->pEdgeDList()->pFirstDListOb()->pObject());
     EXPECT_EQ(nameOf(joined->pFromNode()) + "->" + nameOf(joined->pToNode()), "P->Q");
+}
+
+// Node and edge names of any length are written and read back as they are.
+TEST_F(NavigationFile, LongNamesComeBackWhole)
+{
+    GRDigraph* top = digraphAt(manager.get(), 1);
+    const std::string node = "Copy Of Copy Of " + std::string(1000, 'x');
+    const std::string edge(300, 'e');
+    const std::string inner(70000, 'p');
+    findView(manager.get(), "X")->pNameText()->pString(node.c_str());
+    static_cast<GREdge*>(top->pEdgeDList()->pFirstDListOb()->pObject())->pNameText()->pString(edge.c_str());
+    findView(manager.get(), "P")->pNameText()->pString(inner.c_str());
+    const std::string name = dir.file("set.nav");
+    ASSERT_EQ(manager->writeNavigationFile(name.c_str(), "graph", ".mdl"), GR_FILE_OK);
+
+    GRNavigationMgr copy;
+    ASSERT_EQ(copy.readNavigationFile(name.c_str()), GR_FILE_OK);
+    GRView* x = findView(&copy, node.c_str());
+    GRView* e = findView(&copy, edge.c_str());
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(navigatesTo(x), "graph2.mdl");
+    EXPECT_EQ(navigatesTo(e), "graph3.mdl");
+    GRDigraph* inter = copy.pQueryInterDigraph();
+    ASSERT_NE(inter, nullptr);
+    ASSERT_EQ(inter->numberOfEdges(), 1);
+    auto* joined = static_cast<GREdge*>(inter->pEdgeDList()->pFirstDListOb()->pObject());
+    EXPECT_EQ(nameOf(joined->pFromNode()) + "->" + nameOf(joined->pToNode()), inner + "->Q");
 }
 
 TEST_F(NavigationFile, UnnamedDigraphsTakeTheNextFreeNumbers)

@@ -1,5 +1,6 @@
 // Parallel edges, two-cycles and self-loops: taken out before a style
 // positions the digraph and put back, spread or bent, afterwards.
+#include "GRPieceNames.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
 #include "gr/GREdge.h"
@@ -315,8 +316,11 @@ void GRStyleDigraph::postprocessMultiEdgePassOne(GREdge* edge)
         if (!edge->pToPad()->connected())
             member->disconnect(2, 1);
         GRPathDigraph* copy = digraph->addPathDigraph(member);
-        if (copy)
+        if (copy) {
             copy->vCopy(route);
+            for (GREdge* segment : edgesOf(copy->pEdgeDList()))
+                grframework::nameAsOneCopy(segment);
+        }
         if (opposite) {
             member->reverse();
             setReversed(member, wasReversed);

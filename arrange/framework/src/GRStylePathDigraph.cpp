@@ -1,5 +1,6 @@
 #include "gr/framework/GRStylePathDigraph.h"
 
+#include "GRPieceNames.h"
 #include "gr/GRCopy.h"
 #include "gr/GRDListRange.h"
 #include "gr/GRDigraph.h"
@@ -95,6 +96,7 @@ GRNode* GRStylePathDigraph::convertLongSpanEdge(GREdge* edge, int mode)
         sizeDummyRepAggregateMultiEdge(bend);
         GREdge* segment = path->newEdge();
         segment->vCopy(edge);
+        grframework::nameAsOneCopy(segment);
         // The new piece belongs to the path, as the first one does.
         segment->setpParentBDigraph(path);
         GRNode* source = edge->pFromNode();

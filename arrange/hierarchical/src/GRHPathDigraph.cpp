@@ -24,14 +24,13 @@ GRHPathDigraph::GRHPathDigraph(GRSharedView* sharedView)
 {
 }
 
-GRHPathDigraph::GRHPathDigraph(const GRHPathDigraph&) = default;
-GRHPathDigraph& GRHPathDigraph::operator=(const GRHPathDigraph&) = default;
+GR_COPY_DEFINE(GRHPathDigraph, GRStylePathDigraph(nullptr));
 
 GRHPathDigraph::~GRHPathDigraph() = default;
 
-void GRHPathDigraph::vCopy(GRObject* other)
+void GRHPathDigraph::GRHPathDigraphmemberCopy(const GRHPathDigraph& other)
 {
-    assignFrom(*this, other);
+    GRStylePathDigraph::operator=(other);
 }
 
 GRHDigraph* GRHPathDigraph::pHDigraph() const

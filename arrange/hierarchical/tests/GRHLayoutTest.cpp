@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,6 +183,27 @@ TEST(GRHLayoutTest, SelfLoopsAndParallelEdgesAreDrawnApart)
     for (GRNode* bend : loop)
         EXPECT_LT(bend->y(), b.nodes[0]->y());
     EXPECT_EQ(b.edges[2]->pFromNode(), b.nodes[0]);
+}
+
+// Every piece of a bent edge, cut level by level or copied from the route of
+// the edge it runs beside, is named as one copy of the edge it came from.
+TEST(GRHLayoutTest, ThePiecesOfABentEdgeAreNamedAsOneCopyOfIt)
+{
+    Built b(4, {{0, 1}, {1, 2}, {2, 3}, {0, 3}, {0, 3}, {1, 1}});
+    for (std::size_t i = 0; i < b.edges.size(); ++i)
+        b.edges[i]->pNameText()->pString(("e" + std::to_string(i)).c_str());
+    ASSERT_EQ(b.digraph.layout(), GR_LAYOUT_DONE);
+    // e4 runs beside e3 and takes its route.
+    const std::pair<std::size_t, std::string> bent[]
+        = {{3, "Copy Of e3"}, {4, "Copy Of e3"}, {5, "Copy Of e5"}};
+    for (const auto& [i, name] : bent) {
+        SCOPED_TRACE(i);
+        GRPathDigraph* path = b.edges[i]->pChildPathDigraph();
+        ASSERT_NE(path, nullptr);
+        ASSERT_GE(path->numberOfEdges(), 3);
+        for (GRDListOb* c = path->pEdgeDList()->pFirstDListOb(); c; c = c->pNextDListOb())
+            EXPECT_STREQ(static_cast<GREdge*>(c->pObject())->pNameText()->pString(), name.c_str());
+    }
 }
 
 TEST(GRHLayoutTest, EmptyAndSingleNodeDigraphs)

@@ -15,6 +15,22 @@ struct Path : GRHData {
     GRHPathDigraph* view = static_cast<GRHPathDigraph*>(path->pHPathDigraph());
 };
 
+// A copy takes the base only: a new copy starts with sort key 0 and a copy
+// into an existing view keeps that view's key.
+TEST(GRHPathDigraphTest, CopiesLeaveTheSortKey)
+{
+    Path p;
+    p.view->longSpanEdgeSortKey(5);
+    GRHPathDigraph made(*p.view);
+    EXPECT_EQ(made.longSpanEdgeSortKey(), 0);
+    GRHPathDigraph assigned(nullptr);
+    assigned.longSpanEdgeSortKey(9);
+    assigned = *p.view;
+    EXPECT_EQ(assigned.longSpanEdgeSortKey(), 9);
+    static_cast<GRObject&>(assigned).vCopy(p.view);
+    EXPECT_EQ(assigned.longSpanEdgeSortKey(), 9);
+}
+
 TEST(GRHPathDigraphTest, CutsWhileTheSegmentCrossesALevelGap)
 {
     struct Case {

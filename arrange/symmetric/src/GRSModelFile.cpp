@@ -6,11 +6,13 @@
 #include "gr/framework/GRStyleDigraph.h"
 #include "gr/symmetric/GRSTailor.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -20,14 +22,33 @@ int readInt(const char* value)
     return number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : static_cast<int>(number);
 }
 
-// A parameter too large to write back on one line keeps its value.
+// Any finite decimal number; "inf", "nan" and numbers beyond the largest
+// double are no numbers to lay out with, and keep the parameter's value.
 bool readDouble(const char* value, double& number)
 {
     const double read = value ? std::strtod(value, nullptr) : 0.0;
-    if (!std::isfinite(read) || std::fabs(read) >= 1e15)
+    if (!std::isfinite(read))
         return false;
     number = read;
     return true;
+}
+
+// As the other settings, with "%f", when that reads back as the same number;
+// otherwise (a small epsilon, say) the shortest text that does, such as
+// "1e-07", so that every finite value is written back as it was read.
+void writeExactDouble(GRASCIIFile* file, const char* key, double value)
+{
+    file->writeLine(key);
+    char text[512];
+    const auto fixed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    double back = 0.0;
+    if (fixed.ec == std::errc() && std::from_chars(text, fixed.ptr, back).ec == std::errc()
+        && back == value) {
+        file->writeLine(value, "%f");
+        return;
+    }
+    const auto shortest = std::to_chars(text, text + sizeof text, value);
+    file->writeLine(std::string_view(text, static_cast<std::size_t>(shortest.ptr - text)));
 }
 
 struct IntKeyword {
@@ -79,8 +100,8 @@ void GRSModelFile::writeTailoring()
     GRSTailor* t = tailor();
     if (!t || !pFile())
         return;
-    writeDouble("// springConstant", t->springConstant());
-    writeDouble("// epsilon", t->epsilon());
+    writeExactDouble(pFile(), "// springConstant", t->springConstant());
+    writeExactDouble(pFile(), "// epsilon", t->epsilon());
     for (const IntKeyword& keyword : intKeywords)
         writeInt(keyword.key, (t->*keyword.get)());
     GRStyleModelFile::writeTailoring();

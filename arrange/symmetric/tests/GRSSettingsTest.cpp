@@ -146,11 +146,48 @@ TEST_F(SymmetricSectionTest, OlderKeywordsAreUnderstood)
     EXPECT_EQ(tailor()->springConstant(), 1.0);
 }
 
-TEST_F(SymmetricSectionTest, NumbersTooLargeToWriteBackKeepTheParameter)
+// Both reals take any finite decimal number and write it back so that it
+// reads as the same number: "%f" where that keeps it, the shortest exact
+// text where it would not.
+TEST_F(SymmetricSectionTest, EveryFiniteNumberRoundTrips)
 {
-    EXPECT_EQ(read({"// springConstant", "1e308", "// epsilon", "inf", "// springConstant", "2.5"}), 3);
-    EXPECT_EQ(tailor()->epsilon(), 1.0);
-    EXPECT_EQ(tailor()->springConstant(), 2.5);
+    struct Case {
+        const char* text;
+        double value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"1e20", 1e20, "100000000000000000000.000000"},
+        {"2.5", 2.5, "2.500000"},
+        {"-2.5e3", -2500.0, "-2500.000000"},
+        {"0.1", 0.1, "0.100000"},
+        {"1e-7", 1e-7, "1e-07"},
+        {"0.0000012345", 0.0000012345, "1.2345e-06"},
+        {"4.9e-324", 4.9e-324, "5e-324"},
+        {"1.7976931348623157e308", 1.7976931348623157e308, nullptr},
+    };
+    for (const char* key : {"// springConstant", "// epsilon"}) {
+        const bool spring = std::string(key) == "// springConstant";
+        auto value = [&] { return spring ? tailor()->springConstant() : tailor()->epsilon(); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(key) + " " + c.text);
+            EXPECT_EQ(read({key, c.text}), 1);
+            EXPECT_EQ(value(), c.value);
+            const std::string written = valueAfter(write(), key);
+            if (c.written) {
+                EXPECT_EQ(written, c.written);
+            }
+            EXPECT_EQ(read({key, "3"}), 1);
+            EXPECT_EQ(read({key, written}), 1);
+            EXPECT_EQ(value(), c.value);
+        }
+        // No finite number: the parameter keeps its value.
+        for (const char* text : {"inf", "-inf", "nan", "1e999"}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(read({key, text}), 1);
+            EXPECT_EQ(value(), 1.7976931348623157e308);
+        }
+    }
 }
 
 } // namespace

@@ -270,6 +270,8 @@ public:
     int nullInternalUserFieldsPostMemberCopy() const { return (flags_ & kNullInternalUserFields) ? 1 : 0; }
 
 private:
+    friend class GRView;
+
     // Whether the digraph needs a layout, given the view of its style (or null).
     int needsRecalculationOf(GRStyleDigraph* view) const;
     static constexpr std::uint32_t kNullInternalUserFields = 1u << 0;
@@ -303,6 +305,9 @@ private:
     int isCopyDependent_ = 0;
     GRSubjectView* subjectView_ = nullptr;
     GRDigraph* ownerDigraph_ = nullptr;
+    // The first of the views whose digraph field names this digraph, linked
+    // through the views; they forget it when it goes.
+    GRView* namingViews_ = nullptr;
     void* userField_ = nullptr;
     void* iUserField_ = nullptr;
     GRYieldFunction yieldFunction_ = nullptr;

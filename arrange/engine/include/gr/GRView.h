@@ -26,7 +26,7 @@ public:
 
     GRSubjectView* pSubjectView() override;
     GRNavigator* pNavigator() override;
-    // The answer of the digraph that holds the view.
+    // The answer of the view's digraph, from construction on; 0 without one.
     int isCopyDependent() override;
 
     virtual GRDigraph* pDigraph();
@@ -43,8 +43,11 @@ public:
     virtual void shallowCopyNavigationRelationships(GRView* other);
 
     GRFromNavigator* pQueryFromNavigator() const { return fromNavigator_; }
+    // Every view whose digraph field names the digraph lets go of it: the
+    // digraph is going, and a view that left it may outlive it.
+    static void forgetDigraph(GRDigraph* digraph);
     // The digraph, while a digraph (or a path digraph of it) holds the view. A
-    // view that left its digraph may outlive it, so nesting asks this.
+    // view that left its digraph still names it, so nesting asks this.
     GRDigraph* pLiveDigraph() { return parent_ ? pDigraph() : nullptr; }
 
     // Set by the basic digraph whose lists hold the element.
@@ -79,11 +82,17 @@ protected:
 
 private:
     void GRViewinit(GRDigraph* digraph);
+    // Stores the digraph field, moving the view from the old digraph's list
+    // of naming views to the new one's.
+    void nameDigraph(GRDigraph* digraph);
 
     std::uint32_t flags_ = 0;
     std::unique_ptr<GRObject> sharedView_;
     GRText name_;
     GRDigraph* digraph_ = nullptr;
+    // Neighbours in the digraph's list of the views that name it.
+    GRView* previousNaming_ = nullptr;
+    GRView* nextNaming_ = nullptr;
     GRBDigraph* parent_ = nullptr;
     void* userField_ = nullptr;
     void* iUserField_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gr/GRCopy.h"
 #include "gr/GRDList.h"
 #include "gr/GRDListIndex.h"
 #include "gr/GRObject.h"
@@ -19,8 +20,10 @@ class GRNode;
 class GRCluster : public GRObject {
 public:
     GRCluster();
-    GRCluster(const GRCluster&) = delete;
-    GRCluster& operator=(const GRCluster&) = delete;
+    // A copy takes the numeric fields, the lists' contents (the same nodes
+    // and children) and, with the star mark, the hub among those nodes; not
+    // the network address, the digraph or the parent cluster.
+    GR_COPY_PROTOCOL(GRCluster);
     ~GRCluster() override;
 
     // A fixed cluster (made from a group or a network) is never merged,

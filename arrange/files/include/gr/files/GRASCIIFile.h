@@ -12,8 +12,9 @@
 // line, with "//" keyword lines and the truth values "TRUE" and "FALSE".
 // Results are codes (GRFileStatus.h); it never prints.
 //
-// A line holds at most maxLineLength characters. A longer line is refused
-// when written (the write fails), and read back as several lines.
+// Lines are written of any length. readLine reads at most maxLineLength
+// characters at a time, so a longer line comes back as several; readRecord,
+// which the model and navigation files read with, takes every line whole.
 class GRASCIIFile : public GRObject {
 public:
     static constexpr std::size_t maxLineLength = 253;
@@ -50,9 +51,9 @@ public:
     // The next line, stripped, into line; false at the end of the file or
     // after a read error (see readFailed).
     bool readLine(std::string& line);
-    // The next line read whole, stripped and cut to maxLineLength characters;
-    // cut tells whether anything was dropped. False as readLine answers.
-    bool readRecord(std::string& line, bool& cut);
+    // The next line read whole, however long, and stripped. False as
+    // readLine answers.
+    bool readRecord(std::string& line);
     bool readFailed() const { return readFailed_; }
 
     // The primitives: 0, or 2 when there is no stream or the write fails. A
@@ -122,8 +123,6 @@ private:
     int storedOnDisk_ = 0;
     int open_ = 0;
     bool readFailed_ = false;
-    // Characters written since the last newline.
-    std::size_t column_ = 0;
     std::string fileName_;
     std::string pathName_;
 };

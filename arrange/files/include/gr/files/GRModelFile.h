@@ -150,7 +150,7 @@ private:
     void fail(int status);
     // The directory of the navigation file of the digraph's manager, if any.
     std::string navigationDirectory();
-    // The next line of the file as one record, cut to the line limit.
+    // The next line of the file, whole, as one record.
     bool readModelLine(std::string& line);
     // A coordinate or size out of the engine's range refuses the read.
     std::optional<long> readCoordinate(const char* value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gr/GRCopy.h"
 #include "gr/framework/GRStylePathDigraph.h"
 
 class GRHDigraph;
@@ -14,11 +15,10 @@ class GRHTailor;
 class GRHPathDigraph : public GRStylePathDigraph {
 public:
     explicit GRHPathDigraph(GRSharedView* sharedView);
-    // Copies take the base only, not the sort key.
-    GRHPathDigraph(const GRHPathDigraph& other);
-    GRHPathDigraph& operator=(const GRHPathDigraph& other);
+    // Copies take the base only: a new copy's sort key is 0, and an
+    // assignment keeps this view's own.
+    GR_COPY_PROTOCOL(GRHPathDigraph);
     ~GRHPathDigraph() override;
-    void vCopy(GRObject* other) override;
 
     void reverseAllEdges() override;
     void emptyTopology() override;
