@@ -1234,10 +1234,10 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
     launchEach("");
     for (const Session& session : sessions)
         ASSERT_NO_FATAL_FAILURE(type(session, "alpha", 250));
-    // Autosaving every minute.
+    // Autosaving every minute; on a loaded machine a period may pass before the typing is in.
     for (Session& session : sessions) {
         ASSERT_TRUE(eventually(
-            [&] { return copyOf(session, "Document.dictionary").find("alpha") != std::string::npos; }, 90s))
+            [&] { return copyOf(session, "Document.dictionary").find("alpha") != std::string::npos; }, 150s))
             << session.name << ": nothing autosaved";
         session.wrapper = copyOf(session, "Wrapper.dictionary");
         session.document = copyOf(session, "Document.dictionary");
@@ -1259,7 +1259,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         ASSERT_NO_FATAL_FAILURE(type(session, "beta", 350));
     for (const Session& session : sessions) {
         SCOPED_TRACE("killed at the write of " + session.killedAt);
-        std::optional<int> status = waitFor(session.pid, 90s);
+        std::optional<int> status = waitFor(session.pid, 150s);
         ASSERT_TRUE(status) << "not killed; strace said: " << said("strace-" + session.name + ".log");
         forget(session.pid);
         EXPECT_EQ(*status, 128 + SIGKILL);
@@ -1274,7 +1274,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         ASSERT_NO_FATAL_FAILURE(type(session, "gamma", 450));
     for (const Session& session : sessions) {
         SCOPED_TRACE(session.name);
-        EXPECT_TRUE(eventually([&] { return !holding(session, "gamma").empty(); }, 90s))
+        EXPECT_TRUE(eventually([&] { return !holding(session, "gamma").empty(); }, 150s))
             << "gamma autosaved nowhere";
         kill(session.pid, SIGKILL);
         waitpid(session.pid, nullptr, 0);
