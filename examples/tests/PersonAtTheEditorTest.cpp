@@ -1160,6 +1160,8 @@ TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
     canvas = canvasOf(window);
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    // On a loaded machine the window may not have the keys yet.
+    xdotool("windowactivate --sync " + window.id);
     xdotool("key super+w");
     std::optional<int> status = waitFor(editor, 10s);
     ASSERT_TRUE(status) << "Command-W left the program running";
