@@ -22,6 +22,7 @@
 #include <pf/Array.h>
 #include <pf/Bundle.h>
 #include <pf/CairoContext.h>
+#include <pf/Dictionary.h>
 #include <pf/FileManager.h>
 #include <pf/Format.h>
 #include <pf/ImageRep.h>
