@@ -13,6 +13,10 @@ cmake --build --preset test -j "$jobs"
 ln -sf build/test/compile_commands.json compile_commands.json
 t1=$(date +%s)
 status=0
+# The test programs are compiled a few files at a time (unity batches), which hides a file that does
+# not include what it uses: each is also compiled alone, syntax only.
+scripts/compile-alone.py build/test -j "$jobs" || status=$?
+ta=$(date +%s)
 ctest --preset test -j "$jobs" || status=$?
 t2=$(date +%s)
 
@@ -24,5 +28,5 @@ cmake --build --preset clang -j "$jobs" --target $(printf 'arrange_%s_tests ' "$
 ctest --preset clang -j "$jobs" -R "^arrange_($(IFS='|'; echo "${engine[*]}"))\$" || status=$?
 t3=$(date +%s)
 
-echo "build: $((t1 - t0)) s, tests: $((t2 - t1)) s, engine with clang: $((t3 - t2)) s"
+echo "build: $((t1 - t0)) s, each test file alone: $((ta - t1)) s, tests: $((t2 - ta)) s, engine with clang: $((t3 - t2)) s"
 exit $status

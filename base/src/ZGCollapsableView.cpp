@@ -50,6 +50,7 @@ void ZGCollapsableView::setContentView(pf::View* view)
     m_contentView = view;
     if (m_contentView)
         installContentView();
+    updateCheckBox();
 }
 
 void ZGCollapsableView::installContentView()
@@ -150,6 +151,10 @@ void ZGCollapsableView::tile()
 
 void ZGCollapsableView::collapse()
 {
+    // Without content there is nothing to hide, and a view shrunk with nothing hidden could never be
+    // expanded again: nothing moves.
+    if (!m_contentView)
+        return;
     pf::Ref<pf::View> neighbor = m_neighborView.get();
     pf::Rect n = neighbor ? neighbor->frame() : pf::Rect{};
     pf::Rect own = frame();

@@ -88,8 +88,9 @@ std::optional<std::string> ZGFileReference::resolveReferenceRelativeToDirectory(
 {
     if (pf::isAbsolutePath(directory)) {
         for (const auto* relative : {&m_normalRelativePath, &m_noSymlinkRelativePath}) {
-            // Without a relative path there is nothing to find from the directory.
-            if (!*relative || (*relative)->empty())
+            // Without a relative path there is nothing to find from the directory; an empty one names
+            // the directory itself (a reference to the base directory).
+            if (!*relative)
                 continue;
             std::string candidate = pf::standardizingPath(pf::appendingPathComponent(directory, **relative));
             if (ZGFileOperator::fileExistsAtPath(candidate))

@@ -1,6 +1,8 @@
 #include <ZeltBase/ZGCollapsableView.h>
 #include <gtest/gtest.h>
 #include <pf/Button.h>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -110,4 +112,71 @@ TEST(CollapsableView, TheCheckBoxFollowsAndToggles)
     box->performClick(nullptr);
     EXPECT_TRUE(view->isCollapsed());
     EXPECT_EQ(neighbor->frame(), pf::makeRect(0, 0, 100, 80));
+}
+
+// Set-up calls in any order: without a content view nothing collapses or moves, the view is never
+// collapsed, and the check box always shows the state.
+TEST(CollapsableView, AnyOrderOfSetUpIsSafe)
+{
+    struct Order {
+        const char* steps;
+        bool collapsed;
+    };
+    const Order orders[] = {
+        {"collapse", false},
+        {"toggle toggle", false},
+        {"box click", false},
+        {"neighbor box click collapse", false},
+        {"collapse neighbor box content", false},
+        {"neighbor box content click", true},
+        {"neighbor content collapse box click click", true},
+        {"content box collapse no-content click", false},
+        {"neighbor content collapse no-content expand toggle", false},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.steps);
+        auto superview = pf::make<pf::View>();
+        auto neighbor = pf::make<pf::View>();
+        neighbor->setFrame(pf::makeRect(0, 0, 100, 50));
+        auto view = ZGCollapsableView::make(pf::makeRect(0, 50, 100, 30));
+        view->setAutoresizingMask(pf::autoresize::MinYMargin);
+        superview->addSubview(*neighbor);
+        superview->addSubview(*view);
+        auto content = pf::make<pf::View>();
+        auto box = pf::Button::make(pf::makeRect(0, 0, 20, 20));
+        box->setButtonType(pf::ButtonType::Switch);
+
+        std::istringstream steps(order.steps);
+        for (std::string step; steps >> step;) {
+            SCOPED_TRACE(step);
+            pf::Rect own = view->frame();
+            pf::Rect next = neighbor->frame();
+            if (step == "content")
+                view->setContentView(content.get());
+            else if (step == "no-content")
+                view->setContentView(nullptr);
+            else if (step == "neighbor")
+                view->setNeighborView(neighbor.get());
+            else if (step == "box")
+                view->setCheckBox(box.get());
+            else if (step == "collapse" || step == "expand")
+                view->setIsCollapsed(step == "collapse");
+            else if (step == "click")
+                box->performClick(nullptr);
+            else if (step == "toggle")
+                view->toggleCollapsed(nullptr);
+            else
+                FAIL() << "no such step";
+            pf::View* shown = view->contentView();
+            EXPECT_EQ(view->isCollapsed(), shown && shown->superview() != view.get());
+            if (view->checkBox()) {
+                EXPECT_EQ(box->state(), view->isCollapsed() ? 1 : 0);
+            }
+            if (!shown && step != "neighbor") {
+                EXPECT_EQ(view->frame(), own);
+                EXPECT_EQ(neighbor->frame(), next);
+            }
+        }
+        EXPECT_EQ(view->isCollapsed(), order.collapsed);
+    }
 }

@@ -4,10 +4,12 @@
 #include <ZeltBase/ZGFileReference.h>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pf/Dictionary.h>
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
+#include <string>
 #include <testsupport/ScratchDirectory.h>
 
 namespace FO = ZGFileOperator;
@@ -170,13 +172,36 @@ TEST(FileReference, KeepsTheLinkFreeFormOfItsDirectory)
     EXPECT_EQ(reference->resolveReferenceRelativeToDirectory(scratch.path()), scratch / "real/link");
 }
 
-TEST(FileReference, AMissingRelativePathFindsNothingFromTheDirectory)
+TEST(FileReference, AFolderReferredToFromItselfSurvivesItsMove)
 {
     ScratchDirectory scratch;
-    auto reference = ZGObject::fromDictionary<ZGFileReference>(*pf::Dictionary::make(
-        {{"absolutePath", pf::String::make(scratch / "missing")}, {"relativePath", pf::String::make("")}}));
-    // The directory itself exists, but it is not the file.
-    EXPECT_EQ(reference->resolveReferenceRelativeToDirectory(scratch.path()), std::nullopt);
+    ASSERT_TRUE(FO::createDirectoryAtPath(scratch / "folder", nullptr));
+    auto reference = ZGFileReference::referenceWithPath(scratch / "folder", scratch / "folder");
+    ASSERT_TRUE(reference);
+    rename(scratch / "folder", scratch / "moved");
+    EXPECT_EQ(reference->resolveReferenceRelativeToDirectory(scratch / "moved"), scratch / "moved");
+}
+
+// An empty relative path names the directory itself; a missing one finds nothing from it.
+TEST(FileReference, OnlyAMissingRelativePathIsSkipped)
+{
+    ScratchDirectory scratch;
+    struct Case {
+        const char* name;
+        const char* relativePath; // null: left out
+        bool found;
+    };
+    const Case cases[] = {{"empty", "", true}, {"missing", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dictionary = pf::MutableDictionary::make();
+        dictionary->setObject(pf::String::make(scratch / "gone"), "absolutePath");
+        if (c.relativePath)
+            dictionary->setObject(pf::String::make(c.relativePath), "relativePath");
+        auto reference = ZGObject::fromDictionary<ZGFileReference>(*dictionary);
+        EXPECT_EQ(reference->resolveReferenceRelativeToDirectory(scratch.path()),
+            c.found ? std::optional<std::string>(scratch.path()) : std::nullopt);
+    }
     auto empty = ZGObject::fromDictionary<ZGFileReference>(nilDictionary());
     EXPECT_EQ(empty->resolveReferenceRelativeToDirectory(scratch.path()), std::nullopt);
     EXPECT_FALSE(empty->matchReferenceWithDictionary(nilDictionary()));

@@ -4,6 +4,8 @@
 #include "host/DiagramDocument.h"
 
 #include <ZeltBase/ZGObjectIdentifier.h>
+#include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
 #include <algorithm>
 #include <cctype>
