@@ -83,11 +83,16 @@ pf::Ref<pf::Menu> makeHostMainMenu()
     return main;
 }
 
+pf::MenuItem* mainMenuItemSending(pf::Selector action)
+{
+    pf::Menu* menu = pf::Application::shared().mainMenu();
+    return menu ? itemSending(*menu, action) : nullptr;
+}
+
 void chooseMenuCommand(pf::Selector action)
 {
     pf::Application& app = pf::Application::shared();
-    pf::Menu* menu = app.mainMenu();
-    pf::MenuItem* item = menu ? itemSending(*menu, action) : nullptr;
+    pf::MenuItem* item = mainMenuItemSending(action);
     if (!item)
         pf::raise(
             "NSInternalInconsistencyException", "no menu item sends %s", std::string(action.name()).c_str());

@@ -10,6 +10,9 @@
 // "validateMenuItem:"; the font panel's and the find panel's items go to their shared objects.
 pf::Ref<pf::Menu> makeHostMainMenu();
 
+// The item of the application's main menu (in any submenu) that sends the action; null when none.
+pf::MenuItem* mainMenuItemSending(pf::Selector action);
+
 // Chooses the item of the application's main menu that sends the action, as a user does: the menu
 // is validated first, and a disabled or missing item raises NSInternalInconsistencyException.
 void chooseMenuCommand(pf::Selector action);

@@ -12,7 +12,6 @@
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <filesystem>
-#include <functional>
 #include <pf/CairoContext.h>
 #include <pf/Color.h>
 #include <pf/Dictionary.h>
@@ -69,16 +68,7 @@ protected:
     // The title of the main menu's item that sends the action, as the menu bar shows it.
     static std::string menuTitle(pf::Selector action)
     {
-        std::function<pf::MenuItem*(pf::Menu&)> find = [&](pf::Menu& menu) -> pf::MenuItem* {
-            for (const pf::Ref<pf::MenuItem>& item : menu.items()) {
-                if (!item->submenu() && item->action() == action)
-                    return item.get();
-                if (pf::MenuItem* found = item->submenu() ? find(*item->submenu()) : nullptr)
-                    return found;
-            }
-            return nullptr;
-        };
-        pf::MenuItem* item = find(*pf::Application::shared().mainMenu());
+        pf::MenuItem* item = mainMenuItemSending(action);
         if (!item)
             return {};
         pf::Menu::validate(*item);

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <pf/Alert.h>
 #include <pf/Button.h>
@@ -548,16 +547,7 @@ namespace {
 // The item of the main menu that sends the action, validated as the menu bar shows it.
 bool enabled(pf::Selector action)
 {
-    std::function<pf::MenuItem*(pf::Menu&)> find = [&](pf::Menu& menu) -> pf::MenuItem* {
-        for (const pf::Ref<pf::MenuItem>& item : menu.items()) {
-            if (!item->submenu() && item->action() == action)
-                return item.get();
-            if (pf::MenuItem* found = item->submenu() ? find(*item->submenu()) : nullptr)
-                return found;
-        }
-        return nullptr;
-    };
-    pf::MenuItem* item = find(*pf::Application::shared().mainMenu());
+    pf::MenuItem* item = mainMenuItemSending(action);
     EXPECT_TRUE(item) << action.name();
     return item && pf::Menu::validate(*item);
 }

@@ -281,6 +281,13 @@ protected:
             + canvas.at((left + right) / 2, (top + bottom) / 2) + " sleep 0.1 mousemove "
             + canvas.at(right, bottom) + " sleep 0.1 mouseup 1");
     }
+    // A new text with the Text tool at (300, y) of the canvas, and the words typed into it.
+    static void typeText(const Canvas& canvas, int y, const std::string& words)
+    {
+        xdotool("mousemove " + canvas.tool(2) + " click 1");
+        xdotool("mousemove " + canvas.at(300, y) + " click 1");
+        xdotool("type --delay 40 '" + words + "'");
+    }
     static void drawLine(const Canvas& canvas, int x1, int y1, int x2, int y2)
     {
         xdotool("mousemove " + canvas.tool(1) + " click 1");
@@ -1076,11 +1083,6 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
         = [&](const Screen& screen, const Canvas& canvas) { return ink(screen, canvas, 280, 230, 200, 40); };
     auto second
         = [&](const Screen& screen, const Canvas& canvas) { return ink(screen, canvas, 280, 330, 200, 40); };
-    auto typeText = [&](const Canvas& canvas, int y, const std::string& words) {
-        xdotool("mousemove " + canvas.tool(2) + " click 1");
-        xdotool("mousemove " + canvas.at(300, y) + " click 1");
-        xdotool("type --delay 40 '" + words + "'");
-    };
 
     launch({"Plan.zdiagram"});
     Placed window = theWindow("Plan");
@@ -1222,10 +1224,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         Placed window = theWindow(session.name);
         ASSERT_FALSE(window.id.empty()) << session.name << " did not open";
         xdotool("windowactivate --sync " + window.id);
-        Canvas canvas = canvasOf(window);
-        xdotool("mousemove " + canvas.tool(2) + " click 1");
-        xdotool("mousemove " + canvas.at(300, y) + " click 1");
-        xdotool("type --delay 40 '" + words + "'");
+        typeText(canvasOf(window), y, words);
     };
 
     for (Session& session : sessions) {
@@ -1353,10 +1352,7 @@ TEST_F(PersonAtTheEditorTest, TwoEditorsOnOneDiagramAskBeforeEitherReplacesTheOt
     };
     auto typeIn = [&](const Placed& window, int y, const std::string& words) {
         xdotool("windowactivate --sync " + window.id);
-        Canvas canvas = canvasOf(window);
-        xdotool("mousemove " + canvas.tool(2) + " click 1");
-        xdotool("mousemove " + canvas.at(300, y) + " click 1");
-        xdotool("type --delay 40 '" + words + "'");
+        typeText(canvasOf(window), y, words);
     };
     auto save = [&](const Placed& window) {
         xdotool("windowactivate --sync " + window.id);

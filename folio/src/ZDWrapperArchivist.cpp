@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <pf/Array.h>
 #include <pf/Class.h>
@@ -322,6 +323,34 @@ pf::Exception naming(const pf::Exception& exception, const std::string& staged, 
          at = reason.find(staged, at + path.size()))
         reason.replace(at, staged.size(), path);
     return pf::Exception(exception.name(), reason, exception.userInfo());
+}
+
+// Writes a whole new copy of a tree beside the target and swaps it into the target's place, so a
+// failure or a kill at any point leaves the old copy or the new one, each complete. A copy whose
+// tree does not read back would not open again: it fails.
+Replaced replaceWhole(const std::string& target, const std::function<void(const std::string& staged)>& write)
+{
+    StagingDirectory staging = makeStagingDirectory(target);
+    const std::string& staged = staging.path;
+    try {
+        write(staged);
+        std::string tree = pf::appendingPathComponent(staged, ZDWrapperArchivist::WrapperArchiveName);
+        if (!pf::dictionaryWithContentsOfFile(tree))
+            folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
+    } catch (const pf::Exception& exception) {
+        removeStaged(staged);
+        throw naming(exception, staged, target);
+    } catch (...) {
+        removeStaged(staged);
+        throw;
+    }
+    // What takes the target's place must be on the disk before it does.
+    Replaced replaced = folio::syncTree(staged) ? replaceWithStaged(staged, target) : Replaced::No;
+    if (replaced == Replaced::No) {
+        removeStaged(staged);
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+    }
+    return replaced;
 }
 
 bool isSameFile(const struct stat& a, const struct stat& b)
@@ -742,29 +771,11 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
     if (parent())
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
     restoreInterruptedSavesIn(pf::deletingLastPathComponent(target));
-    StagingDirectory staging = makeStagingDirectory(target);
-    const std::string& staged = staging.path;
-    try {
+    Replaced replaced = replaceWhole(target, [&](const std::string& staged) {
         ZDDirectoryArchivist::saveToNewPath(staged);
         if (!keepingFrom.empty())
             copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
-        // A directory whose tree does not read back would not open again.
-        std::string tree = pf::appendingPathComponent(staged, WrapperArchiveName);
-        if (!pf::dictionaryWithContentsOfFile(tree))
-            folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
-    } catch (const pf::Exception& exception) {
-        removeStaged(staged);
-        throw naming(exception, staged, target);
-    } catch (...) {
-        removeStaged(staged);
-        throw;
-    }
-    // What takes the place of the saved directory must be on the disk before it does.
-    Replaced replaced = folio::syncTree(staged) ? replaceWithStaged(staged, target) : Replaced::No;
-    if (replaced == Replaced::No) {
-        removeStaged(staged);
-        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
-    }
+    });
     // The new copy is in place and is what the path holds now; only its name may not yet be on
     // the disk.
     if (replaced == Replaced::NotDurably)
@@ -860,26 +871,8 @@ void ZDWrapperArchivist::autoSave()
     // Autosaves killed here left their staging folders; one killed between its renames is mended.
     restoreInterruptedSavesIn(directory);
     const std::string target = pf::appendingPathComponent(directory, chooseAutoSaveCopy());
-    // The whole copy is written beside the last one and takes its place as a save's does, so a
-    // kill at any point leaves one of them complete.
-    StagingDirectory staging = makeStagingDirectory(target);
-    const std::string& staged = staging.path;
-    try {
-        ZDDirectoryArchivist::autoSaveToPath(staged);
-        std::string tree = pf::appendingPathComponent(staged, WrapperArchiveName);
-        if (!pf::dictionaryWithContentsOfFile(tree))
-            folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
-    } catch (const pf::Exception& exception) {
-        removeStaged(staged);
-        throw naming(exception, staged, target);
-    } catch (...) {
-        removeStaged(staged);
-        throw;
-    }
-    if ((folio::syncTree(staged) ? replaceWithStaged(staged, target) : Replaced::No) == Replaced::No) {
-        removeStaged(staged);
-        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
-    }
+    // The whole copy is written beside the last one and takes its place as a save's does.
+    replaceWhole(target, [&](const std::string& staged) { ZDDirectoryArchivist::autoSaveToPath(staged); });
 }
 
 const std::string& ZDWrapperArchivist::chooseAutoSaveCopy()
