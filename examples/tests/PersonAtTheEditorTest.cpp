@@ -127,10 +127,12 @@ protected:
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
             }
+        // What every editor the test started (and strace) said.
         if (HasFailure())
-            std::fprintf(stderr, "the editor said:\n%s\n", said().c_str());
-        if (HasFailure() && second > 0)
-            std::fprintf(stderr, "the second editor said:\n%s\n", said("second.log").c_str());
+            for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+                if (entry.path().extension() == ".log")
+                    std::fprintf(stderr, "%s said:\n%s\n", entry.path().filename().c_str(),
+                        said(entry.path().filename()).c_str());
     }
 
     // Runs a shell command on the display; its status and output.
@@ -1212,11 +1214,13 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         return found;
     };
     auto forget = [&](pid_t pid) { std::replace(others.begin(), others.end(), pid, pid_t{-1}); };
+    // Each window is up before the next editor starts: a window shown later takes the keys.
     auto launchEach = [&](const std::string& round) {
         for (Session& session : sessions) {
             launch({"-AutoSavePeriod", "1", session.name + ".zdiagram"}, session.name + round + ".log");
             session.pid = std::exchange(editor, -1);
             others.push_back(session.pid);
+            ASSERT_FALSE(theWindow(session.name).id.empty()) << session.name << " did not open";
         }
     };
     // The words typed as a new text of the diagram's window.
@@ -1225,6 +1229,8 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         ASSERT_FALSE(window.id.empty()) << session.name << " did not open";
         xdotool("windowactivate --sync " + window.id);
         typeText(canvasOf(window), y, words);
+        ASSERT_TRUE(eventually([&] { return title(window).starts_with("*"); }))
+            << session.name << ": the typing marks no change";
     };
 
     for (Session& session : sessions) {
@@ -1232,7 +1238,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         writeDiagramFolder(session.path);
         std::ofstream(session.path + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
     }
-    launchEach("");
+    ASSERT_NO_FATAL_FAILURE(launchEach(""));
     for (const Session& session : sessions)
         ASSERT_NO_FATAL_FAILURE(type(session, "alpha", 250));
     // Autosaving every minute; on a loaded machine a period may pass before the typing is in.
@@ -1270,7 +1276,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
     }
 
     // Opened again, typed into, and ended as by a second crash.
-    launchEach("-again");
+    ASSERT_NO_FATAL_FAILURE(launchEach("-again"));
     for (const Session& session : sessions)
         ASSERT_NO_FATAL_FAILURE(type(session, "gamma", 450));
     for (const Session& session : sessions) {
