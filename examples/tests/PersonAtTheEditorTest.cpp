@@ -664,6 +664,8 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
     ASSERT_TRUE(
         outlined(look([&](const Screen& screen) { return outlined(screen, canvas, 20, 20, 100, 80); }),
             canvas, 20, 20, 100, 80));
+    // Only keys follow: on a loaded machine the window shown may not have them yet.
+    xdotool("windowactivate --sync " + window.id);
 
     // Command-P; in the dialog, the printer that prints to ~/output.ps, then Print.
     auto print = [&](const std::string& name) {
