@@ -960,9 +960,10 @@ TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
 
     // Edit > Attach File..., the second item from the bottom of the third menu, by the keys; the
     // picture lands on the canvas. A menu bar not yet ready for the keys is tried again, giving each
-    // menu longer to open on a busy machine.
+    // menu longer to open on a busy machine, and a window shown but not yet given the keys gets them.
     for (int tries = 0; tries < 4 && windows("^Open$").empty(); ++tries) {
         const auto opening = 300ms * (1 + 2 * tries);
+        xdotool("windowactivate --sync " + window.id);
         xdotool("key F10");
         std::this_thread::sleep_for(opening);
         xdotool("key Right Right");
