@@ -283,6 +283,19 @@ protected:
             + canvas.at((left + right) / 2, (top + bottom) / 2) + " sleep 0.1 mousemove "
             + canvas.at(right, bottom) + " sleep 0.1 mouseup 1");
     }
+    // Command-W on the last diagram, which ends the program without asking, then "<name>.zdiagram"
+    // opened again at launch: its window, none when either step failed.
+    Placed closeAndOpenAgain(const std::string& name)
+    {
+        xdotool("key super+w");
+        std::optional<int> status = waitFor(editor, 10s);
+        EXPECT_TRUE(status) << "Command-W asked, or left the program running";
+        if (!status)
+            return {};
+        editor = -1;
+        launch({name + ".zdiagram"});
+        return theWindow(name);
+    }
     // A new text with the Text tool at (300, y) of the canvas, and the words typed into it.
     static void typeText(const Canvas& canvas, int y, const std::string& words)
     {
@@ -1099,15 +1112,9 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
     xdotool("key super+s");
     EXPECT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
     EXPECT_NE(saved().find("Typed then saved"), std::string::npos) << saved();
-    // Command-W asks nothing; the last diagram closed ends the program.
-    xdotool("key super+w");
-    std::optional<int> status = waitFor(editor, 10s);
-    ASSERT_TRUE(status) << "Command-W asked, or left the program running";
-    editor = -1;
-
-    // Opened again: the words show. Typed into, and closed with Save in the Close alert.
-    launch({"Plan.zdiagram"});
-    window = theWindow("Plan");
+    // Command-W asks nothing; the last diagram closed ends the program. Opened again: the words
+    // show. Typed into, and closed with Save in the Close alert.
+    window = closeAndOpenAgain("Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
     canvas = canvasOf(window);
     EXPECT_GT(first(look([&](const Screen& screen) { return first(screen, canvas) > 20; }), canvas), 20)
@@ -1118,7 +1125,7 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
     ASSERT_FALSE(theWindow("^Close$").id.empty()) << "closing the edited diagram asked nothing";
     // Cancel, Don't Save, Save: the focus starts on Save.
     xdotool("key space");
-    status = waitFor(editor, 10s);
+    std::optional<int> status = waitFor(editor, 10s);
     ASSERT_TRUE(status) << "the close left the program running";
     editor = -1;
     EXPECT_NE(saved().find("Then closed"), std::string::npos) << saved();
@@ -1327,13 +1334,7 @@ TEST_F(PersonAtTheEditorTest, TheGridShownIsThereWhenTheDiagramIsOpenedAgain)
     ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
     xdotool("key super+s");
     ASSERT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
-    xdotool("key super+w");
-    std::optional<int> status = waitFor(editor, 10s);
-    ASSERT_TRUE(status) << "Command-W asked, or left the program running";
-    editor = -1;
-
-    launch({"Plan.zdiagram"});
-    window = theWindow("Plan");
+    window = closeAndOpenAgain("Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
     canvas = canvasOf(window);
     Screen reopened = look([&](const Screen& screen) {
