@@ -44,9 +44,9 @@ int GRSPathDigraph::position(GRNode* from, GRNode* to, GRNode* node, int type)
         node->moveTo(from->x() + (to->x() - from->x()) / 2, from->y() + (to->y() - from->y()) / 2);
         return type;
     }
-    // A fresh bend sits wherever its template was: it starts on the loop's
-    // node, shifted by the run's own generator (not at all along a side of
-    // no extent).
+    // A loop's bend is shifted from where it stands by the run's own
+    // generator (not at all along a side of no extent); the springs then
+    // draw it to its node.
     GRPathDigraph* path = pPathDigraph();
     GRDigraph* digraph = path ? path->pDigraph() : nullptr;
     auto* view = digraph ? static_cast<GRSGraph*>(digraph->pSGraph()) : nullptr;
@@ -56,6 +56,6 @@ int GRSPathDigraph::position(GRNode* from, GRNode* to, GRNode* node, int type)
     const long h = node->height();
     const long dx = w > 0 ? view->randomBelow(2 * w) - w : 0;
     const long dy = h > 0 ? view->randomBelow(2 * h) - h : 0;
-    node->moveTo(from->x() + dx, from->y() + dy);
+    node->moveTo(node->x() + dx, node->y() + dy);
     return type;
 }

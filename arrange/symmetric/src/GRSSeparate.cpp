@@ -172,6 +172,27 @@ double crowding(const std::vector<long>& px, const std::vector<long>& py, const 
     return factors[n / 4];
 }
 
+// Whether any two node rectangles share some area: touching sides, and
+// nodes without width or height, part nothing.
+bool anyOverlap(const std::vector<long>& px, const std::vector<long>& py, const std::vector<long>& w,
+    const std::vector<long>& h, long cell)
+{
+    Grid grid(cell);
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        const bool found = grid.anyNear(px[i], py[i], w[i], h[i], [&](std::size_t j) {
+            const long left = std::max(px[i] - w[i] / 2, px[j] - w[j] / 2);
+            const long right = std::min(px[i] + w[i] - w[i] / 2, px[j] + w[j] - w[j] / 2);
+            const long bottom = std::max(py[i] - h[i] / 2, py[j] - h[j] / 2);
+            const long top = std::min(py[i] + h[i] - h[i] / 2, py[j] + h[j] - h[j] / 2);
+            return left < right && bottom < top;
+        });
+        if (found)
+            return true;
+        grid.add(i, px[i], py[i], w[i], h[i]);
+    }
+    return false;
+}
+
 } // namespace
 
 // For every node, the other end of each of its edges and that edge's spring
@@ -200,15 +221,16 @@ std::vector<std::vector<std::pair<std::size_t, double>>> GRSGraph::edgeEnds()
 }
 
 // Springs hold nodes apart only on the average: nodes that stand alike to all
-// others come to rest on one spot. A drawing where most nodes overlap is
+// others come to rest on one spot. A drawing without overlaps is left as the
+// descent made it, within its limits. A drawing where most nodes overlap is
 // first spread about its centre (unless some node is fixed), so that crowds
 // thin out evenly instead of pushing each other outwards; a drawing with few
 // overlaps has them pushed apart. Then every node keeps its place when that
 // is free, or else takes a free place close around it that strains its edges
 // least. Fixed nodes stay and go first, then the others from the centre
 // outwards: a crowd spreads around where it stood, and nodes already apart
-// stay. Last, nodes move in small steps towards even edge lengths wherever
-// that overlaps nothing.
+// stay. Last, the nodes the parting moved go in small steps towards even
+// edge lengths wherever that overlaps nothing.
 void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const std::vector<char>& fixed)
 {
     const std::size_t n = nodes_.size();
@@ -231,6 +253,15 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
         sides += double(w[i] + h[i]) / double(2 * n);
     }
     const long cell = std::max(8L, long(sides));
+    if (!anyOverlap(px, py, w, h, cell)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = double(px[i]);
+            y[i] = double(py[i]);
+        }
+        return;
+    }
+    const std::vector<long> startX = px;
+    const std::vector<long> startY = py;
     const bool anyFixed = std::any_of(fixed.begin(), fixed.end(), [](char f) { return f != 0; });
     bool crowded = false;
     if (!anyFixed) {
@@ -351,13 +382,17 @@ void GRSGraph::separate(std::vector<double>& x, std::vector<double>& y, const st
         grid.add(i, px[i], py[i], w[i], h[i]);
         placedRight = std::max(placedRight, px[i] + w[i] - w[i] / 2);
     }
-    // Then each node in turn moves part of the way to where its edges would
-    // have their lengths, where that place is free: the parting's unevenness
-    // is smoothed out without a new overlap.
+    // Then each node the parting moved goes in turn part of the way to where
+    // its edges would have their lengths, where that place is free: the
+    // parting's unevenness is smoothed out without a new overlap, and the
+    // nodes it left alone stay where the descent put them.
+    std::vector<char> parted(n);
+    for (std::size_t i = 0; i < n; ++i)
+        parted[i] = px[i] != startX[i] || py[i] != startY[i];
     constexpr int rounds = 10;
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i : order) {
-            if (fixed[i] || ends[i].empty())
+            if (!parted[i] || ends[i].empty())
                 continue;
             double tx = 0.0;
             double ty = 0.0;

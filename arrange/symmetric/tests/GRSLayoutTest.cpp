@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -552,6 +554,79 @@ TEST(GRSGraphTest, ADigraphTooLargeForTablesIsPlacedByPivots)
     for (std::size_t i = 1; i < b.nodes.size(); ++i)
         overlaps += overlap(b.nodes[i - 1], b.nodes[i]) ? 1 : 0;
     EXPECT_EQ(overlaps, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A 4-cycle with the chord 0-2 on the corners of a square, kept as the start
+// of a second symmetric run.
+struct SquareStart {
+    Built b{4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}}};
+    std::vector<std::pair<long, long>> start;
+
+    explicit SquareStart(std::vector<std::pair<long, long>> at = {{0, 0}, {400, 0}, {400, 400}, {0, 400}})
+        : start(std::move(at))
+    {
+        for (std::size_t i = 0; i < start.size(); ++i)
+            b.nodes[i]->moveTo(start[i].first, start[i].second);
+        b.digraph.lastLayoutStyle(GR_STYLE_SYMMETRIC);
+        b.tailor()->saveCoordinates(1);
+    }
+    std::size_t moved() const
+    {
+        const auto now = b.centres();
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            count += now[i] != start[i] ? 1 : 0;
+        return count;
+    }
+};
+
+struct LimitCase {
+    const char* name;
+    void (*limit)(GRSTailor*);
+    // Nodes the descent may move: the run descends twice, before the
+    // hanging trees are laid out and after they are joined again (also
+    // when there are none).
+    std::size_t mayMove;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DescentLimitTest : public testing::TestWithParam<LimitCase> { };
+
+// Where the descent's limits hold the nodes and none overlaps, the run moves
+// no more nodes than the descent did.
+TEST_P(DescentLimitTest, LeavesNodesWhereTheDescentPutThem)
+{
+    SquareStart s;
+    GetParam().limit(s.b.tailor());
+    ASSERT_EQ(s.b.digraph.layout(), GR_LAYOUT_DONE);
+    EXPECT_LE(s.moved(), GetParam().mayMove) << testing::PrintToString(s.b.centres());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DescentLimitTest,
+    testing::Values(LimitCase{"EpsilonBeyondEveryForce", [](GRSTailor* t) { t->epsilon(1e12); }, 0},
+        LimitCase{"NoNodeIterations", [](GRSTailor* t) { t->maxNodeIterations(0); }, 0},
+        LimitCase{"OneMoveAtMost", [](GRSTailor* t) { t->maxNodesMovedMultiplier(0); }, 2}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// Two nodes left on top of each other are still parted; the nodes clear of
+// them stay.
+TEST(GRSGraphTest, OverlapsLeftByTheDescentAreParted)
+{
+    SquareStart s({{0, 0}, {10, 5}, {400, 400}, {0, 400}});
+    s.b.tailor()->epsilon(1e12);
+    ASSERT_EQ(s.b.digraph.layout(), GR_LAYOUT_DONE);
+    EXPECT_FALSE(overlap(s.b.nodes[0], s.b.nodes[1]));
+    const auto now = s.b.centres();
+    EXPECT_EQ(now[2], s.start[2]);
+    EXPECT_EQ(now[3], s.start[3]);
 }
 
 } // namespace

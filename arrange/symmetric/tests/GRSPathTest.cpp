@@ -9,6 +9,7 @@
 #include "gr/symmetric/plain/GRSymmetric.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -93,6 +94,30 @@ TEST_F(GRSPathDigraphTest, BundlesOfParallelEdgesEachGetABendBetweenTheirNodes)
     }
     EXPECT_EQ(bent, 8);
     EXPECT_GT(apart(a, b), 30.0);
+}
+
+// A loop's bend moves from where it stands, by less than its own size each
+// way, however far that is from the loop's node.
+TEST_F(GRSPathDigraphTest, ALoopsBendIsShiftedFromWhereItStands)
+{
+    GREdge* loop = digraph.addEdge(a, a);
+    ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
+    GRPathDigraph* path = loop->pChildPathDigraph();
+    ASSERT_NE(path, nullptr);
+    auto* view = dynamic_cast<GRSPathDigraph*>(path->pSPathDigraph());
+    ASSERT_NE(view, nullptr);
+    a->moveTo(0, 0);
+    struct {
+        long width, height;
+    } const sizes[] = {{40, 30}, {0, 0}};
+    for (auto [width, height] : sizes) {
+        GRNode* bend = path->addNode();
+        bend->resize(width, height);
+        bend->moveTo(1000, 2000);
+        view->position(a, a, bend, 0);
+        EXPECT_LE(std::labs(bend->x() - 1000), width) << width;
+        EXPECT_LE(std::labs(bend->y() - 2000), height) << width;
+    }
 }
 
 TEST(GRSArrayTest, RowsStartAtZeroLoseTheirContentsOnResizeAndCopyElementwise)
