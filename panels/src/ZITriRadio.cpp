@@ -88,7 +88,9 @@ void ZITriRadio::beginReset()
 void ZITriRadio::endReset()
 {
     m_votes.end();
-    pf::Ref<pf::Cell> voted = std::move(m_resetSelectedCell);
+    // The votes stay until the next beginReset: an endReset without one
+    // applies them again.
+    pf::Cell* voted = m_resetSelectedCell.get();
     bool multiple = m_multipleSelection || !voted;
     bool redisplay = false;
     pf::Cell* first = cells().empty() ? nullptr : cells().front().get();
@@ -102,8 +104,8 @@ void ZITriRadio::endReset()
             deselectAllCells();
             redisplay = true;
         }
-    } else if (selectedCell() != voted.get()) {
-        pf::Matrix::selectCell(voted.get());
+    } else if (selectedCell() != voted) {
+        pf::Matrix::selectCell(voted);
         setAllowsEmptySelection(false);
         if (auto place = rowAndColumnOfCell(*voted))
             scrollCellToVisibleAtRow(place->first, place->second);

@@ -56,6 +56,33 @@ TEST(TriRadio, ASingleVoteAfterAMixedResetSelectsAgain)
     EXPECT_TRUE(radio->acceptsFirstMouse(nullptr));
 }
 
+TEST(TriRadio, AnEndResetWithoutABeginResetAppliesTheLastVotesAgain)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rows; // each a vote
+        int selected; // the selected row after either endReset, -1 for none
+    } cases[] = {
+        {"one cell", {1}, 1},
+        {"two cells", {0, 1}, -1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto radio = ZITriRadio::make({{0, 0}, {100, 40}});
+        radio->beginReset();
+        for (int row : each.rows) {
+            radio->selectCellAtRow(row, 0);
+            radio->setEnabled(true);
+        }
+        radio->endReset();
+        EXPECT_EQ(radio->selectedRow(), each.selected);
+        radio->selectCellAtRow(0, 0);
+        radio->endReset();
+        EXPECT_EQ(radio->selectedRow(), each.selected);
+        EXPECT_TRUE(radio->isEnabled());
+    }
+}
+
 class TriPopUpTest : public testing::Test {
 protected:
     TriPopUpTest()

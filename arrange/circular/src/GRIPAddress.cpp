@@ -105,28 +105,26 @@ int GRIPAddress::loadFromString(const char* text, unsigned char* octets)
     reset(octets);
     if (!text || !std::strchr(text, '.') || std::strlen(text) > 15)
         return 0;
+    // Four parts, each up to the next "." or the end: a missing or empty part
+    // is 0, and whatever follows the fourth is ignored.
     unsigned char parsed[4];
     const char* p = text;
     for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (*p != '.')
-                return 0;
-            ++p;
-        }
         // Values are bounded while they are read, so no digit string wraps.
         int value = 0;
-        int digits = 0;
-        for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+        for (; *p != '\0' && *p != '.'; ++p) {
+            if (*p < '0' || *p > '9')
+                return 0;
             value = value * 10 + (*p - '0');
             if (value > 255)
                 return 0;
         }
-        if (digits == 0 || (part == 0 && value == 0))
+        if (part == 0 && value == 0)
             return 0;
         parsed[part] = static_cast<unsigned char>(value);
+        if (*p == '.')
+            ++p;
     }
-    if (*p != '\0')
-        return 0;
     std::memcpy(octets, parsed, 4);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "gr/circular/plain/GRCircular.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <list>
@@ -168,10 +169,37 @@ TEST_F(CModelFileTest, BadNetworkLinesAddNothing)
 {
     GRDigraph digraph(nullptr, 1);
     GRCModelFile section(&digraph);
-    for (const char* line : {"10.0.0.0", "10.0.0.0;", "x.0.0.0;255.0.0.0", "10.0.0.0;255.0.0", "", ";"})
+    for (const char* line : {"10.0.0.0", "10.0.0.0;", "x.0.0.0;255.0.0.0", "10.0.0.0;255.0.0.256", "", ";"})
         section.readNetwork(line);
     section.readNetwork(nullptr);
     EXPECT_EQ(pICGraph(&digraph)->pSubnetMaskDList()->itemsInDList(), 0);
+}
+
+TEST_F(CModelFileTest, AddressesInTheirShortFormsRead)
+{
+    const std::string path = newPath();
+    {
+        GRDigraph written(nullptr, 1);
+        pIPAddress(pICNode(written.addNode()))->setIPAddressFromString("10.1.2.3");
+        GRCModelFile section(&written);
+        section.readNetwork("172.16.0.0;255.255.255.0");
+        ASSERT_EQ(written.writeModelFile(path.c_str(), 1), 0);
+    }
+    std::string text = readWhole(path);
+    for (auto [full, shortForm] : {std::pair{"\n10.1.2.3\n", "\n10.1\n"},
+             std::pair{"\n172.16.0.0;255.255.255.0\n", "\n172.16;255.255.255.\n"}}) {
+        const std::size_t at = text.find(full);
+        ASSERT_NE(at, std::string::npos) << full;
+        text.replace(at, std::strlen(full), shortForm);
+    }
+    std::ofstream(path) << text;
+
+    GRDigraph read(nullptr, 0);
+    ASSERT_EQ(read.readModelFile(path.c_str()), 0);
+    EXPECT_EQ(networksOf(pICGraph(&read)), "172.16.0.0;255.255.255.0 ");
+    GRText address;
+    GRNode* node = static_cast<GRNode*>(read.pNodeDList()->pFirstDListOb()->pObject());
+    EXPECT_STREQ(pICNode(node)->pIPAddress()->getIPAddressString(&address), "10.1.0.0");
 }
 
 TEST_F(CModelFileTest, ANodeWithoutGroupOrAddressWritesNoCircularLines)

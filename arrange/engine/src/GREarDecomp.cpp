@@ -178,6 +178,13 @@ bool biconnected(const Neighbours& graph)
     return rootChildren == 1;
 }
 
+// The strategy the expert names; any value but 0 and 2 stands for the default.
+int earStrategy(GRDigraph* digraph)
+{
+    const int type = expertEarDecompType(digraph);
+    return type == 0 || type == 2 ? type : 1;
+}
+
 } // namespace
 
 // The first node of the list whose furthest node lies furthest away, as the
@@ -304,7 +311,7 @@ bool GREarDecomp::mostEccentricNode(GRNode*& found)
 GREarDecomp::GREarDecomp(GRDigraph* digraph)
     : digraph_(digraph)
 {
-    earTraversal_.reset(newEarTraversal(digraph));
+    makeOwnTraversal();
 }
 
 GR_COPY_DEFINE(GREarDecomp, GRObject());
@@ -324,7 +331,7 @@ void GREarDecomp::GREarDecompmemberCopy(const GREarDecomp& other)
     potentialUnreachedDList_.deleteAllFromDList();
     earTraversal_.reset();
     digraph_ = other.digraph_;
-    earTraversal_.reset(newEarTraversal(digraph_));
+    makeOwnTraversal();
     sNode_ = other.sNode_;
     tNode_ = other.tNode_;
 }
@@ -338,23 +345,34 @@ void GREarDecomp::deleteEars()
 
 GRTraversal* GREarDecomp::newEarTraversal(GRDigraph* digraph)
 {
-    if (!digraph)
-        return nullptr;
-    strategy_ = expertEarDecompType(digraph);
-    if (strategy_ == 0) {
+    return digraph ? newEarTraversal(digraph, earStrategy(digraph)) : nullptr;
+}
+
+GRTraversal* GREarDecomp::newEarTraversal(GRDigraph* digraph, int strategy)
+{
+    if (strategy == 0) {
         auto* search = new GREarDFS(digraph);
         search->pEarDecomp(this);
         return search;
     }
-    if (strategy_ == 2) {
+    if (strategy == 2) {
         auto* search = new GREarEvTa(digraph);
         search->pEarDecomp(this);
         return search;
     }
-    strategy_ = 1;
     auto* search = new GREarBFS(digraph, 2, 0, nullptr);
     search->pEarDecomp(this);
     return search;
+}
+
+// The strategy is chosen once: a later change of the expert, or a strategy
+// made for a caller, leaves the search this decomposition casts to as it is.
+void GREarDecomp::makeOwnTraversal()
+{
+    if (!digraph_)
+        return;
+    strategy_ = earStrategy(digraph_);
+    earTraversal_.reset(newEarTraversal(digraph_, strategy_));
 }
 
 GREarInfo* GREarDecomp::pEarInfo(GRNode* node) const

@@ -9,6 +9,7 @@
 #include "gr/GRPathDigraph.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 GR_COPY_DEFINE(GRKLSplitInfo, GRObject());
@@ -302,14 +303,14 @@ long GRKLSplit::calculateAndSwap()
     // a from below, so the walk along A stops where that bound passes the
     // best cost. The first pair of lowest cost, in A order and then B order,
     // wins, as an exhaustive scan would find.
+    // The host gets a turn for every pair, costed or ruled out by the bound,
+    // as a scan of all pairs would give it.
     if (!ordered_)
         rankHalves();
-    if (orderA_.empty() || orderB_.empty()) {
-        // Every a is looked at (and yields) when there is nobody to swap with.
-        for (std::size_t i = 0; i < orderA_.size(); ++i)
-            digraph_->yield();
+    if (orderA_.empty() || orderB_.empty())
         return 0;
-    }
+    const long pairsOfEach = static_cast<long>(orderB_.size());
+    long examined = 0;
     const long leastB = orderB_.begin()->difference;
     long bestCost = 0;
     long bestKeyA = 0;
@@ -359,11 +360,23 @@ long GRKLSplit::calculateAndSwap()
             bestA = a;
             bestB = candidate;
         }
-        digraph_->yield();
+        ++examined;
+        yieldTimes(pairsOfEach);
     }
+    yieldTimes((static_cast<long>(orderA_.size()) - examined) * pairsOfEach);
     if (bestCost < 0)
         swap(info(bestA)->cell_, info(bestB)->cell_);
     return bestCost;
+}
+
+void GRKLSplit::yieldTimes(long times)
+{
+    // A plain digraph without a yield function does nothing when it yields;
+    // the calls would cost a large split far more than its search does.
+    if (typeid(*digraph_) == typeid(GRDigraph) && !digraph_->yieldFunction())
+        return;
+    for (long i = 0; i < times; ++i)
+        digraph_->yield();
 }
 
 void GRKLSplit::moveAcross(GRNode* node, GRDList* from, GRDList* to)

@@ -1,6 +1,8 @@
 #include "gr/GREarDecomp.h"
 
 #include "GRTestGraphs.h"
+#include "gr/GREarBFS.h"
+#include "gr/GREarEvTa.h"
 #include "gr/GRExpert.h"
 
 #include <algorithm>
@@ -128,6 +130,40 @@ TEST(GREarDecomp, TriangleByStrategy)
                 std::reverse(ear.begin(), ear.end());
         }
         EXPECT_EQ(ears, expected[type]);
+    }
+}
+
+// The strategy a type names, as the expert's number.
+int strategyOf(GRTraversal* search)
+{
+    if (dynamic_cast<GREarEvTa*>(search))
+        return 2;
+    if (dynamic_cast<GREarDFS*>(search))
+        return 0;
+    return dynamic_cast<GREarBFS*>(search) ? 1 : -1;
+}
+
+TEST(GREarDecomp, AStrategyMadeAfterTheExpertChangesLeavesTheDecompositionItsOwn)
+{
+    const std::vector<std::string> expected[] = {{"ab", "acb", "ab"}, {"ab", "acb"}, {"ab", "acb"}};
+    const std::pair<int, int> changes[] = {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
+    for (const auto& [before, after] : changes) {
+        SCOPED_TRACE(std::to_string(before) + " to " + std::to_string(after));
+        auto graph = makeGraph("abc", "ab bc ca");
+        graph->digraph->pExpert()->earDecompType(before);
+        GREarDecomp decomp(graph->digraph.get());
+        graph->digraph->pExpert()->earDecompType(after);
+        GRTraversal* made = decomp.newEarTraversal(graph->digraph.get());
+        EXPECT_EQ(strategyOf(made), after);
+        EXPECT_EQ(strategyOf(decomp.pEarTraversal()), before);
+        delete made;
+        decomp.buildEarDecomp((*graph)['a'], (*graph)['b']);
+        std::vector<std::string> ears = earsOf(*graph, decomp);
+        for (std::string& ear : ears) {
+            if (ear.size() == 3 && ear.front() == 'b')
+                std::reverse(ear.begin(), ear.end());
+        }
+        EXPECT_EQ(ears, expected[before]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "GRTestGraphs.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -121,6 +122,33 @@ TEST(GRKLSplit, EachPassSwapsThePairAFullScanPicks)
             EXPECT_EQ(split.pPartitionB()->pFirstDListOb()->pObject(), expected.a);
             EXPECT_EQ(split.pPartitionA()->pFirstDListOb()->pObject(), expected.b);
         }
+    }
+}
+
+long yields = 0;
+
+TEST(GRKLSplit, APassYieldsOnceForEachPair)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<TestGraph> graph;
+        long pairs;
+    };
+    Case cases[] = {
+        {"two by two", makeGraph("acbd", "ab cd"), 4},
+        {"one node, no pair", makeGraph("a", "aa"), 0},
+        {"two by three", makeGraph("abcde", "ab bc cd de"), 6},
+        // Most pairs here are ruled out without being costed.
+        {"twenty by twenty", makeRandomGraph(7, 40, 50, true), 400},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GRKLSplit split(c.graph->digraph.get(), nullptr, nullptr);
+        c.graph->digraph->yieldFunction([] { ++yields; });
+        yields = 0;
+        split.calculateAndSwap();
+        EXPECT_EQ(yields, c.pairs);
+        c.graph->digraph->yieldFunction(nullptr);
     }
 }
 

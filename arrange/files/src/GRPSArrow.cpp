@@ -75,7 +75,12 @@ int GRPSArrow::printPS(GRPSControl* control, GREdge* edge)
     long tailX = x2;
     long tailY = y2 < y1 ? y2 + length : y2 - length;
     if (x1 != x2) {
-        const double angle = std::atan2(static_cast<double>(y2 - y1), static_cast<double>(x2 - x1));
+        // The angle from the slope, with a rounded half-turn added for an
+        // edge running left: the rounding decides the unit a tail lands on
+        // where cos × L or sin × L comes out whole.
+        double angle = std::atan(static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1));
+        if (x2 < x1)
+            angle += 3.14159265;
         tailX = x2 - static_cast<long>(std::trunc(std::cos(angle) * static_cast<double>(length)));
         tailY = y2 - static_cast<long>(std::trunc(std::sin(angle) * static_cast<double>(length)));
     }

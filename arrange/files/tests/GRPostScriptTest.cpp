@@ -292,6 +292,39 @@ TEST_F(PostScript, TheArrowCoversTheLastArrowLengthOfTheEdge)
         "0.000000 -10.000000 0.000000 0.000000 3.000000 6.000000 8.000000 GRARROW\n");
 }
 
+TEST_F(PostScript, TheArrowTailLiesAlongTheSlopeTurnedByTheRoundedHalfTurnLeftwards)
+{
+    struct Case {
+        long x1, y1, x2, y2;
+        long tailX, tailY;
+    } cases[] = {
+        {30, 40, 0, 0, 6, 7},
+        {0, 0, -30, -40, -24, -33},
+        {0, 0, -40, 30, -33, 24},
+        {0, 0, 30, 40, 24, 33},
+        {100, 0, 0, 0, 10, 0},
+    };
+    GREdge* edge = digraph->addEdge(
+        addNamedNode(digraph.get(), "from", 0, 0), addNamedNode(digraph.get(), "to", 0, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        edge->pFromPad()->pPoint()->x(c.x1);
+        edge->pFromPad()->pPoint()->y(c.y1);
+        edge->pToPad()->pPoint()->x(c.x2);
+        edge->pToPad()->pPoint()->y(c.y2);
+        const std::string name = dir.file("arrow.txt");
+        ASSERT_EQ(control->open(name.c_str(), 1), GR_FILE_OK);
+        EXPECT_EQ(GRPSArrow().printPS(control, edge), GR_FILE_OK);
+        ASSERT_EQ(control->close(), GR_FILE_OK);
+        std::istringstream line(readWhole(name));
+        double tailX = 0;
+        double tailY = 0;
+        line >> tailX >> tailY;
+        EXPECT_EQ(tailX, static_cast<double>(c.tailX));
+        EXPECT_EQ(tailY, static_cast<double>(c.tailY));
+    }
+}
+
 TEST_F(PostScript, AnUndirectedDigraphHasNoArrowProcedure)
 {
     addNodes();

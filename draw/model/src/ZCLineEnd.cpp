@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <pf/AffineTransform.h>
+#include <pf/Assertion.h>
 #include <pf/Color.h>
 #include <pf/PS.h>
 
@@ -267,8 +268,11 @@ void ZCLineGraphic::drawArrows(pf::Color& arrowColor)
 {
     if (tailType() == ZCLineEndType::None && headType() == ZCLineEndType::None)
         return;
-    // A line with fewer than two corners has no path and no ends to decorate.
-    if (!line() || cornerCount() < 2)
+    // A line with fewer than two corners has no path and no ends to decorate;
+    // a handler that lets the caller go on leaves it undrawn.
+    const bool hasPath = line() && cornerCount() >= 2;
+    pf::assertion(hasPath, "Must have a line in -[ZCLineGraphic drawArrows:]");
+    if (!hasPath)
         return;
     std::size_t n = cornerCount();
     if (tailType() != ZCLineEndType::None)

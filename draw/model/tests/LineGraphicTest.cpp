@@ -10,6 +10,7 @@
 #include <editledger/CMObjectChange.h>
 #include <limits>
 #include <pf/Array.h>
+#include <pf/Assertion.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/Number.h>
@@ -136,9 +137,42 @@ TEST_F(LineGraphicTest, ADecoratedLineWithoutTwoCornersDrawsNothing)
     line->update();
     EXPECT_EQ(line->line(), nullptr);
     EXPECT_TRUE(drawn(*line).empty());
-    pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make();
-    pf::GraphicsContext::Focus focus(*context);
-    EXPECT_NO_THROW(line->drawArrows(pf::Color::black()));
+}
+
+TEST_F(LineGraphicTest, DecorationsOfALineWithoutTwoCornersFailAnAssertion)
+{
+    struct Case {
+        const char* name;
+        int tail, head;
+        bool fails;
+    } cases[] = {
+        {"no decoration", ZCLineEndType::None, ZCLineEndType::None, false},
+        {"a tail", ZCLineEndType::Dot, ZCLineEndType::None, true},
+        {"a head", ZCLineEndType::None, ZCLineEndType::Arrow, true},
+        {"both", ZCLineEndType::TwoArrows, ZCLineEndType::Arrow, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Ref<ZCLineGraphic> line = ZCGraphic::graphicWithCanvas<ZCLineGraphic>(canvas.get());
+        line->addCorner(*vertexAt({5, 5}));
+        line->setTailType(c.tail);
+        line->setHeadType(c.head);
+        line->update();
+        pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make();
+        pf::GraphicsContext::Focus focus(*context);
+        std::vector<std::string> failures;
+        pf::AssertionHandler previous = pf::setAssertionHandler(
+            [&](const pf::AssertionFailure& f, bool) { failures.push_back(f.description); });
+        line->drawArrows(pf::Color::black());
+        pf::setAssertionHandler(previous);
+        EXPECT_EQ(failures,
+            c.fails ? std::vector<std::string>{"Must have a line in -[ZCLineGraphic drawArrows:]"}
+                    : std::vector<std::string>{});
+        EXPECT_TRUE(context->operations().empty());
+        if (c.fails) {
+            EXPECT_THROW(line->drawArrows(pf::Color::black()), pf::Exception);
+        }
+    }
 }
 
 TEST_F(LineGraphicTest, PositionsAlongTheLineAreAlwaysPointsOfIt)

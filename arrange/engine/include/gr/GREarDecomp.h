@@ -35,6 +35,8 @@ public:
     int earDecompositionFinished();
     // Answers 0 when the strategy could add no ear.
     int createNextEars();
+    // A new strategy as the digraph's expert names it now, owned by the
+    // caller; the decomposition goes on with its own.
     GRTraversal* newEarTraversal(GRDigraph* digraph);
 
     GRDigraph* pDigraph() const { return digraph_; }
@@ -50,6 +52,8 @@ public:
 
 private:
     void deleteEars();
+    GRTraversal* newEarTraversal(GRDigraph* digraph, int strategy);
+    void makeOwnTraversal();
     GREarInfo* pEarInfo(GRNode* node) const;
     GRNode* furthestNodeFrom(GRNode* node);
     // Of the nodes whose furthest node lies furthest away, the first listed.

@@ -38,8 +38,10 @@ public:
     int isClassC() const { return address_[0] >= 192; }
     static int isTBYTEValidNetworkingFormat(const unsigned char* octets) { return octets[0] != 0; }
 
-    // A dotted quad: four decimal parts, the first 1 to 255, the others 0 to
-    // 255. Answers 1, or 0 with the octets left 0.
+    // A dotted quad of at most 15 characters with at least one ".": four
+    // decimal parts, the first 1 to 255, the others 0 to 255. A missing or
+    // empty part is 0 ("10.1" is 10.1.0.0) and text after the fourth part is
+    // ignored. Answers 1, or 0 with the octets left 0.
     static int loadFromString(const char* text, unsigned char* octets);
     int setIPAddressFromString(const char* text);
     int setSubnetMaskFromString(const char* text);
