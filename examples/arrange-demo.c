@@ -264,13 +264,34 @@ static void showProgress(int percent)
     fflush(stderr);
 }
 
-/* The engine calls this between the steps of a layout; it reads how far the
-   run has come from the digraph being laid out. */
+/* The engine calls this between the steps of a layout, billions of times in
+   a large circular one; it reads how far the run has come from the digraph
+   being laid out. Within one percentage the clock is read about once a
+   millisecond: the calls between two readings are skipped, more of them
+   while they come fast and fewer while they come slowly. */
 static GRDigraph* laidOut;
 
 static void layoutYield(void)
 {
-    showProgress(getPercentageComplete(laidOut));
+    static int lastPercent = -1;
+    static unsigned skipped, toSkip;
+    static double lastAt;
+    int percent = getPercentageComplete(laidOut);
+    double at;
+    if (percent != lastPercent) {
+        lastPercent = percent;
+        toSkip = 0;
+    } else if (skipped++ < toSkip) {
+        return;
+    }
+    skipped = 0;
+    at = millisecondsSince(&progress.start);
+    if (at - lastAt < 1.0 && toSkip < 4095)
+        toSkip = toSkip * 2 + 1;
+    else if (at - lastAt > 50.0)
+        toSkip /= 2;
+    lastAt = at;
+    showProgress(percent);
 }
 
 /* Which side of the line through a and b the point c lies on: -1, 0 or 1. */
