@@ -68,6 +68,8 @@ public:
     virtual void emptyContents();
     virtual void rotate();
     virtual void preResizeNodesToLabels();
+    // Sets up this view of a new digraph of connected digraphs, whose nodes
+    // stand for whole pieces: no splitting, no tiling, magnified spacing.
     virtual void initDigraphOfConnectedDigraphs();
     virtual void scale(GRTransform* transform);
     virtual void setDigraphDrawingOrder();
