@@ -83,6 +83,8 @@ public:
     virtual void newIEBinPackManagers();
     virtual void newOEBinPackManagers();
     virtual void deleteBinPackManagers();
+    // The style's model-file section; here the shared keywords under the
+    // style's own section line, for styles that bring no section of their own.
     virtual GRStyleModelFile* newStyleModelFile();
     virtual void stretchReducedGraphs();
     virtual void stretchReducedGraph();
