@@ -75,6 +75,17 @@ TEST(GRHSortTest, ReducedDigraphsCompareAndGroupByTheirGatewayNodes)
     d.edge(c, d.node(0));
     d.view->reduceTreesEngine();
     GRDList* reduced = d.view->pReducedDigraphDList();
+    // The trees go back whole at the end, so that none outlives the digraph.
+    struct TreesBack {
+        GRHData& d;
+        ~TreesBack()
+        {
+            GRDList* trees = d.view->pReducedDigraphDList();
+            for (GRDListOb* cell = trees->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+                d.digraph.moveDigraph(static_cast<GRDigraph*>(cell->pObject()));
+            d.view->discardEmptyReducedDigraphs();
+        }
+    } treesBack{d};
     auto gatewayOf = [](GRDigraph* tree) {
         GREdge* edge = static_cast<GRStyleDigraph*>(tree->pStyleDigraph())->findGatewayEdge();
         return edge->pFromNode()->pDigraph() == tree ? edge->pToNode() : edge->pFromNode();
