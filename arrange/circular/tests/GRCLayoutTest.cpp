@@ -6,6 +6,7 @@
 #include "gr/GREdge.h"
 #include "gr/GRExpert.h"
 #include "gr/GRNode.h"
+#include "gr/GRSharedView.h"
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/circular/GRCGraph.h"
@@ -13,14 +14,19 @@
 #include "gr/circular/GRCTailor.h"
 #include "gr/circular/GRCluster.h"
 #include "gr/circular/plain/GRCircular.h"
+#include "gr/framework/GRStyleDigraph.h"
+#include "gr/hierarchical/GRHDigraph.h"
+#include "gr/hierarchical/GRHTailor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -321,6 +327,76 @@ TEST(GRCLayoutTest, LooseNodesOfOneGroupFormACircleOfTheirOwn)
     for (int i = 1; i < 4; ++i)
         EXPECT_NEAR(
             std::hypot(b.nodes[std::size_t(i)]->x() - cx, b.nodes[std::size_t(i)]->y() - cy), r0, 2.0);
+}
+
+// The digraph of connected digraphs sets up its own view of every style the
+// owner has a view of, and of the hierarchical style that arranges the pieces;
+// the owner's views keep their settings, and no other view is made.
+TEST(GRCLayoutTest, TheDigraphOfPiecesSetsUpItsOwnViews)
+{
+    struct Case {
+        std::vector<int> ownerStyles;
+        std::array<bool, GR_STYLE_COUNT> setUp;
+    };
+    const Case cases[] = {
+        {{GR_STYLE_CIRCULAR}, {true, true, false, false}},
+        {{GR_STYLE_HIERARCHICAL, GR_STYLE_ORTHOGONAL}, {true, false, false, true}},
+        {{GR_STYLE_SYMMETRIC}, {true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        GRDigraph owner(nullptr, c.ownerStyles.front());
+        for (int style : c.ownerStyles)
+            owner.pSharedView()->pStyleView(style);
+        for (int style = 0; style < GR_STYLE_COUNT; ++style) {
+            const bool own = std::ranges::find(c.ownerStyles, style) != c.ownerStyles.end();
+            ASSERT_EQ(owner.pSharedView()->pQueryStyleView(style) != nullptr, own) << style;
+        }
+        GRDigraph* pieces = owner.pDigraphOfConnectedDigraphs();
+        for (int style = 0; style < GR_STYLE_COUNT; ++style) {
+            SCOPED_TRACE("owner of style " + std::to_string(c.ownerStyles.front()) + ", view of style "
+                + std::to_string(style));
+            auto* view = static_cast<GRStyleDigraph*>(pieces->pSharedView()->pQueryStyleView(style));
+            ASSERT_EQ(view != nullptr, c.setUp[std::size_t(style)]);
+            if (view) {
+                EXPECT_EQ(view->pTailor()->tileDisconnectedNodesToGrid(), 0);
+                EXPECT_EQ(view->pExpert()->detectConnectedGraphs(), 0);
+                EXPECT_EQ(view->pTailor()->generateDrawingLists(), 1);
+                EXPECT_EQ(view->pTailor()->magnifiedSpacing(), 1);
+            }
+            if (auto* mine = static_cast<GRStyleDigraph*>(owner.pSharedView()->pQueryStyleView(style))) {
+                EXPECT_EQ(mine->pTailor()->tileDisconnectedNodesToGrid(), 1);
+                EXPECT_EQ(mine->pExpert()->detectConnectedGraphs(), 1);
+                EXPECT_EQ(mine->pTailor()->magnifiedSpacing(), 0);
+            }
+        }
+        // The hierarchical view spreads the pieces wider than nodes.
+        GRHTailor* blocks = static_cast<GRHDigraph*>(pieces->pHDigraph())->pHTailor();
+        EXPECT_EQ(blocks->hnodeSpacing(), 100);
+        EXPECT_EQ(blocks->hlevelSpacing(), 100);
+    }
+}
+
+// How the pieces lie does not hang on whether the digraph got its style
+// before or after its nodes (and so on whether it has a hierarchical view).
+TEST(GRCLayoutTest, PiecesLieAlikeWhenTheStyleIsChosenFirstOrLast)
+{
+    std::vector<GRRect> bounds;
+    for (bool styleFirst : {true, false}) {
+        GRDigraph digraph(nullptr, styleFirst ? GR_STYLE_CIRCULAR : GR_STYLE_HIERARCHICAL);
+        std::vector<GRNode*> ring;
+        for (int i = 0; i < 12; ++i)
+            ring.push_back(digraph.addNode());
+        for (int i = 0; i < 12; ++i)
+            digraph.addEdge(ring[std::size_t(i)], ring[std::size_t((i + 1) % 12)]);
+        digraph.addEdge(ring[0], ring[6]);
+        for (int pair = 0; pair < 4; ++pair)
+            digraph.addEdge(digraph.addNode(), digraph.addNode());
+        digraph.layoutStyle(GR_STYLE_CIRCULAR);
+        ASSERT_EQ(digraph.layout(), GR_LAYOUT_DONE);
+        bounds.push_back(*digraph.pBoundingRect());
+    }
+    EXPECT_EQ(bounds[0].width(), bounds[1].width());
+    EXPECT_EQ(bounds[0].height(), bounds[1].height());
 }
 
 TEST(GRCLayoutTest, RandomStartRunsTheTailAndRepeats)

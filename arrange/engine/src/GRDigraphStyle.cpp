@@ -77,9 +77,23 @@ void copyStyleAttributes(GRDigraph* digraph, GRDigraph* from)
     }
 }
 
-void initDigraphOfConnectedDigraphs(GRDigraph* owner, GRDigraph*)
+void initDigraphOfConnectedDigraphs(GRDigraph* owner, GRDigraph* components)
 {
-    forEachStyleView(owner, [](GRStyleDigraph* view) { view->initDigraphOfConnectedDigraphs(); });
+    GRSharedView* mine = owner->pSharedView();
+    GRSharedView* theirs = components->pSharedView();
+    if (!mine || !theirs)
+        return;
+    for (int style = 0; style < GRSharedView::styleCount; ++style) {
+        // The pieces are arranged in the new digraph's own style, so its view
+        // of that style is set up even where the owner has none: otherwise
+        // how the pieces lie would hang on which views the owner happened to
+        // make, for one by getting its nodes before its style.
+        const bool used = mine->pQueryStyleView(style) || style == components->layoutStyle();
+        if (!IsLayoutStyleInstalled(style) || !used)
+            continue;
+        if (auto* view = static_cast<GRStyleDigraph*>(theirs->pStyleView(style)))
+            view->initDigraphOfConnectedDigraphs();
+    }
 }
 
 int styleValidTopology(GRDigraph* digraph)

@@ -18,7 +18,9 @@ void tellStyleViewsOfMove(GRDigraph* digraph, GRDigraph* from);
 // For every style the other has a view of, the digraph's view (made on demand)
 // copies that view's settings.
 void copyStyleAttributes(GRDigraph* digraph, GRDigraph* from);
-// The views of a new digraph of connected digraphs prepare it.
+// For every style the owner has a view of, and for the style the new digraph
+// of connected digraphs is laid out in, the new digraph's view of that style
+// (made on demand) prepares itself.
 void initDigraphOfConnectedDigraphs(GRDigraph* owner, GRDigraph* components);
 // The current style view's own validity test.
 int styleValidTopology(GRDigraph* digraph);

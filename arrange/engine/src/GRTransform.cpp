@@ -55,7 +55,9 @@ int GRTransform::finalSetup()
         return 0;
     const std::int64_t worldWidth = world_.width(), worldHeight = world_.height();
     const std::int64_t deviceWidth = device_.width(), deviceHeight = device_.height();
-    if (worldWidth == 0 || worldHeight == 0 || deviceWidth == 0 || deviceHeight == 0)
+    // Without a device extent there is no proportion to take. A world without
+    // width or height still takes the device's proportions.
+    if (deviceWidth == 0 || deviceHeight == 0)
         return 4;
     const double factor = worldHeight * deviceWidth > worldWidth * deviceHeight
         ? static_cast<double>(worldHeight) / static_cast<double>(deviceHeight)

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -100,8 +101,7 @@ TEST(GRTransform, ScalingPointsAndRectangles)
     EXPECT_EQ(r.x(), 5);
 }
 
-// A zero extent never reaches a division: conversions answer 0 and the
-// uniform set-up leaves the transform as it was.
+// A zero extent never reaches a division: conversions answer 0.
 TEST(GRTransform, ZeroExtentsNeverDivide)
 {
     GRTransform t;
@@ -109,14 +109,40 @@ TEST(GRTransform, ZeroExtentsNeverDivide)
     EXPECT_EQ(t.xToDevice(12), 0);
     EXPECT_EQ(t.xToWorld(12), 0);
     EXPECT_EQ(t.yToDevice(50), 50);
+}
 
-    setRects(t, 0, 0, 100, 100, 0, 0, 200, 0);
-    EXPECT_EQ(t.finalSetup(), 4);
-    EXPECT_EQ(t.pWorldRect()->width(), 100);
-    EXPECT_EQ(t.pWorldRect()->height(), 100);
-    setRects(t, 0, 0, 0, 0, 0, 0, 200, 100);
-    EXPECT_EQ(t.finalSetup(), 4);
-    EXPECT_EQ(t.pWorldRect()->width(), 0);
+// A world without width or height takes the device's proportions like any
+// other; a device without width or height leaves the transform as it was.
+TEST(GRTransform, UniformModeWithAZeroExtent)
+{
+    struct Case {
+        long worldWidth, worldHeight, deviceWidth, deviceHeight;
+        int answer;
+        long width, height;
+    };
+    const Case cases[] = {
+        {0, 100, 200, 100, 0, 200, 100}, // f = 100 / 100
+        {100, 0, 200, 100, 0, 100, 50}, // f = 100 / 200
+        {0, 0, 200, 100, 0, 0, 0}, // f = 0
+        {100, 100, 200, 0, 4, 100, 100},
+        {100, 100, 0, 100, 4, 100, 100},
+        {0, 100, 0, 100, 4, 0, 100},
+    };
+    for (const Case& c : cases) {
+        GRTransform t;
+        setRects(t, 10, 20, c.worldWidth, c.worldHeight, 0, 0, c.deviceWidth, c.deviceHeight);
+        const std::string label = "world " + std::to_string(c.worldWidth) + " x "
+            + std::to_string(c.worldHeight) + ", device " + std::to_string(c.deviceWidth) + " x "
+            + std::to_string(c.deviceHeight);
+        EXPECT_EQ(t.finalSetup(), c.answer) << label;
+        EXPECT_EQ(*t.pWorldRect(), GRRect(GRPoint(10, 20), c.width, c.height)) << label;
+    }
+
+    GRTransform t;
+    setRects(t, 0, 0, 0, 100, 0, 0, 200, 100);
+    t.finalSetup();
+    EXPECT_EQ(t.xToDevice(-100), -100) << "x maps again once the world has a width";
+    EXPECT_EQ(t.xToDevice(99), 99);
 }
 
 TEST(GRTransform, WideProductsDoNotWrap)

@@ -13,6 +13,7 @@
 #include "gr/GRStyleRegistry.h"
 #include "gr/GRTailor.h"
 #include "gr/GRTransform.h"
+#include "gr/files/GRASCIIFile.h"
 #include "gr/files/GRPSControl.h"
 #include "gr/framework/GRStyleEdge.h"
 #include "gr/framework/GRStyleModelFile.h"
@@ -276,9 +277,30 @@ int GRStyleDigraph::validTopology()
     return 1;
 }
 
+namespace {
+
+// The section of a style that brings none of its own: the shared keywords
+// under the line of the style being written. The plain section writes no line,
+// and its keywords would be read back into the section before it.
+class SharedKeywordsSection : public GRStyleModelFile {
+public:
+    using GRStyleModelFile::GRStyleModelFile;
+
+    void writeHeader() override
+    {
+        static constexpr const char* lines[GR_STYLE_COUNT]
+            = {"// Hierarchical Layout", "// Circular Layout", "// Symmetric Layout", "// Orthogonal Layout"};
+        const int style = pDigraph() ? pDigraph()->layoutStyle() : -1;
+        if (pFile() && style >= 0 && style < GR_STYLE_COUNT)
+            pFile()->writeLine(lines[style]);
+    }
+};
+
+} // namespace
+
 GRStyleModelFile* GRStyleDigraph::newStyleModelFile()
 {
-    return new GRStyleModelFile(pDigraph());
+    return new SharedKeywordsSection(pDigraph());
 }
 
 void GRStyleDigraph::postReadModelFile()

@@ -53,14 +53,10 @@ GRStyleDigraph* styleDigraphOf(GRDigraph* digraph)
 
 void GRStyleDigraph::initDigraphOfConnectedDigraphs()
 {
-    GRDigraph* digraph = pDigraph();
-    GRStyleDigraph* view = digraph ? styleDigraphOf(digraph->pDigraphOfConnectedDigraphs()) : nullptr;
-    if (!view)
-        return;
-    view->pTailor()->tileDisconnectedNodesToGrid(0);
-    view->pExpert()->detectConnectedGraphs(0);
-    view->pTailor()->generateDrawingLists(1);
-    view->pTailor()->magnifiedSpacing(1);
+    pTailor()->tileDisconnectedNodesToGrid(0);
+    pExpert()->detectConnectedGraphs(0);
+    pTailor()->generateDrawingLists(1);
+    pTailor()->magnifiedSpacing(1);
 }
 
 void GRStyleDigraph::preprocessConnectedDigraphs()

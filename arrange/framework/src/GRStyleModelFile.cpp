@@ -239,12 +239,6 @@ int GRStyleModelFile::readEdge(const char*)
 
 void GRStyleModelFile::writeHeader()
 {
-    // Without its section line a section could not be read back.
-    static constexpr const char* headers[4]
-        = {"// Hierarchical Layout", "// Circular Layout", "// Symmetric Layout", "// Orthogonal Layout"};
-    const int style = digraph_ ? digraph_->layoutStyle() : -1;
-    if (file_ && style >= 0 && style < GR_STYLE_COUNT)
-        file_->writeLine(headers[style]);
 }
 
 void GRStyleModelFile::writeTailoring()

@@ -6,7 +6,11 @@
 #include "TestStyles.h"
 #include "gr/GRExpert.h"
 #include "gr/GRTailor.h"
+#include "gr/circular/GRCModelFile.h"
 #include "gr/files/GRASCIIFile.h"
+#include "gr/hierarchical/GRHModelFile.h"
+#include "gr/orthogonal/GROModelFile.h"
+#include "gr/symmetric/GRSModelFile.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -204,6 +208,34 @@ TEST_F(SectionTest, NumbersReadTheirLeadingDigitsAndFlagsOnlyTrue)
 } // namespace
 
 namespace {
+
+// The plain section writes no section line; each style's section writes its
+// own, whichever style the digraph has.
+TEST_F(SectionTest, EachStyleSectionWritesItsOwnSectionLine)
+{
+    OwnedDigraph digraph;
+    digraph->layoutStyle(GR_STYLE_SYMMETRIC);
+    GRStyleModelFile plain(digraph);
+    GRHModelFile hierarchical(digraph);
+    GRCModelFile circular(digraph);
+    GRSModelFile symmetric(digraph);
+    GROModelFile orthogonal(digraph);
+    struct Case {
+        GRStyleModelFile* section;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {&plain, {}},
+        {&hierarchical, {"// Hierarchical Layout"}},
+        {&circular, {"// Circular Layout"}},
+        {&symmetric, {"// Symmetric Layout"}},
+        {&orthogonal, {"// Orthogonal Layout"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(writtenLines(path, *c.section, 0, [](GRStyleModelFile& s) { s.writeHeader(); }), c.lines)
+            << (c.lines.empty() ? "plain section" : c.lines.front());
+    }
+}
 
 TEST_F(SectionTest, SettingsRoundTripThroughAModelFile)
 {

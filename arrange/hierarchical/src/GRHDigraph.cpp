@@ -258,12 +258,7 @@ void GRHDigraph::initDigraphOfConnectedDigraphs()
 {
     GRStyleDigraph::initDigraphOfConnectedDigraphs();
     // The blocks of the pieces are spread wider than nodes.
-    GRDigraph* digraph = pDigraph();
-    auto* blocks
-        = digraph ? static_cast<GRHDigraph*>(digraph->pDigraphOfConnectedDigraphs()->pHDigraph()) : nullptr;
-    if (!blocks)
-        return;
-    GRHTailor* tailor = blocks->pHTailor();
+    GRHTailor* tailor = pHTailor();
     tailor->discardHLevels(0);
     tailor->pHLevelFramePercent()->framePercent(30);
     tailor->pHNodeFramePercent()->framePercent(30);

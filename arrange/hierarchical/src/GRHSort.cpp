@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -111,7 +112,10 @@ int disconnectedNodeCompare(const void* a, const void* b)
 
 int expandCompare(const void* a, const void* b)
 {
-    return ascending(recordOf(a)->key, recordOf(b)->key);
+    GRNode* first = gatewayNodeOf(objectOf<GRDigraph>(a));
+    GRNode* second = gatewayNodeOf(objectOf<GRDigraph>(b));
+    const std::less<GRNode*> before;
+    return before(first, second) ? 1 : before(second, first) ? -1 : 0;
 }
 
 int fanDrawCompare(const void* a, const void* b)
@@ -238,9 +242,10 @@ void GRExpQSDList::vCopy(GRObject* other)
     assignFrom(*this, other);
 }
 
-// Each record's key becomes the rank of its gateway node's first appearance,
-// so digraphs on one gateway node become neighbours and the groups keep the
-// order of the list.
+// Digraphs on one gateway node become neighbours, as expandCompare groups them,
+// but the groups keep the order in which their gateway nodes first appear (each
+// record's key is that rank): in expandCompare's order of addresses the drawing
+// would change with where the nodes happened to be allocated.
 void GRExpQSDList::vqsort(void* array, long count, unsigned long)
 {
     auto* records = static_cast<GRQSDListRecord*>(array);
@@ -249,7 +254,8 @@ void GRExpQSDList::vqsort(void* array, long count, unsigned long)
         GRNode* gateway = gatewayNodeOf(static_cast<GRDigraph*>(records[i].cell->pObject()));
         records[i].key = ranks.try_emplace(gateway, static_cast<long>(ranks.size())).first->second;
     }
-    sortRecords(array, count, expandCompare);
+    sortRecords(array, count,
+        [](const void* a, const void* b) { return ascending(recordOf(a)->key, recordOf(b)->key); });
 }
 
 void GRFanDrawQSDList::vCopy(GRObject* other)

@@ -6,6 +6,7 @@
 #include "gr/GREdge.h"
 #include "gr/GRNode.h"
 #include "gr/GRPathDigraph.h"
+#include "gr/GRStyleRegistry.h"
 #include "gr/hierarchical/GRHDigraph.h"
 #include "gr/hierarchical/GRHLevel.h"
 #include "gr/hierarchical/GRHNode.h"
@@ -18,6 +19,8 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -325,6 +328,109 @@ TEST(GRHRunTest, RandomSettingsNeverLetNodesOverlap)
         }
         t->forceRecalculation(1);
         ASSERT_EQ(d.digraph.layout(), GR_LAYOUT_DONE) << seed;
+    }
+}
+
+// The layered view as it would be if stretchable nodes without edges took the
+// stretchable size too: wherever the others take it, so do they.
+class StretchingLooseNodes : public GRHDigraph {
+public:
+    using GRHDigraph::GRHDigraph;
+    void setDefaultParameters() override
+    {
+        GRHDigraph::setDefaultParameters();
+        stretchLooseNodes();
+    }
+    void preprocessOrientation() override
+    {
+        GRHDigraph::preprocessOrientation();
+        if (reoriented())
+            stretchLooseNodes();
+    }
+
+private:
+    void stretchLooseNodes()
+    {
+        GRHTailor* tailor = pHTailor();
+        for (GRDListOb* c = pDigraph()->pNodeDList()->pFirstDListOb(); c; c = c->pNextDListOb()) {
+            auto* node = static_cast<GRNode*>(c->pObject());
+            if (tailor->undirected() && pIHNode(node)->stretchable() && node->degree() == 0)
+                node->resize(tailor->stretchableSize(), node->height());
+        }
+    }
+};
+
+// Pairs of nodes that overlap after a layered run of three loose boxes, the
+// middle one stretchable and taller than the stretchable size, beside an edge
+// between two boxes; undirected, in the given orientation and justification.
+int overlapsOfLooseBoxes(int orientation, int justification)
+{
+    GRDigraph digraph(nullptr, 0);
+    std::vector<GRNode*> nodes;
+    for (auto [width, height] : {std::pair{50L, 30L}, {30L, 70L}, {80L, 40L}, {50L, 30L}, {50L, 30L}}) {
+        nodes.push_back(digraph.addNode());
+        nodes.back()->resize(width, height);
+    }
+    pIHNode(nodes[1])->stretchable(1);
+    digraph.addEdge(nodes[3], nodes[4]);
+    GRHTailor* tailor = pHTailor(pIHDigraph(&digraph));
+    tailor->undirected(1);
+    tailor->hlevelOrientation(orientation);
+    tailor->hlevelJustification(justification);
+    EXPECT_EQ(digraph.layout(), GR_LAYOUT_DONE);
+    int overlaps = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+            GRNode* p = nodes[i];
+            GRNode* q = nodes[j];
+            overlaps += p->left() < q->right() && q->left() < p->right() && p->bottom() < q->top()
+                && q->bottom() < p->top();
+        }
+    }
+    return overlaps;
+}
+
+// Lays out with the view that stretches loose nodes too in place of the
+// installed one.
+class LooseNodesStretched {
+public:
+    LooseNodesStretched()
+        : installed_(GRSetStyleFactories(GR_STYLE_HIERARCHICAL, {}))
+    {
+        GRStyleFactories factories = installed_;
+        factories.newDigraph
+            = [](GRSharedView* shared) -> GRStyleDigraph* { return new StretchingLooseNodes(shared); };
+        GRSetStyleFactories(GR_STYLE_HIERARCHICAL, factories);
+    }
+    ~LooseNodesStretched() { GRSetStyleFactories(GR_STYLE_HIERARCHICAL, installed_); }
+    LooseNodesStretched(const LooseNodesStretched&) = delete;
+    LooseNodesStretched& operator=(const LooseNodesStretched&) = delete;
+
+private:
+    GRStyleFactories installed_;
+};
+
+// A stretchable node without edges keeps its size: stretched like the others,
+// its cell among the loose nodes would be too small for it across the flow of
+// a left-to-right or right-to-left drawing, and it would overlap its neighbour.
+TEST(GRHRunTest, LooseStretchableNodesKeepTheirSizeSoTheyDoNotOverlap)
+{
+    struct Case {
+        int orientation, justification;
+        int overlaps, overlapsIfStretched;
+    };
+    const Case cases[] = {
+        {GR_LEFT_TO_RIGHT, GR_TOP_JUSTIFIED, 0, 1},
+        {GR_RIGHT_TO_LEFT, GR_TOP_JUSTIFIED, 0, 1},
+        {GR_LEFT_TO_RIGHT, GR_CENTER_JUSTIFIED, 0, 0},
+        {GR_TOP_TO_BOTTOM, GR_TOP_JUSTIFIED, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation) + ", justification "
+            + std::to_string(c.justification));
+        EXPECT_EQ(overlapsOfLooseBoxes(c.orientation, c.justification), c.overlaps);
+        LooseNodesStretched stretched;
+        EXPECT_EQ(overlapsOfLooseBoxes(c.orientation, c.justification), c.overlapsIfStretched);
     }
 }
 

@@ -2,8 +2,12 @@
 
 #include "GRHDataFixture.h"
 #include "gr/GRText.h"
+#include "gr/framework/GRStyleDigraph.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,71 @@ TEST(GRHSortTest, TilingOrdersUnconstrainedNodesByNameBeforeUnnamedOnes)
     const GRQSDListRecord records[] = {{0, &cells[0]}, {0, &cells[1]}};
     EXPECT_EQ(tileCompare(&records[0], &records[1]), 0)
         << "a constrained node takes no part in the name order";
+}
+
+// Trees cut off a cycle a-b-c: two hang from a, one from b, one from c. The
+// reduced digraphs compare by the identity of the nodes they hang from, and
+// the sort makes the digraphs on one node neighbours.
+TEST(GRHSortTest, ReducedDigraphsCompareAndGroupByTheirGatewayNodes)
+{
+    GRHData d;
+    GRNode* a = d.node(0);
+    GRNode* b = d.node(0);
+    GRNode* c = d.node(0);
+    d.edge(a, b);
+    d.edge(b, c);
+    d.edge(c, a);
+    d.edge(a, d.node(0));
+    d.edge(b, d.node(0));
+    d.edge(d.node(0), a);
+    d.edge(c, d.node(0));
+    d.view->reduceTreesEngine();
+    GRDList* reduced = d.view->pReducedDigraphDList();
+    // The trees go back whole at the end, so that none outlives the digraph.
+    struct TreesBack {
+        GRHData& d;
+        ~TreesBack()
+        {
+            GRDList* trees = d.view->pReducedDigraphDList();
+            for (GRDListOb* cell = trees->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+                d.digraph.moveDigraph(static_cast<GRDigraph*>(cell->pObject()));
+            d.view->discardEmptyReducedDigraphs();
+        }
+    } treesBack{d};
+    auto gatewayOf = [](GRDigraph* tree) {
+        GREdge* edge = static_cast<GRStyleDigraph*>(tree->pStyleDigraph())->findGatewayEdge();
+        return edge->pFromNode()->pDigraph() == tree ? edge->pToNode() : edge->pFromNode();
+    };
+    auto gateways = [&] {
+        std::vector<GRNode*> nodes;
+        for (GRDListOb* cell = reduced->pFirstDListOb(); cell; cell = cell->pNextDListOb())
+            nodes.push_back(gatewayOf(static_cast<GRDigraph*>(cell->pObject())));
+        return nodes;
+    };
+    const std::vector<GRNode*> before = gateways();
+    ASSERT_EQ(std::ranges::count(before, a), 2);
+    ASSERT_EQ(std::ranges::count(before, b), 1);
+    ASSERT_EQ(std::ranges::count(before, c), 1);
+    ASSERT_NE(std::ranges::find(before, a)[1], a) << "the digraphs on a start apart";
+
+    for (GRDListOb* first = reduced->pFirstDListOb(); first; first = first->pNextDListOb()) {
+        for (GRDListOb* second = reduced->pFirstDListOb(); second; second = second->pNextDListOb()) {
+            const GRQSDListRecord records[] = {{0, first}, {0, second}};
+            GRNode* p = gatewayOf(static_cast<GRDigraph*>(first->pObject()));
+            GRNode* q = gatewayOf(static_cast<GRDigraph*>(second->pObject()));
+            const int expected = std::less<GRNode*>()(p, q) ? 1 : std::less<GRNode*>()(q, p) ? -1 : 0;
+            EXPECT_EQ(expandCompare(&records[0], &records[1]), expected);
+        }
+    }
+
+    // The groups keep the order in which their nodes first appear.
+    std::vector<GRNode*> grouped;
+    for (GRNode* node : before) {
+        if (std::ranges::find(grouped, node) == grouped.end())
+            grouped.insert(grouped.end(), std::ranges::count(before, node), node);
+    }
+    GRExpQSDList().qsortDList(reduced);
+    EXPECT_EQ(gateways(), grouped);
 }
 
 TEST(GRHSortTest, EdgeOrders)

@@ -21,9 +21,9 @@ public:
     int mappingMode() const { return mode_; }
 
     // Completes the transform once its rectangles and mode are set. In mode 2
-    // the world rectangle takes the device rectangle's proportions. Answers 0,
-    // or 4 when in mode 2 either rectangle has a zero extent: the transform is
-    // then left unchanged.
+    // the world rectangle takes the device rectangle's proportions, also when
+    // it has no width or no height. Answers 0, or 4 when in mode 2 the device
+    // rectangle has a zero extent: the transform is then left unchanged.
     int finalSetup();
 
     // Each answers 0 when the source extent of its direction is 0.

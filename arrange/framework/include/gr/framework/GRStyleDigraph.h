@@ -68,6 +68,8 @@ public:
     virtual void emptyContents();
     virtual void rotate();
     virtual void preResizeNodesToLabels();
+    // Sets up this view of a new digraph of connected digraphs, whose nodes
+    // stand for whole pieces: no splitting, no tiling, magnified spacing.
     virtual void initDigraphOfConnectedDigraphs();
     virtual void scale(GRTransform* transform);
     virtual void setDigraphDrawingOrder();
@@ -81,6 +83,8 @@ public:
     virtual void newIEBinPackManagers();
     virtual void newOEBinPackManagers();
     virtual void deleteBinPackManagers();
+    // The style's model-file section; here the shared keywords under the
+    // style's own section line, for styles that bring no section of their own.
     virtual GRStyleModelFile* newStyleModelFile();
     virtual void stretchReducedGraphs();
     virtual void stretchReducedGraph();

@@ -28,7 +28,7 @@ public:
     virtual int readDerivedSpecific(const char* value);
     int readNode(const char* value) override;
     int readEdge(const char* value) override;
-    // The section line of the digraph's current style.
+    // Nothing: each style's own section writes its section line.
     void writeHeader() override;
     void writeTailoring() override;
     void writeExpert() override;

@@ -111,6 +111,8 @@ public:
 extern "C" {
 int barycenterCompare(const void* a, const void* b);
 int disconnectedNodeCompare(const void* a, const void* b);
+// Reduced digraphs by the identity of their gateway nodes: 1 when the first's
+// is the smaller, -1 when it is the larger, 0 for the same node.
 int expandCompare(const void* a, const void* b);
 int fanDrawCompare(const void* a, const void* b);
 int longSpanEdgeCompare(const void* a, const void* b);
