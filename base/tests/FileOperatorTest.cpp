@@ -1,5 +1,6 @@
 #include <ZeltBase/ZGFileOperator.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <sys/stat.h>
+#include <testsupport/NamedPipe.h>
 #include <testsupport/ScratchDirectory.h>
 #include <testsupport/Unprivileged.h>
 #include <unistd.h>
@@ -261,6 +263,27 @@ TEST(FileOperator, CopyFailuresAreReportedAndLoseNothing)
     ASSERT_TRUE(FO::linkPath(scratch / "source", scratch / "alias"));
     EXPECT_FALSE(FO::copyPath(scratch / "source", scratch / "alias"));
     EXPECT_EQ(read(scratch / "source"), "keep me");
+}
+
+// Only a file's data or a folder is copied: a named pipe, a link to one or a device is refused at
+// once, unread (a pipe would keep the copy waiting for a writer that never comes), and nothing is
+// made at the destination.
+TEST(FileOperator, ANamedPipeOrADeviceIsNotCopiedAndNeverWaitedOn)
+{
+    ScratchDirectory scratch;
+    NamedPipe pipe(scratch / "pipe");
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(FO::linkPath(scratch / "pipe", scratch / "link"));
+    for (const std::string& source : {scratch / "pipe", scratch / "link", std::string("/dev/null")}) {
+        SCOPED_TRACE(source);
+        errno = 0;
+        bool copied = FO::copyPath(source, scratch / "copy");
+        int error = errno;
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(error, ENOTSUP);
+        EXPECT_FALSE(FO::fileExistsAtPath(scratch / "copy"));
+    }
+    EXPECT_FALSE(pipe.waitedOn());
 }
 
 TEST(FileOperator, CopiesADirectoryTree)

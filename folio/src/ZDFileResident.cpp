@@ -22,6 +22,7 @@
 #include <pf/Sound.h>
 #include <pf/String.h>
 #include <pf/Workspace.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,10 +52,33 @@ void checkFilename(const std::string& name)
             pf::InvalidArgumentException, "Cannot create file resident with name: %s", name);
 }
 
+// A file, or a link to one: neither a folder nor what would keep a reader waiting.
 bool isRegularFile(const std::string& path)
 {
-    bool folder = false;
-    return ZGFileOperator::fileExistsAtPath(path, &folder) && !folder;
+    std::optional<pf::FileAttributes> attributes = pf::FileManager::attributes(path, true);
+    return attributes && attributes->type == pf::FileType::Regular;
+}
+
+// What keeps the file at the path (links followed) from being copied in: a named pipe or a device
+// would keep the copy waiting for data that may never come. Nothing for a file or a folder.
+std::optional<std::string> whyNotCopied(const std::string& path)
+{
+    std::optional<pf::FileAttributes> attributes = pf::FileManager::attributes(path, true);
+    if (!attributes)
+        return std::nullopt;
+    switch (attributes->type) {
+    case pf::FileType::Regular:
+    case pf::FileType::Directory:
+        return std::nullopt;
+    case pf::FileType::Socket:
+        return folio::localized("it is a socket");
+    case pf::FileType::CharacterSpecial:
+    case pf::FileType::BlockSpecial:
+        return folio::localized("it is a device");
+    default:
+        return S_ISFIFO(attributes->mode) ? folio::localized("it is a named pipe (FIFO)")
+                                          : folio::localized("it is of a kind that cannot be copied");
+    }
 }
 
 } // namespace
@@ -115,6 +139,10 @@ void ZDFileResident::initWithPath(
     if (!ZGFileOperator::isReadableFileAtPath(path))
         folio::raiseLocalized(
             pf::InvalidArgumentException, "Cannot create file resident from source file: %s", path);
+    if (std::optional<std::string> why = whyNotCopied(path))
+        folio::raiseLocalized(pf::InvalidArgumentException,
+            "Cannot create file resident from source file: %s: %s; only a file or a folder can be copied in",
+            path, *why);
     std::string filename = pf::lastPathComponent(path);
     checkFilename(filename);
     m_isArchivedImage = archivedImage;

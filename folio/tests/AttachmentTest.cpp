@@ -7,6 +7,7 @@
 #include <ZeltFolio/ZDFileResident.h>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Exception.h>
@@ -14,6 +15,7 @@
 #include <pf/Number.h>
 #include <pf/Pasteboard.h>
 #include <pf/Path.h>
+#include <testsupport/NamedPipe.h>
 
 namespace {
 
@@ -163,6 +165,9 @@ TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
         std::string reason;
     };
     const std::string missing = scratch / "missing.txt";
+    // No writer ever comes: a copy that opened it would wait for ever.
+    NamedPipe pipe(scratch / "pipe.png");
+    ASSERT_TRUE(pipe.made());
     const std::vector<Case> cases{
         {[&] { pf::make<ZDFileLink>()->initWithPath(scratch / "outside/photo.tiff", 1, manager); },
             "Cannot create file resident with specified type"},
@@ -174,6 +179,9 @@ TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
             "Cannot create file resident from source file: " + missing},
         {[&] { pf::make<ZDFileResident>()->initWithPasteboard(*empty, 1, manager); },
             "Cannot create file resident from data available on pasteboard"},
+        {[&] { pf::make<ZDFileResident>()->initWithPath(pipe.path(), 1, manager); },
+            "Cannot create file resident from source file: " + pipe.path()
+                + ": it is a named pipe (FIFO); only a file or a folder can be copied in"},
         {[&] {
              pf::make<ZDFileResident>()->initWithData(*pf::Data::withString("x"), "../escape", 1, manager);
          },
@@ -189,6 +197,7 @@ TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
     }
     EXPECT_TRUE(manager.attachments().empty());
     EXPECT_EQ(manager.attachmentIdentifier().maximumIdentifier(), 0);
+    EXPECT_FALSE(pipe.waitedOn());
 }
 
 TEST_F(AttachmentTest, LinkFollowsTheDocumentMovedTogetherWithItsFile)
@@ -327,6 +336,36 @@ TEST_F(AttachmentTest, ResidentsLiveThroughSaveCloseAndReopen)
     }
     // Nothing was copied again.
     EXPECT_EQ(pf::FileManager::directoryContents(path + "/Residents")->size(), 1u);
+}
+
+// A saved document whose picture's file became a named pipe or a folder opens with the picture, which
+// shows no image; nothing waits on the pipe, also when the document is saved again (the save cannot
+// copy the pipe, and says so).
+TEST_F(AttachmentTest, AResidentWhoseFileIsAPipeOrAFolderShowsNoImageAndNothingWaits)
+{
+    const std::string path = scratch / "album.files";
+    savedWithResident(path)->closeDocument(nullptr);
+    const std::string file = path + "/Residents/photo.tiff";
+    for (bool pipeInPlace : {true, false}) {
+        SCOPED_TRACE(pipeInPlace ? "a named pipe" : "a folder");
+        ASSERT_TRUE(pf::FileManager::removeItem(file));
+        std::optional<NamedPipe> pipe;
+        if (pipeInPlace) {
+            ASSERT_TRUE(pipe.emplace(file).made());
+        } else {
+            ASSERT_TRUE(pf::FileManager::createDirectory(file));
+        }
+        pf::Ref<FileDocument> reopened = open(path);
+        ASSERT_TRUE(reopened);
+        auto* resident = dynamic_cast<ZDFileResident*>(only(*reopened));
+        ASSERT_NE(resident, nullptr);
+        EXPECT_TRUE(resident->hasContentImage());
+        EXPECT_EQ(resident->contentImage(), nullptr);
+        reopened->becomeDirty();
+        reopened->save();
+        reopened->closeDocument(nullptr);
+        EXPECT_FALSE(pipe && pipe->waitedOn());
+    }
 }
 
 // A "Residents" folder archived as the plain base class, which writes nothing, or as a file is read
