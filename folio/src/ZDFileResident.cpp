@@ -59,25 +59,22 @@ bool isRegularFile(const std::string& path)
     return attributes && attributes->type == pf::FileType::Regular;
 }
 
-// What keeps the file at the path (links followed) from being copied in: a named pipe or a device
-// would keep the copy waiting for data that may never come. Nothing for a file or a folder.
-std::optional<std::string> whyNotCopied(const std::string& path)
+// What the file at the path is (links followed) when it is neither a file nor a folder, and so is not
+// copied in: a named pipe or a device would keep the copy waiting for data that may never come.
+std::optional<std::string> uncopiedKind(const std::string& path)
 {
     std::optional<pf::FileAttributes> attributes = pf::FileManager::attributes(path, true);
-    if (!attributes)
+    if (!attributes || attributes->type == pf::FileType::Regular
+        || attributes->type == pf::FileType::Directory)
         return std::nullopt;
     switch (attributes->type) {
-    case pf::FileType::Regular:
-    case pf::FileType::Directory:
-        return std::nullopt;
     case pf::FileType::Socket:
-        return folio::localized("it is a socket");
+        return folio::localized("a socket");
     case pf::FileType::CharacterSpecial:
     case pf::FileType::BlockSpecial:
-        return folio::localized("it is a device");
+        return folio::localized("a device");
     default:
-        return S_ISFIFO(attributes->mode) ? folio::localized("it is a named pipe (FIFO)")
-                                          : folio::localized("it is of a kind that cannot be copied");
+        return folio::localized(S_ISFIFO(attributes->mode) ? "a named pipe (FIFO)" : "a special file");
     }
 }
 
@@ -139,10 +136,9 @@ void ZDFileResident::initWithPath(
     if (!ZGFileOperator::isReadableFileAtPath(path))
         folio::raiseLocalized(
             pf::InvalidArgumentException, "Cannot create file resident from source file: %s", path);
-    if (std::optional<std::string> why = whyNotCopied(path))
+    if (std::optional<std::string> kind = uncopiedKind(path))
         folio::raiseLocalized(pf::InvalidArgumentException,
-            "Cannot create file resident from source file: %s: %s; only a file or a folder can be copied in",
-            path, *why);
+            "%s is %s, not a file or a folder: it has nothing to copy into the document", path, *kind);
     std::string filename = pf::lastPathComponent(path);
     checkFilename(filename);
     m_isArchivedImage = archivedImage;

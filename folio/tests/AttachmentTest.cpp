@@ -180,8 +180,9 @@ TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
         {[&] { pf::make<ZDFileResident>()->initWithPasteboard(*empty, 1, manager); },
             "Cannot create file resident from data available on pasteboard"},
         {[&] { pf::make<ZDFileResident>()->initWithPath(pipe.path(), 1, manager); },
-            "Cannot create file resident from source file: " + pipe.path()
-                + ": it is a named pipe (FIFO); only a file or a folder can be copied in"},
+            pipe.path()
+                + " is a named pipe (FIFO), not a file or a folder: it has nothing to copy into the "
+                  "document"},
         {[&] {
              pf::make<ZDFileResident>()->initWithData(*pf::Data::withString("x"), "../escape", 1, manager);
          },
