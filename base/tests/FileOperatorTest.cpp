@@ -265,24 +265,28 @@ TEST(FileOperator, CopyFailuresAreReportedAndLoseNothing)
     EXPECT_EQ(read(scratch / "source"), "keep me");
 }
 
-// Only a file's data or a folder is copied: a named pipe, a link to one or a device is refused at
-// once, unread (a pipe would keep the copy waiting for a writer that never comes), and nothing is
-// made at the destination.
-TEST(FileOperator, ANamedPipeOrADeviceIsNotCopiedAndNeverWaitedOn)
+// Only a regular file's data are read. A named pipe, or a link to one, is copied as a new named pipe,
+// as a directory copy makes it, and never opened: no copy waits for a writer that may never come. A
+// device is refused at once, and nothing is made at the destination.
+TEST(FileOperator, ANamedPipeIsMadeAnewAndADeviceRefusedNeitherRead)
 {
     ScratchDirectory scratch;
     NamedPipe pipe(scratch / "pipe");
     ASSERT_TRUE(pipe.made());
     ASSERT_TRUE(FO::linkPath(scratch / "pipe", scratch / "link"));
-    for (const std::string& source : {scratch / "pipe", scratch / "link", std::string("/dev/null")}) {
-        SCOPED_TRACE(source);
-        errno = 0;
-        bool copied = FO::copyPath(source, scratch / "copy");
-        int error = errno;
-        EXPECT_FALSE(copied);
-        EXPECT_EQ(error, ENOTSUP);
-        EXPECT_FALSE(FO::fileExistsAtPath(scratch / "copy"));
+    for (const char* name : {"pipe", "link"}) {
+        SCOPED_TRACE(name);
+        const std::string copy = scratch / (std::string(name) + " copy");
+        EXPECT_TRUE(FO::copyPath(scratch / name, copy));
+        EXPECT_TRUE(S_ISFIFO(status(copy).st_mode));
+        EXPECT_EQ(status(copy).st_mode & 07777, status(scratch / "pipe").st_mode & 07777);
     }
+    errno = 0;
+    bool copied = FO::copyPath("/dev/null", scratch / "copy");
+    int error = errno;
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(error, ENOTSUP);
+    EXPECT_FALSE(FO::fileExistsAtPath(scratch / "copy"));
     EXPECT_FALSE(pipe.waitedOn());
 }
 

@@ -340,15 +340,14 @@ TEST_F(AttachmentTest, ResidentsLiveThroughSaveCloseAndReopen)
 }
 
 // A saved document whose picture's file became a named pipe or a folder opens with the picture, which
-// shows no image; nothing waits on the pipe, also when the document is saved again (the save cannot
-// copy the pipe, and says so).
+// shows no image, and saves again; nothing waits on the pipe.
 TEST_F(AttachmentTest, AResidentWhoseFileIsAPipeOrAFolderShowsNoImageAndNothingWaits)
 {
-    const std::string path = scratch / "album.files";
-    savedWithResident(path)->closeDocument(nullptr);
-    const std::string file = path + "/Residents/photo.tiff";
     for (bool pipeInPlace : {true, false}) {
         SCOPED_TRACE(pipeInPlace ? "a named pipe" : "a folder");
+        const std::string path = scratch / (pipeInPlace ? "piped.files" : "foldered.files");
+        savedWithResident(path)->closeDocument(nullptr);
+        const std::string file = path + "/Residents/photo.tiff";
         ASSERT_TRUE(pf::FileManager::removeItem(file));
         std::optional<NamedPipe> pipe;
         if (pipeInPlace) {
@@ -362,8 +361,9 @@ TEST_F(AttachmentTest, AResidentWhoseFileIsAPipeOrAFolderShowsNoImageAndNothingW
         ASSERT_NE(resident, nullptr);
         EXPECT_TRUE(resident->hasContentImage());
         EXPECT_EQ(resident->contentImage(), nullptr);
+        resident->retainReference();
         reopened->becomeDirty();
-        reopened->save();
+        EXPECT_TRUE(reopened->save());
         reopened->closeDocument(nullptr);
         EXPECT_FALSE(pipe && pipe->waitedOn());
     }
