@@ -11,6 +11,7 @@
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Exception.h>
+#include <pf/Image.h>
 #include <pf/ImageRep.h>
 #include <pf/Number.h>
 #include <pf/Pasteboard.h>
