@@ -26,12 +26,19 @@ bool sameFile(const struct stat& a, const struct stat& b)
 
 bool copyFlatFile(const std::string& source, const std::string& destination)
 {
-    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file's data are read: a named pipe or a device would keep the copy waiting.
+    // Opened without waiting and checked again, in case one took the file's place since the caller
+    // looked (reads of a regular file never wait, whatever the flag).
+    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!input.isOpen())
         return false;
     struct stat status { };
     if (::fstat(input.get(), &status) != 0)
         return false;
+    if (!S_ISREG(status.st_mode)) {
+        errno = ENOTSUP;
+        return false;
+    }
     // Opening the destination truncates it: never when it is the source itself.
     struct stat existing { };
     if (::stat(destination.c_str(), &existing) == 0 && sameFile(status, existing))
@@ -51,6 +58,15 @@ bool copyFlatFile(const std::string& source, const std::string& destination)
     if (!output.close())
         return false;
     // The data are copied; attributes the destination cannot take do not undo that.
+    applyAttributes(*attributesFromStatus(status), destination, Ownership::BestEffort);
+    return true;
+}
+
+// A named pipe holds no data: it is made anew, as a directory copy makes it, and never opened.
+bool copyNamedPipe(const struct stat& status, const std::string& destination)
+{
+    if (::mkfifo(destination.c_str(), status.st_mode & 07777) != 0)
+        return false;
     applyAttributes(*attributesFromStatus(status), destination, Ownership::BestEffort);
     return true;
 }
@@ -159,8 +175,14 @@ bool copyPath(std::string_view source, std::string_view destination)
     struct stat status { };
     if (!from || !to || ::stat(from->c_str(), &status) != 0)
         return false;
-    if (!S_ISDIR(status.st_mode))
+    if (S_ISREG(status.st_mode))
         return copyFlatFile(*from, *to);
+    if (S_ISFIFO(status.st_mode))
+        return copyNamedPipe(status, *to);
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTSUP;
+        return false;
+    }
     // A tree copied into itself would grow as it is read.
     if (isSameOrInside(*to, *from))
         return false;

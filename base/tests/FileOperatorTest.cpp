@@ -1,5 +1,6 @@
 #include <ZeltBase/ZGFileOperator.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <sys/stat.h>
+#include <testsupport/NamedPipe.h>
 #include <testsupport/ScratchDirectory.h>
 #include <testsupport/Unprivileged.h>
 #include <unistd.h>
@@ -261,6 +263,31 @@ TEST(FileOperator, CopyFailuresAreReportedAndLoseNothing)
     ASSERT_TRUE(FO::linkPath(scratch / "source", scratch / "alias"));
     EXPECT_FALSE(FO::copyPath(scratch / "source", scratch / "alias"));
     EXPECT_EQ(read(scratch / "source"), "keep me");
+}
+
+// Only a regular file's data are read. A named pipe, or a link to one, is copied as a new named pipe,
+// as a directory copy makes it, and never opened: no copy waits for a writer that may never come. A
+// device is refused at once, and nothing is made at the destination.
+TEST(FileOperator, ANamedPipeIsMadeAnewAndADeviceRefusedNeitherRead)
+{
+    ScratchDirectory scratch;
+    NamedPipe pipe(scratch / "pipe");
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(FO::linkPath(scratch / "pipe", scratch / "link"));
+    for (const char* name : {"pipe", "link"}) {
+        SCOPED_TRACE(name);
+        const std::string copy = scratch / (std::string(name) + " copy");
+        EXPECT_TRUE(FO::copyPath(scratch / name, copy));
+        EXPECT_TRUE(S_ISFIFO(status(copy).st_mode));
+        EXPECT_EQ(status(copy).st_mode & 07777, status(scratch / "pipe").st_mode & 07777);
+    }
+    errno = 0;
+    bool copied = FO::copyPath("/dev/null", scratch / "copy");
+    int error = errno;
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(error, ENOTSUP);
+    EXPECT_FALSE(FO::fileExistsAtPath(scratch / "copy"));
+    EXPECT_FALSE(pipe.waitedOn());
 }
 
 TEST(FileOperator, CopiesADirectoryTree)

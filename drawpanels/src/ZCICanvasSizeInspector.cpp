@@ -15,7 +15,7 @@
 #include <pf/Class.h>
 #include <pf/Color.h>
 #include <pf/Event.h>
-#include <pf/Exception.h>
+#include <pf/ExceptionReport.h>
 #include <pf/Image.h>
 #include <pf/InterfaceLoader.h>
 #include <pf/PS.h>
@@ -112,8 +112,8 @@ void ZCICanvasSizeView::mouseDown(pf::Event& event)
         pf::Point location;
         while (loop.nextEventLocation(location))
             computePages(location);
-    } catch (const pf::Exception& exception) {
-        pf::Application::shared().reportException(exception);
+    } catch (...) {
+        pf::reportCurrentException();
     }
     loop.endDragLoop();
 }

@@ -22,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <testsupport/ScratchDirectory.h>
 #include <testsupport/XScreen.h>
@@ -1493,6 +1494,131 @@ TEST_F(PersonAtTheEditorTest, ALineDrawnClickByClickFollowsThePointerBetweenClic
     xdotool("mousemove " + canvas.at(450, 450));
     Screen ended = look([&](const Screen& screen) { return reaches(screen); });
     EXPECT_TRUE(reaches(ended)) << "the line did not end where it showed";
+}
+
+// A diagram's folder holding one picture, "pic.png", whose file in "Residents" the caller makes,
+// and a rectangle beside it from (300, 81) to (390, 141).
+void writeDiagramWithPicture(const std::string& diagram)
+{
+    for (const char* folder : {"", "/Residents", "/.autoSaveWrapper"})
+        std::filesystem::create_directories(diagram + folder);
+    std::ofstream(diagram + "/Wrapper.dictionary")
+        << "{children = ("
+           "{className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist; name = Wrapper.dictionary;"
+           " shouldRestoreAfterUnarchive = N;},"
+           "{children = ({className = ZDObjectArchivist; delegateClass = ZDWrapperArchivist;"
+           " name = .deleteFiles; shouldRestoreAfterUnarchive = N;});"
+           " className = ZDDirectoryArchivist; name = .autoSaveWrapper;},"
+           "{className = ZDObjectArchivist; delegateClass = DiagramDocument; name = Document.dictionary;"
+           " shouldRestoreAfterUnarchive = Y;},"
+           "{children = ({className = ZDFileArchivist; name = pic.png;});"
+           " className = ZDDirectoryArchivist; name = Residents;}"
+           "); className = ZDWrapperArchivist;}";
+    std::ofstream(diagram + "/Document.dictionary")
+        << "{Canvas = {graphics = ("
+           "{attachment = {className = ZDFileResident; name = pic.png; residentPath = Residents/pic.png;"
+           " uniqueID = 1; wrapperPath = \""
+        << diagram
+        << "\";}; attachmentID = 1; bounds = {x = 99; y = 81; w = 120; h = 80;}; id = 1;"
+           " type = attachmentGraphic;},"
+           "{type = \"graded symbol\"; shape = Rectangle; framed = Y; id = 2;"
+           " bounds = {x = 300; y = 81; w = 90; h = 60;};}"
+           "); highestID = 2;};}";
+}
+
+// A named pipe and a folder where pictures should be neither hang nor end the editor, while another
+// diagram holds edits not yet saved: Edit > Attach File... refuses the pipe with an alert naming it,
+// and File > Open shows a saved diagram whose picture's file is a pipe or a folder, the picture
+// without an image. Afterwards the edited diagram is still there, unsaved, and saves its edits.
+TEST_F(PersonAtTheEditorTest, APictureThatIsAPipeOrAFolderNeitherHangsNorEndsTheEditor)
+{
+    const std::string pipe = home / "pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const char* name : {"Piped", "Foldered"})
+        writeDiagramWithPicture(home / (std::string(name) + ".zdiagram"));
+    ASSERT_EQ(mkfifo((home / "Piped.zdiagram/Residents/pic.png").c_str(), 0644), 0);
+    std::filesystem::create_directories(home / "Foldered.zdiagram/Residents/pic.png");
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    // The editor answers, with a window of the title, rather than wait or end.
+    auto answers = [&](const std::string& pattern, const std::string& step) {
+        Placed shown = theWindow(pattern);
+        EXPECT_FALSE(waitFor(editor, 0ms)) << step << " ended the editor";
+        EXPECT_FALSE(shown.id.empty()) << step << " left the editor waiting";
+        return shown;
+    };
+
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
+    drawShape(canvas, 99, 279, 198, 342);
+    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+
+    // Edit > Attach File... on the pipe: the Edit menu is the menu bar's third, Attach File... its
+    // second item from the bottom. The alert names the pipe.
+    const Placed bar = content(window.id);
+    for (int tries = 0; tries < 3 && windows("^Open$").empty(); ++tries) {
+        xdotool("windowactivate --sync " + window.id);
+        xdotool("mousemove " + std::to_string(bar.x + 100) + " " + std::to_string(bar.y + 10) + " click 1");
+        std::this_thread::sleep_for(300ms * (1 + tries));
+        xdotool("mousemove " + std::to_string(bar.x + 138) + " " + std::to_string(bar.y + 373) + " click 1");
+        if (!eventually([] { return !windows("^Open$").empty(); }, 10s))
+            xdotool("key Escape");
+    }
+    ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
+    for (int tries = 0; tries < 3; ++tries) {
+        xdotool("key ctrl+l");
+        xdotool("key ctrl+a");
+        xdotool("type --delay 20 " + pipe);
+        xdotool("key Return");
+        if (gone("^Open$"))
+            break;
+    }
+    Placed refused = answers("^Attachment Failed$", "attaching the pipe");
+    ASSERT_FALSE(refused.id.empty());
+    EXPECT_NE(said().find(pipe + " is a named pipe"), std::string::npos) << said();
+    xdotool("windowactivate --sync " + refused.id);
+    xdotool("key Return");
+    EXPECT_TRUE(gone("^Attachment Failed$"));
+
+    // File > Open of each saved diagram: its window shows the rectangle beside the picture.
+    for (const std::string name : {"Piped", "Foldered"}) {
+        SCOPED_TRACE(name);
+        xdotool("windowactivate --sync " + window.id);
+        xdotool("key super+o");
+        ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
+        for (int tries = 0; tries < 3; ++tries) {
+            xdotool("key ctrl+l");
+            xdotool("key ctrl+a");
+            xdotool("type --delay 20 " + home / (name + ".zdiagram"));
+            xdotool("key Return");
+            if (eventually([&] { return !windows(name).empty() || windows("^Open$").empty(); }, 10s))
+                break;
+        }
+        Placed opened = answers("^" + name + ".zdiagram$", "opening " + name);
+        ASSERT_FALSE(opened.id.empty());
+        Canvas shown = canvasOf(opened);
+        EXPECT_TRUE(
+            outlined(look([&](const Screen& screen) { return outlined(screen, shown, 300, 81, 390, 141); }),
+                shown, 300, 81, 390, 141))
+            << "the diagram was not drawn";
+        EXPECT_NE(said().find("Cannot read an image from " + home / (name + ".zdiagram/Residents/pic.png")),
+            std::string::npos)
+            << said();
+    }
+
+    // The edited diagram is as the person left it, and saves what was drawn.
+    ASSERT_FALSE(waitFor(editor, 0ms)) << "the editor ended";
+    EXPECT_EQ(title(window), "*Plan.zdiagram");
+    xdotool("windowactivate --sync " + window.id);
+    xdotool("key super+s");
+    EXPECT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
+    std::ifstream saved(plan + "/Document.dictionary");
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("graded symbol"), std::string::npos) << text;
 }
 
 } // namespace

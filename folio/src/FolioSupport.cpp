@@ -8,6 +8,7 @@
 #include <pf/Alert.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace folio {
@@ -84,10 +85,13 @@ bool syncTree(const std::string& path)
 {
     static bool synced;
     synced = true;
-    auto syncOne = [](const char* name, const struct stat*, int type, struct FTW*) {
-        if (type != FTW_F && type != FTW_D && type != FTW_DP)
+    auto syncOne = [](const char* name, const struct stat* status, int type, struct FTW*) {
+        // Only files and folders hold data to flush. A named pipe would keep the open waiting, also
+        // one put in a file's place since it was looked at.
+        bool file = type == FTW_F && S_ISREG(status->st_mode);
+        if (!file && type != FTW_D && type != FTW_DP)
             return 0;
-        int descriptor = ::open(name, O_RDONLY | O_CLOEXEC);
+        int descriptor = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0 || ::fsync(descriptor) != 0)
             synced = false;
         if (descriptor >= 0)

@@ -22,6 +22,7 @@
 #include <pf/Sound.h>
 #include <pf/String.h>
 #include <pf/Workspace.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,10 +52,30 @@ void checkFilename(const std::string& name)
             pf::InvalidArgumentException, "Cannot create file resident with name: %s", name);
 }
 
+// A file, or a link to one: neither a folder nor what would keep a reader waiting.
 bool isRegularFile(const std::string& path)
 {
-    bool folder = false;
-    return ZGFileOperator::fileExistsAtPath(path, &folder) && !folder;
+    std::optional<pf::FileAttributes> attributes = pf::FileManager::attributes(path, true);
+    return attributes && attributes->type == pf::FileType::Regular;
+}
+
+// What the file at the path is (links followed) when it is neither a file nor a folder, and so is not
+// copied in: a named pipe or a device would keep the copy waiting for data that may never come.
+std::optional<std::string> uncopiedKind(const std::string& path)
+{
+    std::optional<pf::FileAttributes> attributes = pf::FileManager::attributes(path, true);
+    if (!attributes || attributes->type == pf::FileType::Regular
+        || attributes->type == pf::FileType::Directory)
+        return std::nullopt;
+    switch (attributes->type) {
+    case pf::FileType::Socket:
+        return folio::localized("a socket");
+    case pf::FileType::CharacterSpecial:
+    case pf::FileType::BlockSpecial:
+        return folio::localized("a device");
+    default:
+        return folio::localized(S_ISFIFO(attributes->mode) ? "a named pipe (FIFO)" : "a special file");
+    }
 }
 
 } // namespace
@@ -115,6 +136,9 @@ void ZDFileResident::initWithPath(
     if (!ZGFileOperator::isReadableFileAtPath(path))
         folio::raiseLocalized(
             pf::InvalidArgumentException, "Cannot create file resident from source file: %s", path);
+    if (std::optional<std::string> kind = uncopiedKind(path))
+        folio::raiseLocalized(pf::InvalidArgumentException,
+            "%s is %s, not a file or a folder: it has nothing to copy into the document", path, *kind);
     std::string filename = pf::lastPathComponent(path);
     checkFilename(filename);
     m_isArchivedImage = archivedImage;

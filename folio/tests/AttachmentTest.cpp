@@ -7,13 +7,16 @@
 #include <ZeltFolio/ZDFileResident.h>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <pf/Array.h>
 #include <pf/Data.h>
 #include <pf/Exception.h>
+#include <pf/Image.h>
 #include <pf/ImageRep.h>
 #include <pf/Number.h>
 #include <pf/Pasteboard.h>
 #include <pf/Path.h>
+#include <testsupport/NamedPipe.h>
 
 namespace {
 
@@ -163,6 +166,9 @@ TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
         std::string reason;
     };
     const std::string missing = scratch / "missing.txt";
+    // No writer ever comes: a copy that opened it would wait for ever.
+    NamedPipe pipe(scratch / "pipe.png");
+    ASSERT_TRUE(pipe.made());
     const std::vector<Case> cases{
         {[&] { pf::make<ZDFileLink>()->initWithPath(scratch / "outside/photo.tiff", 1, manager); },
             "Cannot create file resident with specified type"},
@@ -174,6 +180,10 @@ TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
             "Cannot create file resident from source file: " + missing},
         {[&] { pf::make<ZDFileResident>()->initWithPasteboard(*empty, 1, manager); },
             "Cannot create file resident from data available on pasteboard"},
+        {[&] { pf::make<ZDFileResident>()->initWithPath(pipe.path(), 1, manager); },
+            pipe.path()
+                + " is a named pipe (FIFO), not a file or a folder: it has nothing to copy into the "
+                  "document"},
         {[&] {
              pf::make<ZDFileResident>()->initWithData(*pf::Data::withString("x"), "../escape", 1, manager);
          },
@@ -189,6 +199,7 @@ TEST_F(AttachmentTest, RefusedAttachmentsLeaveNothingInTheManager)
     }
     EXPECT_TRUE(manager.attachments().empty());
     EXPECT_EQ(manager.attachmentIdentifier().maximumIdentifier(), 0);
+    EXPECT_FALSE(pipe.waitedOn());
 }
 
 TEST_F(AttachmentTest, LinkFollowsTheDocumentMovedTogetherWithItsFile)
@@ -327,6 +338,36 @@ TEST_F(AttachmentTest, ResidentsLiveThroughSaveCloseAndReopen)
     }
     // Nothing was copied again.
     EXPECT_EQ(pf::FileManager::directoryContents(path + "/Residents")->size(), 1u);
+}
+
+// A saved document whose picture's file became a named pipe or a folder opens with the picture, which
+// shows no image, and saves again; nothing waits on the pipe.
+TEST_F(AttachmentTest, AResidentWhoseFileIsAPipeOrAFolderShowsNoImageAndNothingWaits)
+{
+    for (bool pipeInPlace : {true, false}) {
+        SCOPED_TRACE(pipeInPlace ? "a named pipe" : "a folder");
+        const std::string path = scratch / (pipeInPlace ? "piped.files" : "foldered.files");
+        savedWithResident(path)->closeDocument(nullptr);
+        const std::string file = path + "/Residents/photo.tiff";
+        ASSERT_TRUE(pf::FileManager::removeItem(file));
+        std::optional<NamedPipe> pipe;
+        if (pipeInPlace) {
+            ASSERT_TRUE(pipe.emplace(file).made());
+        } else {
+            ASSERT_TRUE(pf::FileManager::createDirectory(file));
+        }
+        pf::Ref<FileDocument> reopened = open(path);
+        ASSERT_TRUE(reopened);
+        auto* resident = dynamic_cast<ZDFileResident*>(only(*reopened));
+        ASSERT_NE(resident, nullptr);
+        EXPECT_TRUE(resident->hasContentImage());
+        EXPECT_EQ(resident->contentImage(), nullptr);
+        resident->retainReference();
+        reopened->becomeDirty();
+        EXPECT_TRUE(reopened->save());
+        reopened->closeDocument(nullptr);
+        EXPECT_FALSE(pipe && pipe->waitedOn());
+    }
 }
 
 // A "Residents" folder archived as the plain base class, which writes nothing, or as a file is read

@@ -4,7 +4,7 @@
 #include <pf/Assertion.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
-#include <pf/Exception.h>
+#include <pf/ExceptionReport.h>
 #include <pf/FontManager.h>
 #include <pf/NotificationCenter.h>
 #include <pf/String.h>
@@ -141,11 +141,8 @@ bool ZIPanelOwner::updateNow(pf::Object* argument)
         child->canInspect();
     try {
         return ZIInspector::updateNow(argument);
-    } catch (const pf::Exception& exception) {
-        pf::Application::shared().reportException(exception);
-    } catch (const std::exception& exception) {
-        pf::Application::shared().reportException(
-            pf::Exception(std::string(pf::GenericException), exception.what()));
+    } catch (...) {
+        pf::reportCurrentException();
     }
     return false;
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <pf/Application.h>
 #include <pf/Array.h>
 #include <pf/Class.h>
@@ -19,6 +23,7 @@
 #include <pf/UserDefaults.h>
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
+#include <typeinfo>
 
 namespace pf {
 
@@ -255,7 +260,7 @@ bool Application::sendAction(Selector action, Object* to, Object* from)
     if (!target)
         return false;
     Ref<Object> keep{from};
-    target->perform(action, from);
+    performReportingExceptions([&] { target->perform(action, from); });
     return true;
 }
 
@@ -290,6 +295,40 @@ void Application::reportException(const Exception& exception)
     pf::log("%s: %s", exception.name(), exception.reason());
 }
 
+namespace {
+
+// The type of the exception being handled, as its source spells it.
+std::string currentExceptionTypeName()
+{
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type)
+        return std::string(GenericException);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(type->name());
+}
+
+} // namespace
+
+void reportCurrentException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const Exception& exception) {
+            Application::shared().reportException(exception);
+        } catch (const std::exception& exception) {
+            Application::shared().reportException(Exception(currentExceptionTypeName(), exception.what()));
+        } catch (...) {
+            Application::shared().reportException(
+                Exception(currentExceptionTypeName(), "thrown as no kind of exception"));
+        }
+    } catch (...) {
+        std::fputs("An exception could not be reported.\n", stderr);
+    }
+}
+
 // Launching, running and terminating
 
 void Application::finishLaunching()
@@ -318,7 +357,7 @@ void Application::run()
         Ref<Event> event = waitForEvent(AnyEventMask, DistantFuture, RunLoopMode::Default, true, false, true);
         if (!event)
             break;
-        sendEvent(*event);
+        performReportingExceptions([&] { sendEvent(*event); });
         updateWindows();
     }
     m_running = false;
@@ -453,9 +492,12 @@ void Application::updateWindows()
 {
     for (Window* window : windows()) {
         Ref<Window> keep{*window};
-        if (window->isAutodisplay() && window->viewsNeedDisplay())
-            window->displayIfNeeded();
-        window->flushWindowIfNeeded();
+        // A view that fails to draw leaves the other windows drawn.
+        performReportingExceptions([&] {
+            if (window->isAutodisplay() && window->viewsNeedDisplay())
+                window->displayIfNeeded();
+            window->flushWindowIfNeeded();
+        });
     }
 }
 

@@ -1,6 +1,8 @@
 #include "FileDescriptor.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -16,6 +18,33 @@ bool Descriptor::close()
 {
     int fd = std::exchange(m_fd, -1);
     return fd < 0 || ::close(fd) == 0;
+}
+
+namespace {
+
+bool refuseUnlessRegular(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return false;
+    errno = S_ISDIR(mode) ? EISDIR : EINVAL;
+    return true;
+}
+
+} // namespace
+
+int openRegularFile(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || refuseUnlessRegular(info.st_mode))
+        return -1;
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file || ::fstat(file.get(), &info) != 0 || refuseUnlessRegular(info.st_mode))
+        return -1;
+    // Reads of a regular file never wait; the flag goes so that nothing reading it sees it.
+    int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return -1;
+    return file.release();
 }
 
 bool writeAll(int fd, std::string_view bytes)

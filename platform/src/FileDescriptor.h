@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pf::detail {
 
@@ -21,10 +22,17 @@ public:
     explicit operator bool() const { return m_fd >= 0; }
     // Closes now, answering whether the last writes reached the file.
     bool close();
+    // Gives the descriptor up, open, to the caller.
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
 };
+
+// Opens a regular file, or a link to one, for reading; -1 with errno set for anything else. Nothing is
+// opened that could wait (a named pipe, a device), and the kind is checked again on the open file, so
+// one put in the file's place meanwhile cannot hold the caller either.
+int openRegularFile(const std::string& path);
 
 // Writes every byte, retrying interrupted and partial writes.
 bool writeAll(int fd, std::string_view bytes);

@@ -97,7 +97,7 @@ bool setTimes(const std::string& path, const struct stat& from)
 
 bool copyFile(const std::string& source, const std::string& destination, const struct stat& info)
 {
-    Descriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor from(detail::openRegularFile(source));
     if (!from)
         return false;
     Descriptor to(open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -291,9 +291,8 @@ std::optional<std::string> contentsOfFile(std::string_view path)
     std::string checked = checkedPath(path);
     if (checked.empty())
         return std::nullopt;
-    Descriptor file(open(checked.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info;
-    if (!file || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    Descriptor file(detail::openRegularFile(checked));
+    if (!file)
         return std::nullopt;
     return detail::readAll(file.get());
 }

@@ -20,11 +20,9 @@ using detail::writeAll;
 
 std::optional<std::string> readTextFile(const std::string& path)
 {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        return std::nullopt;
+    Descriptor file(detail::openRegularFile(path));
     struct stat status { };
-    if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode))
+    if (!file || ::fstat(file.get(), &status) != 0)
         return std::nullopt;
     return readAll(file.get(), static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)));
 }

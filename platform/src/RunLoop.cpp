@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <pf/Exception.h>
+#include <pf/ExceptionReport.h>
 #include <pf/RunLoop.h>
 #include <pf/Timer.h>
 #include <thread>
@@ -191,8 +192,9 @@ bool RunLoop::runOnce(RunLoopMode mode, double limit)
     Queue::Entry entry = std::move(due->second);
     m_queue->entries.erase(due);
 
+    // What fails in the application's code is reported, and the run loop goes on.
     if (!entry.timer) {
-        entry.target->perform(*entry.selector, entry.argument.get());
+        performReportingExceptions([&] { entry.target->perform(*entry.selector, entry.argument.get()); });
         return true;
     }
 
@@ -217,7 +219,7 @@ bool RunLoop::runOnce(RunLoopMode mode, double limit)
     if (timer.isValid()) {
         // A one-shot timer is spent once it fires; its action goes with it.
         Timer::Action action = timer.repeats() ? timer.m_action : std::exchange(timer.m_action, nullptr);
-        action(timer);
+        performReportingExceptions([&] { action(timer); });
     }
     return true;
 }

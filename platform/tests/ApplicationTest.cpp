@@ -1,9 +1,12 @@
+#include <functional>
 #include <pf/Array.h>
+#include <pf/Class.h>
 #include <pf/Cursor.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
 #include <pf/Log.h>
+#include <pf/Menu.h>
 #include <pf/NotificationCenter.h>
 #include <pf/RunLoop.h>
 #include <pf/String.h>
@@ -11,6 +14,7 @@
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
 #include <pf/Window.h>
+#include <stdexcept>
 #include <string>
 #include <testsupport/AppKitFixture.h>
 #include <testsupport/ScratchDirectory.h>
@@ -58,7 +62,12 @@ class KeyView final : public pf::View {
 public:
     using pf::View::View;
     bool acceptsFirstResponder() const override { return true; }
-    void keyDown(pf::Event& event) override { keys += event.characters(); }
+    void keyDown(pf::Event& event) override
+    {
+        if (event.characters() == "!")
+            throw std::runtime_error("a key failed");
+        keys += event.characters();
+    }
     void resetCursorRects() override
     {
         ++asked;
@@ -67,6 +76,23 @@ public:
     std::string keys;
     int asked{0};
 };
+
+// A menu command's target whose action fails.
+class Failing final : public pf::Object {
+public:
+    PF_CLASS();
+    void fail(pf::Object*) { throw std::runtime_error("an action failed"); }
+};
+
+pf::Class& Failing::classObject()
+{
+    static pf::Class& defined = []() -> pf::Class& {
+        pf::Class& c = pf::Class::define("ApplicationTestFailing", &pf::Object::classObject());
+        c.addMethod("fail:", &Failing::fail);
+        return c;
+    }();
+    return defined;
+}
 
 // Counts its drawing.
 class DrawnView final : public pf::View {
@@ -198,6 +224,51 @@ TEST_F(ApplicationTest, ReportedExceptionsAreLogged)
     pf::LogCapture capture;
     app().reportException(pf::Exception("NSGenericException", "Something broke"));
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"NSGenericException: Something broke"}));
+}
+
+// No exception ends the run, whatever its kind: one that a menu command's action, a timer or a
+// key's handler throws is reported as the platform's own are, and the next event is handled.
+TEST_F(ApplicationTest, AnExceptionOfAnyKindIsReportedAndTheRunGoesOn)
+{
+    auto window = pf::Window::make(pf::makeRect(0, 0, 100, 100));
+    auto view = pf::make<KeyView>(pf::makeRect(0, 0, 100, 100));
+    window->contentView()->addSubview(*view);
+    window->makeKeyAndOrderFront(nullptr);
+    window->makeFirstResponder(view.get());
+    auto failing = pf::make<Failing>();
+    auto menu = pf::Menu::make("Main");
+    menu->addItem("Fail", pf::Selector("fail:"), "f").setTarget(failing.get());
+    app().setMainMenu(menu.get());
+    struct Case {
+        const char* source;
+        std::function<void(double)> fail;
+        std::string reported;
+    };
+    const int number = window->windowNumber();
+    const std::vector<Case> cases{
+        {"a menu command's action",
+            [&](double at) { app().postEvent(*key("f", number, at, pf::modifier::Command)); },
+            "std::runtime_error: an action failed"},
+        {"a timer",
+            [&](double at) {
+                pf::RunLoop::current().scheduledTimer(
+                    at - now(), false, [](pf::Timer&) { throw std::runtime_error("a timer failed"); });
+            },
+            "std::runtime_error: a timer failed"},
+        {"a key's handler", [&](double at) { app().postEvent(*key("!", number, at)); },
+            "std::runtime_error: a key failed"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.source);
+        view->keys.clear();
+        pf::LogCapture capture;
+        each.fail(now() + 0.1);
+        app().postEvent(*key("b", number, now() + 0.5));
+        app().run();
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{each.reported});
+        EXPECT_EQ(view->keys, "b") << "the run did not go on";
+    }
+    app().setMainMenu(nullptr);
 }
 
 TEST_F(ApplicationTest, CursorRectanglesAreAskedForAgainBeforeTheNextEvent)

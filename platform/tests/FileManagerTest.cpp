@@ -4,7 +4,9 @@
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
 #include <pf/ProcessInfo.h>
+#include <pf/PropertyList.h>
 #include <sys/stat.h>
+#include <testsupport/NamedPipe.h>
 #include <testsupport/ScratchDirectory.h>
 #include <unistd.h>
 
@@ -125,6 +127,20 @@ TEST_F(FileManagerTest, AccessTestsAndTheCurrentDirectory)
     EXPECT_EQ(fm::contentsOfFile("file"), "contents");
     EXPECT_TRUE(fm::changeCurrentDirectoryPath(*previous));
     EXPECT_FALSE(fm::changeCurrentDirectoryPath(scratch / "missing"));
+}
+
+// A named pipe, or a link to one, is never opened to be read whole: no writer may ever come.
+TEST_F(FileManagerTest, ANamedPipeIsNotReadAndNeverWaitedOn)
+{
+    NamedPipe pipe(scratch / "pipe");
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(fm::createSymbolicLink(scratch / "link", scratch / "pipe"));
+    for (const char* name : {"pipe", "link"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fm::contentsOfFile(scratch / name), std::nullopt);
+        EXPECT_EQ(pf::readTextFile(scratch / name), std::nullopt);
+    }
+    EXPECT_FALSE(pipe.waitedOn());
 }
 
 TEST_F(FileManagerTest, APathWithANulCharacterRaises)

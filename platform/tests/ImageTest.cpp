@@ -6,6 +6,7 @@
 #include <pf/Image.h>
 #include <pf/Log.h>
 #include <testsupport/DrawingFixture.h>
+#include <testsupport/NamedPipe.h>
 #include <testsupport/ScratchDirectory.h>
 
 namespace {
@@ -99,6 +100,30 @@ TEST(Image, UnreadableDataAnswersNoImageAndLogs)
     pf::LogCapture log;
     EXPECT_EQ(Image::fromFile("/no/such/picture.tiff"), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// Only a regular file, or a link to one, is read as a picture: a named pipe or a folder under a
+// picture's name is no image, said in the log, and the pipe is never waited on.
+TEST(Image, WhatIsNoRegularFileIsNoImageAndIsNeverWaitedOn)
+{
+    ScratchDirectory scratch;
+    NamedPipe pipe(scratch / "pipe.png");
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(pf::FileManager::createSymbolicLink(scratch / "link.png", scratch / "pipe.png"));
+    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / "folder.png"));
+    ASSERT_TRUE(
+        pf::FileManager::createFile(scratch / "picture.png", sampleBitmap()->PNGRepresentation()->view()));
+    ASSERT_TRUE(pf::FileManager::createSymbolicLink(scratch / "picture link.png", scratch / "picture.png"));
+    for (const char* name : {"pipe.png", "link.png", "folder.png"}) {
+        SCOPED_TRACE(name);
+        pf::LogCapture log;
+        EXPECT_EQ(Image::fromFile(scratch / name), nullptr);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Cannot read an image from " + scratch / name + "."});
+    }
+    EXPECT_FALSE(pipe.waitedOn());
+    auto linked = Image::fromFile(scratch / "picture link.png");
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->size(), (pf::Size{3, 2}));
 }
 
 TEST(Image, DrawingIntoAFlippedImage)

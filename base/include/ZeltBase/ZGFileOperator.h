@@ -33,7 +33,10 @@ bool linkPath(std::string_view destination, std::string_view linkPath);
 // Copies a file, keeping its permission bits and modification time, or a directory tree, through
 // two tar processes joined by a pipe (the destination directory is made when missing). Copying a
 // file onto itself or a directory into itself answers false and touches nothing. A file whose data were
-// copied answers true even when its attributes could not be applied.
+// copied answers true even when its attributes could not be applied. Only a regular file's data are
+// read (links followed): a named pipe is made anew at the destination (where nothing may be yet), as
+// the directory copy makes one, and never opened; a device or a socket answers false at once, with
+// errno set to ENOTSUP.
 bool copyPath(std::string_view source, std::string_view destination);
 // Renames; across file systems copies and then removes the source, answering the removal's result.
 // A failed copy leaves the source in place.

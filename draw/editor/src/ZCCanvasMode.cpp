@@ -11,7 +11,7 @@
 #include <pf/Class.h>
 #include <pf/Cursor.h>
 #include <pf/Event.h>
-#include <pf/Exception.h>
+#include <pf/ExceptionReport.h>
 #include <pf/Number.h>
 #include <pf/Window.h>
 
@@ -84,9 +84,9 @@ void ZCCanvasMode::processEvent(pf::Event&)
                 break;
             perform(*m_action, m_event.get());
         }
-    } catch (const pf::Exception& failure) {
+    } catch (...) {
         stop();
-        pf::Application::shared().reportException(failure);
+        pf::reportCurrentException();
     }
     if (view())
         stop();
@@ -185,9 +185,9 @@ void ZCVertexMode::processEvent(pf::Event& press)
         v->doDrawInvalid();
         startPeriodicEvents(0.1, 0.1);
         setMask(pf::PeriodicMask | pf::LeftMouseUpMask, "vertexEvent");
-    } catch (const pf::Exception& failure) {
+    } catch (...) {
         endEvents();
-        pf::Application::shared().reportException(failure);
+        pf::reportCurrentException();
         return;
     }
     ZCCanvasMode::processEvent(press);

@@ -15,7 +15,7 @@
 #include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/Event.h>
-#include <pf/Exception.h>
+#include <pf/ExceptionReport.h>
 #include <pf/Font.h>
 #include <pf/Window.h>
 
@@ -109,8 +109,8 @@ void ZCCanvasView::mouseDown(pf::Event& event)
         sendInspectorUpdate();
         if (!m_stickyMode)
             setGraphicsMode(ZCMode::Arrow);
-    } catch (const pf::Exception& failure) {
-        pf::Application::shared().reportException(failure);
+    } catch (...) {
+        pf::reportCurrentException();
     }
 }
 

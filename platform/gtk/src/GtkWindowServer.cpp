@@ -14,6 +14,7 @@
 #include <pf/DocumentEdited.h>
 #include <pf/Dragging.h>
 #include <pf/Event.h>
+#include <pf/ExceptionReport.h>
 #include <pf/Image.h>
 #include <pf/ImageRep.h>
 #include <pf/Pasteboard.h>
@@ -524,8 +525,9 @@ private:
         m_handled = true;
         auto work = std::move(m_deferred);
         m_deferred.clear();
+        // A step that fails (a menu command, a close) is reported; the steps after it still run.
         for (auto& step : work)
-            step();
+            performReportingExceptions(step);
         Application::shared().updateWindows();
     }
 

@@ -2,6 +2,7 @@
 // the close button, where new windows open, the title's edited mark and the editing keys.
 #include "GtkDisplayFixture.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <pf/Class.h>
 #include <pf/DocumentEdited.h>
 #include <pf/GraphicsContext.h>
+#include <pf/Log.h>
 #include <pf/Menu.h>
 #include <pf/OpenPanel.h>
 #include <pf/PopUp.h>
@@ -29,6 +31,7 @@
 #include <pf/Window.h>
 #include <pfgtk/GtkDisplay.h>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 // Last: Xlib's macros must not reach the headers above.
@@ -79,9 +82,12 @@ public:
     bool windowShouldClose(pf::Window&) override
     {
         ++asked;
+        if (fails)
+            throw std::runtime_error("the delegate failed");
         return agrees;
     }
     bool agrees{false};
+    bool fails{false};
     int asked{0};
 };
 
@@ -547,6 +553,30 @@ TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
     EXPECT_EQ(run({"wmctrl", "-c", "Kept"}).first, 0);
     EXPECT_TRUE(runUntil([&] { return keeper->asked == 2 && !window->isVisible(); }));
     EXPECT_TRUE(runUntil([&] { return shownTitle("^Kept$").empty(); })) << "the closed window still shows";
+}
+
+// What the application's code throws from a step the display hands it, here the close button's
+// question to the window's delegate, is reported whatever its kind, and the application goes on:
+// the window stays, and the next press of the button closes it.
+TEST_F(GtkDesktopTest, AnExceptionFromTheCloseButtonsQuestionIsReportedAndTheWindowStays)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Failing", canvas);
+    auto keeper = pf::make<Keeper>();
+    keeper->fails = true;
+    window->setDelegate(keeper.get());
+    pf::LogCapture log;
+    EXPECT_EQ(run({"wmctrl", "-c", "Failing"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return keeper->asked == 1; }));
+    runFor(0.5);
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "std::runtime_error: the delegate failed"), 1);
+    EXPECT_TRUE(window->isVisible());
+
+    keeper->fails = false;
+    keeper->agrees = true;
+    EXPECT_EQ(run({"wmctrl", "-c", "Failing"}).first, 0);
+    EXPECT_TRUE(runUntil([&] { return keeper->asked == 2 && !window->isVisible(); }));
 }
 
 TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)

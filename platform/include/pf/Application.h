@@ -107,11 +107,14 @@ public:
     Object* targetForAction(Selector action) const;
     Object* targetForAction(Selector action, Object* to, Object* from) const;
     // Sends the action to its target with `from` as the argument; answers whether there was a target.
+    // An exception of any kind the action throws is reported (pf/ExceptionReport.h) and goes no
+    // further: the control or menu that sent it finishes as after any action.
     bool sendAction(Selector action, Object* to, Object* from);
     // The application, then its delegate.
     bool tryToPerform(Selector action, Object* argument) override;
     // Runs the exception report actions (pf/ExceptionReport.h), then logs the exception's name and
-    // reason. Overrides call the inherited method.
+    // reason. Overrides call the inherited method. Every exception that reaches the event loop comes
+    // here, whatever its kind (reportCurrentException).
     virtual void reportException(const Exception&);
 
     // Launching and terminating. Launching opens the files the defaults' "NSOpen" and "NSOpenTemp"
@@ -121,7 +124,8 @@ public:
     // Launches if needed, then takes events and sends them until stop or terminate, or until no event
     // can arrive any more. Stop and terminate end the run also when called outside event handling
     // (from a timer, a delayed perform or the display's own handlers): the wait for the next event
-    // ends with them.
+    // ends with them. An exception of any kind that an event's handler or a view's drawing throws is
+    // reported (pf/ExceptionReport.h) and the run goes on with the next event.
     void run();
     bool isRunning() const { return m_running; }
     void stop(Object* sender);

@@ -71,7 +71,8 @@ bool createDirectory(std::string_view path, std::uint32_t mode);
 // Writes the bytes to a temporary file beside the path and renames it into place, so that readers
 // see the old contents or the new, never a part.
 bool createFile(std::string_view path, std::string_view contents);
-// Reads a regular file whole.
+// Reads a regular file, or a link to one, whole; nothing for anything else (a folder, a named pipe,
+// a device), which is never waited on.
 std::optional<std::string> contentsOfFile(std::string_view path);
 // A symbolic link at `path` whose contents are `destination`.
 bool createSymbolicLink(std::string_view path, std::string_view destination);

@@ -40,7 +40,8 @@ Ref<MutableDictionary> dictionaryFromStringsFileText(std::string_view text);
 // holds something else, and then, unless the file does not exist, logs why.
 Ref<MutableDictionary> dictionaryWithContentsOfFile(const std::string& path);
 
-// Whole-file text, for the property-list files: nothing when the file cannot be read.
+// Whole-file text, for the property-list files: nothing when the file cannot be read or is no
+// regular file (one that could keep the reader waiting is never opened to read).
 std::optional<std::string> readTextFile(const std::string& path);
 // Answers whether the text was written; atomically writes a temporary file beside the path and
 // renames it over the path, flushing the file and its directory to the disk, so that after a crash

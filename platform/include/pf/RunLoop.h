@@ -41,7 +41,9 @@ public:
 
 // Holds the timers and the delayed performs of the one thread, and fires them when it runs in a
 // mode they belong to. Delayed performs belong to the default mode only. Things due at the same
-// time fire in the order they were scheduled.
+// time fire in the order they were scheduled. An exception of any kind that a timer's action or a
+// delayed perform throws is reported (pf/ExceptionReport.h) and goes no further: the run loop and a
+// repeating timer go on.
 class RunLoop {
 public:
     static RunLoop& current();

@@ -2,14 +2,13 @@
 
 #include <cairo.h>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <pf/Bundle.h>
 #include <pf/CairoContext.h>
 #include <pf/Class.h>
 #include <pf/Data.h>
 #include <pf/Exception.h>
+#include <pf/FileManager.h>
 #include <pf/Image.h>
 #include <pf/ImageRep.h>
 #include <pf/Log.h>
@@ -37,13 +36,12 @@ std::vector<Ref<ImageRep>> representationsFrom(const Data& data)
     return reps;
 }
 
+// Only a regular file's bytes: a folder or a named pipe under a picture's name is no picture, and is
+// never waited on.
 Ref<Data> contentsOfFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return Data::make(std::move(bytes));
+    std::optional<std::string> bytes = FileManager::contentsOfFile(path);
+    return bytes ? Data::withString(*bytes) : nullptr;
 }
 
 int pixelsFor(float points)

@@ -8,6 +8,7 @@
 #include <pf/Button.h>
 #include <pf/Class.h>
 #include <pf/Event.h>
+#include <pf/ExceptionReport.h>
 #include <pf/Matrix.h>
 #include <pf/NotificationCenter.h>
 #include <pf/PageLayout.h>
@@ -478,7 +479,7 @@ int PageLayout::runForPerson()
         // While the panel is up, the person's input goes to it alone.
         if (takesInput(*event) && event->windowNumber() != windowNumber())
             continue;
-        app.sendEvent(*event);
+        performReportingExceptions([&] { app.sendEvent(*event); });
         app.updateWindows();
     }
     orderOut(nullptr);
