@@ -2,8 +2,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <pf/Exception.h>
+#include <pf/FileManager.h>
 #include <pf/Log.h>
 #include <pf/Sound.h>
+#include <testsupport/NamedPipe.h>
 #include <testsupport/ScratchDirectory.h>
 
 namespace {
@@ -74,7 +76,14 @@ TEST(Sound, WhatIsNoSoundIsRefused)
     EXPECT_FALSE(Sound::fromSoundfile(scratch / "missing.snd"));
     std::ofstream(scratch / "text.snd") << "not a sound at all";
     EXPECT_FALSE(Sound::fromSoundfile(scratch / "text.snd"));
-    EXPECT_EQ(log.lines().size(), 2u);
+    // Neither a folder nor a named pipe under a sound's name is read, and the pipe is never waited on.
+    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / "folder.snd"));
+    EXPECT_FALSE(Sound::fromSoundfile(scratch / "folder.snd"));
+    NamedPipe pipe(scratch / "pipe.snd");
+    ASSERT_TRUE(pipe.made());
+    EXPECT_FALSE(Sound::fromSoundfile(scratch / "pipe.snd"));
+    EXPECT_FALSE(pipe.waitedOn());
+    EXPECT_EQ(log.lines().size(), 4u);
     EXPECT_THROW(Sound::make({0.1, 0.2, 0.3}, 2, 8000), pf::Exception);
     EXPECT_THROW(Sound::make({}, 0, 8000), pf::Exception);
     EXPECT_THROW(Sound::make({0.1}, 1, 0), pf::Exception);

@@ -1,6 +1,10 @@
+#include "../FileDescriptor.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <pf/Class.h>
 #include <pf/Exception.h>
@@ -114,7 +118,13 @@ Ref<Sound> Sound::make(std::vector<double> samples, int channelCount, double sam
 Ref<Sound> Sound::fromSoundfile(const std::string& path)
 {
     SF_INFO info{};
-    File file{sf_open(path.c_str(), SFM_READ, &info)};
+    // Only a regular file is read: a named pipe under a sound's name would hold the caller for ever.
+    detail::Descriptor descriptor(detail::openRegularFile(path));
+    if (!descriptor) {
+        log("Cannot read the sound file %s: %s", path.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    File file{sf_open_fd(descriptor.get(), SFM_READ, &info, SF_FALSE)};
     if (!file.handle) {
         log("Cannot read the sound file %s: %s", path.c_str(), sf_strerror(nullptr));
         return nullptr;
