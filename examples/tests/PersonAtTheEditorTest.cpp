@@ -1513,7 +1513,8 @@ void writeGreekDiagram(const std::string& diagram)
 }
 
 // Replace... "delta" for "beta", Replace All: the canvas shows "delta one" and "delta three" at once,
-// with the find panel still in front and no click on the canvas; "alpha two" is drawn as before.
+// with the find panel still in front and no click on the canvas; "alpha two" is drawn as before. The
+// diagram is marked edited, and Undo and Redo of the replacement show at once too.
 TEST_F(PersonAtTheEditorTest, ReplaceAllShowsTheReplacedWordsAtOnce)
 {
     writeGreekDiagram(home / "Greek.zdiagram");
@@ -1559,6 +1560,20 @@ TEST_F(PersonAtTheEditorTest, ReplaceAllShowsTheReplacedWordsAtOnce)
             newEnd = x;
     }
     EXPECT_GT(newEnd, oldEnd) << "the first box's words end where \"beta one\" ended";
+    EXPECT_TRUE(eventually([&] { return title(window) == "*Greek.zdiagram"; })) << title(window);
+
+    // Command-Z in the diagram's window takes the replacement back, Shift-Command-Z brings it again,
+    // each shown at once.
+    xdotool("windowactivate --sync " + window.id);
+    xdotool("key super+z");
+    Screen undone
+        = look([&](const Screen& screen) { return changed(screen, 40, 40) + changed(screen, 40, 200) == 0; });
+    EXPECT_EQ(changed(undone, 40, 40) + changed(undone, 40, 200), 0) << "undo shows no \"beta\" again";
+    xdotool("key super+shift+z");
+    Screen redone = look(
+        [&](const Screen& screen) { return changed(screen, 40, 40) > 20 && changed(screen, 40, 200) > 20; });
+    EXPECT_TRUE(changed(redone, 40, 40) > 20 && changed(redone, 40, 200) > 20)
+        << "redo shows no \"delta\" again";
 }
 
 // A diagram of two pages across, laid out on A4 in portrait, prints on two sheets of A4 through the
