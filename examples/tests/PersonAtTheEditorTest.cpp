@@ -1621,6 +1621,250 @@ TEST_F(PersonAtTheEditorTest, APictureThatIsAPipeOrAFolderNeitherHangsNorEndsThe
     EXPECT_NE(text.find("graded symbol"), std::string::npos) << text;
 }
 
+// Three boxes of 120 by 60 points with a word and a number in each, as the editor writes them.
+void writeGreekDiagram(const std::string& diagram)
+{
+    writeDiagramFolder(diagram);
+    std::string boxes;
+    int id = 0;
+    for (auto [x, y, words] :
+        {std::tuple{40, 40, "beta one"}, {220, 40, "alpha two"}, {40, 200, "beta three"}}) {
+        boxes += id++ ? "," : "";
+        boxes += "{type = \"graded symbol\"; shape = Rectangle; framed = Y; id = " + std::to_string(id)
+            + "; bounds = {x = " + std::to_string(x) + "; y = " + std::to_string(y)
+            + "; w = 120; h = 60;}; text = {text = \"" + words + "\";};}";
+    }
+    std::ofstream(diagram + "/Document.dictionary")
+        << "{Canvas = {graphics = (" << boxes << "); highestID = " << id << ";};}";
+}
+
+// Replace... "delta" for "beta", Replace All: the canvas shows "delta one" and "delta three" at once,
+// with the find panel still in front and no click on the canvas; "alpha two" is drawn as before. The
+// diagram is marked edited, and Undo and Redo of the replacement show at once too.
+TEST_F(PersonAtTheEditorTest, ReplaceAllShowsTheReplacedWordsAtOnce)
+{
+    writeGreekDiagram(home / "Greek.zdiagram");
+    launch({"Greek.zdiagram"});
+    Placed window = theWindow("Greek");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    // The first line of each box, where its words are.
+    auto words = [&](const Screen& screen, int left, int top) {
+        return ink(screen, canvas, left + 2, top + 2, 116, 14);
+    };
+    Screen before = look([&](const Screen& screen) {
+        return words(screen, 40, 40) > 20 && words(screen, 220, 40) > 20 && words(screen, 40, 200) > 20;
+    });
+    ASSERT_GT(words(before, 40, 200), 20) << "the words do not show";
+    xdotool("windowactivate --sync " + window.id);
+
+    // Replace... shows the find panel with the replacement's field taking the keys.
+    xdotool("key super+r");
+    Placed panel = theWindow("^Find$");
+    ASSERT_FALSE(panel.id.empty()) << "no find panel";
+    Placed inside = content(panel.id);
+    auto at = [&](int x, int y) { return std::to_string(inside.x + x) + " " + std::to_string(inside.y + y); };
+    xdotool("type --delay 40 delta");
+    xdotool("mousemove " + at(244, 26) + " click 1");
+    xdotool("type --delay 40 beta");
+    xdotool("mousemove " + at(165, 127) + " click 1");
+
+    auto changed = [&](const Screen& screen, int left, int top) {
+        return screen.differences(before, canvas.left + left + 2, canvas.top + top + 2, 116, 14);
+    };
+    Screen after = look(
+        [&](const Screen& screen) { return changed(screen, 40, 40) > 20 && changed(screen, 40, 200) > 20; });
+    EXPECT_GT(changed(after, 40, 40), 20) << "\"beta one\" still shows";
+    EXPECT_GT(changed(after, 40, 200), 20) << "\"beta three\" still shows";
+    EXPECT_EQ(changed(after, 220, 40), 0) << "\"alpha two\" changed";
+    // The words grew: the new ones reach further right than the old did.
+    int oldEnd = 0, newEnd = 0;
+    for (int x = 0; x < 116; ++x) {
+        if (before.dark(canvas.left + 42 + x, canvas.top + 42, 1, 14, MidGray) > 0)
+            oldEnd = x;
+        if (after.dark(canvas.left + 42 + x, canvas.top + 42, 1, 14, MidGray) > 0)
+            newEnd = x;
+    }
+    EXPECT_GT(newEnd, oldEnd) << "the first box's words end where \"beta one\" ended";
+    EXPECT_TRUE(eventually([&] { return title(window) == "*Greek.zdiagram"; })) << title(window);
+
+    // Command-Z in the diagram's window takes the replacement back, Shift-Command-Z brings it again,
+    // each shown at once.
+    xdotool("windowactivate --sync " + window.id);
+    xdotool("key super+z");
+    Screen undone
+        = look([&](const Screen& screen) { return changed(screen, 40, 40) + changed(screen, 40, 200) == 0; });
+    EXPECT_EQ(changed(undone, 40, 40) + changed(undone, 40, 200), 0) << "undo shows no \"beta\" again";
+    xdotool("key super+shift+z");
+    Screen redone = look(
+        [&](const Screen& screen) { return changed(screen, 40, 40) > 20 && changed(screen, 40, 200) > 20; });
+    EXPECT_TRUE(changed(redone, 40, 40) > 20 && changed(redone, 40, 200) > 20)
+        << "redo shows no \"delta\" again";
+}
+
+// A diagram of two pages across, laid out on A4 in portrait, prints on two sheets of A4 through the
+// print dialog, each sheet holding its page's box: to the dialog's PostScript file, and again to a
+// file the person names "x.pdf", which is a PDF.
+TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIsAPDF)
+{
+    // A box of 80 by 60 points on each page, 451 points wide on A4.
+    const std::string sheets = home / "Sheets.zdiagram";
+    writeDiagramFolder(sheets);
+    std::ofstream(sheets + "/Document.dictionary")
+        << "{Canvas = {graphics = ("
+           "{type = \"graded symbol\"; shape = Rectangle; framed = Y; id = 1;"
+           " bounds = {x = 20; y = 20; w = 80; h = 60;};},"
+           "{type = \"graded symbol\"; shape = Rectangle; framed = Y; id = 2;"
+           " bounds = {x = 500; y = 20; w = 80; h = 60;};}"
+           "); highestID = 2; horizontalPages = 2; verticalPages = 1;};}";
+    launch({"Sheets.zdiagram"});
+    Placed window = theWindow("Sheets");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    ASSERT_TRUE(
+        outlined(look([&](const Screen& screen) { return outlined(screen, canvas, 20, 20, 100, 80); }),
+            canvas, 20, 20, 100, 80));
+    xdotool("windowactivate --sync " + window.id);
+
+    // File > Page Layout: the paper pop-up held down, A4 (the sixth paper) chosen, OK.
+    xdotool("key super+shift+p");
+    Placed layout = theWindow("^Page Layout$");
+    ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
+    Placed panel = content(layout.id);
+    auto inPanel
+        = [&](int x, int y) { return std::to_string(panel.x + x) + " " + std::to_string(panel.y + y); };
+    xdotool("mousemove " + inPanel(164, 19) + " mousedown 1 sleep 0.5 mousemove " + inPanel(164, 70)
+        + " sleep 0.2 mousemove " + inPanel(164, 129) + " sleep 0.3 mouseup 1");
+    xdotool("mousemove " + inPanel(319, 189) + " click 1");
+    ASSERT_TRUE(gone("^Page Layout$"));
+    xdotool("windowactivate --sync " + window.id);
+
+    // Command-P; in the dialog, Print to File; the file named when a name is given; then Print.
+    auto print = [&](const std::string& name) {
+        xdotool("key super+p");
+        Placed dialog = theWindow("^Print$");
+        if (dialog.id.empty())
+            return;
+        Placed inside = content(dialog.id);
+        auto at
+            = [&](int x, int y) { return std::to_string(inside.x + x) + " " + std::to_string(inside.y + y); };
+        auto lit = [&](const Screen& screen) {
+            std::array<int, 3> pixel = screen.at(inside.x + 300, inside.y + 90);
+            return pixel[2] > pixel[0] + 80;
+        };
+        look([&](const Screen& screen) {
+            return lit(screen) || screen.dark(inside.x + 40, inside.y + 82, 120, 16, MidGray) > 20;
+        });
+        xdotool("mousemove " + at(86, 90) + " click 1");
+        look(lit);
+        if (!name.empty()) {
+            // The file's button, right of "File:" under the printers, opens a chooser that takes the
+            // name; on a loaded machine the person clicks again when no chooser comes.
+            look([&](const Screen& screen) {
+                return screen.dark(inside.x + 8, inside.y + 284, 30, 16, MidGray) > 10;
+            });
+            for (int tries = 0; tries < 3 && windows("^Select a filename$").empty(); ++tries) {
+                xdotool("mousemove " + at(80, 292) + " click 1");
+                eventually([&] { return !windows("^Select a filename$").empty(); }, 10s);
+            }
+            look();
+            if (theWindow("^Select a filename$").id.empty())
+                return;
+            // The chooser offers the last file's name with its stem selected: all of it is typed over.
+            xdotool("key ctrl+a");
+            xdotool("type --delay 40 " + name);
+            xdotool("key Return");
+            EXPECT_TRUE(gone("^Select a filename$"));
+        }
+        xdotool("mousemove " + at(inside.width - 45, inside.height - 32) + " click 1");
+        EXPECT_TRUE(gone("^Print$"));
+    };
+    auto written = [](const std::string& path, const std::string& end) {
+        return eventually([&] {
+            std::ifstream file(path, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            return bytes.find(end) != std::string::npos;
+        });
+    };
+    // Two sheets of A4's width, each holding its box whole, none blank.
+    auto twoSheets = [](const std::vector<PrintedPage>& sheets, const std::string& job) {
+        ASSERT_EQ(sheets.size(), 2u) << "sheets of the " << job << " job";
+        for (std::size_t n = 0; n < sheets.size(); ++n) {
+            EXPECT_EQ(sheets[n].width, 595) << job << " sheet " << n + 1;
+            EXPECT_EQ(sheets[n].height, 842) << job << " sheet " << n + 1;
+            EXPECT_TRUE(sheets[n].holdsBox(80, 60))
+                << job << " sheet " << n + 1 << ": ink from (" << sheets[n].left << ", " << sheets[n].top
+                << ") to (" << sheets[n].right << ", " << sheets[n].bottom << ")";
+        }
+    };
+
+    print("");
+    const std::string postscript = home / "output.ps";
+    ASSERT_TRUE(written(postscript, "%%EOF")) << "nothing printed to " << postscript;
+    std::ifstream head(postscript);
+    std::string first;
+    std::getline(head, first);
+    EXPECT_TRUE(first.starts_with("%!PS")) << first;
+    twoSheets(printedPages(postscript, home.path()), "PostScript");
+
+    xdotool("windowactivate --sync " + window.id);
+    print("x.pdf");
+    const std::string pdf = home / "x.pdf";
+    ASSERT_TRUE(written(pdf, "%%EOF")) << "nothing printed to " << pdf;
+    std::ifstream named(pdf, std::ios::binary);
+    std::string magic(5, '\0');
+    named.read(magic.data(), 5);
+    EXPECT_EQ(magic, "%PDF-") << "x.pdf is no PDF";
+    twoSheets(printedPages(pdf, home.path()), "PDF");
+}
+
+// The tools column shows the tool in use, Select, lit from a window's first display: a new diagram
+// at launch, one made with Command-N, one opened through the open panel, and that one again when the
+// editor, set to remember its open diagrams, reopens it at the next launch.
+TEST_F(PersonAtTheEditorTest, TheToolInUseShowsFromAWindowsFirstDisplay)
+{
+    writeGreekDiagram(home / "Greek.zdiagram");
+    std::filesystem::create_directories(home / "defaults");
+    std::ofstream(home / "defaults/zelt-editor.plist") << "{RememberOpenDocs = YES;}";
+    // Select (the first cell) lit, Line (the second) not: a little inside each cell's top left.
+    auto selectShows = [&](const std::string& title) {
+        Placed window = theWindow(title);
+        if (window.id.empty())
+            return false;
+        Canvas canvas = canvasOf(window);
+        auto white = [&](const Screen& screen, int mode) {
+            std::array<int, 3> pixel = screen.at(window.x + 10, canvas.top + 4 + 36 * mode + 8);
+            return pixel[0] + pixel[1] + pixel[2] > 720;
+        };
+        Screen screen = look([&](const Screen& shown) { return white(shown, 0) && !white(shown, 1); });
+        return white(screen, 0) && !white(screen, 1);
+    };
+    launch();
+    EXPECT_TRUE(selectShows("UNTITLED")) << "a new diagram at launch";
+    xdotool("key super+n");
+    EXPECT_TRUE(selectShows("UNTITLED-2")) << "a new diagram";
+
+    xdotool("key super+o");
+    ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
+    for (int tries = 0; tries < 3; ++tries) {
+        xdotool("key ctrl+l");
+        xdotool("key ctrl+a");
+        xdotool("type --delay 20 " + std::string(home / "Greek.zdiagram"));
+        xdotool("key Return");
+        if (eventually([&] { return !windows("Greek").empty() || windows("^Open$").empty(); }, 10s))
+            break;
+    }
+    EXPECT_TRUE(selectShows("Greek")) << "a diagram opened";
+
+    // Quit, with nothing edited, and launch again: the diagram opened is reopened.
+    xdotool("key super+q");
+    std::optional<int> status = waitFor(editor, 10s);
+    ASSERT_TRUE(status) << "Quit left the program running";
+    editor = -1;
+    launch({}, "again.log");
+    EXPECT_TRUE(selectShows("Greek")) << "a diagram reopened at launch";
+}
+
 } // namespace
 
 #endif

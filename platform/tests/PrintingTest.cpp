@@ -214,6 +214,33 @@ TEST_F(Printing, ARectangleBecomesEPSWithItsBoundingBox)
     EXPECT_THROW(PrintOperation::printOperation(*view, nullptr, pf::DocumentFormat::EPS), pf::Exception);
 }
 
+// A printer makes a job of pages PDF before its pages are drawn (a print to a file named for PDF),
+// and the job draws PDF; a picture of a rectangle keeps its format.
+TEST_F(Printing, APrinterMakesAJobOfPagesPDFBeforeItIsDrawn)
+{
+    class ToPDF final : public pf::Printer {
+    public:
+        bool willPrint(PrintOperation& operation) override
+        {
+            operation.setFormat(pf::DocumentFormat::PDF);
+            return true;
+        }
+        void didPrint(PrintOperation& operation) override { document = operation.data()->view(); }
+        std::string document;
+    } printer;
+    auto view = pf::make<PageView>(pf::makeRect(0, 0, 400, 1000));
+    pf::Printer* before = PrintOperation::setPrinter(&printer);
+    auto operation = PrintOperation::printOperation(*view);
+    bool printed = operation->runOperation();
+    PrintOperation::setPrinter(before);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(operation->format(), pf::DocumentFormat::PDF);
+    EXPECT_TRUE(printer.document.starts_with("%PDF")) << printer.document.substr(0, 20);
+    EXPECT_THROW(operation->setFormat(pf::DocumentFormat::EPS), pf::Exception);
+    auto picture = PrintOperation::EPSOperation(*view, pf::makeRect(0, 0, 10, 10));
+    EXPECT_THROW(picture->setFormat(pf::DocumentFormat::PDF), pf::Exception);
+}
+
 TEST(PrintInfo, PaperNamesSizesAndOrientation)
 {
     auto info = PrintInfo::make();

@@ -1,10 +1,17 @@
+#include "EditorSupport.h"
+
 #include <ZeltDraw/ZCCanvas.h>
 #include <ZeltDraw/ZCCanvasView.h>
 #include <ZeltDraw/ZCGraphicCursor.h>
 #include <ZeltDraw/ZCGraphicsList.h>
+#include <ZeltDraw/ZCTextThing.h>
 #include <algorithm>
+#include <any>
+#include <editledger/CMChange.h>
+#include <editledger/CMChangeScope.h>
 #include <optional>
 #include <pf/String.h>
+#include <pf/Weak.h>
 
 namespace {
 
@@ -44,6 +51,39 @@ std::vector<ZCGraphic*> textGraphicsInReadingOrder(ZCCanvas& canvas, bool forwar
         std::reverse(order.begin(), order.end());
     return order;
 }
+
+// What a replace-all changed in the texts it was not editing, each text as it was before and
+// after; undo and redo put the texts back as they were, frames fitted to them included.
+class ReplaceAllChange final : public CMChange {
+public:
+    struct Replaced {
+        pf::Weak<ZCTextThing> text;
+        std::any before;
+        std::any after;
+    };
+    explicit ReplaceAllChange(std::vector<Replaced> replaced)
+        : m_replaced(std::move(replaced))
+    {
+        setUndoChangeName(pf::localized("Undo Replace All"), pf::localized("Redo Replace All"));
+    }
+    void undoChange() override
+    {
+        for (const Replaced& r : m_replaced)
+            if (pf::Ref<ZCTextThing> text = r.text.get())
+                text->restoreEditedState(r.before);
+        CMChange::undoChange();
+    }
+    void redoChange() override
+    {
+        for (const Replaced& r : m_replaced)
+            if (pf::Ref<ZCTextThing> text = r.text.get())
+                text->restoreEditedState(r.after);
+        CMChange::redoChange();
+    }
+
+private:
+    std::vector<Replaced> m_replaced;
+};
 
 } // namespace
 
@@ -126,8 +166,24 @@ bool ZCCanvasView::replaceAll(std::string_view pattern, std::string_view replace
         return false;
     std::vector<pf::Ref<ZCGraphic>> graphics = onlySearchSelected ? m_slist : c->graphicsList().array();
     bool replaced = false;
-    for (const pf::Ref<ZCGraphic>& g : graphics)
-        if (auto* findable = dynamic_cast<ZCFindable*>(g.get()))
-            replaced |= findable->replaceAll(pattern, replacement, ignoreCase, regex, onlySearchSelected);
+    // A text being edited records its replacements in the field editor's own undo.
+    std::vector<ReplaceAllChange::Replaced> recorded;
+    for (const pf::Ref<ZCGraphic>& g : graphics) {
+        auto* findable = dynamic_cast<ZCFindable*>(g.get());
+        if (!findable)
+            continue;
+        ZCTextThing* text = ZCGraphicText(*g);
+        std::any before = text && !text->isEditing() ? text->editedState() : std::any();
+        if (!findable->replaceAll(pattern, replacement, ignoreCase, regex, onlySearchSelected))
+            continue;
+        replaced = true;
+        if (before.has_value())
+            recorded.push_back({text, std::move(before), text->editedState()});
+    }
+    if (!recorded.empty()) {
+        pf::Ref change = pf::make<ReplaceAllChange>(std::move(recorded));
+        CMChangeScope scope(*change, this);
+        scope.end();
+    }
     return replaced;
 }

@@ -51,6 +51,13 @@ pf::ButtonCell* buttonCell(pf::Cell* cell)
 
 constexpr unsigned GrayAndBackground = pf::cellmask::ChangeGray | pf::cellmask::ChangeBackground;
 
+// A tool shows itself pressed in by its pressed-in icon; a tool without an icon (one with only a
+// title) would show nothing by its contents, and shows itself lit instead.
+unsigned pressedIn(const pf::ButtonCell& cell)
+{
+    return cell.image() ? pf::cellmask::Contents : GrayAndBackground;
+}
+
 // A white bezel over the whole image with the icon one point right and down.
 void drawPressedIn(pf::Image& into, pf::Image& icon)
 {
@@ -123,6 +130,11 @@ void ZCCanvasToolsMatrix::createAltIcon(pf::Cell& cell)
 {
     pf::ButtonCell* button = buttonCell(&cell);
     pf::Image* icon = cell.image();
+    if (button && !icon) {
+        // Lit while it is the tool in use, from the first time the tools are shown.
+        button->setShowsStateBy(GrayAndBackground);
+        button->setHighlightsBy(GrayAndBackground);
+    }
     if (!button || !icon)
         return;
     std::string name = icon->name() + "P";
@@ -165,8 +177,8 @@ void ZCCanvasToolsMatrix::preOldCell(pf::Cell* cell)
     if (!button || button->tag() == 0)
         return;
     m_disableDrawCell = true;
-    button->setShowsStateBy(pf::cellmask::Contents);
-    button->setHighlightsBy(pf::cellmask::Contents);
+    button->setShowsStateBy(pressedIn(*button));
+    button->setHighlightsBy(pressedIn(*button));
     m_disableDrawCell = false;
 }
 
@@ -184,7 +196,7 @@ void ZCCanvasToolsMatrix::postOldCell(pf::Cell* old)
         }
         if (pf::ButtonCell* button = buttonCell(now); button && button->tag() != 0) {
             button->setShowsStateBy(GrayAndBackground);
-            button->setHighlightsBy(pf::cellmask::Contents);
+            button->setHighlightsBy(pressedIn(*button));
         }
     }
     m_disableDrawCell = false;

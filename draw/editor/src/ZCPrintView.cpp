@@ -90,10 +90,15 @@ pf::Size areaWithin(pf::PrintInfo& info, pf::Text* header, pf::Text* footer)
         height - info.topMargin() - info.bottomMargin()};
 }
 
-// How many pieces of `piece` cover `length`; a hair over a whole number of pieces is no new piece.
+// How many pieces of `piece` cover `length`: less than a point over a whole number of pieces is no
+// new piece, so that a canvas page never spills onto a sheet of its own for a paper measured a
+// fraction of a point smaller.
 int piecesFor(float length, float piece)
 {
-    return std::max(1, static_cast<int>(std::ceil(length / piece - 1e-4f)));
+    int pieces = std::max(1, static_cast<int>(std::ceil(length / piece)));
+    if (pieces > 1 && length - static_cast<float>(pieces - 1) * piece < 1)
+        --pieces;
+    return pieces;
 }
 
 // Whole pages across, times the pages down.

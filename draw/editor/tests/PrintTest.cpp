@@ -314,6 +314,27 @@ TEST_F(PrintTest, ThePrintViewScrollsInBothDirections)
     EXPECT_EQ(scroller->borderType(), pf::BorderType::None);
 }
 
+// Pages cover their content whole, but less than a point over a whole number of pages adds no page:
+// A4 measured in millimetres leaves a print area 0.11 point lower than the page layout's A4 does.
+TEST_F(PrintTest, LessThanAPointOverAWholeNumberOfPagesAddsNoPage)
+{
+    struct Case {
+        pf::Size content, area, pages;
+    };
+    const Case cases[] = {
+        {{451, 1324}, {451.28f, 661.89f}, {1, 2}},
+        {{451, 1324}, {451, 662}, {1, 2}},
+        {{902.9f, 662}, {451, 662}, {2, 1}},
+        {{903, 662}, {451, 662}, {3, 1}},
+        {{451, 1325.5f}, {451, 662}, {1, 3}},
+        {{0.5f, 0.5f}, {451, 662}, {1, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZCPrintView::pagesCovering(c.content, c.area), c.pages)
+            << c.content.width << " by " << c.content.height << " in " << c.area.width << " by "
+            << c.area.height;
+}
+
 // A drawing larger than the paper's print area is printed whole, on as many pages as cover it: with
 // boxes at its top right and bottom left, each box is on a page.
 TEST_F(PrintTest, ACanvasLargerThanThePrintAreaIsPrintedWhole)

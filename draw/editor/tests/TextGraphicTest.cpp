@@ -230,6 +230,40 @@ TEST_F(TextGraphicTest, FindNextGoesOnFromTheCaretOfTheTextBeingEdited)
     }
 }
 
+// Replace All is one step of the history: undo puts every text replaced back, redo replaces again,
+// and each of the three shows at once, the view marked for display over the texts that changed.
+TEST_F(TextGraphicTest, ReplaceAllIsOneStepThatUndoAndRedoShowAtOnce)
+{
+    ZCTextGraphic& first = textGraphic({{10, 10}, {100, 30}}, "beta one");
+    ZCTextGraphic& second = textGraphic({{10, 60}, {100, 30}}, "alpha two");
+    ZCTextGraphic& third = textGraphic({{10, 110}, {100, 30}}, "beta three");
+    auto words = [&] {
+        return first.text().stringValue() + ", " + second.text().stringValue() + ", "
+            + third.text().stringValue();
+    };
+    auto shown = [&](const char* step) {
+        for (ZCTextGraphic* g : {&first, &third})
+            EXPECT_TRUE(pf::containsRect(view->rectNeedingDisplay(), g->bounds())) << step;
+        window->display();
+    };
+    window->display();
+    ASSERT_TRUE(view->replaceAll("beta", "delta", false, false, false));
+    EXPECT_EQ(words(), "delta one, alpha two, delta three");
+    shown("replace all");
+    EXPECT_EQ(ledger->undoMenuTitle(), "Undo Replace All");
+    ledger->undo(nullptr);
+    EXPECT_EQ(words(), "beta one, alpha two, beta three");
+    shown("undo");
+    EXPECT_EQ(ledger->redoMenuTitle(), "Redo Replace All");
+    ledger->redo(nullptr);
+    EXPECT_EQ(words(), "delta one, alpha two, delta three");
+    shown("redo");
+    // Nothing replaced records nothing.
+    EXPECT_FALSE(view->replaceAll("gamma", "delta", false, false, false));
+    ledger->undo(nullptr);
+    EXPECT_EQ(words(), "beta one, alpha two, beta three");
+}
+
 // The shortest form a person meets: a rectangle, a free text typed and left with a click elsewhere;
 // Command-Z takes back the typing (the text opens again), the text and the rectangle, a click
 // elsewhere between them ends the reopened editing, and Shift-Command-Z brings every step back.

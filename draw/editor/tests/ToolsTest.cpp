@@ -5,8 +5,12 @@
 #include <ZeltDraw/ZCDisplayData.h>
 #include <ZeltDraw/ZCGrid.h>
 #include <ZeltDraw/ZCLineGraphic.h>
+#include <fstream>
+#include <iterator>
 #include <pf/Button.h>
+#include <pf/Data.h>
 #include <pf/Image.h>
+#include <pf/ImageRep.h>
 #include <pf/Menu.h>
 #include <testsupport/ScratchDirectory.h>
 
@@ -142,6 +146,62 @@ TEST_F(ToolsTest, APlainMatrixBecomesAToolsMatrixThatFollowsTheMode)
     EXPECT_TRUE(matrix->isSticky());
     matrix->selectCellWithTag(ZCMode::Text);
     EXPECT_FALSE(matrix->isSticky());
+}
+
+// Tools with titles and no icons, as a host may make them: the tool in use shows lit, Select from
+// the first display on, another once chosen (and when chosen again, sticky), Select once the mode
+// goes back to it.
+TEST_F(ToolsTest, TheToolInUseShowsLitFromTheFirstDisplay)
+{
+    pf::Ref<pf::ButtonCell> prototype = pf::ButtonCell::make("");
+    pf::Ref<pf::Matrix> plain
+        = pf::Matrix::make({{0, 0}, {48, 108}}, pf::MatrixMode::Radio, *prototype, 3, 1);
+    plain->setCellSize({48, 36});
+    plain->setIntercellSpacing({0, 0});
+    const char* titles[] = {"Select", "Line", "Text"};
+    for (int tag = 0; tag < 3; ++tag) {
+        auto& cell = dynamic_cast<pf::ButtonCell&>(*plain->cellAtRow(tag, 0));
+        cell.setTitle(titles[tag]);
+        cell.setTag(tag);
+    }
+    window->contentView()->addSubview(*plain);
+    tools->setTools(plain.get());
+    pf::Matrix& matrix = *tools->tools();
+    // The rows whose cell shows white a little inside its left edge, in the window as drawn.
+    auto lit = [&] {
+        window->display();
+        std::string path = testing::TempDir() + "tools-in-use.png";
+        window->writePNG(path);
+        std::ifstream file(path, std::ios::binary);
+        pf::Ref<pf::Data> data = pf::Data::make(std::vector<std::uint8_t>(
+            std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        std::vector<pf::Ref<pf::BitmapImageRep>> shots = pf::BitmapImageRep::fromData(*data);
+        std::vector<int> rows;
+        if (shots.size() != 1)
+            return rows;
+        float height = window->contentView()->bounds().size.height;
+        for (int row = 0; row < 3; ++row) {
+            pf::Rect frame = matrix.convertRectToView(matrix.cellFrameAt(row, 0), nullptr);
+            int x = static_cast<int>(frame.origin.x) + 4;
+            int y = static_cast<int>(height - (frame.origin.y + frame.size.height / 2));
+            if (shots[0]->pixelAt(x, y).red > 240)
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    auto middleOf = [&](int row) {
+        pf::Rect frame = matrix.cellFrameAt(row, 0);
+        return pf::Point{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    };
+    EXPECT_EQ(lit(), std::vector<int>{0}) << "at the first display";
+    Hand(matrix).click(middleOf(1));
+    EXPECT_EQ(tools->canvasMode(), 1);
+    EXPECT_EQ(lit(), std::vector<int>{1}) << "Line chosen";
+    Hand(matrix).click(middleOf(1));
+    EXPECT_TRUE(static_cast<ZCCanvasToolsMatrix&>(matrix).isSticky());
+    EXPECT_EQ(lit(), std::vector<int>{1}) << "Line chosen again";
+    tools->setGraphicsMode(ZCMode::Arrow);
+    EXPECT_EQ(lit(), std::vector<int>{0}) << "back to Select";
 }
 
 TEST_F(ToolsTest, TheShapeToolShowsTheDefaultShape)

@@ -101,6 +101,24 @@ ZCTextThing::ZCTextThing()
 
 ZCTextThing::~ZCTextThing() = default;
 
+// A text that grew or shrank covers another area than before: both are redrawn. A text not on a
+// canvas (being read, or a change's snapshot) has nothing to show.
+template <class Change> void ZCTextThing::shown(Change&& change)
+{
+    pf::Ref<ZCGraphic> graphic(delegate());
+    pf::Ref<ZCCanvas> canvas(graphic ? graphic->canvas() : nullptr);
+    if (!canvas) {
+        change();
+        return;
+    }
+    graphic->setCalcExtendedBound(true);
+    graphic->invalidateExtendedBounds();
+    change();
+    graphic->setCalcExtendedBound(true);
+    graphic->invalidateExtendedBounds();
+    canvas->drawInvalid();
+}
+
 pf::Class& ZCTextThing::classObject()
 {
     // The canvas view's text commands reach a graphic's text by message.
@@ -159,7 +177,7 @@ void ZCTextThing::initDefaultFont(pf::Font* font, pf::Color* color, pf::TextAlig
     setDefaultColor(color);
     m_defaultAlignment = alignment;
     if (auto* rtf = dynamic_cast<pf::String*>(objectForKey(d, "RTF", nullptr)))
-        setRichTextString(rtf->str());
+        readRichTextString(rtf->str());
     else
         m_rtf.clear(), m_validRTF = false;
 }
@@ -219,7 +237,7 @@ void ZCTextThing::initWithCoder(pf::Coder& coder)
     setDefaultFont(nullptr);
     setDefaultColor(nullptr);
     if (!data.empty())
-        setRichTextString(data);
+        readRichTextString(data);
 }
 
 // Accessors.
@@ -236,9 +254,11 @@ std::size_t ZCTextThing::length() const
 
 void ZCTextThing::setRunData(std::optional<pf::RichText> runs)
 {
-    m_runs = std::move(runs);
-    m_string = m_runs ? m_runs->utf8() : std::string();
-    m_validRTF = false;
+    shown([&] {
+        m_runs = std::move(runs);
+        m_string = m_runs ? m_runs->utf8() : std::string();
+        m_validRTF = false;
+    });
 }
 
 void ZCTextThing::takeCharacters(const pf::RichText& text)
@@ -283,6 +303,11 @@ std::string ZCTextThing::rtf() const
 
 void ZCTextThing::setRichTextString(std::string_view rtf)
 {
+    shown([&] { readRichTextString(rtf); });
+}
+
+void ZCTextThing::readRichTextString(std::string_view rtf)
+{
     pf::Text& t = drawText();
     loadInto(t, false);
     t.setContents(pf::readRTF(rtf, {m_defaultFont, m_defaultColor}, t.defaultRuler()).text);
@@ -293,10 +318,12 @@ void ZCTextThing::setRichTextString(std::string_view rtf)
 
 void ZCTextThing::setString(std::string_view utf8)
 {
-    pf::Text& t = loadedDrawText();
-    t.setString(utf8);
-    t.sizeToFit();
-    getTextFromTextObject(t);
+    shown([&] {
+        pf::Text& t = loadedDrawText();
+        t.setString(utf8);
+        t.sizeToFit();
+        getTextFromTextObject(t);
+    });
 }
 
 // The first run.
@@ -561,19 +588,21 @@ void ZCTextThing::performTextMethod(void (pf::Text::*method)(pf::Object*), pf::O
 {
     if (isEmpty())
         return;
-    pf::Text& t = loadedDrawText();
-    t.setSelection(0, WholeText);
-    if (method == &pf::Text::changeFont) {
-        bool vertical = t.isVerticallyResizable();
-        t.setVerticallyResizable(false);
-        (t.*method)(sender);
-        t.setVerticallyResizable(vertical);
-    } else {
-        (t.*method)(sender);
-    }
-    getTextFromTextObject(t);
-    if (ZCGraphic* graphic = delegate())
-        graphic->update();
+    shown([&] {
+        pf::Text& t = loadedDrawText();
+        t.setSelection(0, WholeText);
+        if (method == &pf::Text::changeFont) {
+            bool vertical = t.isVerticallyResizable();
+            t.setVerticallyResizable(false);
+            (t.*method)(sender);
+            t.setVerticallyResizable(vertical);
+        } else {
+            (t.*method)(sender);
+        }
+        getTextFromTextObject(t);
+        if (ZCGraphic* graphic = delegate())
+            graphic->update();
+    });
 }
 
 void ZCTextThing::changeFont(pf::Object* sender)
@@ -611,12 +640,14 @@ void ZCTextThing::underline(pf::Object* sender)
 
 void ZCTextThing::changeFontColor(pf::Color& color)
 {
-    pf::Text& t = loadedDrawText();
-    t.setSelection(0, WholeText);
-    t.setSelColor(color);
-    getTextFromTextObject(t);
-    if (ZCGraphic* graphic = delegate())
-        graphic->update();
+    shown([&] {
+        pf::Text& t = loadedDrawText();
+        t.setSelection(0, WholeText);
+        t.setSelColor(color);
+        getTextFromTextObject(t);
+        if (ZCGraphic* graphic = delegate())
+            graphic->update();
+    });
 }
 
 // Drawing.
@@ -684,19 +715,21 @@ void ZCTextThing::drawShadow(pf::Color& color, pf::Point offset)
 void ZCTextThing::copyValuesFrom(const pf::Object& source)
 {
     const auto& other = dynamic_cast<const ZCTextThing&>(source);
-    if (!other.m_runs) {
-        m_runs.reset();
-    } else if (m_runs || !m_string.empty()) {
-        // Runs restored over characters that changed since (a replace that was not recorded) are laid
-        // over the characters the text has now.
-        std::u32string characters = m_runs ? m_runs->characters() : pf::decodeUTF8(m_string);
-        m_runs = coverCharacters(*other.m_runs, characters);
-    } else {
-        m_runs = other.m_runs;
-        m_string = m_runs->utf8();
-    }
-    m_validRTF = false;
-    setTextPlacement(other.m_placement);
+    shown([&] {
+        if (!other.m_runs) {
+            m_runs.reset();
+        } else if (m_runs || !m_string.empty()) {
+            // Runs restored over characters that changed since (a replace that was not recorded)
+            // are laid over the characters the text has now.
+            std::u32string characters = m_runs ? m_runs->characters() : pf::decodeUTF8(m_string);
+            m_runs = coverCharacters(*other.m_runs, characters);
+        } else {
+            m_runs = other.m_runs;
+            m_string = m_runs->utf8();
+        }
+        m_validRTF = false;
+        setTextPlacement(other.m_placement);
+    });
 }
 
 std::string ZCTextThing::undoChangeNameForChangeFrom(const pf::Object& before, const pf::Object& after) const
@@ -810,14 +843,18 @@ bool ZCTextThing::checkSpelling(
 bool ZCTextThing::replaceAll(std::string_view pattern, std::string_view replacement, bool ignoreCase,
     bool /*regex*/, bool /*onlySelected*/)
 {
-    bool editing = isEditing();
-    pf::Text& t = editing ? *m_fieldEditor : loadedDrawText();
-    bool replaced = ZCTextReplaceAll(t, pattern, replacement, ignoreCase);
-    if (replaced && !editing) {
+    if (isEditing())
+        return ZCTextReplaceAll(*m_fieldEditor, pattern, replacement, ignoreCase);
+    bool replaced = false;
+    shown([&] {
+        pf::Text& t = loadedDrawText();
+        replaced = ZCTextReplaceAll(t, pattern, replacement, ignoreCase);
+        if (!replaced)
+            return;
         getTextFromTextObject(t);
         if (ZCTextOwner* owner = ownerOf(delegate()))
             owner->textDidEnd();
-    }
+    });
     return replaced;
 }
 
@@ -897,23 +934,22 @@ void ZCTextThing::restoreEditedState(const std::any& state)
     const auto* kept = std::any_cast<EditedState>(&state);
     if (!kept)
         return;
-    ZCGraphic* graphic = delegate();
-    if (ZCTextOwner* owner = ownerOf(graphic); owner && kept->fit.has_value())
-        owner->restoreFittedState(kept->fit);
-    m_runs = kept->runs;
-    m_string = kept->characters;
-    m_rtf = kept->rtf;
-    m_validRTF = kept->validRTF;
-    m_bounds = kept->bounds;
-    m_textHeight = kept->textHeight;
+    shown([&] {
+        if (ZCTextOwner* owner = ownerOf(delegate()); owner && kept->fit.has_value())
+            owner->restoreFittedState(kept->fit);
+        m_runs = kept->runs;
+        m_string = kept->characters;
+        m_rtf = kept->rtf;
+        m_validRTF = kept->validRTF;
+        m_bounds = kept->bounds;
+        m_textHeight = kept->textHeight;
+    });
     // While the field editor stays open the model holds what it held when the editor opened, and
     // the editor's resizing leaves it so until editing ends.
     if (isEditing()) {
         m_openedWith = state;
         m_held = true;
     }
-    if (graphic)
-        graphic->invalidateExtendedBounds();
 }
 
 void ZCTextThing::prepareFieldEditor()

@@ -5,13 +5,16 @@
 #include <ZeltDraw/ZCTextGraphic.h>
 #include <ZeltDraw/ZCTextThing.h>
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <editledger/CMChangeScope.h>
 #include <editledger/CMEditLedger.h>
 #include <editledger/CMObjectChange.h>
+#include <functional>
 #include <pf/Archiver.h>
 #include <pf/Array.h>
 #include <pf/Assertion.h>
+#include <pf/Color.h>
 #include <pf/Data.h>
 #include <pf/Font.h>
 #include <pf/Log.h>
@@ -19,6 +22,7 @@
 #include <pf/RecordingContext.h>
 #include <pf/SpellChecker.h>
 #include <pf/String.h>
+#include <sstream>
 #include <testsupport/LedgerFixture.h>
 
 namespace {
@@ -564,6 +568,80 @@ TEST_F(TextGraphicTest, ReplaceAllAcrossTheCanvasChangesEveryText)
     EXPECT_EQ(a->text().stringValue(), "cow and cow");
     EXPECT_EQ(b->text().stringValue(), "dog");
     EXPECT_FALSE(canvas->replaceAll("", "x", false, false, false));
+}
+
+// A change of a graphic's text shows at once, as typing does: the views redraw what the graphic
+// covered before the change and what it covers after, also when the text grew or shrank.
+TEST_F(TextGraphicTest, EachChangeOfAGraphicsTextRedrawsItsOldAndNewArea)
+{
+    using Change = std::function<void(ZCTextGraphic&)>;
+    auto replacing = [](const char* pattern, const char* replacement) -> Change {
+        return [=](ZCTextGraphic& g) { g.text().replaceAll(pattern, replacement, false, false, false); };
+    };
+    // Undo of typing puts back the words the text held before more were typed.
+    std::any typedBefore;
+    Change typeMore = [&](ZCTextGraphic& g) {
+        typedBefore = g.text().editedState();
+        g.setString("one two three four five six");
+        g.update();
+    };
+    Change undoTyping = [&](ZCTextGraphic& g) { g.text().restoreEditedState(typedBefore); };
+    struct Case {
+        const char* name;
+        const char* archive;
+        const char* words;
+        Change before;
+        Change change;
+        // Whether the graphic's frame follows its text.
+        bool refits;
+    };
+    const char* freeText = "{type = \"free text\"; bounds = {x = 20; y = 30; w = 60; h = 20;};}";
+    const char* box = "{type = graphic; bounds = {x = 20; y = 30; w = 100; h = 60;};}";
+    const Case cases[] = {
+        {"replace all that lengthens", freeText, "beta one", nullptr,
+            replacing("beta", "delta delta delta delta"), true},
+        {"replace all that shortens", freeText, "beta beta beta beta one", nullptr, replacing("beta ", ""),
+            true},
+        {"replace all in a shape", box, "beta one", nullptr, replacing("beta", "delta"), false},
+        {"undo of typing", freeText, "one", typeMore, undoTyping, true},
+        {"set words", freeText, "one", nullptr, [](ZCTextGraphic& g) { g.setString("one two three four"); },
+            false},
+        {"colour", box, "one", nullptr,
+            [](ZCTextGraphic& g) { g.text().changeFontColor(*pf::Color::calibratedRGB(0, 0, 1, 1)); }, false},
+    };
+    auto describe = [](const pf::Rect& r) {
+        std::ostringstream out;
+        out << r.origin.x << ", " << r.origin.y << ", " << r.size.width << " by " << r.size.height;
+        return out.str();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Ref<ZCCanvas> shown = ZCCanvas::canvas();
+        pf::Ref<StandInView> view = StandInView::showing(*shown);
+        pf::Ref<ZCTextGraphic> g = c.archive == freeText
+            ? ZCGraphic::graphicWithCanvas<ZCFlexTextGraphic>(shown.get(), false, *dictionary(c.archive))
+            : ZCGraphic::graphicWithCanvas<ZCTextGraphic>(shown.get(), false, *dictionary(c.archive));
+        shown->addGraphic(*g);
+        g->setString(c.words);
+        g->update();
+        if (c.before)
+            c.before(*g);
+        g->setCalcExtendedBound(true);
+        pf::Rect old = g->extendedBounds();
+        view->flushed.clear();
+        view->hasPending = false;
+        c.change(*g);
+        g->setCalcExtendedBound(true);
+        pf::Rect now = g->extendedBounds();
+        EXPECT_EQ(old != now, c.refits) << "old " << describe(old) << ", new " << describe(now);
+        ASSERT_FALSE(view->flushed.empty()) << "nothing redrawn";
+        pf::Rect redrawn = view->flushed.front();
+        for (const pf::Rect& r : view->flushed)
+            redrawn = pf::unionRect(redrawn, r);
+        EXPECT_TRUE(pf::containsRect(redrawn, old)) << describe(redrawn) << " misses " << describe(old);
+        EXPECT_TRUE(pf::containsRect(redrawn, now)) << describe(redrawn) << " misses " << describe(now);
+        EXPECT_FALSE(view->hasPending) << "damage left waiting";
+    }
 }
 
 } // namespace

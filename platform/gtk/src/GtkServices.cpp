@@ -504,9 +504,35 @@ int runAlert(const AlertShown& shown)
     return state.answer;
 }
 
+// The desktop's standard paper of the size (upright, in points), so that the dialog shows its name;
+// where several are that size, the one the page layout names. Null when none is.
+GtkPaperSize* standardPaper(Size paper, const std::string& name)
+{
+    // The standard sizes are in millimetres or inches: within a point is the same paper.
+    constexpr double Tolerance = 1;
+    GList* papers = gtk_paper_size_get_paper_sizes(false);
+    GtkPaperSize* found = nullptr;
+    for (GList* each = papers; each; each = each->next) {
+        auto* size = static_cast<GtkPaperSize*>(each->data);
+        if (std::abs(gtk_paper_size_get_width(size, GTK_UNIT_POINTS) - paper.width) > Tolerance
+            || std::abs(gtk_paper_size_get_height(size, GTK_UNIT_POINTS) - paper.height) > Tolerance)
+            continue;
+        const char* ppd = gtk_paper_size_get_ppd_name(size);
+        bool named = g_ascii_strcasecmp(gtk_paper_size_get_display_name(size), name.c_str()) == 0
+            || (ppd && g_ascii_strcasecmp(ppd, name.c_str()) == 0);
+        if (!found || named)
+            found = size;
+        if (named)
+            break;
+    }
+    GtkPaperSize* copy = found ? gtk_paper_size_copy(found) : nullptr;
+    g_list_free_full(papers, reinterpret_cast<GDestroyNotify>(gtk_paper_size_free));
+    return copy;
+}
+
 // Printing: GTK's print dialog chooses the printer and the paper before pf draws the pages; the
-// printer then takes pf's document as it is. The dialog offers to print to a file only in the
-// document's own format.
+// printer then takes pf's document as it is. A print to a file is drawn in the format the file is
+// named for, PDF or PostScript, both of which the dialog offers.
 class DesktopPrinter final : public Printer {
 public:
     ~DesktopPrinter() override { forget(); }
@@ -517,17 +543,23 @@ public:
         GtkWidget* dialog = GTK_WIDGET(g_object_ref(gtk_print_unix_dialog_new("Print", nullptr)));
         detail::belongToApplication(dialog);
         auto* chooser = GTK_PRINT_UNIX_DIALOG(dialog);
-        bool pdf = operation.format() == DocumentFormat::PDF;
-        gtk_print_unix_dialog_set_manual_capabilities(
-            chooser, pdf ? GTK_PRINT_CAPABILITY_GENERATE_PDF : GTK_PRINT_CAPABILITY_GENERATE_PS);
+        gtk_print_unix_dialog_set_manual_capabilities(chooser,
+            static_cast<GtkPrintCapabilities>(
+                GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS));
         // The page setup goes first: embedding it fills the dialog's paper list and picks the paper
         // of the page setup the dialog has then.
-        GtkPageSetup* setup = pageSetup(operation.printInfo());
+        GtkPageSetup* setup = detail::pageSetupFor(operation.printInfo());
         gtk_print_unix_dialog_set_page_setup(chooser, setup);
         g_object_unref(setup);
         gtk_print_unix_dialog_set_embed_page_setup(chooser, true);
-        if (m_settings)
-            gtk_print_unix_dialog_set_settings(chooser, m_settings);
+        // A print to a file is first offered in the job's own format.
+        GtkPrintSettings* settings
+            = m_settings ? gtk_print_settings_copy(m_settings) : gtk_print_settings_new();
+        if (!m_settings)
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT,
+                operation.format() == DocumentFormat::PDF ? "pdf" : "ps");
+        gtk_print_unix_dialog_set_settings(chooser, settings);
+        g_object_unref(settings);
 
         int response = GTK_RESPONSE_NONE;
         g_signal_connect(dialog, "response",
@@ -541,10 +573,7 @@ public:
             m_printer = GTK_PRINTER(g_object_ref(gtk_print_unix_dialog_get_selected_printer(chooser)));
             m_settings = gtk_print_unix_dialog_get_settings(chooser);
             m_setup = GTK_PAGE_SETUP(g_object_ref(gtk_print_unix_dialog_get_page_setup(chooser)));
-            // The paper as chosen, turned as chosen.
-            operation.printInfo().setPaperSize(
-                {static_cast<float>(gtk_page_setup_get_paper_width(m_setup, GTK_UNIT_POINTS)),
-                    static_cast<float>(gtk_page_setup_get_paper_height(m_setup, GTK_UNIT_POINTS))});
+            detail::takePrintDialogAnswer(operation, m_printer, m_settings, m_setup);
         }
         gtk_window_destroy(GTK_WINDOW(dialog));
         g_object_unref(dialog);
@@ -595,52 +624,6 @@ public:
     }
 
 private:
-    // The desktop's standard paper of the size (upright, in points), so that the dialog shows its
-    // name; where several are that size, the one the page layout names. Null when none is.
-    static GtkPaperSize* standardPaper(Size paper, const std::string& name)
-    {
-        // The standard sizes are in millimetres or inches: within a point is the same paper.
-        constexpr double Tolerance = 1;
-        GList* papers = gtk_paper_size_get_paper_sizes(false);
-        GtkPaperSize* found = nullptr;
-        for (GList* each = papers; each; each = each->next) {
-            auto* size = static_cast<GtkPaperSize*>(each->data);
-            if (std::abs(gtk_paper_size_get_width(size, GTK_UNIT_POINTS) - paper.width) > Tolerance
-                || std::abs(gtk_paper_size_get_height(size, GTK_UNIT_POINTS) - paper.height) > Tolerance)
-                continue;
-            const char* ppd = gtk_paper_size_get_ppd_name(size);
-            bool named = g_ascii_strcasecmp(gtk_paper_size_get_display_name(size), name.c_str()) == 0
-                || (ppd && g_ascii_strcasecmp(ppd, name.c_str()) == 0);
-            if (!found || named)
-                found = size;
-            if (named)
-                break;
-        }
-        GtkPaperSize* copy = found ? gtk_paper_size_copy(found) : nullptr;
-        g_list_free_full(papers, reinterpret_cast<GDestroyNotify>(gtk_paper_size_free));
-        return copy;
-    }
-
-    static GtkPageSetup* pageSetup(const PrintInfo& info)
-    {
-        GtkPageSetup* setup = gtk_page_setup_new();
-        Size paper = info.paperSize();
-        bool landscape = info.orientation() == PaperOrientation::Landscape;
-        double width = landscape ? paper.height : paper.width;
-        double height = landscape ? paper.width : paper.height;
-        GtkPaperSize* size
-            = standardPaper({static_cast<float>(width), static_cast<float>(height)}, info.paperName());
-        if (!size) {
-            std::string name = info.paperName().empty() ? "pf" : info.paperName();
-            size = gtk_paper_size_new_custom(name.c_str(), name.c_str(), width, height, GTK_UNIT_POINTS);
-        }
-        gtk_page_setup_set_paper_size(setup, size);
-        gtk_paper_size_free(size);
-        gtk_page_setup_set_orientation(
-            setup, landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
-        return setup;
-    }
-
     void forget()
     {
         g_clear_object(&m_printer);
@@ -657,6 +640,47 @@ private:
 } // namespace
 
 namespace detail {
+
+GtkPageSetup* pageSetupFor(const PrintInfo& info)
+{
+    GtkPageSetup* setup = gtk_page_setup_new();
+    Size paper = info.paperSize();
+    bool landscape = info.orientation() == PaperOrientation::Landscape;
+    double width = landscape ? paper.height : paper.width;
+    double height = landscape ? paper.width : paper.height;
+    GtkPaperSize* size
+        = standardPaper({static_cast<float>(width), static_cast<float>(height)}, info.paperName());
+    if (!size) {
+        std::string name = info.paperName().empty() ? "pf" : info.paperName();
+        size = gtk_paper_size_new_custom(name.c_str(), name.c_str(), width, height, GTK_UNIT_POINTS);
+    }
+    gtk_page_setup_set_paper_size(setup, size);
+    gtk_paper_size_free(size);
+    gtk_page_setup_set_orientation(
+        setup, landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+    return setup;
+}
+
+void takePrintDialogAnswer(
+    PrintOperation& operation, GtkPrinter* printer, GtkPrintSettings* settings, GtkPageSetup* setup)
+{
+    // The paper as chosen, turned as chosen: a paper of the page layout's by its size in points.
+    operation.printInfo().setPaperSize(
+        {static_cast<float>(gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS)),
+            static_cast<float>(gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS))});
+    const char* uri = settings ? gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI) : nullptr;
+    if (!printer || !gtk_printer_is_virtual(printer) || !uri)
+        return;
+    // The file's name says the format; a name that says none takes the one chosen.
+    std::string name = uri;
+    auto endsWith = [&](std::string_view extension) {
+        return name.size() > extension.size()
+            && g_ascii_strcasecmp(name.c_str() + name.size() - extension.size(), extension.data()) == 0;
+    };
+    const char* chosen = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT);
+    bool pdf = endsWith(".pdf") || (!endsWith(".ps") && chosen && g_ascii_strcasecmp(chosen, "pdf") == 0);
+    operation.setFormat(pdf ? DocumentFormat::PDF : DocumentFormat::PostScript);
+}
 
 void closeOnEscape(GtkWidget* window)
 {

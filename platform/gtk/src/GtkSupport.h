@@ -10,10 +10,15 @@ typedef struct _GdkContentFormats GdkContentFormats;
 typedef struct _GdkContentProvider GdkContentProvider;
 typedef struct _GdkDrop GdkDrop;
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkPageSetup GtkPageSetup;
+typedef struct _GtkPrinter GtkPrinter;
+typedef struct _GtkPrintSettings GtkPrintSettings;
 
 namespace pf {
 class Object;
 class Pasteboard;
+class PrintInfo;
+class PrintOperation;
 class SavePanel;
 class Window;
 } // namespace pf
@@ -41,6 +46,12 @@ void installPanels();
 // Runs a file chooser for the open or save panel; answers the panel's button.
 int runFileChooser(SavePanel&);
 void installPrinter();
+// The print dialog's page setup for the print information's paper, turned as it is: the desktop's
+// paper of that size, so that the dialog shows its name (a new reference).
+GtkPageSetup* pageSetupFor(const PrintInfo&);
+// Takes the print dialog's answer into the job: the paper chosen, turned as chosen, and, for a print
+// to a file, the format the file's name says (".pdf" or ".ps"), else the format chosen in the dialog.
+void takePrintDialogAnswer(PrintOperation&, GtkPrinter*, GtkPrintSettings*, GtkPageSetup*);
 
 // A window's drawing area with GTK scroll bars laid over the scroll views it shows, which the
 // wheel and the touchpad scroll too; answers the widget to put in the window.

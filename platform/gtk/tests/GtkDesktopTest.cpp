@@ -1,5 +1,6 @@
 // pf's windows as a person meets them on a desktop with a window manager (openbox): the menu bar,
 // the close button, where new windows open, the title's edited mark and the editing keys.
+#include "../src/GtkSupport.h"
 #include "GtkDisplayFixture.h"
 
 #include <algorithm>
@@ -455,6 +456,87 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
         EXPECT_EQ(look.seen, (std::vector<bool>{true, true}))
             << "the dialog does not show " << each.shown << " before the printer is chosen, after, or both";
     }
+}
+
+// The print dialog answers with the desktop's paper, measured in millimetres or inches: taken into
+// the job, it is the page layout's paper of that name, turned as it was, with the same print area.
+TEST_F(GtkDesktopTest, ThePrintDialogsPaperIsThePageLayoutsPaperOfThatName)
+{
+    auto view = pf::make<Canvas>(pf::makeRect(0, 0, 200, 100));
+    for (std::string_view name : pf::PrintInfo::paperNames())
+        for (pf::PaperOrientation orientation :
+            {pf::PaperOrientation::Portrait, pf::PaperOrientation::Landscape}) {
+            bool landscape = orientation == pf::PaperOrientation::Landscape;
+            SCOPED_TRACE(std::string(name) + (landscape ? " landscape" : " portrait"));
+            pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
+            ASSERT_TRUE(info->setPaperName(name));
+            info->setOrientation(orientation);
+            pf::Size paper = info->paperSize();
+            pf::Size area = info->imageableSize();
+            GtkWidget* dialog = GTK_WIDGET(g_object_ref_sink(gtk_print_unix_dialog_new("Print", nullptr)));
+            GtkPageSetup* given = pf::gtk::detail::pageSetupFor(*info);
+            gtk_print_unix_dialog_set_page_setup(GTK_PRINT_UNIX_DIALOG(dialog), given);
+            g_object_unref(given);
+            gtk_print_unix_dialog_set_embed_page_setup(GTK_PRINT_UNIX_DIALOG(dialog), true);
+            GtkPageSetup* answer = gtk_print_unix_dialog_get_page_setup(GTK_PRINT_UNIX_DIALOG(dialog));
+            pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
+            pf::gtk::detail::takePrintDialogAnswer(*job, nullptr, nullptr, answer);
+            gtk_window_destroy(GTK_WINDOW(dialog));
+            g_object_unref(dialog);
+            EXPECT_EQ(info->paperName(), name);
+            EXPECT_EQ(info->orientation(), orientation);
+            EXPECT_EQ(info->paperSize(), paper);
+            EXPECT_EQ(info->imageableSize(), area)
+                << info->imageableSize().width << " by " << info->imageableSize().height;
+        }
+}
+
+// A print to a file is drawn in the format the file is named for; a name that says none takes the
+// format chosen in the dialog. A printer's own file is drawn as the job asked.
+TEST_F(GtkDesktopTest, APrintToAFileIsDrawnInTheFormatItsNameSays)
+{
+    GtkPrinter* toFile = nullptr;
+    gtk_enumerate_printers(
+        +[](GtkPrinter* printer, gpointer data) -> gboolean {
+            if (!gtk_printer_is_virtual(printer))
+                return false;
+            *static_cast<GtkPrinter**>(data) = GTK_PRINTER(g_object_ref(printer));
+            return true;
+        },
+        &toFile, nullptr, true);
+    ASSERT_TRUE(toFile) << "no printer prints to a file";
+    struct Case {
+        const char* uri;
+        const char* chosen;
+        pf::DocumentFormat drawn;
+    };
+    const Case cases[] = {
+        {"file:///tmp/x.pdf", "ps", pf::DocumentFormat::PDF},
+        {"file:///tmp/x.PDF", "ps", pf::DocumentFormat::PDF},
+        {"file:///tmp/x.ps", "pdf", pf::DocumentFormat::PostScript},
+        {"file:///tmp/x", "pdf", pf::DocumentFormat::PDF},
+        {"file:///tmp/x", "ps", pf::DocumentFormat::PostScript},
+        {"file:///tmp/pdf", "ps", pf::DocumentFormat::PostScript},
+    };
+    auto view = pf::make<Canvas>(pf::makeRect(0, 0, 200, 100));
+    GtkPageSetup* setup = gtk_page_setup_new();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.uri) + ", " + c.chosen + " chosen");
+        GtkPrintSettings* settings = gtk_print_settings_new();
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, c.uri);
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, c.chosen);
+        pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
+        pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
+        pf::gtk::detail::takePrintDialogAnswer(*job, toFile, settings, setup);
+        EXPECT_EQ(job->format(), c.drawn);
+        // Not to a file: the job's own format.
+        pf::Ref<pf::PrintOperation> printed = pf::PrintOperation::printOperation(*view, info.get());
+        pf::gtk::detail::takePrintDialogAnswer(*printed, nullptr, settings, setup);
+        EXPECT_EQ(printed->format(), pf::DocumentFormat::PostScript);
+        g_object_unref(settings);
+    }
+    g_object_unref(setup);
+    g_object_unref(toFile);
 }
 
 // A menu of one item takes the keys as a longer one: Down selects the item, Return chooses it.

@@ -38,8 +38,10 @@ public:
     // and answers false.
     bool setPaperName(std::string_view);
     const std::string& paperName() const { return m.paperName; }
-    // A size names the paper it is the size of, in either orientation (else the name is empty), and
-    // sets the orientation: landscape when it is wider than high.
+    // A size within a point of a known paper's, in either orientation, is that paper: it takes the
+    // paper's name and size, so that a printer's paper measured in millimetres gives the same print
+    // area as the paper named here. Another size is kept as it is, without a name. Either way the
+    // orientation follows: landscape when it is wider than high.
     void setPaperSize(Size);
     Size paperSize() const { return m.paperSize; }
     // Turns the paper when its sides disagree with the orientation.

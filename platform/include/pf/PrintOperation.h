@@ -60,6 +60,10 @@ public:
     View& view() const { return *m_view; }
     PrintInfo& printInfo() const { return *m_printInfo; }
     DocumentFormat format() const { return m_format; }
+    // A printer may turn a job of pages from PostScript into PDF, or back, before the pages are drawn
+    // (a print to a file whose name says the format); another change raises the invalid-argument
+    // exception.
+    void setFormat(DocumentFormat);
     bool isEPSOperation() const { return m_format == DocumentFormat::EPS; }
 
     // Draws the pages. Answers false, making nothing, when there is no page to print or the printer

@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/PrintInfo.h>
@@ -95,13 +96,20 @@ bool PrintInfo::setPaperName(std::string_view name)
 
 void PrintInfo::setPaperSize(Size size)
 {
+    // Papers differ by far more than a point; the same paper in millimetres and in whole points
+    // differs by less.
+    constexpr float SamePaper = 1;
     m.paperSize = size;
     m.orientation = size.width > size.height ? PaperOrientation::Landscape : PaperOrientation::Portrait;
     m.paperName.clear();
+    Size upright = oriented(size, PaperOrientation::Portrait);
     for (const auto& paper : Papers) {
-        Size upright = oriented(size, PaperOrientation::Portrait);
-        if (paper.size.width == upright.width && paper.size.height == upright.height)
+        if (std::abs(paper.size.width - upright.width) < SamePaper
+            && std::abs(paper.size.height - upright.height) < SamePaper) {
             m.paperName = std::string(paper.name);
+            m.paperSize = oriented(paper.size, m.orientation);
+            return;
+        }
     }
 }
 

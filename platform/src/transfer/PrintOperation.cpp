@@ -76,6 +76,14 @@ Ref<PrintOperation> PrintOperation::PDFOperation(View& view, const Rect& rect, P
     return make<PrintOperation>(view, info ? *info : PrintInfo::shared(), DocumentFormat::PDF, rect);
 }
 
+void PrintOperation::setFormat(DocumentFormat format)
+{
+    auto page = [](DocumentFormat f) { return f == DocumentFormat::PostScript || f == DocumentFormat::PDF; };
+    if (!page(format) || !page(m_format) || !isEmptyRect(m_area) || m_context)
+        raise(InvalidArgumentException, "Only a job of pages not yet drawn is printed as PostScript or PDF");
+    m_format = format;
+}
+
 PrintOperation* PrintOperation::current()
 {
     return running();

@@ -105,6 +105,8 @@ public:
     // Replaces the characters; they take the text's default look.
     void setString(std::string_view utf8);
     void setRichTextString(std::string_view rtf);
+    // Each change of the text above, and those of formatting, replace-all, undo and redo, shows at
+    // once in the views of its graphic's canvas: what the graphic covered before and after is redrawn.
     // The RTF of the text as it is now; empty for an empty text.
     std::string rtf() const;
 
@@ -189,6 +191,9 @@ public:
     void textDidResize(pf::Text&, const pf::Rect& oldBounds) override;
 
 private:
+    // Runs the change and redraws the graphic's old and new area.
+    template <class Change> void shown(Change&& change);
+    void readRichTextString(std::string_view rtf);
     void loadInto(pf::Text&, bool withRuns);
     // The cells a load takes out of the runs and puts back into the text object.
     static std::vector<pf::Ref<ZCDrawCell>>& tokens();
