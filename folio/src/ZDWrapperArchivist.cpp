@@ -637,7 +637,31 @@ bool ZDWrapperArchivist::changedOnDisk()
     Whereabouts where = followDirectory();
     if (where == Whereabouts::Replaced)
         return true;
-    return where != Whereabouts::Lost && !m_seenOnDisk.empty() && diskStateNow() != m_seenOnDisk;
+    if (where == Whereabouts::Lost || !m_seenOnDisk)
+        return false;
+    DiskState now = diskStateNow(false);
+    DiskState& seen = *m_seenOnDisk;
+    if (now.present != seen.present || now.device != seen.device || now.inode != seen.inode
+        || now.files.size() != seen.files.size())
+        return true;
+    for (std::size_t i = 0; i < now.files.size(); ++i) {
+        FileOnDisk& file = now.files[i];
+        const FileOnDisk& was = seen.files[i];
+        if (file.name != was.name || file.present != was.present)
+            return true;
+        if (file.sameEntryAndTime(was))
+            continue;
+        // Backup and sync tools touch a file, or put a copy of it back, leaving its bytes as they
+        // were: only the bytes tell that from another program's save.
+        if (file.size != was.size || was.digest.empty())
+            return true;
+        file.digest = folio::contentDigest(pf::appendingPathComponent(archivistName(), file.name));
+        if (file.digest != was.digest)
+            return true;
+    }
+    // The same bytes under new times are what the path holds now: they are not read again.
+    seen = std::move(now);
+    return false;
 }
 
 void ZDWrapperArchivist::takeOverChangesOnDisk()
@@ -648,29 +672,41 @@ void ZDWrapperArchivist::takeOverChangesOnDisk()
     m_keepsOthersFiles = true;
 }
 
-std::vector<long long> ZDWrapperArchivist::diskStateNow() const
+bool ZDWrapperArchivist::FileOnDisk::sameEntryAndTime(const FileOnDisk& other) const
 {
-    std::vector<long long> state;
-    auto note = [&](const std::string& path, bool content) {
-        struct stat status { };
-        if (::stat(path.c_str(), &status) != 0) {
-            state.push_back(-1);
-            return;
-        }
-        state.insert(
-            state.end(), {static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino)});
+    return present == other.present && device == other.device && inode == other.inode && size == other.size
+        && seconds == other.seconds && nanoseconds == other.nanoseconds;
+}
+
+ZDWrapperArchivist::DiskState ZDWrapperArchivist::diskStateNow(bool withDigests) const
+{
+    DiskState state;
+    const std::string& directory = archivistName();
+    struct stat status { };
+    if (::stat(directory.c_str(), &status) == 0) {
         // A directory's own times change with every entry added (an autosave's), so only its
         // identity counts.
-        if (content)
-            state.insert(state.end(),
-                {static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
-                    static_cast<long long>(status.st_mtim.tv_nsec)});
-    };
-    const std::string& directory = archivistName();
-    note(directory, false);
-    for (const pf::Ref<ZDArchivist>& child : children())
-        if (dynamic_cast<const ZDLeafArchivist*>(child.get()) && !child->markedForRemoval())
-            note(pf::appendingPathComponent(directory, child->archivistName()), true);
+        state.present = true;
+        state.device = status.st_dev;
+        state.inode = status.st_ino;
+    }
+    for (const pf::Ref<ZDArchivist>& child : children()) {
+        if (!dynamic_cast<const ZDLeafArchivist*>(child.get()) || child->markedForRemoval())
+            continue;
+        FileOnDisk& file = state.files.emplace_back();
+        file.name = child->archivistName();
+        std::string path = pf::appendingPathComponent(directory, file.name);
+        if (::stat(path.c_str(), &status) != 0)
+            continue;
+        file.present = true;
+        file.device = status.st_dev;
+        file.inode = status.st_ino;
+        file.size = status.st_size;
+        file.seconds = status.st_mtim.tv_sec;
+        file.nanoseconds = status.st_mtim.tv_nsec;
+        if (withDigests)
+            file.digest = folio::contentDigest(path);
+    }
     return state;
 }
 
