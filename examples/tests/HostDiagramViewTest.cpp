@@ -160,6 +160,11 @@ TEST_F(HostDiagramViewTest, ADiagramWithoutAReadableViewOpensWithTheDefaults)
         {"not a dictionary", "\"grid on\"", true},
         {"a line for the default shape",
             "{hVisible = Y; vVisible = Y; zoom = 2; defaultSymbol = {type = line;};}", true},
+        {"a zoom of 0", "{zoom = 0;}", true},
+        {"a zoom of -3", "{zoom = -3;}", true},
+        {"a zoom that is not a number", "{zoom = nan;}", true},
+        {"a zoom beyond \"MaxZoom\"", "{zoom = 64;}", true},
+        {"a zoom below \"MinZoom\"", "{zoom = 0.01;}", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,6 +184,7 @@ TEST_F(HostDiagramViewTest, ADiagramWithoutAReadableViewOpensWithTheDefaults)
         EXPECT_EQ(menuTitle("toggleShowGrid:"), "Show Grid");
         ZCCanvasViewWithTools& view = *reopened->view();
         EXPECT_FLOAT_EQ(view.zoom(), 1);
+        EXPECT_EQ(view.frame().size, reopened->canvas().bounds().size);
         EXPECT_TRUE(view.canvasViewData().pageBreaks());
         EXPECT_EQ(dynamic_cast<ZCTextGraphic&>(view.canvasViewData().defaultSymbol()).text().textPlacement(),
             ZCTextThing::Middle);
@@ -186,6 +192,40 @@ TEST_F(HostDiagramViewTest, ADiagramWithoutAReadableViewOpensWithTheDefaults)
             ZCLineEndType::Arrow);
         EXPECT_EQ(!log.lines().empty(), c.logged) << (log.lines().empty() ? "" : log.lines().front());
         chooseMenuCommand("performClose:");
+    }
+}
+
+// Page counts no canvas can have open as one page each way, with the reason in the log; a canvas
+// of as many pages as one may have opens and shows its first page, breaks and all.
+TEST_F(HostDiagramViewTest, ADiagramOfAbsurdPageCountsOpensAsOnePage)
+{
+    const struct {
+        const char* canvas;
+        int across;
+        int down;
+        std::size_t logged;
+    } cases[] = {
+        {"{graphics = (); highestID = 0; horizontalPages = 1000000000;}", 1, 1, 1},
+        {"{graphics = (); highestID = 0; verticalPages = 2147483647;}", 1, 1, 1},
+        {"{graphics = (); highestID = 0; horizontalPages = 10000; verticalPages = 10000;}", 10000, 10000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.canvas);
+        DiagramDocument& document = newDiagram();
+        saveAs("Pages.zdiagram");
+        const std::string path = document.path();
+        chooseMenuCommand("performClose:");
+        rewriteSaved(path, "Canvas", c.canvas);
+
+        pf::LogCapture log;
+        DiagramDocument* reopened = open(path);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->canvas().horizontalPages(), c.across);
+        EXPECT_EQ(reopened->canvas().verticalPages(), c.down);
+        EXPECT_EQ(log.lines().size(), c.logged) << (log.lines().empty() ? "" : log.lines().front());
+        reopened->window()->display();
+        chooseMenuCommand("performClose:");
+        pf::FileManager::removeItem(path);
     }
 }
 

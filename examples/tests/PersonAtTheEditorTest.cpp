@@ -1218,7 +1218,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         for (std::filesystem::recursive_directory_iterator entry(session.path, error), end;
              !error && entry != end; entry.increment(error)) {
             std::string name = std::filesystem::relative(entry->path(), session.path).string();
-            if (!name.starts_with("..") && entry->is_regular_file(error)
+            if (!name.starts_with(".saving") && entry->is_regular_file(error)
                 && contents(entry->path()).find(words) != std::string::npos)
                 found.push_back(name);
         }
@@ -1267,7 +1267,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
             "signal=none", "-P", folder + "/.autoSaveWrapper/" + session.killedAt};
         for (int n = session.pid % 100000; n < session.pid % 100000 + 3; ++n)
             command.insert(command.end(),
-                {"-P", folder + "/..autoSaveWrapper.saving" + std::to_string(n) + "/" + session.killedAt});
+                {"-P", folder + "/.saving" + std::to_string(n) + "/.autoSaveWrapper/" + session.killedAt});
         std::string log = home / ("strace-" + session.name + ".log");
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         others.push_back(spawn(command, {.output = output, .errorsToOutput = true}));

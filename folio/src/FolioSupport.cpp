@@ -1,10 +1,13 @@
 #include "FolioSupport.h"
 
 #include <ZeltFolio/ZDArchivist.h>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <ftw.h>
+#include <glib.h>
+#include <memory>
 #include <pf/Alert.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
@@ -101,6 +104,35 @@ bool syncTree(const std::string& path)
     if (::nftw(path.c_str(), syncOne, 16, FTW_PHYS) != 0)
         return false;
     return synced;
+}
+
+std::string contentDigest(const std::string& path)
+{
+    // Not blocking: a pipe put in the file's place answers at once, and is no file to digest.
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return {};
+    struct Closing {
+        int descriptor;
+        ~Closing() { ::close(descriptor); }
+    } closing{descriptor};
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(
+        g_checksum_new(G_CHECKSUM_SHA256), &g_checksum_free);
+    unsigned char buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {};
+        if (got == 0)
+            break;
+        g_checksum_update(checksum.get(), buffer, got);
+    }
+    return g_checksum_get_string(checksum.get());
 }
 
 } // namespace folio

@@ -45,4 +45,8 @@ bool syncTree(const std::string& path);
 // Flushes one file or directory.
 bool syncPath(const std::string& path);
 
+// The SHA-256 digest of a regular file's bytes, in hexadecimal; empty when the path holds no
+// regular file or it cannot be read.
+std::string contentDigest(const std::string& path);
+
 } // namespace folio

@@ -47,21 +47,31 @@ constexpr std::string_view NotOwnFolder
 constexpr std::string_view FilesMissing = "Cannot Save - %s was moved or deleted outside the editor: put it "
                                           "back and save again, or save again without it.";
 
+constexpr std::string_view NameTooLong
+    = "Cannot Save - the path %@ is too long: the file system takes no copy of it beside it.";
+constexpr std::string_view BackupNameTooLong
+    = "Cannot Save - the backup's name, %@, is longer than the folder takes: save under a shorter name, or "
+      "without a backup.";
+
+// A save stages its copy in a folder ".saving<n>" beside the target, under the target's own name:
+// the staging names are as short as can be, so every name the file system takes can be saved, and
+// what a killed save left tells which path it was for. Where names cannot be exchanged in one step,
+// the target goes aside to ".saving<n>.old". Saves of earlier versions staged at
+// ".<name>.saving<n>" (and "….old" aside); what they left is mended and removed the same way.
 constexpr std::string_view StagingMark = ".saving";
 constexpr std::string_view AsideMark = ".old";
 
 // Swaps two existing paths in one exchange where the file system can. Elsewhere it takes up to three
-// renames: `b` aside to "<a>.old", `a` to `b`, and, when that second one fails, the aside copy back
-// to `b`. Answers where the old content of `b` now is; empty when `b` was left (or put back) as it was.
-std::string exchangePaths(const std::string& a, const std::string& b)
+// renames: `b` to `aside`, `a` to `b`, and, when that second one fails, the aside copy back to `b`.
+// Answers where the old content of `b` now is; empty when `b` was left (or put back) as it was.
+std::string exchangePaths(const std::string& a, const std::string& b, const std::string& aside)
 {
     if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
         return a;
     if (errno != EINVAL && errno != ENOSYS)
         return {};
     // Between the first two renames nothing is at `b`: when a save is killed there, the next open or
-    // save of the path mends the gap (restoreInterruptedSave).
-    std::string aside = a + std::string(AsideMark);
+    // save of the path mends the gap (restoreInterruptedSavesIn).
     if (::rename(b.c_str(), aside.c_str()) != 0)
         return {};
     if (::rename(a.c_str(), b.c_str()) != 0) {
@@ -71,19 +81,28 @@ std::string exchangePaths(const std::string& a, const std::string& b)
     return aside;
 }
 
-// A staging folder, locked while its save runs: a save or open in the same folder by another
-// process tells it from one left by a save that was killed.
+// Where a save stages its copy (`path`, in the folder `holder` beside the target) and where it
+// puts the target aside. The holder is locked while its save runs: a save or open in the same
+// folder by another process tells it from one left by a save that was killed.
 struct StagingDirectory {
+    std::string holder;
     std::string path;
     int lock{-1};
 
-    StagingDirectory(std::string path, int lock)
-        : path(std::move(path))
+    StagingDirectory(std::string holder, std::string path, int lock)
+        : holder(std::move(holder))
+        , path(std::move(path))
         , lock(lock)
     {
     }
-    StagingDirectory(const StagingDirectory&) = delete;
-    StagingDirectory& operator=(const StagingDirectory&) = delete;
+    std::string aside() const { return holder + std::string(AsideMark); }
+    StagingDirectory(StagingDirectory&& other) noexcept
+        : holder(std::move(other.holder))
+        , path(std::move(other.path))
+        , lock(std::exchange(other.lock, -1))
+    {
+    }
+    StagingDirectory& operator=(StagingDirectory&&) = delete;
     ~StagingDirectory()
     {
         if (lock >= 0)
@@ -111,8 +130,24 @@ bool isHeldByASave(const std::string& path)
     return held;
 }
 
-// The name of the path a staging entry ".<name>.saving<number>[.old]" was made for; empty for any
-// other entry.
+// Whether the entry is a save's staging folder ".saving<number>", or with `aside` the place
+// ".saving<number>.old" its target went aside to.
+bool isStagingHolder(std::string_view entry, bool aside = false)
+{
+    if (!entry.starts_with(StagingMark))
+        return false;
+    entry.remove_prefix(StagingMark.size());
+    if (aside) {
+        if (!entry.ends_with(AsideMark))
+            return false;
+        entry.remove_suffix(AsideMark.size());
+    }
+    return !entry.empty() && entry.size() <= 9
+        && entry.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The name of the path an earlier version's staging entry ".<name>.saving<number>[.old]" was made
+// for; empty for any other entry.
 std::string stagedFor(std::string_view entry)
 {
     if (entry.empty() || entry.front() != '.')
@@ -126,6 +161,19 @@ std::string stagedFor(std::string_view entry)
     if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos)
         return {};
     return std::string(entry.substr(1, mark - 1));
+}
+
+// Whether the entry is what a save staged or put aside, of this version or an earlier one.
+bool isStagingEntry(std::string_view entry)
+{
+    return isStagingHolder(entry) || isStagingHolder(entry, true) || !stagedFor(entry).empty();
+}
+
+// Whether the path is a staging folder's, or lies in one.
+bool isStagingPath(const std::string& path)
+{
+    return isStagingEntry(pf::lastPathComponent(path))
+        || isStagingHolder(pf::lastPathComponent(pf::deletingLastPathComponent(path)));
 }
 
 // The number n of a copy ".autoSaveWrapper.<n>" that a session autosaved beside an earlier session's
@@ -228,6 +276,39 @@ void restoreInterruptedSave(const std::string& path)
                 removeStaged(stale);
 }
 
+// What a save killed part way left in its staging folder: the copy it staged, under the name of
+// the path it was for, and, when it was killed in the middle of a swap without the one-step
+// exchange, the old copy aside and nothing at the path. Then the staged copy, whole before the swap
+// began, is put at the path (the old one where it cannot be); the rest goes, unless the save is
+// still running. A folder holding more than a save puts there is not a save's.
+void restoreFromHolder(const std::string& holder)
+{
+    if (isHeldByASave(holder))
+        return;
+    std::string aside = holder + std::string(AsideMark);
+    auto entries = pf::FileManager::directoryContents(holder);
+    if (!entries || entries->size() > 1)
+        return;
+    if (entries->size() == 1 && pf::FileManager::fileExists(aside)) {
+        std::string path
+            = pf::appendingPathComponent(pf::deletingLastPathComponent(holder), entries->front());
+        std::string staged = pf::appendingPathComponent(holder, entries->front());
+        if (!pf::FileManager::fileExists(path)) {
+            std::string chosen = ::rename(staged.c_str(), path.c_str()) == 0 ? staged
+                : ::rename(aside.c_str(), path.c_str()) == 0                 ? aside
+                                                                             : std::string();
+            if (chosen.empty())
+                return;
+            pf::log("Restored %@ from %@, left by an interrupted save", pf::String::make(path).get(),
+                pf::String::make(chosen).get());
+        }
+    }
+    // The old copy goes before the folder that tells whose it was.
+    if (pf::FileManager::fileExists(aside))
+        removeStaged(aside);
+    removeStaged(holder);
+}
+
 // Mends what killed saves left in the directory, for every path they were saving.
 void restoreInterruptedSavesIn(const std::string& directory)
 {
@@ -240,6 +321,9 @@ void restoreInterruptedSavesIn(const std::string& directory)
             paths.insert(pf::appendingPathComponent(directory, name));
     for (const std::string& path : paths)
         restoreInterruptedSave(path);
+    for (const std::string& entry : *entries)
+        if (isStagingHolder(entry))
+            restoreFromHolder(pf::appendingPathComponent(directory, entry));
 }
 
 // A new directory beside the path, locked, for writing what will take the path's place; it gets the
@@ -248,18 +332,32 @@ void restoreInterruptedSavesIn(const std::string& directory)
 StagingDirectory makeStagingDirectory(const std::string& path)
 {
     std::string directory = pf::deletingLastPathComponent(path);
-    std::string base = pf::appendingPathComponent(
-        directory, pf::format(".%s%s", pf::lastPathComponent(path), StagingMark));
+    // A path too long for the staging names beside it is the reason to give, not a folder that
+    // cannot be written.
+    auto refuse = [&](int error) {
+        folio::raiseLocalized(
+            ZDSaveException, error == ENAMETOOLONG ? NameTooLong : CannotWrite, pf::String::make(path).get());
+    };
     for (int n = getpid() % 100000;; ++n) {
-        std::string candidate = pf::format("%s%d", base, n);
-        if (pf::FileManager::createDirectory(candidate, 0777)) {
-            if (auto old = pf::FileManager::attributes(path, true);
-                old && old->type == pf::FileType::Directory)
-                ::chmod(candidate.c_str(), old->posixPermissions());
-            return StagingDirectory(candidate, lockedDescriptor(candidate));
+        std::string holder = pf::appendingPathComponent(directory, pf::format("%s%d", StagingMark, n));
+        errno = 0;
+        if (!pf::FileManager::createDirectory(holder, 0777)) {
+            int error = errno;
+            if (!pf::FileManager::fileExists(holder))
+                refuse(error);
+            continue;
         }
-        if (!pf::FileManager::fileExists(candidate))
-            folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
+        StagingDirectory staging(holder, pf::appendingPathComponent(holder, pf::lastPathComponent(path)),
+            lockedDescriptor(holder));
+        errno = 0;
+        if (!pf::FileManager::createDirectory(staging.path, 0777)) {
+            int error = errno;
+            removeStaged(holder);
+            refuse(error);
+        }
+        if (auto old = pf::FileManager::attributes(path, true); old && old->type == pf::FileType::Directory)
+            ::chmod(staging.path.c_str(), old->posixPermissions());
+        return staging;
     }
 }
 
@@ -294,24 +392,33 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
 
 enum class Replaced { No, Durably, NotDurably };
 
+// Removes the staging folder with what it holds, the old copy put aside first. A swap that could
+// not put the old copy back leaves both, and nothing at the path, for the next open to mend.
+void removeStaging(const StagingDirectory& staging, const std::string& path)
+{
+    bool aside = pf::FileManager::fileExists(staging.aside());
+    if (aside && !pf::FileManager::fileExists(path))
+        return;
+    if (aside)
+        removeStaged(staging.aside());
+    removeStaged(staging.holder);
+}
+
 // Puts the staged directory at the path, or moves it there when nothing is. The old content goes
 // once the new name is on the disk; when the directory that holds it could not be flushed, the new
 // copy stays in place and the old one stays beside it until the next save.
-Replaced replaceWithStaged(const std::string& staged, const std::string& path)
+Replaced replaceWithStaged(const StagingDirectory& staging, const std::string& path)
 {
-    std::string old;
     if (pf::FileManager::fileExists(path)) {
-        old = exchangePaths(staged, path);
-        if (old.empty())
+        if (exchangePaths(staging.path, path, staging.aside()).empty())
             return Replaced::No;
-    } else if (::rename(staged.c_str(), path.c_str()) != 0) {
+    } else if (::rename(staging.path.c_str(), path.c_str()) != 0) {
         return Replaced::No;
     }
     std::string parent = pf::deletingLastPathComponent(path);
     if (!folio::syncPath(parent.empty() ? "." : parent))
         return Replaced::NotDurably;
-    if (!old.empty())
-        removeStaged(old);
+    removeStaging(staging, path);
     return Replaced::Durably;
 }
 
@@ -338,16 +445,16 @@ Replaced replaceWhole(const std::string& target, const std::function<void(const 
         if (!pf::dictionaryWithContentsOfFile(tree))
             folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
     } catch (const pf::Exception& exception) {
-        removeStaged(staged);
+        removeStaged(staging.holder);
         throw naming(exception, staged, target);
     } catch (...) {
-        removeStaged(staged);
+        removeStaged(staging.holder);
         throw;
     }
     // What takes the target's place must be on the disk before it does.
-    Replaced replaced = folio::syncTree(staged) ? replaceWithStaged(staged, target) : Replaced::No;
+    Replaced replaced = folio::syncTree(staged) ? replaceWithStaged(staging, target) : Replaced::No;
     if (replaced == Replaced::No) {
-        removeStaged(staged);
+        removeStaging(staging, target);
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
     }
     return replaced;
@@ -410,7 +517,7 @@ void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const std::string& f
     for (const std::string& entry : *entries) {
         // Autosaved copies, and what a killed autosave staged, are the editor's, not the person's:
         // the save puts the work in the document and leaves them behind.
-        if (keptCopyNumber(entry) > 0 || !stagedFor(entry).empty())
+        if (keptCopyNumber(entry) > 0 || isStagingEntry(entry))
             continue;
         std::string source = pf::appendingPathComponent(from, entry);
         std::string target = pf::appendingPathComponent(staged, entry);
@@ -605,7 +712,7 @@ ZDWrapperArchivist::Whereabouts ZDWrapperArchivist::followDirectory()
         return Whereabouts::InPlace;
     bool occupied = ::stat(path.c_str(), &atPath) == 0 && S_ISDIR(atPath.st_mode);
     std::string now = held.st_nlink == 0 ? std::string() : pathOfHeldDirectory(m_directory, held, path);
-    if (now.empty() || !stagedFor(pf::lastPathComponent(now)).empty())
+    if (now.empty() || isStagingPath(now))
         // Deleted, or swapped out by another program's save: a directory put at the path is not the
         // document's until the person says so.
         return occupied ? Whereabouts::Replaced : Whereabouts::Lost;
@@ -637,7 +744,31 @@ bool ZDWrapperArchivist::changedOnDisk()
     Whereabouts where = followDirectory();
     if (where == Whereabouts::Replaced)
         return true;
-    return where != Whereabouts::Lost && !m_seenOnDisk.empty() && diskStateNow() != m_seenOnDisk;
+    if (where == Whereabouts::Lost || !m_seenOnDisk)
+        return false;
+    DiskState now = diskStateNow(false);
+    DiskState& seen = *m_seenOnDisk;
+    if (now.present != seen.present || now.device != seen.device || now.inode != seen.inode
+        || now.files.size() != seen.files.size())
+        return true;
+    for (std::size_t i = 0; i < now.files.size(); ++i) {
+        FileOnDisk& file = now.files[i];
+        const FileOnDisk& was = seen.files[i];
+        if (file.name != was.name || file.present != was.present)
+            return true;
+        if (file.sameEntryAndTime(was))
+            continue;
+        // Backup and sync tools touch a file, or put a copy of it back, leaving its bytes as they
+        // were: only the bytes tell that from another program's save.
+        if (file.size != was.size || was.digest.empty())
+            return true;
+        file.digest = folio::contentDigest(pf::appendingPathComponent(archivistName(), file.name));
+        if (file.digest != was.digest)
+            return true;
+    }
+    // The same bytes under new times are what the path holds now: they are not read again.
+    seen = std::move(now);
+    return false;
 }
 
 void ZDWrapperArchivist::takeOverChangesOnDisk()
@@ -648,29 +779,41 @@ void ZDWrapperArchivist::takeOverChangesOnDisk()
     m_keepsOthersFiles = true;
 }
 
-std::vector<long long> ZDWrapperArchivist::diskStateNow() const
+bool ZDWrapperArchivist::FileOnDisk::sameEntryAndTime(const FileOnDisk& other) const
 {
-    std::vector<long long> state;
-    auto note = [&](const std::string& path, bool content) {
-        struct stat status { };
-        if (::stat(path.c_str(), &status) != 0) {
-            state.push_back(-1);
-            return;
-        }
-        state.insert(
-            state.end(), {static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino)});
+    return present == other.present && device == other.device && inode == other.inode && size == other.size
+        && seconds == other.seconds && nanoseconds == other.nanoseconds;
+}
+
+ZDWrapperArchivist::DiskState ZDWrapperArchivist::diskStateNow(bool withDigests) const
+{
+    DiskState state;
+    const std::string& directory = archivistName();
+    struct stat status { };
+    if (::stat(directory.c_str(), &status) == 0) {
         // A directory's own times change with every entry added (an autosave's), so only its
         // identity counts.
-        if (content)
-            state.insert(state.end(),
-                {static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
-                    static_cast<long long>(status.st_mtim.tv_nsec)});
-    };
-    const std::string& directory = archivistName();
-    note(directory, false);
-    for (const pf::Ref<ZDArchivist>& child : children())
-        if (dynamic_cast<const ZDLeafArchivist*>(child.get()) && !child->markedForRemoval())
-            note(pf::appendingPathComponent(directory, child->archivistName()), true);
+        state.present = true;
+        state.device = status.st_dev;
+        state.inode = status.st_ino;
+    }
+    for (const pf::Ref<ZDArchivist>& child : children()) {
+        if (!dynamic_cast<const ZDLeafArchivist*>(child.get()) || child->markedForRemoval())
+            continue;
+        FileOnDisk& file = state.files.emplace_back();
+        file.name = child->archivistName();
+        std::string path = pf::appendingPathComponent(directory, file.name);
+        if (::stat(path.c_str(), &status) != 0)
+            continue;
+        file.present = true;
+        file.device = status.st_dev;
+        file.inode = status.st_ino;
+        file.size = status.st_size;
+        file.seconds = status.st_mtim.tv_sec;
+        file.nanoseconds = status.st_mtim.tv_nsec;
+        if (withDigests)
+            file.digest = folio::contentDigest(path);
+    }
     return state;
 }
 
@@ -902,12 +1045,17 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     // The new backup is made beside the old one, which it replaces only once it is whole.
     restoreInterruptedSavesIn(pf::deletingLastPathComponent(path));
     std::string backup = backupFileNameForName(path);
+    // A name the file system takes may have no room for the backup's mark; the save makes no copy
+    // without its backup.
+    std::string folder = pf::deletingLastPathComponent(backup);
+    long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    if (longest > 0 && pf::lastPathComponent(backup).size() > static_cast<std::size_t>(longest))
+        folio::raiseLocalized(ZDSaveException, BackupNameTooLong, pf::String::make(backup).get());
     StagingDirectory staging = makeStagingDirectory(backup);
-    const std::string& staged = staging.path;
-    Replaced replaced = copyInto(path, staging) ? replaceWithStaged(staged, backup) : Replaced::No;
+    Replaced replaced = copyInto(path, staging) ? replaceWithStaged(staging, backup) : Replaced::No;
     if (replaced != Replaced::Durably) {
         if (replaced == Replaced::No)
-            removeStaged(staged);
+            removeStaging(staging, backup);
         folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", backup);
     }
     m_haveMadeBackup = true;

@@ -5,10 +5,13 @@
 #include "FolioFixture.h"
 
 #include <ZeltFolio/ZDWrapperArchivist.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <pf/Exception.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,6 +170,60 @@ TEST_F(OtherWriter, AFileOfTheDocumentRewrittenByAnotherProgramIsNoticed)
         alertAnswers = {pf::AlertAlternateReturn};
         EXPECT_TRUE(note->save(nullptr));
         EXPECT_EQ(textAt(path), "mine");
+        controller->forceDocumentClose(*note);
+    }
+}
+
+// Backup and sync tools touch a document's files, or put copies of them back, with the bytes
+// unchanged: the next save asks nothing. Bytes another program changed are asked about though the
+// file keeps its size.
+TEST_F(OtherWriter, AFileWhoseTimeAloneChangedIsNoChangeOnDisk)
+{
+    ZDDocument::setCreateBackups(false);
+    const auto touch = [](const std::string& file) {
+        struct stat status { };
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        const struct timespec later[2] = {status.st_atim, {status.st_mtim.tv_sec + 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+    };
+    const auto copyBack = [](const std::string& file) {
+        ASSERT_TRUE(pf::FileManager::copyItem(file, file + ".copy"));
+        ASSERT_EQ(::rename((file + ".copy").c_str(), file.c_str()), 0);
+    };
+    const auto sameSizeOtherBytes = [](const std::string& file) {
+        std::string bytes = pf::FileManager::contentsOfFile(file).value_or("");
+        std::size_t at = bytes.find("mine");
+        ASSERT_NE(at, std::string::npos) << bytes;
+        bytes.replace(at, 4, "MINE");
+        std::ofstream(file, std::ios::trunc) << bytes;
+    };
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(const std::string&)> change;
+        bool asked;
+    } cases[] = {
+        {"the document's file touched", "Document.dictionary", touch, false},
+        {"the tree's file touched", "Wrapper.dictionary", touch, false},
+        {"the document's file copied back", "Document.dictionary", copyBack, false},
+        {"the same size, other bytes", "Document.dictionary", sameSizeOtherBytes, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch / pf::format("case%d.note", ++n);
+        pf::Ref<NoteDocument> note = savedNote(path, "mine");
+        for (int round = 0; round < (c.asked ? 1 : 2); ++round) {
+            c.change(path + "/" + c.file);
+            note->becomeDirty();
+            alertAnswers = {pf::AlertOtherReturn};
+            pf::clearShownAlerts();
+            EXPECT_EQ(note->save(nullptr), !c.asked) << round;
+            EXPECT_EQ(alertTitles(),
+                c.asked ? std::vector<std::string>{"Changed on Disk"} : std::vector<std::string>{})
+                << round;
+            EXPECT_EQ(textAt(path), c.asked ? "MINE" : "mine") << round;
+        }
         controller->forceDocumentClose(*note);
     }
 }

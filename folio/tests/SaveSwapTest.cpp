@@ -318,7 +318,9 @@ TEST_F(SaveSwap, OpeningAfterASaveKilledWhileBackingUpLeavesNoStagingFolders)
         if (killed == 0) {
             std::vector<std::string> left = staging();
             ASSERT_EQ(left.size(), 1u);
-            EXPECT_EQ(left[0].rfind(".a~.note.saving", 0), 0u) << left[0];
+            EXPECT_EQ(left[0].rfind(".saving", 0), 0u) << left[0];
+            EXPECT_EQ(
+                pf::FileManager::directoryContents(scratch / left[0]), std::vector<std::string>{"a~.note"});
         }
 
         pf::LogCapture lines;
@@ -364,6 +366,83 @@ TEST_F(SaveSwap, AFailedSaveNamesTheDocumentsOwnFile)
     const std::string& message = pf::shownAlerts()[0].message;
     EXPECT_NE(message.find(scratch / "a.note/Document.dictionary"), std::string::npos) << message;
     EXPECT_EQ(message.find(".saving"), std::string::npos) << message;
+}
+
+// A name as long as the file system takes is saved, and so is one whose staging name of earlier
+// versions was too long. A save killed in its swap is mended at the next open, as for any name. The
+// backup's name is one byte longer: where that is too long, the save that would make it says why
+// it cannot.
+TEST_F(SaveSwap, EveryNameTheFileSystemTakesIsSaved)
+{
+    ZDDocument::setCreateBackups(true);
+    for (std::size_t length : {245u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 5, 'n') + ".note";
+        const std::string path = scratch / name;
+        const std::string backup = std::string(length - 5, 'n') + "~.note";
+        const bool backedUp = backup.size() <= 255;
+        pf::clearShownAlerts();
+        pf::Ref<NoteDocument> made = ZDDocument::document<NoteDocument>();
+        made->text = "first";
+        saveAsTo(path);
+        EXPECT_TRUE(made->saveAs(nullptr));
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+        controller->forceDocumentClose(*made);
+
+        pf::Ref<NoteDocument> opened = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->text, "first");
+        opened->text = "second";
+        opened->becomeDirty();
+        if (backedUp) {
+            EXPECT_TRUE(opened->save(nullptr));
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+            EXPECT_TRUE(pf::FileManager::fileExists(scratch / backup));
+        } else {
+            EXPECT_FALSE(opened->save(nullptr));
+            ASSERT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
+            EXPECT_NE(pf::shownAlerts()[0].message.find(
+                          "the backup's name, " + scratch / backup + ", is longer than the folder takes"),
+                std::string::npos)
+                << pf::shownAlerts()[0].message;
+            ZDDocument::setCreateBackups(false);
+            pf::clearShownAlerts();
+            EXPECT_TRUE(opened->save(nullptr));
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+        }
+
+        // Killed between moving the old copy aside and the new one in.
+        refuseExchange = true;
+        opened->text = "third";
+        opened->becomeDirty();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            renamesLeft = 1;
+            killInsteadOfFailing = true;
+            opened->save(nullptr);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save was not killed";
+        EXPECT_FALSE(pf::FileManager::fileExists(path));
+        refuseExchange = false;
+        pf::LogCapture lines;
+        pf::Ref<NoteDocument> mended = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+        ASSERT_TRUE(mended);
+        EXPECT_EQ(mended->text, "third");
+        EXPECT_EQ(lines.lines().size(), 1u);
+        std::vector<std::string> expected{"a.note", name};
+        if (backedUp)
+            expected.push_back(backup);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(entries(), expected);
+        controller->forceDocumentClose(*opened);
+        controller->forceDocumentClose(*mended);
+        for (const std::string& left : {path, scratch / backup})
+            pf::FileManager::removeItem(left);
+    }
 }
 
 // A folder in the document that its owner made read-only (a "Residents" a person locked) is copied

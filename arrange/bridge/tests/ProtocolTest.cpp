@@ -103,10 +103,11 @@ TEST_F(ProtocolTest, TheCanvasGrowsItsPageCountsToHoldALayoutAndNeverShrinks)
         {{600, 400}, 1, {1200, 400}, 2, 1},
         {{600, 400}, 1, {1201, 401}, 3, 2},
         {{600, 400}, 4, {1201, 10}, 4, 4},
-        // A page of no size divides nothing; a size beyond any count saturates.
+        // A page of no size divides nothing; a size beyond any count takes as many pages as a
+        // canvas may have.
         {{0, 400}, 1, {5000, 800}, 1, 2},
         {{600, 0}, 1, {5000, 800}, 9, 1},
-        {{1, 1}, 1, {1e30f, nan}, std::numeric_limits<int>::max(), 1},
+        {{1, 1}, 1, {1e30f, nan}, ZCCanvas::MaxPages, 1},
     };
     for (const Case& c : cases) {
         canvas->setPageSize(c.page);

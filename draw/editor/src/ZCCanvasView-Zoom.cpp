@@ -26,6 +26,12 @@ void ZCCanvasView::zoomMode()
         setGraphicsMode(ZCMode::Zoom);
 }
 
+bool ZCCanvasView::takesZoom(float factor)
+{
+    // The factor a zoom lands at is measured, so it may be a rounding away from the hook's bound.
+    return isZoomFactor(factor) && std::fabs(sendWillZoomTo(factor) - factor) <= factor * 1e-4f;
+}
+
 void ZCCanvasView::zoomTo(float factor)
 {
     zoomTo(factor, false, {});

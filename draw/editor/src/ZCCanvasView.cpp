@@ -383,7 +383,7 @@ void ZCCanvasView::drawRect(const pf::Rect& r)
             pf::ps::rectclip(r);
             pf::ps::rectfill(r);
             drawGrid(r);
-            drawPageBreaks();
+            drawPageBreaks(r);
         }
         const ZCGraphicsList& list = c->graphicsList();
         for (auto g = list.rbegin(); g != list.rend(); ++g) {
@@ -416,16 +416,41 @@ void ZCCanvasView::drawGrid(const pf::Rect& r)
 
 void ZCCanvasView::drawPageBreaks()
 {
+    drawPageBreaks(visibleRect());
+}
+
+void ZCCanvasView::drawPageBreaks(const pf::Rect& r)
+{
     ZCCanvas* c = canvas();
     if (!(drawingToScreen() || drawingToEPS()) || !canvasViewData().pageBreaks() || !c)
         return;
     pf::ps::setgray(pf::gray::DarkGray);
     pf::Size page = c->pageSize();
     pf::Rect b = c->bounds();
-    for (int i = 1; i < c->horizontalPages(); ++i)
-        pf::ps::rectfill(page.width * static_cast<float>(i) - 1, 0, 1, b.size.height);
-    for (int j = 1; j < c->verticalPages(); ++j)
-        pf::ps::rectfill(0, page.height * static_cast<float>(j), b.size.width, 1);
+    // Only the breaks that cross the rectangle, each as long as the rectangle is: a canvas of many
+    // pages costs no more to draw than one of a few.
+    float top = std::max(r.origin.y, 0.0f);
+    float bottom = std::min(r.maxY(), b.size.height);
+    float left = std::max(r.origin.x, 0.0f);
+    float right = std::min(r.maxX(), b.size.width);
+    // The breaks k with from < length·k < to: break i across covers x from w·i − 1 to w·i, break j
+    // down y from h·j to h·j + 1.
+    auto crossing = [](float from, float to, float length, int pages) {
+        auto index
+            = [&](float at) { return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(pages))); };
+        return std::pair{std::max(1, index(std::floor(from / length) + 1)),
+            std::min(pages - 1, index(std::ceil(to / length) - 1))};
+    };
+    if (page.width > 0 && bottom > top) {
+        auto [first, last] = crossing(left, right + 1, page.width, c->horizontalPages());
+        for (int i = first; i <= last; ++i)
+            pf::ps::rectfill(page.width * static_cast<float>(i) - 1, top, 1, bottom - top);
+    }
+    if (page.height > 0 && right > left) {
+        auto [first, last] = crossing(top - 1, bottom, page.height, c->verticalPages());
+        for (int j = first; j <= last; ++j)
+            pf::ps::rectfill(left, page.height * static_cast<float>(j), right - left, 1);
+    }
 }
 
 // Hooks.

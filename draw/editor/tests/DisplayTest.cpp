@@ -104,6 +104,32 @@ TEST_F(DisplayTest, EachDestinationDrawsItsOwnParts)
     }
 }
 
+// A canvas of as many pages as it may have draws the page breaks that cross the rectangle being
+// drawn, each as long as the rectangle, and no others.
+TEST_F(DisplayTest, OnlyThePageBreaksWithinTheRectangleAreDrawn)
+{
+    canvas->setHorizontalPages(ZCCanvas::MaxPages);
+    canvas->setVerticalPages(ZCCanvas::MaxPages);
+    // Pages are 600 by 400 points: the rectangle holds the corner of four of them.
+    const pf::Rect r{{1190, 790}, {20, 20}};
+    pf::Ref<pf::RecordingContext> context = pf::RecordingContext::make(pf::Destination::Screen);
+    {
+        pf::GraphicsContext::Focus focus(*context);
+        view->drawRect(r);
+    }
+    std::vector<std::vector<double>> breaks;
+    for (const pf::RecordedOperation& op : context->operations())
+        if (op.name == "rectfill" && op.operands.size() == 4 && (op.operands[2] == 1 || op.operands[3] == 1))
+            breaks.push_back(op.operands);
+    EXPECT_EQ(breaks.size(), 2u);
+    EXPECT_NE(std::ranges::find(breaks, std::vector<double>{1199, 790, 1, 20}), breaks.end());
+    EXPECT_NE(std::ranges::find(breaks, std::vector<double>{1190, 800, 20, 1}), breaks.end());
+    for (const std::vector<double>& fill : breaks)
+        EXPECT_TRUE(pf::intersectsRect(
+            pf::insetRect(r, -1, -1), {{float(fill[0]), float(fill[1])}, {float(fill[2]), float(fill[3])}}))
+            << fill[0] << " " << fill[1] << " " << fill[2] << " " << fill[3];
+}
+
 TEST_F(DisplayTest, DrawingKeepsTheCanvasCurrentViewAndAFreedViewIsForgotten)
 {
     pf::Ref<ZCCanvasView> other = ZCCanvasView::make({{0, 0}, {10, 10}}, canvas.get());

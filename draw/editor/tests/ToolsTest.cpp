@@ -7,6 +7,7 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <pf/Button.h>
 #include <pf/Data.h>
 #include <pf/Image.h>
@@ -51,6 +52,19 @@ protected:
     ScratchDefaults defaults;
     pf::Ref<ZCCanvasViewWithTools> tools;
 };
+
+// A zoom saved with a view's settings is shown only when it is within the limits (give or take the
+// rounding of a measured factor); any other is read as actual size.
+TEST_F(ToolsTest, TheViewTakesOnlyZoomsWithinTheLimits)
+{
+    const struct {
+        float factor;
+        bool taken;
+    } cases[] = {{0.25f, true}, {3, true}, {4, true}, {4.0001f, true}, {8, false}, {0.1f, false}, {0, false},
+        {-3, false}, {std::numeric_limits<float>::quiet_NaN(), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tools->takesZoom(c.factor), c.taken) << c.factor;
+}
 
 TEST_F(ToolsTest, ZoomIsClampedToTheLimitsOfTheDefaults)
 {

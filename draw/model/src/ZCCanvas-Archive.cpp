@@ -9,7 +9,21 @@
 #include <pf/Assertion.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/Log.h>
 #include <pf/UserDefaults.h>
+
+namespace {
+
+// A stored count below 1 would give the canvas no area at all, and one beyond the canvas's bound
+// cannot be right: drawing and sizing its view would not end. Either is read as the default.
+int pageCount(int stored, const char* key)
+{
+    if (stored > ZCCanvas::MaxPages)
+        pf::log("The canvas's %s of %d cannot be right: it is read as 1.", key, stored);
+    return stored < 1 || stored > ZCCanvas::MaxPages ? 1 : stored;
+}
+
+} // namespace
 
 void ZCCanvas::initWithDictionary(const pf::Dictionary& dictionary)
 {
@@ -29,9 +43,8 @@ void ZCCanvas::initWithObjectIdentifier(
     ZGObject::initWithDictionary(dictionary);
     m_objectIdentifier = &map;
     m_palette = boolForKey(dictionary, "palette", false);
-    // A stored count below 1 would give the canvas no area at all.
-    m_verticalPages = std::max(intForKey(dictionary, "verticalPages", 1), 1);
-    m_horizontalPages = std::max(intForKey(dictionary, "horizontalPages", 1), 1);
+    m_verticalPages = pageCount(intForKey(dictionary, "verticalPages", 1), "verticalPages");
+    m_horizontalPages = pageCount(intForKey(dictionary, "horizontalPages", 1), "horizontalPages");
     pf::Ref<pf::Font> userFont = pf::Font::userFont(pf::UserDefaults::standard().floatForKey("NSFontSize"));
     m_defaultFont = fontForKey(dictionary, "defaultFont", userFont.get());
     m_grid = pf::make<ZCGrid>();
@@ -154,8 +167,8 @@ void ZCCanvas::initWithCoder(pf::Coder& coder)
     std::string fontName = coder.decodeString();
     float fontSize = coder.decodeFloat();
     m_defaultFont = fontName.empty() ? nullptr : pf::Font::named(fontName, fontSize);
-    m_verticalPages = coder.decodeInt32();
-    m_horizontalPages = coder.decodeInt32();
+    m_verticalPages = pageCount(coder.decodeInt32(), "verticalPages");
+    m_horizontalPages = pageCount(coder.decodeInt32(), "horizontalPages");
     for (const pf::Ref<ZCGraphic>& graphic : m_graphics->array())
         graphic->setCanvas(this);
 }

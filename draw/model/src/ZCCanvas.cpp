@@ -187,13 +187,13 @@ void ZCCanvas::setPageSize(pf::Size size)
 
 void ZCCanvas::setHorizontalPages(int count)
 {
-    m_horizontalPages = std::max(count, 1);
+    m_horizontalPages = std::clamp(count, 1, MaxPages);
     updateViewSizeEventually();
 }
 
 void ZCCanvas::setVerticalPages(int count)
 {
-    m_verticalPages = std::max(count, 1);
+    m_verticalPages = std::clamp(count, 1, MaxPages);
     updateViewSizeEventually();
 }
 

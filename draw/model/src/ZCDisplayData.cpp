@@ -11,9 +11,11 @@
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <cmath>
 #include <pf/Bundle.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
+#include <pf/Log.h>
 
 // ZCDisplayData
 
@@ -152,7 +154,12 @@ void ZCCanvasViewData::initWithCanvas(ZCCanvas* c, const pf::Dictionary& d)
 {
     ZCDisplayData::initWithCanvas(c, d);
     m_pageBreaks = boolForKey(d, "pageBreaks", true);
-    m_zoom = zc::finiteFloatForKey(d, "zoom", 1.0f);
+    // A zoom that cannot scale a view (none, or not a number) would leave it without an area.
+    m_zoom = floatForKey(d, "zoom", 1.0f);
+    if (!(std::isfinite(m_zoom) && m_zoom > 0)) {
+        pf::log("The view's zoom of %g cannot be right: the view shows actual size.", m_zoom);
+        m_zoom = 1.0f;
+    }
     m_defaultsTable = pf::make<ZCCanvasViewDefaults>();
 
     auto roleClass = [&](std::string_view role, const pf::Class& fallback) -> const pf::Class& {
@@ -230,6 +237,10 @@ pf::Ref<pf::MutableDictionary> ZCCanvasViewData::archiveDictionary() const
 
 void ZCCanvasViewData::setDisplayView(ZCCanvasDisplayer* view)
 {
+    if (view && m_zoom != 1.0f && !view->takesZoom(m_zoom)) {
+        pf::log("The view's zoom of %g is not one the view takes: it shows actual size.", m_zoom);
+        m_zoom = 1.0f;
+    }
     ZCDisplayData::setDisplayView(view);
     if (view && m_zoom != 1.0f) {
         float stored = m_zoom;

@@ -16,6 +16,7 @@
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/Log.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <random>
@@ -216,6 +217,37 @@ TEST_F(ArchiveTest, ReadingStoredCountsAndDroppingUnknownTypes)
     read = ZCCanvas::canvasWithDictionary(*parse("{horizontalPages = -2; verticalPages = 0;}"));
     EXPECT_EQ(read->horizontalPages(), 1);
     EXPECT_EQ(read->verticalPages(), 1);
+}
+
+// A count beyond the bound cannot be right (opening it would not end): it is read as 1 and logged.
+// The setters take such a count as the bound.
+TEST_F(ArchiveTest, PageCountsBeyondTheBoundAreReadAsOne)
+{
+    const struct {
+        const char* archive;
+        int across;
+        int down;
+        std::size_t logged;
+    } cases[] = {
+        {"{horizontalPages = 10000; verticalPages = 10000;}", 10000, 10000, 0},
+        {"{horizontalPages = 1000000000;}", 1, 1, 1},
+        {"{horizontalPages = 10001; verticalPages = 2147483647;}", 1, 1, 2},
+        {"{horizontalPages = 4; verticalPages = 99999;}", 4, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        pf::LogCapture log;
+        pf::Ref<ZCCanvas> read = ZCCanvas::canvasWithDictionary(*parse(c.archive));
+        EXPECT_EQ(read->horizontalPages(), c.across);
+        EXPECT_EQ(read->verticalPages(), c.down);
+        EXPECT_EQ(log.lines().size(), c.logged);
+        for (const std::string& line : log.lines())
+            EXPECT_NE(line.find("cannot be right: it is read as 1"), std::string::npos) << line;
+    }
+    canvas->setHorizontalPages(1000000000);
+    canvas->setVerticalPages(ZCCanvas::MaxPages + 1);
+    EXPECT_EQ(canvas->horizontalPages(), ZCCanvas::MaxPages);
+    EXPECT_EQ(canvas->verticalPages(), ZCCanvas::MaxPages);
 }
 
 TEST_F(ArchiveTest, GraphicsWakeFromTheBackAndWaitBehindTheOthers)

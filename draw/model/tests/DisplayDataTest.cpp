@@ -4,6 +4,7 @@
 #include <ZeltDraw/ZCGroup.h>
 #include <ZeltDraw/ZCSymbolGraphic.h>
 #include <pf/Dictionary.h>
+#include <pf/Log.h>
 #include <pf/String.h>
 
 namespace {
@@ -83,6 +84,43 @@ TEST_F(DisplayDataTest, TheViewTakesTheStoredZoomAndItsSize)
     EXPECT_EQ(view->frameSizes.size(), 1u) << "setting the zoom neither resizes nor redraws";
     data->updateViewSize();
     EXPECT_EQ(view->frameSizes.back(), (pf::Size{612, 396}));
+}
+
+// A zoom that cannot scale a view is read as actual size, with the rest of the settings, and
+// logged; so is one the view does not take.
+TEST_F(DisplayDataTest, AZoomThatCannotBeRightIsReadAsActualSize)
+{
+    canvas->setPageSize({612, 792});
+    const struct {
+        const char* zoom;
+        float read;
+        bool viewTakes;
+        std::vector<float> zoomedTo;
+    } cases[] = {
+        {"0", 1, true, {}},
+        {"-3", 1, true, {}},
+        {"nan", 1, true, {}},
+        {"inf", 1, true, {}},
+        {"1e-30", 1e-30f, false, {}},
+        {"2", 2, true, {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        pf::Ref<pf::MutableDictionary> d = pf::MutableDictionary::make();
+        d->setObject(pf::String::make(c.zoom), "zoom");
+        d->setObject(pf::String::make("N"), "pageBreaks");
+        pf::LogCapture log;
+        pf::Ref<ZCCanvasViewData> data = viewData(*d);
+        EXPECT_EQ(data->zoom(), c.read);
+        EXPECT_FALSE(data->pageBreaks()) << "the rest is read";
+        pf::Ref<StandInView> view = pf::make<StandInView>();
+        view->takes = c.viewTakes;
+        data->setDisplayView(view.get());
+        EXPECT_EQ(view->zoomedTo, c.zoomedTo);
+        const pf::Size sized = c.zoomedTo.empty() ? pf::Size{612, 792} : pf::Size{1224, 1584};
+        EXPECT_EQ(view->frameSizes.back(), sized);
+        EXPECT_EQ(log.lines().size(), c.zoomedTo.empty() ? 1u : 0u);
+    }
 }
 
 TEST_F(DisplayDataTest, UndoingAGridVisibilityChangeRedrawsOnlyWhenItDiffers)

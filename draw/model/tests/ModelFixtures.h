@@ -51,6 +51,7 @@ public:
     pf::Rect visibleRect() const override { return hasVisible ? visible : ZCCanvasDisplayer::visibleRect(); }
     void setFrameSize(pf::Size size) override { frameSizes.push_back(size); }
     void zoomTo(float factor) override { zoomedTo.push_back(factor); }
+    bool takesZoom(float factor) override { return takes && ZCCanvasDisplayer::takesZoom(factor); }
     void cvGridInspectorUpdate(pf::Object&) override { ++ownGridInspectorUpdates; }
     pf::Object* delegate() const override { return viewDelegate.get(); }
     void cvInspectorUpdate(pf::Object&) override { ++ownInspectorUpdates; }
@@ -67,6 +68,7 @@ public:
     int ownGridInspectorUpdates{0};
     std::vector<pf::Size> frameSizes;
     std::vector<float> zoomedTo;
+    bool takes{true};
     pf::Rect visible;
     bool hasVisible{false};
 

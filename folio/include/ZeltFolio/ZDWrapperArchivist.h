@@ -3,6 +3,7 @@
 #include <ZeltFolio/ZDArchivist.h>
 #include <ZeltFolio/ZDObjectArchivist.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@
 // copy in; a person puts another document's folder, or a link to one, where the deleted one was) is
 // not the document's: nothing is written into it, emptied or removed from it, and the save is
 // refused until the person's word (takeOverChangesOnDisk). So is a save over the document's own
-// directory when another program wrote its tree or document files since they were read or saved.
+// directory when another program wrote its tree or document files since they were read or saved;
+// a file whose time or entry changed but whose bytes are what they were (a backup or sync tool
+// touched or copied it back) is not such a change.
 //
 // An autosave replaces its copy whole, as a save replaces the directory: the new copy is written
 // beside it and swapped in, so the folder holds the last copy or the new one, each complete.
@@ -134,9 +137,27 @@ private:
     // directory to be written, if given, is a link that leads out of it.
     void refuseWithoutOwnDirectory(const ZDDirectoryArchivist* writing = nullptr);
     // The identity of the directory at the path, and the identity, size and modification time of
-    // each of its files the root names (the tree's and the document's).
-    std::vector<long long> diskStateNow() const;
-    void recordDiskState() { m_seenOnDisk = diskStateNow(); }
+    // each of its files the root names (the tree's and the document's), with a digest of each
+    // file's bytes when asked for.
+    struct FileOnDisk {
+        std::string name;
+        bool present{false};
+        unsigned long long device{0};
+        unsigned long long inode{0};
+        long long size{0};
+        long long seconds{0};
+        long long nanoseconds{0};
+        std::string digest;
+        bool sameEntryAndTime(const FileOnDisk& other) const;
+    };
+    struct DiskState {
+        bool present{false};
+        unsigned long long device{0};
+        unsigned long long inode{0};
+        std::vector<FileOnDisk> files;
+    };
+    DiskState diskStateNow(bool withDigests) const;
+    void recordDiskState() { m_seenOnDisk = diskStateNow(true); }
     // Raises ZDSaveException, once for each loss, naming the files that went missing.
     void checkFilesPresent();
     void setUpAutoSave(bool reading);
@@ -163,8 +184,8 @@ private:
     std::string m_saveWarning;
     // The named directory, held open to know it wherever it goes; -1 while new.
     int m_directory{-1};
-    // What the path held when it was read or last saved; empty while new.
-    std::vector<long long> m_seenOnDisk;
+    // What the path held when it was read or last saved; none while new.
+    std::optional<DiskState> m_seenOnDisk;
     // The next save replaces what another program wrote, and keeps the files it added.
     bool m_keepsOthersFiles{false};
     bool m_saving{false};

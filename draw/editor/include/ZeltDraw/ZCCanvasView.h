@@ -138,6 +138,8 @@ public:
     // Drawing: background, grid, page breaks, graphics, markers, knobs and the edited text's frame.
     void drawRect(const pf::Rect&) override;
     void drawGrid(const pf::Rect&);
+    // The page breaks within the rectangle; without one, within the visible rectangle.
+    void drawPageBreaks(const pf::Rect&);
     void drawPageBreaks();
 
     // Mouse dispatch.
@@ -203,6 +205,8 @@ public:
     void zoomMode();
     void zoomTo(float factor) override;
     void zoomTo(float factor, bool center, pf::Point point);
+    // A positive factor that the zoom hook (cv:willZoomTo:) leaves as it is.
+    bool takesZoom(float factor) override;
     void zoomToFit();
     void zoomToRect(const pf::Rect&);
     void convergeToZoom(float factor);

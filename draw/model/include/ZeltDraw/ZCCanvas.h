@@ -90,7 +90,10 @@ public:
     void updateViewSizeEventually();
     void gridDidChange(ZCGrid&) override;
 
-    // Pages and flags.
+    // Pages and flags. A canvas has at most MaxPages pages each way: on the largest paper offered
+    // (1224 points long) that is still within 2^24 points, where a float holds every whole point.
+    // The setters take a count beyond it as MaxPages; an archive's is read as 1 (it cannot be right).
+    static constexpr int MaxPages = 10000;
     pf::Size pageSize() const { return m_pageSize; }
     void setPageSize(pf::Size);
     int horizontalPages() const { return m_horizontalPages; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <pf/Geometry.h>
 #include <pf/Object.h>
 
@@ -45,6 +46,9 @@ public:
     virtual void setFrameSize(pf::Size) { }
     virtual void setSuperviewNeedsDisplay() { }
     virtual void zoomTo(float) { }
+    // Whether the view shows the factor as it is: a zoom saved with the view's settings that it
+    // does not is read as actual size. Any positive factor, unless the view says otherwise.
+    virtual bool takesZoom(float factor) { return std::isfinite(factor) && factor > 0; }
     // A point of the view's window in the view's (canvas) coordinates.
     virtual pf::Point convertFromWindow(pf::Point p) const { return p; }
 
