@@ -41,8 +41,8 @@ TEST(FreshDefaults, EachTestStartsFromTheApplicationsDefaults)
     char program[PATH_MAX] = {};
     ASSERT_GT(readlink("/proc/self/exe", program, sizeof program - 1), 0);
     // In order, both in this one process whatever the run around it asks.
-    std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE '") + program
-        + "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_FreshDefaultsProbe.*' 2>&1";
+    std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE '")
+        + program + "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_FreshDefaultsProbe.*' 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string output;
