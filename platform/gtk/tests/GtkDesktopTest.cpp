@@ -205,7 +205,6 @@ protected:
             waitpid(s_manager, nullptr, 0);
             s_manager = -1;
         }
-        pf::Application::shared().setMainMenu(nullptr);
         runFor(0.2);
     }
 

@@ -178,7 +178,11 @@ void GtkDisplayTest::SetUp()
 
 void GtkDisplayTest::TearDown()
 {
-    for (pf::Window* window : pf::Application::shared().windows())
+    // The application lives as long as the display: what a test gave it goes with the test.
+    pf::Application& application = pf::Application::shared();
+    application.setMainMenu(nullptr);
+    application.setDelegate(nullptr);
+    for (pf::Window* window : application.windows())
         window->orderOut(nullptr);
     runFor(0.1);
 }
