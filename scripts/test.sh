@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the sanitizer build with the benchmark programs, runs every test, and prints
 # how long each part took. The layout engine's clang build and the check that each test file compiles
-# alone run beside the rest, at a lower priority: they keep the processors busy while the sanitizer
-# build links and while the tests wait on their displays.
+# alone run beside the rest, only on processors nothing else wants (SCHED_IDLE): they fill the gaps
+# of the sanitizer build and the time its tests wait on their displays, without slowing either.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
@@ -10,6 +10,7 @@ logs=build/beside
 mkdir -p "$logs"
 rm -f "$logs"/*.status
 now() { date +%s; }
+idle() { chrt --idle 0 "$@"; }
 # A failed build ends the script: what runs beside it goes too.
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 
@@ -21,8 +22,8 @@ engine=(engine files framework hierarchical circular orthogonal symmetric)
     start=$(now)
     status=0
     {
-        nice -n 10 cmake --preset clang
-        nice -n 10 cmake --build --preset clang -j "$jobs" --target $(printf 'arrange_%s_tests ' "${engine[@]}")
+        idle cmake --preset clang
+        idle cmake --build --preset clang -j "$jobs" --target $(printf 'arrange_%s_tests ' "${engine[@]}")
         ctest --preset clang -j "$jobs" -R "^arrange_($(IFS='|'; echo "${engine[*]}"))\$"
     } >"$logs/clang.log" 2>&1 || status=$?
     echo "$status $(($(now) - start))" >"$logs/clang.status"
@@ -41,7 +42,7 @@ t1=$(now)
 (
     start=$(now)
     status=0
-    nice -n 10 scripts/compile-alone.py build/test -j "$jobs" >"$logs/alone.log" 2>&1 || status=$?
+    idle scripts/compile-alone.py build/test -j "$jobs" >"$logs/alone.log" 2>&1 || status=$?
     echo "$status $(($(now) - start))" >"$logs/alone.status"
 ) &
 alone=$!
