@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the sanitizer build with the benchmark programs, runs every test, and prints
-# how long each part took. The layout engine's clang build and the check that each test file compiles
-# alone run beside the rest, only on processors nothing else wants (SCHED_IDLE): they fill the gaps
-# of the sanitizer build and the time its tests wait on their displays, without slowing either.
+# how long each part took. The layout engine's clang build and tests run beside the sanitizer build,
+# and the check that each test file compiles alone beside its tests, only on processors nothing else
+# wants (SCHED_IDLE): it fills the time the tests wait on their displays without slowing them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
@@ -22,8 +22,8 @@ engine=(engine files framework hierarchical circular orthogonal symmetric)
     start=$(now)
     status=0
     {
-        idle cmake --preset clang
-        idle cmake --build --preset clang -j "$jobs" --target $(printf 'arrange_%s_tests ' "${engine[@]}")
+        cmake --preset clang
+        cmake --build --preset clang -j "$jobs" --target $(printf 'arrange_%s_tests ' "${engine[@]}")
         ctest --preset clang -j "$jobs" -R "^arrange_($(IFS='|'; echo "${engine[*]}"))\$"
     } >"$logs/clang.log" 2>&1 || status=$?
     echo "$status $(($(now) - start))" >"$logs/clang.status"
