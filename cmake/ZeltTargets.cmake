@@ -166,11 +166,12 @@ function(zelt_tests slug dir)
     endif()
 endfunction()
 
-# zelt_test_entry(<name> <program> <var=value;...>): a CTest entry running <program>. Each entry has
-# a defaults folder and a temporary folder of its own, where untitled documents live; the last test
-# finds them all gone.
+# zelt_test_entry(<name> <program> <var=value;...>): a CTest entry running <program>, its tests in
+# an order shuffled anew at each run with the seed printed first (cmake/Shuffled.sh), so that a test
+# that depends on another's leftovers shows. Each entry has a defaults folder and a temporary folder
+# of its own, where untitled documents live; the last test finds them all gone.
 function(zelt_test_entry name program environment)
-    add_test(NAME ${name} COMMAND ${program} --gtest_brief=1)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/Shuffled.sh $<TARGET_FILE:${program}> --gtest_brief=1)
     list(PREPEND environment ZELT_SOURCE_DIR=${PROJECT_SOURCE_DIR})
     string(REPLACE ":" "-" folder ${name})
     set(temporary ${CMAKE_CURRENT_BINARY_DIR}/${folder}-tmp)

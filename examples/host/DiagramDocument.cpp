@@ -380,7 +380,11 @@ void DiagramDocument::showInspectorPanel(pf::Object* sender)
 
 ZDPageLayout& DiagramDocument::pageLayoutPanel()
 {
-    static pf::Ref<ZDPageLayout> panel = ZDPageLayout::make();
+    // The application's shared panel, made the host's own on first use.
+    if (auto* panel = dynamic_cast<ZDPageLayout*>(&pf::PageLayout::shared()))
+        return *panel;
+    pf::Ref<ZDPageLayout> panel = ZDPageLayout::make();
+    pf::PageLayout::setShared(panel);
     return *panel;
 }
 

@@ -70,6 +70,23 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
     return true;
 }
 
+// Whether a tracer holds every thread of the process.
+bool traced(pid_t pid)
+{
+    std::error_code error;
+    bool any = false;
+    for (std::filesystem::directory_iterator task("/proc/" + std::to_string(pid) + "/task", error), end;
+         !error && task != end; task.increment(error)) {
+        std::ifstream status(task->path() / "status");
+        std::string line;
+        while (std::getline(status, line) && !line.starts_with("TracerPid:")) { }
+        if (std::atoi(line.c_str() + std::min<std::size_t>(line.size(), 10)) == 0)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 using Screen = ScreenPixels;
 
 // Pixels of the rectangle darker than mid-gray.
@@ -176,7 +193,9 @@ protected:
         std::map<std::string, std::string> environment{{"DISPLAY", display}, {"HOME", home.path()},
             {"TMPDIR", home / "tmp"}, {"PF_DEFAULTS_DIR", home / "defaults"}, {"GDK_BACKEND", "x11"},
             {"GSK_RENDERER", "cairo"}, {"GTK_A11Y", "none"}, {"GSETTINGS_BACKEND", "memory"},
-            {"NO_AT_BRIDGE", "1"}, {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS}};
+            {"NO_AT_BRIDGE", "1"}, {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS},
+            // An autosave period of a minute lasts two seconds here.
+            {"ZELT_AUTOSAVE_SECONDS", "2"}};
         std::vector<std::string> command{ZELT_EDITOR};
         command.insert(command.end(), arguments.begin(), arguments.end());
         pid_t started = spawn(command,
@@ -1154,7 +1173,7 @@ TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     };
 
-    // Autosaving every minute; a shape drawn at once is autosaved within the minute.
+    // Autosaving every period; a shape drawn at once is autosaved within a few.
     launch({"-AutoSavePeriod", "1", "Plan.zdiagram"});
     Placed window = theWindow("Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
@@ -1162,7 +1181,7 @@ TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
     drawShape(canvas, 99, 81, 198, 144);
     ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
-    ASSERT_TRUE(eventually([&] { return contents(autoSaved).find("graphics=({") != std::string::npos; }, 90s))
+    ASSERT_TRUE(eventually([&] { return contents(autoSaved).find("graphics=({") != std::string::npos; }))
         << "nothing autosaved";
     const std::string work = contents(autoSaved);
     kill(editor, SIGKILL);
@@ -1252,11 +1271,20 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
     ASSERT_NO_FATAL_FAILURE(launchEach(""));
     for (const Session& session : sessions)
         ASSERT_NO_FATAL_FAILURE(type(session, "alpha", 250));
-    // Autosaving every minute; on a loaded machine a period may pass before the typing is in.
+    // Autosaving every period; on a loaded machine a period may pass before the typing is in.
+    for (Session& session : sessions)
+        ASSERT_TRUE(eventually([&] {
+            return copyOf(session, "Document.dictionary").find("alpha") != std::string::npos;
+        })) << session.name
+            << ": nothing autosaved";
+    // A dirty diagram autosaves at every period: the words are in before strace waits for the next.
+    for (const Session& session : sessions)
+        ASSERT_NO_FATAL_FAILURE(type(session, "beta", 350));
     for (Session& session : sessions) {
-        ASSERT_TRUE(eventually(
-            [&] { return copyOf(session, "Document.dictionary").find("alpha") != std::string::npos; }, 150s))
-            << session.name << ": nothing autosaved";
+        ASSERT_TRUE(eventually([&] {
+            return copyOf(session, "Document.dictionary").find("beta") != std::string::npos;
+        })) << session.name
+            << ": beta not autosaved";
         session.wrapper = copyOf(session, "Wrapper.dictionary");
         session.document = copyOf(session, "Document.dictionary");
         // The next autosave's first write of the file ends the editor: the file in the copy, or in
@@ -1272,16 +1300,18 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         others.push_back(spawn(command, {.output = output, .errorsToOutput = true}));
         close(output);
+        EXPECT_TRUE(eventually([&] { return traced(session.pid); }))
+            << session.name
+            << ": strace never took the editor; it said: " << said("strace-" + session.name + ".log");
     }
-    for (const Session& session : sessions)
-        ASSERT_NO_FATAL_FAILURE(type(session, "beta", 350));
     for (const Session& session : sessions) {
         SCOPED_TRACE("killed at the write of " + session.killedAt);
-        std::optional<int> status = waitFor(session.pid, 150s);
+        std::optional<int> status = waitFor(session.pid, 30s);
         ASSERT_TRUE(status) << "not killed; strace said: " << said("strace-" + session.name + ".log");
         forget(session.pid);
         EXPECT_EQ(*status, 128 + SIGKILL);
         EXPECT_NE(session.document.find("alpha"), std::string::npos);
+        EXPECT_NE(session.document.find("beta"), std::string::npos);
         EXPECT_EQ(copyOf(session, "Wrapper.dictionary"), session.wrapper);
         EXPECT_EQ(copyOf(session, "Document.dictionary"), session.document);
     }
@@ -1292,7 +1322,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         ASSERT_NO_FATAL_FAILURE(type(session, "gamma", 450));
     for (const Session& session : sessions) {
         SCOPED_TRACE(session.name);
-        EXPECT_TRUE(eventually([&] { return !holding(session, "gamma").empty(); }, 150s))
+        EXPECT_TRUE(eventually([&] { return !holding(session, "gamma").empty(); }))
             << "gamma autosaved nowhere";
         kill(session.pid, SIGKILL);
         waitpid(session.pid, nullptr, 0);

@@ -7,6 +7,8 @@
 #include <ZeltFolio/ZDDocument.h>
 #include <ZeltPanels/ZIPanelOwner.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <editledger/CMLedgerLocator.h>
 #include <map>
 #include <pf/Alert.h>
@@ -209,6 +211,17 @@ void ZDDocument::setAutoSavePeriod(int minutes)
     pf::UserDefaults::standard().setInteger(minutes < 0 ? 10 : minutes, KeyAutoSavePeriod);
 }
 
+double ZDDocument::autoSaveInterval()
+{
+    if (const char* seconds = std::getenv(std::string(AutoSaveSecondsVariable).c_str())) {
+        char* end = nullptr;
+        double value = std::strtod(seconds, &end);
+        if (end != seconds && *end == '\0' && std::isfinite(value) && value > 0)
+            return value;
+    }
+    return autoSavePeriod() * 60.0;
+}
+
 ZDDocument::ZDDocument() = default;
 
 ZDDocument::~ZDDocument()
@@ -260,9 +273,9 @@ void ZDDocument::commonInitCode()
     registerForServicesMenu();
     setNextResponder(&pf::Application::shared());
     stopAutoSaving();
-    if (int period = autoSavePeriod(); period != 0) {
+    if (autoSavePeriod() != 0) {
         pf::Weak<ZDDocument> weak(pf::Ref<ZDDocument>(this));
-        m_autoSaveTimer = pf::Timer::make(period * 60.0, true, [weak](pf::Timer& timer) {
+        m_autoSaveTimer = pf::Timer::make(autoSaveInterval(), true, [weak](pf::Timer& timer) {
             if (ZDDocument* document = weak.get())
                 document->autoSave(&timer);
             else

@@ -543,6 +543,45 @@ TEST_F(Document, AutosaveWritesEditedDocumentsIntoTheAutosaveDirectoryAtEachPeri
     EXPECT_FALSE(note->autoSaveTimer());
 }
 
+// A test process that cannot wait out minutes names the autosave period in seconds; anything but a
+// positive number of seconds leaves the period's minutes.
+TEST_F(Document, TheEnvironmentMayNameTheAutosavePeriodInSeconds)
+{
+    const std::string variable(ZDDocument::AutoSaveSecondsVariable);
+    struct Unset {
+        std::string name;
+        ~Unset() { unsetenv(name.c_str()); }
+    } unset{variable};
+    struct Case {
+        const char* seconds;
+        double interval;
+    };
+    const Case cases[] = {{"2", 2}, {"0.25", 0.25}, {"0", 60}, {"-3", 60}, {"2s", 60}, {"", 60}, {"nan", 60}};
+    ZDDocument::setAutoSavePeriod(1);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.seconds);
+        setenv(variable.c_str(), each.seconds, 1);
+        pf::Ref<NoteDocument> note = ZDDocument::document<NoteDocument>();
+        ASSERT_TRUE(note->autoSaveTimer());
+        EXPECT_EQ(note->autoSaveTimer()->interval(), each.interval);
+        note->autoSaveTimer()->invalidate();
+    }
+
+    setenv(variable.c_str(), "2", 1);
+    pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
+    note->text = "two";
+    note->becomeDirty();
+    NotificationLog log(SaveNotifications);
+    clock.advance(2.5);
+    EXPECT_EQ(log.entries,
+        (std::vector<std::string>{
+            "ZDDocumentWillAutoSaveNotification", "ZDDocumentDidAutoSaveNotification"}));
+
+    // Autosaving stays off without a period of minutes.
+    ZDDocument::setAutoSavePeriod(0);
+    EXPECT_FALSE(ZDDocument::document<NoteDocument>()->autoSaveTimer());
+}
+
 TEST_F(Document, AClosedDocumentNeverAutosavesAgain)
 {
     ZDDocument::setAutoSavePeriod(1);

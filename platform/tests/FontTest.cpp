@@ -129,7 +129,9 @@ TEST(FontManager, ConvertsWithinTheStandardFamilies)
 
 TEST(FontManager, KeepsTheSelectionAndAppliesThePendingChange)
 {
+    // The shared manager lives as long as the program: a change an earlier test left pending goes.
     auto& manager = FontManager::shared();
+    manager.setPendingChange({});
     auto times = Font::named("Times-Roman", 12);
     manager.setSelectedFont(times.get(), true);
     EXPECT_EQ(manager.selectedFont(), times.get());

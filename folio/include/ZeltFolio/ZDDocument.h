@@ -91,6 +91,11 @@ public:
     // In whole minutes; 0 for none. A negative period is stored as 10.
     static int autoSavePeriod();
     static void setAutoSavePeriod(int minutes);
+    // The seconds between two autosaves while autosaving is on: the period's minutes, unless the
+    // process's environment names a positive number of seconds in ZELT_AUTOSAVE_SECONDS, as a test
+    // does that cannot wait out minutes.
+    static double autoSaveInterval();
+    static constexpr std::string_view AutoSaveSecondsVariable = "ZELT_AUTOSAVE_SECONDS";
 
     template <class T> static pf::Ref<T> document();
     template <class T> static pf::Ref<T> documentWithContentsOfFile(const std::string& path);

@@ -34,6 +34,15 @@ std::string pathOf(GFile* file)
     return path;
 }
 
+// A path as the chooser tells it, whatever way it was written.
+std::string pathFor(const std::string& written)
+{
+    GFile* file = g_file_new_for_path(written.c_str());
+    std::string path = pathOf(file);
+    g_object_unref(file);
+    return path;
+}
+
 std::string currentFolder(GtkFileChooser* files)
 {
     GFile* folder = gtk_file_chooser_get_current_folder(files);
@@ -185,15 +194,20 @@ int runFileChooser(SavePanel& panel)
         &response);
     gtk_window_present(GTK_WINDOW(dialog));
     // Opening a document directory, or saving over one, goes into it: that is choosing it. The
-    // folder the panel starts in is no choice, whatever it is.
-    std::string start = currentFolder(files);
+    // folder the chooser is put in is no choice, whatever it is. GTK takes a folder it is given only
+    // later, telling the one before meanwhile: a choice is a move to a folder, seen as it happens.
+    std::string shown = currentFolder(files);
+    std::string placed = panel.directory().empty() ? shown : pathFor(panel.directory());
     std::string package;
     for (;;) {
         iterateUntil(
             [&] {
                 std::string folder = types.empty() ? std::string() : currentFolder(files);
-                if (folder != start && isDocumentPackage(folder, types))
-                    package = folder;
+                if (folder != shown) {
+                    shown = folder;
+                    if (folder != placed && isDocumentPackage(folder, types))
+                        package = folder;
+                }
                 return response != GTK_RESPONSE_NONE || !package.empty();
             },
             std::numeric_limits<double>::infinity());
@@ -209,11 +223,11 @@ int runFileChooser(SavePanel& panel)
         if (open || package.empty() || personAgreesToReplace(package))
             break;
         // Back to the folder holding the document, its name still there to change.
-        GFile* parent = g_file_new_for_path(deletingLastPathComponent(package).c_str());
+        placed = pathFor(deletingLastPathComponent(package));
+        GFile* parent = g_file_new_for_path(placed.c_str());
         gtk_file_chooser_set_current_folder(files, parent, nullptr);
         g_object_unref(parent);
         gtk_file_chooser_set_current_name(files, lastPathComponent(package).c_str());
-        start = currentFolder(files);
         package.clear();
     }
 

@@ -738,8 +738,13 @@ private:
             Rect screen = screenFrame();
             Display* display = gdk_x11_display_get_xdisplay(m_display);
             ::Window xid = gdk_x11_surface_get_xid(native);
-            // A window manager puts its decoration's corner where a window asks to be.
-            Extents around = frameExtents(display, xid);
+            // A window manager puts its decoration's corner where a window asks to be. Until it has
+            // framed a titled window just shown, the decoration is the likely one, as when it was
+            // asked where to show: a request without it would land the window that much right and
+            // below if the manager framed the window first. A borderless one has none.
+            const Window* window = windowOf(surface);
+            bool titled = window && (window->styleMask() & windowstyle::Titled);
+            Extents around = frameExtents(display, xid).value_or(titled ? likelyExtents(surface) : Extents{});
             auto top = static_cast<int>(std::lround(screen.size.height - frame.origin.y - frame.size.height))
                 - surface.barHeight - around.top;
             XMoveResizeWindow(display, xid, static_cast<int>(std::lround(frame.origin.x)) - around.left, top,
@@ -808,30 +813,32 @@ private:
             if (other.get() == &surface || !shown || !GDK_IS_X11_SURFACE(shown)
                 || !gtk_widget_get_mapped(other->window))
                 continue;
-            if (Extents around = frameExtents(display, gdk_x11_surface_get_xid(shown)); around.top > 0)
-                return around;
+            if (std::optional<Extents> around = frameExtents(display, gdk_x11_surface_get_xid(shown));
+                around && around->top > 0)
+                return *around;
         }
         return {};
     }
 
-    // The window manager's decoration left of and above the window; none without a manager.
-    static Extents frameExtents(Display* display, ::Window window)
+    // The window manager's decoration left of and above the window; nothing until a manager framed
+    // it (and without a manager).
+    static std::optional<Extents> frameExtents(Display* display, ::Window window)
     {
         Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
         if (property == 0)
-            return {};
+            return std::nullopt;
         Atom type = 0;
         int format = 0;
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        Extents extents;
+        std::optional<Extents> extents;
         if (XGetWindowProperty(
                 display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
                 == Success
             && data && format == 32 && count == 4) {
             const auto* values = reinterpret_cast<const long*>(data);
-            extents = {static_cast<int>(values[0]), static_cast<int>(values[2])};
+            extents = Extents{static_cast<int>(values[0]), static_cast<int>(values[2])};
         }
         if (data)
             XFree(data);

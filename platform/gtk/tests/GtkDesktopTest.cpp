@@ -200,8 +200,9 @@ protected:
         if (!pf::gtk::isDisplayInstalled())
             return;
         s_manager = spawn({"openbox", "--sm-disable"});
-        // The window manager has taken the screen once it names itself.
-        for (int round = 0; round < 100 && run({"sh", "-c", "wmctrl -m >/dev/null 2>&1"}).first != 0; ++round)
+        // The window manager has taken the screen once it names itself: at once on an idle machine,
+        // seconds on a loaded one.
+        for (int round = 0; round < 600 && run({"sh", "-c", "wmctrl -m >/dev/null 2>&1"}).first != 0; ++round)
             usleep(50000);
     }
 
@@ -212,7 +213,6 @@ protected:
             waitpid(s_manager, nullptr, 0);
             s_manager = -1;
         }
-        pf::Application::shared().setMainMenu(nullptr);
         runFor(0.2);
     }
 

@@ -14,6 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Last: Xlib's macros must not reach the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 namespace pfgtk_test {
 
 pid_t spawn(const std::vector<std::string>& arguments, int input, int output, int extra)
@@ -92,6 +96,40 @@ Later::Later(const std::string& title, const std::string& commands)
         "xdotool search --sync --name '^" + title + "$' windowfocus --sync; sleep 0.5; " + commands});
 }
 
+namespace {
+
+// What a person sent away in the middle of a key press or a click still held is let go, so that
+// no key or button stays down for the tests after.
+void letGo()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    std::vector<std::string> commands{"xdotool"};
+    for (int code = 8; code < 256; ++code)
+        if (keys[code / 8] & (1 << (code % 8)))
+            if (const char* name
+                = XKeysymToString(XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0)))
+                commands.insert(commands.end(), {"keyup", name});
+    ::Window root = 0;
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    unsigned buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &x, &y, &buttons);
+    const unsigned masks[] = {Button1Mask, Button2Mask, Button3Mask};
+    for (int button = 1; button <= 3; ++button)
+        if (buttons & masks[button - 1])
+            commands.insert(commands.end(), {"mouseup", std::to_string(button)});
+    XCloseDisplay(display);
+    if (commands.size() > 1)
+        run(commands);
+}
+
+} // namespace
+
 Later::~Later()
 {
     if (m_pid <= 0)
@@ -99,6 +137,7 @@ Later::~Later()
     kill(-m_pid, SIGTERM);
     // The whole group: the test program reaps the orphans of its children.
     while (waitpid(-m_pid, nullptr, 0) > 0) { }
+    letGo();
 }
 
 Screenshot::Screenshot()
@@ -178,7 +217,11 @@ void GtkDisplayTest::SetUp()
 
 void GtkDisplayTest::TearDown()
 {
-    for (pf::Window* window : pf::Application::shared().windows())
+    // The application lives as long as the display: what a test gave it goes with the test.
+    pf::Application& application = pf::Application::shared();
+    application.setMainMenu(nullptr);
+    application.setDelegate(nullptr);
+    for (pf::Window* window : application.windows())
         window->orderOut(nullptr);
     runFor(0.1);
 }

@@ -65,7 +65,8 @@ protected:
     static void SetUpTestSuite();
 
     void SetUp() override;
-    // The application keeps the windows it shows: each test's leave the screen with it.
+    // The application keeps the windows it shows: each test's leave the screen with it, and the
+    // application its main menu and delegate.
     void TearDown() override;
 
     // A window of 400 by 300 whose top left corner is at (100, 100) on the screen.

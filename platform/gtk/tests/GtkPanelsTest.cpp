@@ -365,7 +365,8 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
 }
 
 // A document directory that the person saves over is not replaced unasked, whether its name was
-// typed with the extension or without it: "Cancel" in the alert goes back to the chooser, where
+// typed with the extension or without it: "Cancel" in the alert goes back to the chooser, which has
+// the keys again wherever the pointer is, and asks again at the next Return on the document; there
 // another name can be given.
 TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
 {
@@ -382,17 +383,20 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
         int answer = pf::SavePanel::CancelButton;
         {
             Later person("Save",
-                std::string("xdotool key ctrl+a; xdotool type --delay 20 ") + typed
+                std::string("xdotool mousemove 790 590; xdotool key ctrl+a; xdotool type --delay 20 ") + typed
                     + "; sleep 0.5; xdotool key Return; sleep 1; xdotool key Escape; sleep 1; "
+                      "xdotool key Return; sleep 1; xdotool key Escape; sleep 1; "
                       "xdotool key ctrl+a; xdotool type --delay 20 Other; sleep 0.5; "
                       "xdotool key Return; sleep 3; xdotool key Escape");
             answer = save->runModalForDirectory(directory.string(), "Untitled");
         }
         ASSERT_EQ(answer, pf::SavePanel::OKButton);
         EXPECT_EQ(save->filename(), (directory / "Other.zdiagram").string());
-        ASSERT_EQ(pf::shownAlerts().size(), 1u);
-        EXPECT_EQ(pf::shownAlerts()[0].title, "Replace");
-        EXPECT_NE(pf::shownAlerts()[0].message.find("Plan.zdiagram"), std::string::npos);
+        ASSERT_EQ(pf::shownAlerts().size(), 2u);
+        for (const pf::AlertShown& alert : pf::shownAlerts()) {
+            EXPECT_EQ(alert.title, "Replace");
+            EXPECT_NE(alert.message.find("Plan.zdiagram"), std::string::npos);
+        }
         EXPECT_TRUE(std::filesystem::exists(directory / "Plan.zdiagram" / "diagram.plist"));
     }
 }

@@ -42,6 +42,9 @@ public:
     // A new panel; shared() is the one the application uses.
     static Ref<PageLayout> make();
     static PageLayout& shared();
+    // Installs the shared panel (a subclass of the application's own; null makes a new one at the
+    // next use) and answers the one before.
+    static Ref<PageLayout> setShared(Ref<PageLayout>);
 
     PF_CLASS();
 

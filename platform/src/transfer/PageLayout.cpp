@@ -19,6 +19,7 @@
 #include <pf/TextRuns.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
+#include <utility>
 
 namespace pf {
 
@@ -153,6 +154,11 @@ PageLayout& PageLayout::shared()
     if (!panel)
         panel = make();
     return *panel;
+}
+
+Ref<PageLayout> PageLayout::setShared(Ref<PageLayout> panel)
+{
+    return std::exchange(sharedPanel(), std::move(panel));
 }
 
 Class& PageLayout::classObject()
