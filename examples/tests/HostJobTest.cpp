@@ -3,10 +3,12 @@
 #include "ModelFiles.h"
 #include "host/DiagramDocument.h"
 
+#include <ZeltBase/ZGInstance.h>
 #include <ZeltBase/ZGObjectIdentifier.h>
 #include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDraw/ZCLineGraphic.h>
 #include <ZeltDraw/ZCVertex.h>
+#include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -36,14 +38,22 @@ std::string text(pf::Rect r)
         + std::to_string(r.size.width) + ", " + std::to_string(r.size.height) + "}}";
 }
 
+// A job runs in an application of its own. What the program keeps across applications goes with
+// the old one: the inspectors' owner holds panels of the application it was first asked in.
+void freshApplication()
+{
+    pf::Application::setShared(nullptr);
+    pf::WindowServer::setShared(nullptr);
+    setInstance(ZCIInspectorPanelOwner::classObject(), *pf::make<ZCIInspectorPanelOwner>());
+}
+
 // The host's main job runs once for the whole suite, on a fresh application, into a scratch
 // directory; each test checks one of its outputs.
 class HostJobTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        pf::Application::setShared(nullptr);
-        pf::WindowServer::setShared(nullptr);
+        freshApplication();
         defaults = new ScratchDefaults;
         scratch = new ScratchDirectory;
         char* text = nullptr;
@@ -60,8 +70,7 @@ protected:
         delete record;
         delete scratch;
         delete defaults;
-        pf::Application::setShared(nullptr);
-        pf::WindowServer::setShared(nullptr);
+        freshApplication();
     }
 
     static bool ghostscriptAccepts(const std::string& path)
@@ -353,8 +362,7 @@ TEST_F(HostJobTest, AShapeArchivedAsALineMovesNoLineEndAtASave)
 
 TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSaved)
 {
-    pf::Application::setShared(nullptr);
-    pf::WindowServer::setShared(nullptr);
+    freshApplication();
     ScratchDefaults defaults;
     ScratchDirectory scratch;
     std::FILE* lines = std::fopen("/dev/null", "w");
@@ -380,16 +388,14 @@ TEST(LayoutJobTest, AModelBecomesNamedSymbolsAndArrowsCleanedUpInTheStyleAndSave
     EXPECT_EQ(count("shape Rectangle text"), 6);
     EXPECT_EQ(count("head 1"), 9);
     read->closeDocument(nullptr);
-    pf::Application::setShared(nullptr);
-    pf::WindowServer::setShared(nullptr);
+    freshApplication();
 }
 
 // A model of a couple of thousand nodes and edges goes into the canvas in one step and reports how
 // far each long step has come.
 TEST(LayoutJobTest, ALargeModelReportsTheProgressOfItsLongSteps)
 {
-    pf::Application::setShared(nullptr);
-    pf::WindowServer::setShared(nullptr);
+    freshApplication();
     ScratchDefaults defaults;
     ScratchDirectory scratch;
     writeChain(scratch / "chain.mdl", 1'001, 40);
@@ -405,8 +411,7 @@ TEST(LayoutJobTest, ALargeModelReportsTheProgressOfItsLongSteps)
         EXPECT_NE(report.find(progress), std::string::npos) << progress << " in\n" << report;
     EXPECT_NE(report.find("put 1001 nodes and 1000 edges of chain in"), std::string::npos) << report;
     EXPECT_EQ(record.saved.size(), 1'001u + 3 * 1'000u);
-    pf::Application::setShared(nullptr);
-    pf::WindowServer::setShared(nullptr);
+    freshApplication();
 }
 
 } // namespace
