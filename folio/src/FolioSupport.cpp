@@ -1,7 +1,6 @@
 #include "FolioSupport.h"
 
 #include <ZeltFolio/ZDArchivist.h>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <pf/Alert.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
+#include <pf/FileManager.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,31 +108,15 @@ bool syncTree(const std::string& path)
 
 std::string contentDigest(const std::string& path)
 {
-    // Not blocking: a pipe put in the file's place answers at once, and is no file to digest.
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0)
+    // Read as every file is, regular files only and never waited on.
+    std::optional<std::string> bytes = pf::FileManager::contentsOfFile(path);
+    if (!bytes)
         return {};
-    struct Closing {
-        int descriptor;
-        ~Closing() { ::close(descriptor); }
-    } closing{descriptor};
-    struct stat status { };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(
-        g_checksum_new(G_CHECKSUM_SHA256), &g_checksum_free);
-    unsigned char buffer[64 * 1024];
-    for (;;) {
-        ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {};
-        if (got == 0)
-            break;
-        g_checksum_update(checksum.get(), buffer, got);
-    }
-    return g_checksum_get_string(checksum.get());
+    std::unique_ptr<char, decltype(&g_free)> digest(
+        g_compute_checksum_for_data(
+            G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes->data()), bytes->size()),
+        &g_free);
+    return digest ? std::string(digest.get()) : std::string();
 }
 
 } // namespace folio
