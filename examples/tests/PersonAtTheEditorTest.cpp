@@ -132,6 +132,9 @@ protected:
             GTEST_SKIP() << skipReason;
         ASSERT_TRUE(x) << "the display of Xvfb cannot be opened";
         ASSERT_EQ(managerProblem, "");
+        // The display outlives each test: the pointer where the last test left it would hover over
+        // whatever opens under it (a menu's item, a window) and choose in the person's stead.
+        xdotool("mousemove " + std::to_string(ScreenWidth - 1) + " " + std::to_string(ScreenHeight - 1));
     }
     void TearDown() override
     {
@@ -1682,8 +1685,10 @@ TEST_F(PersonAtTheEditorTest, ReplaceAllShowsTheReplacedWordsAtOnce)
     auto words = [&](const Screen& screen, int left, int top) {
         return ink(screen, canvas, left + 2, top + 2, 116, 14);
     };
+    // The canvas drawn, not a window still black: white between the boxes.
     Screen before = look([&](const Screen& screen) {
-        return words(screen, 40, 40) > 20 && words(screen, 220, 40) > 20 && words(screen, 40, 200) > 20;
+        return words(screen, 40, 40) > 20 && words(screen, 220, 40) > 20 && words(screen, 40, 200) > 20
+            && ink(screen, canvas, 200, 120, 80, 60) == 0;
     });
     ASSERT_GT(words(before, 40, 200), 20) << "the words do not show";
     xdotool("windowactivate --sync " + window.id);

@@ -333,15 +333,17 @@ void reportCurrentException() noexcept
 
 void Application::finishLaunching()
 {
-    if (m_launched)
+    if (m_launched || m_launching)
         return;
     Ref<Application> protect{*this};
-    m_launched = true;
+    m_launching = true;
     post(ApplicationWillFinishLaunchingNotification, &ApplicationDelegate::applicationWillFinishLaunching);
     openLaunchFiles();
     if (!m_hidden)
         activateIgnoringOtherApps(false);
     post(ApplicationDidFinishLaunchingNotification, &ApplicationDelegate::applicationDidFinishLaunching);
+    m_launching = false;
+    m_launched = true;
     if (m_mainMenu && !m_hidden)
         Ref<Menu>(m_mainMenu)->display();
 }

@@ -119,6 +119,7 @@ public:
 
     // Launching and terminating. Launching opens the files the defaults' "NSOpen" and "NSOpenTemp"
     // name, through the delegate, between the will- and did-finish-launching notifications.
+    // isLaunched answers true once all that is done, not while the launch still opens files.
     void finishLaunching();
     bool isLaunched() const { return m_launched; }
     // Launches if needed, then takes events and sends them until stop or terminate, or until no event
@@ -243,6 +244,7 @@ private:
     InputManager* m_inputManager{nullptr};
     int m_beepCount{0};
     bool m_launched{false};
+    bool m_launching{false};
     bool m_running{false};
     bool m_terminated{false};
     bool m_hidden{false};
