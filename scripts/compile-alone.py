@@ -5,13 +5,14 @@ A unity build compiles a few test files as one source, so a file that uses a nam
 file of its batch includes still builds there, and fails in a plain build. This takes the build's
 compile commands, and compiles each file of each batch on its own with the batch's command and
 -fsyntax-only: no code is generated, so it costs a parse a file. The first file of a batch, and
-files outside batches, are compiled alone by the build itself.
+files outside batches, are compiled alone by the build itself; files another build already compiles
+alone (--skip, a pattern of their paths) are left to it.
 
 The checks run as a ninja file of their own in <build>/alone, so a file already checked is not
 checked again until it or a header it includes changes; they go through ccache as the build's
 compiles do, which keeps them across build folders and clones.
 
-Usage: compile-alone.py <build-dir> [-j jobs]
+Usage: compile-alone.py <build-dir> [-j jobs] [--skip <regex>]
 """
 import argparse
 import json
@@ -59,8 +60,9 @@ def launcher(build):
             "CCACHE_SLOPPINESS=pch_defines,time_macros", ccache]
 
 
-def checks(build):
-    """(source, command words) for each file of each unity batch of the build but the first."""
+def checks(build, skip):
+    """(source, command words) for each file of each unity batch of the build but the first, but
+    those whose path the pattern skip finds."""
     entries = json.loads((build / "compile_commands.json").read_text())
     prefix = launcher(build)
     found = []
@@ -71,7 +73,8 @@ def checks(build):
         words = prefix + alone_command(command)
         # The first file of a batch comes first in the batch's own compile: the build checks it.
         for source in UNITY_INCLUDE.findall(pathlib.Path(entry["file"]).read_text())[1:]:
-            found.append((source, words))
+            if not (skip and skip.search(source)):
+                found.append((source, words))
     return found
 
 
@@ -79,9 +82,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", type=pathlib.Path)
     parser.add_argument("-j", "--jobs", type=int, default=0)
+    parser.add_argument("--skip", type=re.compile, help="paths of files another build compiles alone")
     args = parser.parse_args()
     build = args.build.resolve()
-    found = checks(build)
+    found = checks(build, args.skip)
     if not found:
         print("compile alone: no unity batches in", build)
         return 0

@@ -35,11 +35,13 @@ ln -sf build/test/compile_commands.json compile_commands.json
 
 # The test programs are compiled a few files at a time (unity batches), which hides a file that does
 # not include what it uses: each is also compiled alone, syntax only, beside the build (it needs
-# only the configured batches and the sources).
+# only the configured batches and the sources). The clang build compiles the engine's test files
+# one by one already.
 (
     start=$(now)
     status=0
-    scripts/compile-alone.py build/test -j "$jobs" >"$logs/alone.log" 2>&1 || status=$?
+    scripts/compile-alone.py build/test -j "$jobs" --skip "/arrange/($(IFS='|'; echo "${engine[*]}"))/tests/" \
+        >"$logs/alone.log" 2>&1 || status=$?
     echo "$status $(($(now) - start))" >"$logs/alone.status"
 ) &
 alone=$!
