@@ -5,9 +5,13 @@ add_compile_options(-Wall -Wextra -Wpedantic)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-Wno-return-type-c-linkage)
 endif()
-# A precompiled header the compiler cannot use is an error, not a silently slower build.
+# A precompiled header the compiler cannot use is an error, not a silently slower build. clang's
+# would hold the time it was made, which no cached object could match.
 if(ZELT_PCH)
     add_compile_options(-Winvalid-pch)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    endif()
 endif()
 if(ZELT_WERROR)
     add_compile_options(-Werror)
@@ -19,11 +23,13 @@ if(ZELT_SANITIZE)
     add_link_options(${_zelt_san})
 endif()
 
-# The base directory makes cached objects reusable across clones in other folders.
+# The base directory makes cached objects reusable across clones in other folders. A precompiled
+# header is made anew in each build folder, just before the sources that include it: its time says
+# nothing of its contents, which ccache hashes.
 find_program(ZELT_CCACHE ccache)
 if(ZELT_CCACHE)
     set(_zelt_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
-        CCACHE_SLOPPINESS=pch_defines,time_macros ${ZELT_CCACHE})
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${ZELT_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${_zelt_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_zelt_launcher})
 endif()

@@ -57,7 +57,7 @@ def launcher(build):
     if not ccache or ccache.endswith("-NOTFOUND"):
         return []
     return ["env", f"CCACHE_BASEDIR={cache['CMAKE_HOME_DIRECTORY']}", "CCACHE_NOHASHDIR=true",
-            "CCACHE_SLOPPINESS=pch_defines,time_macros", ccache]
+            "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime", ccache]
 
 
 def checks(build, skip):
