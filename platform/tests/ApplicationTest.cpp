@@ -135,6 +135,24 @@ TEST_F(ApplicationTest, LaunchingOpensTheFilesItWasLaunchedToOpen)
             "did finish launching, active"}));
 }
 
+// The display shows the menu in a window of its own only for a launched application with no
+// document window: while the launch still opens its documents, none has shown yet.
+TEST_F(ApplicationTest, TheApplicationIsLaunchedOnceTheLaunchIsDone)
+{
+    struct Observer final : pf::Object { };
+    std::vector<bool> launched;
+    auto observer = pf::make<Observer>();
+    for (std::string_view name :
+        {pf::ApplicationWillFinishLaunchingNotification, pf::ApplicationDidFinishLaunchingNotification})
+        pf::NotificationCenter::defaultCenter().addObserver(
+            *observer, [&](pf::Notification&) { launched.push_back(app().isLaunched()); }, name);
+    EXPECT_FALSE(app().isLaunched());
+    app().finishLaunching();
+    EXPECT_EQ(launched, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(app().isLaunched());
+    pf::NotificationCenter::defaultCenter().removeObserver(*observer);
+}
+
 TEST_F(ApplicationTest, AFileNoOneOpensAtLaunchIsLogged)
 {
     ScratchDefaults defaults;
