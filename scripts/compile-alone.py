@@ -93,7 +93,7 @@ def main():
              "builddir = alone", ""]
     lines += ["rule alone", "  command = $cmd -MD -MT $out -MF $out.d $in && touch $out", "  depfile = $out.d", "  deps = gcc",
               "  description = Compiling alone $in", ""]
-    root = os.path.commonpath([source for source, _ in found])
+    root = os.path.commonpath([os.path.dirname(source) for source, _ in found])
     for source, words in found:
         stamp = pathlib.Path("alone") / pathlib.Path(os.path.relpath(source, root)).with_suffix(".ok")
         cmd = " ".join(shlex.quote(w) for w in words).replace("$", "$$")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The check that each file of a unity batch compiles alone, on a batch of three files where the
-second uses a name only the first includes: the check fails naming it, passes once it includes what
-it uses, and checks nothing again until a file changes."""
+second uses a name only the first includes: the check fails naming it, leaves it to another build
+when told to skip it, passes once it includes what it uses, and checks nothing again until a file
+changes."""
 import json
 import pathlib
 import subprocess
@@ -11,8 +12,8 @@ import tempfile
 here = pathlib.Path(__file__).resolve().parent
 
 
-def check(build):
-    run = subprocess.run([sys.executable, here.parent / "compile-alone.py", build, "-j", "2"],
+def check(build, *options):
+    run = subprocess.run([sys.executable, here.parent / "compile-alone.py", build, "-j", "2", *options],
                          capture_output=True, text=True)
     return run.returncode, run.stdout + run.stderr
 
@@ -42,6 +43,9 @@ def main():
         status, output = check(build)
         if status == 0 or "second.cpp" not in output:
             failures.append(f"a file missing an include passed:\n{output}")
+        status, output = check(build, "--skip", "/second\\.cpp$")
+        if status != 0 or "each of the 1 files" not in output:
+            failures.append(f"a file skipped was checked:\n{output}")
 
         second.write_text("#include <string>\n" + second.read_text())
         status, output = check(build)
