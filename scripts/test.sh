@@ -53,7 +53,7 @@ t1=$(now)
 wait "$alone" "$clang" || true
 t2=$(now)
 status=0
-ctest --preset clang -j "$jobs" -R "^arrange_($(IFS='|'; echo "${engine[*]}"))\$" >"$logs/clang-tests.log" 2>&1 &
+ctest --preset clang -j "$jobs" -R "^arrange_($(IFS='|'; echo "${engine[*]}"))(:[0-9]+)?\$" >"$logs/clang-tests.log" 2>&1 &
 clangTests=$!
 ctest --preset test -j "$jobs" || status=$?
 wait "$clangTests" || { cat "$logs/clang-tests.log"; echo "the engine's tests built with clang failed"; status=1; }
