@@ -28,8 +28,12 @@ endif()
 # nothing of its contents, which ccache hashes.
 find_program(ZELT_CCACHE ccache)
 if(ZELT_CCACHE)
-    set(_zelt_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${ZELT_CCACHE})
-    set(CMAKE_C_COMPILER_LAUNCHER ${_zelt_launcher})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${_zelt_launcher})
+    # Kept in the cache too: scripts/compile-alone.py launches its compiles as the build does.
+    set(ZELT_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${ZELT_CCACHE}
+        CACHE INTERNAL "The compiler launcher of every compile")
+    set(CMAKE_C_COMPILER_LAUNCHER ${ZELT_COMPILER_LAUNCHER})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${ZELT_COMPILER_LAUNCHER})
+else()
+    unset(ZELT_COMPILER_LAUNCHER CACHE)
 endif()

@@ -47,17 +47,13 @@ def alone_command(command):
 
 
 def launcher(build):
-    """ccache as the build launches its compiler (cmake/ZeltCompiler.cmake), when the build uses it;
-    the compile commands leave the launcher out."""
-    cache = {}
+    """The launcher the build starts its compiler with (ccache, cmake/ZeltCompiler.cmake), when it
+    has one: the compile commands leave it out."""
     for line in (build / "CMakeCache.txt").read_text().splitlines():
         name, _, value = line.partition("=")
-        cache[name.split(":")[0]] = value
-    ccache = cache.get("ZELT_CCACHE", "")
-    if not ccache or ccache.endswith("-NOTFOUND"):
-        return []
-    return ["env", f"CCACHE_BASEDIR={cache['CMAKE_HOME_DIRECTORY']}", "CCACHE_NOHASHDIR=true",
-            "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime", ccache]
+        if name.split(":")[0] == "ZELT_COMPILER_LAUNCHER":
+            return value.split(";") if value else []
+    return []
 
 
 def checks(build, skip):

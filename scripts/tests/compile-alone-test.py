@@ -33,8 +33,7 @@ def main():
         unity.parent.mkdir(parents=True)
         unity.write_text("".join(f'#include "{s}"\n' for s in (sources / "first.cpp", second, sources / "third.cpp")))
         command = f"c++ -std=c++20 -Wall -o tests.dir/Unity/unity_0_cxx.cxx.o -c {unity}"
-        (build / "CMakeCache.txt").write_text(
-            f"CMAKE_HOME_DIRECTORY:INTERNAL={root}\nZELT_CCACHE:FILEPATH=ZELT_CCACHE-NOTFOUND\n")
+        (build / "CMakeCache.txt").write_text(f"CMAKE_HOME_DIRECTORY:INTERNAL={root}\n")
         (build / "compile_commands.json").write_text(
             json.dumps([{"directory": str(build), "command": command, "file": str(unity)}]))
         if subprocess.run(command.split(), cwd=build).returncode:
