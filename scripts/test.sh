@@ -17,6 +17,8 @@ t0=$(now)
 # The layout engine stands alone, and is built and tested with clang too: what the two compilers
 # leave unspecified must not change a drawing.
 engine=(engine files framework hierarchical circular orthogonal symmetric)
+# The same parts as one pattern, "engine|files|...".
+engineParts=$(IFS='|'; echo "${engine[*]}")
 (
     start=$(now)
     status=0
@@ -40,7 +42,7 @@ ln -sf build/test/compile_commands.json compile_commands.json
 (
     start=$(now)
     status=0
-    scripts/compile-alone.py build/test -j "$jobs" --skip "/arrange/($(IFS='|'; echo "${engine[*]}"))/tests/" \
+    scripts/compile-alone.py build/test -j "$jobs" --skip "/arrange/($engineParts)/tests/" \
         >"$logs/alone.log" 2>&1 || status=$?
     echo "$status $(($(now) - start))" >"$logs/alone.status"
 ) &
@@ -53,7 +55,7 @@ t1=$(now)
 wait "$alone" "$clang" || true
 t2=$(now)
 status=0
-ctest --preset clang -j "$jobs" -R "^arrange_($(IFS='|'; echo "${engine[*]}"))(:[0-9]+)?\$" >"$logs/clang-tests.log" 2>&1 &
+ctest --preset clang -j "$jobs" -R "^arrange_($engineParts)(:[0-9]+)?\$" >"$logs/clang-tests.log" 2>&1 &
 clangTests=$!
 ctest --preset test -j "$jobs" || status=$?
 wait "$clangTests" || { cat "$logs/clang-tests.log"; echo "the engine's tests built with clang failed"; status=1; }
