@@ -64,10 +64,12 @@ bool isRegularFile(const std::string& path)
 std::optional<std::string> uncopiedKind(const std::string& path)
 {
     std::optional<pf::FileAttributes> attributes = pf::FileManager::attributes(path, true);
-    if (!attributes || attributes->type == pf::FileType::Regular
-        || attributes->type == pf::FileType::Directory)
+    if (!attributes)
         return std::nullopt;
     switch (attributes->type) {
+    case pf::FileType::Regular:
+    case pf::FileType::Directory:
+        return std::nullopt;
     case pf::FileType::Socket:
         return folio::localized("a socket");
     case pf::FileType::CharacterSpecial:
