@@ -321,8 +321,9 @@ inline void countStraightDrawing(
 }
 
 // The layout in the given style, timed alone, on the seeded random graph of
-// state.range(0) nodes (about 1.5 edges per node).
-inline void layOutRandomGraph(benchmark::State& state, int style)
+// state.range(0) nodes (about 1.5 edges per node), with the given yield
+// function if any.
+inline void layOutRandomGraph(benchmark::State& state, int style, GRYieldFunction yield = nullptr)
 {
     const int nodes = static_cast<int>(state.range(0));
     const auto arcs = randomArcs(nodes, 11);
@@ -331,6 +332,7 @@ inline void layOutRandomGraph(benchmark::State& state, int style)
         state.PauseTiming();
         auto digraph = std::make_unique<GRDigraph>(nullptr, style);
         const auto made = addNodesAndArcs(*digraph, nodes, arcs, long(boxWidth), long(boxHeight));
+        digraph->yieldFunction(yield);
         state.ResumeTiming();
         benchmark::DoNotOptimize(digraph->layout());
         state.PauseTiming();

@@ -21,6 +21,17 @@ void circles(benchmark::State& state)
     sparse::layOutRandomGraph(state, 1);
 }
 
+// As circles, with a host's yield function that only counts its calls: a
+// host that keeps its turn should wait about as long as one that does not.
+double yieldCalls = 0;
+
+void circlesYielding(benchmark::State& state)
+{
+    yieldCalls = 0;
+    sparse::layOutRandomGraph(state, 1, [] { ++yieldCalls; });
+    state.counters["yieldCalls"] = yieldCalls / double(state.iterations());
+}
+
 // circo grows steeply with the graph (minutes at 1,000 nodes).
 void circo(benchmark::State& state)
 {
@@ -105,4 +116,5 @@ BENCHMARK_CAPTURE(grouped, ringWithLeaves, ringWithLeaves)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(circles)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->ArgName("nodes")->Iterations(1)->Unit(
     benchmark::kMillisecond);
+BENCHMARK(circlesYielding)->Arg(10000)->ArgName("nodes")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(circo)->Apply(sparse::peerSizes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

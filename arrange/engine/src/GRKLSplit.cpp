@@ -9,7 +9,6 @@
 #include "gr/GRPathDigraph.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <vector>
 
 GR_COPY_DEFINE(GRKLSplitInfo, GRObject());
@@ -303,14 +302,18 @@ long GRKLSplit::calculateAndSwap()
     // a from below, so the walk along A stops where that bound passes the
     // best cost. The first pair of lowest cost, in A order and then B order,
     // wins, as an exhaustive scan would find.
-    // The host gets a turn for every pair, costed or ruled out by the bound,
-    // as a scan of all pairs would give it.
+    // The host gets a turn for every pair costed, taken after each a with no
+    // scratch counts left set, and one in a pass that costs none; a turn for
+    // each pair ruled out by the bound would cost a large split far more
+    // than its search.
     if (!ordered_)
         rankHalves();
-    if (orderA_.empty() || orderB_.empty())
+    if (orderA_.empty() || orderB_.empty()) {
+        digraph_->yield();
         return 0;
-    const long pairsOfEach = static_cast<long>(orderB_.size());
-    long examined = 0;
+    }
+    long costed = 0;
+    long yielded = 0;
     const long leastB = orderB_.begin()->difference;
     long bestCost = 0;
     long bestKeyA = 0;
@@ -333,6 +336,7 @@ long GRKLSplit::calculateAndSwap()
         long candidateCost = 0;
         long candidateKey = 0;
         auto consider = [&](GRNode* b, long cost) {
+            ++costed;
             const long key = info(b)->key_;
             if (!candidate || cost < candidateCost || (cost == candidateCost && key < candidateKey)) {
                 candidate = b;
@@ -360,23 +364,14 @@ long GRKLSplit::calculateAndSwap()
             bestA = a;
             bestB = candidate;
         }
-        ++examined;
-        yieldTimes(pairsOfEach);
+        for (; yielded < costed; ++yielded)
+            digraph_->yield();
     }
-    yieldTimes((static_cast<long>(orderA_.size()) - examined) * pairsOfEach);
+    if (costed == 0)
+        digraph_->yield();
     if (bestCost < 0)
         swap(info(bestA)->cell_, info(bestB)->cell_);
     return bestCost;
-}
-
-void GRKLSplit::yieldTimes(long times)
-{
-    // A plain digraph without a yield function does nothing when it yields;
-    // the calls would cost a large split far more than its search does.
-    if (typeid(*digraph_) == typeid(GRDigraph) && !digraph_->yieldFunction())
-        return;
-    for (long i = 0; i < times; ++i)
-        digraph_->yield();
 }
 
 void GRKLSplit::moveAcross(GRNode* node, GRDList* from, GRDList* to)

@@ -2,8 +2,10 @@
 
 #include "GRTestGraphs.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -127,28 +129,61 @@ TEST(GRKLSplit, EachPassSwapsThePairAFullScanPicks)
 
 long yields = 0;
 
-TEST(GRKLSplit, APassYieldsOnceForEachPair)
+// The calls to the digraph's yield function in each pass, run as split() runs
+// them, and the bound on the pairs a pass may cost taken before it: a pair
+// for each node of A and one more for each edge across.
+struct Passes {
+    std::vector<long> yields;
+    std::vector<long> costable;
+};
+
+Passes runPasses(TestGraph& graph, GRKLSplit& split)
+{
+    Passes passes;
+    graph.digraph->yieldFunction([] { ++yields; });
+    for (int pass = 0; pass < 500; ++pass) {
+        passes.costable.push_back(split.pPartitionA()->itemsInDList() + crossingEdges(graph, split));
+        yields = 0;
+        const long cost = split.calculateAndSwap();
+        passes.yields.push_back(yields);
+        if (cost >= 0)
+            break;
+    }
+    graph.digraph->yieldFunction(nullptr);
+    return passes;
+}
+
+TEST(GRKLSplit, APassYieldsOnceForEachPairItCostsOrOnceWhenItCostsNone)
 {
     struct Case {
         const char* name;
         std::unique_ptr<TestGraph> graph;
-        long pairs;
+        std::vector<long> yields;
     };
     Case cases[] = {
-        {"two by two", makeGraph("acbd", "ab cd"), 4},
-        {"one node, no pair", makeGraph("a", "aa"), 0},
-        {"two by three", makeGraph("abcde", "ab bc cd de"), 6},
-        // Most pairs here are ruled out without being costed.
-        {"twenty by twenty", makeRandomGraph(7, 40, 50, true), 400},
+        // c-b and c-d are costed; then every bound is above 0.
+        {"two by two", makeGraph("acbd", "ab cd"), {2, 1}},
+        {"one node, no pair", makeGraph("a", "aa"), {1}},
+        // The bound rules out all nine pairs.
+        {"three by three, no edges", makeGraph("abcdef", ""), {1}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         GRKLSplit split(c.graph->digraph.get(), nullptr, nullptr);
-        c.graph->digraph->yieldFunction([] { ++yields; });
-        yields = 0;
-        split.calculateAndSwap();
-        EXPECT_EQ(yields, c.pairs);
-        c.graph->digraph->yieldFunction(nullptr);
+        EXPECT_EQ(runPasses(*c.graph, split).yields, c.yields);
+    }
+}
+
+TEST(GRKLSplit, AManyPassSplitYieldsInEveryPassButNotForPairsItRulesOut)
+{
+    auto graph = makeRandomGraph(3, 80, 120, false);
+    GRKLSplit split(graph->digraph.get(), nullptr, nullptr);
+    const Passes passes = runPasses(*graph, split);
+    ASSERT_GE(passes.yields.size(), 10u);
+    for (std::size_t pass = 0; pass < passes.yields.size(); ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_GE(passes.yields[pass], 1);
+        EXPECT_LE(passes.yields[pass], std::max(1L, passes.costable[pass]));
     }
 }
 

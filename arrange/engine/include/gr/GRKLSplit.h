@@ -68,7 +68,7 @@ public:
     void split();
     void initialSplit(long count);
     // Swaps the best pair when that lowers the cut; answers its cost. The
-    // digraph yields once for each pair of the two halves.
+    // digraph yields once for each pair costed, or once when none is.
     long calculateAndSwap();
     // The change in crossing edges that swapping the two would bring.
     long calculateCost(GRNode* a, GRNode* b);
@@ -107,7 +107,6 @@ private:
     void selectEdge(GREdge* edge);
     void record(GRNode* node, GRDList* half);
     void moveAcross(GRNode* node, GRDList* from, GRDList* to);
-    void yieldTimes(long times);
     template <class F> void forEachSelectedNeighbour(GRNode* node, F&& f);
     std::set<Ranked>& orderOf(GRDList* half);
     void rankHalves();
