@@ -121,19 +121,23 @@ function(zelt_version_source name)
     target_sources(${name} PRIVATE ${file})
 endfunction()
 
-# zelt_tests(<slug> <dir> LINKS <lib>... [ALONE <file>...] [SHARDS <n>] [SECONDS <s>]
+# zelt_tests(<slug> <dir> LINKS <lib>... [ALONE <file>...] [SHARDS <n>] [SECONDS <s>] [DISPLAY]
 #            [ENVIRONMENT <var=value>...]):
 # one test executable from <dir>/tests, registered with CTest as "<slug>". The files named in ALONE
 # are never compiled with others in a unity build (ZELT_UNITY), as they define a file-local name that
 # another test file defines too. A program with SHARDS runs as that many CTest entries,
 # "<slug>:1" to "<slug>:<n>", each running its share of the cases: for the programs that mostly wait
 # on a display, so that they do not make the whole run wait. SECONDS, about how long an entry runs,
-# has CTest start the longest first where no earlier run has told it.
+# has CTest start the longest first where no earlier run has told it. A DISPLAY program drives
+# windows on a virtual display of its own: each entry counts for ZELT_DISPLAY_PROCESSORS processors,
+# the programs it starts beside it (the display, its window manager, the program it plays), so that
+# `ctest -j <n>` runs no more of them at once than n processors serve.
+set(ZELT_DISPLAY_PROCESSORS 2)
 function(zelt_tests slug dir)
     if(NOT ZELT_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SHARDS;SECONDS" "LINKS;ALONE;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "SHARDS;SECONDS" "LINKS;ALONE;ENVIRONMENT" ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.c)
     if(NOT found)
         return()
@@ -163,6 +167,9 @@ function(zelt_tests slug dir)
     endif()
     if(ARG_SECONDS)
         set_tests_properties(${entries} PROPERTIES COST ${ARG_SECONDS})
+    endif()
+    if(ARG_DISPLAY)
+        set_tests_properties(${entries} PROPERTIES PROCESSORS ${ZELT_DISPLAY_PROCESSORS} LABELS display)
     endif()
 endfunction()
 

@@ -2,7 +2,7 @@
 # Configures and builds the sanitizer build with the benchmark programs, runs every test, and prints
 # how long each part took. The layout engine's clang build and tests, and the check that each test
 # file compiles alone, run beside the sanitizer build: all that keeps the processors busy is done
-# before the tests, which mostly wait on their displays and would fail on a machine too loaded.
+# before the tests, which mostly wait on their displays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
@@ -51,11 +51,13 @@ alone=$!
 cmake --build --preset test -j "$jobs"
 t1=$(now)
 
-# The tests mostly wait on their displays, and on a machine still busy compiling would fail.
+# The tests start once the compilers are done: they would only slow each other down.
 wait "$alone" "$clang" || true
 t2=$(now)
 status=0
-ctest --preset clang -j "$jobs" -R "^arrange_($engineParts)(:[0-9]+)?\$" >"$logs/clang-tests.log" 2>&1 &
+# The engine's tests built with clang need only processors, which the tests on a display share
+# with them: they take what those leave.
+nice -n 10 ctest --preset clang -j "$jobs" -R "^arrange_($engineParts)(:[0-9]+)?\$" >"$logs/clang-tests.log" 2>&1 &
 clangTests=$!
 ctest --preset test -j "$jobs" || status=$?
 wait "$clangTests" || { cat "$logs/clang-tests.log"; echo "the engine's tests built with clang failed"; status=1; }

@@ -33,6 +33,7 @@
 #include <vector>
 
 // Last: Xlib's macros must not reach the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -43,6 +44,9 @@ using namespace xscreen;
 
 constexpr int ScreenWidth = 1024;
 constexpr int ScreenHeight = 768;
+// How long the editor may take to end once asked: a machine three times slower than a busy one
+// still ends it within.
+constexpr auto Ending = 30s;
 
 // Waits up to `limit` for the process to end; its exit status, or nothing when it is still running.
 std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds limit)
@@ -174,8 +178,69 @@ protected:
     {
         auto [status, output] = sh("xdotool " + commands);
         ASSERT_EQ(status, 0) << "xdotool " << commands << ": " << output;
-        // What the keys and clicks set off is drawn before the next look.
-        std::this_thread::sleep_for(150ms);
+    }
+    // Whether the keyboard's focus is in a window that answers `holds`: keys go where the focus is,
+    // and while the window manager passes it on, to no window at all.
+    static bool focusIn(const std::function<bool(::Window)>& holds)
+    {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        for (::Window at = focus; at != None && at != PointerRoot;) {
+            if (holds(at))
+                return true;
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x, at, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            at = parent == root ? None : parent;
+        }
+        return false;
+    }
+    static bool holdsTheKeys(const Placed& window)
+    {
+        return !window.id.empty() && focusIn([&](::Window at) { return at == std::stoul(window.id); });
+    }
+    // Whether a window of the process holds the keys.
+    static bool holdsTheKeys(pid_t pid)
+    {
+        static const Atom property = XInternAtom(x, "_NET_WM_PID", False);
+        return focusIn([&](::Window at) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            bool its = XGetWindowProperty(
+                           x, at, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+                    == Success
+                && data && count == 1 && format == 32
+                && *reinterpret_cast<unsigned long*>(data) == unsigned(pid);
+            if (data)
+                XFree(data);
+            return its;
+        });
+    }
+    // Keys pressed in the window once it holds them, as a person looks before typing.
+    static void keys(const Placed& window, const std::string& keys)
+    {
+        ASSERT_TRUE(eventually([&] { return holdsTheKeys(window); }))
+            << "\"" << title(window) << "\" never took the keys " << keys;
+        xdotool("key " + keys);
+    }
+    // Keys for the editor, such as its Command keys, in whichever of its windows holds them.
+    void keys(const std::string& keys) const
+    {
+        ASSERT_TRUE(eventually([&] { return holdsTheKeys(editor); }))
+            << "the editor never took the keys " << keys;
+        xdotool("key " + keys);
+    }
+    static void type(const Placed& window, const std::string& text)
+    {
+        ASSERT_TRUE(eventually([&] { return holdsTheKeys(window); }))
+            << "\"" << title(window) << "\" never took the keys to type " << text;
+        xdotool("type --delay 40 '" + text + "'");
     }
 
     // Runs the editor as `editor`, its output in the log file of the name.
@@ -308,10 +373,10 @@ protected:
     }
     // Command-W on the last diagram, which ends the program without asking, then "<name>.zdiagram"
     // opened again at launch: its window, none when either step failed.
-    Placed closeAndOpenAgain(const std::string& name)
+    Placed closeAndOpenAgain(const Placed& window, const std::string& name)
     {
-        xdotool("key super+w");
-        std::optional<int> status = waitFor(editor, 10s);
+        keys(window, "super+w");
+        std::optional<int> status = waitFor(editor, Ending);
         EXPECT_TRUE(status) << "Command-W asked, or left the program running";
         if (!status)
             return {};
@@ -324,7 +389,63 @@ protected:
     {
         xdotool("mousemove " + canvas.tool(2) + " click 1");
         xdotool("mousemove " + canvas.at(300, y) + " click 1");
-        xdotool("type --delay 40 '" + words + "'");
+        type(canvas.window, words);
+    }
+    // Whether a menu shows where `here` says: a menu is a window of its own, which no window manager
+    // frames.
+    static bool menuShows(const std::function<bool(const Placed&)>& here)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+            return false;
+        bool found = false;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes shown;
+            found = XGetWindowAttributes(x, children[i], &shown) && shown.override_redirect
+                && shown.map_state == IsViewable && here({{}, shown.x, shown.y, shown.width, shown.height});
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    static bool menuAt(int atX, int atY)
+    {
+        return menuShows([&](const Placed& menu) {
+            return atX >= menu.x && atX < menu.x + menu.width && atY >= menu.y && atY < menu.y + menu.height;
+        });
+    }
+    // Whether the menu of the bar's title at `title` points from the window's left shows below it.
+    static bool menuOpenAt(const Placed& window, int title)
+    {
+        const Placed bar = content(window.id);
+        return menuShows([&](const Placed& menu) {
+            return menu.x <= bar.x + title && menu.x > bar.x + title - 40 && menu.y > bar.y;
+        });
+    }
+    // The menu of the window's menu bar whose title is at `title` points from the window's left
+    // clicked open, and its item at (itemX, itemY) from the window's top left clicked once the menu
+    // shows there: a click sooner would land in the window below.
+    static void chooseFromMenu(const Placed& window, int title, int itemX, int itemY)
+    {
+        const Placed bar = content(window.id);
+        xdotool("mousemove " + std::to_string(bar.x + title) + " " + std::to_string(bar.y + 10) + " click 1");
+        ASSERT_TRUE(eventually([&] { return menuAt(bar.x + itemX, bar.y + itemY); }))
+            << "no menu at " << title << " in the menu bar of \"" << PersonAtTheEditorTest::title(window)
+            << "\"";
+        xdotool(
+            "mousemove " + std::to_string(bar.x + itemX) + " " + std::to_string(bar.y + itemY) + " click 1");
+    }
+    // The file's path typed into the location field of the open panel, and Return.
+    static void choose(const std::string& path)
+    {
+        Placed panel = theWindow("^Open$");
+        ASSERT_FALSE(panel.id.empty()) << "no open panel";
+        keys(panel, "ctrl+l");
+        keys(panel, "ctrl+a");
+        type(panel, path);
+        keys(panel, "Return");
+        EXPECT_TRUE(gone("^Open$")) << "the open panel stays";
     }
     static void drawLine(const Canvas& canvas, int x1, int y1, int x2, int y2)
     {
@@ -382,11 +503,11 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     // One diagram at launch.
     Placed first = theWindow("UNTITLED");
     ASSERT_FALSE(first.id.empty()) << "no document window at launch";
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(windows("UNTITLED").size(), 1u) << "one diagram at launch";
     Canvas canvas = canvasOf(first);
-    Screen empty = look();
+    // A window shown but not drawn yet is black.
+    Screen empty = look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
     EXPECT_EQ(ink(empty, canvas, 20, 20, 560, 400), 0) << "an empty canvas";
+    EXPECT_EQ(windows("UNTITLED").size(), 1u) << "one diagram at launch";
 
     // Three shapes, joined by two lines with arrowheads.
     struct Box {
@@ -421,24 +542,25 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     // A text typed into the first shape, then undone.
     const Box& a = boxes[0];
     xdotool("mousemove " + canvas.at(a.cx(), a.cy()) + " click 1 sleep 0.3 click --repeat 2 --delay 80 1");
-    xdotool("type --delay 40 Plan");
+    type(first, "Plan");
     xdotool("mousemove " + canvas.at(450, 450) + " click 1");
     auto inside = [&](const Screen& screen) {
         return ink(screen, canvas, a.left + 3, a.top + 3, a.right - a.left - 6, a.bottom - a.top - 6);
     };
     EXPECT_GT(inside(look([&](const Screen& screen) { return inside(screen) > 40; })), 40)
         << "the text shows";
-    xdotool("key super+z");
+    keys(first, "super+z");
     xdotool("mousemove " + canvas.at(450, 450) + " click 1");
     Screen undone = look([&](const Screen& screen) { return inside(screen) == 0; });
     EXPECT_EQ(inside(undone), 0) << "undo takes the text";
     EXPECT_TRUE(outlined(undone, canvas, a.left, a.top, a.right, a.bottom)) << "and leaves the shape";
 
     // Saved under a name through the save panel, which starts in the home folder.
-    xdotool("key super+s");
-    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
-    xdotool("type --delay 40 Work");
-    xdotool("key Return");
+    keys(first, "super+s");
+    Placed saveAs = theWindow("^Save As$");
+    ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
+    type(saveAs, "Work");
+    keys(saveAs, "Return");
     const std::string saved = home / "Work.zdiagram";
     EXPECT_TRUE(eventually([&] { return std::filesystem::exists(saved + "/Document.dictionary"); }))
         << "nothing saved";
@@ -446,34 +568,26 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     EXPECT_TRUE(eventually([&] { return title(first) == "Work.zdiagram"; })) << title(first);
 
     // A second diagram keeps the program running while the first closes.
-    xdotool("key super+n");
-    ASSERT_FALSE(theWindow("UNTITLED-2").id.empty()) << "no second diagram";
+    keys(first, "super+n");
+    Placed other = theWindow("UNTITLED-2");
+    ASSERT_FALSE(other.id.empty()) << "no second diagram";
     xdotool("windowactivate --sync " + first.id);
     // Drawn again, the window's title is marked and its close button asks.
     drawShape(canvas, 99, 378, 198, 441);
     EXPECT_TRUE(eventually([&] { return title(first) == "*Work.zdiagram"; })) << title(first);
     xdotool("mousemove " + std::to_string(canvas.window.x + canvas.window.width - 10) + " "
         + std::to_string(canvas.window.y - 10) + " click 1");
-    ASSERT_FALSE(theWindow("^Close$").id.empty()) << "closing an edited document asks nothing";
+    Placed close = theWindow("^Close$");
+    ASSERT_FALSE(close.id.empty()) << "closing an edited document asks nothing";
     // Cancel, Don't Save, Save: the focus starts on Save.
-    xdotool("key shift+Tab space");
+    keys(close, "shift+Tab space");
     EXPECT_TRUE(gone("^Close$"));
     EXPECT_TRUE(gone("Work"));
     EXPECT_FALSE(waitFor(editor, 300ms)) << "the program ended with a window left";
 
     // Opened again through the open panel: the three shapes, not the one left unsaved.
-    xdotool("key super+o");
-    ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
-    // On a busy machine the panel's location field may not have the keys yet when they come: the
-    // person looks, and types the path again while the panel stays.
-    for (int tries = 0; tries < 3; ++tries) {
-        xdotool("key ctrl+l");
-        xdotool("key ctrl+a");
-        xdotool("type --delay 20 " + saved);
-        xdotool("key Return");
-        if (eventually([&] { return !windows("Work").empty() || windows("^Open$").empty(); }, 10s))
-            break;
-    }
+    keys(other, "super+o");
+    ASSERT_NO_FATAL_FAILURE(choose(saved));
     Placed reopened = theWindow("Work");
     ASSERT_FALSE(reopened.id.empty()) << "the saved document did not open";
     EXPECT_TRUE(gone("^Open$"));
@@ -492,9 +606,9 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
         return one.differences(other, canvas.left, canvas.top, 460, 420) > least;
     };
     auto cleanUp = [&](const std::string& key) {
-        xdotool("key super+a");
+        keys(reopened, "super+a");
         Screen selected = look([&](const Screen& screen) { return differs(screen, opened, 100); });
-        xdotool("key super+" + key);
+        keys(reopened, "super+" + key);
         Screen cleaned = look([&](const Screen& screen) {
             return differs(screen, opened, 500) && differs(screen, selected, 500);
         });
@@ -507,7 +621,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     };
     for (const char* key : {"1", "2", "3", "4"}) {
         cleanUp(key);
-        xdotool("key super+z");
+        keys(reopened, "super+z");
         EXPECT_FALSE(
             differs(look([&](const Screen& screen) { return !differs(screen, opened, 50); }), opened, 50))
             << "Command-" << key << " undone";
@@ -516,15 +630,16 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     cleanUp("4");
 
     // Command-T shows the font panel, its text colour well with it.
-    xdotool("key super+t");
+    keys(reopened, "super+t");
     EXPECT_FALSE(theWindow("^Font Panel$").id.empty()) << "no font panel";
 
     // Command-Q asks about the edited diagram; "Quit Anyway" ends the program.
-    xdotool("key super+q");
-    ASSERT_FALSE(theWindow("^Quit$").id.empty()) << "quitting with an edited document asks nothing";
+    keys("super+q");
+    Placed quit = theWindow("^Quit$");
+    ASSERT_FALSE(quit.id.empty()) << "quitting with an edited document asks nothing";
     // Cancel, Quit Anyway, Review Unsaved: the focus starts on the last.
-    xdotool("key shift+Tab space");
-    std::optional<int> status = waitFor(editor, 10s);
+    keys(quit, "shift+Tab space");
+    std::optional<int> status = waitFor(editor, Ending);
     ASSERT_TRUE(status) << "Quit left the program running";
     editor = -1;
     EXPECT_EQ(*status, 0);
@@ -706,7 +821,7 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
     // Command-P; in the dialog, the printer that prints to ~/output.ps, then Print.
     auto print = [&](const std::string& name) {
         std::string document = home / (name + ".ps");
-        xdotool("key super+p");
+        keys(window, "super+p");
         Placed dialog = theWindow("^Print$");
         if (dialog.id.empty())
             return document;
@@ -757,7 +872,7 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
     sixSheets(printedPages(print("portrait"), home.path()), 612, "portrait");
 
     // File > Page Layout: landscape, OK.
-    xdotool("key super+shift+p");
+    keys(window, "super+shift+p");
     Placed layout = theWindow("^Page Layout$");
     ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
     Placed panel = content(layout.id);
@@ -809,7 +924,7 @@ TEST_F(PersonAtTheEditorTest, ADiagramOpenedAtLaunchKeepsItsShapes)
     // Drawn on and saved: the file still names the shapes.
     drawShape(canvas, 99, 279, 198, 342);
     EXPECT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
-    xdotool("key super+s");
+    keys(window, "super+s");
     EXPECT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
     std::ifstream saved(plan + "/Document.dictionary");
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
@@ -836,21 +951,24 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
     const int bar = content(window.id).height - 480;
     xdotool("windowsize --sync " + window.id + " 600 440");
     xdotool("windowmove --sync " + window.id + " 200 100");
-    std::this_thread::sleep_for(500ms);
-    Placed before = content(window.id);
+    Placed before;
+    ASSERT_TRUE(eventually([&] {
+        before = content(window.id);
+        return before.width == 600 && before.height == 440;
+    })) << "the window is "
+        << before.width << " x " << before.height;
     drawShape(Canvas{before, before.x + 56, before.y + bar}, 99, 279, 198, 342);
     ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
 
     // File > Revert to Saved, and Revert in the alert. The File menu is the menu bar's second.
-    xdotool("mousemove " + std::to_string(before.x + 60) + " " + std::to_string(before.y + 10) + " click 1");
-    xdotool(
-        "mousemove " + std::to_string(before.x + 110) + " " + std::to_string(before.y + 164) + " click 1");
-    ASSERT_FALSE(theWindow("^Revert to Saved$").id.empty()) << "no alert";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(window, 60, 110, 164));
+    Placed alert = theWindow("^Revert to Saved$");
+    ASSERT_FALSE(alert.id.empty()) << "no alert";
     // Where each window the manager frames is when it shows, and where it is at the end.
     ::Window root = DefaultRootWindow(x);
     XSelectInput(x, root, SubstructureNotifyMask);
     XSync(x, True);
-    xdotool("key Return");
+    keys(alert, "Return");
     Placed reverted;
     ASSERT_TRUE(eventually([&] {
         std::vector<Placed> found = windows("^Plan.zdiagram$");
@@ -859,7 +977,13 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
         reverted = found[0];
         return true;
     })) << "the diagram was not shown again";
-    std::this_thread::sleep_for(1s);
+    // Where it ends up: a window shown elsewhere first is told by the events below.
+    Placed after;
+    eventually([&] {
+        after = content(reverted.id);
+        return std::tie(after.x, after.y, after.width, after.height)
+            == std::tie(before.x, before.y, before.width, before.height);
+    });
     std::map<::Window, std::pair<int, int>> at;
     std::map<::Window, std::pair<int, int>> shownAt;
     while (XPending(x)) {
@@ -877,7 +1001,6 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
     for (const auto& [frame, shown] : shownAt)
         EXPECT_EQ(shown, at[frame]) << "a window shown at " << shown.first << ", " << shown.second
                                     << " moved to " << at[frame].first << ", " << at[frame].second;
-    Placed after = content(reverted.id);
     EXPECT_EQ(std::tie(after.x, after.y, after.width, after.height),
         std::tie(before.x, before.y, before.width, before.height))
         << "at " << after.x << ", " << after.y << ", " << after.width << " x " << after.height;
@@ -899,7 +1022,7 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
     drawShape(canvas, left, top, right, bottom);
     xdotool("mousemove " + canvas.tool(2) + " click 1");
     xdotool("mousemove " + canvas.at(300, 250) + " click 1");
-    xdotool("type --delay 40 Note");
+    type(window, "Note");
     clickAway();
     // The text, and the outline of the field editor while the text is open (empty or not).
     auto note = [&](const Screen& screen) { return ink(screen, canvas, 280, 230, 180, 40); };
@@ -911,28 +1034,28 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
 
     // Command-Z: the typing (the text opens again, empty: the person clicks away from it), then the
     // text, then the rectangle.
-    xdotool("key super+z");
+    keys(window, "super+z");
     Screen reopened = look([&](const Screen& screen) { return note(screen) != written; });
     EXPECT_NE(note(reopened), written) << "the first Command-Z takes the typing";
     clickAway();
-    xdotool("key super+z");
+    keys(window, "super+z");
     Screen textGone = look([&](const Screen& screen) { return note(screen) == 0; });
     EXPECT_EQ(note(textGone), 0) << "the second Command-Z takes the text";
     EXPECT_TRUE(rectangle(textGone)) << "and leaves the rectangle";
-    xdotool("key super+z");
+    keys(window, "super+z");
     Screen empty = look([&](const Screen& screen) { return !rectangle(screen); });
     EXPECT_FALSE(rectangle(empty)) << "the third Command-Z takes the rectangle";
     EXPECT_EQ(ink(empty, canvas, 20, 20, 560, 400), 0) << "an empty canvas";
 
     // Shift-Command-Z brings each back: the rectangle, the text (open, and clicked away from), its
     // typing.
-    xdotool("key super+shift+z");
+    keys(window, "super+shift+z");
     EXPECT_TRUE(rectangle(look(rectangle))) << "the first Shift-Command-Z brings the rectangle back";
-    xdotool("key super+shift+z");
+    keys(window, "super+shift+z");
     Screen open = look([&](const Screen& screen) { return note(screen) > 0; });
     EXPECT_GT(note(open), 0) << "the second Shift-Command-Z brings the text back";
     clickAway();
-    xdotool("key super+shift+z");
+    keys(window, "super+shift+z");
     Screen again = look([&](const Screen& screen) { return rectangle(screen) && note(screen) == written; });
     EXPECT_TRUE(rectangle(again)) << "the rectangle after three Shift-Command-Z";
     EXPECT_EQ(note(again), written) << "the third Shift-Command-Z brings the typing back";
@@ -952,18 +1075,19 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoOnPastASave)
     drawShape(canvas, left, top, right, bottom);
     ASSERT_TRUE(rectangle(look(rectangle))) << "the rectangle";
 
-    xdotool("key super+s");
-    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
-    xdotool("type --delay 40 Sketch");
-    xdotool("key Return");
+    keys(window, "super+s");
+    Placed saveAs = theWindow("^Save As$");
+    ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
+    type(saveAs, "Sketch");
+    keys(saveAs, "Return");
     ASSERT_TRUE(eventually([&] { return title(window) == "Sketch.zdiagram"; })) << title(window);
 
-    xdotool("key super+z");
+    keys(window, "super+z");
     Screen undone = look([&](const Screen& screen) { return !rectangle(screen); });
     EXPECT_FALSE(rectangle(undone)) << "Command-Z after the save takes the rectangle";
     EXPECT_TRUE(eventually([&] { return title(window) == "*Sketch.zdiagram"; })) << title(window);
 
-    xdotool("key super+shift+z");
+    keys(window, "super+shift+z");
     Screen redone = look(rectangle);
     EXPECT_TRUE(rectangle(redone)) << "Shift-Command-Z brings the rectangle back";
     EXPECT_TRUE(eventually([&] { return title(window) == "Sketch.zdiagram"; })) << title(window);
@@ -994,56 +1118,45 @@ TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
     Canvas canvas = canvasOf(window);
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
 
-    // Edit > Attach File..., the second item from the bottom of the third menu, by the keys; the
-    // picture lands on the canvas. A menu bar not yet ready for the keys is tried again, giving each
-    // menu longer to open on a busy machine, and a window shown but not yet given the keys gets them.
-    for (int tries = 0; tries < 4 && windows("^Open$").empty(); ++tries) {
-        const auto opening = 300ms * (1 + 2 * tries);
-        xdotool("windowactivate --sync " + window.id);
-        xdotool("key F10");
-        std::this_thread::sleep_for(opening);
-        xdotool("key Right Right");
-        std::this_thread::sleep_for(opening);
-        xdotool("key Up Up Return");
-        if (!eventually([] { return !windows("^Open$").empty(); }, 10s))
-            xdotool("key Escape Escape");
+    // Edit > Attach File..., the second item from the bottom of the third menu, by the keys, each
+    // menu looked at before the next key: a menu takes keys only once it shows. The picture lands on
+    // the canvas.
+    keys(window, "F10");
+    ASSERT_TRUE(eventually([&] { return menuOpenAt(window, 20); })) << "F10 opens no menu";
+    for (int title : {60, 100}) {
+        keys(window, "Right");
+        ASSERT_TRUE(eventually([&] { return menuOpenAt(window, title); })) << "no menu at " << title;
     }
-    ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
-    for (int tries = 0; tries < 3; ++tries) {
-        xdotool("key ctrl+l");
-        xdotool("key ctrl+a");
-        xdotool("type --delay 20 " + photo);
-        xdotool("key Return");
-        if (gone("^Open$"))
-            break;
-    }
+    keys(window, "Up Up Return");
+    ASSERT_NO_FATAL_FAILURE(choose(photo));
     // The picture alone darkens the canvas's first page (468 points wide in Letter portrait).
     auto picture = [&](const Screen& screen) { return ink(screen, canvas, 20, 20, 440, 440); };
     EXPECT_GT(picture(look([&](const Screen& screen) { return picture(screen) > 5000; })), 5000)
         << "the attached picture";
 
-    xdotool("key super+s");
-    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
-    xdotool("type --delay 40 Album");
-    xdotool("key Return");
+    keys(window, "super+s");
+    Placed saveAs = theWindow("^Save As$");
+    ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
+    type(saveAs, "Album");
+    keys(saveAs, "Return");
     const std::string saved = home / "Album.zdiagram";
     ASSERT_TRUE(eventually([&] { return bytes(saved + "/Residents/photo.png") == bytes(photo); }))
         << "the picture's file was not saved";
     EXPECT_TRUE(eventually([&] { return title(window) == "Album.zdiagram"; })) << title(window);
 
     // Command-X, Command-S: the saved diagram holds no picture any more.
-    xdotool("key super+x");
+    keys(window, "super+x");
     EXPECT_EQ(picture(look([&](const Screen& screen) { return picture(screen) == 0; })), 0) << "cut";
     EXPECT_TRUE(eventually([&] { return title(window) == "*Album.zdiagram"; })) << title(window);
-    xdotool("key super+s");
+    keys(window, "super+s");
     EXPECT_TRUE(eventually([&] { return title(window) == "Album.zdiagram"; })) << title(window);
     EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(saved + "/Residents/photo.png"); }));
 
     // Command-V: the picture itself, where it was; Command-S names its file, which holds it.
-    xdotool("key super+v");
+    keys(window, "super+v");
     EXPECT_GT(picture(look([&](const Screen& screen) { return picture(screen) > 5000; })), 5000)
         << "the pasted picture";
-    xdotool("key super+s");
+    keys(window, "super+s");
     EXPECT_TRUE(eventually([&] { return bytes(saved + "/Residents/photo.png") == bytes(photo); }))
         << "the pasted picture's file";
     EXPECT_TRUE(eventually([&] { return title(window) == "Album.zdiagram"; })) << title(window);
@@ -1063,18 +1176,17 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
     const int bar = content(window.id).height - 480;
     xdotool("windowmove --sync " + window.id + " 0 0");
-    std::this_thread::sleep_for(500ms);
-    Placed before = content(window.id);
-    ASSERT_LT(before.y, 30) << "the window is not at the top";
+    Placed before;
+    ASSERT_TRUE(eventually([&] { return (before = content(window.id)).y < 30; }))
+        << "the window is not at the top";
     drawShape(Canvas{before, before.x + 56, before.y + bar}, 99, 279, 198, 342);
     ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
 
     // File > Revert to Saved, and Revert in the alert.
-    xdotool("mousemove " + std::to_string(before.x + 60) + " " + std::to_string(before.y + 10) + " click 1");
-    xdotool(
-        "mousemove " + std::to_string(before.x + 110) + " " + std::to_string(before.y + 164) + " click 1");
-    ASSERT_FALSE(theWindow("^Revert to Saved$").id.empty()) << "no alert";
-    xdotool("key Return");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(window, 60, 110, 164));
+    Placed alert = theWindow("^Revert to Saved$");
+    ASSERT_FALSE(alert.id.empty()) << "no alert";
+    keys(alert, "Return");
     Placed reverted;
     ASSERT_TRUE(eventually([&] {
         std::vector<Placed> found = windows("^Plan.zdiagram$");
@@ -1083,14 +1195,16 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
         reverted = found[0];
         return true;
     })) << "the diagram was not shown again";
-    std::this_thread::sleep_for(1s);
-    Placed after = content(reverted.id);
-    EXPECT_EQ(std::tie(after.x, after.y, after.width, after.height),
-        std::tie(before.x, before.y, before.width, before.height))
-        << "at " << after.x << ", " << after.y << ", " << after.width << " x " << after.height;
+    Placed after;
+    EXPECT_TRUE(eventually([&] {
+        after = content(reverted.id);
+        return std::tie(after.x, after.y, after.width, after.height)
+            == std::tie(before.x, before.y, before.width, before.height);
+    })) << "at "
+        << after.x << ", " << after.y << ", " << after.width << " x " << after.height;
 
     // Command-I: the inspector at the window's right, its top at the canvas's, clear of the window.
-    xdotool("key super+i");
+    keys(reverted, "super+i");
     std::vector<Placed> panels;
     ASSERT_TRUE(eventually([&] {
         panels.clear();
@@ -1099,8 +1213,12 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
                 panels.push_back(content(shown.id));
         return panels.size() == 1;
     })) << "no inspector";
-    std::this_thread::sleep_for(300ms);
-    Placed inspector = content(panels[0].id);
+    // Where the window manager has put it.
+    Placed inspector;
+    eventually([&] {
+        inspector = content(panels[0].id);
+        return inspector.x >= after.x + after.width && inspector.y == after.y + bar;
+    });
     EXPECT_GE(inspector.x, after.x + after.width) << "over the window at " << inspector.x;
     EXPECT_EQ(inspector.y, after.y + bar) << "its top beside the canvas's";
     EXPECT_LE(inspector.x + inspector.width, ScreenWidth);
@@ -1132,23 +1250,24 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
     typeText(canvas, 250, "Typed then saved");
     EXPECT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << "typing marks the title";
-    xdotool("key super+s");
+    keys(window, "super+s");
     EXPECT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
     EXPECT_NE(saved().find("Typed then saved"), std::string::npos) << saved();
     // Command-W asks nothing; the last diagram closed ends the program. Opened again: the words
     // show. Typed into, and closed with Save in the Close alert.
-    window = closeAndOpenAgain("Plan");
+    window = closeAndOpenAgain(window, "Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
     canvas = canvasOf(window);
     EXPECT_GT(first(look([&](const Screen& screen) { return first(screen, canvas) > 20; }), canvas), 20)
         << "the saved words";
     typeText(canvas, 350, "Then closed");
     EXPECT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
-    xdotool("key super+w");
-    ASSERT_FALSE(theWindow("^Close$").id.empty()) << "closing the edited diagram asked nothing";
+    keys(window, "super+w");
+    Placed close = theWindow("^Close$");
+    ASSERT_FALSE(close.id.empty()) << "closing the edited diagram asked nothing";
     // Cancel, Don't Save, Save: the focus starts on Save.
-    xdotool("key space");
-    std::optional<int> status = waitFor(editor, 10s);
+    keys(close, "space");
+    std::optional<int> status = waitFor(editor, Ending);
     ASSERT_TRUE(status) << "the close left the program running";
     editor = -1;
     EXPECT_NE(saved().find("Then closed"), std::string::npos) << saved();
@@ -1197,10 +1316,8 @@ TEST_F(PersonAtTheEditorTest, ALookAtADiagramAfterACrashKeepsItsAutosavedWork)
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
     canvas = canvasOf(window);
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
-    // On a loaded machine the window may not have the keys yet.
-    xdotool("windowactivate --sync " + window.id);
-    xdotool("key super+w");
-    std::optional<int> status = waitFor(editor, 10s);
+    keys(window, "super+w");
+    std::optional<int> status = waitFor(editor, Ending);
     ASSERT_TRUE(status) << "Command-W left the program running";
     editor = -1;
     EXPECT_EQ(*status, 0);
@@ -1358,17 +1475,15 @@ TEST_F(PersonAtTheEditorTest, TheGridShownIsThereWhenTheDiagramIsOpenedAgain)
     Screen plain = look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
     ASSERT_EQ(grid(plain, canvas), 0) << "a grid before it is asked for";
     // View > Show Grid: the View menu is the menu bar's sixth, Show Grid its fifth item.
-    const Placed bar = content(window.id);
-    xdotool("mousemove " + std::to_string(bar.x + 273) + " " + std::to_string(bar.y + 10) + " click 1");
-    xdotool("mousemove " + std::to_string(bar.x + 300) + " " + std::to_string(bar.y + 164) + " click 1");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(window, 273, 300, 164));
     // Lines every 9 points across 120 by 100 points, each a pixel or two wide.
     EXPECT_GT(grid(look([&](const Screen& screen) { return grid(screen, canvas) > 2000; }), canvas), 2000)
         << "View > Show Grid shows no grid";
     drawShape(canvas, 99, 81, 198, 144);
     ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
-    xdotool("key super+s");
+    keys(window, "super+s");
     ASSERT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
-    window = closeAndOpenAgain("Plan");
+    window = closeAndOpenAgain(window, "Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open again";
     canvas = canvasOf(window);
     Screen reopened = look([&](const Screen& screen) {
@@ -1400,16 +1515,16 @@ TEST_F(PersonAtTheEditorTest, TwoEditorsOnOneDiagramAskBeforeEitherReplacesTheOt
     };
     auto save = [&](const Placed& window) {
         xdotool("windowactivate --sync " + window.id);
-        xdotool("key super+s");
+        keys(window, "super+s");
     };
     // The alert in front, answered by the keys: its focus starts on Save As..., the rightmost of
     // Cancel, Save Anyway and Save As....
-    auto answer = [&](const std::string& keys) {
+    auto answer = [&](const std::string& pressed) {
         Placed asked = theWindow("^Changed on Disk$");
         if (asked.id.empty())
             return false;
         xdotool("windowactivate --sync " + asked.id);
-        xdotool("key " + keys);
+        keys(asked, pressed);
         return gone("^Changed on Disk$");
     };
 
@@ -1445,9 +1560,10 @@ TEST_F(PersonAtTheEditorTest, TwoEditorsOnOneDiagramAskBeforeEitherReplacesTheOt
     typeIn(a, 150, "More by A");
     save(a);
     ASSERT_TRUE(answer("space")) << "A's save over B's did not ask";
-    ASSERT_FALSE(theWindow("^Save As$").id.empty()) << "no save panel";
-    xdotool("type --delay 40 Mine");
-    xdotool("key Return");
+    Placed saveAs = theWindow("^Save As$");
+    ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
+    type(saveAs, "Mine");
+    keys(saveAs, "Return");
     const std::string mine = home / "Mine.zdiagram";
     EXPECT_TRUE(eventually([&] { return title(a) == "Mine.zdiagram"; })) << title(a);
     EXPECT_TRUE(holds(mine, "Written by A") && holds(mine, "More by A")) << saved(mine);
@@ -1471,7 +1587,7 @@ TEST_F(PersonAtTheEditorTest, AColourDraggedOntoAShapeLeavesNoDropFrame)
         << "no shape to drop on";
 
     // Command-I: the inspector shows the fill of the shape drawn last, still selected.
-    xdotool("key super+i");
+    keys(window, "super+i");
     std::vector<Placed> panels;
     ASSERT_TRUE(eventually([&] {
         panels.clear();
@@ -1480,8 +1596,13 @@ TEST_F(PersonAtTheEditorTest, AColourDraggedOntoAShapeLeavesNoDropFrame)
                 panels.push_back(content(shown.id));
         return panels.size() == 1;
     })) << "no inspector";
-    std::this_thread::sleep_for(500ms);
-    Placed inspector = content(panels[0].id);
+    // Drawn where the window manager put it: a window not drawn yet is black.
+    Placed inspector;
+    look([&](const Screen& screen) {
+        inspector = content(panels[0].id);
+        std::array<int, 3> corner = screen.at(inspector.x + 4, inspector.y + 4);
+        return corner[0] + corner[1] + corner[2] > MidGray;
+    });
     const std::string well = std::to_string(inspector.x + 35) + " " + std::to_string(inspector.y + 134);
 
     // Light gray pixels in the bands just above and below the shape, where the frame lies.
@@ -1592,45 +1713,20 @@ TEST_F(PersonAtTheEditorTest, APictureThatIsAPipeOrAFolderNeitherHangsNorEndsThe
 
     // Edit > Attach File... on the pipe: the Edit menu is the menu bar's third, Attach File... its
     // second item from the bottom. The alert names the pipe.
-    const Placed bar = content(window.id);
-    for (int tries = 0; tries < 3 && windows("^Open$").empty(); ++tries) {
-        xdotool("windowactivate --sync " + window.id);
-        xdotool("mousemove " + std::to_string(bar.x + 100) + " " + std::to_string(bar.y + 10) + " click 1");
-        std::this_thread::sleep_for(300ms * (1 + tries));
-        xdotool("mousemove " + std::to_string(bar.x + 138) + " " + std::to_string(bar.y + 373) + " click 1");
-        if (!eventually([] { return !windows("^Open$").empty(); }, 10s))
-            xdotool("key Escape");
-    }
-    ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
-    for (int tries = 0; tries < 3; ++tries) {
-        xdotool("key ctrl+l");
-        xdotool("key ctrl+a");
-        xdotool("type --delay 20 " + pipe);
-        xdotool("key Return");
-        if (gone("^Open$"))
-            break;
-    }
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(window, 100, 138, 373));
+    ASSERT_NO_FATAL_FAILURE(choose(pipe));
     Placed refused = answers("^Attachment Failed$", "attaching the pipe");
     ASSERT_FALSE(refused.id.empty());
     EXPECT_NE(said().find(pipe + " is a named pipe"), std::string::npos) << said();
-    xdotool("windowactivate --sync " + refused.id);
-    xdotool("key Return");
+    keys(refused, "Return");
     EXPECT_TRUE(gone("^Attachment Failed$"));
 
     // File > Open of each saved diagram: its window shows the rectangle beside the picture.
     for (const std::string name : {"Piped", "Foldered"}) {
         SCOPED_TRACE(name);
         xdotool("windowactivate --sync " + window.id);
-        xdotool("key super+o");
-        ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
-        for (int tries = 0; tries < 3; ++tries) {
-            xdotool("key ctrl+l");
-            xdotool("key ctrl+a");
-            xdotool("type --delay 20 " + home / (name + ".zdiagram"));
-            xdotool("key Return");
-            if (eventually([&] { return !windows(name).empty() || windows("^Open$").empty(); }, 10s))
-                break;
-        }
+        keys(window, "super+o");
+        ASSERT_NO_FATAL_FAILURE(choose(home / (name + ".zdiagram")));
         Placed opened = answers("^" + name + ".zdiagram$", "opening " + name);
         ASSERT_FALSE(opened.id.empty());
         Canvas shown = canvasOf(opened);
@@ -1647,7 +1743,7 @@ TEST_F(PersonAtTheEditorTest, APictureThatIsAPipeOrAFolderNeitherHangsNorEndsThe
     ASSERT_FALSE(waitFor(editor, 0ms)) << "the editor ended";
     EXPECT_EQ(title(window), "*Plan.zdiagram");
     xdotool("windowactivate --sync " + window.id);
-    xdotool("key super+s");
+    keys(window, "super+s");
     EXPECT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
     std::ifstream saved(plan + "/Document.dictionary");
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
@@ -1694,14 +1790,14 @@ TEST_F(PersonAtTheEditorTest, ReplaceAllShowsTheReplacedWordsAtOnce)
     xdotool("windowactivate --sync " + window.id);
 
     // Replace... shows the find panel with the replacement's field taking the keys.
-    xdotool("key super+r");
+    keys(window, "super+r");
     Placed panel = theWindow("^Find$");
     ASSERT_FALSE(panel.id.empty()) << "no find panel";
     Placed inside = content(panel.id);
     auto at = [&](int x, int y) { return std::to_string(inside.x + x) + " " + std::to_string(inside.y + y); };
-    xdotool("type --delay 40 delta");
+    type(panel, "delta");
     xdotool("mousemove " + at(244, 26) + " click 1");
-    xdotool("type --delay 40 beta");
+    type(panel, "beta");
     xdotool("mousemove " + at(165, 127) + " click 1");
 
     auto changed = [&](const Screen& screen, int left, int top) {
@@ -1726,11 +1822,11 @@ TEST_F(PersonAtTheEditorTest, ReplaceAllShowsTheReplacedWordsAtOnce)
     // Command-Z in the diagram's window takes the replacement back, Shift-Command-Z brings it again,
     // each shown at once.
     xdotool("windowactivate --sync " + window.id);
-    xdotool("key super+z");
+    keys(window, "super+z");
     Screen undone
         = look([&](const Screen& screen) { return changed(screen, 40, 40) + changed(screen, 40, 200) == 0; });
     EXPECT_EQ(changed(undone, 40, 40) + changed(undone, 40, 200), 0) << "undo shows no \"beta\" again";
-    xdotool("key super+shift+z");
+    keys(window, "super+shift+z");
     Screen redone = look(
         [&](const Screen& screen) { return changed(screen, 40, 40) > 20 && changed(screen, 40, 200) > 20; });
     EXPECT_TRUE(changed(redone, 40, 40) > 20 && changed(redone, 40, 200) > 20)
@@ -1762,7 +1858,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
     xdotool("windowactivate --sync " + window.id);
 
     // File > Page Layout: the paper pop-up held down, A4 (the sixth paper) chosen, OK.
-    xdotool("key super+shift+p");
+    keys(window, "super+shift+p");
     Placed layout = theWindow("^Page Layout$");
     ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
     Placed panel = content(layout.id);
@@ -1776,7 +1872,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
 
     // Command-P; in the dialog, Print to File; the file named when a name is given; then Print.
     auto print = [&](const std::string& name) {
-        xdotool("key super+p");
+        keys(window, "super+p");
         Placed dialog = theWindow("^Print$");
         if (dialog.id.empty())
             return;
@@ -1794,21 +1890,19 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
         look(lit);
         if (!name.empty()) {
             // The file's button, right of "File:" under the printers, opens a chooser that takes the
-            // name; on a loaded machine the person clicks again when no chooser comes.
+            // name.
             look([&](const Screen& screen) {
                 return screen.dark(inside.x + 8, inside.y + 284, 30, 16, MidGray) > 10;
             });
-            for (int tries = 0; tries < 3 && windows("^Select a filename$").empty(); ++tries) {
-                xdotool("mousemove " + at(80, 292) + " click 1");
-                eventually([&] { return !windows("^Select a filename$").empty(); }, 10s);
-            }
+            xdotool("mousemove " + at(80, 292) + " click 1");
+            Placed chooser = theWindow("^Select a filename$");
             look();
-            if (theWindow("^Select a filename$").id.empty())
+            if (chooser.id.empty())
                 return;
             // The chooser offers the last file's name with its stem selected: all of it is typed over.
-            xdotool("key ctrl+a");
-            xdotool("type --delay 40 " + name);
-            xdotool("key Return");
+            keys(chooser, "ctrl+a");
+            type(chooser, name);
+            keys(chooser, "Return");
             EXPECT_TRUE(gone("^Select a filename$"));
         }
         xdotool("mousemove " + at(inside.width - 45, inside.height - 32) + " click 1");
@@ -1876,24 +1970,16 @@ TEST_F(PersonAtTheEditorTest, TheToolInUseShowsFromAWindowsFirstDisplay)
     };
     launch();
     EXPECT_TRUE(selectShows("UNTITLED")) << "a new diagram at launch";
-    xdotool("key super+n");
+    keys(theWindow("UNTITLED"), "super+n");
     EXPECT_TRUE(selectShows("UNTITLED-2")) << "a new diagram";
 
-    xdotool("key super+o");
-    ASSERT_FALSE(theWindow("^Open$").id.empty()) << "no open panel";
-    for (int tries = 0; tries < 3; ++tries) {
-        xdotool("key ctrl+l");
-        xdotool("key ctrl+a");
-        xdotool("type --delay 20 " + std::string(home / "Greek.zdiagram"));
-        xdotool("key Return");
-        if (eventually([&] { return !windows("Greek").empty() || windows("^Open$").empty(); }, 10s))
-            break;
-    }
+    keys(theWindow("UNTITLED-2"), "super+o");
+    ASSERT_NO_FATAL_FAILURE(choose(home / "Greek.zdiagram"));
     EXPECT_TRUE(selectShows("Greek")) << "a diagram opened";
 
     // Quit, with nothing edited, and launch again: the diagram opened is reopened.
-    xdotool("key super+q");
-    std::optional<int> status = waitFor(editor, 10s);
+    keys("super+q");
+    std::optional<int> status = waitFor(editor, Ending);
     ASSERT_TRUE(status) << "Quit left the program running";
     editor = -1;
     launch({}, "again.log");

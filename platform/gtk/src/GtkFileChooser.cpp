@@ -140,6 +140,40 @@ bool personAgreesToReplace(const std::string& document)
     return runAlertPanel("Replace", message, "Replace", {}, "Cancel") == AlertDefaultReturn;
 }
 
+// A whole path typed into the open panel's location field and Return: GTK looks the path up only once
+// it has read the folder the path names, and loses a Return typed before then. The path typed is the
+// choice, as soon as Return comes.
+struct TypedPath {
+    GtkWidget* dialog;
+    std::vector<std::string> types;
+    std::string chosen{};
+};
+
+gboolean onReturnAfterAPath(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data)
+{
+    if ((keyval != GDK_KEY_Return && keyval != GDK_KEY_KP_Enter && keyval != GDK_KEY_ISO_Enter)
+        || (state & gtk_accelerator_get_default_mod_mask()))
+        return false;
+    auto& typed = *static_cast<TypedPath*>(data);
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(typed.dialog));
+    if (!focus || !GTK_IS_EDITABLE(focus))
+        return false;
+    // A name the chooser completes in the folder it shows stays the chooser's.
+    std::string path = gtk_editable_get_text(GTK_EDITABLE(focus));
+    std::error_code error;
+    if (!path.starts_with('/') || !std::filesystem::exists(path, error))
+        return false;
+    if (std::filesystem::is_directory(path, error) && !isDocumentPackage(path, typed.types)) {
+        GFile* folder = g_file_new_for_path(path.c_str());
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(typed.dialog), folder, nullptr);
+        g_object_unref(folder);
+        gtk_editable_set_text(GTK_EDITABLE(focus), "");
+        return true;
+    }
+    typed.chosen = pathFor(path);
+    return true;
+}
+
 } // namespace
 
 int runFileChooser(SavePanel& panel)
@@ -192,6 +226,13 @@ int runFileChooser(SavePanel& panel)
     g_signal_connect(dialog, "response",
         G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) { *static_cast<int*>(data) = answer; }),
         &response);
+    TypedPath typed{dialog, types};
+    if (open) {
+        GtkEventController* keys = gtk_event_controller_key_new();
+        gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+        g_signal_connect(keys, "key-pressed", G_CALLBACK(onReturnAfterAPath), &typed);
+        gtk_widget_add_controller(dialog, keys);
+    }
     gtk_window_present(GTK_WINDOW(dialog));
     // Opening a document directory, or saving over one, goes into it: that is choosing it. The
     // folder the chooser is put in is no choice, whatever it is. GTK takes a folder it is given only
@@ -208,7 +249,7 @@ int runFileChooser(SavePanel& panel)
                     if (folder != placed && isDocumentPackage(folder, types))
                         package = folder;
                 }
-                return response != GTK_RESPONSE_NONE || !package.empty();
+                return response != GTK_RESPONSE_NONE || !package.empty() || !typed.chosen.empty();
             },
             std::numeric_limits<double>::infinity());
         // A name typed without the extension is saved with it: GTK did not look at that name.
@@ -232,7 +273,9 @@ int runFileChooser(SavePanel& panel)
     }
 
     std::vector<std::string> picked;
-    if (response == GTK_RESPONSE_ACCEPT)
+    if (!typed.chosen.empty())
+        picked = {typed.chosen};
+    else if (response == GTK_RESPONSE_ACCEPT)
         picked = chosenPaths(files);
     std::vector<std::string> chosen = package.empty() ? picked : std::vector<std::string>{package};
     int answer = SavePanel::CancelButton;
