@@ -458,21 +458,30 @@ bool ZDDocument::save(pf::Object*)
     }
     if (m_wrapperArchivist->followDirectory() == ZDWrapperArchivist::Whereabouts::Lost)
         return offerSaveAsForLostFolder();
-    if (m_wrapperArchivist->changedOnDisk()) {
-        int answer = askAboutChangesOnDisk();
-        if (answer == pf::AlertDefaultReturn)
-            return saveAs(this);
-        if (answer != pf::AlertAlternateReturn)
-            return false;
-        m_wrapperArchivist->takeOverChangesOnDisk();
-    }
-    m_wrapperArchivist->setCreateBackup(createBackups());
-    notificationCenter().postNotificationName(ZDDocumentWillSaveNotification, this);
-    try {
-        m_wrapperArchivist->save();
-    } catch (const pf::Exception& exception) {
-        alertSaveFailed(m_wrapperArchivist->archivistFileName(), exception);
-        return false;
+    for (bool first = true;; first = false) {
+        if (m_wrapperArchivist->changedOnDisk()) {
+            int answer = askAboutChangesOnDisk();
+            if (answer == pf::AlertDefaultReturn)
+                return saveAs(this);
+            if (answer != pf::AlertAlternateReturn)
+                return false;
+            m_wrapperArchivist->takeOverChangesOnDisk();
+        }
+        if (first) {
+            m_wrapperArchivist->setCreateBackup(createBackups());
+            notificationCenter().postNotificationName(ZDDocumentWillSaveNotification, this);
+        }
+        try {
+            m_wrapperArchivist->save();
+            break;
+        } catch (const pf::Exception& exception) {
+            // Another editor's save or another program changed the disk while this save ran (the
+            // wrapper looks again as its copy is about to take the path): the person decides, as above.
+            if (!m_wrapperArchivist->changedOnDisk()) {
+                alertSaveFailed(m_wrapperArchivist->archivistFileName(), exception);
+                return false;
+            }
+        }
     }
     // What the copy on disk now names is saved, whatever the save warns of.
     notificationCenter().postNotificationName(ZDDocumentDidSaveNotification, this);

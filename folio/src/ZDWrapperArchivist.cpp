@@ -6,6 +6,7 @@
 #include <ZeltFolio/ZDWrapperArchivist.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <pf/Array.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
+#include <pf/DistributedLock.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
 #include <pf/Log.h>
@@ -24,6 +26,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 
@@ -44,6 +47,8 @@ constexpr std::string_view ChangedOnDisk
 constexpr std::string_view NotOwnFolder
     = "%@ on the disk is not the folder this document read or last saved: "
       "nothing is written into it until the document is saved.";
+constexpr std::string_view StillSaving
+    = "Cannot Save - another save of %@ is still running: save again when it is through.";
 constexpr std::string_view FilesMissing = "Cannot Save - %s was moved or deleted outside the editor: put it "
                                           "back and save again, or save again without it.";
 
@@ -369,6 +374,25 @@ bool folderTakesEntries(const std::string& path)
     return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// Every save of a document holds its lock from its look at the disk to the exchange that puts its
+// copy in place, so that to any other save the two are one step: a second save waits for the first,
+// and then finds the first's copy at the path. The system holds the lock on the document's own
+// folder, so no file is made for it, and a save that is killed leaves nothing held. Where the file
+// system cannot lock, the last look before the exchange alone guards the save.
+void lockForSaving(pf::DistributedLock& lock)
+{
+    bool taken = false;
+    try {
+        taken = lock.lockWithin(std::chrono::seconds(10));
+    } catch (const pf::Exception& exception) {
+        pf::log("%@ is saved without its lock: %@", pf::String::make(lock.path()).get(),
+            pf::String::make(exception.reason()).get());
+        return;
+    }
+    if (!taken)
+        folio::raiseLocalized(ZDSaveException, StillSaving, pf::String::make(lock.path()).get());
+}
+
 // Copies what is at the path into the staging directory, which stays locked while a folder is
 // copied; a plain file takes its place.
 bool copyInto(const std::string& path, StagingDirectory& staging)
@@ -434,8 +458,10 @@ pf::Exception naming(const pf::Exception& exception, const std::string& staged, 
 
 // Writes a whole new copy of a tree beside the target and swaps it into the target's place, so a
 // failure or a kill at any point leaves the old copy or the new one, each complete. A copy whose
-// tree does not read back would not open again: it fails.
-Replaced replaceWhole(const std::string& target, const std::function<void(const std::string& staged)>& write)
+// tree does not read back would not open again: it fails. `beforeSwap` runs just before the swap,
+// the copy on the disk, and may refuse it.
+Replaced replaceWhole(const std::string& target, const std::function<void(const std::string& staged)>& write,
+    const std::function<void(const std::string& staged)>& beforeSwap = {})
 {
     StagingDirectory staging = makeStagingDirectory(target);
     const std::string& staged = staging.path;
@@ -452,7 +478,15 @@ Replaced replaceWhole(const std::string& target, const std::function<void(const 
         throw;
     }
     // What takes the target's place must be on the disk before it does.
-    Replaced replaced = folio::syncTree(staged) ? replaceWithStaged(staging, target) : Replaced::No;
+    bool synced = folio::syncTree(staged);
+    if (synced && beforeSwap)
+        try {
+            beforeSwap(staged);
+        } catch (...) {
+            removeStaged(staging.holder);
+            throw;
+        }
+    Replaced replaced = synced ? replaceWithStaged(staging, target) : Replaced::No;
     if (replaced == Replaced::No) {
         removeStaging(staging, target);
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
@@ -756,17 +790,19 @@ bool ZDWrapperArchivist::changedOnDisk()
         const FileOnDisk& was = seen.files[i];
         if (file.name != was.name || file.present != was.present)
             return true;
-        if (file.sameEntryAndTime(was))
+        // Its bytes are what they were; the next look still compares them.
+        file.digest = was.digest;
+        if (file.sameEntryAndTime(was) && !was.recent)
             continue;
         // Backup and sync tools touch a file, or put a copy of it back, leaving its bytes as they
         // were: only the bytes tell that from another program's save.
         if (file.size != was.size || was.digest.empty())
             return true;
-        file.digest = folio::contentDigest(pf::appendingPathComponent(archivistName(), file.name));
-        if (file.digest != was.digest)
+        if (folio::contentDigest(pf::appendingPathComponent(archivistName(), file.name)) != was.digest)
             return true;
     }
-    // The same bytes under new times are what the path holds now: they are not read again.
+    // The same bytes under new times are what the path holds now: they are read again only while
+    // their time is recent.
     seen = std::move(now);
     return false;
 }
@@ -785,10 +821,13 @@ bool ZDWrapperArchivist::FileOnDisk::sameEntryAndTime(const FileOnDisk& other) c
         && seconds == other.seconds && nanoseconds == other.nanoseconds;
 }
 
-ZDWrapperArchivist::DiskState ZDWrapperArchivist::diskStateNow(bool withDigests) const
+ZDWrapperArchivist::DiskState ZDWrapperArchivist::diskStateNow(
+    bool withDigests, const std::string& elsewhere) const
 {
     DiskState state;
-    const std::string& directory = archivistName();
+    const std::string& directory = elsewhere.empty() ? archivistName() : elsewhere;
+    struct timespec now { };
+    ::clock_gettime(CLOCK_REALTIME, &now);
     struct stat status { };
     if (::stat(directory.c_str(), &status) == 0) {
         // A directory's own times change with every entry added (an autosave's), so only its
@@ -811,6 +850,8 @@ ZDWrapperArchivist::DiskState ZDWrapperArchivist::diskStateNow(bool withDigests)
         file.size = status.st_size;
         file.seconds = status.st_mtim.tv_sec;
         file.nanoseconds = status.st_mtim.tv_nsec;
+        // A file system's times may be as coarse as two seconds.
+        file.recent = file.seconds >= now.tv_sec - 2;
         if (withDigests)
             file.digest = folio::contentDigest(path);
     }
@@ -908,17 +949,44 @@ pf::Ref<pf::Dictionary> ZDWrapperArchivist::archiveDictionaryForArchivist(ZDObje
     return pf::Dictionary::make({{std::string(KeyDeleteArray), list}});
 }
 
-void ZDWrapperArchivist::writeStaged(const std::string& target, const std::string& keepingFrom)
+void ZDWrapperArchivist::writeStaged(const std::string& target, const std::string& keepingFrom, bool adopt,
+    const std::function<void()>& lastLook)
 {
     // Only a root saves this way: any other node would replace the folder it is being saved into.
     if (parent())
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
     restoreInterruptedSavesIn(pf::deletingLastPathComponent(target));
-    Replaced replaced = replaceWhole(target, [&](const std::string& staged) {
-        ZDDirectoryArchivist::saveToNewPath(staged);
-        if (!keepingFrom.empty())
-            copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
-    });
+    // What this save wrote, taken before the swap: after it, the path may hold another's already.
+    std::optional<DiskState> written;
+    int writtenDirectory = -1;
+    Replaced replaced = Replaced::No;
+    try {
+        replaced = replaceWhole(
+            target,
+            [&](const std::string& staged) {
+                ZDDirectoryArchivist::saveToNewPath(staged);
+                if (!keepingFrom.empty())
+                    copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
+            },
+            [&](const std::string& staged) {
+                if (lastLook)
+                    lastLook();
+                if (!adopt)
+                    return;
+                written = diskStateNow(true, staged);
+                writtenDirectory = ::open(staged.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            });
+    } catch (...) {
+        if (writtenDirectory >= 0)
+            ::close(writtenDirectory);
+        throw;
+    }
+    if (adopt) {
+        if (m_directory >= 0)
+            ::close(m_directory);
+        m_directory = writtenDirectory;
+        m_seenOnDisk = std::move(written);
+    }
     // The new copy is in place and is what the path holds now; only its name may not yet be on
     // the disk.
     if (replaced == Replaced::NotDurably)
@@ -933,22 +1001,26 @@ void ZDWrapperArchivist::save()
     // A save at the old path would make a new directory there without the files of the one that
     // moved, or replace another program's work.
     refuseWithoutOwnDirectory();
-    if (changedOnDisk())
-        folio::raiseLocalized(ZDSaveException, ChangedOnDisk, pf::String::make(archivistName()).get());
     std::string path = archivistFileName();
+    pf::DistributedLock lock(path, pf::DistributedLock::Kind::HeldByProcess);
+    lockForSaving(lock);
+    const auto refuseChanged = [&] {
+        if (changedOnDisk())
+            folio::raiseLocalized(ZDSaveException, ChangedOnDisk, pf::String::make(archivistName()).get());
+    };
+    refuseChanged();
     if (!ZGFileOperator::canWriteFileAtPath(path) || !folderTakesEntries(path))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
     checkFilesPresent();
     performBackup(path);
     {
         SavingScope saving(m_saving);
-        writeStaged(path, path);
-        holdDirectory(path);
+        // Another program, which takes no lock, may have written since the first look.
+        writeStaged(path, path, true, refuseChanged);
     }
     finishArchiving();
     emptyAutoSaveDirectory();
     updateModificationTimeOfWrapper(path);
-    recordDiskState();
     m_keepsOthersFiles = false;
 }
 
@@ -967,11 +1039,17 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
     // Replacing a directory that holds the document, or one inside it, would destroy the document.
     if (!samePlace && (folio::isSameOrInside(newPath, oldPath) || folio::isSameOrInside(oldPath, newPath)))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
+    // A save as over another document's folder waits for a save of that document, as its own would.
+    std::optional<pf::DistributedLock> lock;
+    if (ZGFileOperator::fileExistsAtPath(newPath)) {
+        lock.emplace(newPath, pf::DistributedLock::Kind::HeldByProcess);
+        lockForSaving(*lock);
+    }
     SavingScope saving(m_saving);
     m_isNew = false;
     try {
         performBackup(newPath);
-        writeStaged(newPath);
+        writeStaged(newPath, {}, true);
     } catch (...) {
         m_isNew = wasNew;
         throw;
@@ -985,11 +1063,9 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
             removeOwnAutoSaveCopy();
         setArchivistName(newPath);
     }
-    holdDirectory(archivistName());
     finishArchiving();
     emptyAutoSaveDirectory();
     updateModificationTimeOfWrapper(newPath);
-    recordDiskState();
     m_keepsOthersFiles = false;
 }
 

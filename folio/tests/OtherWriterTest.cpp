@@ -12,6 +12,8 @@
 #include <map>
 #include <pf/Exception.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +140,90 @@ TEST_F(OtherWriter, ASaveOverWhatAnotherEditorSavedAsksFirst)
             EXPECT_FALSE(a->save(nullptr));
             EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
             EXPECT_EQ(textAt(path), "from B");
+        }
+    }
+}
+
+// Two editors, each a process of its own, save one note at the same moment, many times over. In
+// each round the second save asks before it replaces the first's work, or is refused; never do both
+// report a save while the disk holds one of them. The one that saved then saves again without a
+// question: what it wrote is its own.
+TEST_F(OtherWriter, TwoEditorsSavingAtTheSameMomentNeverBothReportASave)
+{
+    ZDDocument::setCreateBackups(false);
+    const std::string path = scratch / "a.note";
+    controller->forceDocumentClose(*savedNote(path, "base"));
+    const auto textOf
+        = [](int editor, int round) { return pf::format("editor %d in round %d", editor, round); };
+    enum Answer : char { Read = 'r', Saved = 's', Asked = 'a', Refused = 'f', AskedAfterItsOwnSave = 'o' };
+    // An editor reads the note at one byte from the test and saves its own text at the next,
+    // answering each; it ends when the test closes its end.
+    struct Editor {
+        pid_t process{-1};
+        int commands{-1};
+        int answers{-1};
+        ~Editor()
+        {
+            ::close(commands);
+            ::close(answers);
+            if (process > 0)
+                waitpid(process, nullptr, 0);
+        }
+    };
+    Editor editors[2];
+    for (int i = 0; i < 2; ++i) {
+        int commands[2], answers[2];
+        ASSERT_EQ(pipe(commands), 0);
+        ASSERT_EQ(pipe(answers), 0);
+        editors[i].process = fork();
+        ASSERT_GE(editors[i].process, 0);
+        if (editors[i].process == 0) {
+            for (int end : {commands[1], answers[0], editors[0].commands, editors[0].answers})
+                ::close(end);
+            char command = 0;
+            for (int round = 0; read(commands[0], &command, 1) == 1; ++round) {
+                pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+                note->text = textOf(i, round);
+                note->becomeDirty();
+                char answer = Read;
+                if (write(answers[1], &answer, 1) != 1 || read(commands[0], &command, 1) != 1)
+                    break;
+                pf::clearShownAlerts();
+                bool saved = note->save(nullptr);
+                std::vector<std::string> titles = alertTitles();
+                note->becomeDirty();
+                answer = !saved ? (titles == std::vector<std::string>{"Changed on Disk"} ? Asked : Refused)
+                    : titles.empty() && note->save(nullptr) && alertTitles().empty() ? Saved
+                                                                                     : AskedAfterItsOwnSave;
+                (void)!write(answers[1], &answer, 1);
+            }
+            _exit(0);
+        }
+        ::close(commands[0]);
+        ::close(answers[1]);
+        editors[i].commands = commands[1];
+        editors[i].answers = answers[0];
+    }
+    // Each round both read the note as it is, then save at once.
+    const auto tellBoth = [&](std::vector<char>& answers) {
+        for (Editor& editor : editors)
+            ASSERT_EQ(write(editor.commands, "!", 1), 1);
+        answers.assign(2, 0);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(read(editors[i].answers, &answers[i], 1), 1);
+    };
+    for (int round = 0; round < 32; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<char> answers;
+        ASSERT_NO_FATAL_FAILURE(tellBoth(answers));
+        ASSERT_EQ(answers, std::vector<char>(2, Read));
+        ASSERT_NO_FATAL_FAILURE(tellBoth(answers));
+        EXPECT_FALSE(answers[0] == Saved && answers[1] == Saved) << "both saved: one's work is gone";
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NE(answers[i], AskedAfterItsOwnSave) << i;
+            if (answers[i] == Saved) {
+                EXPECT_EQ(textAt(path), textOf(i, round));
+            }
         }
     }
 }

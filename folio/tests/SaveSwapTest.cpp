@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <limits.h>
 #include <pf/Log.h>
 #include <sys/file.h>
@@ -18,7 +20,9 @@
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
 // never returning, the n-th write into a folder ending the process half-way, and flushing a
 // directory failing. Removals can be made to follow a user's
-// permissions also for root: nothing goes out of a folder its owner may not write.
+// permissions also for root: nothing goes out of a folder its owner may not write. Another
+// program can be made to act once in the middle of a save: as it makes its first folder (where it
+// stages its copy), or right after an exchange of names put its copy in place.
 namespace {
 bool refuseExchange = false;
 int renamesLeft = -1;
@@ -27,6 +31,8 @@ int writesLeft = -1;
 std::string writesInto;
 std::string failingSyncOf;
 bool removalsAsAUser = false;
+std::function<void()> atFirstFolder;
+std::function<void()> afterExchange;
 
 bool removalRefused(const char* path)
 {
@@ -66,7 +72,18 @@ extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, c
     if (!renameGoesAhead())
         return -1;
     static auto* real = next<int(int, const char*, int, const char*, unsigned)>("renameat2");
-    return real(fromDirectory, from, toDirectory, to, flags);
+    int result = real(fromDirectory, from, toDirectory, to, flags);
+    if (result == 0 && (flags & RENAME_EXCHANGE) && afterExchange)
+        std::exchange(afterExchange, nullptr)();
+    return result;
+}
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept
+{
+    if (atFirstFolder)
+        std::exchange(atFirstFolder, nullptr)();
+    static auto* real = next<int(const char*, mode_t) noexcept>("mkdir");
+    return real(path, mode);
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept
@@ -130,6 +147,8 @@ protected:
         writesLeft = -1;
         failingSyncOf.clear();
         removalsAsAUser = false;
+        atFirstFolder = nullptr;
+        afterExchange = nullptr;
     }
 
     std::string textAtPath()
@@ -330,6 +349,54 @@ TEST_F(SaveSwap, OpeningAfterASaveKilledWhileBackingUpLeavesNoStagingFolders)
             break;
     }
     EXPECT_EQ(entries(), (std::vector<std::string>{"a.note", "a~.note"}));
+}
+
+// Another program gives the note's file other bytes of the same size while a save runs: as the save
+// makes the folder it stages its copy in, or right after its copy took the path. The person is
+// asked before that program's work is replaced: by this save, or by the next.
+TEST_F(SaveSwap, AnotherProgramsChangeWhileASaveRunsIsAskedAbout)
+{
+    const struct {
+        const char* what;
+        std::function<void()>* when;
+        const char* theirs;
+    } cases[] = {{"as the save stages its copy", &atFirstFolder, "MINE, first"},
+        {"right after the save's copy took the path", &afterExchange, "MINE, second"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch / pf::format("case%d.note", ++n);
+        pf::Ref<NoteDocument> mine = savedNote(path, "mine, first");
+        const auto textAt = [&] { return ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text; };
+        // Written in place, as that program's own save might: the same file, the same size, and the
+        // same time, as on a file system whose clock is coarse.
+        *c.when = [file = path + "/Document.dictionary"] {
+            struct stat status { };
+            ASSERT_EQ(::stat(file.c_str(), &status), 0);
+            std::string bytes = pf::FileManager::contentsOfFile(file).value_or("");
+            std::size_t at = bytes.find("mine");
+            ASSERT_NE(at, std::string::npos) << bytes;
+            std::ofstream(file, std::ios::trunc) << bytes.replace(at, 4, "MINE");
+            const struct timespec times[2] = {status.st_atim, status.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        };
+        mine->text = "mine, second";
+        mine->becomeDirty();
+        alertAnswers = {pf::AlertOtherReturn};
+        pf::clearShownAlerts();
+        bool stood = c.when == &afterExchange;
+        EXPECT_EQ(mine->save(nullptr), stood);
+        EXPECT_FALSE(*c.when) << "the other program did not act";
+        if (stood) {
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+            mine->becomeDirty();
+            EXPECT_FALSE(mine->save(nullptr));
+        }
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
+        EXPECT_TRUE(mine->isDirty());
+        EXPECT_EQ(textAt(), c.theirs);
+        controller->forceDocumentClose(*mine);
+    }
 }
 
 // Once the new copy has taken the path, the save stands: the folder that could not be flushed

@@ -37,6 +37,13 @@
 // a file whose time or entry changed but whose bytes are what they were (a backup or sync tool
 // touched or copied it back) is not such a change.
 //
+// A save holds a lock on the document's folder from that look at the disk to the exchange that puts
+// its copy in place, and looks again just before the exchange: another save of the document, in this
+// editor or another, waits and then finds the first one's copy, and what a program that takes no
+// lock wrote meanwhile is asked about, not replaced. The system holds the lock, so no file is made
+// for it and a save that is killed leaves nothing held. What a save holds and records as its own is
+// the copy it wrote, as it stood before the exchange, not what the path holds after it.
+//
 // An autosave replaces its copy whole, as a save replaces the directory: the new copy is written
 // beside it and swapped in, so the folder holds the last copy or the new one, each complete.
 // An autosaved copy found in the directory was left by a session that ended without saving (a
@@ -88,8 +95,8 @@ public:
         m_followed = std::move(handler);
     }
 
-    // Refused with ZDSaveException while new, when the directory is lost or changed on the disk, and
-    // when a file went missing.
+    // Refused with ZDSaveException while new, when the directory is lost or changed on the disk (also
+    // at the last look), when a file went missing, and when another save of it runs on too long.
     void save() override;
     // Writes the tree into another directory and adopts it. Refuses a directory inside the
     // document's own, or one that holds it.
@@ -136,9 +143,9 @@ private:
     // Raises ZDSaveException when the directory is lost or another stands at the path, or when the
     // directory to be written, if given, is a link that leads out of it.
     void refuseWithoutOwnDirectory(const ZDDirectoryArchivist* writing = nullptr);
-    // The identity of the directory at the path, and the identity, size and modification time of
-    // each of its files the root names (the tree's and the document's), with a digest of each
-    // file's bytes when asked for.
+    // The identity of the directory at the path (or of one elsewhere, a save's staged copy), and the
+    // identity, size and modification time of each of its files the root names (the tree's and
+    // the document's), with a digest of each file's bytes when asked for.
     struct FileOnDisk {
         std::string name;
         bool present{false};
@@ -148,6 +155,8 @@ private:
         long long seconds{0};
         long long nanoseconds{0};
         std::string digest;
+        // Written so lately that another write may leave it the same time: its bytes tell.
+        bool recent{false};
         bool sameEntryAndTime(const FileOnDisk& other) const;
     };
     struct DiskState {
@@ -156,7 +165,7 @@ private:
         unsigned long long inode{0};
         std::vector<FileOnDisk> files;
     };
-    DiskState diskStateNow(bool withDigests) const;
+    DiskState diskStateNow(bool withDigests, const std::string& elsewhere = {}) const;
     void recordDiskState() { m_seenOnDisk = diskStateNow(true); }
     // Raises ZDSaveException, once for each loss, naming the files that went missing.
     void checkFilesPresent();
@@ -171,8 +180,11 @@ private:
     const std::string& chooseAutoSaveCopy();
     static void updateModificationTimeOfWrapper(const std::string& path);
     // Writes the tree into a new directory beside the target and swaps it into place. Entries of the
-    // directory `keepingFrom` that the tree does not name go along.
-    void writeStaged(const std::string& target, const std::string& keepingFrom = {});
+    // directory `keepingFrom` that the tree does not name go along. `lastLook`, just before the swap,
+    // may refuse it. A save that adopts the copy holds it and records it as it wrote it: what another
+    // program puts at the path after the swap is not taken for its own.
+    void writeStaged(const std::string& target, const std::string& keepingFrom = {}, bool adopt = false,
+        const std::function<void()>& lastLook = {});
 
     pf::Weak<ZDDirectoryArchivist> m_autoSaveArchivist;
     pf::Weak<ZDObjectArchivist> m_deleteFileArchivist;
