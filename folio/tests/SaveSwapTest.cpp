@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <limits.h>
 #include <pf/Log.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,6 +169,56 @@ protected:
         finished = WEXITSTATUS(status) == 1;
     }
 
+    // Runs the steps in a child process, which a stand-in above ends part way.
+    void killedIn(const std::function<void()>& steps)
+    {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killInsteadOfFailing = true;
+            steps();
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the steps ran to their end";
+    }
+
+    // A child process that holds a lock on the path, as a running save holds its staging folder's.
+    static pid_t holdLock(const std::string& path)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return -1;
+        pid_t child = fork();
+        if (child == 0) {
+            ::flock(::open(path.c_str(), O_RDONLY), LOCK_EX);
+            (void)!write(ready[1], "1", 1);
+            pause();
+            _exit(0);
+        }
+        char byte = 0;
+        (void)!read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return child;
+    }
+    static void endLock(pid_t locker)
+    {
+        kill(locker, SIGKILL);
+        waitpid(locker, nullptr, 0);
+    }
+
+    std::set<std::string> stagingFolders()
+    {
+        std::set<std::string> found;
+        for (const std::string& name : entries())
+            if (name.starts_with(".saving"))
+                found.insert(name);
+        return found;
+    }
+
     pf::Ref<NoteDocument> note;
 };
 
@@ -221,30 +273,45 @@ TEST_F(SaveSwap, ADocumentLeftWithoutItsPathBySaveKilledAtAnyStepIsPutBackWhenOp
     }
 }
 
+// Saves of other paths killed before their staging folder was marked, and while their copy was
+// being written, a save still running, and a kill between the two renames of this one: the next save
+// mends the gap and removes the stale folders, but the running save's.
 TEST_F(SaveSwap, TheNextSaveAlsoMendsTheGapAndRemovesStaleStagingFolders)
 {
-    // A kill between the two renames, saves of this and another path killed while their copies
-    // were being written, and a save of a third path still running in another process.
-    std::string staged = scratch / ".a.note.saving77";
-    ASSERT_TRUE(pf::FileManager::copyItem(scratch / "a.note", staged));
-    ASSERT_TRUE(pf::FileManager::moveItem(scratch / "a.note", staged + ".old"));
-    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".a.note.saving78"));
-    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".b.note.saving79"));
-    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".c.note.saving80"));
-    int locked[2];
-    ASSERT_EQ(pipe(locked), 0);
-    pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        ::flock(::open((scratch / ".c.note.saving80").c_str(), O_RDONLY), LOCK_EX);
-        (void)!write(locked[1], "1", 1);
-        pause();
-        _exit(0);
+    char resolved[PATH_MAX];
+    ASSERT_TRUE(realpath(scratch.path().c_str(), resolved));
+    writesInto = std::string(resolved) + "/.saving";
+    std::vector<pid_t> lockers;
+    std::vector<std::string> folders;
+    // Each staging folder that stays is locked until the next is made, as a running save locks its
+    // own: a save mends what earlier ones left before it stages.
+    for (const char* name : {"running.note", "at-its-mark.note", "at-its-copy.note"}) {
+        pf::Ref<NoteDocument> other = savedNote(scratch / name, "other");
+        other->becomeDirty();
+        std::set<std::string> before = stagingFolders();
+        ASSERT_NO_FATAL_FAILURE(killedIn([&] {
+            writesLeft = std::string_view(name) == "at-its-mark.note" ? 0 : 1;
+            other->save(nullptr);
+        }));
+        std::set<std::string> after = stagingFolders();
+        for (const std::string& folder : before)
+            after.erase(folder);
+        ASSERT_EQ(after.size(), 1u) << name;
+        folders.push_back(*after.begin());
+        lockers.push_back(holdLock(scratch / folders.back()));
     }
-    char byte = 0;
-    ASSERT_EQ(read(locked[0], &byte, 1), 1);
-    ::close(locked[0]);
-    ::close(locked[1]);
+    refuseExchange = true;
+    note->text = "killed";
+    note->becomeDirty();
+    ASSERT_NO_FATAL_FAILURE(killedIn([&] {
+        renamesLeft = 1;
+        note->save(nullptr);
+    }));
+    refuseExchange = false;
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "a.note"));
+    // The folders of the saves killed are left to the next save; the running one's stays locked.
+    for (std::size_t i = 1; i < lockers.size(); ++i)
+        endLock(lockers[i]);
 
     // The copy the killed save had staged, put back at the path, is another program's save of the
     // document: the save asks before it replaces it.
@@ -255,9 +322,8 @@ TEST_F(SaveSwap, TheNextSaveAlsoMendsTheGapAndRemovesStaleStagingFolders)
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
     EXPECT_EQ(lines.lines().size(), 1u);
     EXPECT_EQ(textAtPath(), "next");
-    EXPECT_EQ(entries(), (std::vector<std::string>{".c.note.saving80", "a.note"}));
-    kill(other, SIGKILL);
-    waitpid(other, nullptr, 0);
+    EXPECT_EQ(stagingFolders(), std::set<std::string>{folders[0]});
+    endLock(lockers[0]);
 }
 
 // A save as over a plain file, killed at any step, leaves what it staged beside that file; the next
@@ -319,8 +385,10 @@ TEST_F(SaveSwap, OpeningAfterASaveKilledWhileBackingUpLeavesNoStagingFolders)
             std::vector<std::string> left = staging();
             ASSERT_EQ(left.size(), 1u);
             EXPECT_EQ(left[0].rfind(".saving", 0), 0u) << left[0];
-            EXPECT_EQ(
-                pf::FileManager::directoryContents(scratch / left[0]), std::vector<std::string>{"a~.note"});
+            std::vector<std::string> held
+                = pf::FileManager::directoryContents(scratch / left[0]).value_or(std::vector<std::string>{});
+            std::sort(held.begin(), held.end());
+            EXPECT_EQ(held, (std::vector<std::string>{"copy", "target"}));
         }
 
         pf::LogCapture lines;
