@@ -380,6 +380,53 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
     return true;
 }
 
+// Gives an entry a save wrote, and what it holds, the mode and group of the entry it replaces (at the
+// same place in `old`); one new to the document takes those of the document's folder (a file without
+// the execute bits). A folder goes after what it holds, which its mode may close. Answers the first
+// entry whose group could not be given.
+std::string keepAccess(const std::string& written, const std::string& old,
+    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath)
+{
+    auto made = pf::FileManager::attributes(written, false);
+    if (!made || made->type == pf::FileType::SymbolicLink)
+        return {};
+    auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
+    bool kept = was && was->type == made->type;
+    std::string groupLost;
+    if (made->type == pf::FileType::Directory)
+        if (auto entries = pf::FileManager::directoryContents(written))
+            for (const std::string& entry : *entries) {
+                std::string lost = keepAccess(pf::appendingPathComponent(written, entry),
+                    kept ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath);
+                if (groupLost.empty())
+                    groupLost = lost;
+            }
+    const pf::FileAttributes* model = kept ? &*was : folder ? &*folder : nullptr;
+    if (!model)
+        return groupLost;
+    unsigned mode = model->posixPermissions();
+    if (!kept && made->type != pf::FileType::Directory)
+        mode &= 0666;
+    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID) && groupLost.empty())
+        groupLost = kept ? old : folderPath;
+    return groupLost;
+}
+
+// A save, an autosave or a backup opens a diagram to no one it was closed to, and keeps one shared
+// with a group shared: what it wrote at `written` takes the modes and groups of `old`, the copy it
+// replaces, and of the document's `folder` for what is new.
+void keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
+{
+    auto model = pf::FileManager::attributes(folder, false);
+    if (model && model->type != pf::FileType::Directory)
+        model.reset();
+    std::string lost = keepAccess(written, old, model, folder);
+    if (!lost.empty())
+        pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
+                "gives its own group no more access than others have",
+            pf::String::make(lost).get());
+}
+
 enum class Replaced { No, Durably, NotDurably };
 
 // Removes the staging folder with what it holds. A swap that could not put the old copy back leaves
@@ -905,6 +952,7 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
         ZDDirectoryArchivist::saveToNewPath(staged);
         if (!keepingFrom.empty())
             copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
+        keepModesAndGroups(staged, target, target);
     });
     // The new copy is in place and is what the path holds now; only its name may not yet be on
     // the disk.
@@ -1002,7 +1050,10 @@ void ZDWrapperArchivist::autoSave()
     restoreInterruptedSavesIn(directory);
     const std::string target = pf::appendingPathComponent(directory, chooseAutoSaveCopy());
     // The whole copy is written beside the last one and takes its place as a save's does.
-    replaceWhole(target, [&](const std::string& staged) { ZDDirectoryArchivist::autoSaveToPath(staged); });
+    replaceWhole(target, [&](const std::string& staged) {
+        ZDDirectoryArchivist::autoSaveToPath(staged);
+        keepModesAndGroups(staged, target, directory);
+    });
 }
 
 const std::string& ZDWrapperArchivist::chooseAutoSaveCopy()
@@ -1039,7 +1090,11 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     if (longest > 0 && pf::lastPathComponent(backup).size() > static_cast<std::size_t>(longest))
         folio::raiseLocalized(ZDSaveException, BackupNameTooLong, pf::String::make(backup).get());
     StagingDirectory staging = makeStagingDirectory(backup);
-    Replaced replaced = copyInto(path, staging) ? replaceWithStaged(staging, backup) : Replaced::No;
+    bool copied = copyInto(path, staging);
+    // The backup is a copy of the document: it opens to no one the document is closed to.
+    if (copied)
+        keepModesAndGroups(staging.path, path, path);
+    Replaced replaced = copied ? replaceWithStaged(staging, backup) : Replaced::No;
     if (replaced != Replaced::Durably) {
         if (replaced == Replaced::No)
             removeStaging(staging, backup);
