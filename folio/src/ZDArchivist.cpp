@@ -42,8 +42,13 @@ void makeDirectory(const std::string& path)
     if (!ZGFileOperator::createDirectoryAtPath(path, nullptr))
         folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
     auto folder = pf::FileManager::attributes(pf::deletingLastPathComponent(path), true);
-    if (folder && folder->type == pf::FileType::Directory)
-        folio::giveModeAndGroup(path, folder->posixPermissions(), folder->groupOwnerAccountID);
+    bool groupGiven = true;
+    if (folder && folder->type == pf::FileType::Directory
+        && !folio::giveModeAndGroup(
+            path, folder->posixPermissions(), folder->groupOwnerAccountID, groupGiven)) {
+        ZGFileOperator::removeFileAtPath(path);
+        folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+    }
 }
 
 // An archivist class that can be made by name, or null.

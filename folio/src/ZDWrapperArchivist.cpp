@@ -49,6 +49,8 @@ constexpr std::string_view FilesMissing = "Cannot Save - %s was moved or deleted
 
 constexpr std::string_view NameTooLong
     = "Cannot Save - the path %@ is too long: the file system takes no copy of it beside it.";
+constexpr std::string_view ModesNotKept = "Cannot Save - the permissions of %@ could not be kept: its new "
+                                          "copy would be open to more than it was.";
 constexpr std::string_view BackupNameTooLong
     = "Cannot Save - the backup's name, %@, is longer than the folder takes: save under a shorter name, or "
       "without a backup.";
@@ -380,51 +382,59 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
     return true;
 }
 
+// What giving a save's entries their modes and groups met: the first entry whose group could not be
+// given, and whether every entry took its mode.
+struct KeptAccess {
+    std::string groupLost;
+    bool modesGiven{true};
+};
+
 // Gives an entry a save wrote, and what it holds, the mode and group of the entry it replaces (at the
 // same place in `old`); one new to the document takes those of the document's folder (a file without
-// the execute bits). A folder goes after what it holds, which its mode may close. Answers the first
-// entry whose group could not be given.
-std::string keepAccess(const std::string& written, const std::string& old,
-    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath)
+// the execute bits). A folder goes after what it holds, which its mode may close.
+void keepAccess(const std::string& written, const std::string& old,
+    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
 {
     auto made = pf::FileManager::attributes(written, false);
     if (!made || made->type == pf::FileType::SymbolicLink)
-        return {};
+        return;
     auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
-    bool kept = was && was->type == made->type;
-    std::string groupLost;
+    bool replaces = was && was->type == made->type;
     if (made->type == pf::FileType::Directory)
         if (auto entries = pf::FileManager::directoryContents(written))
-            for (const std::string& entry : *entries) {
-                std::string lost = keepAccess(pf::appendingPathComponent(written, entry),
-                    kept ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath);
-                if (groupLost.empty())
-                    groupLost = lost;
-            }
-    const pf::FileAttributes* model = kept ? &*was : folder ? &*folder : nullptr;
+            for (const std::string& entry : *entries)
+                keepAccess(pf::appendingPathComponent(written, entry),
+                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath,
+                    kept);
+    const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
     if (!model)
-        return groupLost;
+        return;
     unsigned mode = model->posixPermissions();
-    if (!kept && made->type != pf::FileType::Directory)
+    if (!replaces && made->type != pf::FileType::Directory)
         mode &= 0666;
-    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID) && groupLost.empty())
-        groupLost = kept ? old : folderPath;
-    return groupLost;
+    bool groupGiven = true;
+    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
+        kept.modesGiven = false;
+    if (!groupGiven && kept.groupLost.empty())
+        kept.groupLost = replaces ? old : folderPath;
 }
 
 // A save, an autosave or a backup opens a diagram to no one it was closed to, and keeps one shared
 // with a group shared: what it wrote at `written` takes the modes and groups of `old`, the copy it
-// replaces, and of the document's `folder` for what is new.
-void keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
+// replaces, and of the document's `folder` for what is new. False when an entry did not take its
+// mode: the copy must not take the document's place.
+bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
 {
     auto model = pf::FileManager::attributes(folder, false);
     if (model && model->type != pf::FileType::Directory)
         model.reset();
-    std::string lost = keepAccess(written, old, model, folder);
-    if (!lost.empty())
+    KeptAccess kept;
+    keepAccess(written, old, model, folder, kept);
+    if (!kept.groupLost.empty())
         pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
                 "gives its own group no more access than others have",
-            pf::String::make(lost).get());
+            pf::String::make(kept.groupLost).get());
+    return kept.modesGiven;
 }
 
 enum class Replaced { No, Durably, NotDurably };
@@ -952,7 +962,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
         ZDDirectoryArchivist::saveToNewPath(staged);
         if (!keepingFrom.empty())
             copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
-        keepModesAndGroups(staged, target, target);
+        if (!keepModesAndGroups(staged, target, target))
+            folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
     });
     // The new copy is in place and is what the path holds now; only its name may not yet be on
     // the disk.
@@ -1052,7 +1063,8 @@ void ZDWrapperArchivist::autoSave()
     // The whole copy is written beside the last one and takes its place as a save's does.
     replaceWhole(target, [&](const std::string& staged) {
         ZDDirectoryArchivist::autoSaveToPath(staged);
-        keepModesAndGroups(staged, target, directory);
+        if (!keepModesAndGroups(staged, target, directory))
+            folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
     });
 }
 
@@ -1090,10 +1102,8 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     if (longest > 0 && pf::lastPathComponent(backup).size() > static_cast<std::size_t>(longest))
         folio::raiseLocalized(ZDSaveException, BackupNameTooLong, pf::String::make(backup).get());
     StagingDirectory staging = makeStagingDirectory(backup);
-    bool copied = copyInto(path, staging);
     // The backup is a copy of the document: it opens to no one the document is closed to.
-    if (copied)
-        keepModesAndGroups(staging.path, path, path);
+    bool copied = copyInto(path, staging) && keepModesAndGroups(staging.path, path, path);
     Replaced replaced = copied ? replaceWithStaged(staging, backup) : Replaced::No;
     if (replaced != Replaced::Durably) {
         if (replaced == Replaced::No)

@@ -18,8 +18,8 @@
 
 // The calls that put a saved document in place, made to fail or to end the process while a test
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
-// never returning, the n-th write into a folder ending the process half-way, and flushing a
-// directory failing. Removals can be made to follow a user's
+// never returning, the n-th write into a folder ending the process half-way, flushing a directory
+// failing, and permissions of files that cannot be changed. Removals can be made to follow a user's
 // permissions also for root: nothing goes out of a folder its owner may not write.
 namespace {
 bool refuseExchange = false;
@@ -29,6 +29,7 @@ int writesLeft = -1;
 std::string writesInto;
 std::string failingSyncOf;
 bool removalsAsAUser = false;
+bool refuseChmodOfFiles = false;
 
 bool removalRefused(const char* path)
 {
@@ -105,6 +106,17 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
     return real(fd, buffer, size);
 }
 
+extern "C" int chmod(const char* path, mode_t mode) noexcept
+{
+    struct stat status { };
+    if (refuseChmodOfFiles && ::lstat(path, &status) == 0 && S_ISREG(status.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    static auto* real = next<int(const char*, mode_t) noexcept>("chmod");
+    return real(path, mode);
+}
+
 extern "C" int fsync(int fd)
 {
     if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
@@ -132,6 +144,7 @@ protected:
         writesLeft = -1;
         failingSyncOf.clear();
         removalsAsAUser = false;
+        refuseChmodOfFiles = false;
     }
 
     std::string textAtPath()
@@ -423,6 +436,30 @@ TEST_F(SaveSwap, AFailedFlushOfTheFolderAfterTheSwapIsAWarningOfASaveThatStands)
     pf::clearShownAlerts();
     EXPECT_TRUE(note->save(nullptr));
     EXPECT_TRUE(pf::shownAlerts().empty());
+}
+
+// A copy that cannot take the document's permissions would open a private document to others: the
+// save fails and the saved copy stays as it was.
+TEST_F(SaveSwap, ASaveWhoseCopyCannotTakeThePermissionsFailsAndKeepsTheSavedCopy)
+{
+    const std::string path = scratch / "a.note";
+    for (const std::string& file : {path + "/Document.dictionary", path + "/Wrapper.dictionary"})
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0700), 0);
+    note->text = "new";
+    note->becomeDirty();
+    refuseChmodOfFiles = true;
+    EXPECT_FALSE(note->save(nullptr));
+    refuseChmodOfFiles = false;
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
+    EXPECT_NE(pf::shownAlerts()[0].message.find("the permissions of " + path + " could not be kept"),
+        std::string::npos)
+        << pf::shownAlerts()[0].message;
+    EXPECT_EQ(textAtPath(), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.note"});
+    struct stat status { };
+    ASSERT_EQ(::stat((path + "/Document.dictionary").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST_F(SaveSwap, AFailedSaveNamesTheDocumentsOwnFile)
