@@ -1414,8 +1414,8 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
             "trace=write,writev,pwrite64", "-e", "inject=write,writev,pwrite64:signal=KILL", "-e",
             "signal=none", "-P", folder + "/.autoSaveWrapper/" + session.killedAt};
         for (int n = session.pid % 100000; n < session.pid % 100000 + 3; ++n)
-            command.insert(command.end(),
-                {"-P", folder + "/.saving" + std::to_string(n) + "/.autoSaveWrapper/" + session.killedAt});
+            command.insert(
+                command.end(), {"-P", folder + "/.saving" + std::to_string(n) + "/copy/" + session.killedAt});
         std::string log = home / ("strace-" + session.name + ".log");
         int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         others.push_back(spawn(command, {.output = output, .errorsToOutput = true}));

@@ -74,6 +74,18 @@ bool isSameOrInside(const std::string& inner, const std::string& outer)
     return in.size() == out.size() || in[out.size()] == '/' || out == "/";
 }
 
+bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bool& groupGiven)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) != 0)
+        return false;
+    groupGiven = status.st_gid == group || ::lchown(path.c_str(), static_cast<uid_t>(-1), group) == 0;
+    if (!groupGiven)
+        mode = (mode & ~S_IRWXG) | (mode & S_IRWXG & ((mode & S_IRWXO) << 3));
+    // A change of group may clear the set-group bit; the mode goes last.
+    return S_ISLNK(status.st_mode) || ::chmod(path.c_str(), static_cast<mode_t>(mode & 07777)) == 0;
+}
+
 bool syncPath(const std::string& path)
 {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -45,6 +45,12 @@ bool syncTree(const std::string& path);
 // Flushes one file or directory.
 bool syncPath(const std::string& path);
 
+// Gives the file or folder at the path the permission bits and the group; answers whether the bits
+// were given. Where the group cannot be given (the process is not in it), the entry's own group gets
+// no more access than others have, so that nothing opens to a group the owner did not choose, and
+// `groupGiven` is false.
+bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bool& groupGiven);
+
 // The SHA-256 digest of a regular file's bytes, in hexadecimal; empty when the path holds no
 // regular file or it cannot be read.
 std::string contentDigest(const std::string& path);

@@ -11,6 +11,7 @@
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
+#include <pf/FileManager.h>
 #include <pf/Log.h>
 #include <pf/Path.h>
 #include <pf/String.h>
@@ -32,6 +33,22 @@ std::unordered_map<std::string, std::string>& substitutions()
 {
     static std::unordered_map<std::string, std::string> table(8);
     return table;
+}
+
+// Makes a folder that takes the mode and group of the folder it is made in, so that a private or
+// group-shared document stays so.
+void makeDirectory(const std::string& path)
+{
+    if (!ZGFileOperator::createDirectoryAtPath(path, nullptr))
+        folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+    auto folder = pf::FileManager::attributes(pf::deletingLastPathComponent(path), true);
+    bool groupGiven = true;
+    if (folder && folder->type == pf::FileType::Directory
+        && !folio::giveModeAndGroup(
+            path, folder->posixPermissions(), folder->groupOwnerAccountID, groupGiven)) {
+        ZGFileOperator::removeFileAtPath(path);
+        folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+    }
 }
 
 // An archivist class that can be made by name, or null.
@@ -562,16 +579,14 @@ void ZDDirectoryArchivist::createEmptyDirectory(const std::string& path)
                 folio::raiseLocalized(ZDFileCreationException, "Failed to remove file at path:%s", path);
         return;
     }
-    if (!ZGFileOperator::createDirectoryAtPath(path, nullptr))
-        folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+    makeDirectory(path);
 }
 
 void ZDDirectoryArchivist::guaranteeDirectoryExists(const std::string& path)
 {
     if (ZGFileOperator::fileExistsAtPath(path))
         return;
-    if (!ZGFileOperator::createDirectoryAtPath(path, nullptr))
-        folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+    makeDirectory(path);
 }
 
 ZDDirectoryArchivist::~ZDDirectoryArchivist()

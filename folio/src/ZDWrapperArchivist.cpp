@@ -54,17 +54,24 @@ constexpr std::string_view FilesMissing = "Cannot Save - %s was moved or deleted
 
 constexpr std::string_view NameTooLong
     = "Cannot Save - the path %@ is too long: the file system takes no copy of it beside it.";
+constexpr std::string_view ModesNotKept = "Cannot Save - the permissions of %@ could not be kept: its new "
+                                          "copy would be open to more than it was.";
 constexpr std::string_view BackupNameTooLong
     = "Cannot Save - the backup's name, %@, is longer than the folder takes: save under a shorter name, or "
       "without a backup.";
 
-// A save stages its copy in a folder ".saving<n>" beside the target, under the target's own name:
-// the staging names are as short as can be, so every name the file system takes can be saved, and
-// what a killed save left tells which path it was for. Where names cannot be exchanged in one step,
-// the target goes aside to ".saving<n>.old". Saves of earlier versions staged at
-// ".<name>.saving<n>" (and "….old" aside); what they left is mended and removed the same way.
+// A save stages its copy in a folder ".saving<n>" beside the target: the names are as short as can
+// be, so every name the file system takes can be saved. A person may keep a folder of that name, so
+// the name alone tells nothing: the save makes its folder private and sticky, and first writes into
+// it a mark that names the target. Beside the mark are the copy staged and, where names cannot be
+// exchanged in one step, the target put aside. Only a folder so marked, holding nothing else, is
+// mended or removed.
 constexpr std::string_view StagingMark = ".saving";
-constexpr std::string_view AsideMark = ".old";
+constexpr std::string_view MarkName = "target";
+constexpr std::string_view CopyName = "copy";
+constexpr std::string_view AsideName = "aside";
+// Until its mark is in, only this mode tells a save's empty folder from a person's.
+constexpr mode_t HolderMode = S_ISVTX | S_IRWXU;
 
 // Swaps two existing paths in one exchange where the file system can. Elsewhere it takes up to three
 // renames: `b` to `aside`, `a` to `b`, and, when that second one fails, the aside copy back to `b`.
@@ -100,7 +107,7 @@ struct StagingDirectory {
         , lock(lock)
     {
     }
-    std::string aside() const { return holder + std::string(AsideMark); }
+    std::string aside() const { return pf::appendingPathComponent(holder, AsideName); }
     StagingDirectory(StagingDirectory&& other) noexcept
         : holder(std::move(other.holder))
         , path(std::move(other.path))
@@ -135,50 +142,72 @@ bool isHeldByASave(const std::string& path)
     return held;
 }
 
-// Whether the entry is a save's staging folder ".saving<number>", or with `aside` the place
-// ".saving<number>.old" its target went aside to.
-bool isStagingHolder(std::string_view entry, bool aside = false)
+// Whether the entry is named as a save's staging folder ".saving<number>"; only its mark tells
+// whether it is one.
+bool isStagingHolder(std::string_view entry)
 {
     if (!entry.starts_with(StagingMark))
         return false;
     entry.remove_prefix(StagingMark.size());
-    if (aside) {
-        if (!entry.ends_with(AsideMark))
-            return false;
-        entry.remove_suffix(AsideMark.size());
-    }
     return !entry.empty() && entry.size() <= 9
         && entry.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The name of the path an earlier version's staging entry ".<name>.saving<number>[.old]" was made
-// for; empty for any other entry.
-std::string stagedFor(std::string_view entry)
+// The mark's first line, which the target's name and a line's end follow: a person who finds the
+// folder reads what it is, and a mark cut short is told from a whole one.
+constexpr std::string_view MarkHeader = "A save staged here the copy that takes the place of:\n";
+
+std::string markText(std::string_view target)
 {
-    if (entry.empty() || entry.front() != '.')
-        return {};
-    if (entry.ends_with(AsideMark))
-        entry.remove_suffix(AsideMark.size());
-    std::size_t mark = entry.rfind(StagingMark);
-    if (mark == std::string_view::npos || mark < 2)
-        return {};
-    std::string_view number = entry.substr(mark + StagingMark.size());
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos)
-        return {};
-    return std::string(entry.substr(1, mark - 1));
+    return std::string(MarkHeader) + std::string(target) + "\n";
 }
 
-// Whether the entry is what a save staged or put aside, of this version or an earlier one.
-bool isStagingEntry(std::string_view entry)
+// The name of the target a save staged for in the folder, when the folder's mark proves it the
+// save's and it holds nothing but what a save puts there; nothing for any other folder.
+std::optional<std::string> stagedTarget(const std::string& holder)
 {
-    return isStagingHolder(entry) || isStagingHolder(entry, true) || !stagedFor(entry).empty();
+    auto folder = pf::FileManager::attributes(holder, false);
+    auto mark = pf::FileManager::attributes(pf::appendingPathComponent(holder, MarkName), false);
+    if (!folder || folder->type != pf::FileType::Directory || !mark || mark->type != pf::FileType::Regular)
+        return std::nullopt;
+    auto text = pf::FileManager::contentsOfFile(pf::appendingPathComponent(holder, MarkName));
+    if (!text || text->size() <= MarkHeader.size() + 1 || !text->starts_with(MarkHeader)
+        || !text->ends_with('\n'))
+        return std::nullopt;
+    std::string target = text->substr(MarkHeader.size(), text->size() - MarkHeader.size() - 1);
+    if (target == "." || target == ".." || target.find('/') != std::string::npos)
+        return std::nullopt;
+    auto entries = pf::FileManager::directoryContents(holder);
+    if (!entries)
+        return std::nullopt;
+    for (const std::string& entry : *entries)
+        if (entry != MarkName && entry != CopyName && entry != AsideName)
+            return std::nullopt;
+    return target;
 }
 
-// Whether the path is a staging folder's, or lies in one.
+// Whether the folder is one a save made and was killed in before its mark was whole: the process's
+// own, of the mode only a save gives it, and holding at most the mark begun.
+bool isUnmarkedHolder(const std::string& holder)
+{
+    struct stat status { };
+    if (::lstat(holder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
+        || !(status.st_mode & S_ISVTX) || (status.st_mode & (S_IRWXG | S_IRWXO)))
+        return false;
+    auto entries = pf::FileManager::directoryContents(holder);
+    return entries && (entries->empty() || *entries == std::vector<std::string>{std::string(MarkName)});
+}
+
+// Whether the path is a save's staging folder, marked or not yet.
+bool isOwnHolder(const std::string& path)
+{
+    return isStagingHolder(pf::lastPathComponent(path)) && (stagedTarget(path) || isUnmarkedHolder(path));
+}
+
+// Whether the path lies in a folder named as a save's staging folder.
 bool isStagingPath(const std::string& path)
 {
-    return isStagingEntry(pf::lastPathComponent(path))
-        || isStagingHolder(pf::lastPathComponent(pf::deletingLastPathComponent(path)));
+    return isStagingHolder(pf::lastPathComponent(pf::deletingLastPathComponent(path)));
 }
 
 // The number n of a copy ".autoSaveWrapper.<n>" that a session autosaved beside an earlier session's
@@ -231,87 +260,46 @@ bool removeStaged(const std::string& path)
     return ZGFileOperator::removeFileAtPath(path);
 }
 
-// The names beside the path that its saves stage in, with ".old" when the previous content was
-// moved aside there.
-struct StagingNames {
-    std::vector<std::string> staged;
-    std::vector<std::string> aside;
-};
-
-StagingNames stagingNamesBeside(const std::string& path)
+// Removes a staging folder: the copies in it before the mark, so that a removal cut short leaves
+// a folder still known as a save's.
+bool removeHolder(const std::string& holder)
 {
-    StagingNames found;
-    std::string directory = pf::deletingLastPathComponent(path);
-    std::string name = pf::lastPathComponent(path);
-    auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
-    if (!entries)
-        return found;
-    std::sort(entries->begin(), entries->end());
-    for (const std::string& entry : *entries)
-        if (stagedFor(entry) == name)
-            (entry.ends_with(AsideMark) ? found.aside : found.staged)
-                .push_back(pf::appendingPathComponent(directory, entry));
-    return found;
+    for (std::string_view name : {CopyName, AsideName}) {
+        std::string entry = pf::appendingPathComponent(holder, name);
+        if (pf::FileManager::attributes(entry, false) && !removeStaged(entry))
+            return false;
+    }
+    return removeStaged(holder);
 }
 
-// A save killed part way leaves its staging folders beside the path, and, when it was killed in the
-// middle of a swap without the one-step exchange, nothing at the path. Puts the right copy back at
-// the path (the staged one, which was complete before the swap began, else the one moved aside)
-// and removes the rest. A save still running keeps all of them.
-void restoreInterruptedSave(const std::string& path)
-{
-    StagingNames names = stagingNamesBeside(path);
-    for (const std::vector<std::string>* list : {&names.staged, &names.aside})
-        if (std::any_of(list->begin(), list->end(), isHeldByASave))
-            return;
-    if (!pf::FileManager::fileExists(path))
-        for (const std::string& aside : names.aside) {
-            std::string staged = aside.substr(0, aside.size() - AsideMark.size());
-            bool stagedIsWhole = pf::FileManager::fileExists(staged);
-            const std::string& chosen = stagedIsWhole ? staged : aside;
-            if (::rename(chosen.c_str(), path.c_str()) != 0)
-                continue;
-            pf::log("Restored %@ from %@, left by an interrupted save", pf::String::make(path).get(),
-                pf::String::make(chosen).get());
-            break;
-        }
-    for (const std::vector<std::string>* list : {&names.staged, &names.aside})
-        for (const std::string& stale : *list)
-            if (pf::FileManager::fileExists(stale))
-                removeStaged(stale);
-}
-
-// What a save killed part way left in its staging folder: the copy it staged, under the name of
-// the path it was for, and, when it was killed in the middle of a swap without the one-step
-// exchange, the old copy aside and nothing at the path. Then the staged copy, whole before the swap
-// began, is put at the path (the old one where it cannot be); the rest goes, unless the save is
-// still running. A folder holding more than a save puts there is not a save's.
+// What a save killed part way left in its staging folder: the copy it staged, and, when it was
+// killed in the middle of a swap without the one-step exchange, the old copy aside and nothing at
+// the path. Then the staged copy, whole before the swap began, is put at the path (the old one
+// where it cannot be); the rest goes, unless the save is still running. A folder its mark does not
+// prove a save's stays as it is, but for the empty one a save killed before it could mark it.
 void restoreFromHolder(const std::string& holder)
 {
     if (isHeldByASave(holder))
         return;
-    std::string aside = holder + std::string(AsideMark);
-    auto entries = pf::FileManager::directoryContents(holder);
-    if (!entries || entries->size() > 1)
+    std::optional<std::string> target = stagedTarget(holder);
+    if (!target) {
+        if (isUnmarkedHolder(holder))
+            removeStaged(holder);
         return;
-    if (entries->size() == 1 && pf::FileManager::fileExists(aside)) {
-        std::string path
-            = pf::appendingPathComponent(pf::deletingLastPathComponent(holder), entries->front());
-        std::string staged = pf::appendingPathComponent(holder, entries->front());
-        if (!pf::FileManager::fileExists(path)) {
-            std::string chosen = ::rename(staged.c_str(), path.c_str()) == 0 ? staged
-                : ::rename(aside.c_str(), path.c_str()) == 0                 ? aside
-                                                                             : std::string();
-            if (chosen.empty())
-                return;
-            pf::log("Restored %@ from %@, left by an interrupted save", pf::String::make(path).get(),
-                pf::String::make(chosen).get());
-        }
     }
-    // The old copy goes before the folder that tells whose it was.
-    if (pf::FileManager::fileExists(aside))
-        removeStaged(aside);
-    removeStaged(holder);
+    std::string path = pf::appendingPathComponent(pf::deletingLastPathComponent(holder), *target);
+    std::string aside = pf::appendingPathComponent(holder, AsideName);
+    if (pf::FileManager::attributes(aside, false) && !pf::FileManager::attributes(path, false)) {
+        std::string staged = pf::appendingPathComponent(holder, CopyName);
+        std::string chosen = ::rename(staged.c_str(), path.c_str()) == 0 ? staged
+            : ::rename(aside.c_str(), path.c_str()) == 0                 ? aside
+                                                                         : std::string();
+        if (chosen.empty())
+            return;
+        pf::log("Restored %@ from %@, left by an interrupted save", pf::String::make(path).get(),
+            pf::String::make(chosen).get());
+    }
+    removeHolder(holder);
 }
 
 // Mends what killed saves left in the directory, for every path they were saving.
@@ -320,20 +308,14 @@ void restoreInterruptedSavesIn(const std::string& directory)
     auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
     if (!entries)
         return;
-    std::set<std::string> paths;
-    for (const std::string& entry : *entries)
-        if (std::string name = stagedFor(entry); !name.empty())
-            paths.insert(pf::appendingPathComponent(directory, name));
-    for (const std::string& path : paths)
-        restoreInterruptedSave(path);
     for (const std::string& entry : *entries)
         if (isStagingHolder(entry))
             restoreFromHolder(pf::appendingPathComponent(directory, entry));
 }
 
-// A new directory beside the path, locked, for writing what will take the path's place; it gets the
-// mode of the directory at the path. A plain file's mode would leave the document closed to its
-// owner.
+// A new directory beside the path, locked and marked, for writing what will take the path's place;
+// it gets the mode of the directory at the path. A plain file's mode would leave the document closed
+// to its owner.
 StagingDirectory makeStagingDirectory(const std::string& path)
 {
     std::string directory = pf::deletingLastPathComponent(path);
@@ -346,18 +328,28 @@ StagingDirectory makeStagingDirectory(const std::string& path)
     for (int n = getpid() % 100000;; ++n) {
         std::string holder = pf::appendingPathComponent(directory, pf::format("%s%d", StagingMark, n));
         errno = 0;
-        if (!pf::FileManager::createDirectory(holder, 0777)) {
+        if (!pf::FileManager::createDirectory(holder, HolderMode)) {
             int error = errno;
-            if (!pf::FileManager::fileExists(holder))
+            if (!pf::FileManager::attributes(holder, false))
                 refuse(error);
             continue;
         }
-        StagingDirectory staging(holder, pf::appendingPathComponent(holder, pf::lastPathComponent(path)),
-            lockedDescriptor(holder));
+        StagingDirectory staging(
+            holder, pf::appendingPathComponent(holder, CopyName), lockedDescriptor(holder));
+        errno = 0;
+        if (!pf::writeTextFile(
+                pf::appendingPathComponent(holder, MarkName), markText(pf::lastPathComponent(path)), false)) {
+            int error = errno;
+            // Another process's open may have taken the folder for one a killed save left empty.
+            if (!pf::FileManager::attributes(holder, false))
+                continue;
+            removeStaged(holder);
+            refuse(error);
+        }
         errno = 0;
         if (!pf::FileManager::createDirectory(staging.path, 0777)) {
             int error = errno;
-            removeStaged(holder);
+            removeHolder(holder);
             refuse(error);
         }
         if (auto old = pf::FileManager::attributes(path, true); old && old->type == pf::FileType::Directory)
@@ -414,18 +406,70 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
     return true;
 }
 
+// What giving a save's entries their modes and groups met: the first entry whose group could not be
+// given, and whether every entry took its mode.
+struct KeptAccess {
+    std::string groupLost;
+    bool modesGiven{true};
+};
+
+// Gives an entry a save wrote, and what it holds, the mode and group of the entry it replaces (at the
+// same place in `old`); one new to the document takes those of the document's folder (a file without
+// the execute bits). A folder goes after what it holds, which its mode may close.
+void keepAccess(const std::string& written, const std::string& old,
+    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
+{
+    auto made = pf::FileManager::attributes(written, false);
+    if (!made || made->type == pf::FileType::SymbolicLink)
+        return;
+    auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
+    bool replaces = was && was->type == made->type;
+    if (made->type == pf::FileType::Directory)
+        if (auto entries = pf::FileManager::directoryContents(written))
+            for (const std::string& entry : *entries)
+                keepAccess(pf::appendingPathComponent(written, entry),
+                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath,
+                    kept);
+    const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
+    if (!model)
+        return;
+    unsigned mode = model->posixPermissions();
+    if (!replaces && made->type != pf::FileType::Directory)
+        mode &= 0666;
+    bool groupGiven = true;
+    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
+        kept.modesGiven = false;
+    if (!groupGiven && kept.groupLost.empty())
+        kept.groupLost = replaces ? old : folderPath;
+}
+
+// A save, an autosave or a backup opens a diagram to no one it was closed to, and keeps one shared
+// with a group shared: what it wrote at `written` takes the modes and groups of `old`, the copy it
+// replaces, and of the document's `folder` for what is new. False when an entry did not take its
+// mode: the copy must not take the document's place.
+bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
+{
+    auto model = pf::FileManager::attributes(folder, false);
+    if (model && model->type != pf::FileType::Directory)
+        model.reset();
+    KeptAccess kept;
+    keepAccess(written, old, model, folder, kept);
+    if (!kept.groupLost.empty())
+        pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
+                "gives its own group no more access than others have",
+            pf::String::make(kept.groupLost).get());
+    return kept.modesGiven;
+}
+
 enum class Replaced { No, Durably, NotDurably };
 
-// Removes the staging folder with what it holds, the old copy put aside first. A swap that could
-// not put the old copy back leaves both, and nothing at the path, for the next open to mend.
+// Removes the staging folder with what it holds. A swap that could not put the old copy back leaves
+// the folder, and nothing at the path, for the next open to mend.
 void removeStaging(const StagingDirectory& staging, const std::string& path)
 {
-    bool aside = pf::FileManager::fileExists(staging.aside());
-    if (aside && !pf::FileManager::fileExists(path))
+    if (pf::FileManager::attributes(staging.aside(), false) && !pf::FileManager::fileExists(path))
         return;
-    if (aside)
-        removeStaged(staging.aside());
-    removeStaged(staging.holder);
+    removeHolder(staging.holder);
 }
 
 // Puts the staged directory at the path, or moves it there when nothing is. The old content goes
@@ -471,10 +515,10 @@ Replaced replaceWhole(const std::string& target, const std::function<void(const 
         if (!pf::dictionaryWithContentsOfFile(tree))
             folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
     } catch (const pf::Exception& exception) {
-        removeStaged(staging.holder);
+        removeHolder(staging.holder);
         throw naming(exception, staged, target);
     } catch (...) {
-        removeStaged(staging.holder);
+        removeHolder(staging.holder);
         throw;
     }
     // What takes the target's place must be on the disk before it does.
@@ -551,7 +595,7 @@ void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const std::string& f
     for (const std::string& entry : *entries) {
         // Autosaved copies, and what a killed autosave staged, are the editor's, not the person's:
         // the save puts the work in the document and leaves them behind.
-        if (keptCopyNumber(entry) > 0 || isStagingEntry(entry))
+        if (keptCopyNumber(entry) > 0 || isOwnHolder(pf::appendingPathComponent(from, entry)))
             continue;
         std::string source = pf::appendingPathComponent(from, entry);
         std::string target = pf::appendingPathComponent(staged, entry);
@@ -967,6 +1011,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
                 ZDDirectoryArchivist::saveToNewPath(staged);
                 if (!keepingFrom.empty())
                     copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
+                if (!keepModesAndGroups(staged, target, target))
+                    folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
             },
             [&](const std::string& staged) {
                 if (lastLook)
@@ -1091,7 +1137,11 @@ void ZDWrapperArchivist::autoSave()
     restoreInterruptedSavesIn(directory);
     const std::string target = pf::appendingPathComponent(directory, chooseAutoSaveCopy());
     // The whole copy is written beside the last one and takes its place as a save's does.
-    replaceWhole(target, [&](const std::string& staged) { ZDDirectoryArchivist::autoSaveToPath(staged); });
+    replaceWhole(target, [&](const std::string& staged) {
+        ZDDirectoryArchivist::autoSaveToPath(staged);
+        if (!keepModesAndGroups(staged, target, directory))
+            folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
+    });
 }
 
 const std::string& ZDWrapperArchivist::chooseAutoSaveCopy()
@@ -1128,7 +1178,9 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     if (longest > 0 && pf::lastPathComponent(backup).size() > static_cast<std::size_t>(longest))
         folio::raiseLocalized(ZDSaveException, BackupNameTooLong, pf::String::make(backup).get());
     StagingDirectory staging = makeStagingDirectory(backup);
-    Replaced replaced = copyInto(path, staging) ? replaceWithStaged(staging, backup) : Replaced::No;
+    // The backup is a copy of the document: it opens to no one the document is closed to.
+    bool copied = copyInto(path, staging) && keepModesAndGroups(staging.path, path, path);
+    Replaced replaced = copied ? replaceWithStaged(staging, backup) : Replaced::No;
     if (replaced != Replaced::Durably) {
         if (replaced == Replaced::No)
             removeStaging(staging, backup);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits.h>
 #include <pf/Log.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,11 +19,11 @@
 
 // The calls that put a saved document in place, made to fail or to end the process while a test
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
-// never returning, the n-th write into a folder ending the process half-way, and flushing a
-// directory failing. Removals can be made to follow a user's
-// permissions also for root: nothing goes out of a folder its owner may not write. Another
-// program can be made to act once in the middle of a save: as it makes its first folder (where it
-// stages its copy), or right after an exchange of names put its copy in place.
+// never returning, the n-th write into a folder ending the process half-way, flushing a directory
+// failing, and permissions of files that cannot be changed. Removals can be made to follow a user's
+// permissions also for root: nothing goes out of a folder its owner may not write. Another program
+// can be made to act once in the middle of a save: as it makes its first folder (where it stages its
+// copy), or right after an exchange of names put its copy in place.
 namespace {
 bool refuseExchange = false;
 int renamesLeft = -1;
@@ -33,6 +34,7 @@ std::string failingSyncOf;
 bool removalsAsAUser = false;
 std::function<void()> atFirstFolder;
 std::function<void()> afterExchange;
+bool refuseChmodOfFiles = false;
 
 bool removalRefused(const char* path)
 {
@@ -120,6 +122,17 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
     return real(fd, buffer, size);
 }
 
+extern "C" int chmod(const char* path, mode_t mode) noexcept
+{
+    struct stat status { };
+    if (refuseChmodOfFiles && ::lstat(path, &status) == 0 && S_ISREG(status.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    static auto* real = next<int(const char*, mode_t) noexcept>("chmod");
+    return real(path, mode);
+}
+
 extern "C" int fsync(int fd)
 {
     if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
@@ -149,6 +162,7 @@ protected:
         removalsAsAUser = false;
         atFirstFolder = nullptr;
         afterExchange = nullptr;
+        refuseChmodOfFiles = false;
     }
 
     std::string textAtPath()
@@ -184,6 +198,56 @@ protected:
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         finished = WEXITSTATUS(status) == 1;
+    }
+
+    // Runs the steps in a child process, which a stand-in above ends part way.
+    void killedIn(const std::function<void()>& steps)
+    {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killInsteadOfFailing = true;
+            steps();
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the steps ran to their end";
+    }
+
+    // A child process that holds a lock on the path, as a running save holds its staging folder's.
+    static pid_t holdLock(const std::string& path)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return -1;
+        pid_t child = fork();
+        if (child == 0) {
+            ::flock(::open(path.c_str(), O_RDONLY), LOCK_EX);
+            (void)!write(ready[1], "1", 1);
+            pause();
+            _exit(0);
+        }
+        char byte = 0;
+        (void)!read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return child;
+    }
+    static void endLock(pid_t locker)
+    {
+        kill(locker, SIGKILL);
+        waitpid(locker, nullptr, 0);
+    }
+
+    std::set<std::string> stagingFolders()
+    {
+        std::set<std::string> found;
+        for (const std::string& name : entries())
+            if (name.starts_with(".saving"))
+                found.insert(name);
+        return found;
     }
 
     pf::Ref<NoteDocument> note;
@@ -240,30 +304,45 @@ TEST_F(SaveSwap, ADocumentLeftWithoutItsPathBySaveKilledAtAnyStepIsPutBackWhenOp
     }
 }
 
+// Saves of other paths killed before their staging folder was marked, and while their copy was
+// being written, a save still running, and a kill between the two renames of this one: the next save
+// mends the gap and removes the stale folders, but the running save's.
 TEST_F(SaveSwap, TheNextSaveAlsoMendsTheGapAndRemovesStaleStagingFolders)
 {
-    // A kill between the two renames, saves of this and another path killed while their copies
-    // were being written, and a save of a third path still running in another process.
-    std::string staged = scratch / ".a.note.saving77";
-    ASSERT_TRUE(pf::FileManager::copyItem(scratch / "a.note", staged));
-    ASSERT_TRUE(pf::FileManager::moveItem(scratch / "a.note", staged + ".old"));
-    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".a.note.saving78"));
-    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".b.note.saving79"));
-    ASSERT_TRUE(pf::FileManager::createDirectory(scratch / ".c.note.saving80"));
-    int locked[2];
-    ASSERT_EQ(pipe(locked), 0);
-    pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        ::flock(::open((scratch / ".c.note.saving80").c_str(), O_RDONLY), LOCK_EX);
-        (void)!write(locked[1], "1", 1);
-        pause();
-        _exit(0);
+    char resolved[PATH_MAX];
+    ASSERT_TRUE(realpath(scratch.path().c_str(), resolved));
+    writesInto = std::string(resolved) + "/.saving";
+    std::vector<pid_t> lockers;
+    std::vector<std::string> folders;
+    // Each staging folder that stays is locked until the next is made, as a running save locks its
+    // own: a save mends what earlier ones left before it stages.
+    for (const char* name : {"running.note", "at-its-mark.note", "at-its-copy.note"}) {
+        pf::Ref<NoteDocument> other = savedNote(scratch / name, "other");
+        other->becomeDirty();
+        std::set<std::string> before = stagingFolders();
+        ASSERT_NO_FATAL_FAILURE(killedIn([&] {
+            writesLeft = std::string_view(name) == "at-its-mark.note" ? 0 : 1;
+            other->save(nullptr);
+        }));
+        std::set<std::string> after = stagingFolders();
+        for (const std::string& folder : before)
+            after.erase(folder);
+        ASSERT_EQ(after.size(), 1u) << name;
+        folders.push_back(*after.begin());
+        lockers.push_back(holdLock(scratch / folders.back()));
     }
-    char byte = 0;
-    ASSERT_EQ(read(locked[0], &byte, 1), 1);
-    ::close(locked[0]);
-    ::close(locked[1]);
+    refuseExchange = true;
+    note->text = "killed";
+    note->becomeDirty();
+    ASSERT_NO_FATAL_FAILURE(killedIn([&] {
+        renamesLeft = 1;
+        note->save(nullptr);
+    }));
+    refuseExchange = false;
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / "a.note"));
+    // The folders of the saves killed are left to the next save; the running one's stays locked.
+    for (std::size_t i = 1; i < lockers.size(); ++i)
+        endLock(lockers[i]);
 
     // The copy the killed save had staged, put back at the path, is another program's save of the
     // document: the save asks before it replaces it.
@@ -274,9 +353,8 @@ TEST_F(SaveSwap, TheNextSaveAlsoMendsTheGapAndRemovesStaleStagingFolders)
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
     EXPECT_EQ(lines.lines().size(), 1u);
     EXPECT_EQ(textAtPath(), "next");
-    EXPECT_EQ(entries(), (std::vector<std::string>{".c.note.saving80", "a.note"}));
-    kill(other, SIGKILL);
-    waitpid(other, nullptr, 0);
+    EXPECT_EQ(stagingFolders(), std::set<std::string>{folders[0]});
+    endLock(lockers[0]);
 }
 
 // A save as over a plain file, killed at any step, leaves what it staged beside that file; the next
@@ -338,8 +416,10 @@ TEST_F(SaveSwap, OpeningAfterASaveKilledWhileBackingUpLeavesNoStagingFolders)
             std::vector<std::string> left = staging();
             ASSERT_EQ(left.size(), 1u);
             EXPECT_EQ(left[0].rfind(".saving", 0), 0u) << left[0];
-            EXPECT_EQ(
-                pf::FileManager::directoryContents(scratch / left[0]), std::vector<std::string>{"a~.note"});
+            std::vector<std::string> held
+                = pf::FileManager::directoryContents(scratch / left[0]).value_or(std::vector<std::string>{});
+            std::sort(held.begin(), held.end());
+            EXPECT_EQ(held, (std::vector<std::string>{"copy", "target"}));
         }
 
         pf::LogCapture lines;
@@ -422,6 +502,30 @@ TEST_F(SaveSwap, AFailedFlushOfTheFolderAfterTheSwapIsAWarningOfASaveThatStands)
     pf::clearShownAlerts();
     EXPECT_TRUE(note->save(nullptr));
     EXPECT_TRUE(pf::shownAlerts().empty());
+}
+
+// A copy that cannot take the document's permissions would open a private document to others: the
+// save fails and the saved copy stays as it was.
+TEST_F(SaveSwap, ASaveWhoseCopyCannotTakeThePermissionsFailsAndKeepsTheSavedCopy)
+{
+    const std::string path = scratch / "a.note";
+    for (const std::string& file : {path + "/Document.dictionary", path + "/Wrapper.dictionary"})
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0700), 0);
+    note->text = "new";
+    note->becomeDirty();
+    refuseChmodOfFiles = true;
+    EXPECT_FALSE(note->save(nullptr));
+    refuseChmodOfFiles = false;
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"Save Failed"});
+    EXPECT_NE(pf::shownAlerts()[0].message.find("the permissions of " + path + " could not be kept"),
+        std::string::npos)
+        << pf::shownAlerts()[0].message;
+    EXPECT_EQ(textAtPath(), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.note"});
+    struct stat status { };
+    ASSERT_EQ(::stat((path + "/Document.dictionary").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST_F(SaveSwap, AFailedSaveNamesTheDocumentsOwnFile)

@@ -1,0 +1,142 @@
+// What a person keeps beside a diagram, or inside its folder, under the names a save gives its staging
+// folders: none of it is a save's, and nothing opens, saves or autosaves touches it.
+#include "FolioFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each entry at the path and below it, as a person would check it: its name, kind and permission
+// bits, and its bytes or a link's text.
+std::vector<std::string> described(const std::string& path)
+{
+    std::vector<std::string> lines;
+    auto describe = [&](const fs::path& entry) {
+        struct stat status { };
+        if (::lstat(entry.c_str(), &status) != 0)
+            return lines.push_back(entry.string() + " missing");
+        std::string line = pf::format("%s %o ", entry.string(), status.st_mode);
+        if (S_ISLNK(status.st_mode))
+            line += fs::read_symlink(entry).string();
+        else if (S_ISREG(status.st_mode))
+            line += pf::FileManager::contentsOfFile(entry.string()).value_or("(unreadable)");
+        lines.push_back(line);
+    };
+    describe(path);
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(path, error)))
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
+            describe(entry.path());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class PersonsOwnFiles : public FolioTest {
+protected:
+    PersonsOwnFiles()
+    {
+        ZDDocument::setCreateBackups(true);
+        ZDDocument::setAutoSavePeriod(1);
+    }
+};
+
+// A person's folders ".saving<n>" of every kind, a file named as an earlier version's staging, a
+// folder beside a file named as the place a save puts its target aside, and the folder a save of this
+// process would take first, beside a file named as its aside place: the open, an autosave, the first
+// save (which backs the diagram up) and the next leave each as it was, beside the diagram and in it.
+TEST_F(PersonsOwnFiles, APersonsEntriesNamedAsStagingFoldersStayAsTheyAre)
+{
+    const std::string path = scratch / "a.note";
+    pf::Ref<NoteDocument> note = savedNote(path, "first");
+    controller->forceDocumentClose(*note);
+    const int first = getpid() % 100000;
+    auto folderOf = [](std::vector<std::string> files) {
+        return [files](const std::string& at) {
+            fs::create_directories(at);
+            for (const std::string& file : files) {
+                fs::create_directories(fs::path(at + "/" + file).parent_path());
+                ASSERT_TRUE(pf::FileManager::createFile(at + "/" + file, "a person's " + file));
+            }
+        };
+    };
+    auto file
+        = [](const std::string& at) { ASSERT_TRUE(pf::FileManager::createFile(at, "a person's file")); };
+    struct Own {
+        std::string name;
+        std::function<void(const std::string&)> make;
+        // A link in the diagram's folder is copied by a save as what it leads to: that is not this
+        // test's matter.
+        bool alsoInside{true};
+    };
+    std::vector<Own> owns{
+        {".saving1", folderOf({"photo.png"})},
+        {".saving2",
+            [&](const std::string& at) {
+                folderOf({"drafts/one.txt", "drafts/two.txt", "drafts/three.txt"})(at);
+                ASSERT_EQ(::chmod((at + "/drafts/three.txt").c_str(), 0444), 0);
+            }},
+        {".saving3", folderOf({})},
+        {".saving5",
+            [](const std::string& at) { ASSERT_TRUE(pf::FileManager::createSymbolicLink(at, "Photos")); },
+            false},
+        {"Photos", folderOf({"beach.png"}), false},
+        {".report.saving3", file},
+        {".saving8", folderOf({"notes.txt"})},
+        {".saving8.old", file},
+        {pf::format(".saving%d", first), folderOf({"plan.txt"})},
+        {pf::format(".saving%d.old", first + 1), file},
+    };
+    // A process number that gives a name above twice keeps the first.
+    std::set<std::string> names;
+    std::erase_if(owns, [&](const Own& own) { return !names.insert(own.name).second; });
+    std::map<std::string, std::vector<std::string>> before;
+    for (const std::string& folder : {scratch.path(), path})
+        for (const Own& own : owns) {
+            std::string at = folder + "/" + own.name;
+            if (folder == path && !own.alsoInside)
+                continue;
+            ASSERT_NO_FATAL_FAILURE(own.make(at));
+            before[at] = described(at);
+        }
+    auto untouched = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const auto& [at, was] : before)
+            EXPECT_EQ(described(at), was);
+    };
+
+    pf::Ref<NoteDocument> opened = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+    ASSERT_TRUE(opened);
+    untouched("the open");
+    opened->text = "autosaved";
+    opened->becomeDirty();
+    opened->autoSave(nullptr);
+    untouched("an autosave");
+    EXPECT_TRUE(opened->save(nullptr));
+    EXPECT_TRUE(pf::FileManager::fileExists(scratch / "a~.note"));
+    untouched("the first save");
+    opened->text = "saved";
+    opened->becomeDirty();
+    EXPECT_TRUE(opened->save(nullptr));
+    untouched("the next save");
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "saved");
+
+    // The saves left nothing of their own beside the diagram.
+    std::vector<std::string> expected{"a.note", "a~.note"};
+    for (const Own& own : owns)
+        expected.push_back(own.name);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> beside = pf::FileManager::directoryContents(scratch.path()).value_or(expected);
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, expected);
+}
+
+} // namespace
