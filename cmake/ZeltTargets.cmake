@@ -132,7 +132,7 @@ endfunction()
 # windows on a virtual display of its own: each entry counts for ZELT_DISPLAY_PROCESSORS processors,
 # the programs it starts beside it (the display, its window manager, the program it plays), so that
 # `ctest -j <n>` runs no more of them at once than n processors serve.
-set(ZELT_DISPLAY_PROCESSORS 2)
+set(ZELT_DISPLAY_PROCESSORS 1)
 function(zelt_tests slug dir)
     if(NOT ZELT_TESTS)
         return()

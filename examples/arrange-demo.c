@@ -264,8 +264,8 @@ static void showProgress(int percent)
     fflush(stderr);
 }
 
-/* The engine calls this between the steps of a layout, billions of times in
-   a large circular one; it reads how far the run has come from the digraph
+/* The engine calls this between the steps of a layout, tens of thousands of
+   times in a large circular one; it reads how far the run has come from the digraph
    being laid out. Within one percentage the clock is read about once a
    millisecond: the calls between two readings are skipped, more of them
    while they come fast and fewer while they come slowly. */

@@ -348,7 +348,7 @@ protected:
     }
     struct Canvas {
         Placed window;
-        int left, top;
+        int left{0}, top{0};
         std::string at(int x, int y) const
         {
             return std::to_string(left + x) + " " + std::to_string(top + y);
@@ -359,10 +359,19 @@ protected:
             return std::to_string(window.x + 28) + " " + std::to_string(top + 4 + 36 * mode + 18);
         }
     };
+    // The window's canvas once it shows, its page's top left corner white: a window mapped but not
+    // drawn yet is black, and what a person does with it waits until it shows.
     static Canvas canvasOf(const Placed& window)
     {
-        Placed placed = content(window.id);
-        return {placed, placed.x + 56, placed.y + placed.height - 480};
+        Canvas canvas;
+        eventually([&] {
+            Placed placed = content(window.id);
+            canvas = {placed, placed.x + 56, placed.y + placed.height - 480};
+            std::array<int, 3> corner
+                = Screen(x, ScreenWidth, ScreenHeight).at(canvas.left + 2, canvas.top + 2);
+            return corner[0] + corner[1] + corner[2] > 720;
+        });
+        return canvas;
     }
     static void drawShape(const Canvas& canvas, int left, int top, int right, int bottom)
     {
@@ -1054,7 +1063,10 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
     keys(window, "super+shift+z");
     Screen open = look([&](const Screen& screen) { return note(screen) > 0; });
     EXPECT_GT(note(open), 0) << "the second Shift-Command-Z brings the text back";
+    // The person redoes once the click has closed the text, its outline gone.
     clickAway();
+    EXPECT_EQ(note(look([&](const Screen& screen) { return note(screen) == 0; })), 0)
+        << "the click away leaves the text open";
     keys(window, "super+shift+z");
     Screen again = look([&](const Screen& screen) { return rectangle(screen) && note(screen) == written; });
     EXPECT_TRUE(rectangle(again)) << "the rectangle after three Shift-Command-Z";
