@@ -599,6 +599,11 @@ void Application::sendEvent(Event& event)
     m_currentEvent = keep;
     switch (event.type()) {
     case EventType::KeyDown:
+        // The display gives a key to the window in front, which it may not have reported as such yet
+        // when the person types at once: that window is key before the key goes anywhere.
+        if (Ref<Window> typedInto{event.window()}; typedInto && typedInto.get() != keyWindow()
+            && typedInto->isVisible() && typedInto->canBecomeKeyWindow())
+            typedInto->makeKeyWindow();
         if (event.modifierFlags() & modifier::Command) {
             if (performKeyEquivalent(event))
                 return;

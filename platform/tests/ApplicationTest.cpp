@@ -289,6 +289,30 @@ TEST_F(ApplicationTest, AnExceptionOfAnyKindIsReportedAndTheRunGoesOn)
     app().setMainMenu(nullptr);
 }
 
+// A person who brings a window to the front and types at once: the display gives the keys to that
+// window before it has told that the window is in front. They reach it, not the window key before.
+TEST_F(ApplicationTest, KeysTypedIntoTheWindowInFrontReachItBeforeTheDisplaySaysItIsInFront)
+{
+    std::vector<pf::Ref<pf::Window>> windows;
+    std::vector<pf::Ref<KeyView>> views;
+    for (int i = 0; i < 2; ++i) {
+        windows.push_back(pf::Window::make(pf::makeRect(0, 0, 100, 100)));
+        views.push_back(pf::make<KeyView>(pf::makeRect(0, 0, 100, 100)));
+        windows.back()->contentView()->addSubview(*views.back());
+        windows.back()->makeKeyAndOrderFront(nullptr);
+        windows.back()->makeFirstResponder(views.back().get());
+    }
+    windows[0]->makeKeyWindow();
+
+    app().postEvent(*key("a", windows[1]->windowNumber(), now()));
+    app().postEvent(*key("b", windows[1]->windowNumber(), now()));
+    for (int i = 0; i < 2; ++i)
+        app().sendEvent(*app().nextEvent(pf::KeyDownMask, now(), pf::RunLoopMode::Default, true));
+    EXPECT_EQ(views[0]->keys, "");
+    EXPECT_EQ(views[1]->keys, "ab");
+    EXPECT_TRUE(windows[1]->isKeyWindow());
+}
+
 TEST_F(ApplicationTest, CursorRectanglesAreAskedForAgainBeforeTheNextEvent)
 {
     auto window = pf::Window::make(pf::makeRect(0, 0, 100, 100));
