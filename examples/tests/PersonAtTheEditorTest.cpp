@@ -487,7 +487,9 @@ protected:
             screen = Screen(x, ScreenWidth, ScreenHeight);
         }
         if (const char* keep = std::getenv("ZELT_SHOTS"))
-            screen.writePNG(std::string(keep) + "/" + std::to_string(++shots) + ".png");
+            screen.writePNG(std::string(keep) + "/"
+                + testing::UnitTest::GetInstance()->current_test_info()->name() + "-"
+                + std::to_string(++shots) + ".png");
         return screen;
     }
 
@@ -1032,13 +1034,18 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
     xdotool("mousemove " + canvas.tool(2) + " click 1");
     xdotool("mousemove " + canvas.at(300, 250) + " click 1");
     type(window, "Note");
-    clickAway();
-    // The text, and the outline of the field editor while the text is open (empty or not).
+    // The text, and the outline of the field editor while the text is open (empty or not), which
+    // reaches right of the word.
     auto note = [&](const Screen& screen) { return ink(screen, canvas, 280, 230, 180, 40); };
+    auto outline = [&](const Screen& screen) { return ink(screen, canvas, 340, 230, 120, 40); };
     auto rectangle = [&](const Screen& screen) { return outlined(screen, canvas, left, top, right, bottom); };
-    Screen typed = look([&](const Screen& screen) { return rectangle(screen) && note(screen) > 20; });
+    clickAway();
+    // The word as the text shows it once the click has closed it, its outline gone.
+    Screen typed = look(
+        [&](const Screen& screen) { return rectangle(screen) && note(screen) > 20 && outline(screen) == 0; });
     ASSERT_TRUE(rectangle(typed)) << "the rectangle";
     ASSERT_GT(note(typed), 20) << "the text";
+    ASSERT_EQ(outline(typed), 0) << "the click away leaves the text open";
     const int written = note(typed);
 
     // Command-Z: the typing (the text opens again, empty: the person clicks away from it), then the
