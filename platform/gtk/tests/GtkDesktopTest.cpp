@@ -59,10 +59,15 @@ public:
     void keyDown(pf::Event& event) override { keys.emplace_back(event); }
     void choose(pf::Object* sender) { chosen.push_back(sender); }
     void refuse(pf::Object* sender) { chosen.push_back(sender); }
+    void ask(pf::Object*)
+    {
+        answers.push_back(pf::runAlertPanel("Close", "Close it?", "Close", "Cancel", ""));
+    }
     bool validateMenuItem(pf::MenuItem* item) { return item->action()->name() != "refuse:"; }
 
     std::vector<pf::Object*> chosen;
     std::vector<pf::Ref<pf::Event>> keys;
+    std::vector<int> answers;
 };
 
 pf::Class& Canvas::classObject()
@@ -71,6 +76,7 @@ pf::Class& Canvas::classObject()
         auto& c = pf::Class::define("GtkDesktopTestCanvas", &pf::View::classObject());
         c.addMethod("choose:", &Canvas::choose);
         c.addMethod("refuse:", &Canvas::refuse);
+        c.addMethod("ask:", &Canvas::ask);
         c.addMethod("validateMenuItem:", &Canvas::validateMenuItem);
         return c;
     }();
@@ -640,6 +646,70 @@ TEST_F(GtkDesktopTest, APrintToAFileIsDrawnInTheFormatItsNameSays)
     }
     g_object_unref(setup);
     g_object_unref(toFile);
+}
+
+// Keys typed ahead of the menu bar, before its menus open on a busy machine, walk it all the same, and
+// none reaches the view.
+TEST_F(GtkDesktopTest, KeysTypedAheadOfTheMenuBarWalkIt)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> application = pf::Menu::make("Sketches");
+    application->addItem("About Sketches", pf::Selector("orderFrontStandardAboutPanel:"));
+    main->setSubmenu(application.get(), main->addItem("Sketches", std::nullopt));
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    commands->addItem("Choose", pf::Selector("choose:"), "k");
+    pf::MenuItem& pick = commands->addItem("Pick", pf::Selector("choose:"));
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Ahead", canvas);
+    ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
+    xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
+
+    xdotool({"key", "--delay", "0", "F10", "Right", "Down", "Return"});
+    EXPECT_TRUE(runUntil([&] { return !canvas->chosen.empty(); })) << "the keys chose nothing";
+    EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
+    handledSoFar(*canvas);
+    EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
+    if (findLabel("Pick") || findLabel("About Sketches"))
+        xdotool({"key", "Escape"});
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
+// Keys typed right after the one that brings an alert, before the alert shows, are the alert's: the
+// buttons from the left are Cancel and Close (focused), and Escape closes it unanswered.
+TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerIt)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    commands->addItem("Ask", pf::Selector("ask:"), "k");
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Asking", canvas);
+    struct Case {
+        std::vector<std::string> keys;
+        int answer;
+    };
+    const Case cases[] = {
+        {{"Return"}, pf::AlertDefaultReturn},
+        {{"shift+Tab", "space"}, pf::AlertAlternateReturn},
+        {{"Escape"}, pf::AlertErrorReturn},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.keys.front());
+        canvas->answers.clear();
+        {
+            // Only if the keys went elsewhere does the person cancel the alert, once it is in front.
+            Later person("Close", "gone Close");
+            xdotool(join({{"key", "--delay", "0", "super+k"}, each.keys}));
+            EXPECT_TRUE(runUntil([&] { return !canvas->answers.empty(); })) << "no alert was answered";
+        }
+        EXPECT_EQ(canvas->answers, std::vector<int>{each.answer});
+        handledSoFar(*canvas);
+        EXPECT_TRUE(canvas->keys.empty()) << "the keys reached the view";
+    }
+    pf::Application::shared().setMainMenu(nullptr);
 }
 
 // A menu of one item takes the keys as a longer one: Down selects the item, Return chooses it.

@@ -394,9 +394,7 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     {
         // No printer is chosen at first: the person picks the only one, at the top of the list, and
         // presses Print at the bottom right of the dialog (at the screen's top left corner).
-        Later person("Print",
-            "xdotool mousemove 80 90 click 1; sleep 0.5; xdotool mousemove 589 484 click 1; "
-            "sleep 2; xdotool key Escape");
+        Later person("Print", "xdotool mousemove 80 90 click 1; xdotool mousemove 589 484 click 1");
         EXPECT_TRUE(job->runOperation());
     }
     EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(directory / "output.ps"); }));
