@@ -6,14 +6,17 @@
 #include <limits>
 #include <optional>
 #include <pf/Alert.h>
+#include <pf/Application.h>
 #include <pf/Class.h>
 #include <pf/Data.h>
+#include <pf/Event.h>
 #include <pf/ImageRep.h>
 #include <pf/Log.h>
 #include <pf/PageLayout.h>
 #include <pf/Pasteboard.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
+#include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
 #include <string>
 #include <unistd.h>
@@ -514,7 +517,37 @@ int runAlert(const AlertShown& shown)
     // Escape closes the alert unanswered.
     detail::closeOnEscape(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
+    // Keys typed ahead of the alert, before it holds the keys, are its, as GTK would take them: those
+    // queued for the application's windows and those that reach them while it shows.
+    auto typed = [&](Event& key) {
+        if (key.type() != EventType::KeyDown || state.done)
+            return;
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+        switch (key.firstCharacter()) {
+        case key::Return:
+        case 0x03:
+        case U' ':
+            if (focus)
+                gtk_widget_activate(focus);
+            break;
+        case key::Tab:
+        case key::BackTab:
+            gtk_widget_child_focus(
+                dialog, key.firstCharacter() == key::Tab ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
+            break;
+        case 0x1B:
+            gtk_window_close(GTK_WINDOW(dialog));
+            break;
+        default:
+            break;
+        }
+    };
+    constexpr EventMask Keys = KeyDownMask | KeyUpMask | FlagsChangedMask;
+    while (Ref<Event> key = Application::shared().nextEvent(Keys, -Forever, RunLoopMode::ModalPanel, true))
+        typed(*key);
+    detail::takeKeysWhileModal(typed);
     detail::iterateUntil([&] { return state.done; }, Forever);
+    detail::takeKeysWhileModal(nullptr);
     gtk_window_destroy(GTK_WINDOW(dialog));
     if (interrupted) {
         if (gtk_widget_get_visible(GTK_WIDGET(interrupted)))

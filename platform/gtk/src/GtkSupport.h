@@ -15,6 +15,7 @@ typedef struct _GtkPrinter GtkPrinter;
 typedef struct _GtkPrintSettings GtkPrintSettings;
 
 namespace pf {
+class Event;
 class Object;
 class Pasteboard;
 class PrintInfo;
@@ -40,6 +41,10 @@ void closeOnEscape(GtkWidget* window);
 // The same for a pf window that a person answers and that closing cancels (the page layout panel):
 // its Escape goes to GTK, not to pf.
 void closeOnEscape(Window&);
+
+// While a dialog of the platform runs, the keys that reach the application's windows go to `take`
+// rather than to the application's queue (null: to the queue again).
+void takeKeysWhileModal(std::function<void(Event&)> take);
 
 void installClipboard();
 void installPanels();

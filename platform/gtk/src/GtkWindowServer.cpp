@@ -1183,8 +1183,12 @@ private:
 
     void post(Event& event)
     {
-        Application::shared().postEvent(event);
         m_handled = true;
+        if (m_modalKeys && event.isKeyEvent()) {
+            m_modalKeys(event);
+            return;
+        }
+        Application::shared().postEvent(event);
     }
 
     // The event's place in the window's base coordinates: from the drawing area's top left, y upward.
@@ -1475,6 +1479,11 @@ public:
             detail::closeOnEscape(surface->window);
     }
 
+    void takeKeysWhileModal(std::function<void(Event&)> take)
+    {
+        m_modalKeys = std::move(take);
+    }
+
     GtkWidget* shownWindow(const Window* window)
     {
         Surface* surface = window ? find(window->windowNumber()) : nullptr;
@@ -1513,6 +1522,8 @@ private:
     // Where the next window that cascades puts its top left corner.
     std::optional<Point> m_cascade;
     std::vector<std::function<void()>> m_deferred;
+    // What takes the keys while a dialog of the platform runs.
+    std::function<void(Event&)> m_modalKeys;
     bool m_handled{false};
     int m_eventNumber{0};
 };
@@ -1569,6 +1580,12 @@ void closeOnEscape(Window& window)
 {
     if (auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr)
         server->closeOnEscape(window);
+}
+
+void takeKeysWhileModal(std::function<void(Event&)> take)
+{
+    if (auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr)
+        server->takeKeysWhileModal(std::move(take));
 }
 
 void belongToApplication(GtkWidget* dialog)

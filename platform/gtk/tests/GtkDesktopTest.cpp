@@ -59,10 +59,15 @@ public:
     void keyDown(pf::Event& event) override { keys.emplace_back(event); }
     void choose(pf::Object* sender) { chosen.push_back(sender); }
     void refuse(pf::Object* sender) { chosen.push_back(sender); }
+    void ask(pf::Object*)
+    {
+        answers.push_back(pf::runAlertPanel("Close", "Close it?", "Close", "Cancel", ""));
+    }
     bool validateMenuItem(pf::MenuItem* item) { return item->action()->name() != "refuse:"; }
 
     std::vector<pf::Object*> chosen;
     std::vector<pf::Ref<pf::Event>> keys;
+    std::vector<int> answers;
 };
 
 pf::Class& Canvas::classObject()
@@ -71,10 +76,55 @@ pf::Class& Canvas::classObject()
         auto& c = pf::Class::define("GtkDesktopTestCanvas", &pf::View::classObject());
         c.addMethod("choose:", &Canvas::choose);
         c.addMethod("refuse:", &Canvas::refuse);
+        c.addMethod("ask:", &Canvas::ask);
         c.addMethod("validateMenuItem:", &Canvas::validateMenuItem);
         return c;
     }();
     return defined;
+}
+
+// Everything the person did so far has been handled once a key typed now reaches the canvas: the
+// display hands the application its input in order. The key, F12, is taken off again.
+void handledSoFar(Canvas& canvas)
+{
+    std::size_t before = canvas.keys.size();
+    xdotool({"key", "F12"});
+    EXPECT_TRUE(runUntil([&] { return canvas.keys.size() > before; })) << "the keys go elsewhere";
+    std::erase_if(canvas.keys, [](const auto& key) { return key->firstCharacter() == U'\uF70F'; });
+}
+
+// Whether the window manager has handled what reached the display before: it answers a request for
+// the frame extents of a window of the test's own after everything sent earlier.
+bool windowManagerCaughtUp()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    ::Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+        &request);
+    XFlush(display);
+    bool answered = runUntil([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(
+            display, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &count, &after, &data);
+        if (data)
+            XFree(data);
+        return count == 4;
+    });
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return answered;
 }
 
 // Keeps its window open or lets it close, and counts the times it was asked.
@@ -158,26 +208,86 @@ GtkWidget* findWindow(std::string_view title)
     return nullptr;
 }
 
-// The middle of a widget on the screen, as xdotool arguments.
-std::vector<std::string> middleOf(GtkWidget* widget)
+// A point of a widget (from its top left corner) on the screen (top left origin), as X has it now.
+std::optional<std::pair<int, int>> onScreen(GtkWidget* widget, graphene_point_t point)
 {
     GtkNative* native = gtk_widget_get_native(widget);
-    graphene_point_t middle = GRAPHENE_POINT_INIT(static_cast<float>(gtk_widget_get_width(widget)) / 2,
-        static_cast<float>(gtk_widget_get_height(widget)) / 2);
     graphene_point_t inNative;
-    if (!gtk_widget_compute_point(widget, GTK_WIDGET(native), &middle, &inNative))
-        return {"0", "0"};
+    GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
+    if (!surface || !gtk_widget_compute_point(widget, GTK_WIDGET(native), &point, &inNative))
+        return std::nullopt;
     double offsetX = 0;
     double offsetY = 0;
     gtk_native_get_surface_transform(native, &offsetX, &offsetY);
-    GdkSurface* surface = gtk_native_get_surface(native);
     Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
     int x = 0;
     int y = 0;
     ::Window child;
     XTranslateCoordinates(display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(display),
         static_cast<int>(inNative.x + offsetX), static_cast<int>(inNative.y + offsetY), &x, &y, &child);
-    return {std::to_string(x), std::to_string(y)};
+    return std::pair{x, y};
+}
+
+// The middle of a widget on the screen, as xdotool arguments.
+std::vector<std::string> middleOf(GtkWidget* widget)
+{
+    auto middle = onScreen(widget,
+        GRAPHENE_POINT_INIT(static_cast<float>(gtk_widget_get_width(widget)) / 2,
+            static_cast<float>(gtk_widget_get_height(widget)) / 2));
+    return middle ? std::vector{std::to_string(middle->first), std::to_string(middle->second)}
+                  : std::vector<std::string>{"0", "0"};
+}
+
+GtkWidget* findDrawingArea(GtkWidget* widget)
+{
+    if (GTK_IS_DRAWING_AREA(widget))
+        return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child;
+         child = gtk_widget_get_next_sibling(child)) {
+        if (GtkWidget* found = findDrawingArea(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Whether the window shows on the screen where and as large as its frame says: the window manager
+// has placed it and pf has heard of every move.
+bool settled(const pf::Window& window)
+{
+    GtkWidget* shown = findWindow(window.title());
+    GtkWidget* area = shown ? findDrawingArea(shown) : nullptr;
+    auto corner = area ? onScreen(area, GRAPHENE_POINT_INIT(0, 0)) : std::nullopt;
+    pf::Rect frame = window.frame();
+    return corner && corner->first == static_cast<int>(frame.minX())
+        && corner->second == ScreenHeight - static_cast<int>(frame.maxY())
+        && gtk_widget_get_width(area) == static_cast<int>(frame.width())
+        && gtk_widget_get_height(area) == static_cast<int>(frame.height());
+}
+
+// The window manager's border below the window of the title, from its frame extents; 0 until it framed
+// the window.
+long borderBelow(std::string_view title)
+{
+    GtkWidget* window = findWindow(title);
+    GdkSurface* surface = window ? gtk_native_get_surface(GTK_NATIVE(window)) : nullptr;
+    if (!surface)
+        return 0;
+    Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long below = 0;
+    if (XGetWindowProperty(display, gdk_x11_surface_get_xid(surface),
+            XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, AnyPropertyType, &type, &format,
+            &count, &after, &data)
+            == Success
+        && data && format == 32 && count == 4)
+        below = reinterpret_cast<const long*>(data)[3];
+    if (data)
+        XFree(data);
+    return below;
 }
 
 // The title the window manager shows for the window of the title pf gave it; empty when no such
@@ -213,7 +323,6 @@ protected:
             waitpid(s_manager, nullptr, 0);
             s_manager = -1;
         }
-        runFor(0.2);
     }
 
     void SetUp() override
@@ -235,8 +344,11 @@ protected:
         window->setContentView(canvas.get());
         window->makeFirstResponder(canvas.get());
         window->makeKeyAndOrderFront(nullptr);
-        EXPECT_TRUE(runUntil([&] { return !shownTitle("^" + title + "$").empty(); }))
-            << title << " never showed";
+        // In front: the keys typed next are its.
+        EXPECT_TRUE(runUntil([&] {
+            return !shownTitle("^" + title + "$").empty() && holdsInputFocus(title);
+        })) << title
+            << " never showed in front";
         return window;
     }
 
@@ -271,7 +383,6 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
     char* accelerator = gtk_accelerator_get_label(GDK_KEY_k, GDK_SUPER_MASK);
     EXPECT_TRUE(findLabel(accelerator)) << accelerator;
     g_free(accelerator);
-    runFor(0.3);
     if (const char* path = std::getenv("PF_SCREENSHOT"))
         Screenshot().writePNG(path);
 
@@ -282,20 +393,20 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
     EXPECT_TRUE(choose.isEnabled());
     EXPECT_FALSE(refuse.isEnabled());
 
-    // The disabled one does nothing.
+    // The disabled one does nothing: the click was handled once the Escape after it closed the menu.
     ASSERT_TRUE(openCommands("Choose"));
     xdotool(join({{"mousemove"}, middleOf(findLabel("Refuse")), {"click", "1"}, {"key", "Escape"}}));
-    runFor(0.5);
+    EXPECT_TRUE(runUntil([&] { return !findLabel("Refuse"); })) << "the menu stays open";
     EXPECT_EQ(canvas->chosen.size(), 1u);
 
     // A new title shows in the bar; the key equivalent, typed, chooses the item once.
     choose.setTitle("Choose Again");
     ASSERT_TRUE(openCommands("Choose Again"));
     xdotool({"key", "Escape"});
-    runFor(0.3);
+    EXPECT_TRUE(runUntil([&] { return !findLabel("Choose Again"); })) << "the menu stays open";
     xdotool({"key", "super+k"});
     EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 2; }));
-    runFor(0.5);
+    handledSoFar(*canvas);
     EXPECT_EQ(canvas->chosen.size(), 2u);
 
     // Quit asks the application's delegate, by the pointer and by its key; a refusal keeps it running.
@@ -328,35 +439,33 @@ TEST_F(GtkDesktopTest, TheKeyboardOpensTheMenuBarAndMovesThroughIt)
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Keyboard", canvas);
     ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
-    runFor(0.3);
 
     // A menu opened by the pointer goes on to the next by the key.
     xdotool(join({{"mousemove"}, middleOf(findLabel("Sketches")), {"click", "1"}}));
     ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); }));
     xdotool({"key", "Right"});
-    EXPECT_TRUE(runUntil([&] { return findLabel("Choose") && !findLabel("About Sketches"); }, 5))
+    EXPECT_TRUE(runUntil([&] { return findLabel("Choose") && !findLabel("About Sketches"); }))
         << "Right closed the menu";
     xdotool({"key", "Escape"});
-    EXPECT_TRUE(runUntil([&] { return !findLabel("Choose"); }, 5));
+    EXPECT_TRUE(runUntil([&] { return !findLabel("Choose"); }));
 
     // The pointer left over the bar would choose the menu under it.
     xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
     xdotool({"key", "F10"});
-    EXPECT_TRUE(runUntil([&] { return findLabel("About Sketches"); }, 5)) << "F10 opened no menu";
+    EXPECT_TRUE(runUntil([&] { return findLabel("About Sketches"); })) << "F10 opened no menu";
     xdotool({"key", "Right"});
-    EXPECT_TRUE(runUntil([&] { return findLabel("Choose") && !findLabel("About Sketches"); }, 5))
+    EXPECT_TRUE(runUntil([&] { return findLabel("Choose") && !findLabel("About Sketches"); }))
         << "Right did not go on to the next menu";
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
-    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }, 5));
+    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }));
     EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
-    runFor(0.3);
-    EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
 
-    // With the menu closed, the keys are the view's again.
-    EXPECT_TRUE(runUntil([&] { return !findLabel("Pick"); }, 5));
+    // With the menu closed, the keys are the view's again, and only those typed since.
+    EXPECT_TRUE(runUntil([&] { return !findLabel("Pick"); }));
     xdotool({"key", "x"});
-    EXPECT_TRUE(runUntil([&] { return !canvas->keys.empty(); }, 5));
+    EXPECT_TRUE(runUntil([&] { return !canvas->keys.empty(); }));
+    EXPECT_EQ(canvas->keys.size(), 1u) << "the menu's keys reached the view";
     if (findLabel("Pick") || findLabel("About Sketches"))
         xdotool({"key", "Escape"});
     pf::Application::shared().setMainMenu(nullptr);
@@ -539,6 +648,70 @@ TEST_F(GtkDesktopTest, APrintToAFileIsDrawnInTheFormatItsNameSays)
     g_object_unref(toFile);
 }
 
+// Keys typed ahead of the menu bar, before its menus open on a busy machine, walk it all the same, and
+// none reaches the view.
+TEST_F(GtkDesktopTest, KeysTypedAheadOfTheMenuBarWalkIt)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> application = pf::Menu::make("Sketches");
+    application->addItem("About Sketches", pf::Selector("orderFrontStandardAboutPanel:"));
+    main->setSubmenu(application.get(), main->addItem("Sketches", std::nullopt));
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    commands->addItem("Choose", pf::Selector("choose:"), "k");
+    pf::MenuItem& pick = commands->addItem("Pick", pf::Selector("choose:"));
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Ahead", canvas);
+    ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
+    xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
+
+    xdotool({"key", "--delay", "0", "F10", "Right", "Down", "Return"});
+    EXPECT_TRUE(runUntil([&] { return !canvas->chosen.empty(); })) << "the keys chose nothing";
+    EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
+    handledSoFar(*canvas);
+    EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
+    if (findLabel("Pick") || findLabel("About Sketches"))
+        xdotool({"key", "Escape"});
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
+// Keys typed right after the one that brings an alert, before the alert shows, are the alert's: the
+// buttons from the left are Cancel and Close (focused), and Escape closes it unanswered.
+TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerIt)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    commands->addItem("Ask", pf::Selector("ask:"), "k");
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Asking", canvas);
+    struct Case {
+        std::vector<std::string> keys;
+        int answer;
+    };
+    const Case cases[] = {
+        {{"Return"}, pf::AlertDefaultReturn},
+        {{"shift+Tab", "space"}, pf::AlertAlternateReturn},
+        {{"Escape"}, pf::AlertErrorReturn},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.keys.front());
+        canvas->answers.clear();
+        {
+            // Only if the keys went elsewhere does the person cancel the alert, once it is in front.
+            Later person("Close", "gone Close");
+            xdotool(join({{"key", "--delay", "0", "super+k"}, each.keys}));
+            EXPECT_TRUE(runUntil([&] { return !canvas->answers.empty(); })) << "no alert was answered";
+        }
+        EXPECT_EQ(canvas->answers, std::vector<int>{each.answer});
+        handledSoFar(*canvas);
+        EXPECT_TRUE(canvas->keys.empty()) << "the keys reached the view";
+    }
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
 // A menu of one item takes the keys as a longer one: Down selects the item, Return chooses it.
 TEST_F(GtkDesktopTest, TheKeyboardChoosesTheItemOfAMenuOfOne)
 {
@@ -553,19 +726,17 @@ TEST_F(GtkDesktopTest, TheKeyboardChoosesTheItemOfAMenuOfOne)
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("One Item", canvas);
     ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
-    runFor(0.3);
 
     xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
     xdotool({"key", "F10"});
-    ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); }, 5)) << "F10 opened no menu";
+    ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); })) << "F10 opened no menu";
     xdotool({"key", "Right"});
-    ASSERT_TRUE(runUntil([&] { return findLabel("Pick") && !findLabel("About Sketches"); }, 5));
+    ASSERT_TRUE(runUntil([&] { return findLabel("Pick") && !findLabel("About Sketches"); }));
     xdotool({"key", "Down"});
-    runFor(0.3);
     if (const char* path = std::getenv("PF_SCREENSHOT"))
         Screenshot().writePNG(path);
     xdotool({"key", "Return"});
-    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }, 5)) << "Return chose nothing";
+    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; })) << "Return chose nothing";
     EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
     EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
     if (findLabel("Pick") || findLabel("About Sketches"))
@@ -609,7 +780,8 @@ TEST_F(GtkDesktopTest, PanelsStayAboveTheDocumentWindows)
     // and the panel's grey still shows where the two overlap.
     xdotool(join({{"mousemove"}, at(*window, 40, 40), {"click", "1"}}));
     EXPECT_TRUE(runUntil([&] { return window->isKeyWindow(); }));
-    runFor(0.5);
+    EXPECT_TRUE(windowManagerCaughtUp());
+    EXPECT_TRUE(runUntil([&] { return showsWhatItDrew(*window, pf::makeRect(20, 20, 60, 60)); }));
     auto overlap = at(*panel, 20, 20);
     EXPECT_NE(
         Screenshot().at(std::stoi(overlap[0]), std::stoi(overlap[1])), (std::array<int, 3>{255, 255, 255}))
@@ -627,7 +799,6 @@ TEST_F(GtkDesktopTest, TheCloseButtonAsksTheWindowsDelegate)
     // The window manager's close button sends what `wmctrl -c` sends.
     EXPECT_EQ(run({"wmctrl", "-c", "Kept"}).first, 0);
     EXPECT_TRUE(runUntil([&] { return keeper->asked == 1; }));
-    runFor(0.5);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(shownTitle("^Kept$"), "Kept");
 
@@ -650,7 +821,6 @@ TEST_F(GtkDesktopTest, AnExceptionFromTheCloseButtonsQuestionIsReportedAndTheWin
     pf::LogCapture log;
     EXPECT_EQ(run({"wmctrl", "-c", "Failing"}).first, 0);
     EXPECT_TRUE(runUntil([&] { return keeper->asked == 1; }));
-    runFor(0.5);
     const std::vector<std::string> lines = log.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "std::runtime_error: the delegate failed"), 1);
     EXPECT_TRUE(window->isVisible());
@@ -696,10 +866,9 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
             // The person notes where the alert showed, and the windows' stacking, before answering.
             Later person("Close",
                 "xdotool getactivewindow getwindowgeometry --shell > '" + place
-                    + "'; xprop -root _NET_CLIENT_LIST_STACKING | tr -d , >> '" + place + "'; " + each.keys
-                    + "; sleep 3; xdotool key Escape");
+                    + "'; xprop -root _NET_CLIENT_LIST_STACKING | tr -d , >> '" + place + "'; " + each.keys);
             EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
-            EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); }, 10)) << "no alert was answered";
+            EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); })) << "no alert was answered";
         }
         EXPECT_EQ(review->answers, std::vector<int>{each.answer});
         // Over the document window, in its middle.
@@ -729,7 +898,6 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
             EXPECT_TRUE(runUntil([&] { return !window->isVisible() && shownTitle("Plan$").empty(); }))
                 << "the window stays";
         } else {
-            runFor(0.5);
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(shownTitle("Plan$"), "*Plan");
         }
@@ -745,10 +913,11 @@ TEST_F(GtkDesktopTest, AMaximisedWindowsContentFillsIt)
 
     EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "add,maximized_vert,maximized_horz"}).first, 0);
     EXPECT_TRUE(runUntil([&] {
-        return window->frame().width() > ScreenWidth - 20 && canvas->frame().size == window->frame().size;
+        pf::Rect frame = window->frame();
+        return frame.width() > ScreenWidth - 20 && canvas->frame().size == frame.size && settled(*window)
+            && showsWhatItDrew(*window, pf::makeRect(frame.width() - 10, 0, 10, 10));
     })) << window->frame().width()
         << " by " << window->frame().height();
-    runFor(1);
     pf::Rect maximised = window->frame();
     EXPECT_GT(maximised.height(), before.height() + 150);
     EXPECT_EQ(canvas->frame().size, maximised.size);
@@ -773,28 +942,24 @@ TEST_F(GtkDesktopTest, APopUpListLeavesItsWindowKey)
     list->selectItemAtIndex(0);
     canvas->addSubview(*list);
     window->display();
-    ASSERT_TRUE(runUntil([&] {
-        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Fill\n";
-    }));
 
-    // Pressed, held while the items show, and let go over the last one.
-    pid_t person = spawn(
-        join({{"xdotool", "mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "1", "mousemove"},
-            at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}));
-    // Meanwhile the items show and the window stays active: the title bar keeps its colour.
-    bool shown = false;
+    // Pressed, held while the items show, and let go over the last one. Meanwhile the window stays
+    // active: the title bar keeps its colour.
     bool active = false;
     auto below = at(*window, 110, 170);
-    pf::Ref<pf::Timer> look = pf::Timer::make(1.0, false, [&](pf::Timer&) {
-        shown = Screenshot().darkPixels(std::stoi(below[0]), std::stoi(below[1]) - 40, 140, 60) > 30;
-        active = gtk_window_is_active(GTK_WINDOW(findWindow("Fill")));
-    });
-    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
-    EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }, 10));
-    waitpid(person, nullptr, 0);
-    EXPECT_TRUE(shown) << "the items do not show";
+    {
+        Holding person([&]() -> std::optional<std::vector<std::string>> {
+            if (Screenshot().darkPixels(std::stoi(below[0]), std::stoi(below[1]) - 40, 140, 60) <= 30)
+                return std::nullopt;
+            active = gtk_window_is_active(GTK_WINDOW(findWindow("Fill")));
+            return join({{"mousemove"}, at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164),
+                {"mouseup", "1"}});
+        });
+        xdotool(join({{"mousemove"}, at(*window, 180, 212), {"mousedown", "1"}}));
+        EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2 && !popUpItems(); }));
+        EXPECT_TRUE(person.saw()) << "the items do not show";
+    }
     EXPECT_TRUE(active) << "the items took the focus";
-    runFor(0.5);
     EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Fill\n");
     EXPECT_TRUE(window->isKeyWindow());
     canvas->keys.clear();
@@ -813,7 +978,10 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
         windows.push_back(
             showDocument("Cascade " + std::to_string(i), canvases[i], pf::makeRect(0, 0, 400, height)));
     }
-    runFor(0.5);
+    EXPECT_TRUE(runUntil([&] {
+        return std::all_of(
+            windows.begin(), windows.end(), [](const auto& window) { return settled(*window); });
+    })) << "the windows do not show where their frames say";
     std::vector<pf::Point> corners;
     for (const auto& window : windows) {
         pf::Rect frame = window->frame();
@@ -836,8 +1004,7 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(0, 0, 200, 150));
     panel->setTitle("Tools");
     panel->orderFront(nullptr);
-    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
-    runFor(0.3);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty() && settled(*panel); }));
     EXPECT_EQ(panel->frame().maxX(), ScreenWidth);
     EXPECT_GT(panel->frame().maxY(), ScreenHeight - 50);
     EXPECT_LE(panel->frame().maxY(), ScreenHeight - 16);
@@ -855,16 +1022,16 @@ TEST_F(GtkDesktopTest, NewWindowsCascadeWhollyOnTheScreenAndSavedFramesReturn)
     again->setContentView(canvas.get());
     again->setTitle("Saved");
     again->makeKeyAndOrderFront(nullptr);
-    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Saved$").empty(); }));
-    runFor(0.5);
+    ASSERT_TRUE(runUntil([&] { return !shownTitle("^Saved$").empty() && settled(*again); }));
     EXPECT_EQ(again->frame(), pf::makeRect(320, 120, 300, 200));
 
     // Moved by the person through the window manager: the frame is saved under the autosave name,
     // and the next window of that name opens there.
     EXPECT_EQ(run({"wmctrl", "-r", "Saved", "-e", "0,60,80,-1,-1"}).first, 0);
-    EXPECT_TRUE(runUntil([&] { return again->frame().minX() < 100 && again->frame().maxY() > 400; }))
-        << again->frame().minX() << ", " << again->frame().minY();
-    runFor(0.3);
+    EXPECT_TRUE(runUntil([&] {
+        return again->frame().minX() < 100 && again->frame().maxY() > 400 && settled(*again);
+    })) << again->frame().minX()
+        << ", " << again->frame().minY();
     pf::Ref<pf::Window> later = pf::Window::make(pf::makeRect(0, 0, 300, 200));
     ASSERT_TRUE(later->setFrameUsingName("GtkDesktopTest"));
     EXPECT_EQ(later->frame(), again->frame());
@@ -879,15 +1046,15 @@ TEST_F(GtkDesktopTest, AFrameTakenFromAWindowAtTheTopOfTheScreenShowsThere)
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> moved = showDocument("Topmost", canvas);
     EXPECT_EQ(run({"wmctrl", "-r", "Topmost", "-e", "0,40,0,-1,-1"}).first, 0);
-    ASSERT_TRUE(runUntil([&] { return moved->frame().maxY() > ScreenHeight - 40; })) << moved->frame().maxY();
-    runFor(0.3);
+    ASSERT_TRUE(runUntil([&] { return moved->frame().maxY() > ScreenHeight - 40 && settled(*moved); }))
+        << moved->frame().maxY();
     pf::Rect frame = moved->frame();
 
     // The first goes once the second shows.
     pf::Ref<Canvas> again;
     pf::Ref<pf::Window> made = showDocument("Made again", again, frame);
     moved->orderOut(nullptr);
-    runFor(0.5);
+    EXPECT_TRUE(runUntil([&] { return settled(*made); }));
     EXPECT_EQ(made->frame(), frame);
     made->orderOut(nullptr);
 }
@@ -903,16 +1070,16 @@ TEST_F(GtkDesktopTest, CascadingWindowsKeepTheirBordersOnTheScreen)
     for (int i = 0; i < Windows; ++i)
         windows.push_back(
             showDocument("Stack " + std::to_string(i), canvases[i], pf::makeRect(0, 0, 400, 300)));
-    runFor(0.5);
+    // The window manager tells each window's border once it has framed it.
+    std::vector<long> below(Windows);
+    EXPECT_TRUE(runUntil([&] {
+        for (int i = 0; i < Windows; ++i)
+            below[i] = borderBelow("Stack " + std::to_string(i));
+        return std::all_of(below.begin(), below.end(), [](long border) { return border > 0; });
+    })) << "not every window was framed";
     for (int i = 0; i < Windows; ++i) {
-        std::string title = "Stack " + std::to_string(i);
-        auto [status, extents] = run({"sh", "-c",
-            "xprop -id $(xdotool search --onlyvisible --name '^" + title
-                + "$' | head -1) _NET_FRAME_EXTENTS"});
-        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-        int below = std::atoi(extents.substr(extents.rfind(',') + 1).c_str());
-        EXPECT_GT(below, 0) << title << ": " << extents;
-        EXPECT_GE(windows[i]->frame().origin.y, below) << title << " reaches below the screen";
+        EXPECT_GE(windows[i]->frame().origin.y, below[i])
+            << windows[i]->title() << " reaches below the screen";
         windows[i]->orderOut(nullptr);
     }
 }
@@ -925,8 +1092,9 @@ TEST_F(GtkDesktopTest, APanelNeverPlacedOpensClearOfThePanelsShown)
         panels.push_back(pf::Panel::make(pf::makeRect(0, 0, size.width, size.height)));
         panels.back()->setTitle(title);
         panels.back()->orderFront(nullptr);
-        ASSERT_TRUE(runUntil([&] { return !shownTitle(std::string("^") + title + "$").empty(); })) << title;
-        runFor(0.3);
+        ASSERT_TRUE(runUntil([&] {
+            return !shownTitle(std::string("^") + title + "$").empty() && settled(*panels.back());
+        })) << title;
     }
     EXPECT_EQ(panels[0]->frame().maxX(), ScreenWidth) << "the first at the top right";
     // Each with room for its title above.
@@ -955,7 +1123,6 @@ TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceD
     EXPECT_TRUE(runUntil([&] { return shownTitle("Notes$") == "Notes"; })) << shownTitle("Notes$");
 
     xdotool(join({{"mousemove"}, at(*window, 200, 150), {"click", "1"}}));
-    runFor(0.3);
     canvas->keys.clear();
     const char* const keys[] = {"BackSpace", "Delete", "KP_Delete"};
     for (const char* key : keys)
@@ -1019,10 +1186,10 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
         // The person types on while the slow command runs.
         pid_t person = spawn({"xdotool", "key", "--delay", "30", "super+k", "super+j", "a", "super+l", "b",
             "super+h", "c", "super+j"});
-        EXPECT_TRUE(runUntil([&] { return commands->done.size() == 5 && canvas->keys.size() == 3; }, 10))
+        EXPECT_TRUE(runUntil([&] { return commands->done.size() == 5 && canvas->keys.size() == 3; }))
             << commands->done.size() << " commands, " << canvas->keys.size() << " keys";
         waitpid(person, nullptr, 0);
-        runFor(0.2);
+        handledSoFar(*canvas);
         std::string typed;
         for (const auto& key : canvas->keys)
             typed += key->characters();
@@ -1052,7 +1219,7 @@ TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
     {
         Later person("Open",
             "xdotool key ctrl+l; xdotool type --delay 20 '" + (directory / "Notes.txt").string()
-                + "'; sleep 0.3; xdotool key Return; sleep 3; xdotool key Escape");
+                + "'; xdotool key Return");
         answer = panel->runModalForDirectory(directory.string(), "", {"txt"});
     }
     ASSERT_EQ(answer, pf::SavePanel::OKButton);
@@ -1062,7 +1229,8 @@ TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
     EXPECT_TRUE(runUntil([&] {
         return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Opened\n";
     })) << run({"xdotool", "getactivewindow", "getwindowname"}).second;
-    runFor(0.5);
+    // It stays active once the window manager has handled the dialog's going.
+    EXPECT_TRUE(windowManagerCaughtUp());
     EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Opened\n");
     EXPECT_TRUE(opened->isKeyWindow());
     // Its title bar shows where the other window's white canvas would be.
@@ -1103,7 +1271,7 @@ TEST_F(GtkDesktopTest, WithNoDocumentWindowShownTheMenuHasAWindowOfItsOwn)
 
     pf::Application::shared().setDelegate(nullptr);
     pf::Application::shared().setMainMenu(nullptr);
-    runFor(0.2);
+    EXPECT_TRUE(runUntil([&] { return shownTitle(menu).empty(); }));
 }
 
 } // namespace

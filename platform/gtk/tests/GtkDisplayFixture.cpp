@@ -6,8 +6,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pf/Application.h>
+#include <pf/CairoContext.h>
 #include <pf/Event.h>
+#include <pf/ImageRep.h>
 #include <pf/RunLoop.h>
+#include <pf/Timer.h>
 #include <pf/Window.h>
 #include <pfgtk/GtkDisplay.h>
 #include <sys/prctl.h>
@@ -90,10 +93,82 @@ void xdotool(const std::vector<std::string>& commands)
     ASSERT_EQ(run(arguments).first, 0) << "xdotool failed";
 }
 
+pf::Window* popUpItems()
+{
+    for (pf::Window* window : pf::Application::shared().windows())
+        if (window->isVisible() && !window->canBecomeKeyWindow())
+            return window;
+    return nullptr;
+}
+
+bool holdsInputFocus(const std::string& title)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // GTK gives the focus to a window of its own inside the titled one.
+    bool holds = false;
+    for (::Window window = focus; window > PointerRoot && !holds;) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) && name) {
+            holds = title == name;
+            XFree(name);
+            break;
+        }
+        ::Window root = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &window, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (window == root)
+            break;
+    }
+    XCloseDisplay(display);
+    return holds;
+}
+
+namespace {
+
+// The person's words for what they wait to see, as shell functions. `front TITLE`: the window of the
+// title holds the input focus (or GTK's window inside it does), so that a key typed now is its;
+// `show TITLE`: it shows and is in front, given the focus by the person where no window manager would; `gone
+// TITLE`: no window of the title shows. Each waits at most 30 seconds: a window shows in well under one on an
+// idle machine, a few on a loaded one.
+constexpr const char* PersonWords = R"sh(
+within() {
+    end=$(($(date +%s) + 30))
+    until "$@"; do [ "$(date +%s)" -lt "$end" ] || return 1; sleep 0.05; done
+}
+infront() {
+    f=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+    [ "$(xdotool getwindowname "$f" 2>/dev/null)" = "$1" ] && return 0
+    [ "$(xwininfo -id "$f" 2>/dev/null -children | sed -n 's/^ *Parent window id: [^ ]* "\(.*\)"$/\1/p')" = "$1" ]
+}
+front() { within infront "$1"; }
+shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+show() {
+    within shows "$1" || return 1
+    wmctrl -m >/dev/null 2>&1 || xdotool search --onlyvisible --name "^$1\$" windowfocus
+    front "$1"
+}
+absent() { found=$(xdotool search --onlyvisible --name "^$1\$" 2>&1); [ $? -eq 1 ] && [ -z "$found" ]; }
+gone() { within absent "$1"; }
+)sh";
+
+} // namespace
+
 Later::Later(const std::string& title, const std::string& commands)
 {
+    // A dialog still there a while after the person, answered or not, is brought in front and cancelled.
     m_pid = spawn({"sh", "-c",
-        "xdotool search --sync --name '^" + title + "$' windowfocus --sync; sleep 0.5; " + commands});
+        std::string(PersonWords) + "show '" + title + "' && { " + commands + "\n}\ngone '" + title
+            + "' || { xdotool search --onlyvisible --name '^" + title
+            + "$' windowfocus --sync key Escape; }\n"});
 }
 
 namespace {
@@ -138,6 +213,85 @@ Later::~Later()
     // The whole group: the test program reaps the orphans of its children.
     while (waitpid(-m_pid, nullptr, 0) > 0) { }
     letGo();
+}
+
+Holding::Holding(std::function<std::optional<std::vector<std::string>>()> look)
+{
+    double deadline = pf::RunLoop::current().now() + 30;
+    m_timer = pf::Timer::make(0.1, true, [this, look = std::move(look), deadline](pf::Timer& timer) {
+        std::optional<std::vector<std::string>> rest = look();
+        m_saw = rest.has_value();
+        if (!rest && pf::RunLoop::current().now() < deadline)
+            return;
+        std::vector<std::string> commands{"xdotool"};
+        if (rest)
+            commands.insert(commands.end(), rest->begin(), rest->end());
+        else
+            commands.insert(commands.end(), {"mouseup", "1"});
+        m_rest = spawn(commands);
+        timer.invalidate();
+    });
+    pf::RunLoop::current().addTimer(*m_timer, pf::RunLoopMode::EventTracking);
+}
+
+Holding::~Holding()
+{
+    m_timer->invalidate();
+    if (m_rest > 0)
+        waitpid(m_rest, nullptr, 0);
+    else
+        letGo();
+}
+
+bool showsWhatItDrew(pf::Window& window, const pf::Rect& rectangle)
+{
+    auto* context = dynamic_cast<pf::CairoContext*>(&window.graphicsContext());
+    pf::BitmapImageRep* drawn = context ? context->bitmap() : nullptr;
+    if (!drawn)
+        return false;
+    Screenshot screen;
+    pf::Rect frame = window.frame();
+    int height = static_cast<int>(frame.height());
+    for (int y = static_cast<int>(rectangle.minY()); y < static_cast<int>(rectangle.maxY()); ++y)
+        for (int x = static_cast<int>(rectangle.minX()); x < static_cast<int>(rectangle.maxX()); ++x) {
+            pf::BitmapImageRep::Pixel pixel = drawn->pixelAt(x, height - 1 - y);
+            // See-through pixels show the window's background through them.
+            if (pixel.alpha == 255
+                && screen.at(static_cast<int>(frame.minX()) + x,
+                       ScreenHeight - static_cast<int>(frame.minY()) - 1 - y)
+                    != std::array<int, 3>{pixel.red, pixel.green, pixel.blue})
+                return false;
+        }
+    return true;
+}
+
+bool screenIsEmpty()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return true;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    bool empty = true;
+    // A window may go between the query and the look at it: the error that follows is no fault.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && empty; ++i) {
+            XWindowAttributes attributes;
+            // A window gone meanwhile shows nothing, nor one off the screen (the window manager's own).
+            empty = !XGetWindowAttributes(display, children[i], &attributes)
+                || attributes.map_state != IsViewable || attributes.x + attributes.width <= 0
+                || attributes.y + attributes.height <= 0 || attributes.x >= ScreenWidth
+                || attributes.y >= ScreenHeight;
+        }
+        XFree(children);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return empty;
 }
 
 Screenshot::Screenshot()
@@ -223,7 +377,7 @@ void GtkDisplayTest::TearDown()
     application.setDelegate(nullptr);
     for (pf::Window* window : application.windows())
         window->orderOut(nullptr);
-    runFor(0.1);
+    EXPECT_TRUE(runUntil(screenIsEmpty)) << "a window stays on the screen";
 }
 
 pf::Ref<pf::Window> GtkDisplayTest::showWindow(pf::View& content)

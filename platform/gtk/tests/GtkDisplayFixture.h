@@ -4,6 +4,8 @@
 // the program, shown through GTK), a person played with xdotool, and the screen's pixels.
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <pf/Geometry.h>
 #include <pf/Ref.h>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include <vector>
 
 namespace pf {
+class Timer;
 class View;
 class Window;
 } // namespace pf
@@ -38,8 +41,17 @@ std::pair<int, std::string> run(const std::vector<std::string>& arguments, std::
 
 void xdotool(const std::vector<std::string>& commands);
 
-// Plays the person at a dialog the application waits on: once a window of the title shows, it gets
-// the keys and the shell commands run.
+// The window of a pop-up list's items while they show: shown, and never key.
+pf::Window* popUpItems();
+
+// Whether the window holding the X input focus has the title: a key typed now reaches it.
+bool holdsInputFocus(const std::string& title);
+
+// Plays the person at a dialog the application waits on: once the window of the title is in front
+// (holds the input focus; with no window manager the person gives it the focus), the shell commands
+// run; they may wait with `front TITLE` for another window to be in front and with `gone TITLE` for
+// one to go. A dialog still there a while after them is cancelled with Escape, so that a test whose
+// keys went astray fails rather than hangs.
 class Later {
 public:
     Later(const std::string& title, const std::string& commands);
@@ -52,12 +64,40 @@ private:
     pid_t m_pid;
 };
 
+// A person holding a mouse button down while the test looks at the screen: in the tracking loop the
+// press started, `look` runs every tenth of a second until it answers the rest of the gesture
+// (xdotool's commands), which then plays. After 30 seconds without one the button is let go, so that
+// the test fails rather than hangs.
+class Holding {
+public:
+    explicit Holding(std::function<std::optional<std::vector<std::string>>()> look);
+    // Waits for the rest of the gesture to end.
+    ~Holding();
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+    // Whether `look` saw what it waited for.
+    bool saw() const { return m_saw; }
+
+private:
+    pf::Ref<pf::Timer> m_timer;
+    pid_t m_rest{-1};
+    bool m_saw{false};
+};
+
 // The whole screen's pixels, read through a connection of its own.
 class Screenshot : public xscreen::ScreenPixels {
 public:
     Screenshot();
     int darkPixels(int left, int top, int width, int height) const;
 };
+
+// Whether the screen shows, in the rectangle of the window (base coordinates), what the window last
+// drew there: its picture reached the display.
+bool showsWhatItDrew(pf::Window& window, const pf::Rect& rectangle);
+
+// Whether no window shows on the screen.
+bool screenIsEmpty();
 
 class GtkDisplayTest : public ::testing::Test {
 protected:

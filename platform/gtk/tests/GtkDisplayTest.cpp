@@ -25,6 +25,8 @@
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -137,7 +139,8 @@ TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScree
         EXPECT_TRUE(sketch->keys[i]->modifierFlags() & expected[i].flag) << i;
     }
 
-    runFor(0.3);
+    EXPECT_TRUE(runUntil([&] { return showsWhatItDrew(*window, sketch->bounds()); }))
+        << "the drawing never showed";
     Screenshot screen;
     if (const char* path = std::getenv("PF_SCREENSHOT"))
         screen.writePNG(path);
@@ -190,9 +193,12 @@ TEST_F(GtkDisplayTest, TextCopiedInAViewPastesInAnotherClientAndBack)
     text->paste(nullptr);
     EXPECT_EQ(text->string(), "Copied from xclip");
 
-    // Taking the clipboard back ends xclip, which served it.
+    // Taking the clipboard back ends xclip, which served it (an orphan, the test program's to reap).
     general.declareTypes({}, nullptr);
-    runFor(0.2);
+    EXPECT_TRUE(runUntil([] {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) { }
+        return run({"pgrep", "-x", "-P", std::to_string(getpid()), "xclip"}).first == 1;
+    })) << "xclip still serves the clipboard";
 }
 
 TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
@@ -351,7 +357,7 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
 {
     // The alert's default button answers Return.
     {
-        Later person("Close", "xdotool key Return; sleep 2; xdotool key Escape");
+        Later person("Close", "xdotool key Return");
         EXPECT_EQ(pf::runAlertPanel("Close", "Save the changes first?", "Save", "Cancel", ""),
             pf::AlertDefaultReturn);
     }
@@ -365,21 +371,17 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     GtkRecentManager* recent = gtk_recent_manager_get_default();
     gtk_recent_manager_purge_items(recent, nullptr);
     {
-        Later person("Save",
-            "xdotool key ctrl+a; xdotool type --delay 30 Plan; xdotool key Return; sleep 2; xdotool key "
-            "Escape");
+        Later person("Save", "xdotool key ctrl+a; xdotool type --delay 30 Plan; xdotool key Return");
         EXPECT_EQ(panel->runModalForDirectory(directory.string(), "Untitled"), pf::SavePanel::OKButton);
     }
     EXPECT_EQ(panel->filename(), (directory / "Plan.sketch").string());
     // The recent files keep the document, not the name typed without its extension.
     const std::string saved = "file://" + (directory / "Plan.sketch").string();
     const std::string typed = "file://" + (directory / "Plan").string();
-    EXPECT_TRUE(runUntil(
-        [&] {
-            return gtk_recent_manager_has_item(recent, saved.c_str())
-                && !gtk_recent_manager_has_item(recent, typed.c_str());
-        },
-        3));
+    EXPECT_TRUE(runUntil([&] {
+        return gtk_recent_manager_has_item(recent, saved.c_str())
+            && !gtk_recent_manager_has_item(recent, typed.c_str());
+    }));
 
     // The print dialog prints to a file, "output.ps" in the current directory: the job's PostScript
     // as it is.
@@ -392,12 +394,10 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     {
         // No printer is chosen at first: the person picks the only one, at the top of the list, and
         // presses Print at the bottom right of the dialog (at the screen's top left corner).
-        Later person("Print",
-            "xdotool mousemove 80 90 click 1; sleep 0.5; xdotool mousemove 589 484 click 1; "
-            "sleep 2; xdotool key Escape");
+        Later person("Print", "xdotool mousemove 80 90 click 1; xdotool mousemove 589 484 click 1");
         EXPECT_TRUE(job->runOperation());
     }
-    EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(directory / "output.ps"); }, 3));
+    EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(directory / "output.ps"); }));
     std::ifstream output(directory / "output.ps", std::ios::binary);
     std::string printed((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
     EXPECT_EQ(printed, job->data() ? std::string(job->data()->view()) : std::string("no document"));
@@ -496,20 +496,22 @@ TEST_F(GtkDisplayTest, EachStepOfATrackingLoopShowsWhileTheButtonIsDown)
 {
     auto band = pf::make<Band>(pf::makeRect(0, 0, 400, 300));
     pf::Ref<pf::Window> window = showWindow(*band);
-    // The screen, looked at from inside the loop while the button is held still after the drag.
+    // The screen, looked at from inside the loop while the button is held still after the drag; the
+    // button goes up once the band shows there.
     auto inside = at(*window, 125, 105);
-    bool shown = false;
-    pf::Ref<pf::Timer> look = pf::Timer::make(0.1, true, [&](pf::Timer&) {
-        if (band->tracking && !shown)
-            shown = Screenshot().at(std::stoi(inside[0]), std::stoi(inside[1]))
-                == std::array<int, 3>{0, 0, 204};
-    });
-    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
-    xdotool(join({{"mousemove"}, at(*window, 50, 150), {"mousedown", "1", "mousemove"}, at(*window, 100, 100),
-        {"mousemove"}, at(*window, 200, 60), {"sleep", "1.5", "mouseup", "1"}}));
-    EXPECT_TRUE(runUntil([&] { return band->released; }));
-    look->invalidate();
-    EXPECT_TRUE(shown) << "the band did not show until the button went up";
+    {
+        Holding person([&]() -> std::optional<std::vector<std::string>> {
+            if (!band->tracking
+                || Screenshot().at(std::stoi(inside[0]), std::stoi(inside[1]))
+                    != std::array<int, 3>{0, 0, 204})
+                return std::nullopt;
+            return std::vector<std::string>{"mouseup", "1"};
+        });
+        xdotool(join({{"mousemove"}, at(*window, 50, 150), {"mousedown", "1", "mousemove"},
+            at(*window, 100, 100), {"mousemove"}, at(*window, 200, 60)}));
+        EXPECT_TRUE(runUntil([&] { return band->released; }));
+        EXPECT_TRUE(person.saw()) << "the band did not show until the button went up";
+    }
 }
 
 } // namespace

@@ -156,7 +156,7 @@ TEST_F(GtkPanelsTest, SwitchesAndRadioButtonsShowTheirState)
         int height = static_cast<int>(each.frame.height());
         each.set(false);
         window->display();
-        runFor(0.3);
+        ASSERT_TRUE(runUntil([&] { return showsWhatItDrew(*window, each.frame); })) << "nothing shows";
         Screenshot off;
         each.set(true);
         window->display();
@@ -182,26 +182,18 @@ TEST_F(GtkPanelsTest, APopUpListShowsItsItemsWhileThePointerIsDown)
     auto itemsShow = [&] { return Screenshot().darkPixels(left, top - 40, 140, 60) > 30; };
     EXPECT_FALSE(itemsShow());
 
-    // The person presses the list, waits, and lets go over the last item; meanwhile, in the list's
-    // tracking, the screen is looked at.
-    auto join = [](const std::vector<std::string>& words) {
-        std::string line;
-        for (const auto& word : words)
-            line += word + " ";
-        return line;
-    };
-    bool shownWhilePressed = false;
-    pf::Ref<pf::Timer> look
-        = pf::Timer::make(1.2, false, [&](pf::Timer&) { shownWhilePressed = itemsShow(); });
-    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
-    pid_t person = spawn({"sh", "-c",
-        "xdotool "
-            + join(GtkDisplayTest::join(
-                {{"mousemove"}, at(*window, 180, 212), {"mousedown", "1", "sleep", "2", "mousemove"},
-                    at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164), {"mouseup", "1"}}))});
-    EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }, 10));
-    waitpid(person, nullptr, 0);
-    EXPECT_TRUE(shownWhilePressed) << "the items do not show";
+    // The person presses the list, holds it until the items show, and lets go over the last item.
+    {
+        Holding person([&]() -> std::optional<std::vector<std::string>> {
+            if (!itemsShow())
+                return std::nullopt;
+            return join({{"mousemove"}, at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164),
+                {"mouseup", "1"}});
+        });
+        xdotool(join({{"mousemove"}, at(*window, 180, 212), {"mousedown", "1"}}));
+        EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }));
+        EXPECT_TRUE(person.saw()) << "the items do not show";
+    }
     EXPECT_TRUE(runUntil([&] { return !itemsShow(); })) << "the items stay";
 }
 
@@ -219,27 +211,23 @@ TEST_F(GtkPanelsTest, APopUpListAtTheScreensTopChoosesTheItemShownUnderThePointe
     content->addSubview(*list);
     pf::Ref<pf::Window> window = showWindow(*content);
 
-    pid_t person = -1;
     pf::Rect shown = pf::ZeroRect;
-    pf::Ref<pf::Timer> look = pf::Timer::make(1.2, false, [&](pf::Timer&) {
-        for (pf::Window* each : pf::Application::shared().windows())
-            if (each != window.get() && each->isVisible() && !each->canBecomeKeyWindow())
-                shown = each->frame();
-        if (shown.size.height <= 0)
-            return;
-        // The middle of the third item, as the screen shows it (top left origin).
-        int x = static_cast<int>(shown.midX());
-        int y = ScreenHeight - static_cast<int>(shown.maxY()) + 2 * 24 + 12;
-        person = spawn({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.5",
-            "mousemove", std::to_string(x), std::to_string(y + 1), "sleep", "0.5", "mouseup", "1"});
-    });
-    pf::RunLoop::current().addTimer(*look, pf::RunLoopMode::EventTracking);
-    pid_t press
-        = spawn(GtkDisplayTest::join({{"xdotool", "mousemove"}, at(*window, 180, 262), {"mousedown", "1"}}));
-    EXPECT_TRUE(runUntil([&] { return person > 0 && list->indexOfSelectedItem() != 6; }, 10));
-    waitpid(press, nullptr, 0);
-    if (person > 0)
-        waitpid(person, nullptr, 0);
+    {
+        // Once the items show, the person moves to the third and lets go there.
+        Holding person([&]() -> std::optional<std::vector<std::string>> {
+            pf::Window* items = popUpItems();
+            if (!items)
+                return std::nullopt;
+            shown = items->frame();
+            // The middle of the third item, as the screen shows it (top left origin).
+            int x = static_cast<int>(shown.midX());
+            int y = ScreenHeight - static_cast<int>(shown.maxY()) + 2 * 24 + 12;
+            return std::vector<std::string>{"mousemove", std::to_string(x), std::to_string(y), "mousemove",
+                std::to_string(x), std::to_string(y + 1), "mouseup", "1"};
+        });
+        xdotool(join({{"mousemove"}, at(*window, 180, 262), {"mousedown", "1"}}));
+        EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() != 6; }));
+    }
     ASSERT_GT(shown.size.height, 0) << "the items do not show";
     EXPECT_GE(shown.maxY(), ScreenHeight - 1) << "the items are not at the screen's top";
     EXPECT_EQ(list->titleOfSelectedItem(), "Courier");
@@ -330,8 +318,7 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
     std::string document = (directory / "Plan.zdiagram").string();
 
     // The person goes to the document in the location field and presses Return, which would go
-    // into a plain directory; when GTK does not answer, Escape cancels the panel.
-    // Saving over it is confirmed in the alert that asks first.
+    // into a plain directory. Saving over it is confirmed in the alert that asks first.
     struct Case {
         const char* title;
         bool open;
@@ -341,7 +328,7 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
     const Case cases[] = {
         {"Open", true, "xdotool key ctrl+l; xdotool type --delay 20 '" + document + "'", ""},
         {"Save", false, "xdotool key ctrl+a; xdotool type --delay 20 Plan.zdiagram",
-            "sleep 1; xdotool key Return; "},
+            "front Replace && xdotool key Return"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.title);
@@ -350,9 +337,7 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
         save->setRequiredFileType("zdiagram");
         int answer = pf::SavePanel::CancelButton;
         {
-            Later person(each.title,
-                each.typed + "; sleep 0.5; xdotool key Return; " + each.confirmed
-                    + "sleep 3; xdotool key Escape");
+            Later person(each.title, each.typed + "; xdotool key Return; " + each.confirmed);
             answer = each.open ? open->runModalForDirectory(directory.string(), "", {"zdiagram"})
                                : save->runModalForDirectory(directory.string(), "Untitled");
         }
@@ -384,10 +369,10 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
         {
             Later person("Save",
                 std::string("xdotool mousemove 790 590; xdotool key ctrl+a; xdotool type --delay 20 ") + typed
-                    + "; sleep 0.5; xdotool key Return; sleep 1; xdotool key Escape; sleep 1; "
-                      "xdotool key Return; sleep 1; xdotool key Escape; sleep 1; "
-                      "xdotool key ctrl+a; xdotool type --delay 20 Other; sleep 0.5; "
-                      "xdotool key Return; sleep 3; xdotool key Escape");
+                    + "; xdotool key Return; front Replace && xdotool key Escape; "
+                      "front Save && xdotool key Return; front Replace && xdotool key Escape; "
+                      "front Save && xdotool key ctrl+a && xdotool type --delay 20 Other && xdotool key "
+                      "Return");
             answer = save->runModalForDirectory(directory.string(), "Untitled");
         }
         ASSERT_EQ(answer, pf::SavePanel::OKButton);
@@ -413,7 +398,7 @@ TEST_F(GtkPanelsTest, EscapeCancelsThePageLayout)
         const std::string panelWindow = "$(xdotool search --name '^Page Layout$' | head -1)";
         Later person("Page Layout",
             "xdotool mousemove --window " + panelWindow
-                + " 208 81 click 1; sleep 0.5; xdotool key Escape; sleep 3; xdotool mousemove --window "
+                + " 208 81 click 1; xdotool key Escape; gone 'Page Layout' || xdotool mousemove --window "
                 + panelWindow + " 320 123 click 1");
         answer = panel->runModal(info.get());
     }
