@@ -367,11 +367,14 @@ protected:
         eventually([&] {
             Placed placed = content(window.id);
             canvas = {placed, placed.x + 56, placed.y + placed.height - 480};
-            std::array<int, 3> corner
-                = Screen(x, ScreenWidth, ScreenHeight).at(canvas.left + 2, canvas.top + 2);
-            return corner[0] + corner[1] + corner[2] > 720;
+            return drawn(canvas);
         });
         return canvas;
+    }
+    static bool drawn(const Canvas& canvas)
+    {
+        std::array<int, 3> corner = Screen(x, ScreenWidth, ScreenHeight).at(canvas.left + 2, canvas.top + 2);
+        return corner[0] + corner[1] + corner[2] > 720;
     }
     static void drawShape(const Canvas& canvas, int left, int top, int right, int bottom)
     {
@@ -968,7 +971,9 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
         return before.width == 600 && before.height == 440;
     })) << "the window is "
         << before.width << " x " << before.height;
-    drawShape(Canvas{before, before.x + 56, before.y + bar}, 99, 279, 198, 342);
+    const Canvas moved{before, before.x + 56, before.y + bar};
+    ASSERT_TRUE(eventually([&] { return drawn(moved); })) << "the canvas is not drawn where the window is";
+    drawShape(moved, 99, 279, 198, 342);
     ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
 
     // File > Revert to Saved, and Revert in the alert. The File menu is the menu bar's second.
@@ -1198,7 +1203,9 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
     Placed before;
     ASSERT_TRUE(eventually([&] { return (before = content(window.id)).y < 30; }))
         << "the window is not at the top";
-    drawShape(Canvas{before, before.x + 56, before.y + bar}, 99, 279, 198, 342);
+    const Canvas moved{before, before.x + 56, before.y + bar};
+    ASSERT_TRUE(eventually([&] { return drawn(moved); })) << "the canvas is not drawn where the window is";
+    drawShape(moved, 99, 279, 198, 342);
     ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
 
     // File > Revert to Saved, and Revert in the alert.
