@@ -18,10 +18,8 @@
 #include <pf/Pasteboard.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
-#include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
 #include <pf/Text.h>
-#include <pf/Timer.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
