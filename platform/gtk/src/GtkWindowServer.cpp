@@ -284,8 +284,10 @@ public:
     {
         WindowServer::orderWindow(window, mode, relativeTo);
         if (mode == WindowOrderingMode::Out) {
-            if (Surface* surface = find(window.windowNumber()))
+            if (Surface* surface = find(window.windowNumber())) {
                 gtk_widget_set_visible(surface->window, false);
+                letGoOf(*surface);
+            }
             return;
         }
         Surface& surface = surfaceFor(window);
@@ -412,6 +414,8 @@ private:
         double lastX{0};
         double lastY{0};
         int clicks{0};
+        // The press of a button still down in the window.
+        std::optional<Event::MouseFields> held;
         // Whether the window was placed on the screen for its first showing.
         bool placed{false};
         // Set while pf takes a frame from the window manager: it is not placed back, since by then
@@ -1335,8 +1339,25 @@ private:
         fields.eventNumber = ++m_eventNumber;
         fields.clickCount = surface.clicks;
         fields.pressure = press ? 1.0f : 0.0f;
+        surface.held = press ? std::optional<Event::MouseFields>(fields) : std::nullopt;
         post(*Event::mouseEvent(fields));
         return true;
+    }
+
+    // A window that leaves the screen while a button is down in it (closed by a key meanwhile) never
+    // hears the button go up: its release is made, so that what tracks the press ends.
+    void letGoOf(Surface& surface)
+    {
+        if (!surface.held)
+            return;
+        Event::MouseFields fields = *surface.held;
+        surface.held.reset();
+        fields.type
+            = fields.type == EventType::LeftMouseDown ? EventType::LeftMouseUp : EventType::RightMouseUp;
+        fields.timestamp = now();
+        fields.eventNumber = ++m_eventNumber;
+        fields.pressure = 0;
+        post(*Event::mouseEvent(fields));
     }
 
     bool keyEvent(Surface& surface, GdkEvent* event, bool press, unsigned flags)

@@ -25,8 +25,6 @@
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
 #include <pf/ProcessInfo.h>
-#include <pf/RunLoop.h>
-#include <pf/Timer.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
 #include <pf/Window.h>
@@ -521,10 +519,11 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
                         look.seen.push_back(true);
                         return true;
                     }
-                    // Once the window manager has placed the dialog, and again now and then.
+                    // Once the window manager has placed the dialog, and again now and then; for at
+                    // most 20 seconds.
                     if (++look.ticks % 10 == 5)
                         click("Page Setup");
-                    if (look.ticks < 50)
+                    if (look.ticks < 200)
                         return false;
                     look.seen.push_back(false);
                     return true;
@@ -648,34 +647,6 @@ TEST_F(GtkDesktopTest, APrintToAFileIsDrawnInTheFormatItsNameSays)
     g_object_unref(toFile);
 }
 
-// Keys typed ahead of the menu bar, before its menus open on a busy machine, walk it all the same, and
-// none reaches the view.
-TEST_F(GtkDesktopTest, KeysTypedAheadOfTheMenuBarWalkIt)
-{
-    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
-    pf::Ref<pf::Menu> application = pf::Menu::make("Sketches");
-    application->addItem("About Sketches", pf::Selector("orderFrontStandardAboutPanel:"));
-    main->setSubmenu(application.get(), main->addItem("Sketches", std::nullopt));
-    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
-    commands->addItem("Choose", pf::Selector("choose:"), "k");
-    pf::MenuItem& pick = commands->addItem("Pick", pf::Selector("choose:"));
-    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
-    pf::Application::shared().setMainMenu(main.get());
-    pf::Ref<Canvas> canvas;
-    pf::Ref<pf::Window> window = showDocument("Ahead", canvas);
-    ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
-    xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
-
-    xdotool({"key", "--delay", "0", "F10", "Right", "Down", "Return"});
-    EXPECT_TRUE(runUntil([&] { return !canvas->chosen.empty(); })) << "the keys chose nothing";
-    EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
-    handledSoFar(*canvas);
-    EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
-    if (findLabel("Pick") || findLabel("About Sketches"))
-        xdotool({"key", "Escape"});
-    pf::Application::shared().setMainMenu(nullptr);
-}
-
 // Keys typed right after the one that brings an alert, before the alert shows, are the alert's: the
 // buttons from the left are Cancel and Close (focused), and Escape closes it unanswered.
 TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerIt)
@@ -712,7 +683,8 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerIt)
     pf::Application::shared().setMainMenu(nullptr);
 }
 
-// A menu of one item takes the keys as a longer one: Down selects the item, Return chooses it.
+// A menu of one item takes the keys as a longer one: Down selects the item, Return chooses it. Typed
+// ahead of the menus, before they open on a busy machine, the keys walk them all the same.
 TEST_F(GtkDesktopTest, TheKeyboardChoosesTheItemOfAMenuOfOne)
 {
     pf::Ref<pf::Menu> main = pf::Menu::make("Main");
@@ -738,6 +710,12 @@ TEST_F(GtkDesktopTest, TheKeyboardChoosesTheItemOfAMenuOfOne)
     xdotool({"key", "Return"});
     EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; })) << "Return chose nothing";
     EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
+
+    EXPECT_TRUE(runUntil([&] { return !findLabel("Pick"); })) << "the menu stays open";
+    xdotool({"key", "--delay", "0", "F10", "Right", "Down", "Return"});
+    EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 2; })) << "the keys typed ahead chose nothing";
+    EXPECT_EQ(canvas->chosen.back(), &pick);
+    handledSoFar(*canvas);
     EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
     if (findLabel("Pick") || findLabel("About Sketches"))
         xdotool({"key", "Escape"});

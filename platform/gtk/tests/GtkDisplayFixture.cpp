@@ -135,10 +135,10 @@ bool holdsInputFocus(const std::string& title)
 namespace {
 
 // The person's words for what they wait to see, as shell functions. `front TITLE`: the window of the
-// title holds the input focus (or GTK's window inside it does), so that a key typed now is its;
-// `show TITLE`: it shows and is in front, given the focus by the person where no window manager would; `gone
-// TITLE`: no window of the title shows. Each waits at most 30 seconds: a window shows in well under one on an
-// idle machine, a few on a loaded one.
+// title holds the input focus (or GTK's window inside it does), so that a key typed now is its.
+// `show TITLE`: it shows and is in front, given the focus by the person where no window manager
+// would. `gone TITLE`: no window of the title shows. Each waits at most 30 seconds: a window shows
+// in well under one on an idle machine, in a few on a loaded one.
 constexpr const char* PersonWords = R"sh(
 within() {
     end=$(($(date +%s) + 30))
@@ -164,7 +164,8 @@ gone() { within absent "$1"; }
 
 Later::Later(const std::string& title, const std::string& commands)
 {
-    // A dialog still there a while after the person, answered or not, is brought in front and cancelled.
+    // A dialog still there a while after the person, answered or not, is brought in front and
+    // cancelled.
     m_pid = spawn({"sh", "-c",
         std::string(PersonWords) + "show '" + title + "' && { " + commands + "\n}\ngone '" + title
             + "' || { xdotool search --onlyvisible --name '^" + title

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <limits>
 #include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Data.h>
@@ -18,10 +19,8 @@
 #include <pf/Pasteboard.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
-#include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
 #include <pf/Text.h>
-#include <pf/Timer.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
@@ -324,10 +323,25 @@ TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
         return screen.at(600, 250) == std::array<int, 3>{255, 255, 255} && screen.at(100, 100)[0] > 0;
     })) << "the windows never showed";
 
+    // A drag from the pf window's left half: pressed, carried out of the window to (250, 250), and, once
+    // the application has followed it there (the display carries it from then on), on to its end.
+    auto dragOut = [](std::vector<std::string> rest) {
+        Holding person([rest]() -> std::optional<std::vector<std::string>> {
+            pf::Application& application = pf::Application::shared();
+            if (application.mouseLocation() != pf::Point{250, ScreenHeight - 250}
+                || application.nextEvent(pf::LeftMouseDraggedMask | pf::LeftMouseUpMask,
+                    -std::numeric_limits<double>::infinity(), pf::RunLoopMode::EventTracking, false))
+                return std::nullopt;
+            return rest;
+        });
+        xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250",
+            "sleep", "0.3", "mousemove", "250", "250"});
+        EXPECT_TRUE(person.saw()) << "the drag never left the window";
+    };
+
     // Out of the pf window the display carries the drag on, and the other application takes the text.
-    xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250", "sleep",
-        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "150", "120", "sleep", "0.3",
-        "mousemove", "100", "100", "sleep", "0.5", "mouseup", "1"});
+    dragOut({"mousemove", "150", "120", "sleep", "0.3", "mousemove", "100", "100", "sleep", "0.5", "mouseup",
+        "1"});
     EXPECT_TRUE(runUntil([&] { return from->session && !foreign.received.empty(); }));
     EXPECT_EQ(foreign.received, "Dragged from pf");
     ASSERT_TRUE(from->session);
@@ -342,9 +356,8 @@ TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
 
     // Carried out of the window and back in, the drag drops on the pf view all the same.
     to->dropped.clear();
-    xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250", "sleep",
-        "0.3", "mousemove", "250", "250", "sleep", "0.5", "mousemove", "500", "250", "sleep", "0.3",
-        "mousemove", "550", "250", "sleep", "0.5", "mouseup", "1"});
+    dragOut({"mousemove", "500", "250", "sleep", "0.3", "mousemove", "550", "250", "sleep", "0.5", "mouseup",
+        "1"});
     EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
     EXPECT_EQ(to->dropped, "Dragged from pf");
     EXPECT_EQ(from->session->operation(), pf::dragop::Copy);

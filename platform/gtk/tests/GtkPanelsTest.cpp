@@ -19,14 +19,11 @@
 #include <pf/PageLayout.h>
 #include <pf/PopUp.h>
 #include <pf/PrintInfo.h>
-#include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
 #include <pf/ScrollView.h>
-#include <pf/Timer.h>
 #include <pf/View.h>
 #include <pf/Window.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -387,25 +384,44 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
 }
 
 // Escape cancels the page layout panel, as it cancels the alerts and the file chooser: what the
-// person changed in it stays out of the print information.
+// person changed in it stays out of the print information. So it does while the button is still down
+// on the paper's control: the control's tracking ends with the panel.
 TEST_F(GtkPanelsTest, EscapeCancelsThePageLayout)
 {
-    pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
-    pf::Ref<pf::PageLayout> panel = pf::PageLayout::make();
-    int answer = -1;
-    {
-        // The person turns the paper, then presses Escape; had Escape done nothing, OK would answer.
-        const std::string panelWindow = "$(xdotool search --name '^Page Layout$' | head -1)";
-        Later person("Page Layout",
-            "xdotool mousemove --window " + panelWindow
-                + " 208 81 click 1; xdotool key Escape; gone 'Page Layout' || xdotool mousemove --window "
-                + panelWindow + " 320 123 click 1");
-        answer = panel->runModal(info.get());
+    struct Case {
+        const char* when;
+        const char* press;
+        bool held;
+    };
+    const Case cases[] = {
+        {"after a click", "click 1; xdotool key Escape", false},
+        {"with the button down", "mousedown 1", true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.when);
+        pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
+        pf::Ref<pf::PageLayout> panel = pf::PageLayout::make();
+        int answer = -1;
+        {
+            // The person turns the paper, then presses Escape; had Escape done nothing, OK would answer.
+            const std::string panelWindow = "$(xdotool search --name '^Page Layout$' | head -1)";
+            Later person("Page Layout",
+                "xdotool mousemove --window " + panelWindow + " 208 81 " + each.press
+                    + "; gone 'Page Layout' || xdotool mousemove --window " + panelWindow
+                    + " 320 123 click 1");
+            // While the control tracks the press, Escape, then the button goes up.
+            std::optional<Holding> holding;
+            if (each.held)
+                holding.emplace([]() -> std::optional<std::vector<std::string>> {
+                    return std::vector<std::string>{"key", "Escape", "mouseup", "1"};
+                });
+            answer = panel->runModal(info.get());
+        }
+        EXPECT_EQ(answer, pf::PageLayout::CancelButton);
+        EXPECT_EQ(info->orientation(), pf::PaperOrientation::Portrait);
+        EXPECT_EQ(info->paperSize(), (pf::Size{612, 792}));
+        EXPECT_FALSE(panel->isVisible());
     }
-    EXPECT_EQ(answer, pf::PageLayout::CancelButton);
-    EXPECT_EQ(info->orientation(), pf::PaperOrientation::Portrait);
-    EXPECT_EQ(info->paperSize(), (pf::Size{612, 792}));
-    EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace
