@@ -179,26 +179,8 @@ protected:
         auto [status, output] = sh("xdotool " + commands);
         ASSERT_EQ(status, 0) << "xdotool " << commands << ": " << output;
     }
-    // Whether the keyboard's focus is in a window that answers `holds`: keys go where the focus is,
-    // and while the window manager passes it on, to no window at all.
-    static bool focusIn(const std::function<bool(::Window)>& holds)
-    {
-        ::Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(x, &focus, &revert);
-        for (::Window at = focus; at != None && at != PointerRoot;) {
-            if (holds(at))
-                return true;
-            ::Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(x, at, &root, &parent, &children, &count))
-                return false;
-            if (children)
-                XFree(children);
-            at = parent == root ? None : parent;
-        }
-        return false;
-    }
+    // Whether the keyboard's focus is in a window that answers `holds`.
+    static bool focusIn(const std::function<bool(::Window)>& holds) { return focusedWindow(x, holds) != 0; }
     static bool holdsTheKeys(const Placed& window)
     {
         return !window.id.empty() && focusIn([&](::Window at) { return at == std::stoul(window.id); });

@@ -66,6 +66,25 @@ pid_t spawn(const std::vector<std::string>& arguments, const SpawnOptions& optio
     _exit(127);
 }
 
+XID focusedWindow(Display* display, const std::function<bool(XID)>& where)
+{
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    for (::Window at = focus; at != None && at != PointerRoot;) {
+        if (where(at))
+            return at;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        at = parent == root ? None : parent;
+    }
+    return 0;
+}
+
 VirtualDisplay startXvfb(int width, int height, SpawnOptions options)
 {
     VirtualDisplay display;

@@ -106,30 +106,18 @@ bool holdsInputFocus(const std::string& title)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    // GTK gives the focus to a window of its own inside the titled one.
-    bool holds = false;
-    for (::Window window = focus; window > PointerRoot && !holds;) {
+    // GTK gives the focus to a window of its own inside the titled one: the first named is the one.
+    std::string named;
+    xscreen::focusedWindow(display, [&](XID window) {
         char* name = nullptr;
-        if (XFetchName(display, window, &name) && name) {
-            holds = title == name;
-            XFree(name);
-            break;
-        }
-        ::Window root = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &window, &children, &count))
-            break;
-        if (children)
-            XFree(children);
-        if (window == root)
-            break;
-    }
+        if (!XFetchName(display, window, &name) || !name)
+            return false;
+        named = name;
+        XFree(name);
+        return true;
+    });
     XCloseDisplay(display);
-    return holds;
+    return named == title;
 }
 
 namespace {

@@ -4,13 +4,15 @@
 // of their own and the screen's pixels. Only libc, X11 and cairo, so that pf's tests may link it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-// Xlib's own declaration: its header's macros must not reach the tests.
+// Xlib's own declarations: its header's macros must not reach the tests.
 typedef struct _XDisplay Display;
+typedef unsigned long XID;
 
 namespace xscreen {
 
@@ -48,6 +50,11 @@ struct VirtualDisplay {
 // display it names (the options' `extra` is its pipe). A server still running is the caller's to end,
 // also when it named no display.
 VirtualDisplay startXvfb(int width, int height, SpawnOptions options = {});
+
+// The window holding the keyboard's focus, or the nearest of its ancestors below the root, that
+// answers `where`; 0 when none does or nothing holds the focus. Keys go where the focus is, and while
+// a window manager passes it on, to no window at all.
+XID focusedWindow(Display* display, const std::function<bool(XID)>& where);
 
 // The pixels of the root window of the given size, as X holds them when it is made.
 class ScreenPixels {
