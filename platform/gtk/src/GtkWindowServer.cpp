@@ -25,6 +25,7 @@
 #include <pf/WindowServer.h>
 #include <pfgtk/GtkDisplay.h>
 #include <set>
+#include <utility>
 #include <vector>
 
 // After pf's headers: Xlib's macros (None, Status, ...) must not reach them.
@@ -366,9 +367,10 @@ public:
     bool waitForInput(double limit) override
     {
         GMainContext* context = g_main_context_default();
-        // What the last event changed shows in the menus before the person looks again.
+        // What the last event changed shows in the menus before the person looks again. Validating
+        // them may run the main context (a Paste item reads the clipboard): input handled there, or
+        // anywhere since the last wait, is already queued and ends this wait at once.
         refreshMenuBars();
-        m_handled = false;
         dispatchReady(context);
         while (!m_handled && now() < limit) {
             bool timedOut = false;
@@ -388,7 +390,7 @@ public:
                 g_source_remove(timeout);
             dispatchReady(context);
         }
-        return m_handled;
+        return std::exchange(m_handled, false);
     }
 
 private:
@@ -1545,6 +1547,7 @@ private:
     std::vector<std::function<void()>> m_deferred;
     // What takes the keys while a dialog of the platform runs.
     std::function<void(Event&)> m_modalKeys;
+    // Input was handled since the last wait for it ended.
     bool m_handled{false};
     int m_eventNumber{0};
 };

@@ -33,6 +33,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 // Last: Xlib's macros must not reach the headers above.
 #include <gdk/x11/gdkx.h>
 #undef None
@@ -61,8 +62,23 @@ public:
     {
         answers.push_back(pf::runAlertPanel("Close", "Close it?", "Close", "Cancel", ""));
     }
-    bool validateMenuItem(pf::MenuItem* item) { return item->action()->name() != "refuse:"; }
+    bool validateMenuItem(pf::MenuItem* item)
+    {
+        if (std::exchange(typeWhileValidating, false)) {
+            // As a Paste item reading the clipboard does, validation runs the display's loop; a key
+            // typed meanwhile, pressed and released, arrives there. (xdotool() would run the
+            // application's loop instead.)
+            EXPECT_EQ(std::system("xdotool key a"), 0);
+            pf::Application& application = pf::Application::shared();
+            pf::gtk::detail::iterateUntil(
+                [&] { return bool(application.nextEvent(pf::KeyUpMask, 0, pf::RunLoopMode::Default, false)); },
+                20);
+        }
+        return item->action()->name() != "refuse:";
+    }
 
+    // The next validation types "a".
+    bool typeWhileValidating{false};
     std::vector<pf::Object*> chosen;
     std::vector<pf::Ref<pf::Event>> keys;
     std::vector<int> answers;
@@ -681,6 +697,29 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerIt)
         EXPECT_TRUE(canvas->keys.empty()) << "the keys reached the view";
     }
     pf::Application::shared().setMainMenu(nullptr);
+}
+
+// Before each wait for input the menus are validated, which may run the display's loop: a key that
+// arrives then is taken at once, not when the next input ends the wait.
+TEST_F(GtkDesktopTest, AKeyThatArrivesWhileTheMenusAreValidatedIsNotWaitedFor)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
+    commands->addItem("Choose", pf::Selector("choose:"));
+    main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
+    pf::Application& application = pf::Application::shared();
+    application.setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Validating", canvas);
+    handledSoFar(*canvas);
+
+    canvas->typeWhileValidating = true;
+    double limit = pf::RunLoop::current().now() + 20;
+    pf::Ref<pf::Event> key = application.nextEvent(pf::KeyDownMask, limit, pf::RunLoopMode::Default, true);
+    EXPECT_LT(pf::RunLoop::current().now(), limit) << "the key waited for the end of the wait";
+    ASSERT_TRUE(key) << "no key";
+    EXPECT_EQ(key->characters(), "a");
+    application.setMainMenu(nullptr);
 }
 
 // A menu of one item takes the keys as a longer one: Down selects the item, Return chooses it. Typed
