@@ -71,7 +71,9 @@ public:
             EXPECT_EQ(std::system("xdotool key a"), 0);
             pf::Application& application = pf::Application::shared();
             pf::gtk::detail::iterateUntil(
-                [&] { return bool(application.nextEvent(pf::KeyUpMask, 0, pf::RunLoopMode::Default, false)); },
+                [&] {
+                    return bool(application.nextEvent(pf::KeyUpMask, 0, pf::RunLoopMode::Default, false));
+                },
                 20);
         }
         return item->action()->name() != "refuse:";
