@@ -327,9 +327,11 @@ protected:
             return;
         s_manager = spawn({"openbox", "--sm-disable"});
         // The window manager has taken the screen once it names itself: at once on an idle machine,
-        // seconds on a loaded one.
+        // seconds on a loaded one. It names itself before it has read its settings and begun to
+        // handle requests, which the first test's window would wait for: it answers one first.
         for (int round = 0; round < 600 && run({"sh", "-c", "wmctrl -m >/dev/null 2>&1"}).first != 0; ++round)
             usleep(50000);
+        windowManagerCaughtUp();
     }
 
     static void TearDownTestSuite()
