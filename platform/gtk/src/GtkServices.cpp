@@ -525,7 +525,7 @@ int runAlert(const AlertShown& shown)
         GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
         switch (key.firstCharacter()) {
         case key::Return:
-        case 0x03:
+        case key::Enter:
         case U' ':
             if (focus)
                 gtk_widget_activate(focus);
@@ -535,7 +535,7 @@ int runAlert(const AlertShown& shown)
             gtk_widget_child_focus(
                 dialog, key.firstCharacter() == key::Tab ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
             break;
-        case 0x1B:
+        case key::Escape:
             gtk_window_close(GTK_WINDOW(dialog));
             break;
         default:

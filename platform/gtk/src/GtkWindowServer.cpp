@@ -115,7 +115,7 @@ char32_t keyCharacter(guint keyval, unsigned flags)
     case GDK_KEY_Return:
         return key::Return;
     case GDK_KEY_KP_Enter:
-        return 0x03;
+        return key::Enter;
     case GDK_KEY_Tab:
     case GDK_KEY_KP_Tab:
         return key::Tab;
@@ -127,7 +127,7 @@ char32_t keyCharacter(guint keyval, unsigned flags)
     case GDK_KEY_KP_Delete:
         return key::Delete;
     case GDK_KEY_Escape:
-        return 0x1B;
+        return key::Escape;
     default:
         break;
     }

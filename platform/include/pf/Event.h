@@ -80,6 +80,9 @@ inline constexpr char32_t End = 0xF72B;
 inline constexpr char32_t Backspace = 0x08;
 inline constexpr char32_t Tab = 0x09;
 inline constexpr char32_t Return = 0x0D;
+// The numeric pad's Enter.
+inline constexpr char32_t Enter = 0x03;
+inline constexpr char32_t Escape = 0x1B;
 inline constexpr char32_t BackTab = 0x19;
 inline constexpr char32_t Delete = 0x7F;
 } // namespace key

@@ -10,9 +10,6 @@ namespace pf {
 
 namespace {
 
-constexpr char32_t Enter = 0x03;
-constexpr char32_t Backspace = 0x08;
-
 bool isArrow(char32_t c)
 {
     return c >= key::UpArrow && c <= key::RightArrow;
@@ -42,8 +39,8 @@ char32_t filterCommon(char32_t c, unsigned flags)
     case key::BackTab:
         return textmovement::Backtab;
     case key::Delete:
-    case Backspace:
-        return Backspace;
+    case key::Backspace:
+        return key::Backspace;
     default:
         break;
     }
@@ -62,7 +59,7 @@ char32_t fieldFilter(char32_t c, unsigned flags, unsigned)
 {
     if (flags & modifier::Command)
         return filterCommon(c, flags);
-    if (c == key::Return || c == Enter)
+    if (c == key::Return || c == key::Enter)
         return textmovement::Return;
     if (c == key::Tab)
         return textmovement::Tab;
@@ -73,7 +70,7 @@ char32_t editorFilter(char32_t c, unsigned flags, unsigned)
 {
     if (flags & modifier::Command)
         return filterCommon(c, flags);
-    if (c == key::Return || c == Enter || c == U'\n')
+    if (c == key::Return || c == key::Enter || c == U'\n')
         return U'\n';
     if (c == key::Tab)
         return U'\t';
@@ -132,7 +129,7 @@ void Text::typeCharacters(std::u32string characters)
     // character before the caret.
     std::size_t from = 0;
     while (from <= characters.size()) {
-        std::size_t backspace = characters.find(Backspace, from);
+        std::size_t backspace = characters.find(key::Backspace, from);
         std::size_t end = backspace == std::u32string::npos ? characters.size() : backspace;
         auto start = static_cast<std::size_t>(m_selectionStart);
         auto selectionEnd = static_cast<std::size_t>(m_selectionEnd);
