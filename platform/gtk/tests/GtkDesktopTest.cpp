@@ -4,6 +4,7 @@
 #include "GtkDisplayFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +110,28 @@ void handledSoFar(Canvas& canvas)
     std::erase_if(canvas.keys, [](const auto& key) { return key->firstCharacter() == U'\uF70F'; });
 }
 
+// The borders the window manager gives the window (left, right, top, bottom); none until it has
+// framed it or answered a request for them.
+std::optional<std::array<long, 4>> frameExtents(Display* display, ::Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::array<long, 4>> extents;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+            AnyPropertyType, &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 32 && count == 4) {
+        const long* values = reinterpret_cast<const long*>(data);
+        extents = std::array<long, 4>{values[0], values[1], values[2], values[3]};
+    }
+    if (data)
+        XFree(data);
+    return extents;
+}
+
 // Whether the window manager has handled what reached the display before: it answers a request for
 // the frame extents of a window of the test's own after everything sent earlier.
 bool windowManagerCaughtUp()
@@ -117,7 +140,6 @@ bool windowManagerCaughtUp()
     if (!display)
         return false;
     ::Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = probe;
@@ -126,18 +148,7 @@ bool windowManagerCaughtUp()
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
         &request);
     XFlush(display);
-    bool answered = runUntil([&] {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(
-            display, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &count, &after, &data);
-        if (data)
-            XFree(data);
-        return count == 4;
-    });
+    bool answered = runUntil([&] { return frameExtents(display, probe).has_value(); });
     XDestroyWindow(display, probe);
     XCloseDisplay(display);
     return answered;
@@ -288,22 +299,9 @@ long borderBelow(std::string_view title)
     GdkSurface* surface = window ? gtk_native_get_surface(GTK_NATIVE(window)) : nullptr;
     if (!surface)
         return 0;
-    Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    long below = 0;
-    if (XGetWindowProperty(display, gdk_x11_surface_get_xid(surface),
-            XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, AnyPropertyType, &type, &format,
-            &count, &after, &data)
-            == Success
-        && data && format == 32 && count == 4)
-        below = reinterpret_cast<const long*>(data)[3];
-    if (data)
-        XFree(data);
-    return below;
+    auto extents = frameExtents(
+        gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface)), gdk_x11_surface_get_xid(surface));
+    return extents ? (*extents)[3] : 0;
 }
 
 // The title the window manager shows for the window of the title pf gave it; empty when no such
