@@ -1,0 +1,405 @@
+#include "StagedSave.h"
+
+#include "FolioSupport.h"
+
+#include <ZeltBase/ZGFileOperator.h>
+#include <ZeltFolio/ZDWrapperArchivist.h>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <pf/Dictionary.h>
+#include <pf/Exception.h>
+#include <pf/FileManager.h>
+#include <pf/Log.h>
+#include <pf/Path.h>
+#include <pf/PropertyList.h>
+#include <pf/String.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace folio {
+
+namespace {
+
+constexpr std::string_view NameTooLong
+    = "Cannot Save - the path %@ is too long: the file system takes no copy of it beside it.";
+
+// A save stages its copy in a folder ".saving<n>" beside the target: the names are as short as can
+// be, so every name the file system takes can be saved. A person may keep a folder of that name, so
+// the name alone tells nothing: the save makes its folder private and sticky, and first writes into
+// it a mark that names the target. Beside the mark are the copy staged and, where names cannot be
+// exchanged in one step, the target put aside. Only a folder so marked, holding nothing else, is
+// mended or removed.
+constexpr std::string_view StagingMark = ".saving";
+constexpr std::string_view MarkName = "target";
+constexpr std::string_view CopyName = "copy";
+constexpr std::string_view AsideName = "aside";
+// Until its mark is in, only this mode tells a save's empty folder from a person's.
+constexpr mode_t HolderMode = S_ISVTX | S_IRWXU;
+
+// Swaps two existing paths in one exchange where the file system can. Elsewhere it takes up to three
+// renames: `b` to `aside`, `a` to `b`, and, when that second one fails, the aside copy back to `b`.
+// Answers where the old content of `b` now is; empty when `b` was left (or put back) as it was.
+std::string exchangePaths(const std::string& a, const std::string& b, const std::string& aside)
+{
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return a;
+    if (errno != EINVAL && errno != ENOSYS)
+        return {};
+    // Between the first two renames nothing is at `b`: when a save is killed there, the next open or
+    // save of the path mends the gap (restoreInterruptedSavesIn).
+    if (::rename(b.c_str(), aside.c_str()) != 0)
+        return {};
+    if (::rename(a.c_str(), b.c_str()) != 0) {
+        ::rename(aside.c_str(), b.c_str());
+        return {};
+    }
+    return aside;
+}
+
+int lockedDescriptor(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+bool isHeldByASave(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return held;
+}
+
+// Whether the entry is named as a save's staging folder ".saving<number>"; only its mark tells
+// whether it is one.
+bool isStagingHolder(std::string_view entry)
+{
+    if (!entry.starts_with(StagingMark))
+        return false;
+    entry.remove_prefix(StagingMark.size());
+    return !entry.empty() && entry.size() <= 9
+        && entry.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The mark's first line, which the target's name and a line's end follow: a person who finds the
+// folder reads what it is, and a mark cut short is told from a whole one.
+constexpr std::string_view MarkHeader = "A save staged here the copy that takes the place of:\n";
+
+std::string markText(std::string_view target)
+{
+    return std::string(MarkHeader) + std::string(target) + "\n";
+}
+
+// The name of the target a save staged for in the folder, when the folder's mark proves it the
+// save's and it holds nothing but what a save puts there; nothing for any other folder.
+std::optional<std::string> stagedTarget(const std::string& holder)
+{
+    auto folder = pf::FileManager::attributes(holder, false);
+    auto mark = pf::FileManager::attributes(pf::appendingPathComponent(holder, MarkName), false);
+    if (!folder || folder->type != pf::FileType::Directory || !mark || mark->type != pf::FileType::Regular)
+        return std::nullopt;
+    auto text = pf::FileManager::contentsOfFile(pf::appendingPathComponent(holder, MarkName));
+    if (!text || text->size() <= MarkHeader.size() + 1 || !text->starts_with(MarkHeader)
+        || !text->ends_with('\n'))
+        return std::nullopt;
+    std::string target = text->substr(MarkHeader.size(), text->size() - MarkHeader.size() - 1);
+    if (target == "." || target == ".." || target.find('/') != std::string::npos)
+        return std::nullopt;
+    auto entries = pf::FileManager::directoryContents(holder);
+    if (!entries)
+        return std::nullopt;
+    for (const std::string& entry : *entries)
+        if (entry != MarkName && entry != CopyName && entry != AsideName)
+            return std::nullopt;
+    return target;
+}
+
+// Whether the folder is one a save made and was killed in before its mark was whole: the process's
+// own, of the mode only a save gives it, and holding at most the mark begun.
+bool isUnmarkedHolder(const std::string& holder)
+{
+    struct stat status { };
+    if (::lstat(holder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
+        || !(status.st_mode & S_ISVTX) || (status.st_mode & (S_IRWXG | S_IRWXO)))
+        return false;
+    auto entries = pf::FileManager::directoryContents(holder);
+    return entries && (entries->empty() || *entries == std::vector<std::string>{std::string(MarkName)});
+}
+
+// Removes a staging folder: the copies in it before the mark, so that a removal cut short leaves
+// a folder still known as a save's.
+bool removeHolder(const std::string& holder)
+{
+    for (std::string_view name : {CopyName, AsideName}) {
+        std::string entry = pf::appendingPathComponent(holder, name);
+        if (pf::FileManager::attributes(entry, false) && !removeStaged(entry))
+            return false;
+    }
+    return removeStaged(holder);
+}
+
+// What a save killed part way left in its staging folder: the copy it staged, and, when it was
+// killed in the middle of a swap without the one-step exchange, the old copy aside and nothing at
+// the path. Then the staged copy, whole before the swap began, is put at the path (the old one
+// where it cannot be); the rest goes, unless the save is still running. A folder its mark does not
+// prove a save's stays as it is, but for the empty one a save killed before it could mark it.
+void restoreFromHolder(const std::string& holder)
+{
+    if (isHeldByASave(holder))
+        return;
+    std::optional<std::string> target = stagedTarget(holder);
+    if (!target) {
+        if (isUnmarkedHolder(holder))
+            removeStaged(holder);
+        return;
+    }
+    std::string path = pf::appendingPathComponent(pf::deletingLastPathComponent(holder), *target);
+    std::string aside = pf::appendingPathComponent(holder, AsideName);
+    if (pf::FileManager::attributes(aside, false) && !pf::FileManager::attributes(path, false)) {
+        std::string staged = pf::appendingPathComponent(holder, CopyName);
+        std::string chosen = ::rename(staged.c_str(), path.c_str()) == 0 ? staged
+            : ::rename(aside.c_str(), path.c_str()) == 0                 ? aside
+                                                                         : std::string();
+        if (chosen.empty())
+            return;
+        pf::log("Restored %@ from %@, left by an interrupted save", pf::String::make(path).get(),
+            pf::String::make(chosen).get());
+    }
+    removeHolder(holder);
+}
+
+// What giving a save's entries their modes and groups met: the first entry whose group could not be
+// given, and whether every entry took its mode.
+struct KeptAccess {
+    std::string groupLost;
+    bool modesGiven{true};
+};
+
+// Gives an entry a save wrote, and what it holds, the mode and group of the entry it replaces (at the
+// same place in `old`); one new to the document takes those of the document's folder (a file without
+// the execute bits). A folder goes after what it holds, which its mode may close.
+void keepAccess(const std::string& written, const std::string& old,
+    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
+{
+    auto made = pf::FileManager::attributes(written, false);
+    if (!made || made->type == pf::FileType::SymbolicLink)
+        return;
+    auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
+    bool replaces = was && was->type == made->type;
+    if (made->type == pf::FileType::Directory)
+        if (auto entries = pf::FileManager::directoryContents(written))
+            for (const std::string& entry : *entries)
+                keepAccess(pf::appendingPathComponent(written, entry),
+                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath,
+                    kept);
+    const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
+    if (!model)
+        return;
+    unsigned mode = model->posixPermissions();
+    if (!replaces && made->type != pf::FileType::Directory)
+        mode &= 0666;
+    bool groupGiven = true;
+    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
+        kept.modesGiven = false;
+    if (!groupGiven && kept.groupLost.empty())
+        kept.groupLost = replaces ? old : folderPath;
+}
+
+// The exception with the staging folder's name in its reason replaced by the path a person knows.
+pf::Exception naming(const pf::Exception& exception, const std::string& staged, const std::string& path)
+{
+    std::string reason = exception.reason();
+    for (std::size_t at = reason.find(staged); at != std::string::npos;
+         at = reason.find(staged, at + path.size()))
+        reason.replace(at, staged.size(), path);
+    return pf::Exception(exception.name(), reason, exception.userInfo());
+}
+
+} // namespace
+
+std::string StagingDirectory::aside() const
+{
+    return pf::appendingPathComponent(holder, AsideName);
+}
+
+bool isOwnHolder(const std::string& path)
+{
+    return isStagingHolder(pf::lastPathComponent(path)) && (stagedTarget(path) || isUnmarkedHolder(path));
+}
+
+bool isStagingPath(const std::string& path)
+{
+    return isStagingHolder(pf::lastPathComponent(pf::deletingLastPathComponent(path)));
+}
+
+bool removeStaged(const std::string& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        if ((status.st_mode & S_IRWXU) != S_IRWXU)
+            ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
+        if (auto entries = pf::FileManager::directoryContents(path))
+            for (const std::string& entry : *entries)
+                removeStaged(pf::appendingPathComponent(path, entry));
+    }
+    return ZGFileOperator::removeFileAtPath(path);
+}
+
+void restoreInterruptedSavesIn(const std::string& directory)
+{
+    auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
+    if (!entries)
+        return;
+    for (const std::string& entry : *entries)
+        if (isStagingHolder(entry))
+            restoreFromHolder(pf::appendingPathComponent(directory, entry));
+}
+
+StagingDirectory makeStagingDirectory(const std::string& path)
+{
+    std::string directory = pf::deletingLastPathComponent(path);
+    // A path too long for the staging names beside it is the reason to give, not a folder that
+    // cannot be written.
+    auto refuse = [&](int error) {
+        folio::raiseLocalized(
+            ZDSaveException, error == ENAMETOOLONG ? NameTooLong : CannotWrite, pf::String::make(path).get());
+    };
+    for (int n = getpid() % 100000;; ++n) {
+        std::string holder = pf::appendingPathComponent(directory, pf::format("%s%d", StagingMark, n));
+        errno = 0;
+        if (!pf::FileManager::createDirectory(holder, HolderMode)) {
+            int error = errno;
+            if (!pf::FileManager::attributes(holder, false))
+                refuse(error);
+            continue;
+        }
+        StagingDirectory staging(
+            holder, pf::appendingPathComponent(holder, CopyName), lockedDescriptor(holder));
+        errno = 0;
+        if (!pf::writeTextFile(
+                pf::appendingPathComponent(holder, MarkName), markText(pf::lastPathComponent(path)), false)) {
+            int error = errno;
+            // Another process's open may have taken the folder for one a killed save left empty.
+            if (!pf::FileManager::attributes(holder, false))
+                continue;
+            removeStaged(holder);
+            refuse(error);
+        }
+        errno = 0;
+        if (!pf::FileManager::createDirectory(staging.path, 0777)) {
+            int error = errno;
+            removeHolder(holder);
+            refuse(error);
+        }
+        if (auto old = pf::FileManager::attributes(path, true); old && old->type == pf::FileType::Directory)
+            ::chmod(staging.path.c_str(), old->posixPermissions());
+        return staging;
+    }
+}
+
+bool folderTakesEntries(const std::string& path)
+{
+    std::string folder = pf::deletingLastPathComponent(path);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool copyInto(const std::string& path, StagingDirectory& staging)
+{
+    bool isDirectory = false;
+    if (!ZGFileOperator::fileExistsAtPath(path, &isDirectory))
+        return false;
+    if (!isDirectory) {
+        ZGFileOperator::removeFileAtPath(staging.path);
+        return ZGFileOperator::copyPath(path, staging.path);
+    }
+    auto entries = pf::FileManager::directoryContents(path);
+    if (!entries)
+        return false;
+    for (const std::string& entry : *entries)
+        if (!ZGFileOperator::copyPath(
+                pf::appendingPathComponent(path, entry), pf::appendingPathComponent(staging.path, entry)))
+            return false;
+    return true;
+}
+
+bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
+{
+    auto model = pf::FileManager::attributes(folder, false);
+    if (model && model->type != pf::FileType::Directory)
+        model.reset();
+    KeptAccess kept;
+    keepAccess(written, old, model, folder, kept);
+    if (!kept.groupLost.empty())
+        pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
+                "gives its own group no more access than others have",
+            pf::String::make(kept.groupLost).get());
+    return kept.modesGiven;
+}
+
+void removeStaging(const StagingDirectory& staging, const std::string& path)
+{
+    if (pf::FileManager::attributes(staging.aside(), false) && !pf::FileManager::fileExists(path))
+        return;
+    removeHolder(staging.holder);
+}
+
+Replaced replaceWithStaged(const StagingDirectory& staging, const std::string& path)
+{
+    if (pf::FileManager::fileExists(path)) {
+        if (exchangePaths(staging.path, path, staging.aside()).empty())
+            return Replaced::No;
+    } else if (::rename(staging.path.c_str(), path.c_str()) != 0) {
+        return Replaced::No;
+    }
+    std::string parent = pf::deletingLastPathComponent(path);
+    if (!folio::syncPath(parent.empty() ? "." : parent))
+        return Replaced::NotDurably;
+    removeStaging(staging, path);
+    return Replaced::Durably;
+}
+
+Replaced replaceWhole(const std::string& target, const std::function<void(const std::string& staged)>& write,
+    const std::function<void(const std::string& staged)>& beforeSwap)
+{
+    StagingDirectory staging = makeStagingDirectory(target);
+    const std::string& staged = staging.path;
+    try {
+        write(staged);
+        std::string tree = pf::appendingPathComponent(staged, ZDWrapperArchivist::WrapperArchiveName);
+        if (!pf::dictionaryWithContentsOfFile(tree))
+            folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
+    } catch (const pf::Exception& exception) {
+        removeHolder(staging.holder);
+        throw naming(exception, staged, target);
+    } catch (...) {
+        removeHolder(staging.holder);
+        throw;
+    }
+    // What takes the target's place must be on the disk before it does.
+    bool synced = folio::syncTree(staged);
+    if (synced && beforeSwap)
+        try {
+            beforeSwap(staged);
+        } catch (...) {
+            removeStaged(staging.holder);
+            throw;
+        }
+    Replaced replaced = synced ? replaceWithStaged(staging, target) : Replaced::No;
+    if (replaced == Replaced::No) {
+        removeStaging(staging, target);
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+    }
+    return replaced;
+}
+
+} // namespace folio
