@@ -60,6 +60,35 @@ std::string exchangePaths(const std::string& a, const std::string& b, const std:
     return aside;
 }
 
+// Where a save stages its copy (`path`, in the folder `holder` beside the target) and where it
+// puts the target aside. The holder is locked while its save runs: a save or open in the same
+// folder by another process tells it from one left by a save that was killed.
+struct StagingDirectory {
+    std::string holder;
+    std::string path;
+    int lock{-1};
+
+    StagingDirectory(std::string holder, std::string path, int lock)
+        : holder(std::move(holder))
+        , path(std::move(path))
+        , lock(lock)
+    {
+    }
+    std::string aside() const { return pf::appendingPathComponent(holder, AsideName); }
+    StagingDirectory(StagingDirectory&& other) noexcept
+        : holder(std::move(other.holder))
+        , path(std::move(other.path))
+        , lock(std::exchange(other.lock, -1))
+    {
+    }
+    StagingDirectory& operator=(StagingDirectory&&) = delete;
+    ~StagingDirectory()
+    {
+        if (lock >= 0)
+            ::close(lock);
+    }
+};
+
 int lockedDescriptor(const std::string& path)
 {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -178,93 +207,9 @@ void restoreFromHolder(const std::string& holder)
     removeHolder(holder);
 }
 
-// What giving a save's entries their modes and groups met: the first entry whose group could not be
-// given, and whether every entry took its mode.
-struct KeptAccess {
-    std::string groupLost;
-    bool modesGiven{true};
-};
-
-// Gives an entry a save wrote, and what it holds, the mode and group of the entry it replaces (at the
-// same place in `old`); one new to the document takes those of the document's folder (a file without
-// the execute bits). A folder goes after what it holds, which its mode may close.
-void keepAccess(const std::string& written, const std::string& old,
-    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
-{
-    auto made = pf::FileManager::attributes(written, false);
-    if (!made || made->type == pf::FileType::SymbolicLink)
-        return;
-    auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
-    bool replaces = was && was->type == made->type;
-    if (made->type == pf::FileType::Directory)
-        if (auto entries = pf::FileManager::directoryContents(written))
-            for (const std::string& entry : *entries)
-                keepAccess(pf::appendingPathComponent(written, entry),
-                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath,
-                    kept);
-    const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
-    if (!model)
-        return;
-    unsigned mode = model->posixPermissions();
-    if (!replaces && made->type != pf::FileType::Directory)
-        mode &= 0666;
-    bool groupGiven = true;
-    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
-        kept.modesGiven = false;
-    if (!groupGiven && kept.groupLost.empty())
-        kept.groupLost = replaces ? old : folderPath;
-}
-
-// The exception with the staging folder's name in its reason replaced by the path a person knows.
-pf::Exception naming(const pf::Exception& exception, const std::string& staged, const std::string& path)
-{
-    std::string reason = exception.reason();
-    for (std::size_t at = reason.find(staged); at != std::string::npos;
-         at = reason.find(staged, at + path.size()))
-        reason.replace(at, staged.size(), path);
-    return pf::Exception(exception.name(), reason, exception.userInfo());
-}
-
-} // namespace
-
-std::string StagingDirectory::aside() const
-{
-    return pf::appendingPathComponent(holder, AsideName);
-}
-
-bool isOwnHolder(const std::string& path)
-{
-    return isStagingHolder(pf::lastPathComponent(path)) && (stagedTarget(path) || isUnmarkedHolder(path));
-}
-
-bool isStagingPath(const std::string& path)
-{
-    return isStagingHolder(pf::lastPathComponent(pf::deletingLastPathComponent(path)));
-}
-
-bool removeStaged(const std::string& path)
-{
-    struct stat status { };
-    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        if ((status.st_mode & S_IRWXU) != S_IRWXU)
-            ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
-        if (auto entries = pf::FileManager::directoryContents(path))
-            for (const std::string& entry : *entries)
-                removeStaged(pf::appendingPathComponent(path, entry));
-    }
-    return ZGFileOperator::removeFileAtPath(path);
-}
-
-void restoreInterruptedSavesIn(const std::string& directory)
-{
-    auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
-    if (!entries)
-        return;
-    for (const std::string& entry : *entries)
-        if (isStagingHolder(entry))
-            restoreFromHolder(pf::appendingPathComponent(directory, entry));
-}
-
+// A new directory beside the path, locked and marked, for writing what will take the path's place;
+// it gets the mode of the directory at the path. A plain file's mode would leave the document closed
+// to its owner.
 StagingDirectory makeStagingDirectory(const std::string& path)
 {
     std::string directory = pf::deletingLastPathComponent(path);
@@ -307,12 +252,8 @@ StagingDirectory makeStagingDirectory(const std::string& path)
     }
 }
 
-bool folderTakesEntries(const std::string& path)
-{
-    std::string folder = pf::deletingLastPathComponent(path);
-    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
-}
-
+// Copies what is at the path into the staging directory, which stays locked while a folder is
+// copied; a plain file takes its place.
 bool copyInto(const std::string& path, StagingDirectory& staging)
 {
     bool isDirectory = false;
@@ -332,20 +273,45 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
     return true;
 }
 
-bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
+// What giving a save's entries their modes and groups met: the first entry whose group could not be
+// given, and whether every entry took its mode.
+struct KeptAccess {
+    std::string groupLost;
+    bool modesGiven{true};
+};
+
+// Gives an entry a save wrote, and what it holds, the mode and group of the entry it replaces (at the
+// same place in `old`); one new to the document takes those of the document's folder (a file without
+// the execute bits). A folder goes after what it holds, which its mode may close.
+void keepAccess(const std::string& written, const std::string& old,
+    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
 {
-    auto model = pf::FileManager::attributes(folder, false);
-    if (model && model->type != pf::FileType::Directory)
-        model.reset();
-    KeptAccess kept;
-    keepAccess(written, old, model, folder, kept);
-    if (!kept.groupLost.empty())
-        pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
-                "gives its own group no more access than others have",
-            pf::String::make(kept.groupLost).get());
-    return kept.modesGiven;
+    auto made = pf::FileManager::attributes(written, false);
+    if (!made || made->type == pf::FileType::SymbolicLink)
+        return;
+    auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
+    bool replaces = was && was->type == made->type;
+    if (made->type == pf::FileType::Directory)
+        if (auto entries = pf::FileManager::directoryContents(written))
+            for (const std::string& entry : *entries)
+                keepAccess(pf::appendingPathComponent(written, entry),
+                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath,
+                    kept);
+    const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
+    if (!model)
+        return;
+    unsigned mode = model->posixPermissions();
+    if (!replaces && made->type != pf::FileType::Directory)
+        mode &= 0666;
+    bool groupGiven = true;
+    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
+        kept.modesGiven = false;
+    if (!groupGiven && kept.groupLost.empty())
+        kept.groupLost = replaces ? old : folderPath;
 }
 
+// Removes the staging folder with what it holds. A swap that could not put the old copy back leaves
+// the folder, and nothing at the path, for the next open to mend.
 void removeStaging(const StagingDirectory& staging, const std::string& path)
 {
     if (pf::FileManager::attributes(staging.aside(), false) && !pf::FileManager::fileExists(path))
@@ -353,6 +319,9 @@ void removeStaging(const StagingDirectory& staging, const std::string& path)
     removeHolder(staging.holder);
 }
 
+// Puts the staged directory at the path, or moves it there when nothing is. The old content goes
+// once the new name is on the disk; when the directory that holds it could not be flushed, the new
+// copy stays in place and the old one stays beside it until the next save.
 Replaced replaceWithStaged(const StagingDirectory& staging, const std::string& path)
 {
     if (pf::FileManager::fileExists(path)) {
@@ -366,6 +335,71 @@ Replaced replaceWithStaged(const StagingDirectory& staging, const std::string& p
         return Replaced::NotDurably;
     removeStaging(staging, path);
     return Replaced::Durably;
+}
+
+// The exception with the staging folder's name in its reason replaced by the path a person knows.
+pf::Exception naming(const pf::Exception& exception, const std::string& staged, const std::string& path)
+{
+    std::string reason = exception.reason();
+    for (std::size_t at = reason.find(staged); at != std::string::npos;
+         at = reason.find(staged, at + path.size()))
+        reason.replace(at, staged.size(), path);
+    return pf::Exception(exception.name(), reason, exception.userInfo());
+}
+
+} // namespace
+
+bool isOwnHolder(const std::string& path)
+{
+    return isStagingHolder(pf::lastPathComponent(path)) && (stagedTarget(path) || isUnmarkedHolder(path));
+}
+
+bool isStagingPath(const std::string& path)
+{
+    return isStagingHolder(pf::lastPathComponent(pf::deletingLastPathComponent(path)));
+}
+
+bool removeStaged(const std::string& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        if ((status.st_mode & S_IRWXU) != S_IRWXU)
+            ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
+        if (auto entries = pf::FileManager::directoryContents(path))
+            for (const std::string& entry : *entries)
+                removeStaged(pf::appendingPathComponent(path, entry));
+    }
+    return ZGFileOperator::removeFileAtPath(path);
+}
+
+void restoreInterruptedSavesIn(const std::string& directory)
+{
+    auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
+    if (!entries)
+        return;
+    for (const std::string& entry : *entries)
+        if (isStagingHolder(entry))
+            restoreFromHolder(pf::appendingPathComponent(directory, entry));
+}
+
+bool folderTakesEntries(const std::string& path)
+{
+    std::string folder = pf::deletingLastPathComponent(path);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
+{
+    auto model = pf::FileManager::attributes(folder, false);
+    if (model && model->type != pf::FileType::Directory)
+        model.reset();
+    KeptAccess kept;
+    keepAccess(written, old, model, folder, kept);
+    if (!kept.groupLost.empty())
+        pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
+                "gives its own group no more access than others have",
+            pf::String::make(kept.groupLost).get());
+    return kept.modesGiven;
 }
 
 Replaced replaceWhole(const std::string& target, const std::function<void(const std::string& staged)>& write,
@@ -399,6 +433,16 @@ Replaced replaceWhole(const std::string& target, const std::function<void(const 
         removeStaging(staging, target);
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
     }
+    return replaced;
+}
+
+Replaced replaceWithCopy(const std::string& path, const std::string& copy)
+{
+    StagingDirectory staging = makeStagingDirectory(copy);
+    bool copied = copyInto(path, staging) && keepModesAndGroups(staging.path, path, path);
+    Replaced replaced = copied ? replaceWithStaged(staging, copy) : Replaced::No;
+    if (replaced == Replaced::No)
+        removeStaging(staging, copy);
     return replaced;
 }
 

@@ -8,41 +8,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <unistd.h>
 
 namespace folio {
 
 inline constexpr std::string_view CannotWrite = "Cannot Save - Cannot write to file at path:%@";
-
-// Where a save stages its copy (`path`, in the folder `holder` beside the target) and where it
-// puts the target aside. The holder is locked while its save runs: a save or open in the same
-// folder by another process tells it from one left by a save that was killed.
-struct StagingDirectory {
-    std::string holder;
-    std::string path;
-    int lock{-1};
-
-    StagingDirectory(std::string holder, std::string path, int lock)
-        : holder(std::move(holder))
-        , path(std::move(path))
-        , lock(lock)
-    {
-    }
-    std::string aside() const;
-    StagingDirectory(StagingDirectory&& other) noexcept
-        : holder(std::move(other.holder))
-        , path(std::move(other.path))
-        , lock(std::exchange(other.lock, -1))
-    {
-    }
-    StagingDirectory& operator=(StagingDirectory&&) = delete;
-    ~StagingDirectory()
-    {
-        if (lock >= 0)
-            ::close(lock);
-    }
-};
 
 enum class Replaced { No, Durably, NotDurably };
 
@@ -61,18 +30,9 @@ bool removeStaged(const std::string& path);
 // Mends what killed saves left in the directory, for every path they were saving.
 void restoreInterruptedSavesIn(const std::string& directory);
 
-// A new directory beside the path, locked and marked, for writing what will take the path's place;
-// it gets the mode of the directory at the path. A plain file's mode would leave the document closed
-// to its owner.
-StagingDirectory makeStagingDirectory(const std::string& path);
-
 // Whether the folder that holds the path takes new entries: every save stages its copy there, and
 // the backup too, so a folder closed to the user refuses the save of the path itself.
 bool folderTakesEntries(const std::string& path);
-
-// Copies what is at the path into the staging directory, which stays locked while a folder is
-// copied; a plain file takes its place.
-bool copyInto(const std::string& path, StagingDirectory& staging);
 
 // A save, an autosave or a backup opens a diagram to no one it was closed to, and keeps one shared
 // with a group shared: what it wrote at `written` takes the modes and groups of `old`, the copy it
@@ -80,20 +40,16 @@ bool copyInto(const std::string& path, StagingDirectory& staging);
 // mode: the copy must not take the document's place.
 bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder);
 
-// Removes the staging folder with what it holds. A swap that could not put the old copy back leaves
-// the folder, and nothing at the path, for the next open to mend.
-void removeStaging(const StagingDirectory& staging, const std::string& path);
-
-// Puts the staged directory at the path, or moves it there when nothing is. The old content goes
-// once the new name is on the disk; when the directory that holds it could not be flushed, the new
-// copy stays in place and the old one stays beside it until the next save.
-Replaced replaceWithStaged(const StagingDirectory& staging, const std::string& path);
-
 // Writes a whole new copy of a tree beside the target and swaps it into the target's place, so a
 // failure or a kill at any point leaves the old copy or the new one, each complete. A copy whose
 // tree does not read back would not open again: it fails. `beforeSwap` runs just before the swap,
 // the copy on the disk, and may refuse it.
 Replaced replaceWhole(const std::string& target, const std::function<void(const std::string& staged)>& write,
     const std::function<void(const std::string& staged)>& beforeSwap = {});
+
+// Puts a whole copy of what is at `path` at `copy` (a backup) as a save puts its copy, given the
+// access of what it copies: it opens to no one the original is closed to. Replaced::No when the
+// copy could not be made whole or put in place.
+Replaced replaceWithCopy(const std::string& path, const std::string& copy);
 
 } // namespace folio

@@ -32,19 +32,15 @@
 
 // A save's steps on the disk are the staged save's; the archivist decides what they write.
 using folio::CannotWrite;
-using folio::copyInto;
 using folio::folderTakesEntries;
 using folio::isOwnHolder;
 using folio::isStagingPath;
 using folio::keepModesAndGroups;
-using folio::makeStagingDirectory;
 using folio::removeStaged;
-using folio::removeStaging;
 using folio::Replaced;
 using folio::replaceWhole;
-using folio::replaceWithStaged;
+using folio::replaceWithCopy;
 using folio::restoreInterruptedSavesIn;
-using folio::StagingDirectory;
 
 namespace {
 
@@ -764,15 +760,8 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     if (longest > 0 && pf::lastPathComponent(backup).size() > static_cast<std::size_t>(longest))
         folio::raiseLocalized(ZDSaveException, BackupNameTooLong, pf::String::make(backup).get());
-    StagingDirectory staging = makeStagingDirectory(backup);
-    // The backup is a copy of the document: it opens to no one the document is closed to.
-    bool copied = copyInto(path, staging) && keepModesAndGroups(staging.path, path, path);
-    Replaced replaced = copied ? replaceWithStaged(staging, backup) : Replaced::No;
-    if (replaced != Replaced::Durably) {
-        if (replaced == Replaced::No)
-            removeStaging(staging, backup);
+    if (replaceWithCopy(path, backup) != Replaced::Durably)
         folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", backup);
-    }
     m_haveMadeBackup = true;
 }
 
