@@ -5,6 +5,7 @@
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltFolio/ZDWrapperArchivist.h>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -129,15 +130,38 @@ std::string markText(std::string_view target)
     return std::string(MarkHeader) + std::string(target) + "\n";
 }
 
+// The bytes of the folder's mark, when it is a file no longer than any mark a save writes (its first
+// line, a name as long as a file system takes, a line's end); nothing otherwise.
+std::optional<std::string> markBytes(const std::string& holder)
+{
+    const std::string mark = pf::appendingPathComponent(holder, MarkName);
+    struct stat status { };
+    if (::lstat(mark.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::size_t>(status.st_size) > MarkHeader.size() + NAME_MAX + 1)
+        return std::nullopt;
+    return pf::FileManager::contentsOfFile(mark);
+}
+
+// Whether the bytes are what a save writes as its mark, whole or cut short: a beginning of the first
+// line, or the line and a beginning of a name. A person's file of that name holds anything else.
+bool isMarkBegun(std::string_view bytes)
+{
+    if (bytes.empty())
+        return false;
+    if (bytes.size() <= MarkHeader.size())
+        return MarkHeader.starts_with(bytes);
+    return bytes.starts_with(MarkHeader)
+        && bytes.find_first_of(std::string_view("/\0", 2), MarkHeader.size()) == std::string_view::npos;
+}
+
 // The name of the target a save staged for in the folder, when the folder's mark proves it the
 // save's and it holds nothing but what a save puts there; nothing for any other folder.
 std::optional<std::string> stagedTarget(const std::string& holder)
 {
     auto folder = pf::FileManager::attributes(holder, false);
-    auto mark = pf::FileManager::attributes(pf::appendingPathComponent(holder, MarkName), false);
-    if (!folder || folder->type != pf::FileType::Directory || !mark || mark->type != pf::FileType::Regular)
+    if (!folder || folder->type != pf::FileType::Directory)
         return std::nullopt;
-    auto text = pf::FileManager::contentsOfFile(pf::appendingPathComponent(holder, MarkName));
+    auto text = markBytes(holder);
     if (!text || text->size() <= MarkHeader.size() + 1 || !text->starts_with(MarkHeader)
         || !text->ends_with('\n'))
         return std::nullopt;
@@ -154,7 +178,8 @@ std::optional<std::string> stagedTarget(const std::string& holder)
 }
 
 // Whether the folder is one a save made and was killed in before its mark was whole: the process's
-// own, of the mode only a save gives it, and holding at most the mark begun.
+// own, of the mode only a save gives it, and holding nothing or only the mark begun, known by its
+// bytes. A folder of that mode holding a file of the mark's name with other bytes is a person's.
 bool isUnmarkedHolder(const std::string& holder)
 {
     struct stat status { };
@@ -162,7 +187,14 @@ bool isUnmarkedHolder(const std::string& holder)
         || !(status.st_mode & S_ISVTX) || (status.st_mode & (S_IRWXG | S_IRWXO)))
         return false;
     auto entries = pf::FileManager::directoryContents(holder);
-    return entries && (entries->empty() || *entries == std::vector<std::string>{std::string(MarkName)});
+    if (!entries || entries->size() > 1)
+        return false;
+    if (entries->empty())
+        return true;
+    if (entries->front() != MarkName)
+        return false;
+    auto bytes = markBytes(holder);
+    return bytes && isMarkBegun(*bytes);
 }
 
 // Removes a staging folder: the copies in it before the mark, so that a removal cut short leaves
