@@ -4,10 +4,16 @@
 
 #include <ZeltBase/ZGFileOperator.h>
 #include <ZeltFolio/ZDWrapperArchivist.h>
+#include <acl/libacl.h>
+#include <algorithm>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
@@ -16,8 +22,10 @@
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
 #include <pf/String.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -305,36 +313,172 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
     return true;
 }
 
-// What giving a save's entries their modes and groups met: the first entry whose group could not be
-// given, and whether every entry took its mode.
+constexpr std::string_view ListNotKept
+    = "Cannot Save - the access list of %s could not be kept in its new copy: %s.";
+constexpr std::string_view AttributeNotKept
+    = "Cannot Save - the extended attribute %s of %s could not be kept in its new copy: %s.";
+constexpr std::string_view CannotHoldIt = "the file system there cannot hold it";
+
+struct AclFree {
+    void operator()(acl_t list) const { acl_free(list); }
+};
+using AccessList = std::unique_ptr<std::remove_pointer_t<acl_t>, AclFree>;
+
+// The first error of the system that libacl or libattr met in a copy; they report it through the
+// context, the call that failed just made.
+struct CopyErrors {
+    struct error_context context {
+        &CopyErrors::note, nullptr, nullptr
+    };
+    int error{0};
+
+    static void note(struct error_context* context, const char*, ...)
+    {
+        int error = errno;
+        auto* errors = reinterpret_cast<CopyErrors*>(context);
+        if (errors->error == 0)
+            errors->error = error;
+    }
+    std::string reason() const
+    {
+        if (error == ENOTSUP)
+            return folio::localized(CannotHoldIt);
+        return std::strerror(error != 0 ? error : EIO);
+    }
+};
+
+// The default list of a folder, what the system gives what is made in it; none when it has none.
+AccessList defaultList(const std::string& folder)
+{
+    AccessList list(acl_get_file(folder.c_str(), ACL_TYPE_DEFAULT));
+    if (list && acl_entries(list.get()) <= 0)
+        list.reset();
+    return list;
+}
+
+std::optional<std::string> attributeValue(const std::string& path, const char* name)
+{
+    ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
+    std::string value(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
+    if (size < 0 || ::lgetxattr(path.c_str(), name, value.data(), value.size()) != size)
+        return std::nullopt;
+    return value;
+}
+
+// The name of the first extended attribute of `old` that a copy takes and `written` does not hold
+// as `old` does; empty when it holds them all.
+std::string attributeNotKept(const std::string& written, const std::string& old)
+{
+    ssize_t size = ::llistxattr(old.c_str(), nullptr, 0);
+    std::string names(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
+    if (size <= 0 || ::llistxattr(old.c_str(), names.data(), names.size()) != size)
+        return {};
+    for (const char* name = names.c_str(); name < names.c_str() + names.size(); name += std::strlen(name) + 1)
+        if (attr_copy_check_permissions(name, nullptr)
+            && attributeValue(written, name) != attributeValue(old, name))
+            return name;
+    return {};
+}
+
+// Gives `written` the extended attributes and the access list (a folder's default list too) of `old`,
+// the entry it replaces, as the system's own copying tools do: the attributes that hold the lists are
+// the lists', so the attributes' copy leaves them out. The list sets the mode's permission bits. Answers
+// why one was not kept, empty when all were.
+std::string keepListsAndAttributes(const std::string& written, const std::string& old)
+{
+    // A person's attributes are set only with the owner's write bit; the list given next sets the bits.
+    struct stat status { };
+    if (::lstat(written.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR))
+        ::chmod(written.c_str(), (status.st_mode & 07777) | S_IWUSR);
+    CopyErrors attributes;
+    if (attr_copy_file(old.c_str(), written.c_str(), attr_copy_check_permissions, &attributes.context) != 0)
+        // Where the copy already holds what failed (a label the system gives), nothing is lost.
+        if (std::string name = attributeNotKept(written, old); !name.empty())
+            return pf::format(folio::localized(AttributeNotKept), name, old, attributes.reason());
+    CopyErrors lists;
+    if (perm_copy_file(old.c_str(), written.c_str(), &lists.context) != 0)
+        return pf::format(folio::localized(ListNotKept), old, lists.reason());
+    return {};
+}
+
+// Gives an entry new to the document what the system gives an entry made in its folder: the folder's
+// default list (`inherited`), masked as a new file's or folder's mode is, or else no list at all. It
+// was made in the staging folder, whose lists are not the document's. Answers why not, empty when
+// given.
+std::string giveListsOfNew(const std::string& written, acl_t inherited, bool isDirectory)
+{
+    CopyErrors errors;
+    bool given = true;
+    if (inherited) {
+        given = acl_set_file(written.c_str(), ACL_TYPE_ACCESS, inherited) == 0
+            && (!isDirectory || acl_set_file(written.c_str(), ACL_TYPE_DEFAULT, inherited) == 0);
+        struct stat status { };
+        // A file is made without the execute bits: the list's owner, mask and other entries lose them.
+        given = given && ::lstat(written.c_str(), &status) == 0
+            && ::chmod(written.c_str(), status.st_mode & (isDirectory ? 07777 : 07666)) == 0;
+    } else if (acl_extended_file_nofollow(written.c_str()) == 1) {
+        struct stat status { };
+        AccessList plain(::lstat(written.c_str(), &status) == 0 ? acl_from_mode(status.st_mode) : nullptr);
+        given = plain && acl_set_file(written.c_str(), ACL_TYPE_ACCESS, plain.get()) == 0
+            && (!isDirectory || acl_delete_def_file(written.c_str()) == 0);
+    }
+    if (given)
+        return {};
+    errors.error = errno;
+    return pf::format(folio::localized(ListNotKept), written, errors.reason());
+}
+
+// What giving a save's entries their access met: the first entry whose group could not be given,
+// whether every entry took its mode, and why a list or an attribute was not kept.
 struct KeptAccess {
     std::string groupLost;
     bool modesGiven{true};
+    std::string listsLost;
 };
 
-// Gives an entry a save wrote, and what it holds, the mode and group of the entry it replaces (at the
-// same place in `old`); one new to the document takes those of the document's folder (a file without
-// the execute bits). A folder goes after what it holds, which its mode may close.
-void keepAccess(const std::string& written, const std::string& old,
+// Gives an entry a save wrote, and what it holds, the access list, extended attributes, mode and
+// group of the entry it replaces (at the same place in `old`). One new to the document takes the
+// default list of the folder it is in (`inherited`), as the system gives it, and the group and mode
+// of the document's folder (a file without the execute bits) where the list does not set them. A
+// folder goes after what it holds, which its mode may close.
+void keepAccess(const std::string& written, const std::string& old, acl_t inherited,
     const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
 {
     auto made = pf::FileManager::attributes(written, false);
-    if (!made || made->type == pf::FileType::SymbolicLink)
+    if (!made || made->type == pf::FileType::SymbolicLink || !kept.listsLost.empty())
         return;
     auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
     bool replaces = was && was->type == made->type;
-    if (made->type == pf::FileType::Directory)
+    bool isDirectory = made->type == pf::FileType::Directory;
+    if (isDirectory) {
+        // What is new in a folder takes its default list: the replaced folder's, else the one this
+        // new folder takes itself.
+        AccessList own = replaces ? defaultList(old) : nullptr;
+        acl_t given = replaces ? own.get() : inherited;
         if (auto entries = pf::FileManager::directoryContents(written))
             for (const std::string& entry : *entries)
                 keepAccess(pf::appendingPathComponent(written, entry),
-                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath,
-                    kept);
+                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), given, folder,
+                    folderPath, kept);
+    }
+    // The first entry that could not keep them is the one the save names.
+    if (!kept.listsLost.empty())
+        return;
+    kept.listsLost
+        = replaces ? keepListsAndAttributes(written, old) : giveListsOfNew(written, inherited, isDirectory);
+    if (!kept.listsLost.empty())
+        return;
     const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
     if (!model)
         return;
     unsigned mode = model->posixPermissions();
-    if (!replaces && made->type != pf::FileType::Directory)
+    if (!replaces && inherited) {
+        // The list set the permission bits; the folder's mode gives only a folder's special bits.
+        auto now = pf::FileManager::attributes(written, false);
+        mode = (now ? now->posixPermissions() & 0777 : 0) | (isDirectory ? mode & 07000 : 0);
+    } else if (!replaces && !isDirectory) {
         mode &= 0666;
+    }
     bool groupGiven = true;
     if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
         kept.modesGiven = false;
@@ -426,7 +570,11 @@ bool keepModesAndGroups(const std::string& written, const std::string& old, cons
     if (model && model->type != pf::FileType::Directory)
         model.reset();
     KeptAccess kept;
-    keepAccess(written, old, model, folder, kept);
+    // A copy new where it goes takes what the folder that holds it gives.
+    AccessList inherited = defaultList(pf::deletingLastPathComponent(old));
+    keepAccess(written, old, inherited.get(), model, folder, kept);
+    if (!kept.listsLost.empty())
+        throw pf::Exception(std::string(ZDSaveException), kept.listsLost);
     if (!kept.groupLost.empty())
         pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
                 "gives its own group no more access than others have",
@@ -471,7 +619,13 @@ Replaced replaceWhole(const std::string& target, const std::function<void(const 
 Replaced replaceWithCopy(const std::string& path, const std::string& copy)
 {
     StagingDirectory staging = makeStagingDirectory(copy);
-    bool copied = copyInto(path, staging) && keepModesAndGroups(staging.path, path, path);
+    bool copied = false;
+    try {
+        copied = copyInto(path, staging) && keepModesAndGroups(staging.path, path, path);
+    } catch (...) {
+        removeStaging(staging, copy);
+        throw;
+    }
     Replaced replaced = copied ? replaceWithStaged(staging, copy) : Replaced::No;
     if (replaced == Replaced::No)
         removeStaging(staging, copy);

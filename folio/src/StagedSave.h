@@ -35,9 +35,11 @@ void restoreInterruptedSavesIn(const std::string& directory);
 bool folderTakesEntries(const std::string& path);
 
 // A save, an autosave or a backup opens a diagram to no one it was closed to, and keeps one shared
-// with a group shared: what it wrote at `written` takes the modes and groups of `old`, the copy it
-// replaces, and of the document's `folder` for what is new. False when an entry did not take its
-// mode: the copy must not take the document's place.
+// with a group shared: what it wrote at `written` takes the access lists, extended attributes, modes
+// and groups of `old`, the copy it replaces. What is new takes what the system gives in its folder
+// (the folder's default list) and the mode and group of the document's `folder`. The copy must not
+// take the document's place when an entry did not take its mode (false) or could not keep a list or
+// an attribute (ZDSaveException, naming the entry and why).
 bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder);
 
 // Writes a whole new copy of a tree beside the target and swaps it into the target's place, so a
