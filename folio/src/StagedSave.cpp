@@ -317,6 +317,9 @@ constexpr std::string_view ListNotKept
     = "Cannot Save - the access list of %s could not be kept in its new copy: %s.";
 constexpr std::string_view AttributeNotKept
     = "Cannot Save - the extended attribute %s of %s could not be kept in its new copy: %s.";
+constexpr std::string_view AttributesNotRead
+    = "Cannot Save - the extended attributes of %s could not be read: %s.";
+constexpr std::string_view ListNotRead = "Cannot Save - the default access list of %s could not be read: %s.";
 constexpr std::string_view CannotHoldIt = "the file system there cannot hold it";
 
 struct AclFree {
@@ -347,10 +350,19 @@ struct CopyErrors {
     }
 };
 
-// The default list of a folder, what the system gives what is made in it; none when it has none.
-AccessList defaultList(const std::string& folder)
+// Whether the error says the file system holds no lists: it then has none to keep.
+bool holdsNoLists(int error)
 {
-    AccessList list(acl_get_file(folder.c_str(), ACL_TYPE_DEFAULT));
+    return error == ENOTSUP || error == ENOSYS;
+}
+
+// The default list of a folder, what the system gives what is made in it; none when it has none.
+// Sets `why` when it could not be read: what is new in the folder would not know what to take.
+AccessList defaultList(const std::string& folder, std::string& why)
+{
+    AccessList list(acl_get_file(folder.empty() ? "." : folder.c_str(), ACL_TYPE_DEFAULT));
+    if (!list && !holdsNoLists(errno))
+        why = pf::format(folio::localized(ListNotRead), folder, std::strerror(errno));
     if (list && acl_entries(list.get()) <= 0)
         list.reset();
     return list;
@@ -366,18 +378,26 @@ std::optional<std::string> attributeValue(const std::string& path, const char* n
 }
 
 // The name of the first extended attribute of `old` that a copy takes and `written` does not hold
-// as `old` does; empty when it holds them all.
-std::string attributeNotKept(const std::string& written, const std::string& old)
+// as `old` does; empty when it holds them all, nothing when those of `old` could not be read.
+std::optional<std::string> attributeNotKept(const std::string& written, const std::string& old)
 {
     ssize_t size = ::llistxattr(old.c_str(), nullptr, 0);
     std::string names(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
-    if (size <= 0 || ::llistxattr(old.c_str(), names.data(), names.size()) != size)
-        return {};
-    for (const char* name = names.c_str(); name < names.c_str() + names.size(); name += std::strlen(name) + 1)
-        if (attr_copy_check_permissions(name, nullptr)
-            && attributeValue(written, name) != attributeValue(old, name))
+    if (size < 0 && errno == ENOTSUP)
+        return std::string();
+    if (size < 0 || ::llistxattr(old.c_str(), names.data(), names.size()) != size)
+        return std::nullopt;
+    for (const char* name = names.c_str(); name < names.c_str() + names.size();
+         name += std::strlen(name) + 1) {
+        if (!attr_copy_check_permissions(name, nullptr))
+            continue;
+        std::optional<std::string> was = attributeValue(old, name);
+        if (!was)
+            return std::nullopt;
+        if (attributeValue(written, name) != was)
             return name;
-    return {};
+    }
+    return std::string();
 }
 
 // Gives `written` the extended attributes and the access list (a folder's default list too) of `old`,
@@ -391,10 +411,14 @@ std::string keepListsAndAttributes(const std::string& written, const std::string
     if (::lstat(written.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR))
         ::chmod(written.c_str(), (status.st_mode & 07777) | S_IWUSR);
     CopyErrors attributes;
-    if (attr_copy_file(old.c_str(), written.c_str(), attr_copy_check_permissions, &attributes.context) != 0)
+    if (attr_copy_file(old.c_str(), written.c_str(), attr_copy_check_permissions, &attributes.context) != 0) {
         // Where the copy already holds what failed (a label the system gives), nothing is lost.
-        if (std::string name = attributeNotKept(written, old); !name.empty())
-            return pf::format(folio::localized(AttributeNotKept), name, old, attributes.reason());
+        std::optional<std::string> lost = attributeNotKept(written, old);
+        if (!lost)
+            return pf::format(folio::localized(AttributesNotRead), old, std::strerror(errno));
+        if (!lost->empty())
+            return pf::format(folio::localized(AttributeNotKept), *lost, old, attributes.reason());
+    }
     CopyErrors lists;
     if (perm_copy_file(old.c_str(), written.c_str(), &lists.context) != 0)
         return pf::format(folio::localized(ListNotKept), old, lists.reason());
@@ -416,11 +440,13 @@ std::string giveListsOfNew(const std::string& written, acl_t inherited, bool isD
         // A file is made without the execute bits: the list's owner, mask and other entries lose them.
         given = given && ::lstat(written.c_str(), &status) == 0
             && ::chmod(written.c_str(), status.st_mode & (isDirectory ? 07777 : 07666)) == 0;
-    } else if (acl_extended_file_nofollow(written.c_str()) == 1) {
+    } else if (int extended = acl_extended_file_nofollow(written.c_str()); extended == 1) {
         struct stat status { };
         AccessList plain(::lstat(written.c_str(), &status) == 0 ? acl_from_mode(status.st_mode) : nullptr);
         given = plain && acl_set_file(written.c_str(), ACL_TYPE_ACCESS, plain.get()) == 0
             && (!isDirectory || acl_delete_def_file(written.c_str()) == 0);
+    } else if (extended < 0) {
+        given = holdsNoLists(errno);
     }
     if (given)
         return {};
@@ -453,7 +479,7 @@ void keepAccess(const std::string& written, const std::string& old, acl_t inheri
     if (isDirectory) {
         // What is new in a folder takes its default list: the replaced folder's, else the one this
         // new folder takes itself.
-        AccessList own = replaces ? defaultList(old) : nullptr;
+        AccessList own = replaces ? defaultList(old, kept.listsLost) : nullptr;
         acl_t given = replaces ? own.get() : inherited;
         if (auto entries = pf::FileManager::directoryContents(written))
             for (const std::string& entry : *entries)
@@ -571,7 +597,7 @@ bool keepModesAndGroups(const std::string& written, const std::string& old, cons
         model.reset();
     KeptAccess kept;
     // A copy new where it goes takes what the folder that holds it gives.
-    AccessList inherited = defaultList(pf::deletingLastPathComponent(old));
+    AccessList inherited = defaultList(pf::deletingLastPathComponent(old), kept.listsLost);
     keepAccess(written, old, inherited.get(), model, folder, kept);
     if (!kept.listsLost.empty())
         throw pf::Exception(std::string(ZDSaveException), kept.listsLost);
