@@ -25,6 +25,7 @@
 #include <pf/PropertyList.h>
 #include <pf/String.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
