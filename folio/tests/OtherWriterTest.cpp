@@ -5,6 +5,7 @@
 #include "FolioFixture.h"
 
 #include <ZeltFolio/ZDWrapperArchivist.h>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <pf/Exception.h>
+#include <pf/Log.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,6 +263,106 @@ TEST_F(OtherWriter, TwoEditorsSavingAtTheSameMomentNeverBothReportASave)
                 EXPECT_EQ(textAt(path), textOf(i, round));
             }
         }
+    }
+}
+
+// Editor A has saved the note once; editor B, a process of its own, opens it, types and autosaves
+// (into the autosave folder, or beside A's copy there); A types and saves. B's copy is B's: A's save
+// keeps it and takes only A's own, B's next autosave goes on into it, writing nothing of A's, and
+// once B is killed its words are still on the disk. A's next save keeps them there too, as no backup
+// holds them; the next session to open the note finds them, and its save leaves them to its backup.
+TEST_F(OtherWriter, AnEditorsAutosavedWorkOutlivesAnotherEditorsSaveAndItsOwnCrash)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    for (bool aAutosavedFirst : {false, true}) {
+        SCOPED_TRACE(aAutosavedFirst ? "beside A's copy" : "in the autosave folder");
+        const std::string in = scratch / (aAutosavedFirst ? "beside" : "folder");
+        fs::create_directories(in);
+        const std::string path = in + "/a.note";
+        const std::string copy = ".autoSaveWrapper";
+        const std::string bCopy = aAutosavedFirst ? copy + ".1" : copy;
+        controller->forceDocumentClose(*savedNote(path, "base"));
+        pf::Ref<NoteDocument> a = opened(path);
+        ASSERT_TRUE(a);
+        a->text = "A's first";
+        a->becomeDirty();
+        ASSERT_TRUE(a->save(nullptr));
+        const auto entries = [&] {
+            std::vector<std::string> names
+                = pf::FileManager::directoryContents(path).value_or(std::vector<std::string>{});
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const auto bytesOf = [&](const std::string& file) {
+            return pf::FileManager::contentsOfFile(path + "/" + file).value_or("(none)");
+        };
+        const auto typeAndAutosave = [](NoteDocument& note, const std::string& text) {
+            note.text = text;
+            note.becomeDirty();
+            note.autoSave(nullptr);
+        };
+        if (aAutosavedFirst) {
+            typeAndAutosave(*a, "A's autosaved");
+            ASSERT_EQ(takenBack(path, copy), "A's autosaved");
+        }
+
+        // B types at 'o' (opening the note) and at 't', and answers whether its autosave said nothing.
+        EditorProcess b([&, note = pf::Ref<NoteDocument>()](char command) mutable {
+            if (command == 'o')
+                note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+            pf::LogCapture lines;
+            typeAndAutosave(*note, command == 'o' ? "B's words" : "B's words, and more");
+            return lines.lines().size() == (command == 'o' && aAutosavedFirst ? 1u : 0u) ? 'k' : 'f';
+        });
+        ASSERT_TRUE(b.running());
+        ASSERT_EQ(b.ask('o'), 'k');
+        ASSERT_EQ(takenBack(path, bCopy), "B's words");
+
+        a->text = "A's text";
+        a->becomeDirty();
+        pf::clearShownAlerts();
+        ASSERT_TRUE(a->save(nullptr));
+        EXPECT_TRUE(pf::shownAlerts().empty());
+        EXPECT_EQ(takenBack(path, bCopy), "B's words") << "A's save took B's copy";
+        const std::vector<std::string> saved = aAutosavedFirst
+            ? std::vector<std::string>{copy, bCopy, "Document.dictionary", "Wrapper.dictionary"}
+            : std::vector<std::string>{copy, "Document.dictionary", "Wrapper.dictionary"};
+        EXPECT_EQ(entries(), saved);
+        if (aAutosavedFirst) {
+            EXPECT_EQ(pf::FileManager::directoryContents(path + "/" + copy), std::vector<std::string>{})
+                << "A's own copy";
+        }
+        const std::string tree = bytesOf("Wrapper.dictionary");
+        const std::string document = bytesOf("Document.dictionary");
+
+        EXPECT_EQ(b.ask('t'), 'k') << "B's autosave was refused";
+        EXPECT_EQ(takenBack(path, bCopy), "B's words, and more");
+        EXPECT_EQ(entries(), saved);
+        EXPECT_EQ(bytesOf("Wrapper.dictionary"), tree);
+        EXPECT_EQ(bytesOf("Document.dictionary"), document);
+        EXPECT_EQ(textAt(path), "A's text");
+
+        ASSERT_TRUE(b.kill());
+        EXPECT_EQ(takenBack(path, bCopy), "B's words, and more");
+        EXPECT_TRUE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
+
+        // A's own copy goes with its save; B's stays.
+        typeAndAutosave(*a, "A's last");
+        ASSERT_TRUE(a->save(nullptr));
+        EXPECT_TRUE(pf::shownAlerts().empty());
+        EXPECT_EQ(entries(), saved);
+        EXPECT_EQ(takenBack(path, bCopy), "B's words, and more");
+        EXPECT_EQ(textAt(path), "A's last");
+        controller->forceDocumentClose(*a);
+        a = nullptr;
+
+        pf::Ref<NoteDocument> next = opened(path);
+        ASSERT_TRUE(next);
+        next->becomeDirty();
+        ASSERT_TRUE(next->save(nullptr));
+        EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
+        EXPECT_EQ(takenBack(in + "/a~.note", bCopy), "B's words, and more") << "the backup keeps them";
+        controller->forceDocumentClose(*next);
     }
 }
 
