@@ -1,6 +1,7 @@
 #include "FolioSupport.h"
 
 #include <ZeltFolio/ZDArchivist.h>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
+#include <pf/Path.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +119,48 @@ bool syncTree(const std::string& path)
     if (::nftw(path.c_str(), syncOne, 16, FTW_PHYS) != 0)
         return false;
     return synced;
+}
+
+LockHolding lockHolding(const std::string& path)
+{
+    // Never waited on: a named pipe put at the path must not hold the caller.
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? LockHolding::Free : LockHolding::Unknown;
+    LockHolding holding = LockHolding::Free;
+    if (::flock(descriptor, LOCK_SH | LOCK_NB) != 0)
+        holding = errno == EWOULDBLOCK ? LockHolding::Held : LockHolding::Unknown;
+    ::close(descriptor);
+    return holding;
+}
+
+void linkTree(const std::string& from, const std::string& to)
+{
+    struct stat status { };
+    if (::lstat(from.c_str(), &status) != 0)
+        raiseCopyFailed(from, to, errno);
+    bool groupGiven = true;
+    if (S_ISDIR(status.st_mode)) {
+        // Private until it holds all: its mode may close it to its owner.
+        if (::mkdir(to.c_str(), S_IRWXU) != 0)
+            raiseCopyFailed(from, to, errno);
+        errno = 0;
+        auto entries = pf::FileManager::directoryContents(from);
+        if (!entries)
+            raiseCopyFailed(from, to, errno);
+        for (const std::string& entry : *entries)
+            linkTree(pf::appendingPathComponent(from, entry), pf::appendingPathComponent(to, entry));
+        if (!giveModeAndGroup(to, status.st_mode & 07777, status.st_gid, groupGiven))
+            raiseCopyFailed(from, to, errno);
+        return;
+    }
+    if (S_ISREG(status.st_mode) && ::link(from.c_str(), to.c_str()) == 0)
+        return;
+    errno = 0;
+    if (!pf::FileManager::copyItem(from, to))
+        raiseCopyFailed(from, to, errno);
+    if (!S_ISLNK(status.st_mode) && !giveModeAndGroup(to, status.st_mode & 07777, status.st_gid, groupGiven))
+        raiseCopyFailed(from, to, errno);
 }
 
 std::string contentDigest(const std::string& path)

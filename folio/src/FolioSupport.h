@@ -51,6 +51,18 @@ bool syncPath(const std::string& path);
 // `groupGiven` is false.
 bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bool& groupGiven);
 
+// Whether an open file elsewhere holds the system's lock on the file at the path: an editor that
+// still runs holds the one on its autosaved copy's tree file. Unknown where the system cannot say
+// (a file system without locks, a file that cannot be opened); nothing at the path holds nothing.
+enum class LockHolding { Free, Held, Unknown };
+LockHolding lockHolding(const std::string& path);
+
+// Makes at `to` what the folder (or file) at `from` holds, its files the very files on the disk,
+// linked, so that a lock on one of them stays with it; copied only where the system links none. Each
+// folder takes the permission bits and group of the one it stands for. Raises ZDFileCreationException
+// with the system's reason for what can be neither linked nor copied.
+void linkTree(const std::string& from, const std::string& to);
+
 // The SHA-256 digest of a regular file's bytes, in hexadecimal; empty when the path holds no
 // regular file or it cannot be read.
 std::string contentDigest(const std::string& path);

@@ -107,12 +107,13 @@ void emptyFolder(const std::string& path)
 // copy in place, so that to any other save the two are one step: a second save waits for the first,
 // and then finds the first's copy at the path. The system holds the lock on the document's own
 // folder, so no file is made for it, and a save that is killed leaves nothing held. Where the file
-// system cannot lock, the last look before the exchange alone guards the save.
-void lockForSaving(pf::DistributedLock& lock)
+// system cannot lock, the last look before the exchange alone guards the save. An autosave takes the
+// lock too, waiting less: the next period tries again.
+void lockForSaving(pf::DistributedLock& lock, std::chrono::milliseconds wait = std::chrono::seconds(10))
 {
     bool taken = false;
     try {
-        taken = lock.lockWithin(std::chrono::seconds(10));
+        taken = lock.lockWithin(wait);
     } catch (const pf::Exception& exception) {
         pf::log("%@ is saved without its lock: %@", pf::String::make(lock.path()).get(),
             pf::String::make(exception.reason()).get());
@@ -251,6 +252,76 @@ pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithContentsOfTe
     return archivist->initWithContentsOfFile(path, true) ? archivist : nullptr;
 }
 
+namespace {
+
+// An autosave waits less than a save for another to end: the next period tries again.
+constexpr std::chrono::milliseconds AutoSaveLockWait{2000};
+
+// The tree file of an autosaved copy. The editor that autosaved the copy holds its lock while it
+// runs, and a save carries the copy into its new directory with this very file, linked.
+std::string copyTreeFile(const std::string& copy)
+{
+    return pf::appendingPathComponent(copy, ZDWrapperArchivist::WrapperArchiveName);
+}
+
+// What tells an autosaved copy from any other, also once a save carried it: its tree file, or the
+// folder itself where it has none.
+std::optional<std::string> copyIdentity(const std::string& copy)
+{
+    struct stat status { };
+    if (::lstat(copyTreeFile(copy).c_str(), &status) != 0 && ::lstat(copy.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":"
+        + std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + ":"
+        + std::to_string(status.st_mtim.tv_nsec);
+}
+
+// The autosaved copies in a document directory, by their names: the autosave folder when it holds
+// one (more than the list of deleted files a save writes there), and the numbered copies beside it.
+// Nothing when the directory cannot be listed.
+std::optional<std::vector<std::string>> autoSaveCopiesIn(const std::string& directory)
+{
+    auto entries = pf::FileManager::directoryContents(directory);
+    if (!entries)
+        return std::nullopt;
+    std::vector<std::string> copies;
+    for (const std::string& entry : *entries) {
+        if (keptCopyNumber(entry) > 0) {
+            copies.push_back(entry);
+            continue;
+        }
+        if (entry != ZDWrapperArchivist::AutoSaveDirectoryName)
+            continue;
+        // What cannot be looked at is kept as a copy.
+        std::string folder = pf::appendingPathComponent(directory, entry);
+        struct stat status { };
+        if (::lstat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+            continue;
+        auto inside = pf::FileManager::directoryContents(folder);
+        if (!inside || std::any_of(inside->begin(), inside->end(), [](const std::string& name) {
+                return name != ZDWrapperArchivist::DeleteFilesName;
+            }))
+            copies.push_back(entry);
+    }
+    return copies;
+}
+
+// The identities of the copies in the directory whose editors ended: no lock holds them.
+std::vector<std::string> endedCopiesIn(const std::string& directory)
+{
+    std::vector<std::string> ended;
+    for (const std::string& name : autoSaveCopiesIn(directory).value_or(std::vector<std::string>{})) {
+        std::string copy = pf::appendingPathComponent(directory, name);
+        if (folio::lockHolding(copyTreeFile(copy)) != folio::LockHolding::Free)
+            continue;
+        if (std::optional<std::string> identity = copyIdentity(copy))
+            ended.push_back(std::move(*identity));
+    }
+    return ended;
+}
+
+} // namespace
+
 bool ZDWrapperArchivist::hasAutoSaveDataForFile(const std::string& path)
 {
     auto entries
@@ -351,6 +422,10 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     if (!asTemplate) {
         holdDirectory(directory);
         recordDiskState();
+        // Copies of sessions that ended, found here: this session's save takes them away, as a
+        // save always did.
+        for (std::string& identity : endedCopiesIn(directory))
+            m_endedCopies.insert(std::move(identity));
     }
     return true;
 }
@@ -588,6 +663,7 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
     std::optional<DiskState> written;
     int writtenDirectory = -1;
     Replaced replaced = Replaced::No;
+    std::vector<std::string> dropped;
     try {
         replaced = replaceWhole(
             target,
@@ -597,6 +673,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
                     copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
                 if (!keepModesAndGroups(staged, target, target))
                     folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
+                // After the modes: the files carried are their editors' own, and keep theirs.
+                dropped = carryAutoSaveCopies(target, staged);
             },
             [&](const std::string& staged) {
                 if (lastLook)
@@ -611,6 +689,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
             ::close(writtenDirectory);
         throw;
     }
+    for (const std::string& identity : dropped)
+        m_endedCopies.erase(identity);
     if (adopt) {
         if (m_directory >= 0)
             ::close(m_directory);
@@ -663,9 +743,6 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
     checkFilesPresent();
     bool samePlace = folio::canonicalPath(newPath) == folio::canonicalPath(oldPath);
-    // The autosaved copy at the old path is the document's to empty only in its own directory.
-    Whereabouts old = followDirectory();
-    bool ownsOld = old == Whereabouts::InPlace || old == Whereabouts::Followed;
     // Replacing a directory that holds the document, or one inside it, would destroy the document.
     if (!samePlace && (folio::isSameOrInside(newPath, oldPath) || folio::isSameOrInside(oldPath, newPath)))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
@@ -689,7 +766,7 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
         // with the old one.
         if (wasNew)
             ZGFileOperator::removeFileAtPath(oldPath);
-        else if (ownsOld)
+        else
             removeOwnAutoSaveCopy();
         setArchivistName(newPath);
     }
@@ -713,27 +790,114 @@ void ZDWrapperArchivist::saveToNewPath(const std::string& path)
 
 void ZDWrapperArchivist::autoSave()
 {
-    refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
+    // Another editor's save put its directory at the path and carried this session's copy into it:
+    // autosaves go on into that copy, and write nothing else there.
+    const auto intoCarriedCopy
+        = [&] { return followDirectory() == Whereabouts::Replaced && holdsOwnAutoSaveCopy(archivistName()); };
+    if (!intoCarriedCopy())
+        refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
     if (!m_autoSaveArchivist.get())
         return;
-    const std::string directory = archivistFileName();
+    // A save carries the copy into its new directory as one step: never while it is being replaced.
+    pf::DistributedLock lock(archivistName(), pf::DistributedLock::Kind::HeldByProcess);
+    lockForSaving(lock, AutoSaveLockWait);
+    bool carried = intoCarriedCopy();
+    if (!carried)
+        refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
+    const std::string directory = archivistName();
     // Autosaves killed here left their staging folders; one killed between its renames is mended.
     restoreInterruptedSavesIn(directory);
-    const std::string target = pf::appendingPathComponent(directory, chooseAutoSaveCopy());
-    // The whole copy is written beside the last one and takes its place as a save's does.
-    replaceWhole(target, [&](const std::string& staged) {
-        ZDDirectoryArchivist::autoSaveToPath(staged);
-        if (!keepModesAndGroups(staged, target, directory))
-            folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
-    });
+    const std::string target
+        = pf::appendingPathComponent(directory, carried ? m_autoSaveCopy : chooseAutoSaveCopy());
+    // The whole copy is written beside the last one and takes its place as a save's does. Its tree
+    // file is locked before: the copy is never in place without the lock that tells it this session's.
+    int copyFile = -1;
+    try {
+        replaceWhole(
+            target,
+            [&](const std::string& staged) {
+                ZDDirectoryArchivist::autoSaveToPath(staged);
+                if (!keepModesAndGroups(staged, target, directory))
+                    folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
+            },
+            [&](const std::string& staged) {
+                std::string tree = copyTreeFile(staged);
+                copyFile = ::open(tree.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                if (copyFile < 0)
+                    folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
+                // Where the system has no locks, other editors' saves keep the copy as one they
+                // cannot tell, and this session still knows it by the file.
+                ::flock(copyFile, LOCK_EX | LOCK_NB);
+            });
+    } catch (...) {
+        if (copyFile >= 0)
+            ::close(copyFile);
+        throw;
+    }
+    if (m_autoSaveCopyFile >= 0)
+        ::close(m_autoSaveCopyFile);
+    m_autoSaveCopyFile = copyFile;
+}
+
+bool ZDWrapperArchivist::holdsOwnAutoSaveCopy(const std::string& directory) const
+{
+    if (m_autoSaveCopy.empty() || m_autoSaveCopyFile < 0)
+        return false;
+    std::string copy = pf::appendingPathComponent(directory, m_autoSaveCopy);
+    struct stat held { };
+    struct stat folder { };
+    struct stat found { };
+    return ::fstat(m_autoSaveCopyFile, &held) == 0 && ::lstat(copy.c_str(), &folder) == 0
+        && S_ISDIR(folder.st_mode) && ::lstat(copyTreeFile(copy).c_str(), &found) == 0
+        && isSameFile(found, held);
+}
+
+std::vector<std::string> ZDWrapperArchivist::carryAutoSaveCopies(
+    const std::string& target, const std::string& staged) const
+{
+    std::vector<std::string> dropped;
+    // Not knowing what is there, the save would take it away.
+    const auto refuse
+        = [&] { folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get()); };
+    struct stat found { };
+    if (::stat(target.c_str(), &found) != 0) {
+        if (errno != ENOENT)
+            refuse();
+        return dropped;
+    }
+    if (!S_ISDIR(found.st_mode))
+        return dropped;
+    std::optional<std::vector<std::string>> copies = autoSaveCopiesIn(target);
+    if (!copies)
+        refuse();
+    bool ownThere = holdsOwnAutoSaveCopy(target);
+    for (const std::string& name : *copies) {
+        // The save holds this session's work.
+        if (ownThere && name == m_autoSaveCopy)
+            continue;
+        std::string copy = pf::appendingPathComponent(target, name);
+        std::optional<std::string> identity = copyIdentity(copy);
+        if (identity && m_endedCopies.count(*identity)
+            && folio::lockHolding(copyTreeFile(copy)) == folio::LockHolding::Free) {
+            dropped.push_back(std::move(*identity));
+            continue;
+        }
+        std::string into = pf::appendingPathComponent(staged, name);
+        // A copy in the autosave folder takes the place of the list of deleted files written there.
+        if (pf::FileManager::attributes(into, false) && !removeStaged(into))
+            folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+        folio::linkTree(copy, into);
+    }
+    return dropped;
 }
 
 const std::string& ZDWrapperArchivist::chooseAutoSaveCopy()
 {
     if (!m_autoSaveCopy.empty())
         return m_autoSaveCopy;
-    // A copy in ".autoSaveWrapper", or kept beside it, is a crash's: the person's work, which only
-    // a save of the document replaces. This session's goes after the latest of them.
+    // A copy in ".autoSaveWrapper", or kept beside it, is a crash's or another editor's that still
+    // runs: the person's work, which no other session writes over. This session's goes after the
+    // latest of them.
     std::vector<std::string> kept = keptCopiesIn(archivistFileName());
     if (kept.empty() && !autoSaveDirectoryHoldsAnything()) {
         m_autoSaveCopy = AutoSaveDirectoryName;
@@ -761,33 +925,52 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     if (longest > 0 && pf::lastPathComponent(backup).size() > static_cast<std::size_t>(longest))
         folio::raiseLocalized(ZDSaveException, BackupNameTooLong, pf::String::make(backup).get());
+    // The copies of editors that ended are the backup's as it is made: the save may leave them.
+    std::vector<std::string> ended = endedCopiesIn(path);
     if (replaceWithCopy(path, backup) != Replaced::Durably)
         folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", backup);
     m_haveMadeBackup = true;
+    for (std::string& identity : ended)
+        m_endedCopies.insert(std::move(identity));
 }
 
 void ZDWrapperArchivist::emptyAutoSaveDirectory()
 {
+    // This session's copy went with the directory the save replaced.
+    releaseAutoSaveCopy();
     ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
     if (!autoSave || !whyNotWritable(*autoSave).empty())
         return;
-    emptyFolder(autoSave->archivistFileName());
-    for (const std::string& kept : keptCopiesIn(archivistFileName()))
-        removeStaged(pf::appendingPathComponent(archivistFileName(), kept));
-    m_autoSaveCopy.clear();
+    // The list of deleted files the save wrote goes; a copy the save carried into the folder stays.
+    std::string folder = autoSave->archivistFileName();
+    auto entries = pf::FileManager::directoryContents(folder);
+    if (entries && std::all_of(entries->begin(), entries->end(), [](const std::string& name) {
+            return name == DeleteFilesName;
+        }))
+        emptyFolder(folder);
 }
 
 void ZDWrapperArchivist::removeOwnAutoSaveCopy()
 {
-    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
-    if (m_autoSaveCopy.empty() || !autoSave || !whyNotWritable(*autoSave).empty())
-        return;
-    std::string path = pf::appendingPathComponent(archivistFileName(), m_autoSaveCopy);
-    // The tree's own folder stays, empty.
-    if (m_autoSaveCopy == AutoSaveDirectoryName)
-        emptyFolder(path);
-    else
-        removeStaged(path);
+    // Only the copy this session knows for its own: another directory at the path may hold it, when
+    // another editor's save carried it there, and nothing else of that directory is taken.
+    std::string directory = archivistName();
+    if (holdsOwnAutoSaveCopy(directory)) {
+        std::string path = pf::appendingPathComponent(directory, m_autoSaveCopy);
+        // The tree's own folder stays, empty.
+        if (m_autoSaveCopy == AutoSaveDirectoryName)
+            emptyFolder(path);
+        else
+            removeStaged(path);
+    }
+    releaseAutoSaveCopy();
+}
+
+void ZDWrapperArchivist::releaseAutoSaveCopy()
+{
+    if (m_autoSaveCopyFile >= 0)
+        ::close(m_autoSaveCopyFile);
+    m_autoSaveCopyFile = -1;
     m_autoSaveCopy.clear();
 }
 
@@ -829,13 +1012,17 @@ ZDWrapperArchivist::~ZDWrapperArchivist()
 {
     m_followed = nullptr;
     Whereabouts where = m_isNew || archivistName().empty() ? Whereabouts::InPlace : followDirectory();
-    if (m_isNew && !archivistName().empty())
+    if (m_isNew && !archivistName().empty()) {
         markForRemoval();
-    else if (where == Whereabouts::Replaced)
-        // Another document's folder loses nothing as this tree goes.
-        keepEveryFile(*this);
-    else if (!archivistName().empty() && where != Whereabouts::Lost)
-        removeOwnAutoSaveCopy();
+    } else if (!archivistName().empty()) {
+        // Another directory at the path loses nothing as this tree goes but this session's copy,
+        // which another editor's save may have carried into it.
+        if (where == Whereabouts::Replaced)
+            keepEveryFile(*this);
+        if (where != Whereabouts::Lost)
+            removeOwnAutoSaveCopy();
+    }
+    releaseAutoSaveCopy();
     if (m_directory >= 0)
         ::close(m_directory);
 }
