@@ -134,35 +134,6 @@ LockHolding lockHolding(const std::string& path)
     return holding;
 }
 
-void linkTree(const std::string& from, const std::string& to)
-{
-    struct stat status { };
-    if (::lstat(from.c_str(), &status) != 0)
-        raiseCopyFailed(from, to, errno);
-    bool groupGiven = true;
-    if (S_ISDIR(status.st_mode)) {
-        // Private until it holds all: its mode may close it to its owner.
-        if (::mkdir(to.c_str(), S_IRWXU) != 0)
-            raiseCopyFailed(from, to, errno);
-        errno = 0;
-        auto entries = pf::FileManager::directoryContents(from);
-        if (!entries)
-            raiseCopyFailed(from, to, errno);
-        for (const std::string& entry : *entries)
-            linkTree(pf::appendingPathComponent(from, entry), pf::appendingPathComponent(to, entry));
-        if (!giveModeAndGroup(to, status.st_mode & 07777, status.st_gid, groupGiven))
-            raiseCopyFailed(from, to, errno);
-        return;
-    }
-    if (S_ISREG(status.st_mode) && ::link(from.c_str(), to.c_str()) == 0)
-        return;
-    errno = 0;
-    if (!pf::FileManager::copyItem(from, to))
-        raiseCopyFailed(from, to, errno);
-    if (!S_ISLNK(status.st_mode) && !giveModeAndGroup(to, status.st_mode & 07777, status.st_gid, groupGiven))
-        raiseCopyFailed(from, to, errno);
-}
-
 std::string contentDigest(const std::string& path)
 {
     // Read as every file is, regular files only and never waited on.

@@ -57,12 +57,6 @@ bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bo
 enum class LockHolding { Free, Held, Unknown };
 LockHolding lockHolding(const std::string& path);
 
-// Makes at `to` what the folder (or file) at `from` holds, its files the very files on the disk,
-// linked, so that a lock on one of them stays with it; copied only where the system links none. Each
-// folder takes the permission bits and group of the one it stands for. Raises ZDFileCreationException
-// with the system's reason for what can be neither linked nor copied.
-void linkTree(const std::string& from, const std::string& to);
-
 // The SHA-256 digest of a regular file's bytes, in hexadecimal; empty when the path holds no
 // regular file or it cannot be read.
 std::string contentDigest(const std::string& path);

@@ -590,6 +590,40 @@ bool folderTakesEntries(const std::string& path)
     return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
+void linkTree(const std::string& from, const std::string& to)
+{
+    struct stat status { };
+    if (::lstat(from.c_str(), &status) != 0)
+        raiseCopyFailed(from, to, errno);
+    bool linked = false;
+    if (S_ISDIR(status.st_mode)) {
+        // Private until it holds all: its mode may close it to its owner.
+        if (::mkdir(to.c_str(), S_IRWXU) != 0)
+            raiseCopyFailed(from, to, errno);
+        errno = 0;
+        auto entries = pf::FileManager::directoryContents(from);
+        if (!entries)
+            raiseCopyFailed(from, to, errno);
+        for (const std::string& entry : *entries)
+            linkTree(pf::appendingPathComponent(from, entry), pf::appendingPathComponent(to, entry));
+    } else if (S_ISREG(status.st_mode) && ::link(from.c_str(), to.c_str()) == 0) {
+        linked = true;
+    } else {
+        errno = 0;
+        if (!pf::FileManager::copyItem(from, to))
+            raiseCopyFailed(from, to, errno);
+    }
+    // A linked file is the very file, with its own lists and attributes; a folder made or a file
+    // copied takes them as any copy a save writes does.
+    if (linked || S_ISLNK(status.st_mode))
+        return;
+    if (std::string lost = keepListsAndAttributes(to, from); !lost.empty())
+        throw pf::Exception(std::string(ZDSaveException), lost);
+    bool groupGiven = true;
+    if (!giveModeAndGroup(to, status.st_mode & 07777, status.st_gid, groupGiven))
+        raiseCopyFailed(from, to, errno);
+}
+
 bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
 {
     auto model = pf::FileManager::attributes(folder, false);

@@ -42,6 +42,13 @@ bool folderTakesEntries(const std::string& path);
 // an attribute (ZDSaveException, naming the entry and why).
 bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder);
 
+// Makes at `to` what the folder (or file) at `from` holds, its files the very files on the disk,
+// linked, so that a lock on one of them stays with it; copied only where the system links none. Each
+// folder made, and each file copied, takes the access lists, extended attributes, permission bits
+// and group of the one it stands for. Raises ZDFileCreationException with the system's reason for
+// what can be neither linked nor copied, ZDSaveException for a list or attribute not kept.
+void linkTree(const std::string& from, const std::string& to);
+
 // Writes a whole new copy of a tree beside the target and swaps it into the target's place, so a
 // failure or a kill at any point leaves the old copy or the new one, each complete. A copy whose
 // tree does not read back would not open again: it fails. `beforeSwap` runs just before the swap,

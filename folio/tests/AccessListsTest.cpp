@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -285,9 +286,24 @@ TEST_F(AccessLists, ASaveItsBackupAndAnAutosaveKeepTheListsAndAttributes)
         << "the autosaved copy";
     EXPECT_EQ(accessOf(autosaved), before[".autoSaveWrapper"]);
 
+    // Another editor that runs has its own autosaved copy, held by the lock on its tree file: the save
+    // carries it, its folders made anew, and they too keep their lists and attributes.
+    const std::string other = path + "/.autoSaveWrapper.9";
+    ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((other + "/Residents").c_str(), 0755), 0);
+    ASSERT_TRUE(pf::FileManager::createFile(other + "/Wrapper.dictionary", "{}"));
+    ASSERT_TRUE(pf::FileManager::createFile(other + "/Residents/photo.png", "another's photo"));
+    ASSERT_TRUE(shutOut(other));
+    int held = ::open((other + "/Wrapper.dictionary").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    for (const std::string& entry : entriesOf(other))
+        before[below(".autoSaveWrapper.9", entry)] = accessOf(below(other, entry));
+
     note->text = "saved";
     note->becomeDirty();
     EXPECT_TRUE(note->save(nullptr));
+    ::close(held);
     EXPECT_EQ(alertTitles(), std::vector<std::string>{});
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "saved");
     const std::string backup = scratch / "a~.note";
