@@ -1,6 +1,7 @@
 #include "FolioSupport.h"
 
 #include <ZeltFolio/ZDArchivist.h>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
+#include <pf/Path.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +119,19 @@ bool syncTree(const std::string& path)
     if (::nftw(path.c_str(), syncOne, 16, FTW_PHYS) != 0)
         return false;
     return synced;
+}
+
+LockHolding lockHolding(const std::string& path)
+{
+    // Never waited on: a named pipe put at the path must not hold the caller.
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? LockHolding::Free : LockHolding::Unknown;
+    LockHolding holding = LockHolding::Free;
+    if (::flock(descriptor, LOCK_SH | LOCK_NB) != 0)
+        holding = errno == EWOULDBLOCK ? LockHolding::Held : LockHolding::Unknown;
+    ::close(descriptor);
+    return holding;
 }
 
 std::string contentDigest(const std::string& path)

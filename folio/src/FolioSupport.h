@@ -51,6 +51,12 @@ bool syncPath(const std::string& path);
 // `groupGiven` is false.
 bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bool& groupGiven);
 
+// Whether an open file elsewhere holds the system's lock on the file at the path: an editor that
+// still runs holds the one on its autosaved copy's tree file. Unknown where the system cannot say
+// (a file system without locks, a file that cannot be opened); nothing at the path holds nothing.
+enum class LockHolding { Free, Held, Unknown };
+LockHolding lockHolding(const std::string& path);
+
 // The SHA-256 digest of a regular file's bytes, in hexadecimal; empty when the path holds no
 // regular file or it cannot be read.
 std::string contentDigest(const std::string& path);

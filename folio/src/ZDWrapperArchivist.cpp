@@ -1,4 +1,5 @@
 #include "FolioSupport.h"
+#include "StagedSave.h"
 
 #include <ZeltBase/TextArchive.h>
 #include <ZeltBase/ZGFileOperator.h>
@@ -30,11 +31,22 @@
 #include <unistd.h>
 #include <utility>
 
+// A save's steps on the disk are the staged save's; the archivist decides what they write.
+using folio::CannotWrite;
+using folio::folderTakesEntries;
+using folio::isOwnHolder;
+using folio::isStagingPath;
+using folio::keepModesAndGroups;
+using folio::removeStaged;
+using folio::Replaced;
+using folio::replaceWhole;
+using folio::replaceWithCopy;
+using folio::restoreInterruptedSavesIn;
+
 namespace {
 
 constexpr std::string_view KeyCreateBackup = "createBackup";
 constexpr std::string_view KeyDeleteArray = "deleteArray";
-constexpr std::string_view CannotWrite = "Cannot Save - Cannot write to file at path:%@";
 constexpr std::string_view NotFlushed
     = "The folder that holds %@ could not be flushed to the disk: the saved copy is in place, but a crash "
       "of the system before the next save may bring the previous one back.";
@@ -52,163 +64,11 @@ constexpr std::string_view StillSaving
 constexpr std::string_view FilesMissing = "Cannot Save - %s was moved or deleted outside the editor: put it "
                                           "back and save again, or save again without it.";
 
-constexpr std::string_view NameTooLong
-    = "Cannot Save - the path %@ is too long: the file system takes no copy of it beside it.";
 constexpr std::string_view ModesNotKept = "Cannot Save - the permissions of %@ could not be kept: its new "
                                           "copy would be open to more than it was.";
 constexpr std::string_view BackupNameTooLong
     = "Cannot Save - the backup's name, %@, is longer than the folder takes: save under a shorter name, or "
       "without a backup.";
-
-// A save stages its copy in a folder ".saving<n>" beside the target: the names are as short as can
-// be, so every name the file system takes can be saved. A person may keep a folder of that name, so
-// the name alone tells nothing: the save makes its folder private and sticky, and first writes into
-// it a mark that names the target. Beside the mark are the copy staged and, where names cannot be
-// exchanged in one step, the target put aside. Only a folder so marked, holding nothing else, is
-// mended or removed.
-constexpr std::string_view StagingMark = ".saving";
-constexpr std::string_view MarkName = "target";
-constexpr std::string_view CopyName = "copy";
-constexpr std::string_view AsideName = "aside";
-// Until its mark is in, only this mode tells a save's empty folder from a person's.
-constexpr mode_t HolderMode = S_ISVTX | S_IRWXU;
-
-// Swaps two existing paths in one exchange where the file system can. Elsewhere it takes up to three
-// renames: `b` to `aside`, `a` to `b`, and, when that second one fails, the aside copy back to `b`.
-// Answers where the old content of `b` now is; empty when `b` was left (or put back) as it was.
-std::string exchangePaths(const std::string& a, const std::string& b, const std::string& aside)
-{
-    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
-        return a;
-    if (errno != EINVAL && errno != ENOSYS)
-        return {};
-    // Between the first two renames nothing is at `b`: when a save is killed there, the next open or
-    // save of the path mends the gap (restoreInterruptedSavesIn).
-    if (::rename(b.c_str(), aside.c_str()) != 0)
-        return {};
-    if (::rename(a.c_str(), b.c_str()) != 0) {
-        ::rename(aside.c_str(), b.c_str());
-        return {};
-    }
-    return aside;
-}
-
-// Where a save stages its copy (`path`, in the folder `holder` beside the target) and where it
-// puts the target aside. The holder is locked while its save runs: a save or open in the same
-// folder by another process tells it from one left by a save that was killed.
-struct StagingDirectory {
-    std::string holder;
-    std::string path;
-    int lock{-1};
-
-    StagingDirectory(std::string holder, std::string path, int lock)
-        : holder(std::move(holder))
-        , path(std::move(path))
-        , lock(lock)
-    {
-    }
-    std::string aside() const { return pf::appendingPathComponent(holder, AsideName); }
-    StagingDirectory(StagingDirectory&& other) noexcept
-        : holder(std::move(other.holder))
-        , path(std::move(other.path))
-        , lock(std::exchange(other.lock, -1))
-    {
-    }
-    StagingDirectory& operator=(StagingDirectory&&) = delete;
-    ~StagingDirectory()
-    {
-        if (lock >= 0)
-            ::close(lock);
-    }
-};
-
-int lockedDescriptor(const std::string& path)
-{
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
-bool isHeldByASave(const std::string& path)
-{
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(descriptor);
-    return held;
-}
-
-// Whether the entry is named as a save's staging folder ".saving<number>"; only its mark tells
-// whether it is one.
-bool isStagingHolder(std::string_view entry)
-{
-    if (!entry.starts_with(StagingMark))
-        return false;
-    entry.remove_prefix(StagingMark.size());
-    return !entry.empty() && entry.size() <= 9
-        && entry.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The mark's first line, which the target's name and a line's end follow: a person who finds the
-// folder reads what it is, and a mark cut short is told from a whole one.
-constexpr std::string_view MarkHeader = "A save staged here the copy that takes the place of:\n";
-
-std::string markText(std::string_view target)
-{
-    return std::string(MarkHeader) + std::string(target) + "\n";
-}
-
-// The name of the target a save staged for in the folder, when the folder's mark proves it the
-// save's and it holds nothing but what a save puts there; nothing for any other folder.
-std::optional<std::string> stagedTarget(const std::string& holder)
-{
-    auto folder = pf::FileManager::attributes(holder, false);
-    auto mark = pf::FileManager::attributes(pf::appendingPathComponent(holder, MarkName), false);
-    if (!folder || folder->type != pf::FileType::Directory || !mark || mark->type != pf::FileType::Regular)
-        return std::nullopt;
-    auto text = pf::FileManager::contentsOfFile(pf::appendingPathComponent(holder, MarkName));
-    if (!text || text->size() <= MarkHeader.size() + 1 || !text->starts_with(MarkHeader)
-        || !text->ends_with('\n'))
-        return std::nullopt;
-    std::string target = text->substr(MarkHeader.size(), text->size() - MarkHeader.size() - 1);
-    if (target == "." || target == ".." || target.find('/') != std::string::npos)
-        return std::nullopt;
-    auto entries = pf::FileManager::directoryContents(holder);
-    if (!entries)
-        return std::nullopt;
-    for (const std::string& entry : *entries)
-        if (entry != MarkName && entry != CopyName && entry != AsideName)
-            return std::nullopt;
-    return target;
-}
-
-// Whether the folder is one a save made and was killed in before its mark was whole: the process's
-// own, of the mode only a save gives it, and holding at most the mark begun.
-bool isUnmarkedHolder(const std::string& holder)
-{
-    struct stat status { };
-    if (::lstat(holder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
-        || !(status.st_mode & S_ISVTX) || (status.st_mode & (S_IRWXG | S_IRWXO)))
-        return false;
-    auto entries = pf::FileManager::directoryContents(holder);
-    return entries && (entries->empty() || *entries == std::vector<std::string>{std::string(MarkName)});
-}
-
-// Whether the path is a save's staging folder, marked or not yet.
-bool isOwnHolder(const std::string& path)
-{
-    return isStagingHolder(pf::lastPathComponent(path)) && (stagedTarget(path) || isUnmarkedHolder(path));
-}
-
-// Whether the path lies in a folder named as a save's staging folder.
-bool isStagingPath(const std::string& path)
-{
-    return isStagingHolder(pf::lastPathComponent(pf::deletingLastPathComponent(path)));
-}
 
 // The number n of a copy ".autoSaveWrapper.<n>" that a session autosaved beside an earlier session's
 // copy (n from 1); 0 for any other entry.
@@ -243,139 +103,17 @@ void emptyFolder(const std::string& path)
             ZGFileOperator::removeFileAtPath(entry);
 }
 
-// Removes a staging folder, or the old copy a save swapped out into one, with everything in it. A
-// copy may hold folders its owner made read-only (a "Residents" a person locked): they are the save's
-// own leftovers, so they are opened up first, where a plain removal would leave the whole folder
-// beside the document.
-bool removeStaged(const std::string& path)
-{
-    struct stat status { };
-    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        if ((status.st_mode & S_IRWXU) != S_IRWXU)
-            ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
-        if (auto entries = pf::FileManager::directoryContents(path))
-            for (const std::string& entry : *entries)
-                removeStaged(pf::appendingPathComponent(path, entry));
-    }
-    return ZGFileOperator::removeFileAtPath(path);
-}
-
-// Removes a staging folder: the copies in it before the mark, so that a removal cut short leaves
-// a folder still known as a save's.
-bool removeHolder(const std::string& holder)
-{
-    for (std::string_view name : {CopyName, AsideName}) {
-        std::string entry = pf::appendingPathComponent(holder, name);
-        if (pf::FileManager::attributes(entry, false) && !removeStaged(entry))
-            return false;
-    }
-    return removeStaged(holder);
-}
-
-// What a save killed part way left in its staging folder: the copy it staged, and, when it was
-// killed in the middle of a swap without the one-step exchange, the old copy aside and nothing at
-// the path. Then the staged copy, whole before the swap began, is put at the path (the old one
-// where it cannot be); the rest goes, unless the save is still running. A folder its mark does not
-// prove a save's stays as it is, but for the empty one a save killed before it could mark it.
-void restoreFromHolder(const std::string& holder)
-{
-    if (isHeldByASave(holder))
-        return;
-    std::optional<std::string> target = stagedTarget(holder);
-    if (!target) {
-        if (isUnmarkedHolder(holder))
-            removeStaged(holder);
-        return;
-    }
-    std::string path = pf::appendingPathComponent(pf::deletingLastPathComponent(holder), *target);
-    std::string aside = pf::appendingPathComponent(holder, AsideName);
-    if (pf::FileManager::attributes(aside, false) && !pf::FileManager::attributes(path, false)) {
-        std::string staged = pf::appendingPathComponent(holder, CopyName);
-        std::string chosen = ::rename(staged.c_str(), path.c_str()) == 0 ? staged
-            : ::rename(aside.c_str(), path.c_str()) == 0                 ? aside
-                                                                         : std::string();
-        if (chosen.empty())
-            return;
-        pf::log("Restored %@ from %@, left by an interrupted save", pf::String::make(path).get(),
-            pf::String::make(chosen).get());
-    }
-    removeHolder(holder);
-}
-
-// Mends what killed saves left in the directory, for every path they were saving.
-void restoreInterruptedSavesIn(const std::string& directory)
-{
-    auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
-    if (!entries)
-        return;
-    for (const std::string& entry : *entries)
-        if (isStagingHolder(entry))
-            restoreFromHolder(pf::appendingPathComponent(directory, entry));
-}
-
-// A new directory beside the path, locked and marked, for writing what will take the path's place;
-// it gets the mode of the directory at the path. A plain file's mode would leave the document closed
-// to its owner.
-StagingDirectory makeStagingDirectory(const std::string& path)
-{
-    std::string directory = pf::deletingLastPathComponent(path);
-    // A path too long for the staging names beside it is the reason to give, not a folder that
-    // cannot be written.
-    auto refuse = [&](int error) {
-        folio::raiseLocalized(
-            ZDSaveException, error == ENAMETOOLONG ? NameTooLong : CannotWrite, pf::String::make(path).get());
-    };
-    for (int n = getpid() % 100000;; ++n) {
-        std::string holder = pf::appendingPathComponent(directory, pf::format("%s%d", StagingMark, n));
-        errno = 0;
-        if (!pf::FileManager::createDirectory(holder, HolderMode)) {
-            int error = errno;
-            if (!pf::FileManager::attributes(holder, false))
-                refuse(error);
-            continue;
-        }
-        StagingDirectory staging(
-            holder, pf::appendingPathComponent(holder, CopyName), lockedDescriptor(holder));
-        errno = 0;
-        if (!pf::writeTextFile(
-                pf::appendingPathComponent(holder, MarkName), markText(pf::lastPathComponent(path)), false)) {
-            int error = errno;
-            // Another process's open may have taken the folder for one a killed save left empty.
-            if (!pf::FileManager::attributes(holder, false))
-                continue;
-            removeStaged(holder);
-            refuse(error);
-        }
-        errno = 0;
-        if (!pf::FileManager::createDirectory(staging.path, 0777)) {
-            int error = errno;
-            removeHolder(holder);
-            refuse(error);
-        }
-        if (auto old = pf::FileManager::attributes(path, true); old && old->type == pf::FileType::Directory)
-            ::chmod(staging.path.c_str(), old->posixPermissions());
-        return staging;
-    }
-}
-
-// Whether the folder that holds the path takes new entries: every save stages its copy there, and
-// the backup too, so a folder closed to the user refuses the save of the path itself.
-bool folderTakesEntries(const std::string& path)
-{
-    std::string folder = pf::deletingLastPathComponent(path);
-    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
-}
-
 // Every save of a document holds its lock from its look at the disk to the exchange that puts its
 // copy in place, so that to any other save the two are one step: a second save waits for the first,
 // and then finds the first's copy at the path. The system holds the lock on the document's own
 // folder, so no file is made for it, and a save that is killed leaves nothing held. Where the file
-// system cannot lock, the last look before the exchange alone guards the save.
-void lockForSaving(pf::DistributedLock& lock)
+// system cannot lock, the last look before the exchange alone guards the save. An autosave takes the
+// lock too, waiting less: the next period tries again.
+void lockForSaving(pf::DistributedLock& lock, std::chrono::milliseconds wait = std::chrono::seconds(10))
 {
     bool taken = false;
     try {
-        taken = lock.lockWithin(std::chrono::seconds(10));
+        taken = lock.lockWithin(wait);
     } catch (const pf::Exception& exception) {
         pf::log("%@ is saved without its lock: %@", pf::String::make(lock.path()).get(),
             pf::String::make(exception.reason()).get());
@@ -383,159 +121,6 @@ void lockForSaving(pf::DistributedLock& lock)
     }
     if (!taken)
         folio::raiseLocalized(ZDSaveException, StillSaving, pf::String::make(lock.path()).get());
-}
-
-// Copies what is at the path into the staging directory, which stays locked while a folder is
-// copied; a plain file takes its place.
-bool copyInto(const std::string& path, StagingDirectory& staging)
-{
-    bool isDirectory = false;
-    if (!ZGFileOperator::fileExistsAtPath(path, &isDirectory))
-        return false;
-    if (!isDirectory) {
-        ZGFileOperator::removeFileAtPath(staging.path);
-        return ZGFileOperator::copyPath(path, staging.path);
-    }
-    auto entries = pf::FileManager::directoryContents(path);
-    if (!entries)
-        return false;
-    for (const std::string& entry : *entries)
-        if (!ZGFileOperator::copyPath(
-                pf::appendingPathComponent(path, entry), pf::appendingPathComponent(staging.path, entry)))
-            return false;
-    return true;
-}
-
-// What giving a save's entries their modes and groups met: the first entry whose group could not be
-// given, and whether every entry took its mode.
-struct KeptAccess {
-    std::string groupLost;
-    bool modesGiven{true};
-};
-
-// Gives an entry a save wrote, and what it holds, the mode and group of the entry it replaces (at the
-// same place in `old`); one new to the document takes those of the document's folder (a file without
-// the execute bits). A folder goes after what it holds, which its mode may close.
-void keepAccess(const std::string& written, const std::string& old,
-    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
-{
-    auto made = pf::FileManager::attributes(written, false);
-    if (!made || made->type == pf::FileType::SymbolicLink)
-        return;
-    auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
-    bool replaces = was && was->type == made->type;
-    if (made->type == pf::FileType::Directory)
-        if (auto entries = pf::FileManager::directoryContents(written))
-            for (const std::string& entry : *entries)
-                keepAccess(pf::appendingPathComponent(written, entry),
-                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), folder, folderPath,
-                    kept);
-    const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
-    if (!model)
-        return;
-    unsigned mode = model->posixPermissions();
-    if (!replaces && made->type != pf::FileType::Directory)
-        mode &= 0666;
-    bool groupGiven = true;
-    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
-        kept.modesGiven = false;
-    if (!groupGiven && kept.groupLost.empty())
-        kept.groupLost = replaces ? old : folderPath;
-}
-
-// A save, an autosave or a backup opens a diagram to no one it was closed to, and keeps one shared
-// with a group shared: what it wrote at `written` takes the modes and groups of `old`, the copy it
-// replaces, and of the document's `folder` for what is new. False when an entry did not take its
-// mode: the copy must not take the document's place.
-bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
-{
-    auto model = pf::FileManager::attributes(folder, false);
-    if (model && model->type != pf::FileType::Directory)
-        model.reset();
-    KeptAccess kept;
-    keepAccess(written, old, model, folder, kept);
-    if (!kept.groupLost.empty())
-        pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
-                "gives its own group no more access than others have",
-            pf::String::make(kept.groupLost).get());
-    return kept.modesGiven;
-}
-
-enum class Replaced { No, Durably, NotDurably };
-
-// Removes the staging folder with what it holds. A swap that could not put the old copy back leaves
-// the folder, and nothing at the path, for the next open to mend.
-void removeStaging(const StagingDirectory& staging, const std::string& path)
-{
-    if (pf::FileManager::attributes(staging.aside(), false) && !pf::FileManager::fileExists(path))
-        return;
-    removeHolder(staging.holder);
-}
-
-// Puts the staged directory at the path, or moves it there when nothing is. The old content goes
-// once the new name is on the disk; when the directory that holds it could not be flushed, the new
-// copy stays in place and the old one stays beside it until the next save.
-Replaced replaceWithStaged(const StagingDirectory& staging, const std::string& path)
-{
-    if (pf::FileManager::fileExists(path)) {
-        if (exchangePaths(staging.path, path, staging.aside()).empty())
-            return Replaced::No;
-    } else if (::rename(staging.path.c_str(), path.c_str()) != 0) {
-        return Replaced::No;
-    }
-    std::string parent = pf::deletingLastPathComponent(path);
-    if (!folio::syncPath(parent.empty() ? "." : parent))
-        return Replaced::NotDurably;
-    removeStaging(staging, path);
-    return Replaced::Durably;
-}
-
-// The exception with the staging folder's name in its reason replaced by the path a person knows.
-pf::Exception naming(const pf::Exception& exception, const std::string& staged, const std::string& path)
-{
-    std::string reason = exception.reason();
-    for (std::size_t at = reason.find(staged); at != std::string::npos;
-         at = reason.find(staged, at + path.size()))
-        reason.replace(at, staged.size(), path);
-    return pf::Exception(exception.name(), reason, exception.userInfo());
-}
-
-// Writes a whole new copy of a tree beside the target and swaps it into the target's place, so a
-// failure or a kill at any point leaves the old copy or the new one, each complete. A copy whose
-// tree does not read back would not open again: it fails. `beforeSwap` runs just before the swap,
-// the copy on the disk, and may refuse it.
-Replaced replaceWhole(const std::string& target, const std::function<void(const std::string& staged)>& write,
-    const std::function<void(const std::string& staged)>& beforeSwap = {})
-{
-    StagingDirectory staging = makeStagingDirectory(target);
-    const std::string& staged = staging.path;
-    try {
-        write(staged);
-        std::string tree = pf::appendingPathComponent(staged, ZDWrapperArchivist::WrapperArchiveName);
-        if (!pf::dictionaryWithContentsOfFile(tree))
-            folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
-    } catch (const pf::Exception& exception) {
-        removeHolder(staging.holder);
-        throw naming(exception, staged, target);
-    } catch (...) {
-        removeHolder(staging.holder);
-        throw;
-    }
-    // What takes the target's place must be on the disk before it does.
-    bool synced = folio::syncTree(staged);
-    if (synced && beforeSwap)
-        try {
-            beforeSwap(staged);
-        } catch (...) {
-            removeStaged(staging.holder);
-            throw;
-        }
-    Replaced replaced = synced ? replaceWithStaged(staging, target) : Replaced::No;
-    if (replaced == Replaced::No) {
-        removeStaging(staging, target);
-        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
-    }
-    return replaced;
 }
 
 bool isSameFile(const struct stat& a, const struct stat& b)
@@ -667,6 +252,76 @@ pf::Ref<ZDWrapperArchivist> ZDWrapperArchivist::wrapperArchivistWithContentsOfTe
     return archivist->initWithContentsOfFile(path, true) ? archivist : nullptr;
 }
 
+namespace {
+
+// An autosave waits less than a save for another to end: the next period tries again.
+constexpr std::chrono::milliseconds AutoSaveLockWait{2000};
+
+// The tree file of an autosaved copy. The editor that autosaved the copy holds its lock while it
+// runs, and a save carries the copy into its new directory with this very file, linked.
+std::string copyTreeFile(const std::string& copy)
+{
+    return pf::appendingPathComponent(copy, ZDWrapperArchivist::WrapperArchiveName);
+}
+
+// What tells an autosaved copy from any other, also once a save carried it: its tree file, or the
+// folder itself where it has none.
+std::optional<std::string> copyIdentity(const std::string& copy)
+{
+    struct stat status { };
+    if (::lstat(copyTreeFile(copy).c_str(), &status) != 0 && ::lstat(copy.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":"
+        + std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + ":"
+        + std::to_string(status.st_mtim.tv_nsec);
+}
+
+// The autosaved copies in a document directory, by their names: the autosave folder when it holds
+// one (more than the list of deleted files a save writes there), and the numbered copies beside it.
+// Nothing when the directory cannot be listed.
+std::optional<std::vector<std::string>> autoSaveCopiesIn(const std::string& directory)
+{
+    auto entries = pf::FileManager::directoryContents(directory);
+    if (!entries)
+        return std::nullopt;
+    std::vector<std::string> copies;
+    for (const std::string& entry : *entries) {
+        if (keptCopyNumber(entry) > 0) {
+            copies.push_back(entry);
+            continue;
+        }
+        if (entry != ZDWrapperArchivist::AutoSaveDirectoryName)
+            continue;
+        // What cannot be looked at is kept as a copy.
+        std::string folder = pf::appendingPathComponent(directory, entry);
+        struct stat status { };
+        if (::lstat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+            continue;
+        auto inside = pf::FileManager::directoryContents(folder);
+        if (!inside || std::any_of(inside->begin(), inside->end(), [](const std::string& name) {
+                return name != ZDWrapperArchivist::DeleteFilesName;
+            }))
+            copies.push_back(entry);
+    }
+    return copies;
+}
+
+// The identities of the copies in the directory whose editors ended: no lock holds them.
+std::vector<std::string> endedCopiesIn(const std::string& directory)
+{
+    std::vector<std::string> ended;
+    for (const std::string& name : autoSaveCopiesIn(directory).value_or(std::vector<std::string>{})) {
+        std::string copy = pf::appendingPathComponent(directory, name);
+        if (folio::lockHolding(copyTreeFile(copy)) != folio::LockHolding::Free)
+            continue;
+        if (std::optional<std::string> identity = copyIdentity(copy))
+            ended.push_back(std::move(*identity));
+    }
+    return ended;
+}
+
+} // namespace
+
 bool ZDWrapperArchivist::hasAutoSaveDataForFile(const std::string& path)
 {
     auto entries
@@ -767,6 +422,10 @@ bool ZDWrapperArchivist::initWithContentsOfFile(const std::string& path, bool as
     if (!asTemplate) {
         holdDirectory(directory);
         recordDiskState();
+        // Copies of sessions that ended, found here: this session's save takes them away, as a
+        // save always did.
+        for (std::string& identity : endedCopiesIn(directory))
+            m_endedCopies.insert(std::move(identity));
     }
     return true;
 }
@@ -1004,6 +663,7 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
     std::optional<DiskState> written;
     int writtenDirectory = -1;
     Replaced replaced = Replaced::No;
+    std::vector<std::string> dropped;
     try {
         replaced = replaceWhole(
             target,
@@ -1013,6 +673,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
                     copyEntriesNotInTree(*this, keepingFrom, staged, m_keepsOthersFiles);
                 if (!keepModesAndGroups(staged, target, target))
                     folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
+                // After the modes: the files carried are their editors' own, and keep theirs.
+                dropped = carryAutoSaveCopies(target, staged);
             },
             [&](const std::string& staged) {
                 if (lastLook)
@@ -1027,6 +689,8 @@ void ZDWrapperArchivist::writeStaged(const std::string& target, const std::strin
             ::close(writtenDirectory);
         throw;
     }
+    for (const std::string& identity : dropped)
+        m_endedCopies.erase(identity);
     if (adopt) {
         if (m_directory >= 0)
             ::close(m_directory);
@@ -1079,9 +743,6 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
     checkFilesPresent();
     bool samePlace = folio::canonicalPath(newPath) == folio::canonicalPath(oldPath);
-    // The autosaved copy at the old path is the document's to empty only in its own directory.
-    Whereabouts old = followDirectory();
-    bool ownsOld = old == Whereabouts::InPlace || old == Whereabouts::Followed;
     // Replacing a directory that holds the document, or one inside it, would destroy the document.
     if (!samePlace && (folio::isSameOrInside(newPath, oldPath) || folio::isSameOrInside(oldPath, newPath)))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(newPath).get());
@@ -1105,7 +766,7 @@ void ZDWrapperArchivist::saveAsNewPath(const std::string& newPath)
         // with the old one.
         if (wasNew)
             ZGFileOperator::removeFileAtPath(oldPath);
-        else if (ownsOld)
+        else
             removeOwnAutoSaveCopy();
         setArchivistName(newPath);
     }
@@ -1129,27 +790,114 @@ void ZDWrapperArchivist::saveToNewPath(const std::string& path)
 
 void ZDWrapperArchivist::autoSave()
 {
-    refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
+    // Another editor's save put its directory at the path and carried this session's copy into it:
+    // autosaves go on into that copy, and write nothing else there.
+    const auto intoCarriedCopy
+        = [&] { return followDirectory() == Whereabouts::Replaced && holdsOwnAutoSaveCopy(archivistName()); };
+    if (!intoCarriedCopy())
+        refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
     if (!m_autoSaveArchivist.get())
         return;
-    const std::string directory = archivistFileName();
+    // A save carries the copy into its new directory as one step: never while it is being replaced.
+    pf::DistributedLock lock(archivistName(), pf::DistributedLock::Kind::HeldByProcess);
+    lockForSaving(lock, AutoSaveLockWait);
+    bool carried = intoCarriedCopy();
+    if (!carried)
+        refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
+    const std::string directory = archivistName();
     // Autosaves killed here left their staging folders; one killed between its renames is mended.
     restoreInterruptedSavesIn(directory);
-    const std::string target = pf::appendingPathComponent(directory, chooseAutoSaveCopy());
-    // The whole copy is written beside the last one and takes its place as a save's does.
-    replaceWhole(target, [&](const std::string& staged) {
-        ZDDirectoryArchivist::autoSaveToPath(staged);
-        if (!keepModesAndGroups(staged, target, directory))
-            folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
-    });
+    const std::string target
+        = pf::appendingPathComponent(directory, carried ? m_autoSaveCopy : chooseAutoSaveCopy());
+    // The whole copy is written beside the last one and takes its place as a save's does. Its tree
+    // file is locked before: the copy is never in place without the lock that tells it this session's.
+    int copyFile = -1;
+    try {
+        replaceWhole(
+            target,
+            [&](const std::string& staged) {
+                ZDDirectoryArchivist::autoSaveToPath(staged);
+                if (!keepModesAndGroups(staged, target, directory))
+                    folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
+            },
+            [&](const std::string& staged) {
+                std::string tree = copyTreeFile(staged);
+                copyFile = ::open(tree.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                if (copyFile < 0)
+                    folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
+                // Where the system has no locks, other editors' saves keep the copy as one they
+                // cannot tell, and this session still knows it by the file.
+                ::flock(copyFile, LOCK_EX | LOCK_NB);
+            });
+    } catch (...) {
+        if (copyFile >= 0)
+            ::close(copyFile);
+        throw;
+    }
+    if (m_autoSaveCopyFile >= 0)
+        ::close(m_autoSaveCopyFile);
+    m_autoSaveCopyFile = copyFile;
+}
+
+bool ZDWrapperArchivist::holdsOwnAutoSaveCopy(const std::string& directory) const
+{
+    if (m_autoSaveCopy.empty() || m_autoSaveCopyFile < 0)
+        return false;
+    std::string copy = pf::appendingPathComponent(directory, m_autoSaveCopy);
+    struct stat held { };
+    struct stat folder { };
+    struct stat found { };
+    return ::fstat(m_autoSaveCopyFile, &held) == 0 && ::lstat(copy.c_str(), &folder) == 0
+        && S_ISDIR(folder.st_mode) && ::lstat(copyTreeFile(copy).c_str(), &found) == 0
+        && isSameFile(found, held);
+}
+
+std::vector<std::string> ZDWrapperArchivist::carryAutoSaveCopies(
+    const std::string& target, const std::string& staged) const
+{
+    std::vector<std::string> dropped;
+    // Not knowing what is there, the save would take it away.
+    const auto refuse
+        = [&] { folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get()); };
+    struct stat found { };
+    if (::stat(target.c_str(), &found) != 0) {
+        if (errno != ENOENT)
+            refuse();
+        return dropped;
+    }
+    if (!S_ISDIR(found.st_mode))
+        return dropped;
+    std::optional<std::vector<std::string>> copies = autoSaveCopiesIn(target);
+    if (!copies)
+        refuse();
+    bool ownThere = holdsOwnAutoSaveCopy(target);
+    for (const std::string& name : *copies) {
+        // The save holds this session's work.
+        if (ownThere && name == m_autoSaveCopy)
+            continue;
+        std::string copy = pf::appendingPathComponent(target, name);
+        std::optional<std::string> identity = copyIdentity(copy);
+        if (identity && m_endedCopies.count(*identity)
+            && folio::lockHolding(copyTreeFile(copy)) == folio::LockHolding::Free) {
+            dropped.push_back(std::move(*identity));
+            continue;
+        }
+        std::string into = pf::appendingPathComponent(staged, name);
+        // A copy in the autosave folder takes the place of the list of deleted files written there.
+        if (pf::FileManager::attributes(into, false) && !removeStaged(into))
+            folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+        folio::linkTree(copy, into);
+    }
+    return dropped;
 }
 
 const std::string& ZDWrapperArchivist::chooseAutoSaveCopy()
 {
     if (!m_autoSaveCopy.empty())
         return m_autoSaveCopy;
-    // A copy in ".autoSaveWrapper", or kept beside it, is a crash's: the person's work, which only
-    // a save of the document replaces. This session's goes after the latest of them.
+    // A copy in ".autoSaveWrapper", or kept beside it, is a crash's or another editor's that still
+    // runs: the person's work, which no other session writes over. This session's goes after the
+    // latest of them.
     std::vector<std::string> kept = keptCopiesIn(archivistFileName());
     if (kept.empty() && !autoSaveDirectoryHoldsAnything()) {
         m_autoSaveCopy = AutoSaveDirectoryName;
@@ -1177,40 +925,52 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     if (longest > 0 && pf::lastPathComponent(backup).size() > static_cast<std::size_t>(longest))
         folio::raiseLocalized(ZDSaveException, BackupNameTooLong, pf::String::make(backup).get());
-    StagingDirectory staging = makeStagingDirectory(backup);
-    // The backup is a copy of the document: it opens to no one the document is closed to.
-    bool copied = copyInto(path, staging) && keepModesAndGroups(staging.path, path, path);
-    Replaced replaced = copied ? replaceWithStaged(staging, backup) : Replaced::No;
-    if (replaced != Replaced::Durably) {
-        if (replaced == Replaced::No)
-            removeStaging(staging, backup);
+    // The copies of editors that ended are the backup's as it is made: the save may leave them.
+    std::vector<std::string> ended = endedCopiesIn(path);
+    if (replaceWithCopy(path, backup) != Replaced::Durably)
         folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", backup);
-    }
     m_haveMadeBackup = true;
+    for (std::string& identity : ended)
+        m_endedCopies.insert(std::move(identity));
 }
 
 void ZDWrapperArchivist::emptyAutoSaveDirectory()
 {
+    // This session's copy went with the directory the save replaced.
+    releaseAutoSaveCopy();
     ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
     if (!autoSave || !whyNotWritable(*autoSave).empty())
         return;
-    emptyFolder(autoSave->archivistFileName());
-    for (const std::string& kept : keptCopiesIn(archivistFileName()))
-        removeStaged(pf::appendingPathComponent(archivistFileName(), kept));
-    m_autoSaveCopy.clear();
+    // The list of deleted files the save wrote goes; a copy the save carried into the folder stays.
+    std::string folder = autoSave->archivistFileName();
+    auto entries = pf::FileManager::directoryContents(folder);
+    if (entries && std::all_of(entries->begin(), entries->end(), [](const std::string& name) {
+            return name == DeleteFilesName;
+        }))
+        emptyFolder(folder);
 }
 
 void ZDWrapperArchivist::removeOwnAutoSaveCopy()
 {
-    ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
-    if (m_autoSaveCopy.empty() || !autoSave || !whyNotWritable(*autoSave).empty())
-        return;
-    std::string path = pf::appendingPathComponent(archivistFileName(), m_autoSaveCopy);
-    // The tree's own folder stays, empty.
-    if (m_autoSaveCopy == AutoSaveDirectoryName)
-        emptyFolder(path);
-    else
-        removeStaged(path);
+    // Only the copy this session knows for its own: another directory at the path may hold it, when
+    // another editor's save carried it there, and nothing else of that directory is taken.
+    std::string directory = archivistName();
+    if (holdsOwnAutoSaveCopy(directory)) {
+        std::string path = pf::appendingPathComponent(directory, m_autoSaveCopy);
+        // The tree's own folder stays, empty.
+        if (m_autoSaveCopy == AutoSaveDirectoryName)
+            emptyFolder(path);
+        else
+            removeStaged(path);
+    }
+    releaseAutoSaveCopy();
+}
+
+void ZDWrapperArchivist::releaseAutoSaveCopy()
+{
+    if (m_autoSaveCopyFile >= 0)
+        ::close(m_autoSaveCopyFile);
+    m_autoSaveCopyFile = -1;
     m_autoSaveCopy.clear();
 }
 
@@ -1252,13 +1012,17 @@ ZDWrapperArchivist::~ZDWrapperArchivist()
 {
     m_followed = nullptr;
     Whereabouts where = m_isNew || archivistName().empty() ? Whereabouts::InPlace : followDirectory();
-    if (m_isNew && !archivistName().empty())
+    if (m_isNew && !archivistName().empty()) {
         markForRemoval();
-    else if (where == Whereabouts::Replaced)
-        // Another document's folder loses nothing as this tree goes.
-        keepEveryFile(*this);
-    else if (!archivistName().empty() && where != Whereabouts::Lost)
-        removeOwnAutoSaveCopy();
+    } else if (!archivistName().empty()) {
+        // Another directory at the path loses nothing as this tree goes but this session's copy,
+        // which another editor's save may have carried into it.
+        if (where == Whereabouts::Replaced)
+            keepEveryFile(*this);
+        if (where != Whereabouts::Lost)
+            removeOwnAutoSaveCopy();
+    }
+    releaseAutoSaveCopy();
     if (m_directory >= 0)
         ::close(m_directory);
 }

@@ -5,12 +5,15 @@
 #include "FolioFixture.h"
 
 #include <ZeltFolio/ZDWrapperArchivist.h>
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <pf/Exception.h>
+#include <pf/Log.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +26,68 @@ constexpr std::string_view ChangedMessage
     = "\"a.note\" on the disk is not what this window read or last saved: another program saved this "
       "document since, or put another document in its place. Save this window's document under another "
       "name, or save it anyway and replace what is there?";
+
+// An editor in a process of its own: it runs the step the test names with a byte and answers with
+// a byte. It ends when the test lets it go, or is killed.
+class EditorProcess {
+public:
+    explicit EditorProcess(std::function<char(char)> step)
+    {
+        int commands[2], answers[2];
+        if (pipe(commands) != 0 || pipe(answers) != 0)
+            return;
+        m_process = fork();
+        if (m_process == 0) {
+            ::close(commands[1]);
+            ::close(answers[0]);
+            char command = 0;
+            while (read(commands[0], &command, 1) == 1) {
+                char answer = step(command);
+                if (write(answers[1], &answer, 1) != 1)
+                    break;
+            }
+            _exit(0);
+        }
+        ::close(commands[0]);
+        ::close(answers[1]);
+        m_commands = commands[1];
+        m_answers = answers[0];
+    }
+    EditorProcess(const EditorProcess&) = delete;
+    EditorProcess& operator=(const EditorProcess&) = delete;
+    ~EditorProcess()
+    {
+        ::close(m_commands);
+        ::close(m_answers);
+        if (m_process > 0)
+            waitpid(m_process, nullptr, 0);
+    }
+
+    bool running() const { return m_process > 0; }
+    bool tell(char command) { return write(m_commands, &command, 1) == 1; }
+    // Waits for the answer to the step told.
+    bool answer(char& answer) { return read(m_answers, &answer, 1) == 1; }
+    // The editor's answer to the step; 0 once it is gone.
+    char ask(char command)
+    {
+        char answered = 0;
+        return tell(command) && answer(answered) ? answered : 0;
+    }
+    // Ends the editor at once, as a crash does; answers whether the signal ended it.
+    bool kill()
+    {
+        int status = 0;
+        bool killed = ::kill(m_process, SIGKILL) == 0 && waitpid(m_process, &status, 0) == m_process
+            && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        m_process = -1;
+        return killed;
+    }
+
+private:
+    pid_t m_process{-1};
+    int m_commands{-1};
+    int m_answers{-1};
+};
 
 class OtherWriter : public FolioTest {
 protected:
@@ -157,67 +222,40 @@ TEST_F(OtherWriter, TwoEditorsSavingAtTheSameMomentNeverBothReportASave)
         = [](int editor, int round) { return pf::format("editor %d in round %d", editor, round); };
     enum Answer : char { Read = 'r', Saved = 's', Asked = 'a', Refused = 'f', AskedAfterItsOwnSave = 'o' };
     // An editor reads the note at one byte from the test and saves its own text at the next,
-    // answering each; it ends when the test closes its end.
-    struct Editor {
-        pid_t process{-1};
-        int commands{-1};
-        int answers{-1};
-        ~Editor()
-        {
-            ::close(commands);
-            ::close(answers);
-            if (process > 0)
-                waitpid(process, nullptr, 0);
-        }
-    };
-    Editor editors[2];
-    for (int i = 0; i < 2; ++i) {
-        int commands[2], answers[2];
-        ASSERT_EQ(pipe(commands), 0);
-        ASSERT_EQ(pipe(answers), 0);
-        editors[i].process = fork();
-        ASSERT_GE(editors[i].process, 0);
-        if (editors[i].process == 0) {
-            for (int end : {commands[1], answers[0], editors[0].commands, editors[0].answers})
-                ::close(end);
-            char command = 0;
-            for (int round = 0; read(commands[0], &command, 1) == 1; ++round) {
-                pf::Ref<NoteDocument> note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
-                note->text = textOf(i, round);
+    // answering each.
+    const auto editor = [&](int i) {
+        return [&, i, round = -1, note = pf::Ref<NoteDocument>()](char command) mutable {
+            if (command == Read) {
+                note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+                note->text = textOf(i, ++round);
                 note->becomeDirty();
-                char answer = Read;
-                if (write(answers[1], &answer, 1) != 1 || read(commands[0], &command, 1) != 1)
-                    break;
-                pf::clearShownAlerts();
-                bool saved = note->save(nullptr);
-                std::vector<std::string> titles = alertTitles();
-                note->becomeDirty();
-                answer = !saved ? (titles == std::vector<std::string>{"Changed on Disk"} ? Asked : Refused)
-                    : titles.empty() && note->save(nullptr) && alertTitles().empty() ? Saved
-                                                                                     : AskedAfterItsOwnSave;
-                (void)!write(answers[1], &answer, 1);
+                return Read;
             }
-            _exit(0);
-        }
-        ::close(commands[0]);
-        ::close(answers[1]);
-        editors[i].commands = commands[1];
-        editors[i].answers = answers[0];
-    }
+            pf::clearShownAlerts();
+            bool saved = note->save(nullptr);
+            std::vector<std::string> titles = alertTitles();
+            note->becomeDirty();
+            return !saved ? (titles == std::vector<std::string>{"Changed on Disk"} ? Asked : Refused)
+                : titles.empty() && note->save(nullptr) && alertTitles().empty() ? Saved
+                                                                                 : AskedAfterItsOwnSave;
+        };
+    };
+    EditorProcess editors[2]{EditorProcess(editor(0)), EditorProcess(editor(1))};
+    ASSERT_TRUE(editors[0].running() && editors[1].running());
     // Each round both read the note as it is, then save at once.
-    const auto tellBoth = [&](std::vector<char>& answers) {
-        for (Editor& editor : editors)
-            ASSERT_EQ(write(editor.commands, "!", 1), 1);
+    const auto tellBoth = [&](char command, std::vector<char>& answers) {
+        for (EditorProcess& editor : editors)
+            ASSERT_TRUE(editor.tell(command));
         answers.assign(2, 0);
         for (int i = 0; i < 2; ++i)
-            ASSERT_EQ(read(editors[i].answers, &answers[i], 1), 1);
+            ASSERT_TRUE(editors[i].answer(answers[i]));
     };
     for (int round = 0; round < 32; ++round) {
         SCOPED_TRACE(round);
         std::vector<char> answers;
-        ASSERT_NO_FATAL_FAILURE(tellBoth(answers));
+        ASSERT_NO_FATAL_FAILURE(tellBoth(Read, answers));
         ASSERT_EQ(answers, std::vector<char>(2, Read));
-        ASSERT_NO_FATAL_FAILURE(tellBoth(answers));
+        ASSERT_NO_FATAL_FAILURE(tellBoth('!', answers));
         EXPECT_FALSE(answers[0] == Saved && answers[1] == Saved) << "both saved: one's work is gone";
         for (int i = 0; i < 2; ++i) {
             EXPECT_NE(answers[i], AskedAfterItsOwnSave) << i;
@@ -225,6 +263,106 @@ TEST_F(OtherWriter, TwoEditorsSavingAtTheSameMomentNeverBothReportASave)
                 EXPECT_EQ(textAt(path), textOf(i, round));
             }
         }
+    }
+}
+
+// Editor A has saved the note once; editor B, a process of its own, opens it, types and autosaves
+// (into the autosave folder, or beside A's copy there); A types and saves. B's copy is B's: A's save
+// keeps it and takes only A's own, B's next autosave goes on into it, writing nothing of A's, and
+// once B is killed its words are still on the disk. A's next save keeps them there too, as no backup
+// holds them; the next session to open the note finds them, and its save leaves them to its backup.
+TEST_F(OtherWriter, AnEditorsAutosavedWorkOutlivesAnotherEditorsSaveAndItsOwnCrash)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    for (bool aAutosavedFirst : {false, true}) {
+        SCOPED_TRACE(aAutosavedFirst ? "beside A's copy" : "in the autosave folder");
+        const std::string in = scratch / (aAutosavedFirst ? "beside" : "folder");
+        fs::create_directories(in);
+        const std::string path = in + "/a.note";
+        const std::string copy = ".autoSaveWrapper";
+        const std::string bCopy = aAutosavedFirst ? copy + ".1" : copy;
+        controller->forceDocumentClose(*savedNote(path, "base"));
+        pf::Ref<NoteDocument> a = opened(path);
+        ASSERT_TRUE(a);
+        a->text = "A's first";
+        a->becomeDirty();
+        ASSERT_TRUE(a->save(nullptr));
+        const auto entries = [&] {
+            std::vector<std::string> names
+                = pf::FileManager::directoryContents(path).value_or(std::vector<std::string>{});
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const auto bytesOf = [&](const std::string& file) {
+            return pf::FileManager::contentsOfFile(path + "/" + file).value_or("(none)");
+        };
+        const auto typeAndAutosave = [](NoteDocument& note, const std::string& text) {
+            note.text = text;
+            note.becomeDirty();
+            note.autoSave(nullptr);
+        };
+        if (aAutosavedFirst) {
+            typeAndAutosave(*a, "A's autosaved");
+            ASSERT_EQ(takenBack(path, copy), "A's autosaved");
+        }
+
+        // B types at 'o' (opening the note) and at 't', and answers whether its autosave said nothing.
+        EditorProcess b([&, note = pf::Ref<NoteDocument>()](char command) mutable {
+            if (command == 'o')
+                note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+            pf::LogCapture lines;
+            typeAndAutosave(*note, command == 'o' ? "B's words" : "B's words, and more");
+            return lines.lines().size() == (command == 'o' && aAutosavedFirst ? 1u : 0u) ? 'k' : 'f';
+        });
+        ASSERT_TRUE(b.running());
+        ASSERT_EQ(b.ask('o'), 'k');
+        ASSERT_EQ(takenBack(path, bCopy), "B's words");
+
+        a->text = "A's text";
+        a->becomeDirty();
+        pf::clearShownAlerts();
+        ASSERT_TRUE(a->save(nullptr));
+        EXPECT_TRUE(pf::shownAlerts().empty());
+        EXPECT_EQ(takenBack(path, bCopy), "B's words") << "A's save took B's copy";
+        const std::vector<std::string> saved = aAutosavedFirst
+            ? std::vector<std::string>{copy, bCopy, "Document.dictionary", "Wrapper.dictionary"}
+            : std::vector<std::string>{copy, "Document.dictionary", "Wrapper.dictionary"};
+        EXPECT_EQ(entries(), saved);
+        if (aAutosavedFirst) {
+            EXPECT_EQ(pf::FileManager::directoryContents(path + "/" + copy), std::vector<std::string>{})
+                << "A's own copy";
+        }
+        const std::string tree = bytesOf("Wrapper.dictionary");
+        const std::string document = bytesOf("Document.dictionary");
+
+        EXPECT_EQ(b.ask('t'), 'k') << "B's autosave was refused";
+        EXPECT_EQ(takenBack(path, bCopy), "B's words, and more");
+        EXPECT_EQ(entries(), saved);
+        EXPECT_EQ(bytesOf("Wrapper.dictionary"), tree);
+        EXPECT_EQ(bytesOf("Document.dictionary"), document);
+        EXPECT_EQ(textAt(path), "A's text");
+
+        ASSERT_TRUE(b.kill());
+        EXPECT_EQ(takenBack(path, bCopy), "B's words, and more");
+        EXPECT_TRUE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
+
+        // A's own copy goes with its save; B's stays.
+        typeAndAutosave(*a, "A's last");
+        ASSERT_TRUE(a->save(nullptr));
+        EXPECT_TRUE(pf::shownAlerts().empty());
+        EXPECT_EQ(entries(), saved);
+        EXPECT_EQ(takenBack(path, bCopy), "B's words, and more");
+        EXPECT_EQ(textAt(path), "A's last");
+        controller->forceDocumentClose(*a);
+        a = nullptr;
+
+        pf::Ref<NoteDocument> next = opened(path);
+        ASSERT_TRUE(next);
+        next->becomeDirty();
+        ASSERT_TRUE(next->save(nullptr));
+        EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
+        EXPECT_EQ(takenBack(in + "/a~.note", bCopy), "B's words, and more") << "the backup keeps them";
+        controller->forceDocumentClose(*next);
     }
 }
 

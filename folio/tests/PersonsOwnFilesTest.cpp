@@ -49,9 +49,11 @@ protected:
 };
 
 // A person's folders ".saving<n>" of every kind, a file named as an earlier version's staging, a
-// folder beside a file named as the place a save puts its target aside, and the folder a save of this
-// process would take first, beside a file named as its aside place: the open, an autosave, the first
-// save (which backs the diagram up) and the next leave each as it was, beside the diagram and in it.
+// folder beside a file named as the place a save puts its target aside, the folder a save of this
+// process would take first, beside a file named as its aside place, and private, sticky folders
+// holding only a file named as a save's mark whose bytes are not a mark's beginning: the open, an
+// autosave, the first save (which backs the diagram up) and the next leave each as it was, beside the
+// diagram and in it.
 TEST_F(PersonsOwnFiles, APersonsEntriesNamedAsStagingFoldersStayAsTheyAre)
 {
     const std::string path = scratch / "a.note";
@@ -69,6 +71,15 @@ TEST_F(PersonsOwnFiles, APersonsEntriesNamedAsStagingFoldersStayAsTheyAre)
     };
     auto file
         = [](const std::string& at) { ASSERT_TRUE(pf::FileManager::createFile(at, "a person's file")); };
+    // A private, sticky folder, of the mode a save gives its own, holding only a file named as a
+    // save's mark with the bytes given.
+    auto privateFolderWithTarget = [](std::string bytes) {
+        return [bytes](const std::string& at) {
+            fs::create_directories(at);
+            ASSERT_TRUE(pf::FileManager::createFile(at + "/target", bytes));
+            ASSERT_EQ(::chmod(at.c_str(), 01700), 0);
+        };
+    };
     struct Own {
         std::string name;
         std::function<void(const std::string&)> make;
@@ -92,6 +103,10 @@ TEST_F(PersonsOwnFiles, APersonsEntriesNamedAsStagingFoldersStayAsTheyAre)
         {".saving8", folderOf({"notes.txt"})},
         {".saving8.old", file},
         {pf::format(".saving%d", first), folderOf({"plan.txt"})},
+        {".saving44", privateFolderWithTarget("a person's target")},
+        {".saving45", privateFolderWithTarget("")},
+        {".saving51",
+            privateFolderWithTarget("A save staged here the copy that takes the place of:\nplans/a.note")},
         {pf::format(".saving%d.old", first + 1), file},
     };
     // A process number that gives a name above twice keeps the first.

@@ -304,6 +304,45 @@ TEST_F(SaveSwap, ADocumentLeftWithoutItsPathBySaveKilledAtAnyStepIsPutBackWhenOp
     }
 }
 
+// Another editor that still runs autosaved beside the note: a save killed at any rename, also where
+// names cannot be exchanged, leaves that editor's copy where it finds it once the next open mended
+// the path, its tree file the very file the editor holds locked; the save that goes through carries
+// it into the new directory.
+TEST_F(SaveSwap, ASaveKilledAtAnyStepLeavesTheCopyOfAnEditorThatRuns)
+{
+    const std::string path = scratch / "a.note";
+    const std::string copy = path + "/.autoSaveWrapper.1";
+    savedNote(scratch / "b.note", "B's words");
+    ASSERT_TRUE(pf::FileManager::createDirectory(copy));
+    for (const char* file : {"Wrapper.dictionary", "Document.dictionary"})
+        ASSERT_TRUE(pf::FileManager::copyItem(scratch / "b.note" + "/" + file, copy + "/" + file));
+    pf::FileManager::removeItem(scratch / "b.note");
+    struct stat held { };
+    ASSERT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &held), 0);
+    pid_t editor = holdLock(copy + "/Wrapper.dictionary");
+    ASSERT_GT(editor, 0);
+    killInsteadOfFailing = true;
+    for (bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanged" : "renamed aside");
+        refuseExchange = !exchange;
+        for (int killed = 0;; ++killed) {
+            bool finished = false;
+            ASSERT_NO_FATAL_FAILURE(saveKilledAtRename(killed, finished));
+            pf::LogCapture lines;
+            ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << killed;
+            struct stat found { };
+            EXPECT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &found), 0) << killed;
+            EXPECT_TRUE(found.st_dev == held.st_dev && found.st_ino == held.st_ino) << killed;
+            EXPECT_EQ(takenBack(path, ".autoSaveWrapper.1"), "B's words") << killed;
+            if (finished) {
+                EXPECT_EQ(textAtPath(), note->text);
+                break;
+            }
+        }
+    }
+    endLock(editor);
+}
+
 // Saves of other paths killed before their staging folder was marked, and while their copy was
 // being written, a save still running, and a kill between the two renames of this one: the next save
 // mends the gap and removes the stale folders, but the running save's.

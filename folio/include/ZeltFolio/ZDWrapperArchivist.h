@@ -4,6 +4,7 @@
 #include <ZeltFolio/ZDObjectArchivist.h>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,15 @@
 // An autosave replaces its copy whole, as a save replaces the directory: the new copy is written
 // beside it and swapped in, so the folder holds the last copy or the new one, each complete.
 // An autosaved copy found in the directory was left by a session that ended without saving (a
-// crash): it stays until the document is saved. The session then autosaves beside it, into
+// crash), or is another editor's that still runs. A session autosaves beside them, into
 // ".autoSaveWrapper.<n>" numbered after every copy kept, so each crash leaves its latest work and
-// no earlier copy is written over. Freeing the archivist removes only the copy of its own session;
-// a save removes them all, and never carries one into the saved directory.
+// no copy is written over. While it runs, the session holds the lock of its copy's tree file: that
+// tells it from the copy of a session that ended. Freeing the archivist, or a save, takes away only
+// the copy of its own session. A save carries into the directory it writes every copy of an
+// editor that still runs, and every copy of an ended one that this session did not find when it
+// read the document and that no backup it made holds; the files carried are the very files,
+// linked, so each copy stays its editor's. An editor whose directory another editor's save replaced
+// thus goes on autosaving into its own copy there, and writes nothing else into that directory.
 class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
 public:
     static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";
@@ -104,7 +110,8 @@ public:
     // Writes a copy of the tree elsewhere, changing nothing here.
     void saveToNewPath(const std::string& path) override;
     // Replaces this session's autosaved copy with one of the document as it is now (see above);
-    // nothing while autosaving is disabled. Refused when the directory is lost or replaced.
+    // nothing while autosaving is disabled. Refused when the directory is lost, or replaced by one
+    // that does not hold this session's copy. Waits a little for a save of the document that runs.
     void autoSave();
     // What the last save, save as or save to that went through has to warn of, localised; empty
     // when nothing.
@@ -171,13 +178,20 @@ private:
     void checkFilesPresent();
     void setUpAutoSave(bool reading);
     void performBackup(const std::string& path);
-    // Removes every autosaved copy of the directory.
+    // After a save: lets this session's copy go (the save holds its work) and empties the autosave
+    // folder unless the save carried a copy into it.
     void emptyAutoSaveDirectory();
-    // Removes the copy this session autosaved, leaving those of earlier ones.
+    // Removes the copy this session autosaved, wherever it is at the path, leaving every other.
     void removeOwnAutoSaveCopy();
+    void releaseAutoSaveCopy();
     bool autoSaveDirectoryHoldsAnything() const;
     // Chooses this session's folder at its first autosave.
     const std::string& chooseAutoSaveCopy();
+    // Whether the directory holds this session's copy: the tree file it holds is there.
+    bool holdsOwnAutoSaveCopy(const std::string& directory) const;
+    // Carries into the copy staged for the target the autosaved copies at the target that the save
+    // does not hold (see above); answers the identities of the ended sessions' copies it leaves.
+    std::vector<std::string> carryAutoSaveCopies(const std::string& target, const std::string& staged) const;
     static void updateModificationTimeOfWrapper(const std::string& path);
     // Writes the tree into a new directory beside the target and swaps it into place. Entries of the
     // directory `keepingFrom` that the tree does not name go along. `lastLook`, just before the swap,
@@ -193,6 +207,11 @@ private:
     bool m_isNew{false};
     // The folder of the directory this session autosaves into; empty before its first autosave.
     std::string m_autoSaveCopy;
+    // The tree file of that copy, held open and locked while the session runs; -1 while none.
+    int m_autoSaveCopyFile{-1};
+    // The copies of ended sessions that this session found when it read the directory, or that its
+    // backup holds: its saves take them away, as the person's own saves did before.
+    std::set<std::string> m_endedCopies;
     std::string m_saveWarning;
     // The named directory, held open to know it wherever it goes; -1 while new.
     int m_directory{-1};

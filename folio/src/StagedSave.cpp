@@ -1,0 +1,695 @@
+#include "StagedSave.h"
+
+#include "FolioSupport.h"
+
+#include <ZeltBase/ZGFileOperator.h>
+#include <ZeltFolio/ZDWrapperArchivist.h>
+#include <acl/libacl.h>
+#include <algorithm>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <pf/Dictionary.h>
+#include <pf/Exception.h>
+#include <pf/FileManager.h>
+#include <pf/Log.h>
+#include <pf/Path.h>
+#include <pf/PropertyList.h>
+#include <pf/String.h>
+#include <sys/acl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
+
+namespace folio {
+
+namespace {
+
+constexpr std::string_view NameTooLong
+    = "Cannot Save - the path %@ is too long: the file system takes no copy of it beside it.";
+
+// A save stages its copy in a folder ".saving<n>" beside the target: the names are as short as can
+// be, so every name the file system takes can be saved. A person may keep a folder of that name, so
+// the name alone tells nothing: the save makes its folder private and sticky, and first writes into
+// it a mark that names the target. Beside the mark are the copy staged and, where names cannot be
+// exchanged in one step, the target put aside. Only a folder so marked, holding nothing else, is
+// mended or removed.
+constexpr std::string_view StagingMark = ".saving";
+constexpr std::string_view MarkName = "target";
+constexpr std::string_view CopyName = "copy";
+constexpr std::string_view AsideName = "aside";
+// Until its mark is in, only this mode tells a save's empty folder from a person's.
+constexpr mode_t HolderMode = S_ISVTX | S_IRWXU;
+
+// Swaps two existing paths in one exchange where the file system can. Elsewhere it takes up to three
+// renames: `b` to `aside`, `a` to `b`, and, when that second one fails, the aside copy back to `b`.
+// Answers where the old content of `b` now is; empty when `b` was left (or put back) as it was.
+std::string exchangePaths(const std::string& a, const std::string& b, const std::string& aside)
+{
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return a;
+    if (errno != EINVAL && errno != ENOSYS)
+        return {};
+    // Between the first two renames nothing is at `b`: when a save is killed there, the next open or
+    // save of the path mends the gap (restoreInterruptedSavesIn).
+    if (::rename(b.c_str(), aside.c_str()) != 0)
+        return {};
+    if (::rename(a.c_str(), b.c_str()) != 0) {
+        ::rename(aside.c_str(), b.c_str());
+        return {};
+    }
+    return aside;
+}
+
+// Where a save stages its copy (`path`, in the folder `holder` beside the target) and where it
+// puts the target aside. The holder is locked while its save runs: a save or open in the same
+// folder by another process tells it from one left by a save that was killed.
+struct StagingDirectory {
+    std::string holder;
+    std::string path;
+    int lock{-1};
+
+    StagingDirectory(std::string holder, std::string path, int lock)
+        : holder(std::move(holder))
+        , path(std::move(path))
+        , lock(lock)
+    {
+    }
+    std::string aside() const { return pf::appendingPathComponent(holder, AsideName); }
+    StagingDirectory(StagingDirectory&& other) noexcept
+        : holder(std::move(other.holder))
+        , path(std::move(other.path))
+        , lock(std::exchange(other.lock, -1))
+    {
+    }
+    StagingDirectory& operator=(StagingDirectory&&) = delete;
+    ~StagingDirectory()
+    {
+        if (lock >= 0)
+            ::close(lock);
+    }
+};
+
+int lockedDescriptor(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+bool isHeldByASave(const std::string& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return held;
+}
+
+// Whether the entry is named as a save's staging folder ".saving<number>"; only its mark tells
+// whether it is one.
+bool isStagingHolder(std::string_view entry)
+{
+    if (!entry.starts_with(StagingMark))
+        return false;
+    entry.remove_prefix(StagingMark.size());
+    return !entry.empty() && entry.size() <= 9
+        && entry.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The mark's first line, which the target's name and a line's end follow: a person who finds the
+// folder reads what it is, and a mark cut short is told from a whole one.
+constexpr std::string_view MarkHeader = "A save staged here the copy that takes the place of:\n";
+
+std::string markText(std::string_view target)
+{
+    return std::string(MarkHeader) + std::string(target) + "\n";
+}
+
+// The bytes of the folder's mark, when it is a file no longer than any mark a save writes (its first
+// line, a name as long as a file system takes, a line's end); nothing otherwise.
+std::optional<std::string> markBytes(const std::string& holder)
+{
+    const std::string mark = pf::appendingPathComponent(holder, MarkName);
+    struct stat status { };
+    if (::lstat(mark.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::size_t>(status.st_size) > MarkHeader.size() + NAME_MAX + 1)
+        return std::nullopt;
+    return pf::FileManager::contentsOfFile(mark);
+}
+
+// Whether the bytes are what a save writes as its mark, whole or cut short: a beginning of the first
+// line, or the line and a beginning of a name. A person's file of that name holds anything else.
+bool isMarkBegun(std::string_view bytes)
+{
+    if (bytes.empty())
+        return false;
+    if (bytes.size() <= MarkHeader.size())
+        return MarkHeader.starts_with(bytes);
+    return bytes.starts_with(MarkHeader)
+        && bytes.find_first_of(std::string_view("/\0", 2), MarkHeader.size()) == std::string_view::npos;
+}
+
+// The name of the target a save staged for in the folder, when the folder's mark proves it the
+// save's and it holds nothing but what a save puts there; nothing for any other folder.
+std::optional<std::string> stagedTarget(const std::string& holder)
+{
+    auto folder = pf::FileManager::attributes(holder, false);
+    if (!folder || folder->type != pf::FileType::Directory)
+        return std::nullopt;
+    auto text = markBytes(holder);
+    if (!text || text->size() <= MarkHeader.size() + 1 || !text->starts_with(MarkHeader)
+        || !text->ends_with('\n'))
+        return std::nullopt;
+    std::string target = text->substr(MarkHeader.size(), text->size() - MarkHeader.size() - 1);
+    if (target == "." || target == ".." || target.find('/') != std::string::npos)
+        return std::nullopt;
+    auto entries = pf::FileManager::directoryContents(holder);
+    if (!entries)
+        return std::nullopt;
+    for (const std::string& entry : *entries)
+        if (entry != MarkName && entry != CopyName && entry != AsideName)
+            return std::nullopt;
+    return target;
+}
+
+// Whether the folder is one a save made and was killed in before its mark was whole: the process's
+// own, of the mode only a save gives it, and holding nothing or only the mark begun, known by its
+// bytes. A folder of that mode holding a file of the mark's name with other bytes is a person's.
+bool isUnmarkedHolder(const std::string& holder)
+{
+    struct stat status { };
+    if (::lstat(holder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
+        || !(status.st_mode & S_ISVTX) || (status.st_mode & (S_IRWXG | S_IRWXO)))
+        return false;
+    auto entries = pf::FileManager::directoryContents(holder);
+    if (!entries || entries->size() > 1)
+        return false;
+    if (entries->empty())
+        return true;
+    if (entries->front() != MarkName)
+        return false;
+    auto bytes = markBytes(holder);
+    return bytes && isMarkBegun(*bytes);
+}
+
+// Removes a staging folder: the copies in it before the mark, so that a removal cut short leaves
+// a folder still known as a save's.
+bool removeHolder(const std::string& holder)
+{
+    for (std::string_view name : {CopyName, AsideName}) {
+        std::string entry = pf::appendingPathComponent(holder, name);
+        if (pf::FileManager::attributes(entry, false) && !removeStaged(entry))
+            return false;
+    }
+    return removeStaged(holder);
+}
+
+// What a save killed part way left in its staging folder: the copy it staged, and, when it was
+// killed in the middle of a swap without the one-step exchange, the old copy aside and nothing at
+// the path. Then the staged copy, whole before the swap began, is put at the path (the old one
+// where it cannot be); the rest goes, unless the save is still running. A folder its mark does not
+// prove a save's stays as it is, but for the empty one a save killed before it could mark it.
+void restoreFromHolder(const std::string& holder)
+{
+    if (isHeldByASave(holder))
+        return;
+    std::optional<std::string> target = stagedTarget(holder);
+    if (!target) {
+        if (isUnmarkedHolder(holder))
+            removeStaged(holder);
+        return;
+    }
+    std::string path = pf::appendingPathComponent(pf::deletingLastPathComponent(holder), *target);
+    std::string aside = pf::appendingPathComponent(holder, AsideName);
+    if (pf::FileManager::attributes(aside, false) && !pf::FileManager::attributes(path, false)) {
+        std::string staged = pf::appendingPathComponent(holder, CopyName);
+        std::string chosen = ::rename(staged.c_str(), path.c_str()) == 0 ? staged
+            : ::rename(aside.c_str(), path.c_str()) == 0                 ? aside
+                                                                         : std::string();
+        if (chosen.empty())
+            return;
+        pf::log("Restored %@ from %@, left by an interrupted save", pf::String::make(path).get(),
+            pf::String::make(chosen).get());
+    }
+    removeHolder(holder);
+}
+
+// A new directory beside the path, locked and marked, for writing what will take the path's place;
+// it gets the mode of the directory at the path. A plain file's mode would leave the document closed
+// to its owner.
+StagingDirectory makeStagingDirectory(const std::string& path)
+{
+    std::string directory = pf::deletingLastPathComponent(path);
+    // A path too long for the staging names beside it is the reason to give, not a folder that
+    // cannot be written.
+    auto refuse = [&](int error) {
+        folio::raiseLocalized(
+            ZDSaveException, error == ENAMETOOLONG ? NameTooLong : CannotWrite, pf::String::make(path).get());
+    };
+    for (int n = getpid() % 100000;; ++n) {
+        std::string holder = pf::appendingPathComponent(directory, pf::format("%s%d", StagingMark, n));
+        errno = 0;
+        if (!pf::FileManager::createDirectory(holder, HolderMode)) {
+            int error = errno;
+            if (!pf::FileManager::attributes(holder, false))
+                refuse(error);
+            continue;
+        }
+        StagingDirectory staging(
+            holder, pf::appendingPathComponent(holder, CopyName), lockedDescriptor(holder));
+        errno = 0;
+        if (!pf::writeTextFile(
+                pf::appendingPathComponent(holder, MarkName), markText(pf::lastPathComponent(path)), false)) {
+            int error = errno;
+            // Another process's open may have taken the folder for one a killed save left empty.
+            if (!pf::FileManager::attributes(holder, false))
+                continue;
+            removeStaged(holder);
+            refuse(error);
+        }
+        errno = 0;
+        if (!pf::FileManager::createDirectory(staging.path, 0777)) {
+            int error = errno;
+            removeHolder(holder);
+            refuse(error);
+        }
+        if (auto old = pf::FileManager::attributes(path, true); old && old->type == pf::FileType::Directory)
+            ::chmod(staging.path.c_str(), old->posixPermissions());
+        return staging;
+    }
+}
+
+// Copies what is at the path into the staging directory, which stays locked while a folder is
+// copied; a plain file takes its place.
+bool copyInto(const std::string& path, StagingDirectory& staging)
+{
+    bool isDirectory = false;
+    if (!ZGFileOperator::fileExistsAtPath(path, &isDirectory))
+        return false;
+    if (!isDirectory) {
+        ZGFileOperator::removeFileAtPath(staging.path);
+        return ZGFileOperator::copyPath(path, staging.path);
+    }
+    auto entries = pf::FileManager::directoryContents(path);
+    if (!entries)
+        return false;
+    for (const std::string& entry : *entries)
+        if (!ZGFileOperator::copyPath(
+                pf::appendingPathComponent(path, entry), pf::appendingPathComponent(staging.path, entry)))
+            return false;
+    return true;
+}
+
+constexpr std::string_view ListNotKept
+    = "Cannot Save - the access list of %s could not be kept in its new copy: %s.";
+constexpr std::string_view AttributeNotKept
+    = "Cannot Save - the extended attribute %s of %s could not be kept in its new copy: %s.";
+constexpr std::string_view AttributesNotRead
+    = "Cannot Save - the extended attributes of %s could not be read: %s.";
+constexpr std::string_view ListNotRead = "Cannot Save - the default access list of %s could not be read: %s.";
+constexpr std::string_view CannotHoldIt = "the file system there cannot hold it";
+
+struct AclFree {
+    void operator()(acl_t list) const { acl_free(list); }
+};
+using AccessList = std::unique_ptr<std::remove_pointer_t<acl_t>, AclFree>;
+
+// The first error of the system that libacl or libattr met in a copy; they report it through the
+// context, the call that failed just made.
+struct CopyErrors {
+    struct error_context context {
+        &CopyErrors::note, nullptr, nullptr
+    };
+    int error{0};
+
+    static void note(struct error_context* context, const char*, ...)
+    {
+        int error = errno;
+        auto* errors = reinterpret_cast<CopyErrors*>(context);
+        if (errors->error == 0)
+            errors->error = error;
+    }
+    std::string reason() const
+    {
+        if (error == ENOTSUP)
+            return folio::localized(CannotHoldIt);
+        return std::strerror(error != 0 ? error : EIO);
+    }
+};
+
+// Whether the error says the file system holds no lists: it then has none to keep.
+bool holdsNoLists(int error)
+{
+    return error == ENOTSUP || error == ENOSYS;
+}
+
+// The default list of a folder, what the system gives what is made in it; none when it has none.
+// Sets `why` when it could not be read: what is new in the folder would not know what to take.
+AccessList defaultList(const std::string& folder, std::string& why)
+{
+    AccessList list(acl_get_file(folder.empty() ? "." : folder.c_str(), ACL_TYPE_DEFAULT));
+    if (!list && !holdsNoLists(errno))
+        why = pf::format(folio::localized(ListNotRead), folder, std::strerror(errno));
+    if (list && acl_entries(list.get()) <= 0)
+        list.reset();
+    return list;
+}
+
+std::optional<std::string> attributeValue(const std::string& path, const char* name)
+{
+    ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
+    std::string value(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
+    if (size < 0 || ::lgetxattr(path.c_str(), name, value.data(), value.size()) != size)
+        return std::nullopt;
+    return value;
+}
+
+// The name of the first extended attribute of `old` that a copy takes and `written` does not hold
+// as `old` does; empty when it holds them all, nothing when those of `old` could not be read.
+std::optional<std::string> attributeNotKept(const std::string& written, const std::string& old)
+{
+    ssize_t size = ::llistxattr(old.c_str(), nullptr, 0);
+    std::string names(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
+    if (size < 0 && errno == ENOTSUP)
+        return std::string();
+    if (size < 0 || ::llistxattr(old.c_str(), names.data(), names.size()) != size)
+        return std::nullopt;
+    for (const char* name = names.c_str(); name < names.c_str() + names.size();
+         name += std::strlen(name) + 1) {
+        if (!attr_copy_check_permissions(name, nullptr))
+            continue;
+        std::optional<std::string> was = attributeValue(old, name);
+        if (!was)
+            return std::nullopt;
+        if (attributeValue(written, name) != was)
+            return name;
+    }
+    return std::string();
+}
+
+// Gives `written` the extended attributes and the access list (a folder's default list too) of `old`,
+// the entry it replaces, as the system's own copying tools do: the attributes that hold the lists are
+// the lists', so the attributes' copy leaves them out. The list sets the mode's permission bits. Answers
+// why one was not kept, empty when all were.
+std::string keepListsAndAttributes(const std::string& written, const std::string& old)
+{
+    // A person's attributes are set only with the owner's write bit; the list given next sets the bits.
+    struct stat status { };
+    if (::lstat(written.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR))
+        ::chmod(written.c_str(), (status.st_mode & 07777) | S_IWUSR);
+    CopyErrors attributes;
+    if (attr_copy_file(old.c_str(), written.c_str(), attr_copy_check_permissions, &attributes.context) != 0) {
+        // Where the copy already holds what failed (a label the system gives), nothing is lost.
+        std::optional<std::string> lost = attributeNotKept(written, old);
+        if (!lost)
+            return pf::format(folio::localized(AttributesNotRead), old, std::strerror(errno));
+        if (!lost->empty())
+            return pf::format(folio::localized(AttributeNotKept), *lost, old, attributes.reason());
+    }
+    CopyErrors lists;
+    if (perm_copy_file(old.c_str(), written.c_str(), &lists.context) != 0)
+        return pf::format(folio::localized(ListNotKept), old, lists.reason());
+    return {};
+}
+
+// Gives an entry new to the document what the system gives an entry made in its folder: the folder's
+// default list (`inherited`), masked as a new file's or folder's mode is, or else no list at all. It
+// was made in the staging folder, whose lists are not the document's. Answers why not, empty when
+// given.
+std::string giveListsOfNew(const std::string& written, acl_t inherited, bool isDirectory)
+{
+    CopyErrors errors;
+    bool given = true;
+    if (inherited) {
+        given = acl_set_file(written.c_str(), ACL_TYPE_ACCESS, inherited) == 0
+            && (!isDirectory || acl_set_file(written.c_str(), ACL_TYPE_DEFAULT, inherited) == 0);
+        struct stat status { };
+        // A file is made without the execute bits: the list's owner, mask and other entries lose them.
+        given = given && ::lstat(written.c_str(), &status) == 0
+            && ::chmod(written.c_str(), status.st_mode & (isDirectory ? 07777 : 07666)) == 0;
+    } else if (int extended = acl_extended_file_nofollow(written.c_str()); extended == 1) {
+        struct stat status { };
+        AccessList plain(::lstat(written.c_str(), &status) == 0 ? acl_from_mode(status.st_mode) : nullptr);
+        given = plain && acl_set_file(written.c_str(), ACL_TYPE_ACCESS, plain.get()) == 0
+            && (!isDirectory || acl_delete_def_file(written.c_str()) == 0);
+    } else if (extended < 0) {
+        given = holdsNoLists(errno);
+    }
+    if (given)
+        return {};
+    errors.error = errno;
+    return pf::format(folio::localized(ListNotKept), written, errors.reason());
+}
+
+// What giving a save's entries their access met: the first entry whose group could not be given,
+// whether every entry took its mode, and why a list or an attribute was not kept.
+struct KeptAccess {
+    std::string groupLost;
+    bool modesGiven{true};
+    std::string listsLost;
+};
+
+// Gives an entry a save wrote, and what it holds, the access list, extended attributes, mode and
+// group of the entry it replaces (at the same place in `old`). One new to the document takes the
+// default list of the folder it is in (`inherited`), as the system gives it, and the group and mode
+// of the document's folder (a file without the execute bits) where the list does not set them. A
+// folder goes after what it holds, which its mode may close.
+void keepAccess(const std::string& written, const std::string& old, acl_t inherited,
+    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
+{
+    auto made = pf::FileManager::attributes(written, false);
+    if (!made || made->type == pf::FileType::SymbolicLink || !kept.listsLost.empty())
+        return;
+    auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
+    bool replaces = was && was->type == made->type;
+    bool isDirectory = made->type == pf::FileType::Directory;
+    if (isDirectory) {
+        // What is new in a folder takes its default list: the replaced folder's, else the one this
+        // new folder takes itself.
+        AccessList own = replaces ? defaultList(old, kept.listsLost) : nullptr;
+        acl_t given = replaces ? own.get() : inherited;
+        if (auto entries = pf::FileManager::directoryContents(written))
+            for (const std::string& entry : *entries)
+                keepAccess(pf::appendingPathComponent(written, entry),
+                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), given, folder,
+                    folderPath, kept);
+    }
+    // The first entry that could not keep them is the one the save names.
+    if (!kept.listsLost.empty())
+        return;
+    kept.listsLost
+        = replaces ? keepListsAndAttributes(written, old) : giveListsOfNew(written, inherited, isDirectory);
+    if (!kept.listsLost.empty())
+        return;
+    const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
+    if (!model)
+        return;
+    unsigned mode = model->posixPermissions();
+    if (!replaces && inherited) {
+        // The list set the permission bits; the folder's mode gives only a folder's special bits.
+        auto now = pf::FileManager::attributes(written, false);
+        mode = (now ? now->posixPermissions() & 0777 : 0) | (isDirectory ? mode & 07000 : 0);
+    } else if (!replaces && !isDirectory) {
+        mode &= 0666;
+    }
+    bool groupGiven = true;
+    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
+        kept.modesGiven = false;
+    if (!groupGiven && kept.groupLost.empty())
+        kept.groupLost = replaces ? old : folderPath;
+}
+
+// Removes the staging folder with what it holds. A swap that could not put the old copy back leaves
+// the folder, and nothing at the path, for the next open to mend.
+void removeStaging(const StagingDirectory& staging, const std::string& path)
+{
+    if (pf::FileManager::attributes(staging.aside(), false) && !pf::FileManager::fileExists(path))
+        return;
+    removeHolder(staging.holder);
+}
+
+// Puts the staged directory at the path, or moves it there when nothing is. The old content goes
+// once the new name is on the disk; when the directory that holds it could not be flushed, the new
+// copy stays in place and the old one stays beside it until the next save.
+Replaced replaceWithStaged(const StagingDirectory& staging, const std::string& path)
+{
+    if (pf::FileManager::fileExists(path)) {
+        if (exchangePaths(staging.path, path, staging.aside()).empty())
+            return Replaced::No;
+    } else if (::rename(staging.path.c_str(), path.c_str()) != 0) {
+        return Replaced::No;
+    }
+    std::string parent = pf::deletingLastPathComponent(path);
+    if (!folio::syncPath(parent.empty() ? "." : parent))
+        return Replaced::NotDurably;
+    removeStaging(staging, path);
+    return Replaced::Durably;
+}
+
+// The exception with the staging folder's name in its reason replaced by the path a person knows.
+pf::Exception naming(const pf::Exception& exception, const std::string& staged, const std::string& path)
+{
+    std::string reason = exception.reason();
+    for (std::size_t at = reason.find(staged); at != std::string::npos;
+         at = reason.find(staged, at + path.size()))
+        reason.replace(at, staged.size(), path);
+    return pf::Exception(exception.name(), reason, exception.userInfo());
+}
+
+} // namespace
+
+bool isOwnHolder(const std::string& path)
+{
+    return isStagingHolder(pf::lastPathComponent(path)) && (stagedTarget(path) || isUnmarkedHolder(path));
+}
+
+bool isStagingPath(const std::string& path)
+{
+    return isStagingHolder(pf::lastPathComponent(pf::deletingLastPathComponent(path)));
+}
+
+bool removeStaged(const std::string& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        if ((status.st_mode & S_IRWXU) != S_IRWXU)
+            ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
+        if (auto entries = pf::FileManager::directoryContents(path))
+            for (const std::string& entry : *entries)
+                removeStaged(pf::appendingPathComponent(path, entry));
+    }
+    return ZGFileOperator::removeFileAtPath(path);
+}
+
+void restoreInterruptedSavesIn(const std::string& directory)
+{
+    auto entries = pf::FileManager::directoryContents(directory.empty() ? "." : directory);
+    if (!entries)
+        return;
+    for (const std::string& entry : *entries)
+        if (isStagingHolder(entry))
+            restoreFromHolder(pf::appendingPathComponent(directory, entry));
+}
+
+bool folderTakesEntries(const std::string& path)
+{
+    std::string folder = pf::deletingLastPathComponent(path);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+void linkTree(const std::string& from, const std::string& to)
+{
+    struct stat status { };
+    if (::lstat(from.c_str(), &status) != 0)
+        raiseCopyFailed(from, to, errno);
+    bool linked = false;
+    if (S_ISDIR(status.st_mode)) {
+        // Private until it holds all: its mode may close it to its owner.
+        if (::mkdir(to.c_str(), S_IRWXU) != 0)
+            raiseCopyFailed(from, to, errno);
+        errno = 0;
+        auto entries = pf::FileManager::directoryContents(from);
+        if (!entries)
+            raiseCopyFailed(from, to, errno);
+        for (const std::string& entry : *entries)
+            linkTree(pf::appendingPathComponent(from, entry), pf::appendingPathComponent(to, entry));
+    } else if (S_ISREG(status.st_mode) && ::link(from.c_str(), to.c_str()) == 0) {
+        linked = true;
+    } else {
+        errno = 0;
+        if (!pf::FileManager::copyItem(from, to))
+            raiseCopyFailed(from, to, errno);
+    }
+    // A linked file is the very file, with its own lists and attributes; a folder made or a file
+    // copied takes them as any copy a save writes does.
+    if (linked || S_ISLNK(status.st_mode))
+        return;
+    if (std::string lost = keepListsAndAttributes(to, from); !lost.empty())
+        throw pf::Exception(std::string(ZDSaveException), lost);
+    bool groupGiven = true;
+    if (!giveModeAndGroup(to, status.st_mode & 07777, status.st_gid, groupGiven))
+        raiseCopyFailed(from, to, errno);
+}
+
+bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
+{
+    auto model = pf::FileManager::attributes(folder, false);
+    if (model && model->type != pf::FileType::Directory)
+        model.reset();
+    KeptAccess kept;
+    // A copy new where it goes takes what the folder that holds it gives.
+    AccessList inherited = defaultList(pf::deletingLastPathComponent(old), kept.listsLost);
+    keepAccess(written, old, inherited.get(), model, folder, kept);
+    if (!kept.listsLost.empty())
+        throw pf::Exception(std::string(ZDSaveException), kept.listsLost);
+    if (!kept.groupLost.empty())
+        pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
+                "gives its own group no more access than others have",
+            pf::String::make(kept.groupLost).get());
+    return kept.modesGiven;
+}
+
+Replaced replaceWhole(const std::string& target, const std::function<void(const std::string& staged)>& write,
+    const std::function<void(const std::string& staged)>& beforeSwap)
+{
+    StagingDirectory staging = makeStagingDirectory(target);
+    const std::string& staged = staging.path;
+    try {
+        write(staged);
+        std::string tree = pf::appendingPathComponent(staged, ZDWrapperArchivist::WrapperArchiveName);
+        if (!pf::dictionaryWithContentsOfFile(tree))
+            folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", tree);
+    } catch (const pf::Exception& exception) {
+        removeHolder(staging.holder);
+        throw naming(exception, staged, target);
+    } catch (...) {
+        removeHolder(staging.holder);
+        throw;
+    }
+    // What takes the target's place must be on the disk before it does.
+    bool synced = folio::syncTree(staged);
+    if (synced && beforeSwap)
+        try {
+            beforeSwap(staged);
+        } catch (...) {
+            removeStaged(staging.holder);
+            throw;
+        }
+    Replaced replaced = synced ? replaceWithStaged(staging, target) : Replaced::No;
+    if (replaced == Replaced::No) {
+        removeStaging(staging, target);
+        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+    }
+    return replaced;
+}
+
+Replaced replaceWithCopy(const std::string& path, const std::string& copy)
+{
+    StagingDirectory staging = makeStagingDirectory(copy);
+    bool copied = false;
+    try {
+        copied = copyInto(path, staging) && keepModesAndGroups(staging.path, path, path);
+    } catch (...) {
+        removeStaging(staging, copy);
+        throw;
+    }
+    Replaced replaced = copied ? replaceWithStaged(staging, copy) : Replaced::No;
+    if (replaced == Replaced::No)
+        removeStaging(staging, copy);
+    return replaced;
+}
+
+} // namespace folio
