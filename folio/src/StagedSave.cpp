@@ -110,12 +110,7 @@ int lockedDescriptor(const std::string& path)
 
 bool isHeldByASave(const std::string& path)
 {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(descriptor);
-    return held;
+    return folio::lockHolding(path) == folio::LockHolding::Held;
 }
 
 // Whether the entry is named as a save's staging folder ".saving<number>"; only its mark tells
