@@ -517,37 +517,14 @@ int runAlert(const AlertShown& shown)
     // Escape closes the alert unanswered.
     detail::closeOnEscape(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
-    // Keys typed ahead of the alert, before it holds the keys, are its, as GTK would take them: those
-    // queued for the application's windows and those that reach them while it shows.
-    auto typed = [&](Event& key) {
-        if (key.type() != EventType::KeyDown || state.done)
-            return;
-        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
-        switch (key.firstCharacter()) {
-        case key::Return:
-        case key::Enter:
-        case U' ':
-            if (focus)
-                gtk_widget_activate(focus);
-            break;
-        case key::Tab:
-        case key::BackTab:
-            gtk_widget_child_focus(
-                dialog, key.firstCharacter() == key::Tab ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
-            break;
-        case key::Escape:
-            gtk_window_close(GTK_WINDOW(dialog));
-            break;
-        default:
-            break;
-        }
-    };
-    constexpr EventMask Keys = KeyDownMask | KeyUpMask | FlagsChangedMask;
-    while (Ref<Event> key = Application::shared().nextEvent(Keys, -Forever, RunLoopMode::ModalPanel, true))
-        typed(*key);
-    detail::takeKeysWhileModal(typed);
+    // Keys typed ahead of the alert, before it holds the keys, are its, as GTK would take them, until
+    // it is answered: those queued for the application's windows and those that reach them while it
+    // shows. The keys after are for what comes next.
+    detail::KeysTypedAhead ahead(
+        dialog, [dialog](Event& key) { return detail::typeInto(dialog, key); }, [&] { return state.done; });
+    ahead.takeQueued();
     detail::iterateUntil([&] { return state.done; }, Forever);
-    detail::takeKeysWhileModal(nullptr);
+    ahead.hide();
     gtk_window_destroy(GTK_WINDOW(dialog));
     if (interrupted) {
         if (gtk_widget_get_visible(GTK_WIDGET(interrupted)))
@@ -619,6 +596,11 @@ public:
             G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) { *static_cast<int*>(data) = answer; }),
             &response);
         gtk_window_present(GTK_WINDOW(dialog));
+        // Keys typed ahead of the dialog are its until it is answered, as they are an alert's.
+        detail::KeysTypedAhead ahead(
+            dialog, [dialog](Event& key) { return detail::typeInto(dialog, key); },
+            [&] { return response != GTK_RESPONSE_NONE; });
+        ahead.takeQueued();
         detail::iterateUntil([&] { return response != GTK_RESPONSE_NONE; }, Forever);
         bool accepted = response == GTK_RESPONSE_OK && gtk_print_unix_dialog_get_selected_printer(chooser);
         if (accepted) {
@@ -628,6 +610,7 @@ public:
             m_setup = GTK_PAGE_SETUP(g_object_ref(gtk_print_unix_dialog_get_page_setup(chooser)));
             detail::takePrintDialogAnswer(operation, m_printer, m_settings, m_setup);
         }
+        ahead.hide();
         gtk_window_destroy(GTK_WINDOW(dialog));
         g_object_unref(dialog);
         return accepted;
