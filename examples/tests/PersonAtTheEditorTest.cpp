@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cairo.h>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -1288,6 +1289,57 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
         [&](const Screen& screen) { return first(screen, canvas) > 20 && second(screen, canvas) > 20; });
     EXPECT_GT(first(both, canvas), 20) << "the words saved by Command-S";
     EXPECT_GT(second(both, canvas), 20) << "the words saved by the Close alert";
+}
+
+// Keys typed at once, ahead of the alerts they answer, reach them in order: Command-Q, Return, Return
+// with an edited diagram answer the Quit alert (Review Unsaved) and then the review's (Save). The
+// diagram is saved and the editor ends.
+TEST_F(PersonAtTheEditorTest, QuitReviewAndSaveTypedAtOnceSaveTheDiagramAndEndTheEditor)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    auto saved = [&] {
+        std::ifstream file(plan + "/Document.dictionary");
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    typeText(canvasOf(window), 250, "Typed ahead");
+    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+    keys(window, "--delay 0 super+q Return Return");
+    std::optional<int> status = waitFor(editor, Ending);
+    ASSERT_TRUE(status) << "the editor did not end";
+    editor = -1;
+    EXPECT_EQ(*status, 0);
+    EXPECT_NE(saved().find("Typed ahead"), std::string::npos) << "the diagram was not saved: " << saved();
+}
+
+// Command-O, a diagram's whole path and Return, typed at once ahead of the open panel, open the
+// diagram.
+TEST_F(PersonAtTheEditorTest, APathTypedAheadOfTheOpenPanelOpensTheDiagram)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    launch();
+    Placed untitled = theWindow("UNTITLED");
+    ASSERT_FALSE(untitled.id.empty()) << "no document window at launch";
+    canvasOf(untitled);
+    // The path as the keys that type it, so that xdotool plays them all at once with Command-O.
+    std::string path;
+    for (char c : plan)
+        path += std::string(" ")
+            + (std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c)
+                    : c == '/'                             ? "slash"
+                    : c == '.'                             ? "period"
+                    : c == '-'                             ? "minus"
+                                                           : "underscore");
+    keys(untitled, "--delay 0 super+o" + path + " Return");
+    Placed opened = theWindow("^Plan.zdiagram$");
+    EXPECT_FALSE(opened.id.empty()) << "the diagram did not open";
+    EXPECT_TRUE(gone("^Open$")) << "the open panel stays";
 }
 
 // After a crash the diagram's autosave folder holds the work since it was last saved; opening the
