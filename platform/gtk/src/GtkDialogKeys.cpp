@@ -62,16 +62,14 @@ bool pressesAButton(GtkWidget* dialog, const Event& key)
     return c == key::Return || c == key::Enter || (c == U' ' && focus && GTK_IS_BUTTON(focus));
 }
 
-// The window that holds the keys other than the dialog, held; null when none does.
-GtkWindow* activeWindowBesides(GtkWidget* dialog)
+// The window the dialog interrupts, held: the one that holds the keys, else (GTK may not have heard
+// yet that one does) the one the dialog belongs to; null when neither shows.
+GtkWindow* interruptedBy(GtkWidget* dialog)
 {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWindow* active = nullptr;
-    for (GList* each = windows; each && !active; each = each->next)
-        if (each->data != dialog && gtk_window_is_active(GTK_WINDOW(each->data)))
-            active = GTK_WINDOW(g_object_ref(each->data));
-    g_list_free(windows);
-    return active;
+    if (GtkWindow* active = activeWindow(dialog))
+        return active;
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+    return parent && gtk_widget_get_visible(GTK_WIDGET(parent)) ? GTK_WINDOW(g_object_ref(parent)) : nullptr;
 }
 
 // Gives the display's keys to the window at once, ahead of the window manager: what is typed from
@@ -94,7 +92,25 @@ void focusAtOnce(GtkWindow* window)
 #endif
 }
 
+// Handles what the display has sent until now, which a round trip brings.
+void handleWhatTheDisplaySent()
+{
+    gdk_display_sync(gdk_display_get_default());
+    for (int round = 0; round < 64 && g_main_context_iteration(nullptr, false); ++round) { }
+}
+
 } // namespace
+
+GtkWindow* activeWindow(GtkWidget* besides)
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWindow* active = nullptr;
+    for (GList* each = windows; each && !active; each = each->next)
+        if (each->data != besides && gtk_window_is_active(GTK_WINDOW(each->data)))
+            active = GTK_WINDOW(g_object_ref(each->data));
+    g_list_free(windows);
+    return active;
+}
 
 bool typeInto(GtkWidget* dialog, const Event& key)
 {
@@ -196,7 +212,7 @@ struct KeysTypedAhead::Taker {
 KeysTypedAhead::KeysTypedAhead(
     GtkWidget* dialog, std::function<bool(Event&)> take, std::function<bool()> answered)
     : m_taker(new Taker{dialog, gtk_event_controller_legacy_new(), std::move(take), std::move(answered), {},
-        activeWindowBesides(dialog)})
+        interruptedBy(dialog)})
 {
     gtk_event_controller_set_propagation_phase(m_taker->keys, GTK_PHASE_CAPTURE);
     g_signal_connect(m_taker->keys, "event", G_CALLBACK(Taker::onKey), m_taker.get());
@@ -230,15 +246,19 @@ void KeysTypedAhead::hide()
 {
     // Closing it may have destroyed it already.
     bool shown = gtk_widget_get_visible(m_taker->dialog);
+    // What the display sent so far is handled first: the keys typed into the dialog go to the queue,
+    // and a request of the window manager's that the dialog take the keys, still waiting, is done
+    // with rather than taking them back later.
+    handleWhatTheDisplaySent();
+    if (!shown)
+        return;
     // The window the dialog interrupted has the keys again before the dialog goes: were the window
     // manager to give them back once it has gone, the keys typed meanwhile would reach no window.
-    if (shown)
-        focusAtOnce(m_taker->interrupted);
-    // The keys the display gave the dialog until then come in a round trip; they are taken while it
-    // still shows, since GTK drops a key pressed in a window that no longer does.
-    gdk_display_sync(gdk_display_get_default());
-    for (int round = 0; round < 64 && g_main_context_iteration(nullptr, false); ++round) { }
-    if (shown && gtk_widget_get_visible(m_taker->dialog))
+    focusAtOnce(m_taker->interrupted);
+    // The keys typed into the dialog until then are taken while it still shows, since GTK drops a
+    // key pressed in a window that no longer does.
+    handleWhatTheDisplaySent();
+    if (gtk_widget_get_visible(m_taker->dialog))
         gtk_widget_set_visible(m_taker->dialog, false);
 }
 

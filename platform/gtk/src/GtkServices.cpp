@@ -443,23 +443,11 @@ private:
 
 // Alerts
 
-// The window that has the keys, held; null when none has.
-GtkWindow* activeWindow()
-{
-    GList* windows = gtk_window_list_toplevels();
-    GtkWindow* active = nullptr;
-    for (GList* each = windows; each && !active; each = each->next)
-        if (gtk_window_is_active(GTK_WINDOW(each->data)))
-            active = GTK_WINDOW(g_object_ref(each->data));
-    g_list_free(windows);
-    return active;
-}
-
 int runAlert(const AlertShown& shown)
 {
     // The window the alert interrupts (a file chooser asking before a replace) has the keys back
     // once the alert is answered: without a window manager nothing else would give them.
-    GtkWindow* interrupted = activeWindow();
+    GtkWindow* interrupted = detail::activeWindow();
     GtkWidget* dialog = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(dialog), shown.title.c_str());
     gtk_window_set_modal(GTK_WINDOW(dialog), true);

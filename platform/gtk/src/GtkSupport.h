@@ -12,6 +12,7 @@ typedef struct _GdkContentProvider GdkContentProvider;
 typedef struct _GdkDrop GdkDrop;
 typedef struct _GdkEvent GdkEvent;
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
 typedef struct _GtkPageSetup GtkPageSetup;
 typedef struct _GtkPrinter GtkPrinter;
 typedef struct _GtkPrintSettings GtkPrintSettings;
@@ -53,6 +54,9 @@ Ref<Event> keyEventOf(GdkEvent*);
 // Posts a key as the keys that reach the application's windows are posted: to what takes them while
 // a dialog runs, else to the application's queue.
 void postKey(Event&);
+
+// The window that holds the keys, other than `besides`, held; null when none does.
+GtkWindow* activeWindow(GtkWidget* besides = nullptr);
 
 // Takes a key in the dialog as GTK would, were it typed there: Return and Enter press the focused
 // button (else the default one), space the focused button; Tab and back-tab move the focus; Escape

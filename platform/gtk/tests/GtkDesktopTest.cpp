@@ -756,6 +756,8 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerItAndTheKeysAfterGoOn)
                 xdotool({"key", "super+k"});
             EXPECT_TRUE(runUntil([&] { return canvas->answers.size() == each.answers.size(); }))
                 << "the alerts were not answered";
+            // The person typed on after the answer.
+            runUntil([&] { return typedInto(*canvas) == each.after; });
         }
         EXPECT_EQ(canvas->answers, each.answers);
         handledSoFar(*canvas);
