@@ -174,6 +174,7 @@ struct KeysTypedAhead::Taker {
     GtkEventController* keys;
     std::function<bool(Event&)> take;
     std::function<bool()> answered;
+    std::function<bool()> ready;
     // What took the keys before: the dialog this one runs over, or nothing.
     std::function<void(Event&)> before;
     // The window that held the keys when the dialog came, held.
@@ -181,10 +182,22 @@ struct KeysTypedAhead::Taker {
 
     void typed(Event& key)
     {
-        if (answered())
+        if (answered() || !ready())
             Application::shared().postEvent(key);
         else
-            take(key);
+            offer(key);
+    }
+
+    // Answers whether the key was the dialog's: taken, or kept at the front of the queue for when it
+    // is ready.
+    bool offer(Event& key)
+    {
+        if (take(key))
+            return true;
+        if (ready())
+            return false;
+        Application::shared().postEvent(key, true);
+        return true;
     }
 
     static gboolean onKey(GtkEventControllerLegacy*, GdkEvent* event, gpointer data)
@@ -195,24 +208,24 @@ struct KeysTypedAhead::Taker {
             return false;
         // Once it is answered, what is typed into the dialog is for what comes next: posted as the
         // application's windows' keys are, so that a dialog over this one takes them.
-        if (taker.answered()) {
+        if (taker.answered() || !taker.ready()) {
             postKey(*key);
             return true;
         }
         // GTK drops the keys a window has before it has heard that the window holds them: those are
         // typed ahead of it too.
         if (!gtk_window_is_active(GTK_WINDOW(taker.dialog))) {
-            taker.take(*key);
+            taker.offer(*key);
             return true;
         }
-        return pressesAButton(taker.dialog, *key) && taker.take(*key);
+        return pressesAButton(taker.dialog, *key) && taker.offer(*key);
     }
 };
 
-KeysTypedAhead::KeysTypedAhead(
-    GtkWidget* dialog, std::function<bool(Event&)> take, std::function<bool()> answered)
-    : m_taker(new Taker{dialog, gtk_event_controller_legacy_new(), std::move(take), std::move(answered), {},
-        interruptedBy(dialog)})
+KeysTypedAhead::KeysTypedAhead(GtkWidget* dialog, std::function<bool(Event&)> take,
+    std::function<bool()> answered, std::function<bool()> ready)
+    : m_taker(new Taker{dialog, gtk_event_controller_legacy_new(), std::move(take), std::move(answered),
+        ready ? std::move(ready) : [] { return true; }, {}, interruptedBy(dialog)})
 {
     gtk_event_controller_set_propagation_phase(m_taker->keys, GTK_PHASE_CAPTURE);
     g_signal_connect(m_taker->keys, "event", G_CALLBACK(Taker::onKey), m_taker.get());
@@ -233,12 +246,12 @@ KeysTypedAhead::~KeysTypedAhead()
 void KeysTypedAhead::takeQueued()
 {
     Application& application = Application::shared();
-    while (!m_taker->answered()) {
+    while (!m_taker->answered() && m_taker->ready()) {
         Ref<Event> key = application.nextEvent(
             KeyEvents, -std::numeric_limits<double>::infinity(), RunLoopMode::ModalPanel, true);
         if (!key)
             break;
-        m_taker->take(*key);
+        m_taker->offer(*key);
     }
 }
 

@@ -153,7 +153,16 @@ struct TypedPath {
     std::string placed;
     std::string stale;
     std::string chosen{};
+    // A Return waits for the chooser to know its folder.
+    bool waiting{false};
 };
+
+// The folder the chooser shows; none while it does not know it yet.
+std::string folderShown(const TypedPath& typed)
+{
+    std::string folder = currentFolder(GTK_FILE_CHOOSER(typed.dialog));
+    return folder == typed.stale ? typed.placed : folder;
+}
 
 // The text of the chooser's focused field; none when no field of the chooser itself (rather than
 // of a pop-up of it) has the keys.
@@ -187,17 +196,17 @@ bool takeTypedPath(TypedPath& typed)
 
 // Whether Return took the name in the save panel's field: a new file in the folder shown (or at the
 // path typed), whose folder is there. What is there already (a file to replace, a folder to go
-// into) stays GTK's.
+// into) stays GTK's. A Return that comes before the chooser knows its folder waits for it.
 bool takeTypedName(TypedPath& typed)
 {
     std::optional<std::string> name = typedText(typed);
     if (!name || name->empty())
         return false;
-    std::string folder = currentFolder(GTK_FILE_CHOOSER(typed.dialog));
-    if (folder == typed.stale)
-        folder = typed.placed;
-    if (!name->starts_with('/') && folder.empty())
+    std::string folder = folderShown(typed);
+    if (!name->starts_with('/') && folder.empty()) {
+        typed.waiting = true;
         return false;
+    }
     std::string path = name->starts_with('/') ? *name : folder + "/" + *name;
     std::error_code error;
     if (std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error)
@@ -230,9 +239,12 @@ bool takeChoosersKey(TypedPath& typed, bool open, Event& key)
     char32_t c = key.firstCharacter();
     unsigned flags = key.modifierFlags();
     bool plain = !(flags & (modifier::Command | modifier::Control | modifier::Alternate));
-    if (plain && (c == key::Return || c == key::Enter)
-        && (open ? takeTypedPath(typed) : takeTypedName(typed)))
-        return true;
+    if (plain && (c == key::Return || c == key::Enter)) {
+        if (open ? takeTypedPath(typed) : takeTypedName(typed))
+            return true;
+        if (typed.waiting)
+            return false;
+    }
     if (typeInto(typed.dialog, key))
         return true;
     GtkWidget* chooser = findWidget(typed.dialog, GTK_TYPE_FILE_CHOOSER_WIDGET);
@@ -334,11 +346,18 @@ int runFileChooser(SavePanel& panel)
     // its until it has an answer; the keys after are for what comes next. It takes them again after
     // an alert over it, which takes them meanwhile.
     KeysTypedAhead ahead(
-        dialog, [&typed, open](Event& key) { return takeChoosersKey(typed, open != nullptr, key); },
-        answered);
+        dialog, [&typed, open](Event& key) { return takeChoosersKey(typed, open != nullptr, key); }, answered,
+        [&typed] { return !typed.waiting; });
     for (;;) {
         ahead.takeQueued();
-        iterateUntil(answered, std::numeric_limits<double>::infinity());
+        iterateUntil([&] { return answered() || (typed.waiting && !folderShown(typed).empty()); },
+            std::numeric_limits<double>::infinity());
+        if (typed.waiting && !answered()) {
+            // The folder is known: the Return that waited for it, and the keys after, go on.
+            typed.waiting = false;
+            continue;
+        }
+        typed.waiting = false;
         // A name typed without the extension is saved with it: GTK did not look at that name.
         if (!open && package.empty() && (response == GTK_RESPONSE_ACCEPT || !typed.chosen.empty())
             && !types.empty()) {

@@ -72,10 +72,12 @@ bool typeInto(GtkWidget* dialog, const Event& key);
 // the keys (it would drop them), and those that press a button (Return, Enter, space on a button),
 // which `take` presses at once: GTK would show the press a quarter of a second before it answers, and
 // take the keys typed meanwhile for the dialog. Once `answered`, every key, the dialog's own
-// included, goes on to the queue.
+// included, goes on to the queue. While the dialog is not `ready` for them (a key it did not take
+// made it so), the keys wait in the queue, that key at their front, for the next `takeQueued`.
 class KeysTypedAhead {
 public:
-    KeysTypedAhead(GtkWidget* dialog, std::function<bool(Event&)> take, std::function<bool()> answered);
+    KeysTypedAhead(GtkWidget* dialog, std::function<bool(Event&)> take, std::function<bool()> answered,
+        std::function<bool()> ready = nullptr);
     ~KeysTypedAhead();
     KeysTypedAhead(const KeysTypedAhead&) = delete;
     KeysTypedAhead& operator=(const KeysTypedAhead&) = delete;

@@ -805,6 +805,16 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAPanelAreItsAndTheKeysAfterReachTheWindow
                     : "cancelled";
             },
             (directory / "Plan.sketch").string()},
+        // Given no folder, the chooser shows the current one, which it tells only later.
+        {"Save", "Plan", {"Return", "b"},
+            [&] {
+                pf::Ref<pf::SavePanel> panel = pf::SavePanel::make();
+                panel->setRequiredFileType("sketch");
+                return panel->runModalForDirectory("", "Untitled") == pf::SavePanel::OKButton
+                    ? panel->filename()
+                    : "cancelled";
+            },
+            (std::filesystem::current_path() / "Plan.sketch").string()},
         {"Page Layout", "", {"Escape", "b"},
             [&] {
                 pf::Ref<pf::PageLayout> panel = pf::PageLayout::make();
