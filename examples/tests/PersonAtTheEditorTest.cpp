@@ -1292,28 +1292,41 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
 }
 
 // Keys typed at once, ahead of the alerts they answer, reach them in order: Command-Q, Return, Return
-// with an edited diagram answer the Quit alert (Review Unsaved) and then the review's (Save). The
-// diagram is saved and the editor ends.
+// with an edited diagram answer the Quit alert (Review Unsaved) and then the review's (Save). A
+// diagram saved before is saved in place; an untitled one in the save panel that follows, under the
+// name typed on at once. The editor ends.
 TEST_F(PersonAtTheEditorTest, QuitReviewAndSaveTypedAtOnceSaveTheDiagramAndEndTheEditor)
 {
-    const std::string plan = home / "Plan.zdiagram";
-    writeDiagramFolder(plan);
-    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
-    auto saved = [&] {
-        std::ifstream file(plan + "/Document.dictionary");
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    struct Case {
+        bool untitled;
+        const char* typedOn;
+        const char* savedAs;
     };
-    launch({"Plan.zdiagram"});
-    Placed window = theWindow("Plan");
-    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
-    typeText(canvasOf(window), 250, "Typed ahead");
-    ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
-    keys(window, "--delay 0 super+q Return Return");
-    std::optional<int> status = waitFor(editor, Ending);
-    ASSERT_TRUE(status) << "the editor did not end";
-    editor = -1;
-    EXPECT_EQ(*status, 0);
-    EXPECT_NE(saved().find("Typed ahead"), std::string::npos) << "the diagram was not saved: " << saved();
+    const Case cases[] = {{false, "", "Plan"}, {true, " S k e t c h Return", "Sketch"}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.savedAs);
+        const std::string saved = home / (std::string(each.savedAs) + ".zdiagram/Document.dictionary");
+        if (each.untitled) {
+            launch();
+        } else {
+            writeDiagramFolder(home / "Plan.zdiagram");
+            std::ofstream(home / "Plan.zdiagram/Document.dictionary")
+                << "{Canvas = {graphics = (); highestID = 0;};}";
+            launch({"Plan.zdiagram"});
+        }
+        Placed window = theWindow(each.untitled ? "UNTITLED" : "Plan");
+        ASSERT_FALSE(window.id.empty()) << "no diagram at launch";
+        typeText(canvasOf(window), 250, "Typed ahead");
+        ASSERT_TRUE(eventually([&] { return title(window).starts_with("*"); })) << title(window);
+        keys(window, std::string("--delay 0 super+q Return Return") + each.typedOn);
+        std::optional<int> status = waitFor(editor, Ending);
+        ASSERT_TRUE(status) << "the editor did not end";
+        editor = -1;
+        EXPECT_EQ(*status, 0);
+        std::ifstream file(saved);
+        std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(contents.find("Typed ahead"), std::string::npos) << "the diagram was not saved: " << saved;
+    }
 }
 
 // Command-O, a diagram's whole path and Return, typed at once ahead of the open panel, open the
