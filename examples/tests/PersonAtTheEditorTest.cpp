@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cairo.h>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -1288,6 +1289,70 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
         [&](const Screen& screen) { return first(screen, canvas) > 20 && second(screen, canvas) > 20; });
     EXPECT_GT(first(both, canvas), 20) << "the words saved by Command-S";
     EXPECT_GT(second(both, canvas), 20) << "the words saved by the Close alert";
+}
+
+// Keys typed at once, ahead of the alerts they answer, reach them in order: Command-Q, Return, Return
+// with an edited diagram answer the Quit alert (Review Unsaved) and then the review's (Save). A
+// diagram saved before is saved in place; an untitled one in the save panel that follows, under the
+// name typed on at once. The editor ends.
+TEST_F(PersonAtTheEditorTest, QuitReviewAndSaveTypedAtOnceSaveTheDiagramAndEndTheEditor)
+{
+    struct Case {
+        bool untitled;
+        const char* typedOn;
+        const char* savedAs;
+    };
+    const Case cases[] = {{false, "", "Plan"}, {true, " S k e t c h Return", "Sketch"}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.savedAs);
+        const std::string saved = home / (std::string(each.savedAs) + ".zdiagram/Document.dictionary");
+        if (each.untitled) {
+            launch();
+        } else {
+            writeDiagramFolder(home / "Plan.zdiagram");
+            std::ofstream(home / "Plan.zdiagram/Document.dictionary")
+                << "{Canvas = {graphics = (); highestID = 0;};}";
+            launch({"Plan.zdiagram"});
+        }
+        Placed window = theWindow(each.untitled ? "UNTITLED" : "Plan");
+        ASSERT_FALSE(window.id.empty()) << "no diagram at launch";
+        typeText(canvasOf(window), 250, "Typed ahead");
+        ASSERT_TRUE(eventually([&] { return title(window).starts_with("*"); })) << title(window);
+        keys(window, std::string("--delay 0 super+q Return Return") + each.typedOn);
+        std::optional<int> status = waitFor(editor, Ending);
+        ASSERT_TRUE(status) << "the editor did not end";
+        editor = -1;
+        EXPECT_EQ(*status, 0);
+        std::ifstream file(saved);
+        std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(contents.find("Typed ahead"), std::string::npos) << "the diagram was not saved: " << saved;
+    }
+}
+
+// Command-O, a diagram's whole path and Return, typed at once ahead of the open panel, open the
+// diagram.
+TEST_F(PersonAtTheEditorTest, APathTypedAheadOfTheOpenPanelOpensTheDiagram)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    launch();
+    Placed untitled = theWindow("UNTITLED");
+    ASSERT_FALSE(untitled.id.empty()) << "no document window at launch";
+    canvasOf(untitled);
+    // The path as the keys that type it, so that xdotool plays them all at once with Command-O.
+    std::string path;
+    for (char c : plan)
+        path += std::string(" ")
+            + (std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c)
+                    : c == '/'                             ? "slash"
+                    : c == '.'                             ? "period"
+                    : c == '-'                             ? "minus"
+                                                           : "underscore");
+    keys(untitled, "--delay 0 super+o" + path + " Return");
+    Placed opened = theWindow("^Plan.zdiagram$");
+    EXPECT_FALSE(opened.id.empty()) << "the diagram did not open";
+    EXPECT_TRUE(gone("^Open$")) << "the open panel stays";
 }
 
 // After a crash the diagram's autosave folder holds the work since it was last saved; opening the

@@ -120,6 +120,27 @@ Ref<Event> Event::keyEvent(const KeyFields& fields)
     return event;
 }
 
+Ref<Event> Event::forWindow(int windowNumber) const
+{
+    Ref<Event> event = make<Event>();
+    event->m_type = m_type;
+    event->m_location = m_location;
+    event->m_modifierFlags = m_modifierFlags;
+    event->m_timestamp = m_timestamp;
+    event->m_windowNumber = windowNumber;
+    event->m_eventNumber = m_eventNumber;
+    event->m_clickCount = m_clickCount;
+    event->m_pressure = m_pressure;
+    event->m_characters = m_characters;
+    event->m_charactersIgnoringModifiers = m_charactersIgnoringModifiers;
+    event->m_isARepeat = m_isARepeat;
+    event->m_keyCode = m_keyCode;
+    event->m_subtype = m_subtype;
+    event->m_data1 = m_data1;
+    event->m_data2 = m_data2;
+    return event;
+}
+
 Ref<Event> Event::otherEvent(const OtherFields& fields)
 {
     if (isMouseEventType(fields.type) || isKeyEventType(fields.type))

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <gtk/gtk.h>
 #include <limits>
+#include <optional>
 #include <pf/Alert.h>
+#include <pf/Event.h>
 #include <pf/OpenPanel.h>
 #include <pf/Path.h>
 #include <pf/SavePanel.h>
@@ -140,37 +142,134 @@ bool personAgreesToReplace(const std::string& document)
     return runAlertPanel("Replace", message, "Replace", {}, "Cancel") == AlertDefaultReturn;
 }
 
-// A whole path typed into the open panel's location field and Return: GTK looks the path up only once
-// it has read the folder the path names, and loses a Return typed before then. The path typed is the
-// choice, as soon as Return comes.
+// What the person typed into the chooser's field, chosen at Return. GTK looks a path typed into the
+// open panel up only once it has read the folder the path names, and loses a Return typed before
+// then; it looks a name typed into the save panel up while it takes the keys, and puts the ones typed
+// meanwhile into the name. The path or name typed is the choice as soon as Return comes.
 struct TypedPath {
     GtkWidget* dialog;
     std::vector<std::string> types;
+    // The folder the chooser was put in, and the one GTK tells until it has taken it.
+    std::string placed;
+    std::string stale;
     std::string chosen{};
+    // A Return waits for the chooser to know its folder.
+    bool waiting{false};
 };
 
-gboolean onReturnAfterAPath(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data)
+// The folder the chooser shows; none while it does not know it yet.
+std::string folderShown(const TypedPath& typed)
 {
-    if ((keyval != GDK_KEY_Return && keyval != GDK_KEY_KP_Enter && keyval != GDK_KEY_ISO_Enter)
-        || (state & gtk_accelerator_get_default_mod_mask()))
-        return false;
-    auto& typed = *static_cast<TypedPath*>(data);
+    std::string folder = currentFolder(GTK_FILE_CHOOSER(typed.dialog));
+    return folder == typed.stale ? typed.placed : folder;
+}
+
+// The text of the chooser's focused field; none when no field of the chooser itself (rather than
+// of a pop-up of it) has the keys.
+std::optional<std::string> typedText(const TypedPath& typed)
+{
     GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(typed.dialog));
-    if (!focus || !GTK_IS_EDITABLE(focus))
-        return false;
-    // A name the chooser completes in the folder it shows stays the chooser's.
-    std::string path = gtk_editable_get_text(GTK_EDITABLE(focus));
+    if (!focus || !GTK_IS_EDITABLE(focus) || gtk_widget_get_native(focus) != GTK_NATIVE(typed.dialog))
+        return std::nullopt;
+    return gtk_editable_get_text(GTK_EDITABLE(focus));
+}
+
+// Whether Return took the whole path in the open panel's field: chose it, or went into the folder
+// it names. A name the chooser completes in the folder it shows stays the chooser's.
+bool takeTypedPath(TypedPath& typed)
+{
+    std::optional<std::string> path = typedText(typed);
     std::error_code error;
-    if (!path.starts_with('/') || !std::filesystem::exists(path, error))
+    if (!path || !path->starts_with('/') || !std::filesystem::exists(*path, error))
         return false;
-    if (std::filesystem::is_directory(path, error) && !isDocumentPackage(path, typed.types)) {
-        GFile* folder = g_file_new_for_path(path.c_str());
+    if (std::filesystem::is_directory(*path, error) && !isDocumentPackage(*path, typed.types)) {
+        GFile* folder = g_file_new_for_path(path->c_str());
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(typed.dialog), folder, nullptr);
         g_object_unref(folder);
+        GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(typed.dialog));
         gtk_editable_set_text(GTK_EDITABLE(focus), "");
         return true;
     }
+    typed.chosen = pathFor(*path);
+    return true;
+}
+
+// Whether Return took the name in the save panel's field: a new file in the folder shown (or at the
+// path typed), whose folder is there. What is there already (a file to replace, a folder to go
+// into) stays GTK's. A Return that comes before the chooser knows its folder waits for it.
+bool takeTypedName(TypedPath& typed)
+{
+    std::optional<std::string> name = typedText(typed);
+    if (!name || name->empty())
+        return false;
+    std::string folder = folderShown(typed);
+    if (!name->starts_with('/') && folder.empty()) {
+        typed.waiting = true;
+        return false;
+    }
+    std::string path = name->starts_with('/') ? *name : folder + "/" + *name;
+    std::error_code error;
+    if (std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error)
+        || !std::filesystem::is_directory(deletingLastPathComponent(path), error))
+        return false;
     typed.chosen = pathFor(path);
+    return true;
+}
+
+// The first widget of the type in the tree, the widget itself included.
+GtkWidget* findWidget(GtkWidget* widget, GType type)
+{
+    if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type))
+        return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child;
+         child = gtk_widget_get_next_sibling(child))
+        if (GtkWidget* found = findWidget(child, type))
+            return found;
+    return nullptr;
+}
+
+// A key for the chooser, taken as GTK takes it (`typeInto`), and: Return chooses the path or name
+// typed (above); Control-L shows or hides the location field; text typed where no field has the keys
+// goes on in the location field, which it opens as a slash typed there does (for other text GTK would
+// search the folder shown, which keys typed ahead of the chooser never mean).
+bool takeChoosersKey(TypedPath& typed, bool open, Event& key)
+{
+    if (key.type() != EventType::KeyDown)
+        return false;
+    char32_t c = key.firstCharacter();
+    unsigned flags = key.modifierFlags();
+    bool plain = !(flags & (modifier::Command | modifier::Control | modifier::Alternate));
+    if (plain && (c == key::Return || c == key::Enter)) {
+        if (open ? takeTypedPath(typed) : takeTypedName(typed))
+            return true;
+        if (typed.waiting)
+            return false;
+    }
+    if (typeInto(typed.dialog, key))
+        return true;
+    GtkWidget* chooser = findWidget(typed.dialog, GTK_TYPE_FILE_CHOOSER_WIDGET);
+    if (!chooser)
+        return false;
+    if ((flags & modifier::Control) && !(flags & modifier::Command)
+        && key.charactersIgnoringModifiers() == "l") {
+        g_signal_emit_by_name(chooser, "location-toggle-popup");
+        return true;
+    }
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(typed.dialog));
+    if (!plain || (focus && GTK_IS_EDITABLE(focus)) || c < U' ' || c == key::Delete
+        || (flags & modifier::FunctionKey))
+        return false;
+    // The location field shown, which GTK may have left for the list of files meanwhile, goes on.
+    static const GType entryType = g_type_from_name("GtkFileChooserEntry");
+    GtkWidget* field = entryType ? findWidget(chooser, entryType) : nullptr;
+    if (field && GTK_IS_ENTRY(field) && gtk_widget_is_visible(field)
+        && gtk_entry_grab_focus_without_selecting(GTK_ENTRY(field))) {
+        int at = static_cast<int>(g_utf8_strlen(gtk_editable_get_text(GTK_EDITABLE(field)), -1));
+        gtk_editable_insert_text(GTK_EDITABLE(field), key.characters().c_str(), -1, &at);
+        gtk_editable_set_position(GTK_EDITABLE(field), at);
+        return true;
+    }
+    g_signal_emit_by_name(chooser, "location-popup", key.characters().c_str());
     return true;
 }
 
@@ -226,45 +325,57 @@ int runFileChooser(SavePanel& panel)
     g_signal_connect(dialog, "response",
         G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) { *static_cast<int*>(data) = answer; }),
         &response);
-    TypedPath typed{dialog, types};
-    if (open) {
-        GtkEventController* keys = gtk_event_controller_key_new();
-        gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-        g_signal_connect(keys, "key-pressed", G_CALLBACK(onReturnAfterAPath), &typed);
-        gtk_widget_add_controller(dialog, keys);
-    }
     gtk_window_present(GTK_WINDOW(dialog));
     // Opening a document directory, or saving over one, goes into it: that is choosing it. The
     // folder the chooser is put in is no choice, whatever it is. GTK takes a folder it is given only
     // later, telling the one before meanwhile: a choice is a move to a folder, seen as it happens.
     std::string shown = currentFolder(files);
     std::string placed = panel.directory().empty() ? shown : pathFor(panel.directory());
+    TypedPath typed{dialog, types, placed, shown};
     std::string package;
+    auto answered = [&] {
+        std::string folder = types.empty() ? std::string() : currentFolder(files);
+        if (folder != shown) {
+            shown = folder;
+            if (folder != placed && isDocumentPackage(folder, types))
+                package = folder;
+        }
+        return response != GTK_RESPONSE_NONE || !package.empty() || !typed.chosen.empty();
+    };
+    // Keys typed ahead of the chooser, a path and Return right after the command that brings it, are
+    // its until it has an answer; the keys after are for what comes next. It takes them again after
+    // an alert over it, which takes them meanwhile.
+    KeysTypedAhead ahead(
+        dialog, [&typed, open](Event& key) { return takeChoosersKey(typed, open != nullptr, key); }, answered,
+        [&typed] { return !typed.waiting; });
     for (;;) {
-        iterateUntil(
-            [&] {
-                std::string folder = types.empty() ? std::string() : currentFolder(files);
-                if (folder != shown) {
-                    shown = folder;
-                    if (folder != placed && isDocumentPackage(folder, types))
-                        package = folder;
-                }
-                return response != GTK_RESPONSE_NONE || !package.empty() || !typed.chosen.empty();
-            },
+        ahead.takeQueued();
+        iterateUntil([&] { return answered() || (typed.waiting && !folderShown(typed).empty()); },
             std::numeric_limits<double>::infinity());
+        if (typed.waiting && !answered()) {
+            // The folder is known: the Return that waited for it, and the keys after, go on.
+            typed.waiting = false;
+            continue;
+        }
+        typed.waiting = false;
         // A name typed without the extension is saved with it: GTK did not look at that name.
-        if (!open && package.empty() && response == GTK_RESPONSE_ACCEPT && !types.empty()) {
-            std::vector<std::string> picked = chosenPaths(files);
+        if (!open && package.empty() && (response == GTK_RESPONSE_ACCEPT || !typed.chosen.empty())
+            && !types.empty()) {
+            std::vector<std::string> picked
+                = typed.chosen.empty() ? chosenPaths(files) : std::vector<std::string>{typed.chosen};
             if (!picked.empty() && pathExtension(picked.front()) != types.front()
                 && isDocumentPackage(appendingPathExtension(picked.front(), types.front()), types)) {
                 package = appendingPathExtension(picked.front(), types.front());
                 response = GTK_RESPONSE_NONE;
+                typed.chosen.clear();
             }
         }
         if (open || package.empty() || personAgreesToReplace(package))
             break;
         // Back to the folder holding the document, its name still there to change.
         placed = pathFor(deletingLastPathComponent(package));
+        typed.placed = placed;
+        typed.stale = currentFolder(files);
         GFile* parent = g_file_new_for_path(placed.c_str());
         gtk_file_chooser_set_current_folder(files, parent, nullptr);
         g_object_unref(parent);
@@ -272,6 +383,8 @@ int runFileChooser(SavePanel& panel)
         package.clear();
     }
 
+    // Before the recent files are noted: the panel has not answered yet.
+    ahead.hide();
     std::vector<std::string> picked;
     if (!typed.chosen.empty())
         picked = {typed.chosen};

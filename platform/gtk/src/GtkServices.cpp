@@ -443,23 +443,11 @@ private:
 
 // Alerts
 
-// The window that has the keys, held; null when none has.
-GtkWindow* activeWindow()
-{
-    GList* windows = gtk_window_list_toplevels();
-    GtkWindow* active = nullptr;
-    for (GList* each = windows; each && !active; each = each->next)
-        if (gtk_window_is_active(GTK_WINDOW(each->data)))
-            active = GTK_WINDOW(g_object_ref(each->data));
-    g_list_free(windows);
-    return active;
-}
-
 int runAlert(const AlertShown& shown)
 {
     // The window the alert interrupts (a file chooser asking before a replace) has the keys back
     // once the alert is answered: without a window manager nothing else would give them.
-    GtkWindow* interrupted = activeWindow();
+    GtkWindow* interrupted = detail::activeWindow();
     GtkWidget* dialog = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(dialog), shown.title.c_str());
     gtk_window_set_modal(GTK_WINDOW(dialog), true);
@@ -517,37 +505,14 @@ int runAlert(const AlertShown& shown)
     // Escape closes the alert unanswered.
     detail::closeOnEscape(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
-    // Keys typed ahead of the alert, before it holds the keys, are its, as GTK would take them: those
-    // queued for the application's windows and those that reach them while it shows.
-    auto typed = [&](Event& key) {
-        if (key.type() != EventType::KeyDown || state.done)
-            return;
-        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
-        switch (key.firstCharacter()) {
-        case key::Return:
-        case key::Enter:
-        case U' ':
-            if (focus)
-                gtk_widget_activate(focus);
-            break;
-        case key::Tab:
-        case key::BackTab:
-            gtk_widget_child_focus(
-                dialog, key.firstCharacter() == key::Tab ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
-            break;
-        case key::Escape:
-            gtk_window_close(GTK_WINDOW(dialog));
-            break;
-        default:
-            break;
-        }
-    };
-    constexpr EventMask Keys = KeyDownMask | KeyUpMask | FlagsChangedMask;
-    while (Ref<Event> key = Application::shared().nextEvent(Keys, -Forever, RunLoopMode::ModalPanel, true))
-        typed(*key);
-    detail::takeKeysWhileModal(typed);
+    // Keys typed ahead of the alert, before it holds the keys, are its, as GTK would take them, until
+    // it is answered: those queued for the application's windows and those that reach them while it
+    // shows. The keys after are for what comes next.
+    detail::KeysTypedAhead ahead(
+        dialog, [dialog](Event& key) { return detail::typeInto(dialog, key); }, [&] { return state.done; });
+    ahead.takeQueued();
     detail::iterateUntil([&] { return state.done; }, Forever);
-    detail::takeKeysWhileModal(nullptr);
+    ahead.hide();
     gtk_window_destroy(GTK_WINDOW(dialog));
     if (interrupted) {
         if (gtk_widget_get_visible(GTK_WIDGET(interrupted)))
@@ -619,6 +584,11 @@ public:
             G_CALLBACK(+[](GtkDialog*, int answer, gpointer data) { *static_cast<int*>(data) = answer; }),
             &response);
         gtk_window_present(GTK_WINDOW(dialog));
+        // Keys typed ahead of the dialog are its until it is answered, as they are an alert's.
+        detail::KeysTypedAhead ahead(
+            dialog, [dialog](Event& key) { return detail::typeInto(dialog, key); },
+            [&] { return response != GTK_RESPONSE_NONE; });
+        ahead.takeQueued();
         detail::iterateUntil([&] { return response != GTK_RESPONSE_NONE; }, Forever);
         bool accepted = response == GTK_RESPONSE_OK && gtk_print_unix_dialog_get_selected_printer(chooser);
         if (accepted) {
@@ -628,6 +598,7 @@ public:
             m_setup = GTK_PAGE_SETUP(g_object_ref(gtk_print_unix_dialog_get_page_setup(chooser)));
             detail::takePrintDialogAnswer(operation, m_printer, m_settings, m_setup);
         }
+        ahead.hide();
         gtk_window_destroy(GTK_WINDOW(dialog));
         g_object_unref(dialog);
         return accepted;

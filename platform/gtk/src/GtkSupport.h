@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <pf/Ref.h>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 typedef struct _GdkContentFormats GdkContentFormats;
 typedef struct _GdkContentProvider GdkContentProvider;
 typedef struct _GdkDrop GdkDrop;
+typedef struct _GdkEvent GdkEvent;
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
 typedef struct _GtkPageSetup GtkPageSetup;
 typedef struct _GtkPrinter GtkPrinter;
 typedef struct _GtkPrintSettings GtkPrintSettings;
@@ -43,8 +46,53 @@ void closeOnEscape(GtkWidget* window);
 void closeOnEscape(Window&);
 
 // While a dialog of the platform runs, the keys that reach the application's windows go to `take`
-// rather than to the application's queue (null: to the queue again).
-void takeKeysWhileModal(std::function<void(Event&)> take);
+// rather than to the application's queue (null: to the queue again); answers the one it replaces.
+std::function<void(Event&)> takeKeysWhileModal(std::function<void(Event&)> take);
+// The pf key event of a key GTK gives a window that is not pf's (a dialog), for no window; null
+// for a key that makes none.
+Ref<Event> keyEventOf(GdkEvent*);
+// Posts a key as the keys that reach the application's windows are posted: to what takes them while
+// a dialog runs, else to the application's queue.
+void postKey(Event&);
+
+// The window that holds the keys, other than `besides`, held; null when none does.
+GtkWindow* activeWindow(GtkWidget* besides = nullptr);
+
+// Takes a key in the dialog as GTK would, were it typed there: Return and Enter press the focused
+// button (else the default one), space the focused button; Tab and back-tab move the focus; Escape
+// closes the dialog; text, the delete key and Control-A edit the focused field. Answers whether
+// the key did any of that.
+bool typeInto(GtkWidget* dialog, const Event& key);
+
+// Keys a person typed ahead of a dialog of the platform, before it held the keys, are the dialog's,
+// in order, until it is answered; the keys after it stay queued, in order, for what comes next (the
+// next dialog, the window). While one lives (they nest), the keys queued for the application's
+// windows when `takeQueued` runs and those that reach them go to `take`, which answers whether it
+// took the key. So do the keys GTK gives the dialog itself before it has heard that the dialog holds
+// the keys (it would drop them), and those that press a button (Return, Enter, space on a button),
+// which `take` presses at once: GTK would show the press a quarter of a second before it answers, and
+// take the keys typed meanwhile for the dialog. Once `answered`, every key, the dialog's own
+// included, goes on to the queue. While the dialog is not `ready` for them (a key it did not take
+// made it so), the keys wait in the queue, that key at their front, for the next `takeQueued`.
+class KeysTypedAhead {
+public:
+    KeysTypedAhead(GtkWidget* dialog, std::function<bool(Event&)> take, std::function<bool()> answered,
+        std::function<bool()> ready = nullptr);
+    ~KeysTypedAhead();
+    KeysTypedAhead(const KeysTypedAhead&) = delete;
+    KeysTypedAhead& operator=(const KeysTypedAhead&) = delete;
+
+    // Takes the keys queued for the application's windows, in order, until the dialog is answered.
+    void takeQueued();
+    // Takes the answered dialog off the screen, the display's keys given back first to the window it
+    // interrupted; the keys typed into the dialog until then go to the queue.
+    void hide();
+
+    struct Taker;
+
+private:
+    std::unique_ptr<Taker> m_taker;
+};
 
 void installClipboard();
 void installPanels();

@@ -1191,7 +1191,9 @@ private:
     {
         m_handled = true;
         if (m_modalKeys && event.isKeyEvent()) {
-            m_modalKeys(event);
+            // The taker may hand the keys on to another while it takes this one.
+            std::function<void(Event&)> take = m_modalKeys;
+            take(event);
             return;
         }
         Application::shared().postEvent(event);
@@ -1364,7 +1366,6 @@ private:
 
     bool keyEvent(Surface& surface, GdkEvent* event, bool press, unsigned flags)
     {
-        guint keyval = gdk_key_event_get_keyval(event);
         guint16 keycode = static_cast<guint16>(gdk_key_event_get_keycode(event));
         bool repeat = press && surface.keysDown.contains(keycode);
         if (press)
@@ -1376,13 +1377,8 @@ private:
         if (gtk_im_context_filter_keypress(surface.im, event))
             return true;
         if (gdk_key_event_is_modifier(event)) {
-            Event::KeyFields fields;
-            fields.type = EventType::FlagsChanged;
-            fields.modifierFlags = modifierFlags(
-                static_cast<GdkModifierType>(gdk_event_get_modifier_state(event) ^ modifierMaskOf(keyval)));
-            fields.timestamp = now();
+            Event::KeyFields fields = flagsChangedFields(event);
             fields.windowNumber = surface.number;
-            fields.keyCode = keycode;
             post(*Event::keyEvent(fields));
             return true;
         }
@@ -1393,6 +1389,18 @@ private:
         fields->isARepeat = repeat;
         post(*Event::keyEvent(*fields));
         return true;
+    }
+
+    // The flags-changed event of a modifier key, for no window yet.
+    static Event::KeyFields flagsChangedFields(GdkEvent* event)
+    {
+        Event::KeyFields fields;
+        fields.type = EventType::FlagsChanged;
+        fields.modifierFlags = modifierFlags(static_cast<GdkModifierType>(
+            gdk_event_get_modifier_state(event) ^ modifierMaskOf(gdk_key_event_get_keyval(event))));
+        fields.timestamp = now();
+        fields.keyCode = static_cast<guint16>(gdk_key_event_get_keycode(event));
+        return fields;
     }
 
     // The pf key event of a key that types a character or is a function key, for no window yet;
@@ -1502,9 +1510,27 @@ public:
             detail::closeOnEscape(surface->window);
     }
 
-    void takeKeysWhileModal(std::function<void(Event&)> take)
+    std::function<void(Event&)> takeKeysWhileModal(std::function<void(Event&)> take)
     {
-        m_modalKeys = std::move(take);
+        return std::exchange(m_modalKeys, std::move(take));
+    }
+
+    // The pf key event of a key GTK gives a window that is not pf's, for no window; none for a key
+    // that makes none.
+    static Ref<Event> keyEventOf(GdkEvent* event)
+    {
+        GdkEventType type = gdk_event_get_event_type(event);
+        if (type != GDK_KEY_PRESS && type != GDK_KEY_RELEASE)
+            return nullptr;
+        std::optional<Event::KeyFields> fields = gdk_key_event_is_modifier(event)
+            ? flagsChangedFields(event)
+            : keyFields(event, type == GDK_KEY_PRESS, modifierFlags(gdk_event_get_modifier_state(event)));
+        return fields ? Event::keyEvent(*fields) : nullptr;
+    }
+
+    void postKey(Event& key)
+    {
+        post(key);
     }
 
     GtkWidget* shownWindow(const Window* window)
@@ -1606,10 +1632,23 @@ void closeOnEscape(Window& window)
         server->closeOnEscape(window);
 }
 
-void takeKeysWhileModal(std::function<void(Event&)> take)
+std::function<void(Event&)> takeKeysWhileModal(std::function<void(Event&)> take)
+{
+    auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr;
+    return server ? server->takeKeysWhileModal(std::move(take)) : nullptr;
+}
+
+Ref<Event> keyEventOf(GdkEvent* event)
+{
+    return GtkWindowServer::keyEventOf(event);
+}
+
+void postKey(Event& key)
 {
     if (auto* server = installed ? dynamic_cast<GtkWindowServer*>(&WindowServer::shared()) : nullptr)
-        server->takeKeysWhileModal(std::move(take));
+        server->postKey(key);
+    else
+        Application::shared().postEvent(key);
 }
 
 void belongToApplication(GtkWidget* dialog)

@@ -22,10 +22,12 @@
 #include <pf/Log.h>
 #include <pf/Menu.h>
 #include <pf/OpenPanel.h>
+#include <pf/PageLayout.h>
 #include <pf/PopUp.h>
 #include <pf/PrintInfo.h>
 #include <pf/PrintOperation.h>
 #include <pf/ProcessInfo.h>
+#include <pf/SavePanel.h>
 #include <pf/UserDefaults.h>
 #include <pf/View.h>
 #include <pf/Window.h>
@@ -63,6 +65,11 @@ public:
     {
         answers.push_back(pf::runAlertPanel("Close", "Close it?", "Close", "Cancel", ""));
     }
+    void askTwice(pf::Object* sender)
+    {
+        ask(sender);
+        ask(sender);
+    }
     bool validateMenuItem(pf::MenuItem* item)
     {
         if (std::exchange(typeWhileValidating, false)) {
@@ -94,6 +101,7 @@ pf::Class& Canvas::classObject()
         c.addMethod("choose:", &Canvas::choose);
         c.addMethod("refuse:", &Canvas::refuse);
         c.addMethod("ask:", &Canvas::ask);
+        c.addMethod("askTwice:", &Canvas::askTwice);
         c.addMethod("validateMenuItem:", &Canvas::validateMenuItem);
         return c;
     }();
@@ -665,40 +673,181 @@ TEST_F(GtkDesktopTest, APrintToAFileIsDrawnInTheFormatItsNameSays)
     g_object_unref(toFile);
 }
 
-// Keys typed right after the one that brings an alert, before the alert shows, are the alert's: the
-// buttons from the left are Cancel and Close (focused), and Escape closes it unanswered.
-TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerIt)
+// xdotool's commands played before the application takes what they type: when it does, the keys
+// are all there at once.
+void typeAhead(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), commands.begin(), commands.end());
+    pid_t typing = spawn(command);
+    ASSERT_GT(typing, 0);
+    waitpid(typing, nullptr, 0);
+}
+
+void typeAheadKeys(const std::vector<std::string>& keys)
+{
+    std::vector<std::string> commands{"key", "--delay", "0"};
+    commands.insert(commands.end(), keys.begin(), keys.end());
+    typeAhead(commands);
+}
+
+// The characters of the keys the canvas took.
+std::string typedInto(const Canvas& canvas)
+{
+    std::string typed;
+    for (const auto& key : canvas.keys)
+        typed += key->characters();
+    return typed;
+}
+
+// Keys typed right after the one that brings an alert, before the alert shows, are the alert's until
+// it is answered; the keys after are for what comes next, the next alert or the window. So are the
+// keys typed into the alert in front once a key has answered it. The buttons from the left are
+// Cancel and Close (focused), and Escape closes it unanswered. Command-K asks once, Command-J twice.
+TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerItAndTheKeysAfterGoOn)
 {
     pf::Ref<pf::Menu> main = pf::Menu::make("Main");
     pf::Ref<pf::Menu> commands = pf::Menu::make("Commands");
     commands->addItem("Ask", pf::Selector("ask:"), "k");
+    commands->addItem("Ask Twice", pf::Selector("askTwice:"), "j");
     main->setSubmenu(commands.get(), main->addItem("Commands", std::nullopt));
     pf::Application::shared().setMainMenu(main.get());
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Asking", canvas);
+    enum class Typed {
+        // While the application runs: some keys may reach it while the alert shows.
+        Ahead,
+        // All queued before the application takes the first.
+        AllQueued,
+        // Into the alert in front.
+        InFront,
+    };
     struct Case {
+        Typed typed;
         std::vector<std::string> keys;
-        int answer;
+        std::vector<int> answers;
+        std::string after;
     };
     const Case cases[] = {
-        {{"Return"}, pf::AlertDefaultReturn},
-        {{"shift+Tab", "space"}, pf::AlertAlternateReturn},
-        {{"Escape"}, pf::AlertErrorReturn},
+        {Typed::Ahead, {"super+k", "Return"}, {pf::AlertDefaultReturn}, ""},
+        {Typed::Ahead, {"super+k", "shift+Tab", "space"}, {pf::AlertAlternateReturn}, ""},
+        {Typed::Ahead, {"super+k", "Escape"}, {pf::AlertErrorReturn}, ""},
+        {Typed::AllQueued, {"super+k", "Return", "b"}, {pf::AlertDefaultReturn}, "b"},
+        {Typed::AllQueued, {"super+j", "Return", "shift+Tab", "space", "b"},
+            {pf::AlertDefaultReturn, pf::AlertAlternateReturn}, "b"},
+        {Typed::InFront, {"Return", "b"}, {pf::AlertDefaultReturn}, "b"},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(each.keys.front());
+        SCOPED_TRACE(each.keys.front() + " " + each.keys.back());
         canvas->answers.clear();
+        canvas->keys.clear();
         {
-            // Only if the keys went elsewhere does the person cancel the alert, once it is in front.
-            Later person("Close", "gone Close");
-            xdotool(join({{"key", "--delay", "0", "super+k"}, each.keys}));
-            EXPECT_TRUE(runUntil([&] { return !canvas->answers.empty(); })) << "no alert was answered";
+            // Only if the keys went elsewhere does the person cancel the alerts, each once it is in
+            // front.
+            std::string person = each.typed == Typed::InFront
+                ? "xdotool key --delay 0 " + each.keys[0] + " " + each.keys[1]
+                : "gone Close; show Close";
+            Later later("Close", person);
+            if (each.typed == Typed::Ahead)
+                xdotool(join({{"key", "--delay", "0"}, each.keys}));
+            else if (each.typed == Typed::AllQueued)
+                typeAheadKeys(each.keys);
+            else
+                xdotool({"key", "super+k"});
+            EXPECT_TRUE(runUntil([&] { return canvas->answers.size() == each.answers.size(); }))
+                << "the alerts were not answered";
+            // The person typed on after the answer.
+            runUntil([&] { return typedInto(*canvas) == each.after; });
         }
-        EXPECT_EQ(canvas->answers, std::vector<int>{each.answer});
+        EXPECT_EQ(canvas->answers, each.answers);
         handledSoFar(*canvas);
-        EXPECT_TRUE(canvas->keys.empty()) << "the keys reached the view";
+        EXPECT_EQ(typedInto(*canvas), each.after) << "what the window took";
     }
     pf::Application::shared().setMainMenu(nullptr);
+}
+
+// Keys typed ahead of a panel, queued for the window in front before the panel runs, are the panel's
+// until it has its answer, and the keys after reach the window: a path and Return choose the file in
+// the open panel, a name and Return the save panel's file, Escape cancels the page layout and the
+// print dialog.
+TEST_F(GtkDesktopTest, KeysTypedAheadOfAPanelAreItsAndTheKeysAfterReachTheWindow)
+{
+    const std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-ahead";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    const std::string notes = (directory / "Notes.txt").string();
+    std::ofstream(notes) << "notes\n";
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Ahead", canvas);
+    auto view = pf::make<Canvas>(pf::makeRect(0, 0, 200, 100));
+    struct Case {
+        const char* title;
+        std::string text;
+        std::vector<std::string> keys;
+        std::function<std::string()> run;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"Open", notes, {"Return", "b"},
+            [&] {
+                pf::Ref<pf::OpenPanel> panel = pf::OpenPanel::make();
+                return panel->runModalForDirectory(directory.string(), "", {"txt"}) == pf::SavePanel::OKButton
+                    ? panel->filenames().front()
+                    : "cancelled";
+            },
+            notes},
+        {"Save", "Plan", {"Return", "b"},
+            [&] {
+                pf::Ref<pf::SavePanel> panel = pf::SavePanel::make();
+                panel->setRequiredFileType("sketch");
+                return panel->runModalForDirectory(directory.string(), "Untitled") == pf::SavePanel::OKButton
+                    ? panel->filename()
+                    : "cancelled";
+            },
+            (directory / "Plan.sketch").string()},
+        // Given no folder, the chooser shows the current one, which it tells only later.
+        {"Save", "Plan", {"Return", "b"},
+            [&] {
+                pf::Ref<pf::SavePanel> panel = pf::SavePanel::make();
+                panel->setRequiredFileType("sketch");
+                return panel->runModalForDirectory("", "Untitled") == pf::SavePanel::OKButton
+                    ? panel->filename()
+                    : "cancelled";
+            },
+            (std::filesystem::current_path() / "Plan.sketch").string()},
+        {"Page Layout", "", {"Escape", "b"},
+            [&] {
+                pf::Ref<pf::PageLayout> panel = pf::PageLayout::make();
+                return panel->runModal() == pf::PageLayout::CancelButton ? "cancelled" : "answered";
+            },
+            "cancelled"},
+        {"Print", "", {"Escape", "b"},
+            [&] {
+                pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
+                pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
+                return job->runOperation() ? "printed" : "cancelled";
+            },
+            "cancelled"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.title);
+        canvas->keys.clear();
+        if (!each.text.empty())
+            typeAhead({"type", "--delay", "0", each.text});
+        typeAheadKeys(each.keys);
+        // The display's events, the keys among them, reach the application's queue.
+        gdk_display_sync(gdk_display_get_default());
+        for (int round = 0; round < 200 && g_main_context_iteration(nullptr, false); ++round) { }
+        std::string answer;
+        {
+            // Only if the keys went elsewhere does the person cancel the panel, once it is in front.
+            Later person(each.title, ":");
+            answer = each.run();
+        }
+        EXPECT_EQ(answer, each.answer);
+        handledSoFar(*canvas);
+        EXPECT_EQ(typedInto(*canvas), "b") << "what the window took";
+    }
 }
 
 // Before each wait for input the menus are validated, which may run the display's loop: a key that

@@ -159,6 +159,10 @@ public:
     long data1() const { return m_data1; }
     long data2() const { return m_data2; }
 
+    // The same event, for another window: a key typed ahead of a panel, into the window it came
+    // from, is the panel's.
+    Ref<Event> forWindow(int windowNumber) const;
+
     bool isMouseEvent() const;
     bool isKeyEvent() const;
     bool matches(EventMask mask) const { return (mask & eventMaskFromType(m_type)) != 0; }

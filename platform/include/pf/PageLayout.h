@@ -83,7 +83,8 @@ public:
     // Answers the one it replaces.
     static Script setUserScript(Script);
     // Shows the panel's controls, in front and key, and takes the person's input, in the panel only,
-    // until OK or Cancel is clicked or the panel is closed (which cancels).
+    // until OK or Cancel is clicked or the panel is closed (which cancels, as Escape does). Keys
+    // typed ahead of it into another window are its; the keys after its answer stay queued.
     int runForPerson();
 
     // The controls, made on first use.

@@ -482,9 +482,18 @@ int PageLayout::runForPerson()
             = app.nextEvent(AnyEventMask, Application::DistantFuture, RunLoopMode::ModalPanel, true);
         if (!event)
             break;
-        // While the panel is up, the person's input goes to it alone.
-        if (takesInput(*event) && event->windowNumber() != windowNumber())
+        // While the panel is up, the person's input goes to it alone: keys typed ahead of it, into
+        // the window it came from, are its; clicks elsewhere go nowhere.
+        if (event->isKeyEvent() && event->windowNumber() != windowNumber())
+            event = event->forWindow(windowNumber());
+        else if (takesInput(*event) && event->windowNumber() != windowNumber())
             continue;
+        // Escape cancels, typed ahead or where the display does not close the panel on it.
+        if (event->type() == EventType::KeyDown && event->firstCharacter() == key::Escape
+            && !(event->modifierFlags() & (modifier::Command | modifier::Control | modifier::Alternate))) {
+            performClose(nullptr);
+            continue;
+        }
         performReportingExceptions([&] { app.sendEvent(*event); });
         app.updateWindows();
     }
