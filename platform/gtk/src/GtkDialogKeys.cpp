@@ -26,14 +26,6 @@ bool givesACommand(const Event& key)
     return key.modifierFlags() & (modifier::Command | modifier::Control | modifier::Alternate);
 }
 
-// Characters a field takes as typed: none of the control characters, nor the function keys' own.
-bool typesText(const Event& key)
-{
-    char32_t c = key.firstCharacter();
-    return !(key.modifierFlags() & modifier::FunctionKey) && c >= U' ' && c != key::Delete
-        && !(c >= 0xF700 && c <= 0xF8FF);
-}
-
 // The widget the dialog's keys go to; none while they go to a pop-up of it (a list's items, a
 // completion), which are GTK's alone.
 GtkWidget* focusOf(GtkWidget* dialog, bool& inAPopUp)
@@ -100,6 +92,14 @@ void handleWhatTheDisplaySent()
 }
 
 } // namespace
+
+bool typesText(const Event& key)
+{
+    char32_t c = key.firstCharacter();
+    return !(key.modifierFlags()
+               & (modifier::FunctionKey | modifier::Command | modifier::Control | modifier::Alternate))
+        && c >= U' ' && c != key::Delete && !(c >= 0xF700 && c <= 0xF8FF);
+}
 
 GtkWindow* activeWindow(GtkWidget* besides)
 {

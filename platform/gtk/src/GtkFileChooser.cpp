@@ -256,8 +256,7 @@ bool takeChoosersKey(TypedPath& typed, bool open, Event& key)
         return true;
     }
     GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(typed.dialog));
-    if (!plain || (focus && GTK_IS_EDITABLE(focus)) || c < U' ' || c == key::Delete
-        || (flags & modifier::FunctionKey))
+    if ((focus && GTK_IS_EDITABLE(focus)) || !typesText(key))
         return false;
     // The location field shown, which GTK may have left for the list of files meanwhile, goes on.
     static const GType entryType = g_type_from_name("GtkFileChooserEntry");

@@ -58,6 +58,8 @@ void postKey(Event&);
 // The window that holds the keys, other than `besides`, held; null when none does.
 GtkWindow* activeWindow(GtkWidget* besides = nullptr);
 
+// Whether the key types its characters into a field: no command, control character or function key.
+bool typesText(const Event& key);
 // Takes a key in the dialog as GTK would, were it typed there: Return and Enter press the focused
 // button (else the default one), space the focused button; Tab and back-tab move the focus; Escape
 // closes the dialog; text, the delete key and Control-A edit the focused field. Answers whether
