@@ -410,9 +410,9 @@ private:
         std::set<guint16> keysDown;
         // Whether the input method shows marked text.
         bool marking{false};
-        // Click counting: the button, time and place of the last press.
+        // Click counting: the button, display time (milliseconds) and place of the last press.
         guint lastButton{0};
-        double lastPress{-1};
+        std::optional<guint32> lastPress;
         double lastX{0};
         double lastY{0};
         int clicks{0};
@@ -1316,8 +1316,12 @@ private:
             int distance = 5;
             g_object_get(settings, "gtk-double-click-time", &interval, "gtk-double-click-distance", &distance,
                 nullptr);
-            double time = now();
-            bool again = button == surface.lastButton && time - surface.lastPress <= interval / 1000.0
+            // A press counts by the display's time of it, not by when the application gets to it: two
+            // clicks a person spaced out, both taken after a long command, are no double click, and a
+            // double click whose second click waited behind one is.
+            guint32 time = gdk_event_get_time(event);
+            bool again = button == surface.lastButton && surface.lastPress
+                && time - *surface.lastPress <= static_cast<guint32>(interval)
                 && std::abs(where.x - surface.lastX) <= distance
                 && std::abs(where.y - surface.lastY) <= distance;
             surface.clicks = again ? surface.clicks + 1 : 1;

@@ -57,6 +57,7 @@ public:
         pf::GraphicsContext::currentOrRaise().rectfill(bounds());
     }
     void keyDown(pf::Event& event) override { keys.emplace_back(event); }
+    void mouseDown(pf::Event& event) override { presses.emplace_back(event); }
     void choose(pf::Object* sender) { chosen.push_back(sender); }
     void refuse(pf::Object* sender) { chosen.push_back(sender); }
     void ask(pf::Object*)
@@ -84,6 +85,7 @@ public:
     bool typeWhileValidating{false};
     std::vector<pf::Object*> chosen;
     std::vector<pf::Ref<pf::Event>> keys;
+    std::vector<pf::Ref<pf::Event>> presses;
     std::vector<int> answers;
 };
 
@@ -1158,7 +1160,7 @@ TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceD
 namespace {
 
 // Commands that note the items that sent them; "Slow" takes a while, as a clean-up of a large
-// diagram does.
+// diagram does, or lasts until the person's process `busyUntil` has ended.
 class Commands final : public pf::Object {
 public:
     PF_CLASS();
@@ -1167,10 +1169,15 @@ public:
     {
         auto* item = dynamic_cast<pf::MenuItem*>(sender);
         done.push_back(item ? item->title() : "?");
-        if (done.back() == "Slow")
+        if (done.back() != "Slow")
+            return;
+        if (busyUntil > 0)
+            waitpid(std::exchange(busyUntil, -1), nullptr, 0);
+        else
             usleep(300000);
     }
     std::vector<std::string> done;
+    pid_t busyUntil{-1};
 };
 
 pf::Class& Commands::classObject()
@@ -1214,6 +1221,42 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
             typed += key->characters();
         EXPECT_EQ(typed, "abc");
         EXPECT_EQ(commands->done, (std::vector<std::string>{"Slow", "One", "Two", "Three", "One"}));
+    }
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
+// Clicks count as the person made them, by the display's time of each press, not by when the
+// application got to it: held up behind a long command and then taken at once, two clicks half a
+// second apart are two single clicks, and a double click stays one.
+TEST_F(GtkDesktopTest, ClicksHeldUpByALongCommandCountAsThePersonMadeThem)
+{
+    auto commands = pf::make<Commands>();
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
+    menu->addItem("Slow", pf::Selector("perform:"), "k").setTarget(commands.get());
+    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Held Up", canvas);
+
+    const struct {
+        const char* between;
+        std::vector<int> counted;
+    } cases[] = {{"0.5", {1, 1}}, {"0.03", {1, 2}}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].between);
+        canvas->presses.clear();
+        // A point of its own for each case, so that no click pairs with the last case's. The slow
+        // command lasts until the person has clicked twice.
+        commands->busyUntil = spawn(join(
+            {{"xdotool", "key", "super+k", "mousemove"}, at(*window, 100 + 100 * static_cast<float>(i), 150),
+                {"click", "1", "sleep", cases[i].between, "click", "1"}}));
+        EXPECT_TRUE(runUntil([&] { return canvas->presses.size() == 2; }))
+            << canvas->presses.size() << " clicks";
+        std::vector<int> counted;
+        for (const auto& press : canvas->presses)
+            counted.push_back(press->clickCount());
+        EXPECT_EQ(counted, cases[i].counted);
     }
     pf::Application::shared().setMainMenu(nullptr);
 }
