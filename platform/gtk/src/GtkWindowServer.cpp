@@ -24,7 +24,9 @@
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <pfgtk/GtkDisplay.h>
+#include <poll.h>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -304,6 +306,7 @@ public:
             }
             askPosition(surface, window.frame());
             gtk_widget_set_visible(surface.window, true);
+            awaitWindowManager(surface);
             place(surface, window.frame());
         }
         restack(surface, mode, relativeTo);
@@ -789,6 +792,62 @@ private:
 #endif
     }
 
+    // GDK writes a window's size hints anew each time it lays the window out, without the position
+    // asked for above; a window manager that reads them only after such a write (a busy one) places
+    // the window itself, and it shows there before it moves to its place. So once a window is mapped,
+    // the display's loop, where GDK lays it out, waits until the manager has taken it (up to two
+    // seconds; not at all without a manager).
+    void awaitWindowManager(Surface& surface)
+    {
+#ifdef GDK_WINDOWING_X11
+        const Window* window = windowOf(surface);
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface.window));
+        if (!window || !managedByWindowManager(*window) || !native || !GDK_IS_X11_SURFACE(native))
+            return;
+        Display* display = gdk_x11_display_get_xdisplay(m_display);
+        std::string manager = "WM_S" + std::to_string(DefaultScreen(display));
+        if (!XGetSelectionOwner(display, XInternAtom(display, manager.c_str(), False)))
+            return;
+        ::Window xid = gdk_x11_surface_get_xid(native);
+        Atom state = XInternAtom(display, "WM_STATE", False);
+        // The manager marks the windows it shows with their state, once it has placed them.
+        auto taken = [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            gdk_x11_display_error_trap_push(m_display);
+            bool marked = XGetWindowProperty(
+                              display, xid, state, 0, 1, False, state, &type, &format, &count, &after, &data)
+                    == Success
+                && data && format == 32 && count == 1
+                && *reinterpret_cast<const long*>(data) != WithdrawnState;
+            if (data)
+                XFree(data);
+            // A window gone meanwhile is waited for no longer.
+            return gdk_x11_display_error_trap_pop(m_display) != 0 || marked;
+        };
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!taken() && std::chrono::steady_clock::now() < deadline) {
+            // Woken by the display's next event (the manager's reparenting, its state) or after a
+            // while; what arrived is read into Xlib's queue, where GDK finds it.
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, 10);
+            XEventsQueued(display, QueuedAfterReading);
+        }
+#else
+        (void)surface;
+#endif
+    }
+
+    // A borderless window that takes no keys (a pop-up list's items) is no window manager's to place
+    // or focus.
+    static bool managedByWindowManager(const Window& window)
+    {
+        return (window.styleMask() & windowstyle::Titled) || window.canBecomeKeyWindow();
+    }
+
     // Room for the window manager's title above a window not framed yet.
     float titleRoom(const Surface& surface) const
     {
@@ -948,7 +1007,7 @@ private:
                 XSetTransientForHint(display, xid, DefaultRootWindow(display));
             return;
         }
-        if (window->canBecomeKeyWindow())
+        if (managedByWindowManager(*window))
             return;
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;

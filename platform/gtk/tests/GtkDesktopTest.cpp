@@ -1080,6 +1080,51 @@ TEST_F(GtkDesktopTest, AFrameTakenFromAWindowAtTheTopOfTheScreenShowsThere)
     made->orderOut(nullptr);
 }
 
+// A window made at the frame of one on the screen, as Revert to Saved makes its diagram's, shows
+// there from its first frame, also when the window manager is slow to take it (as on a busy
+// machine): the manager, stopped for a while, maps its frame there and nowhere else.
+TEST_F(GtkDesktopTest, AWindowShowsAtItsPlaceThoughTheWindowManagerIsSlowToTakeIt)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> first = showDocument("Shown First", canvas, pf::makeRect(320, 160, 300, 200));
+    ASSERT_TRUE(runUntil([&] { return settled(*first); }));
+    // What the screen's windows do from now, through a connection of the test's own.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, True);
+
+    kill(s_manager, SIGSTOP);
+    pid_t waking = spawn({"sh", "-c", "sleep 0.5; kill -CONT " + std::to_string(s_manager)});
+    pf::Ref<Canvas> again;
+    pf::Ref<pf::Window> made = showDocument("Made Again", again, first->frame());
+    first->orderOut(nullptr);
+    waitpid(waking, nullptr, 0);
+    EXPECT_TRUE(runUntil([&] { return settled(*made); })) << "it does not show where its frame says";
+    EXPECT_EQ(made->frame(), pf::makeRect(320, 160, 300, 200));
+
+    // Where each window was when it was mapped, and where it is now.
+    std::map<::Window, std::pair<int, int>> at;
+    std::map<::Window, std::pair<int, int>> mappedAt;
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == CreateNotify)
+            at[event.xcreatewindow.window] = {event.xcreatewindow.x, event.xcreatewindow.y};
+        else if (event.type == ConfigureNotify)
+            at[event.xconfigure.window] = {event.xconfigure.x, event.xconfigure.y};
+        else if (event.type == MapNotify && !mappedAt.count(event.xmap.window))
+            mappedAt[event.xmap.window] = at[event.xmap.window];
+    }
+    XCloseDisplay(display);
+    EXPECT_FALSE(mappedAt.empty()) << "no frame was mapped";
+    for (const auto& [frame, mapped] : mappedAt)
+        EXPECT_EQ(mapped, at[frame]) << "a window mapped at " << mapped.first << ", " << mapped.second
+                                     << " moved to " << at[frame].first << ", " << at[frame].second;
+    made->orderOut(nullptr);
+}
+
 // However many windows cascade, each stays wholly on the screen, the window manager's border below
 // it included: the cascade starts again at the top before one would leave it.
 TEST_F(GtkDesktopTest, CascadingWindowsKeepTheirBordersOnTheScreen)
