@@ -947,12 +947,14 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
     const int bar = content(window.id).height - 480;
     xdotool("windowsize --sync " + window.id + " 600 440");
     xdotool("windowmove --sync " + window.id + " 200 100");
+    // Clicked only once the window shows at its new size and place: on a busy machine the size may show
+    // while the window is still where it was, and the person's clicks would land there.
     Placed before;
     ASSERT_TRUE(eventually([&] {
         before = content(window.id);
-        return before.width == 600 && before.height == 440;
+        return before.width == 600 && before.height == 440 && before.x >= 200 && before.y >= 100;
     })) << "the window is "
-        << before.width << " x " << before.height;
+        << before.width << " x " << before.height << " at " << before.x << ", " << before.y;
     const Canvas moved{before, before.x + 56, before.y + bar};
     ASSERT_TRUE(eventually([&] { return drawn(moved); })) << "the canvas is not drawn where the window is";
     drawShape(moved, 99, 279, 198, 342);

@@ -426,6 +426,11 @@ private:
         // Set while pf takes a frame from the window manager: it is not placed back, since by then
         // the window manager may have changed it again (a maximise undone, a move).
         bool following{false};
+        // The size the drawing area is taking, which pf's frame takes next; the window's size on the
+        // display, and what it was when the area last took a size.
+        std::optional<std::pair<int, int>> resizing;
+        std::optional<std::pair<int, int>> displaySize;
+        std::optional<std::pair<int, int>> sizedAt;
         // Where the window was first placed, until it is there.
         std::optional<Rect> landing;
         int landingTries{0};
@@ -969,16 +974,26 @@ private:
     static void onResize(GtkDrawingArea*, int width, int height, gpointer data)
     {
         auto& surface = *static_cast<Surface*>(data);
+        surface.sizedAt = surface.displaySize;
+        takeSize(surface, width, height);
+    }
+
+    // pf's frame takes the drawing area's new size once the main context returns, its top left corner
+    // staying where it is.
+    static void takeSize(Surface& surface, int width, int height)
+    {
+        surface.resizing = std::pair{width, height};
         surface.server->defer([server = surface.server, number = surface.number, width, height] {
             Window* window = Application::shared().windowWithNumber(number);
             Surface* surface = server->find(number);
             if (!window || !surface)
                 return;
+            if (surface->resizing == std::pair{width, height})
+                surface->resizing.reset();
             Rect frame = window->frame();
             if (frame.size.width == static_cast<float>(width)
                 && frame.size.height == static_cast<float>(height))
                 return;
-            // The top left corner stays where it is.
             float top = frame.maxY();
             Ref<Window> keep{*window};
             follow(*surface, [&] {
@@ -986,6 +1001,21 @@ private:
                     static_cast<float>(width), static_cast<float>(height)));
             });
         });
+    }
+
+    // A size the window manager gave the window is known from the display's event before GTK lays the
+    // window out: the drawing area grows or shrinks by as much, and pf's frame takes that size before
+    // the input that came after the event is handled.
+    static void expectSize(Surface& surface)
+    {
+        if (!surface.displaySize || !surface.sizedAt)
+            return;
+        int wider = surface.displaySize->first - surface.sizedAt->first;
+        int higher = surface.displaySize->second - surface.sizedAt->second;
+        std::pair size{
+            gtk_widget_get_width(surface.area) + wider, gtk_widget_get_height(surface.area) + higher};
+        if ((wider || higher) && surface.resizing != size)
+            takeSize(surface, size.first, size.second);
     }
 
     // A borderless window that takes no keys (a pop-up list's items) is the window manager's to
@@ -1058,6 +1088,7 @@ private:
             GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface->window));
             if (!native || gdk_x11_surface_get_xid(native) != event->xconfigure.window)
                 continue;
+            surface->displaySize = std::pair{event->xconfigure.width, event->xconfigure.height};
             Display* display = gdk_x11_display_get_xdisplay(server.m_display);
             int x = 0;
             int y = 0;
@@ -1257,7 +1288,7 @@ private:
     }
 
     // The event's place in the window's base coordinates: from the drawing area's top left, y upward.
-    static Point location(const Surface& surface, GdkEvent* event)
+    static Point location(Surface& surface, GdkEvent* event)
     {
         double x = 0;
         double y = 0;
@@ -1269,8 +1300,13 @@ private:
         double areaY = 0;
         gtk_widget_translate_coordinates(
             surface.window, surface.area, x - offsetX, y - offsetY, &areaX, &areaY);
+        // The content keeps its top left corner: an event that came with a new size is placed in the
+        // frame it meets when it is handled, as far below the top as the person clicked.
+        expectSize(surface);
         Window* window = windowOf(surface);
-        double height = window ? window->frame().size.height : gtk_widget_get_height(surface.area);
+        double height = surface.resizing ? surface.resizing->second
+            : window                     ? window->frame().size.height
+                                         : gtk_widget_get_height(surface.area);
         return {static_cast<float>(areaX), static_cast<float>(height - areaY)};
     }
 

@@ -1125,6 +1125,27 @@ TEST_F(GtkDesktopTest, AWindowShowsAtItsPlaceThoughTheWindowManagerIsSlowToTakeI
     made->orderOut(nullptr);
 }
 
+// A click made right after the window manager resized the window, taken together with the new size,
+// lands where the person made it: as far below the window's top as on the screen.
+TEST_F(GtkDesktopTest, AClickRightAfterTheWindowManagerResizedTheWindowLandsWhereItWasMade)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Resized", canvas, pf::makeRect(150, 150, 400, 300));
+    ASSERT_TRUE(runUntil([&] { return settled(*window); }));
+    // 150 points below the top left corner, which stays where it is.
+    std::vector<std::string> point = at(*window, 50, 150);
+    // The window manager makes the window lower and the person clicks, while the application takes
+    // no events.
+    pid_t person = spawn({"sh", "-c",
+        "xdotool search --onlyvisible --name '^Resized$' windowsize --sync %@ 400 200 && xdotool mousemove "
+            + point[0] + " " + point[1] + " click 1"});
+    waitpid(person, nullptr, 0);
+    ASSERT_TRUE(runUntil([&] { return canvas->presses.size() == 1; })) << "the click reached no view";
+    EXPECT_EQ(window->frame().size.height, 200);
+    EXPECT_EQ(canvas->presses[0]->locationInWindow(), (pf::Point{50, 50}));
+    window->orderOut(nullptr);
+}
+
 // However many windows cascade, each stays wholly on the screen, the window manager's border below
 // it included: the cascade starts again at the top before one would leave it.
 TEST_F(GtkDesktopTest, CascadingWindowsKeepTheirBordersOnTheScreen)
