@@ -597,34 +597,32 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     EXPECT_FALSE(outlined(opened, canvas, 99, 378, 198, 441)) << "the shape left unsaved";
     EXPECT_TRUE(arrowhead(opened)) << "the arrowhead";
 
-    // A clean-up in each style by its key moves the shapes; Command-Z puts them back. The screen is
-    // read once the selection's knobs show, so that they are not taken for the clean-up.
+    // A clean-up in each style by its key, and Command-Z typed at once after it: the keys are taken
+    // in order after the clean-up, so the click away after them shows the diagram as it was opened.
+    // Shift-Command-Z then shows the clean-up, and Command-Z puts the shapes back again. Each click
+    // lands apart from the one before, so that no two make a double click.
     auto differs = [&](const Screen& one, const Screen& other, int least) {
         return one.differences(other, canvas.left, canvas.top, 460, 420) > least;
     };
-    auto cleanUp = [&](const std::string& key) {
-        keys(reopened, "super+a");
-        Screen selected = look([&](const Screen& screen) { return differs(screen, opened, 100); });
-        keys(reopened, "super+" + key);
-        Screen cleaned = look([&](const Screen& screen) {
-            return differs(screen, opened, 500) && differs(screen, selected, 500);
-        });
-        EXPECT_TRUE(differs(cleaned, opened, 500) && differs(cleaned, selected, 500))
-            << "Command-" << key << " moved nothing";
-        // The next key only once the clean-up shows: keys typed while it works are not always heard.
-        xdotool("mousemove " + canvas.at(450, 450) + " click 1");
-        Screen after = look([&](const Screen& screen) { return differs(screen, cleaned, 100); });
-        EXPECT_GT(ink(after, canvas, 0, 0, 580, 420), 600) << "Command-" << key << " left no diagram";
-    };
+    auto asOpened = [&](const Screen& screen) { return !differs(screen, opened, 50); };
+    int away = 400;
     for (const char* key : {"1", "2", "3", "4"}) {
-        cleanUp(key);
+        // The screen is read once the selection's knobs show, so that the keys come after them.
+        keys(reopened, "super+a");
+        look([&](const Screen& screen) { return differs(screen, opened, 100); });
+        keys(reopened, "super+" + std::string(key) + " super+z");
+        xdotool("mousemove " + canvas.at(away += 12, 450) + " click 1");
+        EXPECT_TRUE(asOpened(look(asOpened))) << "Command-" << key << " and Command-Z at once";
+        keys(reopened, "super+shift+z");
+        Screen cleaned = look([&](const Screen& screen) { return differs(screen, opened, 500); });
+        EXPECT_TRUE(differs(cleaned, opened, 500)) << "Command-" << key << " moved nothing";
+        EXPECT_GT(ink(cleaned, canvas, 0, 0, 580, 420), 600) << "Command-" << key << " left no diagram";
         keys(reopened, "super+z");
-        EXPECT_FALSE(
-            differs(look([&](const Screen& screen) { return !differs(screen, opened, 50); }), opened, 50))
-            << "Command-" << key << " undone";
+        EXPECT_TRUE(asOpened(look(asOpened))) << "Command-" << key << " undone";
     }
     // The last clean-up again, to be asked about.
-    cleanUp("4");
+    keys(reopened, "super+shift+z");
+    EXPECT_TRUE(eventually([&] { return title(reopened) == "*Work.zdiagram"; })) << title(reopened);
 
     // Command-T shows the font panel, its text colour well with it.
     keys(reopened, "super+t");
@@ -948,12 +946,14 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
     const int bar = content(window.id).height - 480;
     xdotool("windowsize --sync " + window.id + " 600 440");
     xdotool("windowmove --sync " + window.id + " 200 100");
+    // Clicked only once the window shows at its new size and place: on a busy machine the size may show
+    // while the window is still where it was, and the person's clicks would land there.
     Placed before;
     ASSERT_TRUE(eventually([&] {
         before = content(window.id);
-        return before.width == 600 && before.height == 440;
+        return before.width == 600 && before.height == 440 && before.x >= 200 && before.y >= 100;
     })) << "the window is "
-        << before.width << " x " << before.height;
+        << before.width << " x " << before.height << " at " << before.x << ", " << before.y;
     const Canvas moved{before, before.x + 56, before.y + bar};
     ASSERT_TRUE(eventually([&] { return drawn(moved); })) << "the canvas is not drawn where the window is";
     drawShape(moved, 99, 279, 198, 342);

@@ -24,7 +24,9 @@
 #include <pf/Window.h>
 #include <pf/WindowServer.h>
 #include <pfgtk/GtkDisplay.h>
+#include <poll.h>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -304,6 +306,7 @@ public:
             }
             askPosition(surface, window.frame());
             gtk_widget_set_visible(surface.window, true);
+            awaitWindowManager(surface);
             place(surface, window.frame());
         }
         restack(surface, mode, relativeTo);
@@ -410,9 +413,9 @@ private:
         std::set<guint16> keysDown;
         // Whether the input method shows marked text.
         bool marking{false};
-        // Click counting: the button, time and place of the last press.
+        // Click counting: the button, display time (milliseconds) and place of the last press.
         guint lastButton{0};
-        double lastPress{-1};
+        std::optional<guint32> lastPress;
         double lastX{0};
         double lastY{0};
         int clicks{0};
@@ -423,6 +426,11 @@ private:
         // Set while pf takes a frame from the window manager: it is not placed back, since by then
         // the window manager may have changed it again (a maximise undone, a move).
         bool following{false};
+        // The size the drawing area is taking, which pf's frame takes next; the window's size on the
+        // display, and what it was when the area last took a size.
+        std::optional<std::pair<int, int>> resizing;
+        std::optional<std::pair<int, int>> displaySize;
+        std::optional<std::pair<int, int>> sizedAt;
         // Where the window was first placed, until it is there.
         std::optional<Rect> landing;
         int landingTries{0};
@@ -789,6 +797,62 @@ private:
 #endif
     }
 
+    // GDK writes a window's size hints anew each time it lays the window out, without the position
+    // asked for above; a window manager that reads them only after such a write (a busy one) places
+    // the window itself, and it shows there before it moves to its place. So once a window is mapped,
+    // the display's loop, where GDK lays it out, waits until the manager has taken it (up to two
+    // seconds; not at all without a manager).
+    void awaitWindowManager(Surface& surface)
+    {
+#ifdef GDK_WINDOWING_X11
+        const Window* window = windowOf(surface);
+        GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface.window));
+        if (!window || !managedByWindowManager(*window) || !native || !GDK_IS_X11_SURFACE(native))
+            return;
+        Display* display = gdk_x11_display_get_xdisplay(m_display);
+        std::string manager = "WM_S" + std::to_string(DefaultScreen(display));
+        if (!XGetSelectionOwner(display, XInternAtom(display, manager.c_str(), False)))
+            return;
+        ::Window xid = gdk_x11_surface_get_xid(native);
+        Atom state = XInternAtom(display, "WM_STATE", False);
+        // The manager marks the windows it shows with their state, once it has placed them.
+        auto taken = [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            gdk_x11_display_error_trap_push(m_display);
+            bool marked = XGetWindowProperty(
+                              display, xid, state, 0, 1, False, state, &type, &format, &count, &after, &data)
+                    == Success
+                && data && format == 32 && count == 1
+                && *reinterpret_cast<const long*>(data) != WithdrawnState;
+            if (data)
+                XFree(data);
+            // A window gone meanwhile is waited for no longer.
+            return gdk_x11_display_error_trap_pop(m_display) != 0 || marked;
+        };
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!taken() && std::chrono::steady_clock::now() < deadline) {
+            // Woken by the display's next event (the manager's reparenting, its state) or after a
+            // while; what arrived is read into Xlib's queue, where GDK finds it.
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, 10);
+            XEventsQueued(display, QueuedAfterReading);
+        }
+#else
+        (void)surface;
+#endif
+    }
+
+    // A borderless window that takes no keys (a pop-up list's items) is no window manager's to place
+    // or focus.
+    static bool managedByWindowManager(const Window& window)
+    {
+        return (window.styleMask() & windowstyle::Titled) || window.canBecomeKeyWindow();
+    }
+
     // Room for the window manager's title above a window not framed yet.
     float titleRoom(const Surface& surface) const
     {
@@ -910,16 +974,26 @@ private:
     static void onResize(GtkDrawingArea*, int width, int height, gpointer data)
     {
         auto& surface = *static_cast<Surface*>(data);
+        surface.sizedAt = surface.displaySize;
+        takeSize(surface, width, height);
+    }
+
+    // pf's frame takes the drawing area's new size once the main context returns, its top left corner
+    // staying where it is.
+    static void takeSize(Surface& surface, int width, int height)
+    {
+        surface.resizing = std::pair{width, height};
         surface.server->defer([server = surface.server, number = surface.number, width, height] {
             Window* window = Application::shared().windowWithNumber(number);
             Surface* surface = server->find(number);
             if (!window || !surface)
                 return;
+            if (surface->resizing == std::pair{width, height})
+                surface->resizing.reset();
             Rect frame = window->frame();
             if (frame.size.width == static_cast<float>(width)
                 && frame.size.height == static_cast<float>(height))
                 return;
-            // The top left corner stays where it is.
             float top = frame.maxY();
             Ref<Window> keep{*window};
             follow(*surface, [&] {
@@ -927,6 +1001,21 @@ private:
                     static_cast<float>(width), static_cast<float>(height)));
             });
         });
+    }
+
+    // A size the window manager gave the window is known from the display's event before GTK lays the
+    // window out: the drawing area grows or shrinks by as much, and pf's frame takes that size before
+    // the input that came after the event is handled.
+    static void expectSize(Surface& surface)
+    {
+        if (!surface.displaySize || !surface.sizedAt)
+            return;
+        int wider = surface.displaySize->first - surface.sizedAt->first;
+        int higher = surface.displaySize->second - surface.sizedAt->second;
+        std::pair size{
+            gtk_widget_get_width(surface.area) + wider, gtk_widget_get_height(surface.area) + higher};
+        if ((wider || higher) && surface.resizing != size)
+            takeSize(surface, size.first, size.second);
     }
 
     // A borderless window that takes no keys (a pop-up list's items) is the window manager's to
@@ -948,7 +1037,7 @@ private:
                 XSetTransientForHint(display, xid, DefaultRootWindow(display));
             return;
         }
-        if (window->canBecomeKeyWindow())
+        if (managedByWindowManager(*window))
             return;
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
@@ -999,6 +1088,7 @@ private:
             GdkSurface* native = gtk_native_get_surface(GTK_NATIVE(surface->window));
             if (!native || gdk_x11_surface_get_xid(native) != event->xconfigure.window)
                 continue;
+            surface->displaySize = std::pair{event->xconfigure.width, event->xconfigure.height};
             Display* display = gdk_x11_display_get_xdisplay(server.m_display);
             int x = 0;
             int y = 0;
@@ -1200,7 +1290,7 @@ private:
     }
 
     // The event's place in the window's base coordinates: from the drawing area's top left, y upward.
-    static Point location(const Surface& surface, GdkEvent* event)
+    static Point location(Surface& surface, GdkEvent* event)
     {
         double x = 0;
         double y = 0;
@@ -1212,8 +1302,13 @@ private:
         double areaY = 0;
         gtk_widget_translate_coordinates(
             surface.window, surface.area, x - offsetX, y - offsetY, &areaX, &areaY);
+        // The content keeps its top left corner: an event that came with a new size is placed in the
+        // frame it meets when it is handled, as far below the top as the person clicked.
+        expectSize(surface);
         Window* window = windowOf(surface);
-        double height = window ? window->frame().size.height : gtk_widget_get_height(surface.area);
+        double height = surface.resizing ? surface.resizing->second
+            : window                     ? window->frame().size.height
+                                         : gtk_widget_get_height(surface.area);
         return {static_cast<float>(areaX), static_cast<float>(height - areaY)};
     }
 
@@ -1318,8 +1413,12 @@ private:
             int distance = 5;
             g_object_get(settings, "gtk-double-click-time", &interval, "gtk-double-click-distance", &distance,
                 nullptr);
-            double time = now();
-            bool again = button == surface.lastButton && time - surface.lastPress <= interval / 1000.0
+            // A press counts by the display's time of it, not by when the application gets to it: two
+            // clicks a person spaced out, both taken after a long command, are no double click, and a
+            // double click whose second click waited behind one is.
+            guint32 time = gdk_event_get_time(event);
+            bool again = button == surface.lastButton && surface.lastPress
+                && time - *surface.lastPress <= static_cast<guint32>(interval)
                 && std::abs(where.x - surface.lastX) <= distance
                 && std::abs(where.y - surface.lastY) <= distance;
             surface.clicks = again ? surface.clicks + 1 : 1;

@@ -59,6 +59,7 @@ public:
         pf::GraphicsContext::currentOrRaise().rectfill(bounds());
     }
     void keyDown(pf::Event& event) override { keys.emplace_back(event); }
+    void mouseDown(pf::Event& event) override { presses.emplace_back(event); }
     void choose(pf::Object* sender) { chosen.push_back(sender); }
     void refuse(pf::Object* sender) { chosen.push_back(sender); }
     void ask(pf::Object*)
@@ -91,6 +92,7 @@ public:
     bool typeWhileValidating{false};
     std::vector<pf::Object*> chosen;
     std::vector<pf::Ref<pf::Event>> keys;
+    std::vector<pf::Ref<pf::Event>> presses;
     std::vector<int> answers;
 };
 
@@ -1227,6 +1229,72 @@ TEST_F(GtkDesktopTest, AFrameTakenFromAWindowAtTheTopOfTheScreenShowsThere)
     made->orderOut(nullptr);
 }
 
+// A window made at the frame of one on the screen, as Revert to Saved makes its diagram's, shows
+// there from its first frame, also when the window manager is slow to take it (as on a busy
+// machine): the manager, stopped for a while, maps its frame there and nowhere else.
+TEST_F(GtkDesktopTest, AWindowShowsAtItsPlaceThoughTheWindowManagerIsSlowToTakeIt)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> first = showDocument("Shown First", canvas, pf::makeRect(320, 160, 300, 200));
+    ASSERT_TRUE(runUntil([&] { return settled(*first); }));
+    // What the screen's windows do from now, through a connection of the test's own.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, True);
+
+    kill(s_manager, SIGSTOP);
+    pid_t waking = spawn({"sh", "-c", "sleep 0.5; kill -CONT " + std::to_string(s_manager)});
+    pf::Ref<Canvas> again;
+    pf::Ref<pf::Window> made = showDocument("Made Again", again, first->frame());
+    first->orderOut(nullptr);
+    waitpid(waking, nullptr, 0);
+    EXPECT_TRUE(runUntil([&] { return settled(*made); })) << "it does not show where its frame says";
+    EXPECT_EQ(made->frame(), pf::makeRect(320, 160, 300, 200));
+
+    // Where each window was when it was mapped, and where it is now.
+    std::map<::Window, std::pair<int, int>> at;
+    std::map<::Window, std::pair<int, int>> mappedAt;
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == CreateNotify)
+            at[event.xcreatewindow.window] = {event.xcreatewindow.x, event.xcreatewindow.y};
+        else if (event.type == ConfigureNotify)
+            at[event.xconfigure.window] = {event.xconfigure.x, event.xconfigure.y};
+        else if (event.type == MapNotify && !mappedAt.count(event.xmap.window))
+            mappedAt[event.xmap.window] = at[event.xmap.window];
+    }
+    XCloseDisplay(display);
+    EXPECT_FALSE(mappedAt.empty()) << "no frame was mapped";
+    for (const auto& [frame, mapped] : mappedAt)
+        EXPECT_EQ(mapped, at[frame]) << "a window mapped at " << mapped.first << ", " << mapped.second
+                                     << " moved to " << at[frame].first << ", " << at[frame].second;
+    made->orderOut(nullptr);
+}
+
+// A click made right after the window manager resized the window, taken together with the new size,
+// lands where the person made it: as far below the window's top as on the screen.
+TEST_F(GtkDesktopTest, AClickRightAfterTheWindowManagerResizedTheWindowLandsWhereItWasMade)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Resized", canvas, pf::makeRect(150, 150, 400, 300));
+    ASSERT_TRUE(runUntil([&] { return settled(*window); }));
+    // 150 points below the top left corner, which stays where it is.
+    std::vector<std::string> point = at(*window, 50, 150);
+    // The window manager makes the window lower and the person clicks, while the application takes
+    // no events.
+    pid_t person = spawn({"sh", "-c",
+        "xdotool search --onlyvisible --name '^Resized$' windowsize --sync %@ 400 200 && xdotool mousemove "
+            + point[0] + " " + point[1] + " click 1"});
+    waitpid(person, nullptr, 0);
+    ASSERT_TRUE(runUntil([&] { return canvas->presses.size() == 1; })) << "the click reached no view";
+    EXPECT_EQ(window->frame().size.height, 200);
+    EXPECT_EQ(canvas->presses[0]->locationInWindow(), (pf::Point{50, 50}));
+    window->orderOut(nullptr);
+}
+
 // However many windows cascade, each stays wholly on the screen, the window manager's border below
 // it included: the cascade starts again at the top before one would leave it.
 TEST_F(GtkDesktopTest, CascadingWindowsKeepTheirBordersOnTheScreen)
@@ -1307,7 +1375,7 @@ TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceD
 namespace {
 
 // Commands that note the items that sent them; "Slow" takes a while, as a clean-up of a large
-// diagram does.
+// diagram does, or lasts until the person's process `busyUntil` has ended.
 class Commands final : public pf::Object {
 public:
     PF_CLASS();
@@ -1316,10 +1384,15 @@ public:
     {
         auto* item = dynamic_cast<pf::MenuItem*>(sender);
         done.push_back(item ? item->title() : "?");
-        if (done.back() == "Slow")
+        if (done.back() != "Slow")
+            return;
+        if (busyUntil > 0)
+            waitpid(std::exchange(busyUntil, -1), nullptr, 0);
+        else
             usleep(300000);
     }
     std::vector<std::string> done;
+    pid_t busyUntil{-1};
 };
 
 pf::Class& Commands::classObject()
@@ -1363,6 +1436,42 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
             typed += key->characters();
         EXPECT_EQ(typed, "abc");
         EXPECT_EQ(commands->done, (std::vector<std::string>{"Slow", "One", "Two", "Three", "One"}));
+    }
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
+// Clicks count as the person made them, by the display's time of each press, not by when the
+// application got to it: held up behind a long command and then taken at once, two clicks half a
+// second apart are two single clicks, and a double click stays one.
+TEST_F(GtkDesktopTest, ClicksHeldUpByALongCommandCountAsThePersonMadeThem)
+{
+    auto commands = pf::make<Commands>();
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
+    menu->addItem("Slow", pf::Selector("perform:"), "k").setTarget(commands.get());
+    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Held Up", canvas);
+
+    const struct {
+        const char* between;
+        std::vector<int> counted;
+    } cases[] = {{"0.5", {1, 1}}, {"0.03", {1, 2}}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].between);
+        canvas->presses.clear();
+        // A point of its own for each case, so that no click pairs with the last case's. The slow
+        // command lasts until the person has clicked twice.
+        commands->busyUntil = spawn(join(
+            {{"xdotool", "key", "super+k", "mousemove"}, at(*window, 100 + 100 * static_cast<float>(i), 150),
+                {"click", "1", "sleep", cases[i].between, "click", "1"}}));
+        EXPECT_TRUE(runUntil([&] { return canvas->presses.size() == 2; }))
+            << canvas->presses.size() << " clicks";
+        std::vector<int> counted;
+        for (const auto& press : canvas->presses)
+            counted.push_back(press->clickCount());
+        EXPECT_EQ(counted, cases[i].counted);
     }
     pf::Application::shared().setMainMenu(nullptr);
 }
