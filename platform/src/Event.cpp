@@ -91,14 +91,14 @@ Ref<Event> Event::mouseEvent(const MouseFields& fields)
     if (!isMouseEventType(fields.type))
         raise(InvalidArgumentException, "%s is not a mouse event type", typeName(fields.type));
     Ref<Event> event = make<Event>();
-    event->m_type = fields.type;
-    event->m_location = fields.location;
-    event->m_modifierFlags = fields.modifierFlags;
-    event->m_timestamp = fields.timestamp;
-    event->m_windowNumber = fields.windowNumber;
-    event->m_eventNumber = fields.eventNumber;
-    event->m_clickCount = fields.clickCount;
-    event->m_pressure = fields.pressure;
+    event->m_state.type = fields.type;
+    event->m_state.location = fields.location;
+    event->m_state.modifierFlags = fields.modifierFlags;
+    event->m_state.timestamp = fields.timestamp;
+    event->m_state.windowNumber = fields.windowNumber;
+    event->m_state.eventNumber = fields.eventNumber;
+    event->m_state.clickCount = fields.clickCount;
+    event->m_state.pressure = fields.pressure;
     return event;
 }
 
@@ -107,37 +107,24 @@ Ref<Event> Event::keyEvent(const KeyFields& fields)
     if (!isKeyEventType(fields.type))
         raise(InvalidArgumentException, "%s is not a key event type", typeName(fields.type));
     Ref<Event> event = make<Event>();
-    event->m_type = fields.type;
-    event->m_location = fields.location;
-    event->m_modifierFlags = fields.modifierFlags;
-    event->m_timestamp = fields.timestamp;
-    event->m_windowNumber = fields.windowNumber;
-    event->m_characters = fields.characters;
-    event->m_charactersIgnoringModifiers
+    event->m_state.type = fields.type;
+    event->m_state.location = fields.location;
+    event->m_state.modifierFlags = fields.modifierFlags;
+    event->m_state.timestamp = fields.timestamp;
+    event->m_state.windowNumber = fields.windowNumber;
+    event->m_state.characters = fields.characters;
+    event->m_state.charactersIgnoringModifiers
         = fields.charactersIgnoringModifiers.empty() ? fields.characters : fields.charactersIgnoringModifiers;
-    event->m_isARepeat = fields.isARepeat;
-    event->m_keyCode = fields.keyCode;
+    event->m_state.isARepeat = fields.isARepeat;
+    event->m_state.keyCode = fields.keyCode;
     return event;
 }
 
 Ref<Event> Event::forWindow(int windowNumber) const
 {
     Ref<Event> event = make<Event>();
-    event->m_type = m_type;
-    event->m_location = m_location;
-    event->m_modifierFlags = m_modifierFlags;
-    event->m_timestamp = m_timestamp;
-    event->m_windowNumber = windowNumber;
-    event->m_eventNumber = m_eventNumber;
-    event->m_clickCount = m_clickCount;
-    event->m_pressure = m_pressure;
-    event->m_characters = m_characters;
-    event->m_charactersIgnoringModifiers = m_charactersIgnoringModifiers;
-    event->m_isARepeat = m_isARepeat;
-    event->m_keyCode = m_keyCode;
-    event->m_subtype = m_subtype;
-    event->m_data1 = m_data1;
-    event->m_data2 = m_data2;
+    event->m_state = m_state;
+    event->m_state.windowNumber = windowNumber;
     return event;
 }
 
@@ -146,45 +133,46 @@ Ref<Event> Event::otherEvent(const OtherFields& fields)
     if (isMouseEventType(fields.type) || isKeyEventType(fields.type))
         raise(InvalidArgumentException, "%s is a mouse or key event type", typeName(fields.type));
     Ref<Event> event = make<Event>();
-    event->m_type = fields.type;
-    event->m_location = fields.location;
-    event->m_modifierFlags = fields.modifierFlags;
-    event->m_timestamp = fields.timestamp;
-    event->m_windowNumber = fields.windowNumber;
-    event->m_subtype = fields.subtype;
-    event->m_data1 = fields.data1;
-    event->m_data2 = fields.data2;
+    event->m_state.type = fields.type;
+    event->m_state.location = fields.location;
+    event->m_state.modifierFlags = fields.modifierFlags;
+    event->m_state.timestamp = fields.timestamp;
+    event->m_state.windowNumber = fields.windowNumber;
+    event->m_state.subtype = fields.subtype;
+    event->m_state.data1 = fields.data1;
+    event->m_state.data2 = fields.data2;
     return event;
 }
 
 Window* Event::window() const
 {
-    return m_windowNumber ? Application::shared().windowWithNumber(m_windowNumber) : nullptr;
+    return m_state.windowNumber ? Application::shared().windowWithNumber(m_state.windowNumber) : nullptr;
 }
 
 char32_t Event::firstCharacter() const
 {
-    return firstCodePoint(m_characters);
+    return firstCodePoint(m_state.characters);
 }
 
 bool Event::isMouseEvent() const
 {
-    return isMouseEventType(m_type);
+    return isMouseEventType(m_state.type);
 }
 
 bool Event::isKeyEvent() const
 {
-    return isKeyEventType(m_type);
+    return isKeyEventType(m_state.type);
 }
 
 std::string Event::description() const
 {
-    std::string text = pf::format("<Event %s at (%g, %g) time %g window %d flags 0x%x", typeName(m_type),
-        m_location.x, m_location.y, m_timestamp, m_windowNumber, m_modifierFlags);
+    std::string text = pf::format("<Event %s at (%g, %g) time %g window %d flags 0x%x",
+        typeName(m_state.type), m_state.location.x, m_state.location.y, m_state.timestamp,
+        m_state.windowNumber, m_state.modifierFlags);
     if (isKeyEvent())
-        text += pf::format(" characters \"%s\"", m_characters);
+        text += pf::format(" characters \"%s\"", m_state.characters);
     else if (isMouseEvent())
-        text += pf::format(" clicks %d", m_clickCount);
+        text += pf::format(" clicks %d", m_state.clickCount);
     return text + ">";
 }
 

@@ -133,31 +133,31 @@ public:
 
     PF_CLASS();
 
-    EventType type() const { return m_type; }
-    Point locationInWindow() const { return m_location; }
-    unsigned modifierFlags() const { return m_modifierFlags; }
-    double timestamp() const { return m_timestamp; }
-    int windowNumber() const { return m_windowNumber; }
+    EventType type() const { return m_state.type; }
+    Point locationInWindow() const { return m_state.location; }
+    unsigned modifierFlags() const { return m_state.modifierFlags; }
+    double timestamp() const { return m_state.timestamp; }
+    int windowNumber() const { return m_state.windowNumber; }
     // The window of the window number, while it lives.
     Window* window() const;
 
     // Mouse events; 0 for the others.
-    int eventNumber() const { return m_eventNumber; }
-    int clickCount() const { return m_clickCount; }
-    float pressure() const { return m_pressure; }
+    int eventNumber() const { return m_state.eventNumber; }
+    int clickCount() const { return m_state.clickCount; }
+    float pressure() const { return m_state.pressure; }
 
     // Key events; empty for the others.
-    const std::string& characters() const { return m_characters; }
-    const std::string& charactersIgnoringModifiers() const { return m_charactersIgnoringModifiers; }
+    const std::string& characters() const { return m_state.characters; }
+    const std::string& charactersIgnoringModifiers() const { return m_state.charactersIgnoringModifiers; }
     // The first character of the characters; 0 when there is none.
     char32_t firstCharacter() const;
-    bool isARepeat() const { return m_isARepeat; }
-    unsigned short keyCode() const { return m_keyCode; }
+    bool isARepeat() const { return m_state.isARepeat; }
+    unsigned short keyCode() const { return m_state.keyCode; }
 
     // Other events.
-    short subtype() const { return m_subtype; }
-    long data1() const { return m_data1; }
-    long data2() const { return m_data2; }
+    short subtype() const { return m_state.subtype; }
+    long data1() const { return m_state.data1; }
+    long data2() const { return m_state.data2; }
 
     // The same event, for another window: a key typed ahead of a panel, into the window it came
     // from, is the panel's.
@@ -165,7 +165,7 @@ public:
 
     bool isMouseEvent() const;
     bool isKeyEvent() const;
-    bool matches(EventMask mask) const { return (mask & eventMaskFromType(m_type)) != 0; }
+    bool matches(EventMask mask) const { return (mask & eventMaskFromType(m_state.type)) != 0; }
 
     std::string description() const override;
 
@@ -173,21 +173,24 @@ private:
     Event() = default;
     template <class T, class... A> friend Ref<T> make(A&&...);
 
-    EventType m_type{EventType::ApplicationDefined};
-    Point m_location;
-    unsigned m_modifierFlags{0};
-    double m_timestamp{0};
-    int m_windowNumber{0};
-    int m_eventNumber{0};
-    int m_clickCount{0};
-    float m_pressure{0};
-    std::string m_characters;
-    std::string m_charactersIgnoringModifiers;
-    bool m_isARepeat{false};
-    unsigned short m_keyCode{0};
-    short m_subtype{0};
-    long m_data1{0};
-    long m_data2{0};
+    // What an event holds, one value: an event for another window is a copy with the number changed.
+    struct State {
+        EventType type{EventType::ApplicationDefined};
+        Point location;
+        unsigned modifierFlags{0};
+        double timestamp{0};
+        int windowNumber{0};
+        int eventNumber{0};
+        int clickCount{0};
+        float pressure{0};
+        std::string characters;
+        std::string charactersIgnoringModifiers;
+        bool isARepeat{false};
+        unsigned short keyCode{0};
+        short subtype{0};
+        long data1{0};
+        long data2{0};
+    } m_state;
 };
 
 bool isMouseEventType(EventType);
