@@ -86,16 +86,22 @@ bool isKeyEventType(EventType type)
 
 PF_DEFINE_CLASS_WITHOUT_FACTORY(Event, Object);
 
-Ref<Event> Event::mouseEvent(const MouseFields& fields)
+template <class Fields> Ref<Event> Event::made(const Fields& fields)
 {
-    if (!isMouseEventType(fields.type))
-        raise(InvalidArgumentException, "%s is not a mouse event type", typeName(fields.type));
     Ref<Event> event = make<Event>();
     event->m_state.type = fields.type;
     event->m_state.location = fields.location;
     event->m_state.modifierFlags = fields.modifierFlags;
     event->m_state.timestamp = fields.timestamp;
     event->m_state.windowNumber = fields.windowNumber;
+    return event;
+}
+
+Ref<Event> Event::mouseEvent(const MouseFields& fields)
+{
+    if (!isMouseEventType(fields.type))
+        raise(InvalidArgumentException, "%s is not a mouse event type", typeName(fields.type));
+    Ref<Event> event = made(fields);
     event->m_state.eventNumber = fields.eventNumber;
     event->m_state.clickCount = fields.clickCount;
     event->m_state.pressure = fields.pressure;
@@ -106,12 +112,7 @@ Ref<Event> Event::keyEvent(const KeyFields& fields)
 {
     if (!isKeyEventType(fields.type))
         raise(InvalidArgumentException, "%s is not a key event type", typeName(fields.type));
-    Ref<Event> event = make<Event>();
-    event->m_state.type = fields.type;
-    event->m_state.location = fields.location;
-    event->m_state.modifierFlags = fields.modifierFlags;
-    event->m_state.timestamp = fields.timestamp;
-    event->m_state.windowNumber = fields.windowNumber;
+    Ref<Event> event = made(fields);
     event->m_state.characters = fields.characters;
     event->m_state.charactersIgnoringModifiers
         = fields.charactersIgnoringModifiers.empty() ? fields.characters : fields.charactersIgnoringModifiers;
@@ -132,12 +133,7 @@ Ref<Event> Event::otherEvent(const OtherFields& fields)
 {
     if (isMouseEventType(fields.type) || isKeyEventType(fields.type))
         raise(InvalidArgumentException, "%s is a mouse or key event type", typeName(fields.type));
-    Ref<Event> event = make<Event>();
-    event->m_state.type = fields.type;
-    event->m_state.location = fields.location;
-    event->m_state.modifierFlags = fields.modifierFlags;
-    event->m_state.timestamp = fields.timestamp;
-    event->m_state.windowNumber = fields.windowNumber;
+    Ref<Event> event = made(fields);
     event->m_state.subtype = fields.subtype;
     event->m_state.data1 = fields.data1;
     event->m_state.data2 = fields.data2;

@@ -172,6 +172,8 @@ public:
 private:
     Event() = default;
     template <class T, class... A> friend Ref<T> make(A&&...);
+    // A new event with the values every kind of event has, taken from the fields.
+    template <class Fields> static Ref<Event> made(const Fields&);
 
     // What an event holds, one value: an event for another window is a copy with the number changed.
     struct State {
