@@ -186,19 +186,9 @@ std::pair<std::string, std::string> givenIn(const std::string& model, const char
     return {accessOf(model + "/file"), accessOf(model + "/folder")};
 }
 
-class AccessLists : public FolioTest {
+class AccessLists : public BackupsAndAutosavesTest {
 protected:
-    AccessLists()
-        : m_mask(::umask(022))
-    {
-        ZDDocument::setCreateBackups(true);
-        ZDDocument::setAutoSavePeriod(1);
-    }
-    ~AccessLists() override
-    {
-        refusedAttributes.clear();
-        ::umask(m_mask);
-    }
+    ~AccessLists() override { refusedAttributes.clear(); }
 
     // Gives every entry of the diagram the list that shuts the user out, folders their default list
     // too, and an attribute naming the entry. False when the file system holds no lists or
@@ -247,9 +237,6 @@ protected:
 
     pf::Ref<NoteDocument> note;
     pf::Ref<Resident> photo = pf::make<Resident>("the photo");
-
-private:
-    mode_t m_mask;
 };
 
 // A diagram 0755/0644 whose lists shut one user out: that user reads nothing of its autosaved copy,

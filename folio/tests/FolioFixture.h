@@ -21,6 +21,7 @@
 #include <pf/UserDefaults.h>
 #include <pf/WindowServer.h>
 #include <string>
+#include <sys/stat.h>
 #include <testsupport/ScratchDirectory.h>
 #include <vector>
 
@@ -226,4 +227,20 @@ protected:
     pf::ManualClock clock;
     pf::Ref<ZDController> controller;
     std::deque<int> alertAnswers;
+};
+
+// Saves that keep a backup and autosave each second, under the umask 022, so that the modes a save
+// gives new entries are known.
+class BackupsAndAutosavesTest : public FolioTest {
+protected:
+    BackupsAndAutosavesTest()
+        : m_mask(::umask(022))
+    {
+        ZDDocument::setCreateBackups(true);
+        ZDDocument::setAutoSavePeriod(1);
+    }
+    ~BackupsAndAutosavesTest() override { ::umask(m_mask); }
+
+private:
+    mode_t m_mask;
 };

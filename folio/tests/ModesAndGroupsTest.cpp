@@ -44,16 +44,8 @@ std::optional<gid_t> spareGroup()
     return found;
 }
 
-class ModesAndGroups : public FolioTest {
+class ModesAndGroups : public BackupsAndAutosavesTest {
 protected:
-    ModesAndGroups()
-        : m_mask(::umask(022))
-    {
-        ZDDocument::setCreateBackups(true);
-        ZDDocument::setAutoSavePeriod(1);
-    }
-    ~ModesAndGroups() override { ::umask(m_mask); }
-
     // Each entry at the path and below it that is not as wanted: its name, mode and group.
     static std::vector<std::string> unlike(
         const std::string& path, unsigned directoryMode, unsigned fileMode, gid_t group)
@@ -72,9 +64,6 @@ protected:
             check(entry.path());
         return found;
     }
-
-private:
-    mode_t m_mask;
 };
 
 // A private diagram stays private, and one shared with a group stays shared with it, in an ordinary
