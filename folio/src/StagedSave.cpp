@@ -26,6 +26,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,17 +38,23 @@ constexpr std::string_view NameTooLong
     = "Cannot Save - the path %@ is too long: the file system takes no copy of it beside it.";
 
 // A save stages its copy in a folder ".saving<n>" beside the target: the names are as short as can
-// be, so every name the file system takes can be saved. A person may keep a folder of that name, so
-// the name alone tells nothing: the save makes its folder private and sticky, and first writes into
-// it a mark that names the target. Beside the mark are the copy staged and, where names cannot be
-// exchanged in one step, the target put aside. Only a folder so marked, holding nothing else, is
-// mended or removed.
+// be, so every name the file system takes can be saved. A person, or another user of a shared
+// folder, may keep a folder of that name, so the name alone tells nothing: the save makes its folder
+// the user's own, private and sticky, and first puts into it a mark that names the target, whole in
+// one step. Beside the mark are the copy staged and, where names cannot be exchanged in one step,
+// the target put aside. Only a folder of the user's own, of that very mode, so marked and holding
+// nothing else, is mended or removed.
 constexpr std::string_view StagingMark = ".saving";
 constexpr std::string_view MarkName = "target";
+// Where the file system makes no unnamed file, the mark is written under this name and renamed.
+constexpr std::string_view MarkBeingWritten = "marking";
 constexpr std::string_view CopyName = "copy";
 constexpr std::string_view AsideName = "aside";
-// Until its mark is in, only this mode tells a save's empty folder from a person's.
+// The mode every save gives its folder; another user's folder, or one of any other mode, is not a
+// save's whatever it holds.
 constexpr mode_t HolderMode = S_ISVTX | S_IRWXU;
+// How long a save waits for its new folder's lock: only another process's look holds it, briefly.
+constexpr int HolderLockTries = 2000;
 
 // Swaps two existing paths in one exchange where the file system can. Elsewhere it takes up to three
 // renames: `b` to `aside`, `a` to `b`, and, when that second one fails, the aside copy back to `b`.
@@ -98,19 +105,48 @@ struct StagingDirectory {
     }
 };
 
+// Whether the folder is one a save makes: a folder, not a link, of the user's own, of the save's mode.
+bool isSavesFolder(const struct stat& status)
+{
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == HolderMode;
+}
+
+// The save's new folder, held open and locked. Another process's open or save takes the lock of a
+// staging folder it finds for a moment, to look at it and mend it (also a look with a shared lock,
+// as lockHolding takes): the save waits that out, and does not go on without its lock, which alone
+// keeps the folder from being taken for a killed save's. Where the file system has no locks,
+// nothing can tell, and the save goes on. -1, with errno, when the folder is not the one made, or
+// stays locked.
 int lockedDescriptor(const std::string& path)
 {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    struct stat status { };
+    bool locked = false;
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()) {
+        // A default access list or a mask may have kept bits from the folder.
+        if ((status.st_mode & 07777) != HolderMode)
+            ::fchmod(descriptor, HolderMode);
+        for (int tries = 0; !locked && tries < HolderLockTries; ++tries) {
+            locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+            if (!locked) {
+                const struct timespec pause {
+                    0, 1000000
+                };
+                ::nanosleep(&pause, nullptr);
+            }
+        }
+    } else {
+        errno = EEXIST;
+    }
+    if (!locked) {
+        int error = errno;
         ::close(descriptor);
+        errno = error;
         return -1;
     }
     return descriptor;
-}
-
-bool isHeldByASave(const std::string& path)
-{
-    return folio::lockHolding(path) == folio::LockHolding::Held;
 }
 
 // Whether the entry is named as a save's staging folder ".saving<number>"; only its mark tells
@@ -133,11 +169,12 @@ std::string markText(std::string_view target)
     return std::string(MarkHeader) + std::string(target) + "\n";
 }
 
-// The bytes of the folder's mark, when it is a file no longer than any mark a save writes (its first
-// line, a name as long as a file system takes, a line's end); nothing otherwise.
-std::optional<std::string> markBytes(const std::string& holder)
+// The bytes of the folder's mark (or of the mark being written), when it is a file no longer than any
+// mark a save writes (its first line, a name as long as a file system takes, a line's end); nothing
+// otherwise.
+std::optional<std::string> markBytes(const std::string& holder, std::string_view name = MarkName)
 {
-    const std::string mark = pf::appendingPathComponent(holder, MarkName);
+    const std::string mark = pf::appendingPathComponent(holder, name);
     struct stat status { };
     if (::lstat(mark.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
         || static_cast<std::size_t>(status.st_size) > MarkHeader.size() + NAME_MAX + 1)
@@ -161,8 +198,8 @@ bool isMarkBegun(std::string_view bytes)
 // save's and it holds nothing but what a save puts there; nothing for any other folder.
 std::optional<std::string> stagedTarget(const std::string& holder)
 {
-    auto folder = pf::FileManager::attributes(holder, false);
-    if (!folder || folder->type != pf::FileType::Directory)
+    struct stat folder { };
+    if (::lstat(holder.c_str(), &folder) != 0 || !isSavesFolder(folder))
         return std::nullopt;
     auto text = markBytes(holder);
     if (!text || text->size() <= MarkHeader.size() + 1 || !text->starts_with(MarkHeader)
@@ -180,24 +217,79 @@ std::optional<std::string> stagedTarget(const std::string& holder)
     return target;
 }
 
-// Whether the folder is one a save made and was killed in before its mark was whole: the process's
-// own, of the mode only a save gives it, and holding nothing or only the mark begun, known by its
-// bytes. A folder of that mode holding a file of the mark's name with other bytes is a person's.
+// Whether the folder is one a save made and was killed in before its mark was in: the process's
+// own, of the mode only a save gives it, and holding nothing, or only the mark being written under
+// its other name (empty or begun), or only a mark begun (earlier versions wrote it in place), known
+// by its bytes. A folder of that mode holding a file of the mark's name with other bytes is a
+// person's.
 bool isUnmarkedHolder(const std::string& holder)
 {
     struct stat status { };
-    if (::lstat(holder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
-        || !(status.st_mode & S_ISVTX) || (status.st_mode & (S_IRWXG | S_IRWXO)))
+    if (::lstat(holder.c_str(), &status) != 0 || !isSavesFolder(status))
         return false;
     auto entries = pf::FileManager::directoryContents(holder);
     if (!entries || entries->size() > 1)
         return false;
     if (entries->empty())
         return true;
-    if (entries->front() != MarkName)
+    const std::string& name = entries->front();
+    if (name != MarkName && name != MarkBeingWritten)
         return false;
-    auto bytes = markBytes(holder);
-    return bytes && isMarkBegun(*bytes);
+    auto bytes = markBytes(holder, name);
+    return bytes && ((name == MarkBeingWritten && bytes->empty()) || isMarkBegun(*bytes));
+}
+
+bool writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Puts the mark into the locked folder so that it appears whole: written to an unnamed file and
+// linked into place, so a kill leaves the folder without a mark or with the whole one. Where the file
+// system makes no unnamed file, or cannot link one, the mark is written under another name and
+// renamed, a name the rules of a killed save's folder take in. False, with errno, when it could
+// not be put.
+bool putMark(const std::string& holder, int folder, std::string_view text)
+{
+    const std::string name(MarkName);
+    int unnamed = ::open(holder.c_str(), O_TMPFILE | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (unnamed >= 0) {
+        bool written = writeAll(unnamed, text) && ::fsync(unnamed) == 0;
+        int error = errno;
+        // Through the process's view of its descriptors; the empty path only where the system lets
+        // this user link by a descriptor.
+        bool linked = written
+            && (::linkat(AT_FDCWD, pf::format("/proc/self/fd/%d", unnamed).c_str(), folder, name.c_str(),
+                    AT_SYMLINK_FOLLOW)
+                    == 0
+                || ::linkat(unnamed, "", folder, name.c_str(), AT_EMPTY_PATH) == 0);
+        if (!written || linked) {
+            ::close(unnamed);
+            errno = error;
+            return linked;
+        }
+        ::close(unnamed);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return false;
+    }
+    const std::string temporary(MarkBeingWritten);
+    int named = ::openat(
+        folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (named < 0)
+        return false;
+    bool written = writeAll(named, text) && ::fsync(named) == 0;
+    int error = errno;
+    ::close(named);
+    errno = error;
+    return written && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
 }
 
 // Removes a staging folder: the copies in it before the mark, so that a removal cut short leaves
@@ -217,10 +309,8 @@ bool removeHolder(const std::string& holder)
 // the path. Then the staged copy, whole before the swap began, is put at the path (the old one
 // where it cannot be); the rest goes, unless the save is still running. A folder its mark does not
 // prove a save's stays as it is, but for the empty one a save killed before it could mark it.
-void restoreFromHolder(const std::string& holder)
+void mendHolder(const std::string& holder)
 {
-    if (isHeldByASave(holder))
-        return;
     std::optional<std::string> target = stagedTarget(holder);
     if (!target) {
         if (isUnmarkedHolder(holder))
@@ -240,6 +330,29 @@ void restoreFromHolder(const std::string& holder)
             pf::String::make(chosen).get());
     }
     removeHolder(holder);
+}
+
+// Mends the folder while holding its lock: a save that runs holds it, and one that has just made
+// its folder waits for the mend, and finds its folder gone when the mend took it for a killed
+// save's. Where the file system has no locks, nothing can tell.
+void restoreFromHolder(const std::string& holder)
+{
+    // A link, or what is not a folder, is no save's; nor is one that is not this user's to open.
+    int lock = ::open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lock < 0)
+        return;
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        mendHolder(holder);
+    ::close(lock);
+}
+
+// Whether the folder held open is still the one at its name.
+bool stillAt(const std::string& path, int held)
+{
+    struct stat open { };
+    struct stat named { };
+    return ::fstat(held, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
 }
 
 // A new directory beside the path, locked and marked, for writing what will take the path's place;
@@ -263,16 +376,27 @@ StagingDirectory makeStagingDirectory(const std::string& path)
                 refuse(error);
             continue;
         }
-        StagingDirectory staging(
-            holder, pf::appendingPathComponent(holder, CopyName), lockedDescriptor(holder));
         errno = 0;
-        if (!pf::writeTextFile(
-                pf::appendingPathComponent(holder, MarkName), markText(pf::lastPathComponent(path)), false)) {
+        int lock = lockedDescriptor(holder);
+        if (lock < 0) {
             int error = errno;
-            // Another process's open may have taken the folder for one a killed save left empty.
-            if (!pf::FileManager::attributes(holder, false))
+            // Another process's open may have taken the empty folder for one a killed save left, and
+            // another folder may stand at its name since.
+            if (error == ENOENT || error == ELOOP || error == ENOTDIR || error == EEXIST)
                 continue;
-            removeStaged(holder);
+            ::rmdir(holder.c_str());
+            refuse(error);
+        }
+        StagingDirectory staging(holder, pf::appendingPathComponent(holder, CopyName), lock);
+        // Another process's open may have taken the empty folder for one a killed save left.
+        if (!stillAt(holder, lock))
+            continue;
+        errno = 0;
+        if (!putMark(holder, lock, markText(pf::lastPathComponent(path)))) {
+            int error = errno;
+            if (!stillAt(holder, lock))
+                continue;
+            removeHolder(holder);
             refuse(error);
         }
         errno = 0;
@@ -507,6 +631,15 @@ void keepAccess(const std::string& written, const std::string& old, acl_t inheri
         kept.groupLost = replaces ? old : folderPath;
 }
 
+// Moves the staged copy to a path where nothing is, never over what another put there meanwhile
+// (another editor's new autosaved copy); where the file system cannot say so, as a rename.
+bool putNew(const std::string& staged, const std::string& path)
+{
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    return (errno == EINVAL || errno == ENOSYS) && ::rename(staged.c_str(), path.c_str()) == 0;
+}
+
 // Removes the staging folder with what it holds. A swap that could not put the old copy back leaves
 // the folder, and nothing at the path, for the next open to mend.
 void removeStaging(const StagingDirectory& staging, const std::string& path)
@@ -524,7 +657,7 @@ Replaced replaceWithStaged(const StagingDirectory& staging, const std::string& p
     if (pf::FileManager::fileExists(path)) {
         if (exchangePaths(staging.path, path, staging.aside()).empty())
             return Replaced::No;
-    } else if (::rename(staging.path.c_str(), path.c_str()) != 0) {
+    } else if (!putNew(staging.path, path)) {
         return Replaced::No;
     }
     std::string parent = pf::deletingLastPathComponent(path);
@@ -660,7 +793,7 @@ Replaced replaceWhole(const std::string& target, const std::function<void(const 
         try {
             beforeSwap(staged);
         } catch (...) {
-            removeStaged(staging.holder);
+            removeHolder(staging.holder);
             throw;
         }
     Replaced replaced = synced ? replaceWithStaged(staging, target) : Replaced::No;

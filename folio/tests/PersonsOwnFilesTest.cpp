@@ -154,4 +154,78 @@ TEST_F(PersonsOwnFiles, APersonsEntriesNamedAsStagingFoldersStayAsTheyAre)
     EXPECT_EQ(beside, expected);
 }
 
+// Folders of a save's name, each with a save's whole mark for the entry beside it and a copy
+// holding a person's letter: another user's, open to everyone (as one who shares the folder may
+// plant it) or private and sticky, and the user's own of a mode no save gives. A save's folder is
+// the user's own, private and sticky (01700): the open, an autosave and two saves leave each of the
+// others as it was, beside the diagram and in it, and the user's own of that mode, as a killed save
+// leaves it, goes with the open.
+TEST_F(PersonsOwnFiles, AMarkedFolderIsASavesOnlyWhenItIsTheUsersOwnAndPrivate)
+{
+    const std::string path = scratch / "a.note";
+    controller->forceDocumentClose(*savedNote(path, "first"));
+    const uid_t user = ::geteuid();
+    constexpr uid_t Other = 4303;
+    struct Planted {
+        std::string name;
+        mode_t mode;
+        uid_t owner;
+    };
+    std::vector<Planted> planted{
+        {".saving21", 0777, user},
+        {".saving22", 0700, user},
+        {".saving23", 01755, user},
+        {".saving24", 01777, user},
+    };
+    // Only the superuser gives a folder to another user.
+    if (user == 0) {
+        planted.push_back({".saving25", 0777, Other});
+        planted.push_back({".saving26", 01700, Other});
+    }
+    const std::string killed = ".saving27";
+    const auto plant = [](const std::string& at, const std::string& target, mode_t mode, uid_t owner) {
+        ASSERT_TRUE(pf::FileManager::createDirectory(at));
+        ASSERT_TRUE(pf::FileManager::createFile(
+            at + "/target", "A save staged here the copy that takes the place of:\n" + target + "\n"));
+        ASSERT_TRUE(pf::FileManager::createDirectory(at + "/copy"));
+        ASSERT_TRUE(pf::FileManager::createFile(at + "/copy/letter.txt", "a person's letter"));
+        for (const std::string& entry : {at + "/copy/letter.txt", at + "/copy", at + "/target", at})
+            ASSERT_EQ(::lchown(entry.c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(at.c_str(), mode), 0);
+    };
+    std::map<std::string, std::vector<std::string>> before;
+    for (const auto& [folder, target] : {std::pair{scratch.path(), std::string("a.note")},
+             std::pair{path, std::string(".autoSaveWrapper")}}) {
+        for (const Planted& p : planted) {
+            const std::string at = folder + "/" + p.name;
+            ASSERT_NO_FATAL_FAILURE(plant(at, target, p.mode, p.owner));
+            before[at] = described(at);
+        }
+        ASSERT_NO_FATAL_FAILURE(plant(folder + "/" + killed, target, 01700, user));
+    }
+    auto untouched = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const auto& [at, was] : before)
+            EXPECT_EQ(described(at), was);
+    };
+
+    pf::Ref<NoteDocument> opened = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+    ASSERT_TRUE(opened);
+    untouched("the open");
+    EXPECT_FALSE(pf::FileManager::fileExists(scratch / killed));
+    EXPECT_FALSE(pf::FileManager::fileExists(path + "/" + killed));
+    opened->text = "autosaved";
+    opened->becomeDirty();
+    opened->autoSave(nullptr);
+    untouched("an autosave");
+    for (const char* text : {"saved", "saved again"}) {
+        opened->text = text;
+        opened->becomeDirty();
+        EXPECT_TRUE(opened->save(nullptr));
+        untouched(text);
+    }
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "saved again");
+}
+
 } // namespace

@@ -1,8 +1,10 @@
 #include "FolioFixture.h"
 
+#include <ZeltFolio/ZDWrapperArchivist.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,21 +21,28 @@
 
 // The calls that put a saved document in place, made to fail or to end the process while a test
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
-// never returning, the n-th write into a folder ending the process half-way, flushing a directory
-// failing, and permissions of files that cannot be changed. Removals can be made to follow a user's
-// permissions also for root: nothing goes out of a folder its owner may not write. Another program
-// can be made to act once in the middle of a save: as it makes its first folder (where it stages its
-// copy), or right after an exchange of names put its copy in place.
+// never returning, the n-th write into a folder ending the process half-way or before its first
+// byte, flushing a directory failing, permissions of files that cannot be changed, and unnamed files
+// refused as by a file system that makes none. Removals can be made to follow a user's permissions
+// also for root: nothing goes out of a folder its owner may not write; and the removal of a staging
+// folder's mark can end the process. Another program can be made to act once in the middle of a
+// save: as it makes its first folder (where it stages its copy), as the save locks its staging
+// folder (looking whether it is held, as an open does), or right after an exchange of names put its
+// copy in place.
 namespace {
 bool refuseExchange = false;
 int renamesLeft = -1;
 bool killInsteadOfFailing = false;
 int writesLeft = -1;
+bool killBeforeAnyByte = false;
 std::string writesInto;
 std::string failingSyncOf;
 bool removalsAsAUser = false;
+bool killAtMarkRemoval = false;
+bool refuseUnnamedFiles = false;
 std::function<void()> atFirstFolder;
 std::function<void()> afterExchange;
+std::function<void()> asStagingIsLocked;
 bool refuseChmodOfFiles = false;
 
 bool removalRefused(const char* path)
@@ -63,7 +72,66 @@ std::string pathOfDescriptor(int fd)
     ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
     return length < 0 ? "" : std::string(path, static_cast<std::size_t>(length));
 }
+
+// Ends the process once a staging folder's mark is removed, when asked.
+void removed(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    if (!killAtMarkRemoval || slash == std::string::npos || path.substr(slash + 1) != "target")
+        return;
+    std::string folder = path.substr(0, slash);
+    if (folder.substr(folder.rfind('/') + 1).starts_with(".saving"))
+        _exit(0);
+}
+
+// Where a program's look at a staging folder takes its shared lock: held from the save's first try
+// at its own lock until its next.
+int probe = -1;
 } // namespace
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (refuseUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static auto* real = next<int(const char*, int, ...)>("open");
+    return real(path, flags, mode);
+}
+
+extern "C" int flock(int fd, int operation) noexcept
+{
+    static auto* real = next<int(int, int) noexcept>("flock");
+    if (probe >= 0) {
+        ::close(std::exchange(probe, -1));
+    } else if (asStagingIsLocked && operation == (LOCK_EX | LOCK_NB)) {
+        std::string path = pathOfDescriptor(fd);
+        if (path.substr(path.rfind('/') + 1).starts_with(".saving")) {
+            probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            real(probe, LOCK_SH | LOCK_NB);
+            std::exchange(asStagingIsLocked, nullptr)();
+        }
+    }
+    return real(fd, operation);
+}
+
+extern "C" int unlinkat(int directory, const char* path, int flags) noexcept
+{
+    std::string full
+        = directory == AT_FDCWD || path[0] == '/' ? path : pathOfDescriptor(directory) + "/" + path;
+    static auto* real = next<int(int, const char*, int) noexcept>("unlinkat");
+    int result = real(directory, path, flags);
+    if (result == 0)
+        removed(full);
+    return result;
+}
 
 extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags)
 {
@@ -101,7 +169,10 @@ extern "C" int unlink(const char* path) noexcept
     if (removalRefused(path))
         return -1;
     static auto* real = next<int(const char*) noexcept>("unlink");
-    return real(path);
+    int result = real(path);
+    if (result == 0)
+        removed(path);
+    return result;
 }
 
 extern "C" int rmdir(const char* path) noexcept
@@ -116,7 +187,8 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
 {
     static auto* real = next<ssize_t(int, const void*, size_t)>("write");
     if (writesLeft >= 0 && pathOfDescriptor(fd).starts_with(writesInto) && writesLeft-- == 0) {
-        real(fd, buffer, size / 2);
+        if (!killBeforeAnyByte)
+            real(fd, buffer, size / 2);
         _exit(0);
     }
     return real(fd, buffer, size);
@@ -158,10 +230,16 @@ protected:
         renamesLeft = -1;
         killInsteadOfFailing = false;
         writesLeft = -1;
+        killBeforeAnyByte = false;
         failingSyncOf.clear();
         removalsAsAUser = false;
+        killAtMarkRemoval = false;
+        refuseUnnamedFiles = false;
         atFirstFolder = nullptr;
         afterExchange = nullptr;
+        asStagingIsLocked = nullptr;
+        if (probe >= 0)
+            ::close(std::exchange(probe, -1));
         refuseChmodOfFiles = false;
     }
 
@@ -770,6 +848,139 @@ TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
             }
         }
     }
+}
+
+// A save, the backup it makes first, and an autosave, also of a name as long as the file system
+// takes and beside a person's folder of the name a save takes first, each killed at its first write
+// into its staging folder before a byte of it is written: the mark, written first, appears whole or
+// not at all, and the folder the kill leaves is empty, or holds only the mark begun under its other
+// name where the file system makes no unnamed file. The next open takes it away and keeps the
+// person's.
+TEST_F(SaveSwap, ASaveKilledBeforeItsMarksFirstByteLeavesNothingTheNextOpenKeeps)
+{
+    ZDDocument::setAutoSavePeriod(1);
+    killBeforeAnyByte = true;
+    struct Case {
+        const char* what;
+        std::string name;
+        bool backup;
+        bool autosave;
+        bool colliding;
+        bool unnamed;
+    };
+    const std::string longest = std::string(250, 'n') + ".note";
+    const Case cases[] = {
+        {"a save's", "a.note", false, false, false, true},
+        {"a backup's", "a.note", true, false, false, true},
+        {"an autosave's", "a.note", false, true, false, true},
+        {"a save's, of the longest name", longest, false, false, false, true},
+        {"a save's, beside a person's folder", "a.note", false, false, true, true},
+        {"a save's, without unnamed files", "a.note", false, false, false, false},
+        {"an autosave's, without unnamed files", "a.note", false, true, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = scratch / pf::format("case%d", ++n);
+        ASSERT_TRUE(pf::FileManager::createDirectory(in));
+        const std::string path = in + "/" + c.name;
+        ZDDocument::setCreateBackups(c.backup);
+        pf::Ref<NoteDocument> saved = savedNote(path, "old");
+        saved->text = "new";
+        saved->becomeDirty();
+        char resolved[PATH_MAX];
+        ASSERT_TRUE(realpath((c.autosave ? path : in).c_str(), resolved));
+        const std::string staging = resolved;
+        writesInto = staging + "/.saving";
+        const auto stagingIn = [&] {
+            std::set<std::string> found;
+            for (const std::string& name :
+                pf::FileManager::directoryContents(staging).value_or(std::vector<std::string>{}))
+                if (name.starts_with(".saving"))
+                    found.insert(name);
+            return found;
+        };
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.colliding)
+                pf::FileManager::createDirectory(pf::format("%s/.saving%d", staging, getpid() % 100000));
+            refuseUnnamedFiles = !c.unnamed;
+            writesLeft = 0;
+            if (c.autosave)
+                saved->autoSave(nullptr);
+            else
+                saved->save(nullptr);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save was not killed";
+        std::set<std::string> persons;
+        if (c.colliding)
+            persons.insert(pf::format(".saving%d", child % 100000));
+        std::set<std::string> left = stagingIn();
+        for (const std::string& name : persons)
+            left.erase(name);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(pf::FileManager::directoryContents(staging + "/" + *left.begin()),
+            c.unnamed ? std::vector<std::string>{} : std::vector<std::string>{"marking"});
+
+        pf::LogCapture lines;
+        pf::Ref<NoteDocument> opened = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->text, "old");
+        EXPECT_EQ(stagingIn(), persons);
+        controller->forceDocumentClose(*opened);
+        controller->forceDocumentClose(*saved);
+    }
+}
+
+// Another program looks whether a save's new staging folder is held just as the save locks it (as
+// an open does, with a lock of its own for a moment): the save waits that out and holds its folder
+// from then on, so an open of another diagram in the folder while the save writes leaves the folder,
+// and the save goes through.
+TEST_F(SaveSwap, ASaveWhoseFolderIsLookedAtAsItLocksItHoldsItAllTheSame)
+{
+    const std::string other = scratch / "other.note";
+    controller->forceDocumentClose(*savedNote(other, "other's"));
+    pf::Ref<ZDWrapperArchivist> opened;
+    asStagingIsLocked = [&] {
+        atFirstFolder = [&] { opened = ZDWrapperArchivist::wrapperArchivistWithContentsOfFile(other); };
+    };
+    note->text = "new";
+    note->becomeDirty();
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_FALSE(asStagingIsLocked) << "nothing looked";
+    EXPECT_FALSE(atFirstFolder) << "nothing opened";
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+    EXPECT_EQ(textAtPath(), "new");
+    EXPECT_EQ(stagingFolders(), std::set<std::string>{});
+}
+
+// A save refused at its last look (another program wrote the note meanwhile) takes its staging
+// folder away copy first and mark last: killed as it removes the mark, it leaves a folder the next
+// open knows for a save's, and takes away.
+TEST_F(SaveSwap, ASaveRefusedAtItsLastLookAndKilledAsItClearsUpLeavesNothing)
+{
+    const std::string file = scratch / "a.note/Document.dictionary";
+    atFirstFolder = [file] {
+        std::string bytes = pf::FileManager::contentsOfFile(file).value_or("");
+        std::size_t at = bytes.find("old");
+        ASSERT_NE(at, std::string::npos) << bytes;
+        std::ofstream(file, std::ios::trunc) << bytes.replace(at, 3, "OLD");
+    };
+    note->text = "new";
+    note->becomeDirty();
+    ASSERT_NO_FATAL_FAILURE(killedIn([&] {
+        killAtMarkRemoval = true;
+        note->save(nullptr);
+    }));
+    ASSERT_EQ(stagingFolders().size(), 1u);
+    pf::LogCapture lines;
+    EXPECT_EQ(textAtPath(), "OLD");
+    EXPECT_EQ(stagingFolders(), std::set<std::string>{});
 }
 
 } // namespace
