@@ -784,6 +784,13 @@ void ZDWrapperArchivist::saveToNewPath(const std::string& path)
     if (folio::isSameOrInside(path, archivistFileName()) || folio::isSameOrInside(archivistFileName(), path))
         folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(path).get());
     checkFilesPresent();
+    // Over another diagram's folder the copy carries that folder's autosaved copies: it holds the
+    // folder's lock, as a save of that diagram does, so that no autosave there is met half way.
+    std::optional<pf::DistributedLock> lock;
+    if (ZGFileOperator::fileExistsAtPath(path)) {
+        lock.emplace(path, pf::DistributedLock::Kind::HeldByProcess);
+        lockForSaving(*lock);
+    }
     writeStaged(path);
     updateModificationTimeOfWrapper(path);
 }

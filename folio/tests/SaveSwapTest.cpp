@@ -959,6 +959,24 @@ TEST_F(SaveSwap, ASaveWhoseFolderIsLookedAtAsItLocksItHoldsItAllTheSame)
     EXPECT_EQ(stagingFolders(), std::set<std::string>{});
 }
 
+// Save To over another diagram's folder carries that folder's autosaved copies: it holds the
+// folder's lock, as a save of that diagram does, from before it stages its copy.
+TEST_F(SaveSwap, SaveToOverAnotherDiagramHoldsThatDiagramsLock)
+{
+    const std::string over = scratch / "over.note";
+    controller->forceDocumentClose(*savedNote(over, "over"));
+    bool held = false;
+    atFirstFolder = [&] {
+        int folder = ::open(over.c_str(), O_RDONLY | O_CLOEXEC);
+        held = ::flock(folder, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(folder);
+    };
+    note->wrapperArchivist()->saveToNewPath(over);
+    EXPECT_FALSE(atFirstFolder) << "nothing staged";
+    EXPECT_TRUE(held);
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(over)->text, "old");
+}
+
 // A save refused at its last look (another program wrote the note meanwhile) takes its staging
 // folder away copy first and mark last: killed as it removes the mark, it leaves a folder the next
 // open knows for a save's, and takes away.
