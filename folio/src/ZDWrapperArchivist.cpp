@@ -797,25 +797,30 @@ void ZDWrapperArchivist::saveToNewPath(const std::string& path)
 
 void ZDWrapperArchivist::autoSave()
 {
-    // Another editor's save put its directory at the path and carried this session's copy into it:
-    // autosaves go on into that copy, and write nothing else there.
-    const auto intoCarriedCopy
-        = [&] { return followDirectory() == Whereabouts::Replaced && holdsOwnAutoSaveCopy(archivistName()); };
-    if (!intoCarriedCopy())
+    // Another editor's save may have put its directory at the path. An autosave replaces nothing of
+    // a diagram, so it goes on there whatever that save wrote: into this session's copy where the
+    // save carried it as this session's own, else into a new copy of its own beside the others, and
+    // writes nothing else there. The person is asked at their own save. A link put at the path is
+    // not followed.
+    const auto intoAnother = [&] {
+        struct stat status { };
+        return followDirectory() == Whereabouts::Replaced && ::lstat(archivistName().c_str(), &status) == 0
+            && S_ISDIR(status.st_mode);
+    };
+    if (!intoAnother())
         refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
     if (!m_autoSaveArchivist.get())
         return;
     // A save carries the copy into its new directory as one step: never while it is being replaced.
     pf::DistributedLock lock(archivistName(), pf::DistributedLock::Kind::HeldByProcess);
     lockForSaving(lock, AutoSaveLockWait);
-    bool carried = intoCarriedCopy();
-    if (!carried)
+    bool another = intoAnother();
+    if (!another)
         refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
     const std::string directory = archivistName();
     // Autosaves killed here left their staging folders; one killed between its renames is mended.
     restoreInterruptedSavesIn(directory);
-    const std::string target
-        = pf::appendingPathComponent(directory, carried ? m_autoSaveCopy : chooseAutoSaveCopy());
+    const std::string target = pf::appendingPathComponent(directory, chooseAutoSaveCopy(another));
     // The whole copy is written beside the last one and takes its place as a save's does. Its tree
     // file is locked before: the copy is never in place without the lock that tells it this session's.
     int copyFile = -1;
@@ -898,14 +903,42 @@ std::vector<std::string> ZDWrapperArchivist::carryAutoSaveCopies(
     return dropped;
 }
 
-const std::string& ZDWrapperArchivist::chooseAutoSaveCopy()
+const std::string& ZDWrapperArchivist::chooseAutoSaveCopy(bool inAnotherDirectory)
 {
+    const std::string directory = archivistFileName();
+    if (inAnotherDirectory && !holdsOwnAutoSaveCopy(directory)) {
+        // Another editor's save put its directory at the path without this session's copy: it had
+        // none yet, or the system let the save only copy it, not link it (another user's file the
+        // saver may not write), and the copy is the saver's file now. The autosave folder there is
+        // that editor's tree's. This session's work goes beside every copy there, over none of them.
+        // Such a copy of this session's last autosave is a crash's to this session: its save holds
+        // newer work, and takes the copy away.
+        std::string carried
+            = m_autoSaveCopy.empty() ? std::string() : pf::appendingPathComponent(directory, m_autoSaveCopy);
+        struct stat held { };
+        struct stat found { };
+        if (!carried.empty() && m_autoSaveCopyFile >= 0 && ::fstat(m_autoSaveCopyFile, &held) == 0
+            && ::lstat(copyTreeFile(carried).c_str(), &found) == 0 && S_ISREG(found.st_mode)
+            && found.st_size == held.st_size && found.st_mtim.tv_sec == held.st_mtim.tv_sec
+            && found.st_mtim.tv_nsec == held.st_mtim.tv_nsec)
+            if (std::optional<std::string> identity = copyIdentity(carried))
+                m_endedCopies.insert(std::move(*identity));
+        releaseAutoSaveCopy();
+        int latest = 0;
+        for (const std::string& name : keptCopiesIn(directory))
+            latest = std::max(latest, keptCopyNumber(name));
+        m_autoSaveCopy = pf::format("%s.%d", AutoSaveDirectoryName, latest + 1);
+        pf::log("Autosaving %@ into %@: another editor's save put a directory without this session's copy "
+                "there",
+            pf::String::make(directory).get(), pf::String::make(m_autoSaveCopy).get());
+        return m_autoSaveCopy;
+    }
     if (!m_autoSaveCopy.empty())
         return m_autoSaveCopy;
     // A copy in ".autoSaveWrapper", or kept beside it, is a crash's or another editor's that still
     // runs: the person's work, which no other session writes over. This session's goes after the
     // latest of them.
-    std::vector<std::string> kept = keptCopiesIn(archivistFileName());
+    std::vector<std::string> kept = keptCopiesIn(directory);
     if (kept.empty() && !autoSaveDirectoryHoldsAnything()) {
         m_autoSaveCopy = AutoSaveDirectoryName;
         return m_autoSaveCopy;
@@ -914,8 +947,8 @@ const std::string& ZDWrapperArchivist::chooseAutoSaveCopy()
     for (const std::string& name : kept)
         latest = std::max(latest, keptCopyNumber(name));
     m_autoSaveCopy = pf::format("%s.%d", AutoSaveDirectoryName, latest + 1);
-    pf::log("Autosaving %@ into %@: earlier autosaved copies are kept",
-        pf::String::make(archivistFileName()).get(), pf::String::make(m_autoSaveCopy).get());
+    pf::log("Autosaving %@ into %@: earlier autosaved copies are kept", pf::String::make(directory).get(),
+        pf::String::make(m_autoSaveCopy).get());
     return m_autoSaveCopy;
 }
 

@@ -5,17 +5,22 @@
 #include "FolioFixture.h"
 
 #include <ZeltFolio/ZDWrapperArchivist.h>
+#include <acl/libacl.h>
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <map>
 #include <pf/Exception.h>
 #include <pf/Log.h>
+#include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <testsupport/Unprivileged.h>
 #include <unistd.h>
 
 namespace {
@@ -27,11 +32,12 @@ constexpr std::string_view ChangedMessage
       "document since, or put another document in its place. Save this window's document under another "
       "name, or save it anyway and replace what is there?";
 
-// An editor in a process of its own: it runs the step the test names with a byte and answers with
-// a byte. It ends when the test lets it go, or is killed.
+// An editor in a process of its own, run by the user given (else by the test's): it runs the step
+// the test names with a byte and answers with a byte. It ends when the test lets it go, or is
+// killed; one that cannot become its user answers nothing.
 class EditorProcess {
 public:
-    explicit EditorProcess(std::function<char(char)> step)
+    explicit EditorProcess(std::function<char(char)> step, uid_t user = 0)
     {
         int commands[2], answers[2];
         if (pipe(commands) != 0 || pipe(answers) != 0)
@@ -40,6 +46,10 @@ public:
         if (m_process == 0) {
             ::close(commands[1]);
             ::close(answers[0]);
+            if (user != 0
+                && (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0
+                    || ::setresuid(user, user, user) != 0))
+                _exit(2);
             char command = 0;
             while (read(commands[0], &command, 1) == 1) {
                 char answer = step(command);
@@ -366,6 +376,144 @@ TEST_F(OtherWriter, AnEditorsAutosavedWorkOutlivesAnotherEditorsSaveAndItsOwnCra
     }
 }
 
+// Gives the entry the access list, and a folder its default list, in the short text form; false
+// where the file system holds no lists.
+bool giveListsTo(const std::string& path, const char* access, const char* inherited = nullptr)
+{
+    const auto give = [&](const char* text, acl_type_t type) {
+        acl_t list = acl_from_text(text);
+        bool given = list && acl_set_file(path.c_str(), type, list) == 0;
+        if (list)
+            acl_free(list);
+        return given;
+    };
+    return give(access, ACL_TYPE_ACCESS) && (!inherited || give(inherited, ACL_TYPE_DEFAULT));
+}
+
+// Whether a process holds the lock of the autosaved copy's tree file: its editor runs.
+bool copyIsHeld(const std::string& copy)
+{
+    int file = ::open((copy + "/Wrapper.dictionary").c_str(), O_RDONLY | O_CLOEXEC);
+    bool held = file >= 0 && ::flock(file, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (file >= 0)
+        ::close(file);
+    return held;
+}
+
+// Two users edit one diagram, shared through access lists: A owns it and the folder it is in, and
+// they name B, so that B may write there; what B autosaves A may read but not write. Where the
+// system links no file its user may not write (fs.protected_hardlinks, as this machine has it), A's
+// save carries B's autosaved copy as a copy of A's own. B's autosaves go on after A's save all the
+// same, whether B had autosaved before it or not: without a question, into a copy B holds locked,
+// while every file A's save wrote stays as it was. B's own save is asked about A's.
+TEST_F(OtherWriter, AnEditorsAutosavesGoOnAfterAnotherUsersSaveOfASharedDiagram)
+{
+    if (!runsAsSuperuser())
+        GTEST_SKIP() << "only the superuser plays two users";
+    ZDDocument::setCreateBackups(false);
+    ZDDocument::setAutoSavePeriod(1);
+    constexpr uid_t A = 4401;
+    constexpr uid_t B = 4402;
+    const std::string folderList = "u::rwx,u:4402:rwx,g::r-x,m::rwx,o::r-x";
+    const std::string fileList = "u::rw-,u:4402:rw-,g::r--,m::rw-,o::r--";
+    ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+    for (bool autosavedFirst : {true, false}) {
+        SCOPED_TRACE(autosavedFirst ? "B autosaved before A's save" : "B had not autosaved");
+        const std::string in = scratch / (autosavedFirst ? "autosaved" : "not-autosaved");
+        const std::string path = in + "/a.note";
+        ASSERT_TRUE(pf::FileManager::createDirectory(in));
+        controller->forceDocumentClose(*savedNote(path, "base"));
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(in))
+            ASSERT_EQ(::lchown(entry.path().c_str(), A, A), 0);
+        ASSERT_EQ(::chown(in.c_str(), A, A), 0);
+        // The autosave folder's default list lets A only read what B writes there.
+        if (!giveListsTo(in, folderList.c_str())
+            || !giveListsTo(path, folderList.c_str(), "u::rwx,u:4401:rwx,u:4402:rwx,g::r-x,m::rwx,o::r-x")
+            || !giveListsTo(path + "/.autoSaveWrapper", "u::rwx,u:4401:rwx,u:4402:rwx,g::r-x,m::rwx,o::r-x",
+                "u::rwx,u:4401:r-x,u:4402:rwx,g::r-x,m::rwx,o::r-x"))
+            GTEST_SKIP() << "the test folder's file system holds no access lists";
+        for (const char* file : {"Wrapper.dictionary", "Document.dictionary"})
+            ASSERT_TRUE(giveListsTo(path + "/" + file, fileList.c_str()));
+
+        // An editor opens the note at 'o'; types and autosaves at 't', answering whether the autosave
+        // failed; types and saves at 's', answering whether it saved, was asked (and cancelled), or
+        // failed; at 'S' as at 's', but saves anyway when asked.
+        const auto editor = [&](const std::string& who) {
+            return [&, who, typed = 0, note = pf::Ref<NoteDocument>()](char command) mutable {
+                if (command == 'o') {
+                    note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+                    return note ? 'k' : 'f';
+                }
+                note->text = pf::format("%s's words %d", who, ++typed);
+                note->becomeDirty();
+                if (command == 't') {
+                    pf::LogCapture lines;
+                    note->autoSave(nullptr);
+                    for (const std::string& line : lines.lines())
+                        if (line.find("Failed to Auto Save") != std::string::npos)
+                            return 'f';
+                    return 'k';
+                }
+                pf::clearShownAlerts();
+                alertAnswers = {command == 'S' ? pf::AlertAlternateReturn : pf::AlertOtherReturn};
+                bool saved = note->save(nullptr);
+                if (alertTitles().empty())
+                    return saved ? 's' : 'f';
+                if (alertTitles() == std::vector<std::string>{"Changed on Disk"})
+                    return saved ? 'A' : 'a';
+                return 'f';
+            };
+        };
+        EditorProcess a(editor("A"), A);
+        EditorProcess b(editor("B"), B);
+        ASSERT_EQ(a.ask('o'), 'k');
+        ASSERT_EQ(b.ask('o'), 'k');
+        if (autosavedFirst) {
+            ASSERT_EQ(b.ask('t'), 'k');
+        }
+        ASSERT_EQ(a.ask('s'), 's');
+        const std::map<std::string, std::string> saved = filesIn(path);
+        if (autosavedFirst && pf::FileManager::contentsOfFile("/proc/sys/fs/protected_hardlinks") == "1\n") {
+            struct stat carried { };
+            ASSERT_EQ(::stat((path + "/.autoSaveWrapper/Wrapper.dictionary").c_str(), &carried), 0);
+            EXPECT_EQ(carried.st_uid, A) << "B's copy was carried as B's own";
+            EXPECT_EQ(takenBack(path, ".autoSaveWrapper"), "B's words 1");
+        }
+
+        EXPECT_EQ(b.ask('t'), 'k') << "B's autosave was refused";
+        std::vector<std::string> held;
+        for (const std::string& name :
+            pf::FileManager::directoryContents(path).value_or(std::vector<std::string>{}))
+            if (name.starts_with(".autoSaveWrapper") && copyIsHeld(path + "/" + name))
+                held.push_back(name);
+        ASSERT_EQ(held.size(), 1u);
+        const std::string copy = held.front();
+        EXPECT_EQ(takenBack(path, copy), autosavedFirst ? "B's words 2" : "B's words 1");
+        struct stat status { };
+        ASSERT_EQ(::stat((path + "/" + copy + "/Wrapper.dictionary").c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, B);
+        for (const auto& [file, bytes] : filesIn(path))
+            if (!file.starts_with(copy + "/")) {
+                EXPECT_EQ(saved.count(file) ? saved.at(file) : "(new)", bytes) << file;
+            }
+        for (const auto& [file, bytes] : saved)
+            EXPECT_TRUE(pf::FileManager::fileExists(path + "/" + file)) << file;
+        EXPECT_EQ(textAt(path), "A's words 1");
+
+        EXPECT_EQ(b.ask('s'), 'a');
+        EXPECT_EQ(textAt(path), "A's words 1");
+        // Saved anyway, B's work is in the diagram, and no copy of it stays there.
+        EXPECT_EQ(b.ask('S'), 'A');
+        EXPECT_EQ(textAt(path), autosavedFirst ? "B's words 4" : "B's words 3");
+        std::vector<std::string> entries
+            = pf::FileManager::directoryContents(path).value_or(std::vector<std::string>{});
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries,
+            (std::vector<std::string>{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"}));
+        EXPECT_FALSE(pf::FileManager::fileExists(path + "/.autoSaveWrapper/Wrapper.dictionary"));
+    }
+}
+
 // A file of the document written again by another program, in place or replaced by a new one, is
 // noticed though the folder is the same; the person's word lets the save go on.
 TEST_F(OtherWriter, AFileOfTheDocumentRewrittenByAnotherProgramIsNoticed)
@@ -453,8 +601,10 @@ TEST_F(OtherWriter, AFileWhoseTimeAloneChangedIsNoChangeOnDisk)
 }
 
 // A folder put at the path of an open document, a copy of another note's with a crash's autosaved
-// copy in it or a link to that note's folder: no autosave writes into it, the document's close
-// leaves its autosaved copy, and its own save is refused until the person says so.
+// copy in it or a link to that note's folder. Into the folder an autosave writes only a copy of its
+// own beside the crash's, which the document's close takes away again; through the link nothing is
+// autosaved. Nothing else of either is written or emptied, and the document's own save is refused
+// until the person says so.
 TEST_F(OtherWriter, AFolderPutAtThePathIsNeitherAutosavedIntoNorEmptiedNorSaved)
 {
     ZDDocument::setCreateBackups(false);
@@ -480,9 +630,18 @@ TEST_F(OtherWriter, AFolderPutAtThePathIsNeitherAutosavedIntoNorEmptiedNorSaved)
         note->text = "mine, changed";
         note->becomeDirty();
 
-        EXPECT_THROW(note->wrapperArchivist()->autoSave(), pf::Exception);
+        std::map<std::string, std::string> autosaved = found;
+        if (link) {
+            EXPECT_THROW(note->wrapperArchivist()->autoSave(), pf::Exception);
+        } else {
+            EXPECT_NO_THROW(note->wrapperArchivist()->autoSave());
+            EXPECT_EQ(takenBack(path, ".autoSaveWrapper.1"), "mine, changed");
+            for (const auto& [file, bytes] : filesIn(path))
+                if (file.starts_with(".autoSaveWrapper.1/"))
+                    autosaved[file] = bytes;
+        }
         EXPECT_THROW(note->wrapperArchivist()->save(), pf::Exception);
-        EXPECT_EQ(filesIn(path), found);
+        EXPECT_EQ(filesIn(path), autosaved);
         EXPECT_TRUE(note->isDirty());
         controller->forceDocumentClose(*note);
         note = nullptr;

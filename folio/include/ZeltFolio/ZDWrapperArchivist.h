@@ -56,7 +56,9 @@
 // editor that still runs, and every copy of an ended one that this session did not find when it
 // read the document and that no backup it made holds; the files carried are the very files,
 // linked, so each copy stays its editor's. An editor whose directory another editor's save replaced
-// thus goes on autosaving into its own copy there, and writes nothing else into that directory.
+// thus goes on autosaving into its own copy there, or, where that save could not keep the copy its
+// own (it had none yet, or the system let the save only copy it), into a new copy of its own beside
+// the others; it writes nothing else into that directory.
 class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
 public:
     static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";
@@ -110,8 +112,8 @@ public:
     // Writes a copy of the tree elsewhere, changing nothing here.
     void saveToNewPath(const std::string& path) override;
     // Replaces this session's autosaved copy with one of the document as it is now (see above);
-    // nothing while autosaving is disabled. Refused when the directory is lost, or replaced by one
-    // that does not hold this session's copy. Waits a little for a save of the document that runs.
+    // nothing while autosaving is disabled. Refused when the directory is lost or a link stands at
+    // its path. Waits a little for a save of the document that runs.
     void autoSave();
     // What the last save, save as or save to that went through has to warn of, localised; empty
     // when nothing.
@@ -185,8 +187,9 @@ private:
     void removeOwnAutoSaveCopy();
     void releaseAutoSaveCopy();
     bool autoSaveDirectoryHoldsAnything() const;
-    // Chooses this session's folder at its first autosave.
-    const std::string& chooseAutoSaveCopy();
+    // Chooses this session's folder at its first autosave, and anew in a directory another editor's
+    // save put at the path without this session's copy in it.
+    const std::string& chooseAutoSaveCopy(bool inAnotherDirectory = false);
     // Whether the directory holds this session's copy: the tree file it holds is there.
     bool holdsOwnAutoSaveCopy(const std::string& directory) const;
     // Carries into the copy staged for the target the autosaved copies at the target that the save
