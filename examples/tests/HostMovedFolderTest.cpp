@@ -311,8 +311,10 @@ TEST_F(HostMovedFolderTest, ASaveOfADiagramThatLostAPicturesFileFailsAndKeepsThe
 }
 
 // Another diagram's folder put where the diagram's was, a copy of it or a link to it, holding the
-// autosaved copy of that diagram's crash: the autosave, File > Save (which asks, and is turned
-// down) and a close without saving leave it as it was, and the other diagram too.
+// autosaved copy of that diagram's crash: the autosave writes only the window's own copy into the
+// copy, beside the crash's, and nothing through the link; File > Save (which asks, and is turned
+// down) writes nothing; and a close without saving takes the window's copy away and leaves the
+// folder as it was, and the other diagram too.
 TEST_F(HostMovedFolderTest, AFolderPutWhereTheDiagramsWasIsNeverWrittenWithoutTheirWord)
 {
     ZDDocument::setAutoSavePeriod(1);
@@ -336,9 +338,19 @@ TEST_F(HostMovedFolderTest, AFolderPutWhereTheDiagramsWasIsNeverWrittenWithoutTh
             fs::copy(other, plan, fs::copy_options::recursive);
         const std::map<std::string, std::string> found = filesIn(plan);
         const std::map<std::string, std::string> otherFound = filesIn(other);
+        // What the folder holds but the window's own autosaved copy, and whether it holds that.
+        const std::string own = ".autoSaveWrapper.1/";
+        const auto withoutOwnCopy = [&](bool& held) {
+            std::map<std::string, std::string> files = filesIn(plan);
+            held = files.count(own + "Document.dictionary") > 0;
+            std::erase_if(files, [&](const auto& file) { return file.first.starts_with(own); });
+            return files;
+        };
         change(document);
         Hand::pause(61);
-        EXPECT_EQ(filesIn(plan), found);
+        bool autosaved = false;
+        EXPECT_EQ(withoutOwnCopy(autosaved), found);
+        EXPECT_EQ(autosaved, !link);
 
         alertAnswers = {pf::AlertOtherReturn};
         pf::clearShownAlerts();
@@ -353,7 +365,7 @@ TEST_F(HostMovedFolderTest, AFolderPutWhereTheDiagramsWasIsNeverWrittenWithoutTh
         EXPECT_EQ(pf::shownAlerts()[0].alternateButton, "Save Anyway");
         EXPECT_EQ(pf::shownAlerts()[0].otherButton, "Cancel");
         EXPECT_TRUE(document.isDirty());
-        EXPECT_EQ(filesIn(plan), found);
+        EXPECT_EQ(withoutOwnCopy(autosaved), found);
 
         // Closed without saving.
         alertAnswers = {pf::AlertAlternateReturn};
