@@ -773,10 +773,10 @@ TEST_F(SaveSwap, NoStagingFolderStaysWhenTheCopiesHoldAFolderTheOwnerCannotWrite
     }
 }
 
-// An autosave killed at any write into the document's folder, or at any rename (also where the file
-// system cannot exchange names), leaves the copy autosaved last or the new one, each whole: its
-// files agree, and the copy a person takes back by hand opens. The next session clears what the
-// killed one staged.
+// An autosave killed at any write into the document's folder (half-way, or before its first byte),
+// or at any rename (also where the file system cannot exchange names), leaves the copy autosaved
+// last or the new one, each whole: its files agree, and the copy a person takes back by hand opens.
+// The next session clears what the killed one staged.
 TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
 {
     ZDDocument::setAutoSavePeriod(1);
@@ -804,10 +804,12 @@ TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
         const char* what;
         int* counter;
         bool exchange;
+        bool beforeAnyByte{false};
     };
-    for (const Case& c :
-        {Case{"killed at a write", &writesLeft, true}, Case{"killed at a rename", &renamesLeft, true},
-            Case{"killed at a rename, without an exchange", &renamesLeft, false}}) {
+    for (const Case& c : {Case{"killed at a write", &writesLeft, true},
+             Case{"killed at a write, before its first byte", &writesLeft, true, true},
+             Case{"killed at a rename", &renamesLeft, true},
+             Case{"killed at a rename, without an exchange", &renamesLeft, false}}) {
         SCOPED_TRACE(c.what);
         for (int killed = 0;; ++killed) {
             std::string before = takenBack(path, ".autoSaveWrapper");
@@ -817,6 +819,7 @@ TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
             if (child == 0) {
                 refuseExchange = !c.exchange;
                 killInsteadOfFailing = true;
+                killBeforeAnyByte = c.beforeAnyByte;
                 *c.counter = killed;
                 note->autoSave(nullptr);
                 _exit(1);
