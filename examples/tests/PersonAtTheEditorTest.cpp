@@ -23,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <testsupport/ScratchDirectory.h>
@@ -1289,6 +1290,64 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
         [&](const Screen& screen) { return first(screen, canvas) > 20 && second(screen, canvas) > 20; });
     EXPECT_GT(first(both, canvas), 20) << "the words saved by Command-S";
     EXPECT_GT(second(both, canvas), 20) << "the words saved by the Close alert";
+}
+
+// Words typed into a shape and saved with Command-S, or under another name with Shift-Command-S, a
+// name and Return, leave the shape's text open: the words typed on go into it and mark the window
+// edited, and the next Command-S saves them after the first.
+TEST_F(PersonAtTheEditorTest, WordsTypedOnAfterASaveGoIntoTheShapesOpenText)
+{
+    struct Case {
+        const char* save;
+        std::string_view name;
+    };
+    const Case cases[] = {{"super+s", "Plan"}, {"super+shift+s", "Copy"}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.save);
+        const std::string plan = home / "Plan.zdiagram";
+        std::filesystem::remove_all(plan);
+        writeDiagramFolder(plan);
+        std::ofstream(plan + "/Document.dictionary")
+            << "{Canvas = {graphics = ("
+               "{type = \"graded symbol\"; id = 1; shape = Rectangle; framed = Y;"
+               " bounds = {x = 99; y = 81; w = 162; h = 63;};}"
+               "); highestID = 1;};}";
+        const std::string named = std::string(each.name) + ".zdiagram";
+        auto saved = [&] {
+            std::ifstream file(home / (named + "/Document.dictionary"));
+            return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        };
+        launch({"Plan.zdiagram"});
+        Placed window = theWindow("Plan");
+        ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+        Canvas canvas = canvasOf(window);
+        // The shape selected, then its text opened by a double click.
+        xdotool("mousemove " + canvas.at(180, 112) + " click 1 sleep 0.3 click --repeat 2 --delay 80 1");
+        type(window, "first");
+        ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+        keys(window, each.save);
+        if (each.name != "Plan") {
+            Placed saveAs = theWindow("^Save As$");
+            ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
+            type(saveAs, std::string(each.name));
+            keys(saveAs, "Return");
+        }
+        ASSERT_TRUE(eventually([&] { return title(window) == named; })) << title(window);
+        EXPECT_NE(saved().find("first"), std::string::npos) << saved();
+
+        type(window, " more");
+        EXPECT_TRUE(eventually([&] { return title(window) == "*" + named; }))
+            << "the words typed after the save marked nothing: " << title(window);
+        keys(window, "super+s");
+        EXPECT_TRUE(eventually([&] { return title(window) == named; })) << title(window);
+        EXPECT_NE(saved().find("first more"), std::string::npos) << saved();
+
+        keys(window, "super+q");
+        std::optional<int> status = waitFor(editor, Ending);
+        ASSERT_TRUE(status) << "Quit left the program running";
+        editor = -1;
+        EXPECT_EQ(*status, 0);
+    }
 }
 
 // Keys typed at once, ahead of the alerts they answer, reach them in order: Command-Q, Return, Return
