@@ -1235,6 +1235,72 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
     look(); // the picture of it, where ZELT_SHOTS names a folder
 }
 
+// Keys typed at once after the Return that answers Revert to Saved reach the diagram's window shown
+// again: two shapes saved and a third drawn, Command-A and two Rights move the two shapes read again
+// two grid steps right and mark that window edited. So they do typed with the Return ahead of the
+// question, right after its menu item.
+TEST_F(PersonAtTheEditorTest, KeysTypedAfterRevertToSavedReachTheRevertedWindow)
+{
+    struct Case {
+        const char* typed;
+        bool questionShown;
+    };
+    const Case cases[] = {{"once the question shows", true}, {"ahead of the question", false}};
+    const std::string plan = home / "Plan.zdiagram";
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.typed);
+        std::filesystem::remove_all(plan);
+        writeDiagramFolder(plan);
+        std::ofstream(plan + "/Document.dictionary")
+            << "{Canvas = {graphics = ("
+               "{type = \"graded symbol\"; id = 1; shape = Rectangle; framed = Y;"
+               " bounds = {x = 99; y = 81; w = 99; h = 63;};},"
+               "{type = \"graded symbol\"; id = 2; shape = Rectangle; framed = Y;"
+               " bounds = {x = 351; y = 81; w = 99; h = 63;};}"
+               "); highestID = 2;};}";
+        launch({"Plan.zdiagram"});
+        Placed window = theWindow("Plan");
+        ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+        Canvas canvas = canvasOf(window);
+        drawShape(canvas, 252, 279, 351, 342);
+        ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+
+        // File > Revert to Saved; Revert is the alert's default button.
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(window, 60, 110, 164));
+        if (each.questionShown) {
+            Placed alert = theWindow("^Revert to Saved$");
+            ASSERT_FALSE(alert.id.empty()) << "no alert";
+            keys(alert, "Return super+a Right Right");
+        } else {
+            xdotool("key Return super+a Right Right");
+        }
+        Placed reverted;
+        ASSERT_TRUE(eventually([&] {
+            std::vector<Placed> found = windows("Plan.zdiagram$");
+            if (found.size() != 1 || found[0].id == window.id)
+                return false;
+            reverted = found[0];
+            return true;
+        })) << "the diagram was not shown again";
+        EXPECT_TRUE(eventually([&] { return title(reverted) == "*Plan.zdiagram"; }))
+            << "the keys after the answer moved nothing: " << title(reverted);
+        Canvas again = canvasOf(reverted);
+        // A shape's left side, a line down from its top to its bottom.
+        auto sideAt
+            = [&](const Screen& screen, int left) { return ink(screen, again, left - 2, 90, 5, 45) > 30; };
+        auto moved = [&](const Screen& screen) {
+            return sideAt(screen, 117) && sideAt(screen, 369) && !sideAt(screen, 99) && !sideAt(screen, 351);
+        };
+        Screen shown = look(moved);
+        EXPECT_TRUE(moved(shown)) << "the two shapes read again are not two steps right";
+        EXPECT_EQ(ink(shown, again, 248, 275, 107, 71), 0) << "the shape drawn since the save shows";
+
+        kill(editor, SIGKILL);
+        waitpid(editor, nullptr, 0);
+        editor = -1;
+    }
+}
+
 // Words typed with the Text tool and saved with Command-S before a click elsewhere are saved: the
 // title loses its mark, Command-W closes without asking, and the diagram opened again shows them.
 // So are words typed into a saved diagram and saved by the Close alert's Save.
