@@ -85,7 +85,8 @@ protected:
 };
 
 // Words typed and saved before a click elsewhere are saved, whichever way the save comes: what the
-// screen shows is what is written, and the document is left unedited.
+// screen shows is what is written, and the document is left unedited. A save that leaves the window
+// open leaves the typing open too.
 TEST_F(HostSaveEditingTest, WordsTypedAndSavedAtOnceAreWrittenByEverySave)
 {
     struct Case {
@@ -129,7 +130,17 @@ TEST_F(HostSaveEditingTest, WordsTypedAndSavedAtOnceAreWrittenByEverySave)
         if (!closed) {
             EXPECT_FALSE(document.isDirty());
             EXPECT_FALSE(pf::isDocumentEdited(*window));
-            EXPECT_EQ(window->firstResponder(), document.view()) << "keys go to the canvas again";
+            // The text stays open, its insertion point where the typing left it: the words typed on
+            // follow, mark the window edited, and the next save writes them too.
+            Hand(*document.view()).type(" and more");
+            EXPECT_TRUE(pf::isDocumentEdited(*window));
+            chooseMenuCommand("save:");
+            EXPECT_EQ(savedTexts(folder / name), std::vector<std::string>{"Typed then saved and more"});
+            EXPECT_FALSE(pf::isDocumentEdited(*window));
+            // A click away closes the text saved as it is, and edits nothing.
+            Hand(*document.view()).click({440, 400});
+            EXPECT_EQ(window->firstResponder(), document.view());
+            EXPECT_FALSE(pf::isDocumentEdited(*window));
             // Closed without a question.
             pf::clearShownAlerts();
             window->performClose(nullptr);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <testsupport/ScratchDirectory.h>
@@ -1234,6 +1235,72 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
     look(); // the picture of it, where ZELT_SHOTS names a folder
 }
 
+// Keys typed at once after the Return that answers Revert to Saved reach the diagram's window shown
+// again: two shapes saved and a third drawn, Command-A and two Rights move the two shapes read again
+// two grid steps right and mark that window edited. So they do typed with the Return ahead of the
+// question, right after its menu item.
+TEST_F(PersonAtTheEditorTest, KeysTypedAfterRevertToSavedReachTheRevertedWindow)
+{
+    struct Case {
+        const char* typed;
+        bool questionShown;
+    };
+    const Case cases[] = {{"once the question shows", true}, {"ahead of the question", false}};
+    const std::string plan = home / "Plan.zdiagram";
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.typed);
+        std::filesystem::remove_all(plan);
+        writeDiagramFolder(plan);
+        std::ofstream(plan + "/Document.dictionary")
+            << "{Canvas = {graphics = ("
+               "{type = \"graded symbol\"; id = 1; shape = Rectangle; framed = Y;"
+               " bounds = {x = 99; y = 81; w = 99; h = 63;};},"
+               "{type = \"graded symbol\"; id = 2; shape = Rectangle; framed = Y;"
+               " bounds = {x = 351; y = 81; w = 99; h = 63;};}"
+               "); highestID = 2;};}";
+        launch({"Plan.zdiagram"});
+        Placed window = theWindow("Plan");
+        ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+        Canvas canvas = canvasOf(window);
+        drawShape(canvas, 252, 279, 351, 342);
+        ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+
+        // File > Revert to Saved; Revert is the alert's default button.
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(window, 60, 110, 164));
+        if (each.questionShown) {
+            Placed alert = theWindow("^Revert to Saved$");
+            ASSERT_FALSE(alert.id.empty()) << "no alert";
+            keys(alert, "Return super+a Right Right");
+        } else {
+            xdotool("key Return super+a Right Right");
+        }
+        Placed reverted;
+        ASSERT_TRUE(eventually([&] {
+            std::vector<Placed> found = windows("Plan.zdiagram$");
+            if (found.size() != 1 || found[0].id == window.id)
+                return false;
+            reverted = found[0];
+            return true;
+        })) << "the diagram was not shown again";
+        EXPECT_TRUE(eventually([&] { return title(reverted) == "*Plan.zdiagram"; }))
+            << "the keys after the answer moved nothing: " << title(reverted);
+        Canvas again = canvasOf(reverted);
+        // A shape's left side, a line down from its top to its bottom.
+        auto sideAt
+            = [&](const Screen& screen, int left) { return ink(screen, again, left - 2, 90, 5, 45) > 30; };
+        auto moved = [&](const Screen& screen) {
+            return sideAt(screen, 117) && sideAt(screen, 369) && !sideAt(screen, 99) && !sideAt(screen, 351);
+        };
+        Screen shown = look(moved);
+        EXPECT_TRUE(moved(shown)) << "the two shapes read again are not two steps right";
+        EXPECT_EQ(ink(shown, again, 248, 275, 107, 71), 0) << "the shape drawn since the save shows";
+
+        kill(editor, SIGKILL);
+        waitpid(editor, nullptr, 0);
+        editor = -1;
+    }
+}
+
 // Words typed with the Text tool and saved with Command-S before a click elsewhere are saved: the
 // title loses its mark, Command-W closes without asking, and the diagram opened again shows them.
 // So are words typed into a saved diagram and saved by the Close alert's Save.
@@ -1289,6 +1356,64 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
         [&](const Screen& screen) { return first(screen, canvas) > 20 && second(screen, canvas) > 20; });
     EXPECT_GT(first(both, canvas), 20) << "the words saved by Command-S";
     EXPECT_GT(second(both, canvas), 20) << "the words saved by the Close alert";
+}
+
+// Words typed into a shape and saved with Command-S, or under another name with Shift-Command-S, a
+// name and Return, leave the shape's text open: the words typed on go into it and mark the window
+// edited, and the next Command-S saves them after the first.
+TEST_F(PersonAtTheEditorTest, WordsTypedOnAfterASaveGoIntoTheShapesOpenText)
+{
+    struct Case {
+        const char* save;
+        std::string_view name;
+    };
+    const Case cases[] = {{"super+s", "Plan"}, {"super+shift+s", "Copy"}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.save);
+        const std::string plan = home / "Plan.zdiagram";
+        std::filesystem::remove_all(plan);
+        writeDiagramFolder(plan);
+        std::ofstream(plan + "/Document.dictionary")
+            << "{Canvas = {graphics = ("
+               "{type = \"graded symbol\"; id = 1; shape = Rectangle; framed = Y;"
+               " bounds = {x = 99; y = 81; w = 162; h = 63;};}"
+               "); highestID = 1;};}";
+        const std::string named = std::string(each.name) + ".zdiagram";
+        auto saved = [&] {
+            std::ifstream file(home / (named + "/Document.dictionary"));
+            return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        };
+        launch({"Plan.zdiagram"});
+        Placed window = theWindow("Plan");
+        ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+        Canvas canvas = canvasOf(window);
+        // The shape selected, then its text opened by a double click.
+        xdotool("mousemove " + canvas.at(180, 112) + " click 1 sleep 0.3 click --repeat 2 --delay 80 1");
+        type(window, "first");
+        ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
+        keys(window, each.save);
+        if (each.name != "Plan") {
+            Placed saveAs = theWindow("^Save As$");
+            ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
+            type(saveAs, std::string(each.name));
+            keys(saveAs, "Return");
+        }
+        ASSERT_TRUE(eventually([&] { return title(window) == named; })) << title(window);
+        EXPECT_NE(saved().find("first"), std::string::npos) << saved();
+
+        type(window, " more");
+        EXPECT_TRUE(eventually([&] { return title(window) == "*" + named; }))
+            << "the words typed after the save marked nothing: " << title(window);
+        keys(window, "super+s");
+        EXPECT_TRUE(eventually([&] { return title(window) == named; })) << title(window);
+        EXPECT_NE(saved().find("first more"), std::string::npos) << saved();
+
+        keys(window, "super+q");
+        std::optional<int> status = waitFor(editor, Ending);
+        ASSERT_TRUE(status) << "Quit left the program running";
+        editor = -1;
+        EXPECT_EQ(*status, 0);
+    }
 }
 
 // Keys typed at once, ahead of the alerts they answer, reach them in order: Command-Q, Return, Return

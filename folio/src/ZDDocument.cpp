@@ -432,12 +432,6 @@ std::vector<pf::Ref<pf::Window>> ZDDocument::windowsShowingDocument() const
     return shown;
 }
 
-void ZDDocument::endEditing()
-{
-    for (const pf::Ref<pf::Window>& window : windowsShowingDocument())
-        window->endEditingFor(this);
-}
-
 void ZDDocument::takeEditingChanges()
 {
     static const pf::Selector take("saveEditingChanges");
@@ -449,7 +443,7 @@ void ZDDocument::takeEditingChanges()
 bool ZDDocument::save(pf::Object*)
 {
     pf::Ref<ZDDocument> keep(this);
-    endEditing();
+    takeEditingChanges();
     if (isNew()) {
         if (!saveAs(this))
             return false;
@@ -511,7 +505,7 @@ int ZDDocument::askAboutChangesOnDisk()
 bool ZDDocument::saveAs(pf::Object*)
 {
     pf::Ref<ZDDocument> keep(this);
-    endEditing();
+    takeEditingChanges();
     pf::SavePanel& panel = pf::SavePanel::shared();
     panel.setRequiredFileType(fileExtension());
     m_wrapperArchivist->setCreateBackup(createBackups());

@@ -630,7 +630,7 @@ pf::Class& NoteEditor::classObject()
     return defined;
 }
 
-TEST_F(Document, SavesEndTheTypingInTheDocumentsWindowsAndAutosavesTakeItAsItIs)
+TEST_F(Document, SavesAndAutosavesTakeTheTypingInTheDocumentsWindowsAndLeaveItOpen)
 {
     ZDDocument::setAutoSavePeriod(1);
     pf::Ref<NoteDocument> note = savedNote(scratch / "a.note", "one");
@@ -640,11 +640,16 @@ TEST_F(Document, SavesEndTheTypingInTheDocumentsWindowsAndAutosavesTakeItAsItIs)
     auto installed = pf::Window::setFieldEditorFactory([&] { return pf::Ref<pf::View>(editor); });
     ASSERT_EQ(window->fieldEditor(true, nullptr), editor.get());
     pf::Window::setFieldEditorFactory(std::move(installed));
+    window->contentView()->addSubview(*editor);
+    window->makeFirstResponder(editor.get());
     auto type = [&](const std::string& text) {
-        window->contentView()->addSubview(*editor);
-        window->makeFirstResponder(editor.get());
         editor->setString(text);
         note->becomeDirty();
+    };
+    auto typingGoesOn = [&] {
+        EXPECT_EQ(window->firstResponder(), editor.get());
+        EXPECT_EQ(editor->superview(), window->contentView());
+        EXPECT_EQ(editor->ended, 0);
     };
 
     type("two");
@@ -653,20 +658,18 @@ TEST_F(Document, SavesEndTheTypingInTheDocumentsWindowsAndAutosavesTakeItAsItIs)
                   .value_or("")
                   .find("text=two"),
         std::string::npos);
-    EXPECT_EQ(window->firstResponder(), editor.get()) << "the typing goes on";
-    EXPECT_EQ(editor->ended, 0);
+    typingGoesOn();
 
     type("three");
     ASSERT_TRUE(note->save(nullptr));
-    EXPECT_EQ(editor->ended, 1);
-    EXPECT_EQ(editor->superview(), nullptr);
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a.note")->text, "three");
+    typingGoesOn();
 
     type("four");
     saveAsTo(scratch / "b.note");
     ASSERT_TRUE(note->saveAs(nullptr));
-    EXPECT_EQ(editor->ended, 2);
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "b.note")->text, "four");
+    typingGoesOn();
 }
 
 // Autosaved copies of a note: the documents at the paths, opened in a process of its own that

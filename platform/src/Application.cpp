@@ -9,6 +9,7 @@
 #include <memory>
 #include <pf/Application.h>
 #include <pf/Array.h>
+#include <pf/Button.h>
 #include <pf/Class.h>
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
@@ -609,6 +610,10 @@ void Application::sendEvent(Event& event)
                 return;
         } else if (Ref<Event> command = commandKeyStandingIn(event);
                    command && performKeyEquivalent(*command)) {
+            return;
+        } else if (Ref<Window> key{keyWindow()}; key && dynamic_cast<Panel*>(key.get())
+                   && Button::pressesDefaultButton(event) && key->performKeyEquivalent(event)) {
+            // A panel's default button answers Return before a field of the panel takes it.
             return;
         }
         [[fallthrough]];

@@ -206,3 +206,69 @@ TEST_F(PageLayoutTest, APersonSetsThePaperWithThePanelsControlsAndAnswersWithIts
 }
 
 } // namespace
+
+namespace {
+
+// A document's view that notes the characters of the keys it takes.
+class Typed final : public pf::View {
+public:
+    using pf::View::View;
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(pf::Event& event) override { characters += event.characters(); }
+    std::string characters;
+};
+
+// Return, or Enter, presses OK, the panel's button of Return, while a width is still being typed:
+// the width typed counts. Escape still cancels. Typed into the panel or ahead of it, into the
+// document's window; the key typed after the answer goes on to the document's window.
+TEST_F(PageLayoutTest, ReturnPressesOKWithTheWidthBeingTypedAndTheKeyAfterGoesOn)
+{
+    pf::UserDefaults::standard().setObject(pf::String::make("Points"), "NSMeasurementUnit");
+    auto document = pf::Window::make(pf::makeRect(0, 0, 300, 200));
+    auto typed = pf::make<Typed>(pf::makeRect(0, 0, 300, 200));
+    document->setContentView(typed.get());
+    document->makeFirstResponder(typed.get());
+    document->makeKeyAndOrderFront(nullptr);
+    struct Case {
+        const char* key;
+        bool ahead;
+        int answer;
+        float width;
+    };
+    const Case cases[] = {
+        {"\r", false, PageLayout::OKButton, 600},
+        {"\r", true, PageLayout::OKButton, 600},
+        {"\x03", false, PageLayout::OKButton, 600},
+        {"\x1b", false, PageLayout::CancelButton, 612},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.ahead ? "ahead " : "") + each.key);
+        typed->characters.clear();
+        auto panel = PageLayout::make();
+        auto info = pf::PrintInfo::make();
+        panel->setScript([&](PageLayout& shown) {
+            // A click at the end of the width, "612", and the width typed over it.
+            pf::TextField& width = shown.widthField();
+            pf::Point end
+                = width.convertPointToView({width.bounds().maxX() - 2, width.bounds().midY()}, nullptr);
+            app().postEvent(*mouse(pf::EventType::LeftMouseDown, end, shown.windowNumber(), now()));
+            app().postEvent(*mouse(pf::EventType::LeftMouseUp, end, shown.windowNumber(), now()));
+            int window = each.ahead ? document->windowNumber() : shown.windowNumber();
+            for (const char* characters : {"\x7f", "\x7f", "\x7f", "6", "0", "0", each.key, "b"})
+                app().postEvent(*key(characters, window, now()));
+            // Had the key answered nothing, Cancel would.
+            queueClick(shown.cancelButton(), now() + 10);
+            return shown.runForPerson();
+        });
+        EXPECT_EQ(panel->runModal(info.get()), each.answer);
+        EXPECT_EQ(info->paperSize().width, each.width);
+        EXPECT_FALSE(panel->isVisible());
+        while (pf::Ref<pf::Event> after
+            = app().nextEvent(pf::KeyDownMask, now(), pf::RunLoopMode::Default, true))
+            app().sendEvent(*after);
+        EXPECT_EQ(typed->characters, "b");
+        EXPECT_TRUE(document->isKeyWindow());
+    }
+}
+
+} // namespace

@@ -110,9 +110,9 @@ public:
     virtual void initWithDictionary(const pf::Dictionary&);
     void initWithDictionaryFromArchivist(const pf::Dictionary&, ZDObjectArchivist&);
 
-    // Actions; each takes the sender. Save and save as (also those of the close and quit alerts)
-    // first end the text editing in the document's windows; an autosave takes what is being typed
-    // and leaves the editing open.
+    // Actions; each takes the sender. Save, save as and autosave first take what is being typed in
+    // the document's windows and leave the typing open where it was; a window that closes after its
+    // save ends the typing with it.
     bool save(pf::Object* sender);
     bool saveAs(pf::Object* sender);
     void saveTo(pf::Object* sender);
@@ -191,10 +191,8 @@ private:
 
     // The windows whose delegate or responder chain is this document.
     std::vector<pf::Ref<pf::Window>> windowsShowingDocument() const;
-    // Ends the text editing in the document's windows, so that a save writes what they show.
-    void endEditing();
-    // Takes what is being typed in the document's windows into the document and leaves the editing
-    // open: an autosave does not interrupt the typing.
+    // Takes what is being typed in the document's windows into the document, so that a save writes
+    // what they show, and leaves the editing open: a save does not interrupt the typing.
     void takeEditingChanges();
     bool saveBeforeClose();
     // The document's folder is gone: tells the person and offers a save as; whether one was made.

@@ -112,6 +112,33 @@ GtkWindow* activeWindow(GtkWidget* besides)
     return active;
 }
 
+bool holdsTheKeys(GtkWindow* window)
+{
+    if (!window || !gtk_widget_get_mapped(GTK_WIDGET(window)))
+        return false;
+    if (gtk_window_is_active(window))
+        return true;
+#ifdef GDK_WINDOWING_X11
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    if (!surface || !GDK_IS_X11_SURFACE(surface))
+        return false;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface)), &focus, &revert);
+    return focus == gdk_x11_surface_get_xid(surface);
+#else
+    return false;
+#endif
+}
+
+void handOverKeys(GtkWindow* next)
+{
+    handleWhatTheDisplaySent();
+    focusAtOnce(next);
+    // What was typed before the keys moved on still reaches the leaving window.
+    handleWhatTheDisplaySent();
+}
+
 bool typeInto(GtkWidget* dialog, const Event& key)
 {
     bool inAPopUp = false;

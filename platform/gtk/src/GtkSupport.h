@@ -57,6 +57,13 @@ void postKey(Event&);
 
 // The window that holds the keys, other than `besides`, held; null when none does.
 GtkWindow* activeWindow(GtkWidget* besides = nullptr);
+// Whether the window holds the display's keys, as GTK has heard or as the display has it already.
+bool holdsTheKeys(GtkWindow*);
+// Hands the display's keys on from a window about to leave the screen while it holds them: the keys
+// typed into it so far are taken while it still shows (GTK drops a key pressed in a window that no
+// longer does), and `next`, when it shows, has the keys at once, ahead of the window manager, so that
+// no key typed meanwhile reaches no window.
+void handOverKeys(GtkWindow* next);
 
 // Whether the key types its characters into a field: no command, control character or function key.
 bool typesText(const Event& key);

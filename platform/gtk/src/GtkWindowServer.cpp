@@ -288,6 +288,8 @@ public:
         WindowServer::orderWindow(window, mode, relativeTo);
         if (mode == WindowOrderingMode::Out) {
             if (Surface* surface = find(window.windowNumber())) {
+                if (detail::holdsTheKeys(GTK_WINDOW(surface->window)))
+                    detail::handOverKeys(takerOfKeysAfter(window));
                 gtk_widget_set_visible(surface->window, false);
                 letGoOf(*surface);
             }
@@ -311,6 +313,19 @@ public:
         }
         restack(surface, mode, relativeTo);
         gtk_widget_queue_draw(surface.area);
+    }
+
+    // The window that takes the keys once the one leaving has gone: the key window, else the main
+    // window (a panel's answer gives the keys back to the document it came over), where it shows.
+    GtkWindow* takerOfKeysAfter(const Window& leaving)
+    {
+        Application& application = Application::shared();
+        for (Window* next : {application.keyWindow(), application.mainWindow()}) {
+            Surface* surface = next && next != &leaving ? find(next->windowNumber()) : nullptr;
+            if (surface && gtk_widget_get_visible(surface->window))
+                return GTK_WINDOW(surface->window);
+        }
+        return nullptr;
     }
 
     void windowTitleChanged(Window& window) override

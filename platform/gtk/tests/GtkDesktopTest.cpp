@@ -852,6 +852,35 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAPanelAreItsAndTheKeysAfterReachTheWindow
     }
 }
 
+// Return answers the page layout panel with OK, its button of Return, typed ahead of it or once it
+// shows; the key typed right after the Return reaches the window.
+TEST_F(GtkDesktopTest, ReturnAnswersThePageLayoutAndTheKeyAfterReachesTheWindow)
+{
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Laid Out", canvas);
+    for (bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "typed ahead" : "typed once it shows");
+        canvas->keys.clear();
+        if (ahead) {
+            typeAheadKeys({"Return", "b"});
+            gdk_display_sync(gdk_display_get_default());
+            for (int round = 0; round < 200 && g_main_context_iteration(nullptr, false); ++round) { }
+        }
+        pf::Ref<pf::PageLayout> panel = pf::PageLayout::make();
+        int answer = -1;
+        {
+            // Had Return done nothing, the person would cancel the panel.
+            Later person("Page Layout", ahead ? ":" : "xdotool key --delay 0 Return b");
+            answer = panel->runModal();
+        }
+        EXPECT_EQ(answer, pf::PageLayout::OKButton);
+        runUntil([&] { return typedInto(*canvas) == "b"; });
+        handledSoFar(*canvas);
+        EXPECT_EQ(typedInto(*canvas), "b") << "what the window took";
+        EXPECT_TRUE(window->isKeyWindow());
+    }
+}
+
 // Before each wait for input the menus are validated, which may run the display's loop: a key that
 // arrives then is taken at once, not when the next input ends the wait.
 TEST_F(GtkDesktopTest, AKeyThatArrivesWhileTheMenusAreValidatedIsNotWaitedFor)

@@ -6,6 +6,7 @@
 #include <pf/Event.h>
 #include <pf/Image.h>
 #include <pf/PS.h>
+#include <pf/Text.h>
 #include <pf/Window.h>
 
 namespace pf {
@@ -486,11 +487,30 @@ void Button::highlight(bool flag)
 bool Button::performKeyEquivalent(Event& event)
 {
     const std::string& key = keyEquivalent();
-    if (key.empty() || !isEnabled() || !(event.modifierFlags() & modifier::Command)
-        || event.charactersIgnoringModifiers() != key)
+    if (key.empty() || !isEnabled())
         return false;
-    performClick(this);
+    if (event.modifierFlags() & modifier::Command) {
+        if (event.charactersIgnoringModifiers() != key)
+            return false;
+        performClick(this);
+        return true;
+    }
+    if ((key != "\r" && key != "\x03") || !pressesDefaultButton(event))
+        return false;
+    // A field still being typed in ends its editing first, so that the value typed counts; one that
+    // refuses its entry keeps the editing, and the button stays unpressed.
+    Window* window = this->window();
+    auto* editor = window ? dynamic_cast<Text*>(window->firstResponder()) : nullptr;
+    if (!editor || !editor->isFieldEditor() || window->makeFirstResponder(window))
+        performClick(this);
     return true;
+}
+
+bool Button::pressesDefaultButton(const Event& event)
+{
+    char32_t c = event.firstCharacter();
+    return event.type() == EventType::KeyDown && (c == key::Return || c == key::Enter)
+        && !(event.modifierFlags() & (modifier::Command | modifier::Control | modifier::Alternate));
 }
 
 } // namespace pf

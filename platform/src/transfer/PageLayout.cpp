@@ -455,9 +455,10 @@ int PageLayout::runForPerson()
     controls();
     showPaper();
     m_answer.reset();
+    Application& app = Application::shared();
+    Weak<Window> cameOver = app.keyWindow();
     center();
     makeKeyAndOrderFront(nullptr);
-    Application& app = Application::shared();
     // Closing the panel (its close button, or Escape where the display closes it) cancels: an event
     // of its own ends the wait for the person's input.
     NotificationCenter& notifications = NotificationCenter::defaultCenter();
@@ -498,6 +499,10 @@ int PageLayout::runForPerson()
         app.updateWindows();
     }
     orderOut(nullptr);
+    // The keys typed after the answer go on to the window the panel came over, as before it showed.
+    if (Ref<Window> back = cameOver.strong();
+        back && back.get() != this && back->isVisible() && !app.keyWindow())
+        back->makeKeyWindow();
     return m_answer.value_or(CancelButton);
 }
 
