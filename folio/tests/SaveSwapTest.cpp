@@ -133,6 +133,19 @@ extern "C" int chmod(const char* path, mode_t mode) noexcept
     return real(path, mode);
 }
 
+// A copy's entries are given their access through the descriptors they are opened by, for reading.
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    struct stat status { };
+    if (refuseChmodOfFiles && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
+        && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EIO;
+        return -1;
+    }
+    static auto* real = next<int(int, mode_t) noexcept>("fchmod");
+    return real(fd, mode);
+}
+
 extern "C" int fsync(int fd)
 {
     if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
