@@ -49,10 +49,15 @@ bool linkPath(std::string_view destination, std::string_view linkPath)
 
 bool removeFileAtPath(std::string_view path)
 {
-    // Walked by handles: a link met, or put in a folder's place while the walk runs, is removed and
-    // never followed.
     auto c = cPath(path);
-    return c && pf::FileTree::remove(pf::deletingTrailingSeparators(*c));
+    if (!c)
+        return false;
+    std::string trimmed = pf::deletingTrailingSeparators(*c);
+    if (::unlink(trimmed.c_str()) == 0)
+        return true;
+    // A tree is walked by handles: a link met, or put in a folder's place while the walk runs, is
+    // removed and never followed.
+    return pf::FileTree::remove(trimmed);
 }
 
 } // namespace ZGFileOperator

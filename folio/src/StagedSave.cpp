@@ -588,10 +588,14 @@ void keepAccess(const pf::FileTree::Folder& writtenIn, const std::string& writte
     const pf::FileTree::Folder* oldIn, const std::string& oldName, acl_t inherited,
     const std::optional<Model>& folder, const std::string& folderPath, KeptAccess& kept)
 {
-    std::optional<struct stat> made = writtenIn.status(writtenName);
-    if (!made || S_ISLNK(made->st_mode) || !kept.listsLost.empty())
+    if (!kept.listsLost.empty())
         return;
-    Opened written = openEntry(writtenIn, writtenName, O_RDONLY);
+    // An entry the save wrote and cannot reach keeps the mode it was made with: the copy must not
+    // take the document's place.
+    std::optional<struct stat> made = writtenIn.status(writtenName);
+    if (made && S_ISLNK(made->st_mode))
+        return;
+    Opened written = made ? openEntry(writtenIn, writtenName, O_RDONLY) : Opened();
     if (!written) {
         kept.modesGiven = false;
         return;
@@ -604,10 +608,12 @@ void keepAccess(const pf::FileTree::Folder& writtenIn, const std::string& writte
         // new folder takes itself.
         AccessList own = replaces ? defaultList(old.held(), kept.listsLost) : nullptr;
         acl_t given = replaces ? own.get() : inherited;
-        if (auto entries = written.folder->entries())
-            for (const pf::FileTree::Entry& entry : *entries)
-                keepAccess(*written.folder, entry.name, replaces ? &*old.folder : nullptr, entry.name, given,
-                    folder, folderPath, kept);
+        std::optional<std::vector<pf::FileTree::Entry>> entries = written.folder->entries();
+        if (!entries)
+            kept.modesGiven = false;
+        for (const pf::FileTree::Entry& entry : entries.value_or(std::vector<pf::FileTree::Entry>{}))
+            keepAccess(*written.folder, entry.name, replaces ? &*old.folder : nullptr, entry.name, given,
+                folder, folderPath, kept);
     }
     // The first entry that could not keep them is the one the save names.
     if (!kept.listsLost.empty())
