@@ -804,10 +804,10 @@ TEST_F(SaveSwap, NoStagingFolderStaysWhenTheCopiesHoldAFolderTheOwnerCannotWrite
     }
 }
 
-// An autosave killed at any write into the document's folder, or at any rename (also where the file
-// system cannot exchange names), leaves the copy autosaved last or the new one, each whole: its
-// files agree, and the copy a person takes back by hand opens. The next session clears what the
-// killed one staged.
+// An autosave killed at any write into the document's folder, at any rename (also where the file
+// system cannot exchange names), or at any call of its walks on folders' handles, leaves the copy
+// autosaved last or the new one, each whole: its files agree, and the copy a person takes back by
+// hand opens. The next session clears what the killed one staged.
 TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
 {
     ZDDocument::setAutoSavePeriod(1);
@@ -838,7 +838,8 @@ TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
     };
     for (const Case& c :
         {Case{"killed at a write", &writesLeft, true}, Case{"killed at a rename", &renamesLeft, true},
-            Case{"killed at a rename, without an exchange", &renamesLeft, false}}) {
+            Case{"killed at a rename, without an exchange", &renamesLeft, false},
+            Case{"killed at a call of its walks", &walkCallsLeft, true}}) {
         SCOPED_TRACE(c.what);
         for (int killed = 0;; ++killed) {
             std::string before = takenBack(path, ".autoSaveWrapper");

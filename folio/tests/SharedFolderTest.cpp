@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <pf/Log.h>
 #include <pf/Path.h>
 #include <sys/file.h>
@@ -240,26 +241,42 @@ TEST_F(SharedFolder, WhatAnAutosaveNeverWritesIsLeftOutOfACarriedCopyAndAFailure
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "second");
 }
 
-// A person's links in the diagram, to a private file and to a private folder beside it, stay links to
-// the same places in the saved diagram and its backup: what they lead to is never read, copied or
-// given a mode.
+// A person's links in the diagram, to a private file and to a private folder beside it, and one they
+// put in the place of the diagram's picture: each stays a link to the same place in the saved diagram
+// and its backup, and what they lead to is never read, copied or given a mode.
 TEST_F(SharedFolder, APersonsLinksStayLinksAndWhatTheyLeadToIsNeverTouched)
 {
     ZDDocument::setCreateBackups(true);
     ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
     const std::string privateFile = scratch / "private.txt";
+    const std::string privatePicture = scratch / "private.png";
     const std::string privateFolder = scratch / "references";
-    ASSERT_TRUE(pf::FileManager::createFile(privateFile, "private words"));
-    ASSERT_EQ(::chmod(privateFile.c_str(), 0600), 0);
+    for (const std::string& file : {privateFile, privatePicture}) {
+        ASSERT_TRUE(pf::FileManager::createFile(file, "private words"));
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    }
     ASSERT_EQ(::mkdir(privateFolder.c_str(), 0700), 0);
     ASSERT_TRUE(pf::FileManager::createFile(privateFolder + "/reference.txt", "a reference"));
     const std::string diagram = scratch / "b.note";
-    controller->forceDocumentClose(*savedNote(diagram, "first"));
+    pf::Ref<NoteDocument> made = ZDDocument::document<NoteDocument>();
+    pf::Ref<Resident> picture = pf::make<Resident>("a picture");
+    pf::Ref<ZDDirectoryArchivist> residents
+        = ZDDirectoryArchivist::archivistName("Residents", made->wrapperArchivist());
+    ZDFileArchivist::archivistName("photo.png", residents.get(), "", picture.get());
+    made->text = "first";
+    saveAsTo(diagram);
+    ASSERT_TRUE(made->saveAs(nullptr));
+    controller->forceDocumentClose(*made);
     ASSERT_TRUE(pf::FileManager::createFile(diagram + "/notes.txt", "the person's notes"));
-    ASSERT_TRUE(pf::FileManager::createSymbolicLink(diagram + "/secret.txt", privateFile));
-    ASSERT_TRUE(pf::FileManager::createSymbolicLink(diagram + "/refs", privateFolder));
-    const std::vector<std::string> untouched = described(privateFile);
-    std::vector<std::string> folderUntouched = described(privateFolder);
+    const std::map<std::string, std::string> links{
+        {"secret.txt", privateFile}, {"refs", privateFolder}, {"Residents/photo.png", privatePicture}};
+    ASSERT_TRUE(pf::FileManager::removeItem(diagram + "/Residents/photo.png"));
+    for (const auto& [name, target] : links)
+        ASSERT_TRUE(pf::FileManager::createSymbolicLink(diagram + "/" + name, target));
+    const std::vector<std::string> privateEntries = {privateFile, privatePicture, privateFolder};
+    std::map<std::string, std::vector<std::string>> untouched;
+    for (const std::string& entry : privateEntries)
+        untouched[entry] = described(entry);
 
     pf::Ref<NoteDocument> opened = ZDDocument::documentWithContentsOfFile<NoteDocument>(diagram);
     ASSERT_TRUE(opened);
@@ -268,12 +285,12 @@ TEST_F(SharedFolder, APersonsLinksStayLinksAndWhatTheyLeadToIsNeverTouched)
     EXPECT_TRUE(opened->save(nullptr));
     for (const std::string& saved : {diagram, scratch / "b~.note"}) {
         SCOPED_TRACE(saved);
-        EXPECT_EQ(linkText(saved + "/secret.txt"), privateFile);
-        EXPECT_EQ(linkText(saved + "/refs"), privateFolder);
+        for (const auto& [name, target] : links)
+            EXPECT_EQ(linkText(saved + "/" + name), target) << name;
         EXPECT_EQ(pf::FileManager::contentsOfFile(saved + "/notes.txt"), "the person's notes");
     }
-    EXPECT_EQ(described(privateFile), untouched);
-    EXPECT_EQ(described(privateFolder), folderUntouched);
+    for (const std::string& entry : privateEntries)
+        EXPECT_EQ(described(entry), untouched[entry]);
 }
 
 } // namespace
