@@ -24,12 +24,11 @@
 
 // The calls that put a saved document in place, made to fail or to end the process while a test
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
-// never returning, the n-th call of a walk on a folder's handle (opening, looking at, linking,
-// making, removing an entry) failing or never returning, the n-th write into a folder ending the
-// process half-way, flushing a directory failing, and permissions of files that cannot be changed. Removals
-// can be made to follow a user's permissions also for root: nothing goes out of a folder its owner may not
-// write. Another program can be made to act once in the middle of a save: as it makes its first folder (where
-// it stages its copy), or right after an exchange of names put its copy in place.
+// never returning, the n-th write into a folder ending the process half-way, flushing a directory
+// failing, and permissions of files that cannot be changed. Removals can be made to follow a user's
+// permissions also for root: nothing goes out of a folder its owner may not write. Another program
+// can be made to act once in the middle of a save: as it makes its first folder (where it stages its
+// copy), or right after an exchange of names put its copy in place.
 namespace {
 bool refuseExchange = false;
 int renamesLeft = -1;
@@ -41,7 +40,6 @@ bool removalsAsAUser = false;
 std::function<void()> atFirstFolder;
 std::function<void()> afterExchange;
 bool refuseChmodOfFiles = false;
-int walkCallsLeft = -1;
 
 bool removalRefused(const char* path)
 {
@@ -70,26 +68,7 @@ std::string pathOfDescriptor(int fd)
     ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
     return length < 0 ? "" : std::string(path, static_cast<std::size_t>(length));
 }
-
-std::string pathIn(int folder, const char* name)
-{
-    return name[0] == '/' || folder == AT_FDCWD ? std::string(name) : pathOfDescriptor(folder) + "/" + name;
-}
-
-// False when this call of a walk on a folder's handle is the one to fail (or end the process).
-bool walkCallGoesAhead()
-{
-    if (walkCallsLeft < 0 || walkCallsLeft-- > 0)
-        return true;
-    if (killInsteadOfFailing)
-        _exit(0);
-    errno = EIO;
-    return false;
-}
 } // namespace
-
-std::function<void(const std::string& folder)> walkseams::beforeOpeningFolder;
-int walkseams::linksRefusedWith = 0;
 
 extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags)
 {
@@ -159,6 +138,31 @@ extern "C" int chmod(const char* path, mode_t mode) noexcept
     return real(path, mode);
 }
 
+// The walks of a save on folders' handles: the n-th call (opening, looking at, linking, making or
+// removing an entry) fails, or ends the process; and the seams of WalkSeams.h.
+namespace {
+int walkCallsLeft = -1;
+
+std::string pathIn(int folder, const char* name)
+{
+    return name[0] == '/' || folder == AT_FDCWD ? std::string(name) : pathOfDescriptor(folder) + "/" + name;
+}
+
+// False when this call of a walk on a folder's handle is the one to fail (or end the process).
+bool walkCallGoesAhead()
+{
+    if (walkCallsLeft < 0 || walkCallsLeft-- > 0)
+        return true;
+    if (killInsteadOfFailing)
+        _exit(0);
+    errno = EIO;
+    return false;
+}
+} // namespace
+
+std::function<void(const std::string& folder)> walkseams::beforeOpeningFolder;
+int walkseams::linksRefusedWith = 0;
+
 extern "C" DIR* opendir(const char* path)
 {
     if (walkseams::beforeOpeningFolder)
@@ -170,7 +174,7 @@ extern "C" DIR* opendir(const char* path)
 extern "C" int openat(int folder, const char* path, int flags, ...)
 {
     mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list arguments;
         va_start(arguments, flags);
         mode = static_cast<mode_t>(va_arg(arguments, int));
@@ -450,6 +454,103 @@ TEST_F(SaveSwap, ASaveKilledAtAnyStepLeavesTheCopyOfAnEditorThatRuns)
         }
     }
     endLock(editor);
+}
+
+// A private diagram holding a person's folder and link, and another editor's autosaved copy, saved
+// with its backup and failed, or killed, at each call of the save's walks on folders' handles: the
+// diagram and its backup open, each the last saved or the new one; the editor's copy is the very one
+// it holds locked; the person's folder and link are as they were; nothing beside them outlives the
+// next open; and no entry is open to any but its owner.
+TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothing)
+{
+    namespace fs = std::filesystem;
+    ZDDocument::setCreateBackups(true);
+    const std::string path = scratch / "a.note";
+    const std::string copy = path + "/.autoSaveWrapper.1";
+    savedNote(scratch / "b.note", "B's words");
+    ASSERT_TRUE(pf::FileManager::createDirectory(copy));
+    for (const char* file : {"Wrapper.dictionary", "Document.dictionary"})
+        ASSERT_TRUE(pf::FileManager::copyItem(scratch / "b.note" + "/" + file, copy + "/" + file));
+    pf::FileManager::removeItem(scratch / "b.note");
+    ASSERT_TRUE(pf::FileManager::createDirectory(path + "/Drafts"));
+    ASSERT_TRUE(pf::FileManager::createFile(path + "/Drafts/draft", "a draft"));
+    ASSERT_TRUE(pf::FileManager::createSymbolicLink(path + "/notes", "Drafts/draft"));
+    const auto everyEntry = [&] {
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch.path()))
+            if (!entry.is_symlink())
+                found.push_back(entry.path());
+        return found;
+    };
+    for (const fs::path& entry : everyEntry())
+        ASSERT_EQ(::chmod(entry.c_str(), fs::is_directory(entry) ? 0700 : 0600), 0);
+    const auto openToOthers = [&] {
+        std::vector<std::string> open;
+        for (const fs::path& entry : everyEntry()) {
+            struct stat status { };
+            if (::lstat(entry.c_str(), &status) == 0 && (status.st_mode & 077))
+                open.push_back(entry.string());
+        }
+        return open;
+    };
+    struct stat held { };
+    ASSERT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &held), 0);
+    pid_t editor = holdLock(copy + "/Wrapper.dictionary");
+    ASSERT_GT(editor, 0);
+    std::unique_ptr<pid_t, void (*)(pid_t*)> lockEnds(&editor, [](pid_t* locker) { endLock(*locker); });
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "failed");
+        for (int failing = 0;; ++failing) {
+            std::string before = textAtPath();
+            note->text = pf::format("new %d", failing);
+            note->becomeDirty();
+            alertAnswers = {pf::AlertAlternateReturn};
+            bool finished = false;
+            if (killed) {
+                pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    killInsteadOfFailing = true;
+                    walkCallsLeft = failing;
+                    note->save(nullptr);
+                    _exit(1);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status));
+                finished = WEXITSTATUS(status) == 1;
+            } else {
+                walkCallsLeft = failing;
+                note->save(nullptr);
+                finished = walkCallsLeft >= 0;
+                walkCallsLeft = -1;
+            }
+
+            pf::LogCapture lines;
+            ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << failing;
+            std::string after = textAtPath();
+            EXPECT_TRUE(after == before || after == note->text) << failing << ": " << after;
+            std::vector<std::string> beside = entries();
+            EXPECT_TRUE(beside == std::vector<std::string>{"a.note"}
+                || beside == (std::vector<std::string>{"a.note", "a~.note"}))
+                << failing << ": " << testing::PrintToString(beside);
+            if (beside.size() == 2) {
+                EXPECT_NE(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note"), nullptr)
+                    << failing;
+            }
+            struct stat found { };
+            EXPECT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &found), 0) << failing;
+            EXPECT_TRUE(found.st_dev == held.st_dev && found.st_ino == held.st_ino) << failing;
+            EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/notes"), "a draft") << failing;
+            std::error_code error;
+            EXPECT_EQ(fs::read_symlink(path + "/notes", error), "Drafts/draft") << failing;
+            EXPECT_EQ(openToOthers(), std::vector<std::string>{}) << failing;
+            if (finished) {
+                EXPECT_EQ(after, note->text);
+                break;
+            }
+        }
+    }
 }
 
 // Saves of other paths killed before their staging folder was marked, and while their copy was
@@ -874,103 +975,6 @@ TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
                 (std::vector<std::string>{
                     ".autoSaveWrapper", "Document.dictionary", "Residents", "Wrapper.dictionary"}))
                 << killed;
-            if (finished) {
-                EXPECT_EQ(after, note->text);
-                break;
-            }
-        }
-    }
-}
-
-// A private diagram holding a person's folder and link, and another editor's autosaved copy, saved
-// with its backup and failed, or killed, at each call of the save's walks on folders' handles: the
-// diagram and its backup open, each the last saved or the new one; the editor's copy is the very one
-// it holds locked; the person's folder and link are as they were; nothing beside them outlives the
-// next open; and no entry is open to any but its owner.
-TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothing)
-{
-    namespace fs = std::filesystem;
-    ZDDocument::setCreateBackups(true);
-    const std::string path = scratch / "a.note";
-    const std::string copy = path + "/.autoSaveWrapper.1";
-    savedNote(scratch / "b.note", "B's words");
-    ASSERT_TRUE(pf::FileManager::createDirectory(copy));
-    for (const char* file : {"Wrapper.dictionary", "Document.dictionary"})
-        ASSERT_TRUE(pf::FileManager::copyItem(scratch / "b.note" + "/" + file, copy + "/" + file));
-    pf::FileManager::removeItem(scratch / "b.note");
-    ASSERT_TRUE(pf::FileManager::createDirectory(path + "/Drafts"));
-    ASSERT_TRUE(pf::FileManager::createFile(path + "/Drafts/draft", "a draft"));
-    ASSERT_TRUE(pf::FileManager::createSymbolicLink(path + "/notes", "Drafts/draft"));
-    const auto everyEntry = [&] {
-        std::vector<fs::path> found;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch.path()))
-            if (!entry.is_symlink())
-                found.push_back(entry.path());
-        return found;
-    };
-    for (const fs::path& entry : everyEntry())
-        ASSERT_EQ(::chmod(entry.c_str(), fs::is_directory(entry) ? 0700 : 0600), 0);
-    const auto openToOthers = [&] {
-        std::vector<std::string> open;
-        for (const fs::path& entry : everyEntry()) {
-            struct stat status { };
-            if (::lstat(entry.c_str(), &status) == 0 && (status.st_mode & 077))
-                open.push_back(entry.string());
-        }
-        return open;
-    };
-    struct stat held { };
-    ASSERT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &held), 0);
-    pid_t editor = holdLock(copy + "/Wrapper.dictionary");
-    ASSERT_GT(editor, 0);
-    std::unique_ptr<pid_t, void (*)(pid_t*)> lockEnds(&editor, [](pid_t* locker) { endLock(*locker); });
-    for (bool killed : {false, true}) {
-        SCOPED_TRACE(killed ? "killed" : "failed");
-        for (int failing = 0;; ++failing) {
-            std::string before = textAtPath();
-            note->text = pf::format("new %d", failing);
-            note->becomeDirty();
-            alertAnswers = {pf::AlertAlternateReturn};
-            bool finished = false;
-            if (killed) {
-                pid_t child = fork();
-                ASSERT_GE(child, 0);
-                if (child == 0) {
-                    killInsteadOfFailing = true;
-                    walkCallsLeft = failing;
-                    note->save(nullptr);
-                    _exit(1);
-                }
-                int status = 0;
-                ASSERT_EQ(waitpid(child, &status, 0), child);
-                ASSERT_TRUE(WIFEXITED(status));
-                finished = WEXITSTATUS(status) == 1;
-            } else {
-                walkCallsLeft = failing;
-                note->save(nullptr);
-                finished = walkCallsLeft >= 0;
-                walkCallsLeft = -1;
-            }
-
-            pf::LogCapture lines;
-            ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << failing;
-            std::string after = textAtPath();
-            EXPECT_TRUE(after == before || after == note->text) << failing << ": " << after;
-            std::vector<std::string> beside = entries();
-            EXPECT_TRUE(beside == std::vector<std::string>{"a.note"}
-                || beside == (std::vector<std::string>{"a.note", "a~.note"}))
-                << failing << ": " << testing::PrintToString(beside);
-            if (beside.size() == 2) {
-                EXPECT_NE(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note"), nullptr)
-                    << failing;
-            }
-            struct stat found { };
-            EXPECT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &found), 0) << failing;
-            EXPECT_TRUE(found.st_dev == held.st_dev && found.st_ino == held.st_ino) << failing;
-            EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/notes"), "a draft") << failing;
-            std::error_code error;
-            EXPECT_EQ(fs::read_symlink(path + "/notes", error), "Drafts/draft") << failing;
-            EXPECT_EQ(openToOthers(), std::vector<std::string>{}) << failing;
             if (finished) {
                 EXPECT_EQ(after, note->text);
                 break;
