@@ -311,11 +311,11 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
     }
     std::optional<pf::FileTree::Folder> from = place->first.folder(place->second);
     std::optional<pf::FileTree::Folder> into = pf::FileTree::Folder::open(staging.path);
-    auto entries = from ? from->entries() : std::nullopt;
-    if (!into || !entries)
+    auto names = from ? from->names() : std::nullopt;
+    if (!into || !names)
         return false;
-    for (const pf::FileTree::Entry& entry : *entries)
-        if (pf::FileTree::copy(*from, entry.name, *into, entry.name, asItIs()))
+    for (const std::string& name : *names)
+        if (pf::FileTree::copy(*from, name, *into, name, asItIs()))
             return false;
     return true;
 }
@@ -492,8 +492,9 @@ std::string keepListsAndAttributes(const Held& written, const Held& old)
     if (!copyAttributes(written, old, attributes)) {
         // Where the copy already holds what failed (a label the system gives), nothing is lost.
         std::optional<std::string> lost = attributeNotKept(written, old);
+        int error = errno;
         if (!lost)
-            return pf::format(folio::localized(AttributesNotRead), old.path, std::strerror(errno));
+            return pf::format(folio::localized(AttributesNotRead), old.path, std::strerror(error));
         if (!lost->empty())
             return pf::format(folio::localized(AttributeNotKept), *lost, old.path, attributes.reason());
     }
@@ -583,16 +584,17 @@ Opened openEntry(const pf::FileTree::Folder& in, const std::string& name, int fl
 // of the document's folder (a file without the execute bits) where the list does not set them. A
 // folder goes after what it holds, which its mode may close. Both trees are walked by handles: what
 // another user puts in the old copy's folders meanwhile is never followed, and a link is never given
-// anything.
+// anything. `made` is the written entry's status where its folder's listing gave it.
 void keepAccess(const pf::FileTree::Folder& writtenIn, const std::string& writtenName,
-    const pf::FileTree::Folder* oldIn, const std::string& oldName, acl_t inherited,
-    const std::optional<Model>& folder, const std::string& folderPath, KeptAccess& kept)
+    std::optional<struct stat> made, const pf::FileTree::Folder* oldIn, const std::string& oldName,
+    acl_t inherited, const std::optional<Model>& folder, const std::string& folderPath, KeptAccess& kept)
 {
     if (!kept.listsLost.empty())
         return;
     // An entry the save wrote and cannot reach keeps the mode it was made with: the copy must not
     // take the document's place.
-    std::optional<struct stat> made = writtenIn.status(writtenName);
+    if (!made)
+        made = writtenIn.status(writtenName);
     if (made && S_ISLNK(made->st_mode))
         return;
     Opened written = made ? openEntry(writtenIn, writtenName, O_RDONLY) : Opened();
@@ -612,8 +614,8 @@ void keepAccess(const pf::FileTree::Folder& writtenIn, const std::string& writte
         if (!entries)
             kept.modesGiven = false;
         for (const pf::FileTree::Entry& entry : entries.value_or(std::vector<pf::FileTree::Entry>{}))
-            keepAccess(*written.folder, entry.name, replaces ? &*old.folder : nullptr, entry.name, given,
-                folder, folderPath, kept);
+            keepAccess(*written.folder, entry.name, entry.status, replaces ? &*old.folder : nullptr,
+                entry.name, given, folder, folderPath, kept);
     }
     // The first entry that could not keep them is the one the save names.
     if (!kept.listsLost.empty())
@@ -787,7 +789,7 @@ bool keepModesAndGroups(const std::string& written, const std::string& old, cons
     AccessList inherited;
     if (oldPlace)
         inherited = defaultList({oldPlace->first.descriptor(), oldPlace->first.path()}, kept.listsLost);
-    keepAccess(writtenPlace->first, writtenPlace->second, oldPlace ? &oldPlace->first : nullptr,
+    keepAccess(writtenPlace->first, writtenPlace->second, std::nullopt, oldPlace ? &oldPlace->first : nullptr,
         oldPlace ? oldPlace->second : std::string(), inherited.get(), model, folder, kept);
     if (!kept.listsLost.empty())
         throw pf::Exception(std::string(ZDSaveException), kept.listsLost);

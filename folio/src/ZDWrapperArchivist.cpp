@@ -167,6 +167,14 @@ void collectMissingFiles(const ZDDirectoryArchivist& directory, std::vector<std:
     }
 }
 
+// Whether the folder whose entries a save keeps could not be opened (errno) for a reason that must
+// fail the save: its entries would be lost without a word. None is there to keep when it is gone, or
+// when a link or a file took its place (the save writes a folder of its own there).
+bool cannotKeep(const std::optional<pf::FileTree::Folder>& opened)
+{
+    return !opened && errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
+}
+
 // Copies the entries of the directory that no child of the tree names into the staged copy: what a
 // person put there, such as a folder renamed, is theirs, and a save in place keeps it. A save over
 // what another program wrote does the same in every folder of the tree but the autosave directory:
@@ -176,16 +184,18 @@ void collectMissingFiles(const ZDDirectoryArchivist& directory, std::vector<std:
 void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const pf::FileTree::Folder& from,
     const pf::FileTree::Folder& staged, bool inEveryFolder)
 {
-    auto entries = from.entries();
-    if (!entries)
-        return;
+    // What cannot be listed would be left out of the copy without a word: the save fails instead.
+    auto entries = from.names();
+    if (!entries) {
+        int error = errno;
+        folio::raiseCopyFailed(from.path(), staged.path(), error);
+    }
     std::set<std::string> named{std::string(ZDWrapperArchivist::TouchFileName)};
     for (const pf::Ref<ZDArchivist>& child : tree.children())
         named.insert(child->archivistName());
     pf::FileTree::CopyOptions asItIs;
     asItIs.others = pf::FileTree::OtherKinds::PipesMadeAnew;
-    for (const pf::FileTree::Entry& found : *entries) {
-        const std::string& entry = found.name;
+    for (const std::string& entry : *entries) {
         // Autosaved copies, and what a killed autosave staged, are the editor's, not the person's:
         // the save puts the work in the document and leaves them behind.
         if (keptCopyNumber(entry) > 0 || isOwnHolder(from.pathOf(entry)))
@@ -198,7 +208,11 @@ void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const pf::FileTree::
                 || (!tree.parent() && entry == ZDWrapperArchivist::AutoSaveDirectoryName))
                 continue;
             std::optional<pf::FileTree::Folder> source = from.folder(entry);
-            std::optional<pf::FileTree::Folder> target = staged.folder(entry);
+            std::optional<pf::FileTree::Folder> target = source ? staged.folder(entry) : std::nullopt;
+            if (source ? cannotKeep(target) : cannotKeep(source)) {
+                int error = errno;
+                folio::raiseCopyFailed(from.pathOf(entry), staged.pathOf(entry), error);
+            }
             if (source && target)
                 copyEntriesNotInTree(*folder, *source, *target, true);
             continue;
@@ -212,8 +226,12 @@ void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const std::string& f
     const std::string& staged, bool inEveryFolder = false)
 {
     std::optional<pf::FileTree::Folder> source = pf::FileTree::Folder::open(from);
-    std::optional<pf::FileTree::Folder> target = pf::FileTree::Folder::open(staged);
-    if (source && target)
+    std::optional<pf::FileTree::Folder> target = source ? pf::FileTree::Folder::open(staged) : std::nullopt;
+    if (source ? !target : cannotKeep(source)) {
+        int error = errno;
+        folio::raiseCopyFailed(from, staged, error);
+    }
+    if (source)
         copyEntriesNotInTree(tree, *source, *target, inEveryFolder);
 }
 

@@ -598,6 +598,11 @@ std::optional<Folder> Folder::folder(const std::string& name) const
     return Folder(std::move(handle), pathOf(name));
 }
 
+std::optional<std::vector<std::string>> Folder::names() const
+{
+    return namesIn(descriptor());
+}
+
 std::optional<std::vector<Entry>> Folder::entries() const
 {
     std::optional<std::vector<std::string>> names = namesIn(descriptor());

@@ -74,6 +74,8 @@ public:
 
     // The folder of that name in this one, never reached through a link.
     std::optional<Folder> folder(const std::string& name) const;
+    // The names of the entries, as listed.
+    std::optional<std::vector<std::string>> names() const;
     // The entries, each looked at without following it; one gone since it was listed is left out.
     std::optional<std::vector<Entry>> entries() const;
     // The entry's status without following it.
