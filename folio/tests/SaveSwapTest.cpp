@@ -502,9 +502,11 @@ TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothi
         SCOPED_TRACE(killed ? "killed" : "failed");
         for (int failing = 0;; ++failing) {
             std::string before = textAtPath();
-            note->text = pf::format("new %d", failing);
-            note->becomeDirty();
-            alertAnswers = {pf::AlertAlternateReturn};
+            // Opened anew, so that each save makes the backup first and every call of both is counted.
+            pf::Ref<NoteDocument> saving = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+            ASSERT_TRUE(saving) << failing;
+            saving->text = pf::format("new %d", failing);
+            saving->becomeDirty();
             bool finished = false;
             if (killed) {
                 pid_t child = fork();
@@ -512,7 +514,7 @@ TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothi
                 if (child == 0) {
                     killInsteadOfFailing = true;
                     walkCallsLeft = failing;
-                    note->save(nullptr);
+                    saving->save(nullptr);
                     _exit(1);
                 }
                 int status = 0;
@@ -521,15 +523,16 @@ TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothi
                 finished = WEXITSTATUS(status) == 1;
             } else {
                 walkCallsLeft = failing;
-                note->save(nullptr);
+                saving->save(nullptr);
                 finished = walkCallsLeft >= 0;
                 walkCallsLeft = -1;
             }
+            controller->forceDocumentClose(*saving);
 
             pf::LogCapture lines;
             ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << failing;
             std::string after = textAtPath();
-            EXPECT_TRUE(after == before || after == note->text) << failing << ": " << after;
+            EXPECT_TRUE(after == before || after == saving->text) << failing << ": " << after;
             std::vector<std::string> beside = entries();
             EXPECT_TRUE(beside == std::vector<std::string>{"a.note"}
                 || beside == (std::vector<std::string>{"a.note", "a~.note"}))
@@ -546,7 +549,7 @@ TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothi
             EXPECT_EQ(fs::read_symlink(path + "/notes", error), "Drafts/draft") << failing;
             EXPECT_EQ(openToOthers(), std::vector<std::string>{}) << failing;
             if (finished) {
-                EXPECT_EQ(after, note->text);
+                EXPECT_EQ(after, saving->text);
                 break;
             }
         }
