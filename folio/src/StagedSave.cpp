@@ -287,11 +287,13 @@ StagingDirectory makeStagingDirectory(const std::string& path)
     }
 }
 
-// What a save copies as it is: a named pipe is made anew, never opened; a link is copied as a link.
+// What a save copies as it is: a named pipe is made anew, never opened; a link is copied as a link;
+// each keeps its owner and group where the system lets it, as a copy by the system's tools does.
 pf::FileTree::CopyOptions asItIs()
 {
     pf::FileTree::CopyOptions options;
     options.others = pf::FileTree::OtherKinds::PipesMadeAnew;
+    options.keepOwners = true;
     return options;
 }
 

@@ -642,6 +642,7 @@ void ZDLeafArchivist::saveToNewPath(const std::string& path)
     // never read into the document; a named pipe is made anew.
     pf::FileTree::CopyOptions asItIs;
     asItIs.others = pf::FileTree::OtherKinds::PipesMadeAnew;
+    asItIs.keepOwners = true;
     if (auto failure = pf::FileTree::copy(current, target, asItIs))
         folio::raiseCopyFailed(current, target, failure->error);
 }

@@ -195,6 +195,7 @@ void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const pf::FileTree::
         named.insert(child->archivistName());
     pf::FileTree::CopyOptions asItIs;
     asItIs.others = pf::FileTree::OtherKinds::PipesMadeAnew;
+    asItIs.keepOwners = true;
     for (const std::string& entry : *entries) {
         // Autosaved copies, and what a killed autosave staged, are the editor's, not the person's:
         // the save puts the work in the document and leaves them behind.

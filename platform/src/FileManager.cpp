@@ -519,6 +519,9 @@ private:
         target.resize(static_cast<std::size_t>(length));
         if (::symlinkat(target.c_str(), to.descriptor(), toName.c_str()) != 0)
             return paths.failure(errno);
+        keepOwner(status, [&](uid_t owner, gid_t group) {
+            return ::fchownat(to.descriptor(), toName.c_str(), owner, group, AT_SYMLINK_NOFOLLOW);
+        });
         const timespec times[2] = {status.st_atim, status.st_mtim};
         if (::utimensat(to.descriptor(), toName.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
             return paths.failure(errno);
@@ -536,15 +539,27 @@ private:
         if (m_options.others != OtherKinds::PipesMadeAnew || !S_ISFIFO(status.st_mode))
             return paths.failure(ENOTSUP);
         const timespec times[2] = {status.st_atim, status.st_mtim};
-        if (::mkfifoat(to.descriptor(), toName.c_str(), S_IRUSR | S_IWUSR) != 0
-            || ::fchmodat(to.descriptor(), toName.c_str(), status.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0
+        if (::mkfifoat(to.descriptor(), toName.c_str(), S_IRUSR | S_IWUSR) != 0)
+            return paths.failure(errno);
+        keepOwner(status, [&](uid_t owner, gid_t group) {
+            return ::fchownat(to.descriptor(), toName.c_str(), owner, group, AT_SYMLINK_NOFOLLOW);
+        });
+        if (::fchmodat(to.descriptor(), toName.c_str(), status.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0
             || ::utimensat(to.descriptor(), toName.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
             return paths.failure(errno);
         return std::nullopt;
     }
 
+    // Owners are given where the system lets, and before the mode, which a change of owner may cut.
+    void keepOwner(const struct stat& status, const std::function<int(uid_t, gid_t)>& give) const
+    {
+        if (m_options.keepOwners && give(status.st_uid, status.st_gid) != 0)
+            give(static_cast<uid_t>(-1), status.st_gid);
+    }
+
     std::optional<CopyFailure> finish(int source, int made, const struct stat& status, const Paths& paths)
     {
+        keepOwner(status, [made](uid_t owner, gid_t group) { return ::fchown(made, owner, group); });
         const timespec times[2] = {status.st_atim, status.st_mtim};
         if (::fchmod(made, status.st_mode & 07777) != 0 || ::futimens(made, times) != 0)
             return paths.failure(errno);

@@ -118,6 +118,9 @@ struct MadeEntry {
 struct CopyOptions {
     // Regular files are hard-linked where the system links them, copied where it refuses.
     bool linkFiles{false};
+    // Each entry made keeps its source's owner and group where the system lets it (the superuser's
+    // copies), else its group where the process is in it.
+    bool keepOwners{false};
     OtherKinds others{OtherKinds::Refused};
     std::function<void(const std::string& source, const struct stat& status)> leftOut;
     // Gives each file copied and each folder made, once it holds all and has its source's permission
