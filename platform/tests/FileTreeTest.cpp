@@ -149,6 +149,33 @@ TEST_F(FileTreeTest, ACopyNeverFollowsALinkPutInAFoldersPlace)
     EXPECT_FALSE(pf::FileManager::fileExists(copy + "/area/sub.aside/letter"));
 }
 
+// A copy asked to keep owners keeps another user's owner and group where the system lets (the
+// superuser's copy); otherwise the copy is the copier's.
+TEST_F(FileTreeTest, ACopyKeepsOwnersOnlyWhenAsked)
+{
+    if (!runsAsSuperuser())
+        GTEST_SKIP() << "only the superuser gives files to another user";
+    const std::string theirs = scratch / "theirs";
+    ASSERT_TRUE(pf::FileManager::createDirectory(theirs));
+    ASSERT_TRUE(pf::FileManager::createFile(theirs + "/file", "their file"));
+    ASSERT_TRUE(pf::FileManager::createSymbolicLink(theirs + "/link", "file"));
+    for (const char* entry : {"/file", "/link", ""})
+        ASSERT_EQ(lchown((theirs + entry).c_str(), OtherUserId, OtherUserId), 0);
+    pf::FileTree::CopyOptions keeping;
+    keeping.keepOwners = true;
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "not asked");
+        const std::string copy = scratch / (keep ? "kept" : "plain");
+        ASSERT_FALSE(pf::FileTree::copy(theirs, copy, keep ? keeping : pf::FileTree::CopyOptions{}));
+        for (const char* entry : {"/file", "/link", ""}) {
+            auto copied = pf::FileManager::attributes(copy + entry, false);
+            ASSERT_TRUE(copied) << entry;
+            EXPECT_EQ(copied->ownerAccountID, keep ? OtherUserId : 0u) << entry;
+            EXPECT_EQ(copied->groupOwnerAccountID, keep ? OtherUserId : 0u) << entry;
+        }
+    }
+}
+
 // A user's own folders closed to them, locked (read-only) or shut (no access at all), stay unless the
 // removal is asked to open them up; then every one goes, opened through its handle.
 TEST_F(FileTreeTest, ARemovalOpensUpTheOwnersClosedFoldersOnlyWhenAsked)
