@@ -1,10 +1,10 @@
 #include "FileSupport.h"
 
 #include <ZeltBase/ZGFileOperator.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <pf/Data.h>
 #include <pf/Dictionary.h>
+#include <pf/FileTree.h>
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
 #include <unistd.h>
@@ -47,32 +47,17 @@ bool linkPath(std::string_view destination, std::string_view linkPath)
     return target && link && ::symlink(target->c_str(), link->c_str()) == 0;
 }
 
-namespace {
-bool removeTree(const std::string& path)
-{
-    if (::unlink(path.c_str()) == 0)
-        return true;
-    // Only a real directory is emptied: a link is never followed out of the tree.
-    struct stat status { };
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return false;
-    // The names are read first, so that deep trees do not keep a directory open per level.
-    auto names = directoryContentsAtPath(path);
-    if (!names)
-        return false;
-    bool removedAll = true;
-    for (const auto& name : *names) {
-        if (!removeTree(path + '/' + name))
-            removedAll = false;
-    }
-    return ::rmdir(path.c_str()) == 0 && removedAll;
-}
-} // namespace
-
 bool removeFileAtPath(std::string_view path)
 {
     auto c = cPath(path);
-    return c && removeTree(pf::deletingTrailingSeparators(*c));
+    if (!c)
+        return false;
+    std::string trimmed = pf::deletingTrailingSeparators(*c);
+    if (::unlink(trimmed.c_str()) == 0)
+        return true;
+    // A tree is walked by handles: a link met, or put in a folder's place while the walk runs, is
+    // removed and never followed.
+    return pf::FileTree::remove(trimmed);
 }
 
 } // namespace ZGFileOperator

@@ -89,6 +89,17 @@ bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bo
     return S_ISLNK(status.st_mode) || ::chmod(path.c_str(), static_cast<mode_t>(mode & 07777)) == 0;
 }
 
+bool giveModeAndGroup(int descriptor, unsigned mode, unsigned group, bool& groupGiven)
+{
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0)
+        return false;
+    groupGiven = status.st_gid == group || ::fchown(descriptor, static_cast<uid_t>(-1), group) == 0;
+    if (!groupGiven)
+        mode = (mode & ~S_IRWXG) | (mode & S_IRWXG & ((mode & S_IRWXO) << 3));
+    return ::fchmod(descriptor, static_cast<mode_t>(mode & 07777)) == 0;
+}
+
 bool syncPath(const std::string& path)
 {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -50,6 +50,8 @@ bool syncPath(const std::string& path);
 // no more access than others have, so that nothing opens to a group the owner did not choose, and
 // `groupGiven` is false.
 bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bool& groupGiven);
+// The same for the open file or folder, whatever is at its name now.
+bool giveModeAndGroup(int descriptor, unsigned mode, unsigned group, bool& groupGiven);
 
 // Whether an open file elsewhere holds the system's lock on the file at the path: an editor that
 // still runs holds the one on its autosaved copy's tree file. Unknown where the system cannot say

@@ -2,7 +2,6 @@
 
 #include "FolioSupport.h"
 
-#include <ZeltBase/ZGFileOperator.h>
 #include <ZeltFolio/ZDWrapperArchivist.h>
 #include <acl/libacl.h>
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
+#include <pf/FileTree.h>
 #include <pf/Log.h>
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
@@ -411,23 +411,37 @@ StagingDirectory makeStagingDirectory(const std::string& path)
     }
 }
 
+// What a save copies as it is: a named pipe is made anew, never opened; a link is copied as a link;
+// each keeps its owner and group where the system lets it, as a copy by the system's tools does.
+pf::FileTree::CopyOptions asItIs()
+{
+    pf::FileTree::CopyOptions options;
+    options.others = pf::FileTree::OtherKinds::PipesMadeAnew;
+    options.keepOwners = true;
+    return options;
+}
+
 // Copies what is at the path into the staging directory, which stays locked while a folder is
-// copied; a plain file takes its place.
+// copied; a plain file or a link takes its place. A link is copied as a link, also at the path.
 bool copyInto(const std::string& path, StagingDirectory& staging)
 {
-    bool isDirectory = false;
-    if (!ZGFileOperator::fileExistsAtPath(path, &isDirectory))
+    auto place = pf::FileTree::Folder::holding(path);
+    std::optional<struct stat> status = place ? place->first.status(place->second) : std::nullopt;
+    if (!status)
         return false;
-    if (!isDirectory) {
-        ZGFileOperator::removeFileAtPath(staging.path);
-        return ZGFileOperator::copyPath(path, staging.path);
+    if (!S_ISDIR(status->st_mode)) {
+        removeStaged(staging.path);
+        std::optional<pf::FileTree::Folder> holder = pf::FileTree::Folder::open(staging.holder);
+        return holder
+            && !pf::FileTree::copy(place->first, place->second, *holder, std::string(CopyName), asItIs());
     }
-    auto entries = pf::FileManager::directoryContents(path);
-    if (!entries)
+    std::optional<pf::FileTree::Folder> from = place->first.folder(place->second);
+    std::optional<pf::FileTree::Folder> into = pf::FileTree::Folder::open(staging.path);
+    auto names = from ? from->names() : std::nullopt;
+    if (!into || !names)
         return false;
-    for (const std::string& entry : *entries)
-        if (!ZGFileOperator::copyPath(
-                pf::appendingPathComponent(path, entry), pf::appendingPathComponent(staging.path, entry)))
+    for (const std::string& name : *names)
+        if (pf::FileTree::copy(*from, name, *into, name, asItIs()))
             return false;
     return true;
 }
@@ -475,72 +489,145 @@ bool holdsNoLists(int error)
     return error == ENOTSUP || error == ENOSYS;
 }
 
+// An entry of a tree the save gives access to, held open: what is read of it and given to it is that
+// very file or folder, whatever another user puts at its name meanwhile. The path only names it.
+struct Held {
+    int descriptor;
+    const std::string& path;
+
+    // For the calls that take a path only (a folder's default list): it leads to the open entry.
+    std::string systemPath() const { return "/proc/self/fd/" + std::to_string(descriptor); }
+};
+
 // The default list of a folder, what the system gives what is made in it; none when it has none.
 // Sets `why` when it could not be read: what is new in the folder would not know what to take.
-AccessList defaultList(const std::string& folder, std::string& why)
+AccessList defaultList(const Held& folder, std::string& why)
 {
-    AccessList list(acl_get_file(folder.empty() ? "." : folder.c_str(), ACL_TYPE_DEFAULT));
+    AccessList list(acl_get_file(folder.systemPath().c_str(), ACL_TYPE_DEFAULT));
     if (!list && !holdsNoLists(errno))
-        why = pf::format(folio::localized(ListNotRead), folder, std::strerror(errno));
+        why = pf::format(folio::localized(ListNotRead), folder.path, std::strerror(errno));
     if (list && acl_entries(list.get()) <= 0)
         list.reset();
     return list;
 }
 
-std::optional<std::string> attributeValue(const std::string& path, const char* name)
+// The value of the entry's extended attribute; nothing, errno set, when it cannot be read.
+std::optional<std::string> attributeValue(const Held& entry, const char* name)
 {
-    ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
-    std::string value(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
-    if (size < 0 || ::lgetxattr(path.c_str(), name, value.data(), value.size()) != size)
-        return std::nullopt;
-    return value;
+    const std::string path = entry.systemPath();
+    for (;;) {
+        ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        std::string value(static_cast<std::size_t>(size), '\0');
+        ssize_t read = ::getxattr(path.c_str(), name, value.data(), value.size());
+        if (read >= 0) {
+            value.resize(static_cast<std::size_t>(read));
+            return value;
+        }
+        // It grew since its size was asked: asked again.
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+// The names of the entry's extended attributes, each ended by a NUL; empty where the file system
+// holds none, nothing when they cannot be listed.
+std::optional<std::string> attributeNames(const Held& entry)
+{
+    const std::string path = entry.systemPath();
+    for (;;) {
+        ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+        if (size < 0 && (errno == ENOTSUP || errno == ENOSYS))
+            return std::string();
+        if (size < 0)
+            return std::nullopt;
+        std::string names(static_cast<std::size_t>(size), '\0');
+        ssize_t listed = ::listxattr(path.c_str(), names.data(), names.size());
+        if (listed >= 0) {
+            names.resize(static_cast<std::size_t>(listed));
+            return names;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+// Calls the function with each name of the list that a copy takes: the attributes that hold the
+// lists are the lists', and /etc/xattr.conf names those a copy leaves, as the system's own copying
+// tools read it.
+template <class Function> void forEachCopiedName(const std::string& names, Function function)
+{
+    for (const char* name = names.c_str(); name < names.c_str() + names.size(); name += std::strlen(name) + 1)
+        if (attr_copy_check_permissions(name, nullptr))
+            function(name);
 }
 
 // The name of the first extended attribute of `old` that a copy takes and `written` does not hold
 // as `old` does; empty when it holds them all, nothing when those of `old` could not be read.
-std::optional<std::string> attributeNotKept(const std::string& written, const std::string& old)
+std::optional<std::string> attributeNotKept(const Held& written, const Held& old)
 {
-    ssize_t size = ::llistxattr(old.c_str(), nullptr, 0);
-    std::string names(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
-    if (size < 0 && errno == ENOTSUP)
-        return std::string();
-    if (size < 0 || ::llistxattr(old.c_str(), names.data(), names.size()) != size)
+    std::optional<std::string> names = attributeNames(old);
+    if (!names)
         return std::nullopt;
-    for (const char* name = names.c_str(); name < names.c_str() + names.size();
-         name += std::strlen(name) + 1) {
-        if (!attr_copy_check_permissions(name, nullptr))
-            continue;
+    std::optional<std::string> lost = std::string();
+    forEachCopiedName(*names, [&](const char* name) {
+        if (!lost || !lost->empty())
+            return;
         std::optional<std::string> was = attributeValue(old, name);
         if (!was)
-            return std::nullopt;
-        if (attributeValue(written, name) != was)
-            return name;
+            lost.reset();
+        else if (attributeValue(written, name) != was)
+            lost = name;
+    });
+    return lost;
+}
+
+// Gives `written` the extended attributes `old` holds that a copy takes; false, the first error
+// noted, when one could not be read or written.
+bool copyAttributes(const Held& written, const Held& old, CopyErrors& errors)
+{
+    std::optional<std::string> names = attributeNames(old);
+    if (!names) {
+        errors.error = errno;
+        return false;
     }
-    return std::string();
+    bool copied = true;
+    forEachCopiedName(*names, [&](const char* name) {
+        std::optional<std::string> value = attributeValue(old, name);
+        if (!value || ::fsetxattr(written.descriptor, name, value->data(), value->size(), 0) != 0) {
+            if (errors.error == 0)
+                errors.error = errno;
+            copied = false;
+        }
+    });
+    return copied;
 }
 
 // Gives `written` the extended attributes and the access list (a folder's default list too) of `old`,
 // the entry it replaces, as the system's own copying tools do: the attributes that hold the lists are
 // the lists', so the attributes' copy leaves them out. The list sets the mode's permission bits. Answers
 // why one was not kept, empty when all were.
-std::string keepListsAndAttributes(const std::string& written, const std::string& old)
+std::string keepListsAndAttributes(const Held& written, const Held& old)
 {
     // A person's attributes are set only with the owner's write bit; the list given next sets the bits.
     struct stat status { };
-    if (::lstat(written.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR))
-        ::chmod(written.c_str(), (status.st_mode & 07777) | S_IWUSR);
+    if (::fstat(written.descriptor, &status) == 0 && !(status.st_mode & S_IWUSR))
+        ::fchmod(written.descriptor, (status.st_mode & 07777) | S_IWUSR);
     CopyErrors attributes;
-    if (attr_copy_file(old.c_str(), written.c_str(), attr_copy_check_permissions, &attributes.context) != 0) {
+    if (!copyAttributes(written, old, attributes)) {
         // Where the copy already holds what failed (a label the system gives), nothing is lost.
         std::optional<std::string> lost = attributeNotKept(written, old);
+        int error = errno;
         if (!lost)
-            return pf::format(folio::localized(AttributesNotRead), old, std::strerror(errno));
+            return pf::format(folio::localized(AttributesNotRead), old.path, std::strerror(error));
         if (!lost->empty())
-            return pf::format(folio::localized(AttributeNotKept), *lost, old, attributes.reason());
+            return pf::format(folio::localized(AttributeNotKept), *lost, old.path, attributes.reason());
     }
+    // Both through the open entries: libacl reads and writes the lists by path only.
     CopyErrors lists;
-    if (perm_copy_file(old.c_str(), written.c_str(), &lists.context) != 0)
-        return pf::format(folio::localized(ListNotKept), old, lists.reason());
+    if (perm_copy_file(old.systemPath().c_str(), written.systemPath().c_str(), &lists.context) != 0)
+        return pf::format(folio::localized(ListNotKept), old.path, lists.reason());
     return {};
 }
 
@@ -548,29 +635,30 @@ std::string keepListsAndAttributes(const std::string& written, const std::string
 // default list (`inherited`), masked as a new file's or folder's mode is, or else no list at all. It
 // was made in the staging folder, whose lists are not the document's. Answers why not, empty when
 // given.
-std::string giveListsOfNew(const std::string& written, acl_t inherited, bool isDirectory)
+std::string giveListsOfNew(const Held& written, acl_t inherited, bool isDirectory)
 {
     CopyErrors errors;
     bool given = true;
+    const std::string path = written.systemPath();
     if (inherited) {
-        given = acl_set_file(written.c_str(), ACL_TYPE_ACCESS, inherited) == 0
-            && (!isDirectory || acl_set_file(written.c_str(), ACL_TYPE_DEFAULT, inherited) == 0);
+        given = acl_set_fd(written.descriptor, inherited) == 0
+            && (!isDirectory || acl_set_file(path.c_str(), ACL_TYPE_DEFAULT, inherited) == 0);
         struct stat status { };
         // A file is made without the execute bits: the list's owner, mask and other entries lose them.
-        given = given && ::lstat(written.c_str(), &status) == 0
-            && ::chmod(written.c_str(), status.st_mode & (isDirectory ? 07777 : 07666)) == 0;
-    } else if (int extended = acl_extended_file_nofollow(written.c_str()); extended == 1) {
+        given = given && ::fstat(written.descriptor, &status) == 0
+            && ::fchmod(written.descriptor, status.st_mode & (isDirectory ? 07777 : 07666)) == 0;
+    } else if (int extended = acl_extended_file(path.c_str()); extended == 1) {
         struct stat status { };
-        AccessList plain(::lstat(written.c_str(), &status) == 0 ? acl_from_mode(status.st_mode) : nullptr);
-        given = plain && acl_set_file(written.c_str(), ACL_TYPE_ACCESS, plain.get()) == 0
-            && (!isDirectory || acl_delete_def_file(written.c_str()) == 0);
+        AccessList plain(::fstat(written.descriptor, &status) == 0 ? acl_from_mode(status.st_mode) : nullptr);
+        given = plain && acl_set_fd(written.descriptor, plain.get()) == 0
+            && (!isDirectory || acl_delete_def_file(path.c_str()) == 0);
     } else if (extended < 0) {
         given = holdsNoLists(errno);
     }
     if (given)
         return {};
     errors.error = errno;
-    return pf::format(folio::localized(ListNotKept), written, errors.reason());
+    return pf::format(folio::localized(ListNotKept), written.path, errors.reason());
 }
 
 // What giving a save's entries their access met: the first entry whose group could not be given,
@@ -581,54 +669,132 @@ struct KeptAccess {
     std::string listsLost;
 };
 
+// The permission bits and group an entry takes.
+struct Model {
+    unsigned mode;
+    unsigned group;
+};
+
+// An entry of a tree held open for its access: a folder as a folder, so that what it holds is reached
+// from it.
+struct Opened {
+    std::optional<pf::FileTree::Folder> folder;
+    pf::FileHandle file;
+    std::string path;
+    struct stat status { };
+
+    int descriptor() const { return folder ? folder->descriptor() : file.get(); }
+    explicit operator bool() const { return descriptor() >= 0; }
+    Held held() const { return {descriptor(), path}; }
+};
+
+// Opens the entry without following a link, with the flags (O_PATH, that reads nothing, for what a
+// save only looks at); nothing for a link.
+Opened openEntry(const pf::FileTree::Folder& in, const std::string& name, int flags)
+{
+    Opened opened;
+    opened.path = in.pathOf(name);
+    pf::FileHandle handle = in.openEntry(name, flags | O_NONBLOCK | O_NOCTTY);
+    if (!handle || ::fstat(handle.get(), &opened.status) != 0)
+        return opened;
+    if (S_ISDIR(opened.status.st_mode))
+        opened.folder.emplace(std::move(handle), opened.path);
+    else
+        opened.file = std::move(handle);
+    return opened;
+}
+
 // Gives an entry a save wrote, and what it holds, the access list, extended attributes, mode and
-// group of the entry it replaces (at the same place in `old`). One new to the document takes the
+// group of the entry it replaces (of the same name in `oldIn`). One new to the document takes the
 // default list of the folder it is in (`inherited`), as the system gives it, and the group and mode
 // of the document's folder (a file without the execute bits) where the list does not set them. A
-// folder goes after what it holds, which its mode may close.
-void keepAccess(const std::string& written, const std::string& old, acl_t inherited,
-    const std::optional<pf::FileAttributes>& folder, const std::string& folderPath, KeptAccess& kept)
+// folder goes after what it holds, which its mode may close. Both trees are walked by handles: what
+// another user puts in the old copy's folders meanwhile is never followed, and a link is never given
+// anything. `made` is the written entry's status where its folder's listing gave it.
+void keepAccess(const pf::FileTree::Folder& writtenIn, const std::string& writtenName,
+    std::optional<struct stat> made, const pf::FileTree::Folder* oldIn, const std::string& oldName,
+    acl_t inherited, const std::optional<Model>& folder, const std::string& folderPath, KeptAccess& kept)
 {
-    auto made = pf::FileManager::attributes(written, false);
-    if (!made || made->type == pf::FileType::SymbolicLink || !kept.listsLost.empty())
+    if (!kept.listsLost.empty())
         return;
-    auto was = old.empty() ? std::nullopt : pf::FileManager::attributes(old, false);
-    bool replaces = was && was->type == made->type;
-    bool isDirectory = made->type == pf::FileType::Directory;
+    // An entry the save wrote and cannot reach keeps the mode it was made with: the copy must not
+    // take the document's place.
+    if (!made)
+        made = writtenIn.status(writtenName);
+    if (made && S_ISLNK(made->st_mode))
+        return;
+    Opened written = made ? openEntry(writtenIn, writtenName, O_RDONLY) : Opened();
+    if (!written) {
+        kept.modesGiven = false;
+        return;
+    }
+    Opened old = oldIn ? openEntry(*oldIn, oldName, O_PATH) : Opened();
+    bool replaces = old && (old.status.st_mode & S_IFMT) == (written.status.st_mode & S_IFMT);
+    bool isDirectory = written.folder.has_value();
     if (isDirectory) {
         // What is new in a folder takes its default list: the replaced folder's, else the one this
         // new folder takes itself.
-        AccessList own = replaces ? defaultList(old, kept.listsLost) : nullptr;
+        AccessList own = replaces ? defaultList(old.held(), kept.listsLost) : nullptr;
         acl_t given = replaces ? own.get() : inherited;
-        if (auto entries = pf::FileManager::directoryContents(written))
-            for (const std::string& entry : *entries)
-                keepAccess(pf::appendingPathComponent(written, entry),
-                    replaces ? pf::appendingPathComponent(old, entry) : std::string(), given, folder,
-                    folderPath, kept);
+        std::optional<std::vector<pf::FileTree::Entry>> entries = written.folder->entries();
+        if (!entries)
+            kept.modesGiven = false;
+        for (const pf::FileTree::Entry& entry : entries.value_or(std::vector<pf::FileTree::Entry>{}))
+            keepAccess(*written.folder, entry.name, entry.status, replaces ? &*old.folder : nullptr,
+                entry.name, given, folder, folderPath, kept);
     }
     // The first entry that could not keep them is the one the save names.
     if (!kept.listsLost.empty())
         return;
-    kept.listsLost
-        = replaces ? keepListsAndAttributes(written, old) : giveListsOfNew(written, inherited, isDirectory);
+    kept.listsLost = replaces ? keepListsAndAttributes(written.held(), old.held())
+                              : giveListsOfNew(written.held(), inherited, isDirectory);
     if (!kept.listsLost.empty())
         return;
-    const pf::FileAttributes* model = replaces ? &*was : folder ? &*folder : nullptr;
+    std::optional<Model> model = replaces ? Model{old.status.st_mode & 07777u, old.status.st_gid} : folder;
     if (!model)
         return;
-    unsigned mode = model->posixPermissions();
+    unsigned mode = model->mode;
     if (!replaces && inherited) {
         // The list set the permission bits; the folder's mode gives only a folder's special bits.
-        auto now = pf::FileManager::attributes(written, false);
-        mode = (now ? now->posixPermissions() & 0777 : 0) | (isDirectory ? mode & 07000 : 0);
+        struct stat now { };
+        mode = (::fstat(written.descriptor(), &now) == 0 ? now.st_mode & 0777 : 0)
+            | (isDirectory ? mode & 07000 : 0);
     } else if (!replaces && !isDirectory) {
         mode &= 0666;
     }
     bool groupGiven = true;
-    if (!folio::giveModeAndGroup(written, mode, model->groupOwnerAccountID, groupGiven))
+    if (!folio::giveModeAndGroup(written.descriptor(), mode, model->group, groupGiven))
         kept.modesGiven = false;
     if (!groupGiven && kept.groupLost.empty())
-        kept.groupLost = replaces ? old : folderPath;
+        kept.groupLost = replaces ? old.path : folderPath;
+}
+
+// What an autosave writes, and so all another editor's copy holds of the editor's work: what else
+// stands in it is left out.
+std::string kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "neither a file, a folder nor a link";
+}
+
+// A carried copy's entry that could not be made: its source, the place it was to take in the new
+// copy of the document, and the system's reason. The staging path is not named: the save's failure
+// names the document for it, which would read as the source once more.
+[[noreturn]] void raiseCarryFailed(
+    const std::string& source, const std::string& destination, const std::string& document, int error)
+{
+    if (document.empty())
+        folio::raiseCopyFailed(source, destination, error);
+    std::string reason = pf::format(
+        folio::localized("Failed to copy file from:%s to its place in the new copy of %s"), source, document);
+    if (error != 0)
+        reason += pf::format(": %s", std::strerror(error));
+    throw pf::Exception(std::string(ZDFileCreationException), reason);
 }
 
 // Moves the staged copy to a path where nothing is, never over what another put there meanwhile
@@ -691,15 +857,9 @@ bool isStagingPath(const std::string& path)
 
 bool removeStaged(const std::string& path)
 {
-    struct stat status { };
-    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        if ((status.st_mode & S_IRWXU) != S_IRWXU)
-            ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
-        if (auto entries = pf::FileManager::directoryContents(path))
-            for (const std::string& entry : *entries)
-                removeStaged(pf::appendingPathComponent(path, entry));
-    }
-    return ZGFileOperator::removeFileAtPath(path);
+    pf::FileTree::RemoveOptions options;
+    options.openUpOwnFolders = true;
+    return pf::FileTree::remove(path, options);
 }
 
 void restoreInterruptedSavesIn(const std::string& directory)
@@ -720,47 +880,52 @@ bool folderTakesEntries(const std::string& path)
 
 void linkTree(const std::string& from, const std::string& to)
 {
-    struct stat status { };
-    if (::lstat(from.c_str(), &status) != 0)
-        raiseCopyFailed(from, to, errno);
-    bool linked = false;
-    if (S_ISDIR(status.st_mode)) {
-        // Private until it holds all: its mode may close it to its owner.
-        if (::mkdir(to.c_str(), S_IRWXU) != 0)
-            raiseCopyFailed(from, to, errno);
-        errno = 0;
-        auto entries = pf::FileManager::directoryContents(from);
-        if (!entries)
-            raiseCopyFailed(from, to, errno);
-        for (const std::string& entry : *entries)
-            linkTree(pf::appendingPathComponent(from, entry), pf::appendingPathComponent(to, entry));
-    } else if (S_ISREG(status.st_mode) && ::link(from.c_str(), to.c_str()) == 0) {
-        linked = true;
-    } else {
-        errno = 0;
-        if (!pf::FileManager::copyItem(from, to))
-            raiseCopyFailed(from, to, errno);
-    }
+    linkTree(from, to, std::string());
+}
+
+void linkTree(const std::string& from, const std::string& to, const std::string& document)
+{
+    pf::FileTree::CopyOptions options;
+    options.linkFiles = true;
+    options.others = pf::FileTree::OtherKinds::LeftOut;
+    options.leftOut = [&](const std::string& source, const struct stat& status) {
+        pf::log(
+            "%@ is left out of the new copy: it is %@, and an autosaved copy holds only files and folders",
+            pf::String::make(source).get(), pf::String::make(kindOf(status.st_mode)).get());
+    };
     // A linked file is the very file, with its own lists and attributes; a folder made or a file
     // copied takes them as any copy a save writes does.
-    if (linked || S_ISLNK(status.st_mode))
-        return;
-    if (std::string lost = keepListsAndAttributes(to, from); !lost.empty())
-        throw pf::Exception(std::string(ZDSaveException), lost);
-    bool groupGiven = true;
-    if (!giveModeAndGroup(to, status.st_mode & 07777, status.st_gid, groupGiven))
-        raiseCopyFailed(from, to, errno);
+    options.made = [&](const pf::FileTree::MadeEntry& made) {
+        if (std::string lost = keepListsAndAttributes(
+                {made.destinationDescriptor, made.destination}, {made.sourceDescriptor, made.source});
+            !lost.empty())
+            throw pf::Exception(std::string(ZDSaveException), lost);
+        bool groupGiven = true;
+        if (!giveModeAndGroup(
+                made.destinationDescriptor, made.status.st_mode & 07777, made.status.st_gid, groupGiven))
+            raiseCarryFailed(made.source, made.destination, document, errno);
+    };
+    if (auto failure = pf::FileTree::copy(from, to, options))
+        raiseCarryFailed(failure->source, failure->destination, document, failure->error);
 }
 
 bool keepModesAndGroups(const std::string& written, const std::string& old, const std::string& folder)
 {
-    auto model = pf::FileManager::attributes(folder, false);
-    if (model && model->type != pf::FileType::Directory)
-        model.reset();
+    std::optional<Model> model;
+    if (auto attributes = pf::FileManager::attributes(folder, false);
+        attributes && attributes->type == pf::FileType::Directory)
+        model = Model{attributes->posixPermissions(), attributes->groupOwnerAccountID};
     KeptAccess kept;
+    auto writtenPlace = pf::FileTree::Folder::holding(written);
+    auto oldPlace = pf::FileTree::Folder::holding(old);
+    if (!writtenPlace)
+        return false;
     // A copy new where it goes takes what the folder that holds it gives.
-    AccessList inherited = defaultList(pf::deletingLastPathComponent(old), kept.listsLost);
-    keepAccess(written, old, inherited.get(), model, folder, kept);
+    AccessList inherited;
+    if (oldPlace)
+        inherited = defaultList({oldPlace->first.descriptor(), oldPlace->first.path()}, kept.listsLost);
+    keepAccess(writtenPlace->first, writtenPlace->second, std::nullopt, oldPlace ? &oldPlace->first : nullptr,
+        oldPlace ? oldPlace->second : std::string(), inherited.get(), model, folder, kept);
     if (!kept.listsLost.empty())
         throw pf::Exception(std::string(ZDSaveException), kept.listsLost);
     if (!kept.groupLost.empty())

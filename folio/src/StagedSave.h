@@ -24,7 +24,8 @@ bool isStagingPath(const std::string& path);
 // Removes a staging folder, or the old copy a save swapped out into one, with everything in it. A
 // copy may hold folders its owner made read-only (a "Residents" a person locked): they are the save's
 // own leftovers, so they are opened up first, where a plain removal would leave the whole folder
-// beside the document.
+// beside the document. Walked by handles: a link met, or put in a folder's place by another user
+// while the walk runs, is removed and never followed.
 bool removeStaged(const std::string& path);
 
 // Mends what killed saves left in the directory, for every path they were saving.
@@ -45,9 +46,15 @@ bool keepModesAndGroups(const std::string& written, const std::string& old, cons
 // Makes at `to` what the folder (or file) at `from` holds, its files the very files on the disk,
 // linked, so that a lock on one of them stays with it; copied only where the system links none. Each
 // folder made, and each file copied, takes the access lists, extended attributes, permission bits
-// and group of the one it stands for. Raises ZDFileCreationException with the system's reason for
-// what can be neither linked nor copied, ZDSaveException for a list or attribute not kept.
+// and group of the one it stands for; a link is copied as a link. The tree is walked by handles: a
+// folder another user swaps for a link meanwhile is never entered. What an autosave never writes (a
+// named pipe, a socket, a device) is left out, and the log says so. Raises ZDFileCreationException
+// naming the source, the destination and the system's reason for what can be neither linked nor
+// copied, ZDSaveException for a list or attribute not kept.
 void linkTree(const std::string& from, const std::string& to);
+// The same into a staged copy of `document`: a failure names the destination as its place in the new
+// copy of the document.
+void linkTree(const std::string& from, const std::string& to, const std::string& document);
 
 // Writes a whole new copy of a tree beside the target and swaps it into the target's place, so a
 // failure or a kill at any point leaves the old copy or the new one, each complete. A copy whose

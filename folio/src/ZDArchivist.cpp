@@ -12,6 +12,7 @@
 #include <pf/Dictionary.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
+#include <pf/FileTree.h>
 #include <pf/Log.h>
 #include <pf/Path.h>
 #include <pf/String.h>
@@ -637,7 +638,11 @@ void ZDLeafArchivist::saveToNewPath(const std::string& path)
         currentFileMissing(current);
         return;
     }
-    errno = 0;
-    if (!ZGFileOperator::copyPath(current, target))
-        folio::raiseCopyFailed(current, target, errno);
+    // Copied as it is: a person's link in the file's place stays a link, and what it leads to is
+    // never read into the document; a named pipe is made anew.
+    pf::FileTree::CopyOptions asItIs;
+    asItIs.others = pf::FileTree::OtherKinds::PipesMadeAnew;
+    asItIs.keepOwners = true;
+    if (auto failure = pf::FileTree::copy(current, target, asItIs))
+        folio::raiseCopyFailed(current, target, failure->error);
 }

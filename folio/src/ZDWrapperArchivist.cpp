@@ -20,6 +20,7 @@
 #include <pf/DistributedLock.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
+#include <pf/FileTree.h>
 #include <pf/Log.h>
 #include <pf/Path.h>
 #include <pf/PropertyList.h>
@@ -95,12 +96,14 @@ std::vector<std::string> keptCopiesIn(const std::string& directory)
     return kept;
 }
 
-// Removes what the folder holds; the folder stays.
+// Removes what the folder holds; the folder stays. From its handle: a link put in its place is not
+// emptied.
 void emptyFolder(const std::string& path)
 {
-    if (auto entries = ZGFileOperator::directoryContentsAtPath(path, true))
-        for (const std::string& entry : *entries)
-            ZGFileOperator::removeFileAtPath(entry);
+    std::optional<pf::FileTree::Folder> folder = pf::FileTree::Folder::open(path);
+    if (auto entries = folder ? folder->entries() : std::nullopt)
+        for (const pf::FileTree::Entry& entry : *entries)
+            pf::FileTree::remove(*folder, entry.name);
 }
 
 // Every save of a document holds its lock from its look at the disk to the exchange that puts its
@@ -164,41 +167,73 @@ void collectMissingFiles(const ZDDirectoryArchivist& directory, std::vector<std:
     }
 }
 
+// Whether the folder whose entries a save keeps could not be opened (errno) for a reason that must
+// fail the save: its entries would be lost without a word. None is there to keep when it is gone, or
+// when a link or a file took its place (the save writes a folder of its own there).
+bool cannotKeep(const std::optional<pf::FileTree::Folder>& opened)
+{
+    return !opened && errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
+}
+
 // Copies the entries of the directory that no child of the tree names into the staged copy: what a
 // person put there, such as a folder renamed, is theirs, and a save in place keeps it. A save over
 // what another program wrote does the same in every folder of the tree but the autosave directory:
-// a picture's file that program's save added stays.
-void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const std::string& from,
-    const std::string& staged, bool inEveryFolder = false)
+// a picture's file that program's save added stays. Walked by handles and copied as it is: a link
+// stays a link to the same target, which is never read, also one another user puts in a folder's
+// place meanwhile; a named pipe is made anew.
+void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const pf::FileTree::Folder& from,
+    const pf::FileTree::Folder& staged, bool inEveryFolder)
 {
-    auto entries = pf::FileManager::directoryContents(from);
-    if (!entries)
-        return;
+    // What cannot be listed would be left out of the copy without a word: the save fails instead.
+    auto entries = from.names();
+    if (!entries) {
+        int error = errno;
+        folio::raiseCopyFailed(from.path(), staged.path(), error);
+    }
     std::set<std::string> named{std::string(ZDWrapperArchivist::TouchFileName)};
     for (const pf::Ref<ZDArchivist>& child : tree.children())
         named.insert(child->archivistName());
+    pf::FileTree::CopyOptions asItIs;
+    asItIs.others = pf::FileTree::OtherKinds::PipesMadeAnew;
+    asItIs.keepOwners = true;
     for (const std::string& entry : *entries) {
         // Autosaved copies, and what a killed autosave staged, are the editor's, not the person's:
         // the save puts the work in the document and leaves them behind.
-        if (keptCopyNumber(entry) > 0 || isOwnHolder(pf::appendingPathComponent(from, entry)))
+        if (keptCopyNumber(entry) > 0 || isOwnHolder(from.pathOf(entry)))
             continue;
-        std::string source = pf::appendingPathComponent(from, entry);
-        std::string target = pf::appendingPathComponent(staged, entry);
         if (named.count(entry)) {
             const std::vector<ZDArchivist*>* children = tree.childrenNamed(entry);
             auto* folder = inEveryFolder && children ? dynamic_cast<ZDDirectoryArchivist*>(children->front())
                                                      : nullptr;
-            bool written = false;
-            if (folder && !folder->markedForRemoval()
-                && !(!tree.parent() && entry == ZDWrapperArchivist::AutoSaveDirectoryName)
-                && ZGFileOperator::fileExistsAtPath(target, &written) && written)
-                copyEntriesNotInTree(*folder, source, target, true);
+            if (!folder || folder->markedForRemoval()
+                || (!tree.parent() && entry == ZDWrapperArchivist::AutoSaveDirectoryName))
+                continue;
+            std::optional<pf::FileTree::Folder> source = from.folder(entry);
+            std::optional<pf::FileTree::Folder> target = source ? staged.folder(entry) : std::nullopt;
+            if (source ? cannotKeep(target) : cannotKeep(source)) {
+                int error = errno;
+                folio::raiseCopyFailed(from.pathOf(entry), staged.pathOf(entry), error);
+            }
+            if (source && target)
+                copyEntriesNotInTree(*folder, *source, *target, true);
             continue;
         }
-        errno = 0;
-        if (!ZGFileOperator::copyPath(source, target))
-            folio::raiseCopyFailed(source, target, errno);
+        if (auto failure = pf::FileTree::copy(from, entry, staged, entry, asItIs))
+            folio::raiseCopyFailed(failure->source, failure->destination, failure->error);
     }
+}
+
+void copyEntriesNotInTree(const ZDDirectoryArchivist& tree, const std::string& from,
+    const std::string& staged, bool inEveryFolder = false)
+{
+    std::optional<pf::FileTree::Folder> source = pf::FileTree::Folder::open(from);
+    std::optional<pf::FileTree::Folder> target = source ? pf::FileTree::Folder::open(staged) : std::nullopt;
+    if (source ? !target : cannotKeep(source)) {
+        int error = errno;
+        folio::raiseCopyFailed(from, staged, error);
+    }
+    if (source)
+        copyEntriesNotInTree(tree, *source, *target, inEveryFolder);
 }
 
 // Clears every removal mark below the directory: the files they name are in a folder that is not
@@ -898,7 +933,7 @@ std::vector<std::string> ZDWrapperArchivist::carryAutoSaveCopies(
         // A copy in the autosave folder takes the place of the list of deleted files written there.
         if (pf::FileManager::attributes(into, false) && !removeStaged(into))
             folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
-        folio::linkTree(copy, into);
+        folio::linkTree(copy, into, target);
     }
     return dropped;
 }

@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 // Extended attributes whose names begin so are refused below the folder, as by a file system that
-// cannot hold them.
+// cannot hold them, however the file is reached: by its path, or by its open descriptor.
 namespace {
 std::string refusedAttributes;
 std::string refusedBelow;
@@ -34,10 +34,19 @@ template <class Function> Function* realFunction(const char* name)
     return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
-bool attributeRefused(const char* path, const char* name)
+// The path the file is known by: the save reaches its open entries through "/proc/self/fd/<n>".
+std::string pathOfFile(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    ssize_t length
+        = path.starts_with("/proc/self/fd/") ? ::readlink(path.c_str(), resolved, sizeof resolved) : -1;
+    return length < 0 ? path : std::string(resolved, static_cast<std::size_t>(length));
+}
+
+bool attributeRefused(const std::string& path, const char* name)
 {
     if (refusedAttributes.empty() || !std::string_view(name).starts_with(refusedAttributes)
-        || (path && !std::string_view(path).starts_with(refusedBelow)))
+        || !pathOfFile(path).starts_with(refusedBelow))
         return false;
     errno = ENOTSUP;
     return true;
@@ -66,7 +75,7 @@ extern "C" int lsetxattr(
 
 extern "C" int fsetxattr(int descriptor, const char* name, const void* value, size_t size, int flags) noexcept
 {
-    if (attributeRefused(nullptr, name))
+    if (attributeRefused("/proc/self/fd/" + std::to_string(descriptor), name))
         return -1;
     static auto* real = realFunction<int(int, const char*, const void*, size_t, int) noexcept>("fsetxattr");
     return real(descriptor, name, value, size, flags);

@@ -1,4 +1,5 @@
 #include "FolioFixture.h"
+#include "WalkSeams.h"
 
 #include <ZeltFolio/ZDWrapperArchivist.h>
 #include <algorithm>
@@ -6,11 +7,14 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits.h>
+#include <memory>
 #include <pf/Log.h>
 #include <set>
 #include <sys/file.h>
@@ -122,17 +126,6 @@ extern "C" int flock(int fd, int operation) noexcept
     return real(fd, operation);
 }
 
-extern "C" int unlinkat(int directory, const char* path, int flags) noexcept
-{
-    std::string full
-        = directory == AT_FDCWD || path[0] == '/' ? path : pathOfDescriptor(directory) + "/" + path;
-    static auto* real = next<int(int, const char*, int) noexcept>("unlinkat");
-    int result = real(directory, path, flags);
-    if (result == 0)
-        removed(full);
-    return result;
-}
-
 extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags)
 {
     if (refuseExchange && (flags & RENAME_EXCHANGE)) {
@@ -205,6 +198,117 @@ extern "C" int chmod(const char* path, mode_t mode) noexcept
     return real(path, mode);
 }
 
+// The walks of a save on folders' handles: the n-th call (opening, looking at, linking, making or
+// removing an entry) fails, or ends the process; and the seams of WalkSeams.h.
+namespace {
+int walkCallsLeft = -1;
+
+std::string pathIn(int folder, const char* name)
+{
+    return name[0] == '/' || folder == AT_FDCWD ? std::string(name) : pathOfDescriptor(folder) + "/" + name;
+}
+
+// False when this call of a walk on a folder's handle is the one to fail (or end the process).
+bool walkCallGoesAhead()
+{
+    if (walkCallsLeft < 0 || walkCallsLeft-- > 0)
+        return true;
+    if (killInsteadOfFailing)
+        _exit(0);
+    errno = EIO;
+    return false;
+}
+} // namespace
+
+std::function<void(const std::string& folder)> walkseams::beforeOpeningFolder;
+int walkseams::linksRefusedWith = 0;
+
+extern "C" DIR* opendir(const char* path)
+{
+    if (walkseams::beforeOpeningFolder)
+        walkseams::beforeOpeningFolder(path);
+    static auto* real = next<DIR*(const char*)>("opendir");
+    return real(path);
+}
+
+extern "C" int openat(int folder, const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if ((flags & O_DIRECTORY) && walkseams::beforeOpeningFolder)
+        walkseams::beforeOpeningFolder(pathIn(folder, path));
+    if (!walkCallGoesAhead())
+        return -1;
+    static auto* real = next<int(int, const char*, int, ...)>("openat");
+    return real(folder, path, flags, mode);
+}
+
+extern "C" int fstatat(int folder, const char* path, struct stat* status, int flags) noexcept
+{
+    if (!walkCallGoesAhead())
+        return -1;
+    static auto* real = next<int(int, const char*, struct stat*, int) noexcept>("fstatat");
+    return real(folder, path, status, flags);
+}
+
+extern "C" int unlinkat(int folder, const char* path, int flags) noexcept
+{
+    std::string full = pathIn(folder, path);
+    if (!walkCallGoesAhead() || removalRefused(full.c_str()))
+        return -1;
+    static auto* real = next<int(int, const char*, int) noexcept>("unlinkat");
+    int result = real(folder, path, flags);
+    if (result == 0)
+        removed(full);
+    return result;
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept
+{
+    if (walkseams::linksRefusedWith) {
+        errno = walkseams::linksRefusedWith;
+        return -1;
+    }
+    if (!walkCallGoesAhead())
+        return -1;
+    static auto* real = next<int(int, const char*, int, const char*, int) noexcept>("linkat");
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int mkdirat(int folder, const char* path, mode_t mode) noexcept
+{
+    if (!walkCallGoesAhead())
+        return -1;
+    static auto* real = next<int(int, const char*, mode_t) noexcept>("mkdirat");
+    return real(folder, path, mode);
+}
+
+extern "C" int symlinkat(const char* target, int folder, const char* path) noexcept
+{
+    if (!walkCallGoesAhead())
+        return -1;
+    static auto* real = next<int(const char*, int, const char*) noexcept>("symlinkat");
+    return real(target, folder, path);
+}
+
+// A copy's entries are given their access through the descriptors they are opened by, for reading.
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    struct stat status { };
+    if (refuseChmodOfFiles && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
+        && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EIO;
+        return -1;
+    }
+    static auto* real = next<int(int, mode_t) noexcept>("fchmod");
+    return real(fd, mode);
+}
+
 extern "C" int fsync(int fd)
 {
     if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
@@ -241,6 +345,7 @@ protected:
         if (probe >= 0)
             ::close(std::exchange(probe, -1));
         refuseChmodOfFiles = false;
+        walkCallsLeft = -1;
     }
 
     std::string textAtPath()
@@ -419,6 +524,106 @@ TEST_F(SaveSwap, ASaveKilledAtAnyStepLeavesTheCopyOfAnEditorThatRuns)
         }
     }
     endLock(editor);
+}
+
+// A private diagram holding a person's folder and link, and another editor's autosaved copy, saved
+// with its backup and failed, or killed, at each call of the save's walks on folders' handles: the
+// diagram and its backup open, each the last saved or the new one; the editor's copy is the very one
+// it holds locked; the person's folder and link are as they were; nothing beside them outlives the
+// next open; and no entry is open to any but its owner.
+TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothing)
+{
+    namespace fs = std::filesystem;
+    ZDDocument::setCreateBackups(true);
+    const std::string path = scratch / "a.note";
+    const std::string copy = path + "/.autoSaveWrapper.1";
+    savedNote(scratch / "b.note", "B's words");
+    ASSERT_TRUE(pf::FileManager::createDirectory(copy));
+    for (const char* file : {"Wrapper.dictionary", "Document.dictionary"})
+        ASSERT_TRUE(pf::FileManager::copyItem(scratch / "b.note" + "/" + file, copy + "/" + file));
+    pf::FileManager::removeItem(scratch / "b.note");
+    ASSERT_TRUE(pf::FileManager::createDirectory(path + "/Drafts"));
+    ASSERT_TRUE(pf::FileManager::createFile(path + "/Drafts/draft", "a draft"));
+    ASSERT_TRUE(pf::FileManager::createSymbolicLink(path + "/notes", "Drafts/draft"));
+    const auto everyEntry = [&] {
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch.path()))
+            if (!entry.is_symlink())
+                found.push_back(entry.path());
+        return found;
+    };
+    for (const fs::path& entry : everyEntry())
+        ASSERT_EQ(::chmod(entry.c_str(), fs::is_directory(entry) ? 0700 : 0600), 0);
+    const auto openToOthers = [&] {
+        std::vector<std::string> open;
+        for (const fs::path& entry : everyEntry()) {
+            struct stat status { };
+            if (::lstat(entry.c_str(), &status) == 0 && (status.st_mode & 077))
+                open.push_back(entry.string());
+        }
+        return open;
+    };
+    struct stat held { };
+    ASSERT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &held), 0);
+    pid_t editor = holdLock(copy + "/Wrapper.dictionary");
+    ASSERT_GT(editor, 0);
+    std::unique_ptr<pid_t, void (*)(pid_t*)> lockEnds(&editor, [](pid_t* locker) { endLock(*locker); });
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "failed");
+        for (int failing = 0;; ++failing) {
+            std::string before = textAtPath();
+            // Opened anew, so that each save makes the backup first and every call of both is counted.
+            pf::Ref<NoteDocument> saving = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+            ASSERT_TRUE(saving) << failing;
+            saving->text = pf::format("new %d", failing);
+            saving->becomeDirty();
+            bool finished = false;
+            if (killed) {
+                pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    killInsteadOfFailing = true;
+                    walkCallsLeft = failing;
+                    saving->save(nullptr);
+                    _exit(1);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status));
+                finished = WEXITSTATUS(status) == 1;
+            } else {
+                walkCallsLeft = failing;
+                saving->save(nullptr);
+                finished = walkCallsLeft >= 0;
+                walkCallsLeft = -1;
+            }
+            controller->forceDocumentClose(*saving);
+
+            pf::LogCapture lines;
+            ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << failing;
+            std::string after = textAtPath();
+            EXPECT_TRUE(after == before || after == saving->text) << failing << ": " << after;
+            std::vector<std::string> beside = entries();
+            EXPECT_TRUE(beside == std::vector<std::string>{"a.note"}
+                || beside == (std::vector<std::string>{"a.note", "a~.note"}))
+                << failing << ": " << testing::PrintToString(beside);
+            if (beside.size() == 2) {
+                EXPECT_NE(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note"), nullptr)
+                    << failing;
+            }
+            struct stat found { };
+            EXPECT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &found), 0) << failing;
+            EXPECT_TRUE(found.st_dev == held.st_dev && found.st_ino == held.st_ino) << failing;
+            EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/notes"), "a draft") << failing;
+            std::error_code error;
+            EXPECT_EQ(fs::read_symlink(path + "/notes", error), "Drafts/draft") << failing;
+            EXPECT_EQ(openToOthers(), std::vector<std::string>{}) << failing;
+            if (finished) {
+                EXPECT_EQ(after, saving->text);
+                break;
+            }
+        }
+    }
 }
 
 // Saves of other paths killed before their staging folder was marked, and while their copy was
@@ -774,9 +979,9 @@ TEST_F(SaveSwap, NoStagingFolderStaysWhenTheCopiesHoldAFolderTheOwnerCannotWrite
 }
 
 // An autosave killed at any write into the document's folder (half-way, or before its first byte),
-// or at any rename (also where the file system cannot exchange names), leaves the copy autosaved
-// last or the new one, each whole: its files agree, and the copy a person takes back by hand opens.
-// The next session clears what the killed one staged.
+// at any rename (also where the file system cannot exchange names), or at any call of its walks on
+// folders' handles, leaves the copy autosaved last or the new one, each whole: its files agree, and
+// the copy a person takes back by hand opens. The next session clears what the killed one staged.
 TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
 {
     ZDDocument::setAutoSavePeriod(1);
@@ -809,7 +1014,8 @@ TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
     for (const Case& c : {Case{"killed at a write", &writesLeft, true},
              Case{"killed at a write, before its first byte", &writesLeft, true, true},
              Case{"killed at a rename", &renamesLeft, true},
-             Case{"killed at a rename, without an exchange", &renamesLeft, false}}) {
+             Case{"killed at a rename, without an exchange", &renamesLeft, false},
+             Case{"killed at a call of its walks", &walkCallsLeft, true}}) {
         SCOPED_TRACE(c.what);
         for (int killed = 0;; ++killed) {
             std::string before = takenBack(path, ".autoSaveWrapper");

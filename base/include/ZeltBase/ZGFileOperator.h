@@ -42,8 +42,9 @@ bool copyPath(std::string_view source, std::string_view destination);
 // A failed copy leaves the source in place.
 bool movePath(std::string_view source, std::string_view destination);
 // Removes a file or a link, or a directory with everything in it; symbolic links are removed, never
-// followed, however the path ends ("link/", "link/."). False when the path does not exist or anything
-// could not be removed (the rest still is).
+// followed, however the path ends ("link/", "link/."), also one another user puts in a folder's place
+// while the tree is walked (by its folders' handles, as pf's removal walks). False when the path does
+// not exist or anything could not be removed (the rest still is).
 bool removeFileAtPath(std::string_view path);
 
 bool fileExistsAtPath(std::string_view path);

@@ -78,13 +78,14 @@ std::optional<std::string> contentsOfFile(std::string_view path);
 bool createSymbolicLink(std::string_view path, std::string_view destination);
 
 // Copies a file or a whole tree to a destination that must not exist yet. Copies keep the
-// permission bits and modification times; symbolic links are copied as links.
+// permission bits and modification times; symbolic links are copied as links. The tree is walked by
+// its folders' handles (pf/FileTree.h): a link put in a folder's place meanwhile is copied as a link.
 bool copyItem(std::string_view source, std::string_view destination);
 // Renames; across file systems copies and then removes the source.
 bool moveItem(std::string_view source, std::string_view destination);
 // Removes a file, a link or a whole tree. A link is removed, never followed, however the path ends
-// ("link/", "link/."). False when the path does not exist or something could not be removed (the
-// rest is still removed).
+// ("link/", "link/."), also one put in a folder's place while the tree is walked. False when the path
+// does not exist or something could not be removed (the rest is still removed).
 bool removeItem(std::string_view path);
 
 std::optional<std::string> currentDirectoryPath();

@@ -1,0 +1,201 @@
+// Trees walked by the handles of their folders while another user, who may write a folder of the
+// tree, renames a folder in it and puts a link to the person's private folder in its place: at the
+// step where it matters, as the walk is about to open the folder it looked at.
+#include <cstdarg>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <pf/FileManager.h>
+#include <pf/FileTree.h>
+#include <sys/stat.h>
+#include <testsupport/OtherUser.h>
+#include <testsupport/ScratchDirectory.h>
+#include <testsupport/Unprivileged.h>
+#include <unistd.h>
+
+namespace {
+// Runs once, as a folder whose path ends so is about to be opened to be listed.
+std::string swappedFolder;
+std::function<void()> swapFolder;
+
+template <class Function> Function* realCall(const char* name)
+{
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+std::string pathIn(int folder, const char* name)
+{
+    char path[PATH_MAX];
+    ssize_t length = name[0] == '/' || folder == AT_FDCWD
+        ? -1
+        : readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), path, sizeof path);
+    return length < 0 ? std::string(name) : std::string(path, static_cast<std::size_t>(length)) + "/" + name;
+}
+
+void beforeOpeningFolder(const std::string& path)
+{
+    if (swapFolder && path.ends_with("/" + swappedFolder))
+        std::exchange(swapFolder, nullptr)();
+}
+} // namespace
+
+extern "C" DIR* opendir(const char* path)
+{
+    beforeOpeningFolder(path);
+    static auto* real = realCall<DIR*(const char*)>("opendir");
+    return real(path);
+}
+
+extern "C" int openat(int folder, const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (flags & O_DIRECTORY)
+        beforeOpeningFolder(pathIn(folder, path));
+    static auto* real = realCall<int(int, const char*, int, ...)>("openat");
+    return real(folder, path, flags, mode);
+}
+
+namespace {
+
+class FileTreeTest : public testing::Test {
+protected:
+    ~FileTreeTest() override { swapFolder = nullptr; }
+
+    // A folder both may write, the person's private home with a letter, and a tree of the person's in
+    // the shared folder whose "area" the other user may write: area/sub holds a draft.
+    void makeSharedTree()
+    {
+        if (!runsAsSuperuser())
+            GTEST_SKIP() << "only the superuser can act as another user";
+        ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+        ASSERT_TRUE(pf::FileManager::createFile(home + "/letter", "the person's letter"));
+        ASSERT_EQ(chmod((home + "/letter").c_str(), 0600), 0);
+        ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+        ASSERT_EQ(mkdir(tree.c_str(), 0755), 0);
+        for (const std::string& folder : {tree + "/area", tree + "/area/sub"}) {
+            ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+            ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+        }
+        ASSERT_TRUE(pf::FileManager::createFile(tree + "/area/sub/draft", "a draft"));
+    }
+
+    // The other user, as the walk is about to open area/sub, renames it and puts a link to the
+    // person's home in its place.
+    void swapSubForALinkHome()
+    {
+        swappedFolder = "area/sub";
+        swapFolder = [this] {
+            std::string sub = tree + "/area/sub";
+            EXPECT_TRUE(asOtherUser([&] {
+                return rename(sub.c_str(), (sub + ".aside").c_str()) == 0
+                    && symlink(home.c_str(), sub.c_str()) == 0;
+            }));
+        };
+    }
+
+    void expectHomeUntouched()
+    {
+        EXPECT_FALSE(swapFolder) << "the walk never opened area/sub";
+        EXPECT_EQ(pf::FileManager::directoryContents(home), std::vector<std::string>{"letter"});
+        EXPECT_EQ(pf::FileManager::contentsOfFile(home + "/letter"), "the person's letter");
+    }
+
+    ScratchDirectory scratch;
+    const std::string home = scratch / "home";
+    const std::string shared = scratch / "shared";
+    const std::string tree = shared + "/tree";
+};
+
+// The removal takes the link away, as what it now is, and never what it leads to.
+TEST_F(FileTreeTest, ARemovalNeverFollowsALinkPutInAFoldersPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSharedTree());
+    if (IsSkipped())
+        return;
+    swapSubForALinkHome();
+    pf::FileManager::removeItem(tree);
+    expectHomeUntouched();
+    struct stat status { };
+    EXPECT_NE(lstat((tree + "/area/sub").c_str(), &status), 0) << "the link stays";
+}
+
+// The copy holds the link, pointing where it pointed; nothing of what it leads to is read.
+TEST_F(FileTreeTest, ACopyNeverFollowsALinkPutInAFoldersPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSharedTree());
+    if (IsSkipped())
+        return;
+    swapSubForALinkHome();
+    const std::string copy = shared + "/copy";
+    EXPECT_TRUE(pf::FileManager::copyItem(tree, copy));
+    expectHomeUntouched();
+    auto copied = pf::FileManager::attributes(copy + "/area/sub", false);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->type, pf::FileType::SymbolicLink);
+    char target[PATH_MAX];
+    ssize_t length = readlink((copy + "/area/sub").c_str(), target, sizeof target);
+    EXPECT_EQ(std::string(target, static_cast<std::size_t>(std::max<ssize_t>(length, 0))), home);
+    EXPECT_FALSE(pf::FileManager::fileExists(copy + "/area/sub.aside/letter"));
+}
+
+// A copy asked to keep owners keeps another user's owner and group where the system lets (the
+// superuser's copy); otherwise the copy is the copier's.
+TEST_F(FileTreeTest, ACopyKeepsOwnersOnlyWhenAsked)
+{
+    if (!runsAsSuperuser())
+        GTEST_SKIP() << "only the superuser gives files to another user";
+    const std::string theirs = scratch / "theirs";
+    ASSERT_TRUE(pf::FileManager::createDirectory(theirs));
+    ASSERT_TRUE(pf::FileManager::createFile(theirs + "/file", "their file"));
+    ASSERT_TRUE(pf::FileManager::createSymbolicLink(theirs + "/link", "file"));
+    for (const char* entry : {"/file", "/link", ""})
+        ASSERT_EQ(lchown((theirs + entry).c_str(), OtherUserId, OtherUserId), 0);
+    pf::FileTree::CopyOptions keeping;
+    keeping.keepOwners = true;
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "not asked");
+        const std::string copy = scratch / (keep ? "kept" : "plain");
+        ASSERT_FALSE(pf::FileTree::copy(theirs, copy, keep ? keeping : pf::FileTree::CopyOptions{}));
+        for (const char* entry : {"/file", "/link", ""}) {
+            auto copied = pf::FileManager::attributes(copy + entry, false);
+            ASSERT_TRUE(copied) << entry;
+            EXPECT_EQ(copied->ownerAccountID, keep ? OtherUserId : 0u) << entry;
+            EXPECT_EQ(copied->groupOwnerAccountID, keep ? OtherUserId : 0u) << entry;
+        }
+    }
+}
+
+// A user's own folders closed to them, locked (read-only) or shut (no access at all), stay unless the
+// removal is asked to open them up; then every one goes, opened through its handle.
+TEST_F(FileTreeTest, ARemovalOpensUpTheOwnersClosedFoldersOnlyWhenAsked)
+{
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0777), 0);
+    AsUnprivilegedUser unprivileged;
+    const std::string top = scratch / "top";
+    for (const char* folder : {"", "/locked", "/shut", "/shut/inner"})
+        ASSERT_TRUE(pf::FileManager::createDirectory(top + folder));
+    ASSERT_TRUE(pf::FileManager::createFile(top + "/locked/file", "kept"));
+    ASSERT_TRUE(pf::FileManager::createFile(top + "/shut/inner/file", "kept"));
+    ASSERT_EQ(chmod((top + "/locked").c_str(), 0555), 0);
+    ASSERT_EQ(chmod((top + "/shut").c_str(), 0), 0);
+
+    EXPECT_FALSE(pf::FileTree::remove(top));
+    EXPECT_TRUE(pf::FileManager::fileExists(top + "/locked/file"));
+    pf::FileTree::RemoveOptions openingUp;
+    openingUp.openUpOwnFolders = true;
+    EXPECT_TRUE(pf::FileTree::remove(top, openingUp));
+    EXPECT_FALSE(pf::FileManager::attributes(top, false));
+}
+
+} // namespace
