@@ -12,7 +12,9 @@
 #include <ZeltDrawPanels/ZCIPositionInspector.h>
 #include <ZeltDrawPanels/ZCIStrokeInspector.h>
 #include <optional>
+#include <pf/DocumentEdited.h>
 #include <pf/Matrix.h>
+#include <pf/SavePanel.h>
 #include <pf/Slider.h>
 #include <pf/Text.h>
 #include <pf/TextField.h>
@@ -206,6 +208,92 @@ TEST_F(HostInspectorTest, TheInspectorFirstOpensBesideTheWindowOrWhereItWasLeft)
                 EXPECT_LE(panel.maxX(), window.frame().minX());
             EXPECT_TRUE(pf::containsRect(screen, panel));
         }
+        controller->forceDocumentClose(document);
+    }
+}
+
+// A width typed into the inspector and saved before Return, by Command-S, Shift-Command-S or the
+// first Command-S of a new diagram, is in the saved diagram as if entered, and the typing goes on
+// where it was, also once the inspector shows the width saved: the keys typed after follow it, and
+// the next Command-S saves them too, leaving the window unedited.
+TEST_F(HostInspectorTest, AWidthBeingTypedIsSavedAndTheTypingGoesOn)
+{
+    constexpr unsigned Command = pf::modifier::Command;
+    struct Case {
+        const char* way;
+        bool savedBefore;
+        const char* key;
+        unsigned flags;
+        bool named; // the save panel shows
+    };
+    const Case cases[] = {
+        {"Command-S", true, "s", Command, false},
+        {"Shift-Command-S", true, "S", Command | pf::modifier::Shift, true},
+        {"Command-S of a diagram never saved", false, "s", Command, true},
+    };
+    ScratchDirectory folder;
+    // The editor in front: the inspectors follow what it does.
+    app().activateIgnoringOtherApps(true);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        setInstance(ZCIInspectorPanelOwner::classObject(), *pf::make<ZCIInspectorPanelOwner>());
+        owner = &instance<ZCIInspectorPanelOwner>();
+        std::string path = folder / ("Plan" + std::to_string(++n) + ".zdiagram");
+        pf::SavePanel::shared().setScript([&path](pf::SavePanel& panel) {
+            panel.chooseFilename(path);
+            return pf::SavePanel::OKButton;
+        });
+        chooseMenuCommand("new:");
+        auto& document = dynamic_cast<DiagramDocument&>(*controller->documents().back());
+        drawShape(document);
+        if (c.savedBefore)
+            chooseMenuCommand("save:");
+        if (c.named)
+            path = folder / ("Named" + std::to_string(n) + ".zdiagram");
+        chooseMenuCommand("showInspectorPanel:");
+        settle();
+        pf::Panel& panel = *owner->panel();
+        panel.makeKeyAndOrderFront(nullptr);
+        ZCIStrokeInspector* stroke = choosePage<ZCIStrokeInspector>();
+        ASSERT_TRUE(stroke);
+        ZITriUnitField& field = *stroke->thicknessCell();
+        field.setUnit(ZITriUnitField::Points);
+        // The outline's colour well picks from the colour panel, through the saves too.
+        stroke->frameWell()->activate(true);
+        pf::Rect bounds = field.bounds();
+        click(field, {bounds.size.width - 3, bounds.size.height / 2});
+        pf::Text* editor = field.currentEditor();
+        ASSERT_TRUE(editor);
+        for (std::size_t i = editor->string().size(); i > 0; --i)
+            typeKey("\b");
+        typeKey("3");
+        auto savedWidth = [&] {
+            pf::Ref<DiagramDocument> read = ZDDocument::documentWithContentsOfFile<DiagramDocument>(path);
+            return read ? ZCIStyleOf(*read->canvas().graphicsList().array()[0])->lineWidth() : -1.0f;
+        };
+        auto typingGoesOn = [&](const std::string& typed) {
+            EXPECT_EQ(panel.firstResponder(), editor);
+            EXPECT_EQ(field.currentEditor(), editor);
+            EXPECT_EQ(editor->string(), typed);
+            EXPECT_EQ(editor->selection(), std::make_pair(long(typed.size()), long(typed.size())));
+            EXPECT_FALSE(pf::isDocumentEdited(*document.window()));
+            EXPECT_TRUE(stroke->frameWell()->isActive());
+        };
+
+        Hand(*panel.contentView()).type(c.key, c.flags);
+        EXPECT_FLOAT_EQ(savedWidth(), 3);
+        typingGoesOn("3");
+        // The inspector shows the width it now finds.
+        settle();
+        typingGoesOn("3");
+
+        typeKey(".5");
+        Hand(*panel.contentView()).type("s", Command);
+        EXPECT_FLOAT_EQ(savedWidth(), 3.5);
+        settle();
+        typingGoesOn("3.5");
+        panel.orderOut(nullptr);
         controller->forceDocumentClose(document);
     }
 }

@@ -114,6 +114,20 @@ public:
     }
 };
 
+// A panel typed into acts on the main window's document, as the inspectors do: a save of that
+// document has the key panel's delegate take what is typed into the panel's fields as entered, and
+// the typing goes on. An autosave leaves it being typed: it is not entered before the person says.
+void takePanelTyping(const ZDDocument& document)
+{
+    static const pf::Selector take("saveEditingChanges");
+    pf::Application& app = pf::Application::shared();
+    pf::Window* key = app.keyWindow();
+    if (!key || documentOfWindow(key) || documentOfWindow(app.mainWindow()) != &document)
+        return;
+    if (pf::Ref<pf::Object> owner(key->delegate()); owner && owner->respondsTo(take))
+        owner->perform(take);
+}
+
 void installLedgerLocator()
 {
     static DocumentLedgerLocator locator;
@@ -444,6 +458,7 @@ bool ZDDocument::save(pf::Object*)
 {
     pf::Ref<ZDDocument> keep(this);
     takeEditingChanges();
+    takePanelTyping(*this);
     if (isNew()) {
         if (!saveAs(this))
             return false;
@@ -506,6 +521,7 @@ bool ZDDocument::saveAs(pf::Object*)
 {
     pf::Ref<ZDDocument> keep(this);
     takeEditingChanges();
+    takePanelTyping(*this);
     pf::SavePanel& panel = pf::SavePanel::shared();
     panel.setRequiredFileType(fileExtension());
     m_wrapperArchivist->setCreateBackup(createBackups());

@@ -25,6 +25,16 @@ void observeInspectorNotifications(ZIInspector& inspector)
         ZIEndEditingInspectorsNotification);
 }
 
+// Sends the actions of the fields of the tree whose values are typed and not yet entered, each with
+// the text its field holds, and leaves the fields being edited. Nothing else ends: an active colour
+// well stays active, as it would not after endEditingFor.
+void takeTypedValues(ZIInspector& inspector)
+{
+    for (const pf::Ref<ZIInspector>& child : inspector.subinspectorEnumerator())
+        takeTypedValues(*child);
+    inspector.takeChangingControlFromNotification(nullptr);
+}
+
 // Resumes the flushing of a window on every way out of a scope.
 class FlushSuspension {
 public:
@@ -60,6 +70,11 @@ pf::Class& ZIPanelOwner::classObject()
         c.addOutlet("panel", &ZIPanelOwner::m_panel);
         c.addMethod("showPanel:", &ZIPanelOwner::showPanel);
         c.addMethod("orderOut:", &ZIPanelOwner::orderOut);
+        // Asked by a save of the document the panel acts on, the panel being key.
+        c.addMethod("saveEditingChanges", [](pf::Object& owner, pf::Object*, pf::Object*) {
+            takeTypedValues(dynamic_cast<ZIInspector&>(owner));
+            return pf::Ref<pf::Object>();
+        });
         return c;
     }();
     return defined;

@@ -68,7 +68,9 @@ void ZITriTextField::setStringValue(std::string value)
     }
     if (m_resetState == Voted::Nothing) {
         m_resetState = Voted::String;
-        pf::TextField::setStringValue(std::move(value));
+        // The text being typed is the value already: the typing goes on undisturbed.
+        if (!currentEditor() || value != stringValue())
+            pf::TextField::setStringValue(std::move(value));
     } else if (value != stringValue()) {
         m_resetState = Voted::Differing;
     }
@@ -129,6 +131,10 @@ void ZITriTextField::endReset()
         pf::TextField::setEnabled(m_votes.shouldBeEnabled());
         redisplay = true;
     }
+    // A value the text being typed already reads as (a save took it as entered) leaves the typing
+    // as it is, its insertion point and selection kept.
+    bool typing = m_wasEditing && currentEditor();
+    bool keepsTyping = false;
     switch (m_resetState) {
     case Voted::Nothing:
     case Voted::Differing:
@@ -136,20 +142,25 @@ void ZITriTextField::endReset()
         redisplay = true;
         break;
     case Voted::Int:
-        setIntValue(m_desiredValue);
+        keepsTyping = typing && floatValue() == static_cast<float>(m_desiredValue);
+        if (!keepsTyping)
+            setIntValue(m_desiredValue);
         redisplay = true;
         break;
     case Voted::Float:
-        setFloatValue(m_desiredFloatValue);
+        keepsTyping = typing && floatValue() == m_desiredFloatValue;
+        if (!keepsTyping)
+            setFloatValue(m_desiredFloatValue);
         redisplay = true;
         break;
     case Voted::String:
+        keepsTyping = typing;
         break;
     }
     if (redisplay)
         setNeedsDisplay(true);
     // The user goes on typing where the inspection interrupted.
-    if (m_wasEditing)
+    if (m_wasEditing && !keepsTyping)
         selectText(this);
 }
 

@@ -203,6 +203,50 @@ TEST_F(FieldWindowTest, AFieldEditedDuringAnInspectionHasItsTextSelectedAgain)
     EXPECT_EQ(field.currentEditor()->selectedRange(), (std::pair<std::size_t, std::size_t>{0, 1}));
 }
 
+// An inspection that finds the value the text being typed already reads as (a save took it as
+// entered) leaves the typing as it was, insertion point and all; another value replaces the text,
+// selected.
+TEST_F(FieldWindowTest, AnInspectionOfTheValueBeingTypedLeavesTheTypingAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool inPoints;
+        Value vote;
+        const char* shown;
+        std::pair<std::size_t, std::size_t> selected;
+    } cases[] = {
+        {"the integer typed", false, 12, "12", {2, 0}},
+        {"the length typed, in points", true, 12.0f, "12", {2, 0}},
+        {"the text typed", false, std::string("12"), "12", {2, 0}},
+        {"another integer", false, 13, "13", {0, 2}},
+        {"another length", true, 13.0f, "13 pts", {0, 6}},
+        {"another text", false, std::string("ab"), "ab", {0, 2}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        pf::Ref<ZITriTextField> made;
+        if (each.inPoints) {
+            pf::Ref<ZITriUnitField> unit = ZITriUnitField::make({{10, 10}, {100, 22}});
+            unit->setUnit(ZITriUnitField::Points);
+            made = unit;
+        } else {
+            made = ZITriTextField::make({{10, 10}, {100, 22}});
+        }
+        auto& field = add(made);
+        field.selectText(nullptr);
+        typeKeys("12");
+        pf::Text* editor = field.currentEditor();
+        ASSERT_NE(editor, nullptr);
+        field.beginReset();
+        cast(field, {each.vote});
+        field.endReset();
+        EXPECT_EQ(field.currentEditor(), editor);
+        EXPECT_EQ(editor->string(), each.shown);
+        EXPECT_EQ(editor->selectedRange(), each.selected);
+        field.removeFromSuperview();
+    }
+}
+
 TEST_F(FieldWindowTest, AFontFieldShowsOneFontOrTellsThePanelOfSeveral)
 {
     auto& field = add(ZITriFontField::make({{10, 10}, {150, 22}}));

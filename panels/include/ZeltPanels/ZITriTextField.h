@@ -10,7 +10,8 @@ class MutableSet;
 } // namespace pf
 
 // A text field that votes: the same number or string from every object shows it, differing values
-// leave the field empty. A field being edited when the reset began has its text selected again.
+// leave the field empty. A field being edited when the reset began has its text selected again,
+// unless the text typed already reads as the value shown: then the typing is left as it was.
 class ZITriTextField : public pf::TextField, public ZITriStateProtocol {
 public:
     static pf::Ref<ZITriTextField> make(const pf::Rect& frame);
