@@ -239,19 +239,6 @@ bool isUnmarkedHolder(const std::string& holder)
     return bytes && ((name == MarkBeingWritten && bytes->empty()) || isMarkBegun(*bytes));
 }
 
-bool writeAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Puts the mark into the locked folder so that it appears whole: written to an unnamed file and
 // linked into place, so a kill leaves the folder without a mark or with the whole one. Where the file
 // system makes no unnamed file, or cannot link one, the mark is written under another name and
@@ -260,36 +247,30 @@ bool writeAll(int descriptor, std::string_view bytes)
 bool putMark(const std::string& holder, int folder, std::string_view text)
 {
     const std::string name(MarkName);
-    int unnamed = ::open(holder.c_str(), O_TMPFILE | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (unnamed >= 0) {
-        bool written = writeAll(unnamed, text) && ::fsync(unnamed) == 0;
+    pf::FileHandle unnamed(
+        ::open(holder.c_str(), O_TMPFILE | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (unnamed) {
+        bool whole = unnamed.writeAll(text) && ::fsync(unnamed.get()) == 0;
         int error = errno;
         // Through the process's view of its descriptors; the empty path only where the system lets
         // this user link by a descriptor.
-        bool linked = written
-            && (::linkat(AT_FDCWD, pf::format("/proc/self/fd/%d", unnamed).c_str(), folder, name.c_str(),
-                    AT_SYMLINK_FOLLOW)
-                    == 0
-                || ::linkat(unnamed, "", folder, name.c_str(), AT_EMPTY_PATH) == 0);
-        if (!written || linked) {
-            ::close(unnamed);
+        bool linked = whole
+            && (::linkat(AT_FDCWD, unnamed.systemPath().c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                || ::linkat(unnamed.get(), "", folder, name.c_str(), AT_EMPTY_PATH) == 0);
+        if (!whole || linked) {
             errno = error;
             return linked;
         }
-        ::close(unnamed);
+        unnamed.close();
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         return false;
     }
     const std::string temporary(MarkBeingWritten);
-    int named = ::openat(
-        folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (named < 0)
-        return false;
-    bool written = writeAll(named, text) && ::fsync(named) == 0;
-    int error = errno;
-    ::close(named);
-    errno = error;
-    return written && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+    pf::FileHandle named(::openat(
+        folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    // A descriptor's close keeps errno when it succeeds, as it does for a file just flushed.
+    return named && named.writeAll(text) && ::fsync(named.get()) == 0
+        && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
 }
 
 // Removes a staging folder: the copies in it before the mark, so that a removal cut short leaves

@@ -1,5 +1,6 @@
 // What a person keeps beside a diagram, or inside its folder, under the names a save gives its staging
 // folders: none of it is a save's, and nothing opens, saves or autosaves touches it.
+#include "DescribedTree.h"
 #include "FolioFixture.h"
 
 #include <algorithm>
@@ -13,31 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Each entry at the path and below it, as a person would check it: its name, kind and permission
-// bits, and its bytes or a link's text.
-std::vector<std::string> described(const std::string& path)
-{
-    std::vector<std::string> lines;
-    auto describe = [&](const fs::path& entry) {
-        struct stat status { };
-        if (::lstat(entry.c_str(), &status) != 0)
-            return lines.push_back(entry.string() + " missing");
-        std::string line = pf::format("%s %o ", entry.string(), status.st_mode);
-        if (S_ISLNK(status.st_mode))
-            line += fs::read_symlink(entry).string();
-        else if (S_ISREG(status.st_mode))
-            line += pf::FileManager::contentsOfFile(entry.string()).value_or("(unreadable)");
-        lines.push_back(line);
-    };
-    describe(path);
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(path, error)))
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
-            describe(entry.path());
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
 
 class PersonsOwnFiles : public FolioTest {
 protected:

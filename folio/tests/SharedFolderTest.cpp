@@ -2,6 +2,7 @@
 // keeps an editor's autosaved copy in it: the person's saves never follow a link that user puts in
 // their way, nor one the person keeps in the diagram. The other user acts at the step where it
 // matters, as the save is about to open a folder it looked at.
+#include "DescribedTree.h"
 #include "FolioFixture.h"
 #include "WalkSeams.h"
 
@@ -37,29 +38,6 @@ std::string linkText(const std::string& path)
     std::error_code error;
     fs::path text = fs::read_symlink(path, error);
     return error ? "(no link)" : text.string();
-}
-
-// Every file and folder at the path and below it, and what a person would check of each: its kind
-// and permission bits, its bytes or the link's text.
-std::vector<std::string> described(const std::string& path)
-{
-    std::vector<std::string> lines;
-    auto describe = [&](const fs::path& entry) {
-        struct stat status { };
-        if (::lstat(entry.c_str(), &status) != 0)
-            return lines.push_back(entry.string() + " missing");
-        std::string line = pf::format("%s %o ", entry.string(), status.st_mode);
-        if (S_ISLNK(status.st_mode))
-            line += fs::read_symlink(entry).string();
-        else if (S_ISREG(status.st_mode))
-            line += pf::FileManager::contentsOfFile(entry.string()).value_or("(unreadable)");
-        lines.push_back(line);
-    };
-    describe(path);
-    if (fs::is_directory(fs::symlink_status(path)))
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
-            describe(entry.path());
-    return lines;
 }
 
 class SharedFolder : public BackupsAndAutosavesTest {

@@ -4,21 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace pf::detail {
-
-Descriptor::~Descriptor()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-bool Descriptor::close()
-{
-    int fd = std::exchange(m_fd, -1);
-    return fd < 0 || ::close(fd) == 0;
-}
 
 namespace {
 

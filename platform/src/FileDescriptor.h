@@ -2,32 +2,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <pf/FileTree.h>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace pf::detail {
 
 // Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor();
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    // Closes now, answering whether the last writes reached the file.
-    bool close();
-    // Gives the descriptor up, open, to the caller.
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
+using Descriptor = FileHandle;
 
 // Opens a regular file, or a link to one, for reading; -1 with errno set for anything else. Nothing is
 // opened that could wait (a named pipe, a device), and the kind is checked again on the open file, so

@@ -272,6 +272,11 @@ bool FileHandle::close()
     return descriptor < 0 || ::close(descriptor) == 0;
 }
 
+bool FileHandle::writeAll(std::string_view bytes) const
+{
+    return detail::writeAll(m_descriptor, bytes);
+}
+
 std::string FileHandle::systemPath() const
 {
     return "/proc/self/fd/" + std::to_string(m_descriptor);

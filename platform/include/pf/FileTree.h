@@ -32,6 +32,8 @@ public:
     int release() { return std::exchange(m_descriptor, -1); }
     // Closes now, answering whether the last writes reached the file.
     bool close();
+    // Writes every byte, retrying interrupted and partial writes; false, with errno, when one failed.
+    bool writeAll(std::string_view bytes) const;
     // The path the system gives the open file itself ("/proc/self/fd/<n>"), for the calls that take
     // only a path (a folder's default access list): it leads to this very file, whatever is at its
     // name now.
