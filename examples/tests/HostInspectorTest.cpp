@@ -6,6 +6,7 @@
 #include <ZeltBase/ZGInstance.h>
 #include <ZeltDraw/ZCGraphic.h>
 #include <ZeltDraw/ZCGraphicStyle.h>
+#include <ZeltDraw/ZCGraphicsList.h>
 #include <ZeltDrawPanels/ZCICanvasInspector.h>
 #include <ZeltDrawPanels/ZCICanvasSizeInspector.h>
 #include <ZeltDrawPanels/ZCIInspectee.h>
