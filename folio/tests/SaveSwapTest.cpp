@@ -59,10 +59,10 @@ template <class Function> Function* next(const char* name)
     return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
-// False when this rename is the one to fail.
-bool renameGoesAhead()
+// False when this call, counted down in `callsLeft`, is the one to fail (or end the process).
+bool goesAhead(int& callsLeft)
 {
-    if (renamesLeft < 0 || renamesLeft-- > 0)
+    if (callsLeft < 0 || callsLeft-- > 0)
         return true;
     if (killInsteadOfFailing)
         _exit(0);
@@ -132,7 +132,7 @@ extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, c
         errno = EINVAL;
         return -1;
     }
-    if (!renameGoesAhead())
+    if (!goesAhead(renamesLeft))
         return -1;
     static auto* real = next<int(int, const char*, int, const char*, unsigned)>("renameat2");
     int result = real(fromDirectory, from, toDirectory, to, flags);
@@ -151,7 +151,7 @@ extern "C" int mkdir(const char* path, mode_t mode) noexcept
 
 extern "C" int rename(const char* from, const char* to) noexcept
 {
-    if (!renameGoesAhead())
+    if (!goesAhead(renamesLeft))
         return -1;
     static auto* real = next<int(const char*, const char*) noexcept>("rename");
     return real(from, to);
@@ -208,16 +208,6 @@ std::string pathIn(int folder, const char* name)
     return name[0] == '/' || folder == AT_FDCWD ? std::string(name) : pathOfDescriptor(folder) + "/" + name;
 }
 
-// False when this call of a walk on a folder's handle is the one to fail (or end the process).
-bool walkCallGoesAhead()
-{
-    if (walkCallsLeft < 0 || walkCallsLeft-- > 0)
-        return true;
-    if (killInsteadOfFailing)
-        _exit(0);
-    errno = EIO;
-    return false;
-}
 } // namespace
 
 std::function<void(const std::string& folder)> walkseams::beforeOpeningFolder;
@@ -242,7 +232,7 @@ extern "C" int openat(int folder, const char* path, int flags, ...)
     }
     if ((flags & O_DIRECTORY) && walkseams::beforeOpeningFolder)
         walkseams::beforeOpeningFolder(pathIn(folder, path));
-    if (!walkCallGoesAhead())
+    if (!goesAhead(walkCallsLeft))
         return -1;
     static auto* real = next<int(int, const char*, int, ...)>("openat");
     return real(folder, path, flags, mode);
@@ -250,7 +240,7 @@ extern "C" int openat(int folder, const char* path, int flags, ...)
 
 extern "C" int fstatat(int folder, const char* path, struct stat* status, int flags) noexcept
 {
-    if (!walkCallGoesAhead())
+    if (!goesAhead(walkCallsLeft))
         return -1;
     static auto* real = next<int(int, const char*, struct stat*, int) noexcept>("fstatat");
     return real(folder, path, status, flags);
@@ -259,7 +249,7 @@ extern "C" int fstatat(int folder, const char* path, struct stat* status, int fl
 extern "C" int unlinkat(int folder, const char* path, int flags) noexcept
 {
     std::string full = pathIn(folder, path);
-    if (!walkCallGoesAhead() || removalRefused(full.c_str()))
+    if (!goesAhead(walkCallsLeft) || removalRefused(full.c_str()))
         return -1;
     static auto* real = next<int(int, const char*, int) noexcept>("unlinkat");
     int result = real(folder, path, flags);
@@ -274,7 +264,7 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
         errno = walkseams::linksRefusedWith;
         return -1;
     }
-    if (!walkCallGoesAhead())
+    if (!goesAhead(walkCallsLeft))
         return -1;
     static auto* real = next<int(int, const char*, int, const char*, int) noexcept>("linkat");
     return real(fromFolder, from, toFolder, to, flags);
@@ -282,7 +272,7 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
 
 extern "C" int mkdirat(int folder, const char* path, mode_t mode) noexcept
 {
-    if (!walkCallGoesAhead())
+    if (!goesAhead(walkCallsLeft))
         return -1;
     static auto* real = next<int(int, const char*, mode_t) noexcept>("mkdirat");
     return real(folder, path, mode);
@@ -290,7 +280,7 @@ extern "C" int mkdirat(int folder, const char* path, mode_t mode) noexcept
 
 extern "C" int symlinkat(const char* target, int folder, const char* path) noexcept
 {
-    if (!walkCallGoesAhead())
+    if (!goesAhead(walkCallsLeft))
         return -1;
     static auto* real = next<int(const char*, int, const char*) noexcept>("symlinkat");
     return real(target, folder, path);
