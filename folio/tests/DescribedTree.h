@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
 #include <pf/FileManager.h>
 #include <pf/Format.h>
 #include <string>
@@ -34,3 +36,18 @@ inline std::vector<std::string> described(const std::string& path)
     std::sort(lines.begin(), lines.end());
     return lines;
 }
+
+// Entries described once, then expected to read the same after each step that must leave them.
+class DescribedEntries {
+public:
+    void add(const std::string& path) { m_before[path] = described(path); }
+    void expectUnchanged(const char* after) const
+    {
+        SCOPED_TRACE(after);
+        for (const auto& [path, was] : m_before)
+            EXPECT_EQ(described(path), was);
+    }
+
+private:
+    std::map<std::string, std::vector<std::string>> m_before;
+};

@@ -88,35 +88,30 @@ TEST_F(PersonsOwnFiles, APersonsEntriesNamedAsStagingFoldersStayAsTheyAre)
     // A process number that gives a name above twice keeps the first.
     std::set<std::string> names;
     std::erase_if(owns, [&](const Own& own) { return !names.insert(own.name).second; });
-    std::map<std::string, std::vector<std::string>> before;
+    DescribedEntries before;
     for (const std::string& folder : {scratch.path(), path})
         for (const Own& own : owns) {
             std::string at = folder + "/" + own.name;
             if (folder == path && !own.alsoInside)
                 continue;
             ASSERT_NO_FATAL_FAILURE(own.make(at));
-            before[at] = described(at);
+            before.add(at);
         }
-    auto untouched = [&](const char* after) {
-        SCOPED_TRACE(after);
-        for (const auto& [at, was] : before)
-            EXPECT_EQ(described(at), was);
-    };
 
     pf::Ref<NoteDocument> opened = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
     ASSERT_TRUE(opened);
-    untouched("the open");
+    before.expectUnchanged("the open");
     opened->text = "autosaved";
     opened->becomeDirty();
     opened->autoSave(nullptr);
-    untouched("an autosave");
+    before.expectUnchanged("an autosave");
     EXPECT_TRUE(opened->save(nullptr));
     EXPECT_TRUE(pf::FileManager::fileExists(scratch / "a~.note"));
-    untouched("the first save");
+    before.expectUnchanged("the first save");
     opened->text = "saved";
     opened->becomeDirty();
     EXPECT_TRUE(opened->save(nullptr));
-    untouched("the next save");
+    before.expectUnchanged("the next save");
     EXPECT_EQ(alertTitles(), std::vector<std::string>{});
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "saved");
 
@@ -169,36 +164,31 @@ TEST_F(PersonsOwnFiles, AMarkedFolderIsASavesOnlyWhenItIsTheUsersOwnAndPrivate)
             ASSERT_EQ(::lchown(entry.c_str(), owner, owner), 0);
         ASSERT_EQ(::chmod(at.c_str(), mode), 0);
     };
-    std::map<std::string, std::vector<std::string>> before;
+    DescribedEntries before;
     for (const auto& [folder, target] : {std::pair{scratch.path(), std::string("a.note")},
              std::pair{path, std::string(".autoSaveWrapper")}}) {
         for (const Planted& p : planted) {
             const std::string at = folder + "/" + p.name;
             ASSERT_NO_FATAL_FAILURE(plant(at, target, p.mode, p.owner));
-            before[at] = described(at);
+            before.add(at);
         }
         ASSERT_NO_FATAL_FAILURE(plant(folder + "/" + killed, target, 01700, user));
     }
-    auto untouched = [&](const char* after) {
-        SCOPED_TRACE(after);
-        for (const auto& [at, was] : before)
-            EXPECT_EQ(described(at), was);
-    };
 
     pf::Ref<NoteDocument> opened = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
     ASSERT_TRUE(opened);
-    untouched("the open");
+    before.expectUnchanged("the open");
     EXPECT_FALSE(pf::FileManager::fileExists(scratch / killed));
     EXPECT_FALSE(pf::FileManager::fileExists(path + "/" + killed));
     opened->text = "autosaved";
     opened->becomeDirty();
     opened->autoSave(nullptr);
-    untouched("an autosave");
+    before.expectUnchanged("an autosave");
     for (const char* text : {"saved", "saved again"}) {
         opened->text = text;
         opened->becomeDirty();
         EXPECT_TRUE(opened->save(nullptr));
-        untouched(text);
+        before.expectUnchanged(text);
     }
     EXPECT_EQ(alertTitles(), std::vector<std::string>{});
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "saved again");

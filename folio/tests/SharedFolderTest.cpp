@@ -252,9 +252,9 @@ TEST_F(SharedFolder, APersonsLinksStayLinksAndWhatTheyLeadToIsNeverTouched)
     for (const auto& [name, target] : links)
         ASSERT_TRUE(pf::FileManager::createSymbolicLink(diagram + "/" + name, target));
     const std::vector<std::string> privateEntries = {privateFile, privatePicture, privateFolder};
-    std::map<std::string, std::vector<std::string>> untouched;
+    DescribedEntries untouched;
     for (const std::string& entry : privateEntries)
-        untouched[entry] = described(entry);
+        untouched.add(entry);
 
     pf::Ref<NoteDocument> opened = ZDDocument::documentWithContentsOfFile<NoteDocument>(diagram);
     ASSERT_TRUE(opened);
@@ -267,8 +267,7 @@ TEST_F(SharedFolder, APersonsLinksStayLinksAndWhatTheyLeadToIsNeverTouched)
             EXPECT_EQ(linkText(saved + "/" + name), target) << name;
         EXPECT_EQ(pf::FileManager::contentsOfFile(saved + "/notes.txt"), "the person's notes");
     }
-    for (const std::string& entry : privateEntries)
-        EXPECT_EQ(described(entry), untouched[entry]);
+    untouched.expectUnchanged("the save");
 }
 
 } // namespace
