@@ -259,6 +259,10 @@ KeysTypedAhead::KeysTypedAhead(GtkWidget* dialog, std::function<bool(Event&)> ta
     g_object_ref(m_taker->keys);
     gtk_widget_add_controller(dialog, m_taker->keys);
     m_taker->before = takeKeysWhileModal([taker = m_taker.get()](Event& key) { taker->typed(key); });
+    // A dialog over the window that holds the keys takes them as it shows: without a window manager
+    // nothing else would give them, and the person's next key would reach the window it interrupts.
+    if (m_taker->interrupted && holdsTheKeys(m_taker->interrupted))
+        focusAtOnce(GTK_WINDOW(dialog));
 }
 
 KeysTypedAhead::~KeysTypedAhead()

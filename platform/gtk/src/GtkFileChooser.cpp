@@ -164,6 +164,14 @@ std::string folderShown(const TypedPath& typed)
     return folder == typed.stale ? typed.placed : folder;
 }
 
+// Whether GTK goes by the folder the chooser was put in: until it has taken it, it tells, and goes
+// by, the one before.
+bool tookFolder(const TypedPath& typed)
+{
+    std::string folder = currentFolder(GTK_FILE_CHOOSER(typed.dialog));
+    return !folder.empty() && (folder != typed.stale || typed.stale == typed.placed);
+}
+
 // The text of the chooser's focused field; none when no field of the chooser itself (rather than
 // of a pop-up of it) has the keys.
 std::optional<std::string> typedText(const TypedPath& typed)
@@ -196,7 +204,8 @@ bool takeTypedPath(TypedPath& typed)
 
 // Whether Return took the name in the save panel's field: a new file in the folder shown (or at the
 // path typed), whose folder is there. What is there already (a file to replace, a folder to go
-// into) stays GTK's. A Return that comes before the chooser knows its folder waits for it.
+// into) stays GTK's, once GTK goes by the folder shown. A Return that comes before the chooser knows
+// its folder, or before GTK goes by it, waits for it.
 bool takeTypedName(TypedPath& typed)
 {
     std::optional<std::string> name = typedText(typed);
@@ -210,8 +219,12 @@ bool takeTypedName(TypedPath& typed)
     std::string path = name->starts_with('/') ? *name : folder + "/" + *name;
     std::error_code error;
     if (std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error)
-        || !std::filesystem::is_directory(deletingLastPathComponent(path), error))
+        || !std::filesystem::is_directory(deletingLastPathComponent(path), error)) {
+        // GTK looks the name up in the folder it goes by: a Return right after the person cancelled
+        // replacing a document would save into that document, or over it unasked.
+        typed.waiting = !tookFolder(typed);
         return false;
+    }
     typed.chosen = pathFor(path);
     return true;
 }
@@ -349,7 +362,7 @@ int runFileChooser(SavePanel& panel)
         [&typed] { return !typed.waiting; });
     for (;;) {
         ahead.takeQueued();
-        iterateUntil([&] { return answered() || (typed.waiting && !folderShown(typed).empty()); },
+        iterateUntil([&] { return answered() || (typed.waiting && tookFolder(typed)); },
             std::numeric_limits<double>::infinity());
         if (typed.waiting && !answered()) {
             // The folder is known: the Return that waited for it, and the keys after, go on.
@@ -375,9 +388,12 @@ int runFileChooser(SavePanel& panel)
         placed = pathFor(deletingLastPathComponent(package));
         typed.placed = placed;
         typed.stale = currentFolder(files);
-        GFile* parent = g_file_new_for_path(placed.c_str());
-        gtk_file_chooser_set_current_folder(files, parent, nullptr);
-        g_object_unref(parent);
+        // Put in the folder it shows, GTK would read it again, and drop the Return typed meanwhile.
+        if (typed.stale != placed) {
+            GFile* parent = g_file_new_for_path(placed.c_str());
+            gtk_file_chooser_set_current_folder(files, parent, nullptr);
+            g_object_unref(parent);
+        }
         gtk_file_chooser_set_current_name(files, lastPathComponent(package).c_str());
         package.clear();
     }

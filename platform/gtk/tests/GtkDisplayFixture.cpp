@@ -153,11 +153,12 @@ gone() { within absent "$1"; }
 Later::Later(const std::string& title, const std::string& commands)
 {
     // A dialog still there a while after the person, answered or not, is brought in front and
-    // cancelled.
-    m_pid = spawn({"sh", "-c",
-        std::string(PersonWords) + "show '" + title + "' && { " + commands + "\n}\ngone '" + title
-            + "' || { xdotool search --onlyvisible --name '^" + title
-            + "$' windowfocus --sync key Escape; }\n"});
+    // cancelled, as often as it takes: an alert over it (which has the keys) is cancelled first.
+    const std::string cancel = "for attempt in 1 2 3; do gone '" + title
+        + "' && break; xdotool search --onlyvisible --name '^" + title
+        + "$' windowfocus --sync key Escape; done\n";
+    m_pid = spawn(
+        {"sh", "-c", std::string(PersonWords) + "show '" + title + "' && { " + commands + "\n}\n" + cancel});
 }
 
 namespace {

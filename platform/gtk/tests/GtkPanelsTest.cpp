@@ -348,12 +348,21 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
 
 // A document directory that the person saves over is not replaced unasked, whether its name was
 // typed with the extension or without it: "Cancel" in the alert goes back to the chooser, which has
-// the keys again wherever the pointer is, and asks again at the next Return on the document; there
-// another name can be given.
+// the keys again wherever the pointer is, and asks again at the next Return on the document, also one
+// typed at once with the Escape; there another name can be given.
 TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
 {
-    for (const char* typed : {"Plan.zdiagram", "Plan"}) {
-        SCOPED_TRACE(typed);
+    struct Case {
+        const char* typed;
+        const char* answerAndReturn;
+    };
+    const Case cases[] = {
+        {"Plan.zdiagram", "Escape; front Save && xdotool key Return"},
+        {"Plan", "Escape; front Save && xdotool key Return"},
+        {"Plan.zdiagram", "Escape Return"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.typed) + ", " + each.answerAndReturn);
         std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-replace";
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory / "Plan.zdiagram");
@@ -365,9 +374,10 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
         int answer = pf::SavePanel::CancelButton;
         {
             Later person("Save",
-                std::string("xdotool mousemove 790 590; xdotool key ctrl+a; xdotool type --delay 20 ") + typed
-                    + "; xdotool key Return; front Replace && xdotool key Escape; "
-                      "front Save && xdotool key Return; front Replace && xdotool key Escape; "
+                std::string("xdotool mousemove 790 590; xdotool key ctrl+a; xdotool type --delay 20 ")
+                    + each.typed + "; xdotool key Return; front Replace && xdotool key "
+                    + each.answerAndReturn
+                    + "; front Replace && xdotool key Escape; "
                       "front Save && xdotool key ctrl+a && xdotool type --delay 20 Other && xdotool key "
                       "Return");
             answer = save->runModalForDirectory(directory.string(), "Untitled");
