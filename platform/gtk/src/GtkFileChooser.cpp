@@ -203,9 +203,9 @@ bool takeTypedPath(TypedPath& typed)
 }
 
 // Whether Return took the name in the save panel's field: a new file in the folder shown (or at the
-// path typed), whose folder is there. What is there already (a file to replace, a folder to go
-// into) stays GTK's, once GTK goes by the folder shown. A Return that comes before the chooser knows
-// its folder, or before GTK goes by it, waits for it.
+// path typed), whose folder is there, or a document there. What else is there already (a file to
+// replace, a folder to go into) stays GTK's, once GTK goes by the folder shown. A Return that comes
+// before the chooser knows its folder, or before GTK goes by it, waits for it.
 bool takeTypedName(TypedPath& typed)
 {
     std::optional<std::string> name = typedText(typed);
@@ -217,6 +217,12 @@ bool takeTypedName(TypedPath& typed)
         return false;
     }
     std::string path = name->starts_with('/') ? *name : folder + "/" + *name;
+    // A document there is the choice, to be asked about: GTK would go into it, and drops a Return
+    // typed while it reads a folder, as it does right after the person cancelled replacing one.
+    if (isDocumentPackage(path, typed.types)) {
+        typed.chosen = pathFor(path);
+        return true;
+    }
     std::error_code error;
     if (std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error)
         || !std::filesystem::is_directory(deletingLastPathComponent(path), error)) {
@@ -370,14 +376,17 @@ int runFileChooser(SavePanel& panel)
             continue;
         }
         typed.waiting = false;
-        // A name typed without the extension is saved with it: GTK did not look at that name.
+        // A name typed without the extension is saved with it: GTK did not look at that name. A
+        // document chosen by its whole name is asked about too.
         if (!open && package.empty() && (response == GTK_RESPONSE_ACCEPT || !typed.chosen.empty())
             && !types.empty()) {
             std::vector<std::string> picked
                 = typed.chosen.empty() ? chosenPaths(files) : std::vector<std::string>{typed.chosen};
-            if (!picked.empty() && pathExtension(picked.front()) != types.front()
-                && isDocumentPackage(appendingPathExtension(picked.front(), types.front()), types)) {
-                package = appendingPathExtension(picked.front(), types.front());
+            std::string document = picked.empty() ? std::string() : picked.front();
+            if (!document.empty() && pathExtension(document) != types.front())
+                document = appendingPathExtension(document, types.front());
+            if (!document.empty() && isDocumentPackage(document, types)) {
+                package = document;
                 response = GTK_RESPONSE_NONE;
                 typed.chosen.clear();
             }
