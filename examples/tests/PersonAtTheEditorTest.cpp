@@ -242,12 +242,11 @@ protected:
         // Untitled diagrams live in a temporary folder of the test's own, which goes with it when a
         // test ends the editor by force.
         std::filesystem::create_directories(home / "tmp");
-        std::map<std::string, std::string> environment{{"DISPLAY", display}, {"HOME", home.path()},
-            {"TMPDIR", home / "tmp"}, {"PF_DEFAULTS_DIR", home / "defaults"}, {"GDK_BACKEND", "x11"},
-            {"GSK_RENDERER", "cairo"}, {"GTK_A11Y", "none"}, {"GSETTINGS_BACKEND", "memory"},
-            {"NO_AT_BRIDGE", "1"}, {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS},
+        std::map<std::string, std::string> environment = gtkTestEnvironment();
+        environment.insert({{"DISPLAY", display}, {"HOME", home.path()}, {"TMPDIR", home / "tmp"},
+            {"PF_DEFAULTS_DIR", home / "defaults"}, {"LSAN_OPTIONS", "suppressions=" ZELT_GTK_LEAKS},
             // An autosave period of a minute lasts two seconds here.
-            {"ZELT_AUTOSAVE_SECONDS", "2"}};
+            {"ZELT_AUTOSAVE_SECONDS", "2"}});
         std::vector<std::string> command{ZELT_EDITOR};
         command.insert(command.end(), arguments.begin(), arguments.end());
         pid_t started = spawn(command,

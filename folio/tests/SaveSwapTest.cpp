@@ -516,13 +516,21 @@ TEST_F(SaveSwap, ASaveKilledAtAnyStepLeavesTheCopyOfAnEditorThatRuns)
     endLock(editor);
 }
 
+// A campaign too long for one process runs in parts that the program's shards run side by side: of
+// `Parts`, the part numbered p takes the steps p, p + Parts, p + 2 Parts... up to the first that goes
+// through, so that together they take every step of every case.
+constexpr int Parts = 4;
+
+struct SaveSwapWalks : SaveSwap, testing::WithParamInterface<std::tuple<bool, int>> { };
+
 // A private diagram holding a person's folder and link, and another editor's autosaved copy, saved
 // with its backup and failed, or killed, at each call of the save's walks on folders' handles: the
 // diagram and its backup open, each the last saved or the new one; the editor's copy is the very one
 // it holds locked; the person's folder and link are as they were; nothing beside them outlives the
 // next open; and no entry is open to any but its owner.
-TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothing)
+TEST_P(SaveSwapWalks, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothing)
 {
+    const auto [killed, part] = GetParam();
     namespace fs = std::filesystem;
     ZDDocument::setCreateBackups(true);
     const std::string path = scratch / "a.note";
@@ -558,63 +566,66 @@ TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothi
     pid_t editor = holdLock(copy + "/Wrapper.dictionary");
     ASSERT_GT(editor, 0);
     std::unique_ptr<pid_t, void (*)(pid_t*)> lockEnds(&editor, [](pid_t* locker) { endLock(*locker); });
-    for (bool killed : {false, true}) {
-        SCOPED_TRACE(killed ? "killed" : "failed");
-        for (int failing = 0;; ++failing) {
-            std::string before = textAtPath();
-            // Opened anew, so that each save makes the backup first and every call of both is counted.
-            pf::Ref<NoteDocument> saving = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
-            ASSERT_TRUE(saving) << failing;
-            saving->text = pf::format("new %d", failing);
-            saving->becomeDirty();
-            bool finished = false;
-            if (killed) {
-                pid_t child = fork();
-                ASSERT_GE(child, 0);
-                if (child == 0) {
-                    killInsteadOfFailing = true;
-                    walkCallsLeft = failing;
-                    saving->save(nullptr);
-                    _exit(1);
-                }
-                int status = 0;
-                ASSERT_EQ(waitpid(child, &status, 0), child);
-                ASSERT_TRUE(WIFEXITED(status));
-                finished = WEXITSTATUS(status) == 1;
-            } else {
+    for (int failing = part;; failing += Parts) {
+        std::string before = textAtPath();
+        // Opened anew, so that each save makes the backup first and every call of both is counted.
+        pf::Ref<NoteDocument> saving = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
+        ASSERT_TRUE(saving) << failing;
+        saving->text = pf::format("new %d", failing);
+        saving->becomeDirty();
+        bool finished = false;
+        if (killed) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                killInsteadOfFailing = true;
                 walkCallsLeft = failing;
                 saving->save(nullptr);
-                finished = walkCallsLeft >= 0;
-                walkCallsLeft = -1;
+                _exit(1);
             }
-            controller->forceDocumentClose(*saving);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            finished = WEXITSTATUS(status) == 1;
+        } else {
+            walkCallsLeft = failing;
+            saving->save(nullptr);
+            finished = walkCallsLeft >= 0;
+            walkCallsLeft = -1;
+        }
+        controller->forceDocumentClose(*saving);
 
-            pf::LogCapture lines;
-            ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << failing;
-            std::string after = textAtPath();
-            EXPECT_TRUE(after == before || after == saving->text) << failing << ": " << after;
-            std::vector<std::string> beside = entries();
-            EXPECT_TRUE(beside == std::vector<std::string>{"a.note"}
-                || beside == (std::vector<std::string>{"a.note", "a~.note"}))
-                << failing << ": " << testing::PrintToString(beside);
-            if (beside.size() == 2) {
-                EXPECT_NE(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note"), nullptr)
-                    << failing;
-            }
-            struct stat found { };
-            EXPECT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &found), 0) << failing;
-            EXPECT_TRUE(found.st_dev == held.st_dev && found.st_ino == held.st_ino) << failing;
-            EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/notes"), "a draft") << failing;
-            std::error_code error;
-            EXPECT_EQ(fs::read_symlink(path + "/notes", error), "Drafts/draft") << failing;
-            EXPECT_EQ(openToOthers(), std::vector<std::string>{}) << failing;
-            if (finished) {
-                EXPECT_EQ(after, saving->text);
-                break;
-            }
+        pf::LogCapture lines;
+        ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << failing;
+        std::string after = textAtPath();
+        EXPECT_TRUE(after == before || after == saving->text) << failing << ": " << after;
+        std::vector<std::string> beside = entries();
+        EXPECT_TRUE(beside == std::vector<std::string>{"a.note"}
+            || beside == (std::vector<std::string>{"a.note", "a~.note"}))
+            << failing << ": " << testing::PrintToString(beside);
+        if (beside.size() == 2) {
+            EXPECT_NE(ZDDocument::documentWithContentsOfFile<NoteDocument>(scratch / "a~.note"), nullptr)
+                << failing;
+        }
+        struct stat found { };
+        EXPECT_EQ(::stat((copy + "/Wrapper.dictionary").c_str(), &found), 0) << failing;
+        EXPECT_TRUE(found.st_dev == held.st_dev && found.st_ino == held.st_ino) << failing;
+        EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/notes"), "a draft") << failing;
+        std::error_code error;
+        EXPECT_EQ(fs::read_symlink(path + "/notes", error), "Drafts/draft") << failing;
+        EXPECT_EQ(openToOthers(), std::vector<std::string>{}) << failing;
+        if (finished) {
+            EXPECT_EQ(after, saving->text);
+            break;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(InParts, SaveSwapWalks, testing::Combine(testing::Bool(), testing::Range(0, Parts)),
+    [](const testing::TestParamInfo<SaveSwapWalks::ParamType>& info) {
+        return pf::format(
+            "%s%dOf%d", std::get<0>(info.param) ? "Killed" : "Failed", std::get<1>(info.param) + 1, Parts);
+    });
 
 // Saves of other paths killed before their staging folder was marked, and while their copy was
 // being written, a save still running, and a kill between the two renames of this one: the next save
@@ -972,8 +983,23 @@ TEST_F(SaveSwap, NoStagingFolderStaysWhenTheCopiesHoldAFolderTheOwnerCannotWrite
 // at any rename (also where the file system cannot exchange names), or at any call of its walks on
 // folders' handles, leaves the copy autosaved last or the new one, each whole: its files agree, and
 // the copy a person takes back by hand opens. The next session clears what the killed one staged.
-TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
+struct AutosaveKill {
+    const char* name;
+    int* counter;
+    bool exchange;
+    bool beforeAnyByte{false};
+};
+
+void PrintTo(const AutosaveKill& kill, std::ostream* out)
 {
+    *out << kill.name;
+}
+
+struct SaveSwapAutosaves : SaveSwap, testing::WithParamInterface<AutosaveKill> { };
+
+TEST_P(SaveSwapAutosaves, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
+{
+    const AutosaveKill& c = GetParam();
     ZDDocument::setAutoSavePeriod(1);
     const std::string path = scratch / "a.note";
     pf::Ref<Resident> photo = pf::make<Resident>();
@@ -995,59 +1021,54 @@ TEST_F(SaveSwap, AnAutosaveKilledAtAnyStepLeavesTheLastCopyOrTheNewOneWhole)
     ASSERT_TRUE(realpath(path.c_str(), resolved));
     writesInto = std::string(resolved) + "/";
 
-    struct Case {
-        const char* what;
-        int* counter;
-        bool exchange;
-        bool beforeAnyByte{false};
-    };
-    for (const Case& c : {Case{"killed at a write", &writesLeft, true},
-             Case{"killed at a write, before its first byte", &writesLeft, true, true},
-             Case{"killed at a rename", &renamesLeft, true},
-             Case{"killed at a rename, without an exchange", &renamesLeft, false},
-             Case{"killed at a call of its walks", &walkCallsLeft, true}}) {
-        SCOPED_TRACE(c.what);
-        for (int killed = 0;; ++killed) {
-            std::string before = takenBack(path, ".autoSaveWrapper");
-            edit(pf::format("beta %d", killed));
-            pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                refuseExchange = !c.exchange;
-                killInsteadOfFailing = true;
-                killBeforeAnyByte = c.beforeAnyByte;
-                *c.counter = killed;
-                note->autoSave(nullptr);
-                _exit(1);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            bool finished = WEXITSTATUS(status) == 1;
+    for (int killed = 0;; ++killed) {
+        std::string before = takenBack(path, ".autoSaveWrapper");
+        edit(pf::format("beta %d", killed));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            refuseExchange = !c.exchange;
+            killInsteadOfFailing = true;
+            killBeforeAnyByte = c.beforeAnyByte;
+            *c.counter = killed;
+            note->autoSave(nullptr);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        bool finished = WEXITSTATUS(status) == 1;
 
-            // The document opened again, as after the crash.
-            pf::LogCapture lines;
-            ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << killed;
-            std::string after = takenBack(path, ".autoSaveWrapper");
-            EXPECT_TRUE(after == before || after == note->text) << killed << ": " << after;
-            EXPECT_EQ(photoInCopy(), "photo of " + after) << killed;
-            EXPECT_EQ(pf::FileManager::directoryContents(path + "/.autoSaveWrapper/Residents"),
-                std::vector<std::string>{"photo.txt"})
-                << killed;
-            std::vector<std::string> left
-                = pf::FileManager::directoryContents(path).value_or(std::vector<std::string>{});
-            std::sort(left.begin(), left.end());
-            EXPECT_EQ(left,
-                (std::vector<std::string>{
-                    ".autoSaveWrapper", "Document.dictionary", "Residents", "Wrapper.dictionary"}))
-                << killed;
-            if (finished) {
-                EXPECT_EQ(after, note->text);
-                break;
-            }
+        // The document opened again, as after the crash.
+        pf::LogCapture lines;
+        ASSERT_TRUE(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)) << killed;
+        std::string after = takenBack(path, ".autoSaveWrapper");
+        EXPECT_TRUE(after == before || after == note->text) << killed << ": " << after;
+        EXPECT_EQ(photoInCopy(), "photo of " + after) << killed;
+        EXPECT_EQ(pf::FileManager::directoryContents(path + "/.autoSaveWrapper/Residents"),
+            std::vector<std::string>{"photo.txt"})
+            << killed;
+        std::vector<std::string> left
+            = pf::FileManager::directoryContents(path).value_or(std::vector<std::string>{});
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left,
+            (std::vector<std::string>{
+                ".autoSaveWrapper", "Document.dictionary", "Residents", "Wrapper.dictionary"}))
+            << killed;
+        if (finished) {
+            EXPECT_EQ(after, note->text);
+            break;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Killed, SaveSwapAutosaves,
+    testing::Values(AutosaveKill{"AtAWrite", &writesLeft, true},
+        AutosaveKill{"AtAWriteBeforeItsFirstByte", &writesLeft, true, true},
+        AutosaveKill{"AtARename", &renamesLeft, true},
+        AutosaveKill{"AtARenameWithoutAnExchange", &renamesLeft, false},
+        AutosaveKill{"AtACallOfItsWalks", &walkCallsLeft, true}),
+    [](const testing::TestParamInfo<AutosaveKill>& info) { return std::string(info.param.name); });
 
 // A save, the backup it makes first, and an autosave, also of a name as long as the file system
 // takes and beside a person's folder of the name a save takes first, each killed at its first write

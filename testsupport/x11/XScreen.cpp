@@ -19,6 +19,15 @@ extern char** environ;
 
 namespace xscreen {
 
+const std::map<std::string, std::string>& gtkTestEnvironment()
+{
+    // GDK_DISABLE is the name GTK reads from 4.16 on; earlier ones read GDK_DEBUG.
+    static const std::map<std::string, std::string> variables{{"GDK_BACKEND", "x11"},
+        {"GSK_RENDERER", "cairo"}, {"GDK_DEBUG", "gl-disable"}, {"GDK_DISABLE", "gl"}, {"GTK_A11Y", "none"},
+        {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
+    return variables;
+}
+
 pid_t spawn(const std::vector<std::string>& arguments, const SpawnOptions& options)
 {
     // Everything allocated before the fork: the child of a threaded program may only call what is safe.

@@ -182,32 +182,36 @@ TEST(GRSGraphTest, TwoRunsGiveTheSameDrawing)
 // the drawing is the same either way: a sparse random digraph, and one whose
 // core is large enough for the start by sweeps and the single-precision
 // saddle search.
-TEST(GRSGraphTest, WideAndNarrowLanesGiveTheSameDrawing)
+std::vector<std::pair<int, int>> randomArcs(int n)
 {
-    const auto random = [](int n) {
-        std::mt19937 random{unsigned(n)};
-        std::vector<std::pair<int, int>> arcs;
-        for (int i = 1; i < n; ++i)
-            arcs.emplace_back(int(random() % unsigned(i)), i);
-        while (arcs.size() < std::size_t(n) * 3 / 2)
-            arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
-        return arcs;
-    };
-    struct Case {
-        const char* name;
-        int n;
-        std::vector<std::pair<int, int>> arcs;
-        bool sizesVary;
-    };
-    const Case cases[] = {
-        {"random", 301, random(301), false},
-        {"random from a coarse start", 2700, random(2700), false},
-        // Hop counts too many for the widest lanes' tables in registers.
-        {"ring", 150, cycle(150), false},
-        // Springs of many lengths, read from a table of their own.
-        {"random of many sizes", 301, random(301), true},
-    };
-    const auto draw = [](const Case& c, int width) {
+    std::mt19937 random{unsigned(n)};
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 1; i < n; ++i)
+        arcs.emplace_back(int(random() % unsigned(i)), i);
+    while (arcs.size() < std::size_t(n) * 3 / 2)
+        arcs.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
+    return arcs;
+}
+
+struct LanesCase {
+    const char* name;
+    int n;
+    std::vector<std::pair<int, int>> arcs;
+    bool sizesVary;
+};
+
+void PrintTo(const LanesCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// One digraph a case, so that the program's shards lay the largest out beside the others.
+class GRSLanesTest : public testing::TestWithParam<LanesCase> { };
+
+TEST_P(GRSLanesTest, WideAndNarrowLanesGiveTheSameDrawing)
+{
+    const LanesCase& c = GetParam();
+    const auto draw = [&c](int width) {
         const int was = grs::laneWidth;
         grs::laneWidth = width;
         Built built(c.n, c.arcs);
@@ -228,17 +232,24 @@ TEST(GRSGraphTest, WideAndNarrowLanesGiveTheSameDrawing)
     };
     // Every width the processor has, so that a machine with fewer lanes is
     // not the first to run the narrower loops.
-    for (const Case& c : cases) {
-        const auto two = draw(c, 2);
-        ASSERT_EQ(std::get<0>(two), GR_LAYOUT_DONE) << c.name;
-        for (int width = 4; width <= grs::processorLaneWidth(); width *= 2) {
-            const auto wider = draw(c, width);
-            ASSERT_EQ(std::get<0>(wider), GR_LAYOUT_DONE) << c.name << ", " << width << " lanes";
-            EXPECT_EQ(std::get<1>(wider), std::get<1>(two)) << c.name << ", " << width << " lanes";
-            EXPECT_EQ(std::get<2>(wider), std::get<2>(two)) << c.name << ", " << width << " lanes";
-        }
+    const auto two = draw(2);
+    ASSERT_EQ(std::get<0>(two), GR_LAYOUT_DONE);
+    for (int width = 4; width <= grs::processorLaneWidth(); width *= 2) {
+        const auto wider = draw(width);
+        ASSERT_EQ(std::get<0>(wider), GR_LAYOUT_DONE) << width << " lanes";
+        EXPECT_EQ(std::get<1>(wider), std::get<1>(two)) << width << " lanes";
+        EXPECT_EQ(std::get<2>(wider), std::get<2>(two)) << width << " lanes";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Digraphs, GRSLanesTest,
+    testing::Values(LanesCase{"Random", 301, randomArcs(301), false},
+        LanesCase{"RandomFromACoarseStart", 2700, randomArcs(2700), false},
+        // Hop counts too many for the widest lanes' tables in registers.
+        LanesCase{"Ring", 150, cycle(150), false},
+        // Springs of many lengths, read from a table of their own.
+        LanesCase{"RandomOfManySizes", 301, randomArcs(301), true}),
+    [](const testing::TestParamInfo<LanesCase>& info) { return std::string(info.param.name); });
 
 TEST(GRSGraphTest, NodesOnOneSpotArePartedWithoutNonFiniteValues)
 {

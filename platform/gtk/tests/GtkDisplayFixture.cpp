@@ -336,10 +336,8 @@ void startDisplay()
         return;
     }
     setenv("DISPLAY", display.name.c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("GSK_RENDERER", "cairo", 1);
-    setenv("GTK_A11Y", "none", 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
+    for (const auto& [name, value] : xscreen::gtkTestEnvironment())
+        setenv(name.c_str(), value.c_str(), 1);
     // GTK's recent files of the tests stay out of the person's own.
     setenv("XDG_DATA_HOME", (std::filesystem::path(::testing::TempDir()) / "pfgtk-data").c_str(), 1);
     installed = pf::gtk::installDisplay();

@@ -36,6 +36,13 @@ struct SpawnOptions {
 // also when that one is killed; one that cannot be set up or run exits with 127.
 pid_t spawn(const std::vector<std::string>& arguments, const SpawnOptions& options = {});
 
+// The variables under which the tests run a GTK program on their virtual display: X11, drawn by
+// GTK's software renderer with GL turned off, so that no GL driver of the machine is ever loaded (a
+// driver's own leaks, crashes and versions can fail no test, and every machine draws the same
+// pictures); no accessibility bus, and settings kept in memory. A person's `zelt-editor` is left to
+// GTK's own choice.
+const std::map<std::string, std::string>& gtkTestEnvironment();
+
 // An Xvfb started for the tests.
 struct VirtualDisplay {
     // -1 once it cannot be started or has ended.
