@@ -106,6 +106,31 @@ void emptyFolder(const std::string& path)
             pf::FileTree::remove(*folder, entry.name);
 }
 
+// A new private folder (mode 0700) in the temporary folder, made in one step, its name given for a
+// number drawn at random; a number in use is drawn again. ZDFileCreationException when none can be
+// made.
+std::string madePrivateFolder(const std::function<std::string(int)>& named)
+{
+    std::string folder = ZDWrapperArchivist::temporaryFolder();
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        std::string path = pf::appendingPathComponent(folder, named(std::rand() % 100000));
+        if (pf::FileManager::createDirectory(path, 0700))
+            return path;
+        if (!pf::FileManager::fileExists(path))
+            folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
+    }
+    folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", folder);
+}
+
+// Whether the path is a folder of the process's own that no one else may enter: the session's own
+// place for its autosaves stays its own, and nothing else is taken for it.
+bool isPrivateFolder(const std::string& path)
+{
+    struct stat status { };
+    return !path.empty() && ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
 // Every save of a document holds its lock from its look at the disk to the exchange that puts its
 // copy in place, so that to any other save the two are one step: a second save waits for the first,
 // and then finds the first's copy at the path. The system holds the lock on the document's own
@@ -853,18 +878,28 @@ void ZDWrapperArchivist::autoSave()
     if (!another)
         refuseWithoutOwnDirectory(m_autoSaveArchivist.get());
     const std::string directory = archivistName();
+    // A directory put at the path is this document saved again only where it holds this session's
+    // copy, or a copy of it another editor's save could only copy; any other may be another
+    // document, and nothing is written into it: the work goes to a place of the person's own.
+    const bool own = !another || holdsOwnAutoSaveCopy(directory) || holdsCopyOfLastAutoSave(directory);
+    const std::string folder = own ? directory : ownAutoSavePlace();
     // Autosaves killed here left their staging folders; one killed between its renames is mended.
-    restoreInterruptedSavesIn(directory);
-    const std::string target = pf::appendingPathComponent(directory, chooseAutoSaveCopy(another));
+    restoreInterruptedSavesIn(folder);
+    const std::string target = own ? pf::appendingPathComponent(directory, chooseAutoSaveCopy(another))
+                                   : pf::appendingPathComponent(folder, pf::lastPathComponent(directory));
+    // The copy this session had at the path is not there.
+    if (!own && !m_autoSaveCopy.empty())
+        releaseAutoSaveCopy();
     // The whole copy is written beside the last one and takes its place as a save's does. Its tree
     // file is locked before: the copy is never in place without the lock that tells it this session's.
     int copyFile = -1;
+    std::optional<DiskState> written;
     try {
         replaceWhole(
             target,
             [&](const std::string& staged) {
                 ZDDirectoryArchivist::autoSaveToPath(staged);
-                if (!keepModesAndGroups(staged, target, directory))
+                if (!keepModesAndGroups(staged, target, folder))
                     folio::raiseLocalized(ZDSaveException, ModesNotKept, pf::String::make(target).get());
             },
             [&](const std::string& staged) {
@@ -875,6 +910,7 @@ void ZDWrapperArchivist::autoSave()
                 // Where the system has no locks, other editors' saves keep the copy as one they
                 // cannot tell, and this session still knows it by the file.
                 ::flock(copyFile, LOCK_EX | LOCK_NB);
+                written = diskStateNow(true, staged);
             });
     } catch (...) {
         if (copyFile >= 0)
@@ -884,6 +920,10 @@ void ZDWrapperArchivist::autoSave()
     if (m_autoSaveCopyFile >= 0)
         ::close(m_autoSaveCopyFile);
     m_autoSaveCopyFile = copyFile;
+    m_lastAutoSave = std::move(written);
+    // The work the own place held is in the document's directory now.
+    if (own)
+        removeOwnAutoSavePlace();
 }
 
 bool ZDWrapperArchivist::holdsOwnAutoSaveCopy(const std::string& directory) const
@@ -897,6 +937,57 @@ bool ZDWrapperArchivist::holdsOwnAutoSaveCopy(const std::string& directory) cons
     return ::fstat(m_autoSaveCopyFile, &held) == 0 && ::lstat(copy.c_str(), &folder) == 0
         && S_ISDIR(folder.st_mode) && ::lstat(copyTreeFile(copy).c_str(), &found) == 0
         && isSameFile(found, held);
+}
+
+bool ZDWrapperArchivist::holdsCopyOfLastAutoSave(const std::string& directory) const
+{
+    if (m_autoSaveCopy.empty() || !m_lastAutoSave)
+        return false;
+    // Its bytes tell, not its times: a copy need not keep them. Nothing through a link is read.
+    std::string copy = pf::appendingPathComponent(directory, m_autoSaveCopy);
+    struct stat status { };
+    if (::lstat(copy.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    return std::all_of(
+        m_lastAutoSave->files.begin(), m_lastAutoSave->files.end(), [&](const FileOnDisk& written) {
+            std::string file = pf::appendingPathComponent(copy, written.name);
+            struct stat found { };
+            if (::lstat(file.c_str(), &found) != 0)
+                return !written.present && errno == ENOENT;
+            return written.present && S_ISREG(found.st_mode) && found.st_size == written.size
+                && folio::contentDigest(file) == written.digest;
+        });
+}
+
+const std::string& ZDWrapperArchivist::ownAutoSavePlace()
+{
+    if (isPrivateFolder(m_ownAutoSavePlace))
+        return m_ownAutoSavePlace;
+    // Named after the document, as an untitled one's folder lives in the temporary folder too.
+    const std::string directory = archivistName();
+    std::string stem = pf::deletingPathExtension(pf::lastPathComponent(directory));
+    constexpr std::size_t Longest = NAME_MAX - std::string_view(" autosaved 99999").size();
+    if (stem.size() > Longest) {
+        // Cut before the character the limit falls in.
+        std::size_t end = Longest;
+        while (end > 0 && (static_cast<unsigned char>(stem[end]) & 0xC0) == 0x80)
+            --end;
+        stem.resize(end);
+    }
+    m_ownAutoSavePlace = madePrivateFolder([&](int n) { return pf::format("%s autosaved %d", stem, n); });
+    pf::log("Autosaving %@ into %@: the folder at its path holds no copy of this session's and may be "
+            "another diagram, so nothing is written into it",
+        pf::String::make(directory).get(),
+        pf::String::make(pf::appendingPathComponent(m_ownAutoSavePlace, pf::lastPathComponent(directory)))
+            .get());
+    return m_ownAutoSavePlace;
+}
+
+void ZDWrapperArchivist::removeOwnAutoSavePlace()
+{
+    if (isPrivateFolder(m_ownAutoSavePlace))
+        removeStaged(m_ownAutoSavePlace);
+    m_ownAutoSavePlace.clear();
 }
 
 std::vector<std::string> ZDWrapperArchivist::carryAutoSaveCopies(
@@ -942,22 +1033,15 @@ const std::string& ZDWrapperArchivist::chooseAutoSaveCopy(bool inAnotherDirector
 {
     const std::string directory = archivistFileName();
     if (inAnotherDirectory && !holdsOwnAutoSaveCopy(directory)) {
-        // Another editor's save put its directory at the path without this session's copy: it had
-        // none yet, or the system let the save only copy it, not link it (another user's file the
-        // saver may not write), and the copy is the saver's file now. The autosave folder there is
-        // that editor's tree's. This session's work goes beside every copy there, over none of them.
-        // Such a copy of this session's last autosave is a crash's to this session: its save holds
-        // newer work, and takes the copy away.
-        std::string carried
-            = m_autoSaveCopy.empty() ? std::string() : pf::appendingPathComponent(directory, m_autoSaveCopy);
-        struct stat held { };
-        struct stat found { };
-        if (!carried.empty() && m_autoSaveCopyFile >= 0 && ::fstat(m_autoSaveCopyFile, &held) == 0
-            && ::lstat(copyTreeFile(carried).c_str(), &found) == 0 && S_ISREG(found.st_mode)
-            && found.st_size == held.st_size && found.st_mtim.tv_sec == held.st_mtim.tv_sec
-            && found.st_mtim.tv_nsec == held.st_mtim.tv_nsec)
-            if (std::optional<std::string> identity = copyIdentity(carried))
-                m_endedCopies.insert(std::move(*identity));
+        // Another editor's save put its directory at the path with a copy of this session's copy,
+        // not the copy itself: the system let the save only copy it, not link it (another user's
+        // file the saver may not write), and the copy is the saver's file now. The autosave folder
+        // there is that editor's tree's. This session's work goes beside every copy there, over none
+        // of them. That copy of its last autosave is a crash's to this session: its save holds newer
+        // work, and takes the copy away.
+        if (std::optional<std::string> identity
+            = copyIdentity(pf::appendingPathComponent(directory, m_autoSaveCopy)))
+            m_endedCopies.insert(std::move(*identity));
         releaseAutoSaveCopy();
         int latest = 0;
         for (const std::string& name : keptCopiesIn(directory))
@@ -1011,8 +1095,10 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
 
 void ZDWrapperArchivist::emptyAutoSaveDirectory()
 {
-    // This session's copy went with the directory the save replaced.
+    // This session's copy went with the directory the save replaced; the save holds the work its
+    // own place held.
     releaseAutoSaveCopy();
+    removeOwnAutoSavePlace();
     ZDDirectoryArchivist* autoSave = m_autoSaveArchivist.get();
     if (!autoSave || !whyNotWritable(*autoSave).empty())
         return;
@@ -1038,6 +1124,7 @@ void ZDWrapperArchivist::removeOwnAutoSaveCopy()
         else
             removeStaged(path);
     }
+    removeOwnAutoSavePlace();
     releaseAutoSaveCopy();
 }
 
@@ -1047,6 +1134,7 @@ void ZDWrapperArchivist::releaseAutoSaveCopy()
         ::close(m_autoSaveCopyFile);
     m_autoSaveCopyFile = -1;
     m_autoSaveCopy.clear();
+    m_lastAutoSave.reset();
 }
 
 void ZDWrapperArchivist::updateModificationTimeOfWrapper(const std::string& path)
@@ -1067,15 +1155,7 @@ std::string ZDWrapperArchivist::temporaryFolder()
 
 std::string ZDWrapperArchivist::temporaryFileNameWithExtension(const std::string& extension)
 {
-    std::string folder = temporaryFolder();
-    for (int attempt = 0; attempt < 100000; ++attempt) {
-        std::string path = pf::format("%s/temp%d.%s", folder, std::rand() % 100000, extension);
-        if (pf::FileManager::createDirectory(path, 0700))
-            return path;
-        if (!pf::FileManager::fileExists(path))
-            folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", path);
-    }
-    folio::raiseLocalized(ZDFileCreationException, "Failed to create file at path:%s", folder);
+    return madePrivateFolder([&](int n) { return pf::format("temp%d.%s", n, extension); });
 }
 
 std::string ZDWrapperArchivist::backupFileNameForName(const std::string& name)
@@ -1097,6 +1177,7 @@ ZDWrapperArchivist::~ZDWrapperArchivist()
         if (where != Whereabouts::Lost)
             removeOwnAutoSaveCopy();
     }
+    removeOwnAutoSavePlace();
     releaseAutoSaveCopy();
     if (m_directory >= 0)
         ::close(m_directory);

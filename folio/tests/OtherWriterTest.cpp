@@ -143,6 +143,15 @@ protected:
                     = pf::FileManager::contentsOfFile(entry.path().string()).value_or("");
         return files;
     }
+    // The same with every folder, an empty one too.
+    static std::map<std::string, std::string> entriesIn(const std::string& folder)
+    {
+        std::map<std::string, std::string> entries = filesIn(folder);
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_directory())
+                entries[fs::relative(entry.path(), folder)] = "(folder)";
+        return entries;
+    }
 
     pf::Ref<Resident> photo;
 };
@@ -404,8 +413,10 @@ bool copyIsHeld(const std::string& copy)
 // they name B, so that B may write there; what B autosaves A may read but not write. Where the
 // system links no file its user may not write (fs.protected_hardlinks, as this machine has it), A's
 // save carries B's autosaved copy as a copy of A's own. B's autosaves go on after A's save all the
-// same, whether B had autosaved before it or not: without a question, into a copy B holds locked,
-// while every file A's save wrote stays as it was. B's own save is asked about A's.
+// same, without a question, into a copy B holds locked, while every file A's save wrote stays as it
+// was: in the diagram, beside that copy of B's last autosave, which tells the folder the same
+// diagram saved again; in B's own place outside it where B had not autosaved, as nothing tells that
+// folder from another diagram put at the path. B's own save is asked about A's.
 TEST_F(OtherWriter, AnEditorsAutosavesGoOnAfterAnotherUsersSaveOfASharedDiagram)
 {
     if (!runsAsSuperuser())
@@ -417,6 +428,10 @@ TEST_F(OtherWriter, AnEditorsAutosavesGoOnAfterAnotherUsersSaveOfASharedDiagram)
     const std::string folderList = "u::rwx,u:4402:rwx,g::r-x,m::rwx,o::r-x";
     const std::string fileList = "u::rw-,u:4402:rw-,g::r--,m::rw-,o::r--";
     ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+    // B's temporary folder, where B's own place for autosaves is made.
+    const std::string bTemporary = scratch / "b-tmp";
+    ASSERT_TRUE(pf::FileManager::createDirectory(bTemporary, 0700));
+    ASSERT_EQ(::chown(bTemporary.c_str(), B, B), 0);
     for (bool autosavedFirst : {true, false}) {
         SCOPED_TRACE(autosavedFirst ? "B autosaved before A's save" : "B had not autosaved");
         const std::string in = scratch / (autosavedFirst ? "autosaved" : "not-autosaved");
@@ -441,6 +456,8 @@ TEST_F(OtherWriter, AnEditorsAutosavesGoOnAfterAnotherUsersSaveOfASharedDiagram)
         const auto editor = [&](const std::string& who) {
             return [&, who, typed = 0, note = pf::Ref<NoteDocument>()](char command) mutable {
                 if (command == 'o') {
+                    if (who == "B")
+                        ::setenv("TMPDIR", bTemporary.c_str(), 1);
                     note = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
                     return note ? 'k' : 'f';
                 }
@@ -486,14 +503,28 @@ TEST_F(OtherWriter, AnEditorsAutosavesGoOnAfterAnotherUsersSaveOfASharedDiagram)
             pf::FileManager::directoryContents(path).value_or(std::vector<std::string>{}))
             if (name.starts_with(".autoSaveWrapper") && copyIsHeld(path + "/" + name))
                 held.push_back(name);
-        ASSERT_EQ(held.size(), 1u);
-        const std::string copy = held.front();
-        EXPECT_EQ(takenBack(path, copy), autosavedFirst ? "B's words 2" : "B's words 1");
+        const std::vector<std::string> ownPlaces
+            = pf::FileManager::directoryContents(bTemporary).value_or(std::vector<std::string>{});
+        std::string copy;
+        if (autosavedFirst) {
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_EQ(ownPlaces, std::vector<std::string>{});
+            copy = held.front();
+            EXPECT_EQ(takenBack(path, copy), "B's words 2");
+        } else {
+            EXPECT_EQ(held, std::vector<std::string>{});
+            ASSERT_EQ(ownPlaces.size(), 1u);
+            EXPECT_TRUE(ownPlaces.front().starts_with("a autosaved ")) << ownPlaces.front();
+            copy = bTemporary + "/" + ownPlaces.front() + "/a.note";
+            EXPECT_EQ(textAt(copy), "B's words 1");
+        }
+        const std::string copyPath = autosavedFirst ? path + "/" + copy : copy;
         struct stat status { };
-        ASSERT_EQ(::stat((path + "/" + copy + "/Wrapper.dictionary").c_str(), &status), 0);
+        ASSERT_EQ(::stat((copyPath + "/Wrapper.dictionary").c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, B);
+        EXPECT_TRUE(copyIsHeld(copyPath));
         for (const auto& [file, bytes] : filesIn(path))
-            if (!file.starts_with(copy + "/")) {
+            if (!autosavedFirst || !file.starts_with(copy + "/")) {
                 EXPECT_EQ(saved.count(file) ? saved.at(file) : "(new)", bytes) << file;
             }
         for (const auto& [file, bytes] : saved)
@@ -511,6 +542,7 @@ TEST_F(OtherWriter, AnEditorsAutosavesGoOnAfterAnotherUsersSaveOfASharedDiagram)
         EXPECT_EQ(entries,
             (std::vector<std::string>{".autoSaveWrapper", "Document.dictionary", "Wrapper.dictionary"}));
         EXPECT_FALSE(pf::FileManager::fileExists(path + "/.autoSaveWrapper/Wrapper.dictionary"));
+        EXPECT_EQ(pf::FileManager::directoryContents(bTemporary), std::vector<std::string>{});
     }
 }
 
@@ -600,17 +632,37 @@ TEST_F(OtherWriter, AFileWhoseTimeAloneChangedIsNoChangeOnDisk)
     }
 }
 
-// A folder put at the path of an open document, a copy of another note's with a crash's autosaved
-// copy in it or a link to that note's folder. Into the folder an autosave writes only a copy of its
-// own beside the crash's, which the document's close takes away again; through the link nothing is
-// autosaved. Nothing else of either is written or emptied, and the document's own save is refused
-// until the person says so.
+// Another note's folder, holding a crash's autosaved copy, moved to the path of an open note whose
+// own folder was deleted, or a link to that folder put there: nothing tells it for the open note
+// saved again, so no autosave writes into it, also where the open note had autosaved before. The
+// work goes to a private folder of the person's own in the temporary folder, which the log names,
+// and which the note's close takes away; through the link nothing is autosaved. The note's own save
+// asks, and the other note's folder stays as it was at every step.
 TEST_F(OtherWriter, AFolderPutAtThePathIsNeitherAutosavedIntoNorEmptiedNorSaved)
 {
     ZDDocument::setCreateBackups(false);
-    for (bool link : {false, true}) {
-        SCOPED_TRACE(link ? "a link to the other note" : "a copy of the other note");
-        const std::string in = scratch / (link ? "link" : "copy");
+    const struct {
+        const char* what;
+        bool autosavedBefore;
+        bool link;
+    } cases[] = {
+        {"another note moved to the path", false, false},
+        {"another note moved to the path after an autosave", true, false},
+        {"a link to another note", false, true},
+    };
+    const std::string temporary = ZDWrapperArchivist::temporaryFolder();
+    const auto ownPlaces = [&] {
+        std::vector<std::string> places;
+        for (const std::string& name :
+            pf::FileManager::directoryContents(temporary).value_or(std::vector<std::string>{}))
+            if (name.starts_with("a autosaved "))
+                places.push_back(temporary + "/" + name);
+        return places;
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = scratch / pf::format("case%d", ++n);
         fs::create_directories(in);
         const std::string other = in + "/other.note";
         // Closed, as by its own editor, before that editor crashed with an autosaved copy.
@@ -619,36 +671,105 @@ TEST_F(OtherWriter, AFolderPutAtThePathIsNeitherAutosavedIntoNorEmptiedNorSaved)
         fs::copy(other + "/Wrapper.dictionary", other + "/.autoSaveWrapper/Wrapper.dictionary");
         const std::string path = in + "/a.note";
         pf::Ref<NoteDocument> note = savedNote(path, "mine");
+        if (c.autosavedBefore) {
+            note->text = "mine, autosaved";
+            note->becomeDirty();
+            ASSERT_NO_THROW(note->wrapperArchivist()->autoSave());
+        }
 
         fs::remove_all(path);
-        if (link)
+        if (c.link)
             fs::create_directory_symlink(other, path);
         else
-            fs::copy(other, path, fs::copy_options::recursive);
-        const std::map<std::string, std::string> found = filesIn(path);
-        const std::map<std::string, std::string> otherFound = filesIn(other);
+            fs::rename(other, path);
+        const std::map<std::string, std::string> found = entriesIn(path);
         note->text = "mine, changed";
         note->becomeDirty();
 
-        std::map<std::string, std::string> autosaved = found;
-        if (link) {
+        pf::LogCapture lines;
+        if (c.link) {
             EXPECT_THROW(note->wrapperArchivist()->autoSave(), pf::Exception);
+            EXPECT_EQ(ownPlaces(), std::vector<std::string>{});
         } else {
             EXPECT_NO_THROW(note->wrapperArchivist()->autoSave());
-            EXPECT_EQ(takenBack(path, ".autoSaveWrapper.1"), "mine, changed");
-            for (const auto& [file, bytes] : filesIn(path))
-                if (file.starts_with(".autoSaveWrapper.1/"))
-                    autosaved[file] = bytes;
+            const std::vector<std::string> places = ownPlaces();
+            ASSERT_EQ(places.size(), 1u);
+            const std::string copy = places.front() + "/a.note";
+            EXPECT_EQ(textAt(copy), "mine, changed");
+            struct stat status { };
+            ASSERT_EQ(::lstat(places.front().c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0700u);
+            EXPECT_EQ(lines.lines(),
+                std::vector<std::string>{
+                    pf::format("Autosaving %s into %s: the folder at its path holds no copy "
+                               "of this session's and may be another diagram, so nothing "
+                               "is written into it",
+                        path, copy)});
         }
-        EXPECT_THROW(note->wrapperArchivist()->save(), pf::Exception);
-        EXPECT_EQ(filesIn(path), autosaved);
+        EXPECT_EQ(entriesIn(path), found);
+
+        alertAnswers = {pf::AlertOtherReturn};
+        pf::clearShownAlerts();
+        EXPECT_FALSE(note->save(nullptr));
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
+        EXPECT_EQ(entriesIn(path), found);
         EXPECT_TRUE(note->isDirty());
         controller->forceDocumentClose(*note);
         note = nullptr;
-        EXPECT_EQ(filesIn(path), found);
-        EXPECT_EQ(filesIn(other), otherFound);
-        EXPECT_TRUE(fs::is_symlink(path) == link);
+        EXPECT_EQ(entriesIn(path), found);
+        EXPECT_EQ(ownPlaces(), std::vector<std::string>{});
+        EXPECT_TRUE(fs::is_symlink(path) == c.link);
     }
+}
+
+// Another editor saves the open note, and its save could only copy the note's autosaved copy, not
+// link it (another user's file, under fs.protected_hardlinks): a copy with the bytes of the last
+// autosave, under new times. That tells the folder the same note saved again: the next autosave goes
+// on into a new copy there, beside that one, writing nothing else. The note's save asks; saved
+// anyway, it takes that copy of its own work away with its own copy.
+TEST_F(OtherWriter, AnAutosaveGoesOnInItsNoteSavedByAnEditorThatCouldOnlyCopyItsCopy)
+{
+    ZDDocument::setCreateBackups(false);
+    const std::string path = scratch / "a.note";
+    controller->forceDocumentClose(*savedNote(path, "base"));
+    pf::Ref<NoteDocument> a = opened(path);
+    pf::Ref<NoteDocument> b = opened(path);
+    ASSERT_TRUE(a && b);
+    a->text = "A's autosaved";
+    a->becomeDirty();
+    ASSERT_NO_THROW(a->wrapperArchivist()->autoSave());
+    b->text = "B's";
+    b->becomeDirty();
+    ASSERT_TRUE(b->save(nullptr));
+    // What the system would have let B's save do: copy A's files rather than link them.
+    for (const std::string name : {"Wrapper.dictionary", "Document.dictionary"}) {
+        const std::string file = path + "/.autoSaveWrapper/" + name;
+        ASSERT_TRUE(pf::FileManager::copyItem(file, file + ".copy"));
+        ASSERT_EQ(::rename((file + ".copy").c_str(), file.c_str()), 0);
+    }
+    const std::map<std::string, std::string> found = entriesIn(path);
+
+    a->text = "A's more";
+    a->becomeDirty();
+    pf::LogCapture lines;
+    ASSERT_NO_THROW(a->wrapperArchivist()->autoSave());
+    EXPECT_EQ(lines.lines(),
+        std::vector<std::string>{
+            pf::format("Autosaving %s into .autoSaveWrapper.1: another editor's save put a "
+                       "directory without this session's copy there",
+                path)});
+    EXPECT_EQ(takenBack(path, ".autoSaveWrapper.1"), "A's more");
+    std::map<std::string, std::string> now = entriesIn(path);
+    std::erase_if(now, [](const auto& entry) { return entry.first.starts_with(".autoSaveWrapper.1"); });
+    EXPECT_EQ(now, found);
+    EXPECT_EQ(textAt(path), "B's");
+
+    alertAnswers = {pf::AlertAlternateReturn};
+    pf::clearShownAlerts();
+    EXPECT_TRUE(a->save(nullptr));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Changed on Disk"});
+    EXPECT_EQ(textAt(path), "A's more");
+    EXPECT_FALSE(ZDWrapperArchivist::hasAutoSaveDataForFile(path));
 }
 
 // "Residents" a link to a folder outside the document: no file is copied or written into it, and

@@ -56,9 +56,11 @@
 // editor that still runs, and every copy of an ended one that this session did not find when it
 // read the document and that no backup it made holds; the files carried are the very files,
 // linked, so each copy stays its editor's. An editor whose directory another editor's save replaced
-// thus goes on autosaving into its own copy there, or, where that save could not keep the copy its
-// own (it had none yet, or the system let the save only copy it), into a new copy of its own beside
-// the others; it writes nothing else into that directory.
+// thus goes on autosaving into its own copy there, or, where that save could only copy it (a copy
+// with the bytes of the session's last autosave), into a new copy of its own beside the others; it
+// writes nothing else into that directory. A directory at the path that holds neither may be another
+// document put there: the session autosaves into a private folder of its own in the temporary
+// folder instead, and the log names it.
 class ZDWrapperArchivist : public ZDDirectoryArchivist, public ZDObjectArchivistDelegate {
 public:
     static constexpr std::string_view WrapperArchiveName = "Wrapper.dictionary";
@@ -188,10 +190,17 @@ private:
     void releaseAutoSaveCopy();
     bool autoSaveDirectoryHoldsAnything() const;
     // Chooses this session's folder at its first autosave, and anew in a directory another editor's
-    // save put at the path without this session's copy in it.
+    // save put at the path with a copy of this session's copy in it.
     const std::string& chooseAutoSaveCopy(bool inAnotherDirectory = false);
     // Whether the directory holds this session's copy: the tree file it holds is there.
     bool holdsOwnAutoSaveCopy(const std::string& directory) const;
+    // Whether the directory holds, under the name of this session's copy, one with the bytes of the
+    // session's last autosave: a save of this document that could only copy it put it there.
+    bool holdsCopyOfLastAutoSave(const std::string& directory) const;
+    // The private folder outside the document that this session autosaves into while the directory
+    // at the path may be another document's; made at its first use.
+    const std::string& ownAutoSavePlace();
+    void removeOwnAutoSavePlace();
     // Carries into the copy staged for the target the autosaved copies at the target that the save
     // does not hold (see above); answers the identities of the ended sessions' copies it leaves.
     std::vector<std::string> carryAutoSaveCopies(const std::string& target, const std::string& staged) const;
@@ -210,8 +219,13 @@ private:
     bool m_isNew{false};
     // The folder of the directory this session autosaves into; empty before its first autosave.
     std::string m_autoSaveCopy;
-    // The tree file of that copy, held open and locked while the session runs; -1 while none.
+    // The tree file of that copy (or of the copy in the session's own place), held open and locked
+    // while the session runs; -1 while none.
     int m_autoSaveCopyFile{-1};
+    // The root's files of the copy last autosaved, with their digests; none while no copy is held.
+    std::optional<DiskState> m_lastAutoSave;
+    // The session's own place for its autosaves outside the document; empty while none.
+    std::string m_ownAutoSavePlace;
     // The copies of ended sessions that this session found when it read the directory, or that its
     // backup holds: its saves take them away, as the person's own saves did before.
     std::set<std::string> m_endedCopies;
