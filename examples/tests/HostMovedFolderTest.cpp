@@ -311,10 +311,10 @@ TEST_F(HostMovedFolderTest, ASaveOfADiagramThatLostAPicturesFileFailsAndKeepsThe
 }
 
 // Another diagram's folder put where the diagram's was, a copy of it or a link to it, holding the
-// autosaved copy of that diagram's crash: the autosave writes only the window's own copy into the
-// copy, beside the crash's, and nothing through the link; File > Save (which asks, and is turned
-// down) writes nothing; and a close without saving takes the window's copy away and leaves the
-// folder as it was, and the other diagram too.
+// autosaved copy of that diagram's crash: the autosave writes nothing into the copy (the window's
+// work goes to a folder of the person's own) and nothing through the link; File > Save (which asks,
+// and is turned down) writes nothing; and a close without saving leaves the folder as it was, and
+// the other diagram too.
 TEST_F(HostMovedFolderTest, AFolderPutWhereTheDiagramsWasIsNeverWrittenWithoutTheirWord)
 {
     ZDDocument::setAutoSavePeriod(1);
@@ -350,7 +350,7 @@ TEST_F(HostMovedFolderTest, AFolderPutWhereTheDiagramsWasIsNeverWrittenWithoutTh
         Hand::pause(61);
         bool autosaved = false;
         EXPECT_EQ(withoutOwnCopy(autosaved), found);
-        EXPECT_EQ(autosaved, !link);
+        EXPECT_FALSE(autosaved);
 
         alertAnswers = {pf::AlertOtherReturn};
         pf::clearShownAlerts();
