@@ -1357,6 +1357,56 @@ TEST_F(PersonAtTheEditorTest, WordsTypedAndSavedAtOnceAreInTheSavedDiagram)
     EXPECT_GT(second(both, canvas), 20) << "the words saved by the Close alert";
 }
 
+// The Find panel keeps the keys after its Return, as a find field does: "beta" and Return three times
+// go from match to match round the diagram's texts, "beta one", "beta three" and "beta one" again,
+// each shown selected; a word typed after a Return replaces the field's text and is found.
+TEST_F(PersonAtTheEditorTest, TheFindPanelsReturnGoesFromMatchToMatchAndAWordTypedAfterItIsFound)
+{
+    const std::string plan = home / "Plan.zdiagram";
+    writeDiagramFolder(plan);
+    std::ofstream(plan + "/Document.dictionary") << "{Canvas = {graphics = (); highestID = 0;};}";
+    // Rows of the canvas clear of the panel, which opens at the screen's top right.
+    const int rows[] = {250, 330, 410};
+    // The text whose words show selected (light gray, 170 of 255, behind them); -1 when none does.
+    auto selected = [&rows](const Screen& screen, const Canvas& canvas) {
+        for (int row = 0; row < 3; ++row) {
+            int pale = 0;
+            for (int y = rows[row] - 20; y < rows[row] + 20; ++y)
+                for (int x = 290; x < 440; ++x) {
+                    std::array<int, 3> pixel = screen.at(canvas.left + x, canvas.top + y);
+                    pale += pixel == std::array<int, 3>{170, 170, 170};
+                }
+            if (pale > 100)
+                return row;
+        }
+        return -1;
+    };
+
+    launch({"Plan.zdiagram"});
+    Placed window = theWindow("Plan");
+    ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    Canvas canvas = canvasOf(window);
+    look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 440) == 0; });
+    const char* texts[] = {"beta one", "alpha two", "beta three"};
+    for (int row = 0; row < 3; ++row)
+        typeText(canvas, rows[row], texts[row]);
+    keys(window, "super+shift+f");
+    Placed find = theWindow("^Find$");
+    ASSERT_FALSE(find.id.empty()) << "Shift-Command-F showed no Find panel";
+    type(find, "beta");
+    for (int match : {0, 2, 0}) {
+        keys(find, "Return");
+        EXPECT_EQ(
+            selected(look([&](const Screen& screen) { return selected(screen, canvas) == match; }), canvas),
+            match)
+            << "Return found no \"" << texts[match] << "\"";
+    }
+    type(find, "alpha");
+    keys(find, "Return");
+    EXPECT_EQ(selected(look([&](const Screen& screen) { return selected(screen, canvas) == 1; }), canvas), 1)
+        << "the word typed after Return was not found";
+}
+
 // Words typed into a shape and saved with Command-S, or under another name with Shift-Command-S, a
 // name and Return, leave the shape's text open: the words typed on go into it and mark the window
 // edited, and the next Command-S saves them after the first.

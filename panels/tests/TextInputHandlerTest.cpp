@@ -74,6 +74,13 @@ TEST_F(TextInputHandlerTest, ReturnSendsTheActionOnceWithTheField)
     EXPECT_EQ(actsFrom(a.get()), 1u);
     EXPECT_EQ(target->received.size(), 1u);
     EXPECT_EQ(handler->changingControl(), nullptr);
+
+    // The field keeps the keys: a word typed after the Return replaces the value, entered by the next.
+    typeKeys("bye");
+    EXPECT_EQ(handler->changingControl(), a.get());
+    typeKeys("\r");
+    EXPECT_EQ(a->stringValue(), "bye");
+    EXPECT_EQ(actsFrom(a.get()), 2u);
 }
 
 TEST_F(TextInputHandlerTest, AChangeInAnotherFieldCommitsThePendingOneFirst)

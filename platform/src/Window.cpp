@@ -259,6 +259,9 @@ bool Window::makeFirstResponder(Responder* responder)
     Ref<Responder> current{*firstResponder()};
     if (responder == current.get())
         return true;
+    // Only what is in the window takes its keys: a field editor taken off its field never does.
+    if (auto* view = dynamic_cast<View*>(responder); view && view->window() != this)
+        return false;
     Ref<Window> protect{*this};
     if (current.get() != this && !current->resignFirstResponder())
         return false;

@@ -86,6 +86,47 @@ TEST_F(ControlTest, KeyEquivalentPressesTheButton)
     EXPECT_EQ(target->received.size(), 1u);
 }
 
+// In a panel holding a text of several lines, a field and a default button, Return typed into the
+// text is a new line there; Enter, and Return anywhere else, press the button.
+TEST_F(ControlTest, ReturnInATextOfSeveralLinesIsANewLineAndPressesTheDefaultButtonElsewhere)
+{
+    pf::Ref<pf::Panel> panel = pf::Panel::make({{100, 100}, {300, 200}});
+    panel->makeKeyAndOrderFront(nullptr);
+    pf::Ref<pf::Text> notes = pf::Text::make({{10, 100}, {200, 80}});
+    pf::Ref<pf::TextField> field = pf::TextField::make({{10, 60}, {120, 22}});
+    pf::Ref<pf::Button> ok = pf::Button::make({{200, 10}, {80, 24}});
+    ok->setKeyEquivalent("\r");
+    ok->setTarget(target.get());
+    ok->setAction(pf::Selector("act:"));
+    for (pf::View* view : std::initializer_list<pf::View*>{notes.get(), field.get(), ok.get()})
+        panel->contentView()->addSubview(*view);
+    struct Case {
+        const char* typed;
+        pf::Responder* into;
+        std::string notes;
+        std::size_t presses;
+    } cases[] = {
+        {"\r", notes.get(), "a\n", 0},
+        {"\x03", notes.get(), "a", 1},
+        {"\r", field.get(), "a", 1},
+        {"\r", panel.get(), "a", 1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.typed == std::string("\r") ? "Return into " : "Enter into ")
+            + each.into->className());
+        notes->setString("a");
+        notes->setSelection(1, 1);
+        target->received.clear();
+        if (each.into == field.get())
+            field->selectText(nullptr);
+        else
+            panel->makeFirstResponder(each.into);
+        app().sendEvent(*key(each.typed, panel->windowNumber(), now()));
+        EXPECT_EQ(notes->string(), each.notes);
+        EXPECT_EQ(target->received.size(), each.presses);
+    }
+}
+
 TEST_F(ControlTest, SliderFollowsTheMouseAndActsAtEachStepWhenContinuous)
 {
     pf::Ref<pf::Slider> slider = pf::Slider::make({{10, 10}, {104, 20}});

@@ -188,8 +188,10 @@ TEST_F(MatrixTest, FormSendsTheEditedCellsActionOnReturn)
     EXPECT_EQ(form->indexOfSelectedItem(), 1);
     typeKeys("Paris\r");
     EXPECT_EQ(city.stringValue(), "Paris");
-    EXPECT_EQ(form->currentEditor(), nullptr);
     ASSERT_EQ(target->received.size(), 1u);
+    ASSERT_NE(form->currentEditor(), nullptr) << "the entry keeps the keys, its text selected";
+    EXPECT_EQ(form->indexOfSelectedItem(), 1);
+    EXPECT_EQ(form->currentEditor()->selection(), (std::pair<long, long>(0, 5)));
 
     pf::Ref<ActionRecorder> own = pf::make<ActionRecorder>();
     form->cellAtIndex(0)->setTarget(own.get());

@@ -226,6 +226,7 @@ TEST_F(TextTest, FieldEditorEndsEditingWithTheMovement)
     EXPECT_EQ(editor->lines().size(), 1u);
 
     // A field editor that resigns ends editing too; another that is not editing keeps quiet.
+    window.contentView()->addSubview(*editor);
     window.makeFirstResponder(editor);
     window.makeFirstResponder(nullptr);
     EXPECT_EQ(client->movements.back(), 0);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <pf/Dictionary.h>
 #include <pf/Form.h>
 #include <pf/NotificationCenter.h>
@@ -37,11 +38,14 @@ public:
         told("end", n);
         auto* movement = n.userInfo()->objectForKeyAs<pf::Number>(pf::TextMovementKey);
         movements.push_back(movement ? movement->intValue() : -1);
+        if (whenEnded)
+            whenEnded();
     }
 
     std::vector<std::string> heard;
     std::vector<int> movements;
     bool refuseEnd{false};
+    std::function<void()> whenEnded;
 
 private:
     static std::string shortName(const std::string& name)
@@ -90,10 +94,10 @@ TEST_F(TextFieldTest, EditingThroughTheFieldEditorReportsToDelegateAndObservers)
             "posted DidChangeNotification", "should end abcd", "end", "posted DidEndEditingNotification"}));
     EXPECT_EQ(listener->movements, (std::vector<int>{pf::textmovement::Return}));
     EXPECT_EQ(field->cell()->stringValue(), "abcd");
-    EXPECT_EQ(field->currentEditor(), nullptr);
-    EXPECT_EQ(editor->superview(), nullptr);
     ASSERT_EQ(target->received.size(), 1u) << "Return sends the action";
     EXPECT_EQ(target->received[0].sender, field.get());
+    EXPECT_EQ(field->currentEditor(), editor) << "the field keeps the keys";
+    EXPECT_EQ(editor->selection(), (std::pair<long, long>(0, 4)));
 }
 
 TEST_F(TextFieldTest, ClickingAnotherFieldEndsEditingWithoutTheAction)
@@ -154,6 +158,46 @@ TEST_F(TextFieldTest, TabAndBackTabMoveEditingFromFieldToField)
     EXPECT_TRUE(target->received.empty()) << "only Return sends the action";
 }
 
+// After Return a field of a panel keeps the keys, its text selected, as a find field does: Return again
+// sends the action again, and a word typed replaces the text. Where the end of editing gave the keys
+// to another field, or took the panel off the screen, they stay there; the field editor taken off its
+// field never has them.
+TEST_F(TextFieldTest, AfterReturnAPanelsFieldKeepsTheKeys)
+{
+    pf::Ref<pf::Panel> panel = pf::Panel::make({{100, 100}, {300, 200}});
+    panel->makeKeyAndOrderFront(nullptr);
+    pf::Ref<pf::TextField> other = pf::TextField::make({{10, 60}, {120, 22}});
+    for (const auto& each : {field, other})
+        panel->contentView()->addSubview(*each);
+    Hand hand(*panel->contentView());
+    field->selectText(nullptr);
+    for (const char* keys : {"b", "eta", "\r", "\r", "\r"})
+        hand.type(keys);
+    EXPECT_EQ(target->received.size(), 3u) << "each Return sends the action";
+    pf::Text* editor = field->currentEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(panel->firstResponder(), editor);
+    EXPECT_EQ(editor->selection(), (std::pair<long, long>(0, 4)));
+    for (const char* keys : {"alpha", "\r"})
+        hand.type(keys);
+    EXPECT_EQ(field->stringValue(), "alpha") << "the word typed replaced the text";
+    EXPECT_EQ(target->received.size(), 4u);
+
+    listener->whenEnded = [&] { other->selectText(nullptr); };
+    hand.type("\r");
+    EXPECT_EQ(other->currentEditor(), editor) << "the keys stay where the end of editing gave them";
+    EXPECT_EQ(field->currentEditor(), nullptr);
+
+    listener->whenEnded = [&] { panel->orderOut(nullptr); };
+    field->selectText(nullptr);
+    hand.type("\r");
+    EXPECT_EQ(field->currentEditor(), nullptr) << "a panel off the screen keeps no editing";
+    EXPECT_EQ(editor->superview(), nullptr);
+    EXPECT_FALSE(panel->makeFirstResponder(editor));
+    EXPECT_EQ(panel->firstResponder(), panel.get());
+    EXPECT_EQ(target->received.size(), 6u);
+}
+
 TEST_F(TextFieldTest, EditingStaysWhenTheEntryOrTheDelegateRefuses)
 {
     field->cell()->setEntryType(pf::EntryType::PositiveInt);
@@ -163,8 +207,8 @@ TEST_F(TextFieldTest, EditingStaysWhenTheEntryOrTheDelegateRefuses)
     EXPECT_EQ(app().beepCount(), 1);
     typeKeys("\x08"
              "12\r");
-    EXPECT_EQ(field->currentEditor(), nullptr);
     EXPECT_EQ(field->intValue(), 12);
+    EXPECT_EQ(target->received.size(), 1u);
 
     listener->refuseEnd = true;
     field->selectText(nullptr);

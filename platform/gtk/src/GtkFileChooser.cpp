@@ -9,6 +9,7 @@
 #include <pf/Event.h>
 #include <pf/OpenPanel.h>
 #include <pf/Path.h>
+#include <pf/RunLoop.h>
 #include <pf/SavePanel.h>
 #include <string>
 #include <vector>
@@ -153,9 +154,30 @@ struct TypedPath {
     std::string placed;
     std::string stale;
     std::string chosen{};
-    // A Return waits for the chooser to know its folder.
+    // A Return waits for the chooser to know its folder, from the time on the run loop's clock that
+    // it began; once a wait has run out, GTK has the Returns on that folder as they come.
     bool waiting{false};
+    double waitBegan{0};
+    bool waitedOut{false};
 };
+
+// GTK may never go by the folder the chooser was put in (it was removed, or cannot be read): a
+// Return waits this long for it, then goes to GTK, the keys after it in order.
+constexpr double LongestWaitForFolder = 1.5;
+
+// Holds a Return until the chooser goes by its folder, unless a wait for it has run out.
+void waitForFolder(TypedPath& typed)
+{
+    if (typed.waitedOut || typed.waiting)
+        return;
+    typed.waiting = true;
+    typed.waitBegan = RunLoop::current().now();
+}
+
+bool waitRanOut(const TypedPath& typed)
+{
+    return typed.waiting && RunLoop::current().now() - typed.waitBegan >= LongestWaitForFolder;
+}
 
 // The folder the chooser shows; none while it does not know it yet.
 std::string folderShown(const TypedPath& typed)
@@ -205,7 +227,7 @@ bool takeTypedPath(TypedPath& typed)
 // Whether Return took the name in the save panel's field: a new file in the folder shown (or at the
 // path typed), whose folder is there, or a document there. What else is there already (a file to
 // replace, a folder to go into) stays GTK's, once GTK goes by the folder shown. A Return that comes
-// before the chooser knows its folder, or before GTK goes by it, waits for it.
+// before the chooser knows its folder, or before GTK goes by it, waits for it, for a while.
 bool takeTypedName(TypedPath& typed)
 {
     std::optional<std::string> name = typedText(typed);
@@ -213,7 +235,7 @@ bool takeTypedName(TypedPath& typed)
         return false;
     std::string folder = folderShown(typed);
     if (!name->starts_with('/') && folder.empty()) {
-        typed.waiting = true;
+        waitForFolder(typed);
         return false;
     }
     std::string path = name->starts_with('/') ? *name : folder + "/" + *name;
@@ -228,7 +250,8 @@ bool takeTypedName(TypedPath& typed)
         || !std::filesystem::is_directory(deletingLastPathComponent(path), error)) {
         // GTK looks the name up in the folder it goes by: a Return right after the person cancelled
         // replacing a document would save into that document, or over it unasked.
-        typed.waiting = !tookFolder(typed);
+        if (!tookFolder(typed))
+            waitForFolder(typed);
         return false;
     }
     typed.chosen = pathFor(path);
@@ -368,10 +391,13 @@ int runFileChooser(SavePanel& panel)
         [&typed] { return !typed.waiting; });
     for (;;) {
         ahead.takeQueued();
-        iterateUntil([&] { return answered() || (typed.waiting && tookFolder(typed)); },
+        iterateUntil(
+            [&] { return answered() || (typed.waiting && (tookFolder(typed) || waitRanOut(typed))); },
             std::numeric_limits<double>::infinity());
         if (typed.waiting && !answered()) {
-            // The folder is known: the Return that waited for it, and the keys after, go on.
+            // The folder is known, or will not be: the Return that waited for it, and the keys after,
+            // go on.
+            typed.waitedOut = !tookFolder(typed);
             typed.waiting = false;
             continue;
         }
@@ -397,6 +423,7 @@ int runFileChooser(SavePanel& panel)
         placed = pathFor(deletingLastPathComponent(package));
         typed.placed = placed;
         typed.stale = currentFolder(files);
+        typed.waitedOut = false;
         // Put in the folder it shows, GTK would read it again, and drop the Return typed meanwhile.
         if (typed.stale != placed) {
             GFile* parent = g_file_new_for_path(placed.c_str());

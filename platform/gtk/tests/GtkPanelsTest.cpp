@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <pf/Alert.h>
 #include <pf/Application.h>
 #include <pf/Button.h>
@@ -391,6 +392,46 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
         }
         EXPECT_TRUE(std::filesystem::exists(directory / "Plan.zdiagram" / "diagram.plist"));
     }
+}
+
+// The folder the chooser goes back to after a cancelled replace may be gone before GTK goes by it, and
+// GTK then never does: a Return on the name waits for it only a while, then is GTK's, which saves in
+// the folder it shows.
+TEST_F(GtkPanelsTest, AReturnAfterACancelledReplaceWaitsOnlyAWhileForAFolderRemoved)
+{
+    std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-removed";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory / "sub" / "Plan.zdiagram");
+    std::ofstream(directory / "sub" / "Plan.zdiagram" / "diagram.plist") << "{}\n";
+
+    // Had the Return waited for good, with the Escape after it, the chooser would be closed after a
+    // while, unanswered.
+    guint closing = g_timeout_add_seconds(
+        20,
+        +[](gpointer) -> gboolean {
+            GListModel* windows = gtk_window_get_toplevels();
+            for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
+                auto* window = static_cast<GtkWindow*>(g_list_model_get_item(windows, i));
+                if (g_strcmp0(gtk_window_get_title(window), "Save") == 0)
+                    gtk_window_close(window);
+                g_object_unref(window);
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr);
+    pf::Ref<pf::SavePanel> save = pf::SavePanel::make();
+    save->setRequiredFileType("zdiagram");
+    int answer = pf::SavePanel::CancelButton;
+    {
+        Later person("Save",
+            "xdotool key ctrl+a; xdotool type --delay 20 sub/Plan.zdiagram; xdotool key Return; "
+            "front Replace && rm -rf '"
+                + (directory / "sub").string() + "' && xdotool key Escape; front Save && xdotool key Return");
+        answer = save->runModalForDirectory(directory.string(), "Untitled");
+    }
+    g_source_remove(closing);
+    ASSERT_EQ(answer, pf::SavePanel::OKButton) << "the Return was held";
+    EXPECT_EQ(save->filename(), (directory / "Plan.zdiagram").string());
 }
 
 // Escape cancels the page layout panel, as it cancels the alerts and the file chooser: what the

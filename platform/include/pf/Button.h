@@ -129,7 +129,7 @@ public:
     // Presses the button when the event carries its key equivalent with the Command key. A button
     // whose key equivalent is Return or Enter, a dialog's default button, also answers Return and
     // Enter typed without Command, Control or Alternate, once a field being typed in has ended its
-    // editing.
+    // editing; Return typed into a text of several lines is the text's new line.
     bool performKeyEquivalent(Event&) override;
     // Whether the key is Return or Enter typed as a default button takes it.
     static bool pressesDefaultButton(const Event&);

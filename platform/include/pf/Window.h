@@ -89,8 +89,8 @@ public:
     // First responder: the window itself when no view is.
     Responder* firstResponder() const;
     // Asks the current first responder to resign and the new one to become first responder; when
-    // the new one refuses, the window becomes first responder and the answer is false. Null makes
-    // the window first responder.
+    // the new one refuses, the window becomes first responder and the answer is false. A view that is
+    // not in the window is refused, and nothing changes. Null makes the window first responder.
     bool makeFirstResponder(Responder*);
 
     // Key and main status.

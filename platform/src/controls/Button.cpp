@@ -497,10 +497,13 @@ bool Button::performKeyEquivalent(Event& event)
     }
     if ((key != "\r" && key != "\x03") || !pressesDefaultButton(event))
         return false;
-    // A field still being typed in ends its editing first, so that the value typed counts; one that
-    // refuses its entry keeps the editing, and the button stays unpressed.
     Window* window = this->window();
     auto* editor = window ? dynamic_cast<Text*>(window->firstResponder()) : nullptr;
+    // A text of several lines takes Return as a new line; Enter still presses the button.
+    if (editor && !editor->isFieldEditor() && editor->isEditable() && event.firstCharacter() == key::Return)
+        return false;
+    // A field still being typed in ends its editing first, so that the value typed counts; one that
+    // refuses its entry keeps the editing, and the button stays unpressed.
     if (!editor || !editor->isFieldEditor() || window->makeFirstResponder(window))
         performClick(this);
     return true;

@@ -66,6 +66,17 @@ void collectFields(View& view, std::vector<Field>& found)
         collectFields(*subview, found);
 }
 
+// Starts editing a field, its text selected: a matrix's cell, or the control's own.
+void selectField(Control& control, const Cell& cell)
+{
+    if (auto* matrix = dynamic_cast<Matrix*>(&control)) {
+        if (auto place = matrix->rowAndColumnOfCell(cell))
+            matrix->selectTextAtRow(place->first, place->second);
+    } else {
+        control.selectText(nullptr);
+    }
+}
+
 // Tab and back-tab move editing to the next or the previous field of the window, in reading order
 // (controls by rows from the top, each row from the left; a matrix's cells in its own order), round
 // to the first again.
@@ -84,10 +95,17 @@ void selectNeighbourField(Control& from, const Cell* edited, bool forward)
         return;
     std::ptrdiff_t count = std::ssize(fields);
     const Field& next = fields[std::size_t(((at - fields.begin()) + (forward ? 1 : count - 1)) % count)];
-    if (auto* matrix = dynamic_cast<Matrix*>(next.control))
-        matrix->selectTextAtRow(next.row, next.column);
-    else
-        next.control->selectText(nullptr);
+    selectField(*next.control, *next.cell);
+}
+
+// After Return the field keeps the keys, its text selected, as a find field does: Return again acts
+// again, and a word typed replaces the text. Where the action gave the keys to another responder of
+// the window, or the window is no longer shown, they stay there.
+void keepKeysAfterReturn(Control& field, const Cell& edited)
+{
+    Ref<Window> window{field.window()};
+    if (window && window->isVisible() && window->firstResponder() == window.get() && !field.currentEditor())
+        selectField(field, edited);
 }
 
 } // namespace
@@ -561,9 +579,11 @@ void Control::textDidEndEditing(Notification& notification)
     postNotification(ControlTextDidEndEditingNotification, *editor, movement);
     auto* code = dynamic_cast<Number*>(movement.get());
     char32_t ended = code ? static_cast<char32_t>(code->intValue()) : 0;
-    if (ended == textmovement::Return)
+    if (ended == textmovement::Return) {
         sendAction();
-    else if (ended == textmovement::Tab || ended == textmovement::Backtab)
+        if (edited)
+            keepKeysAfterReturn(*this, *edited);
+    } else if (ended == textmovement::Tab || ended == textmovement::Backtab)
         selectNeighbourField(*this, edited.get(), ended == textmovement::Tab);
 }
 
