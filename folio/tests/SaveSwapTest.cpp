@@ -20,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <testsupport/DeepFolder.h>
 #include <testsupport/Unprivileged.h>
 #include <unistd.h>
 
@@ -248,12 +249,14 @@ extern "C" int fstatat(int folder, const char* path, struct stat* status, int fl
 
 extern "C" int unlinkat(int folder, const char* path, int flags) noexcept
 {
-    std::string full = pathIn(folder, path);
-    if (!goesAhead(walkCallsLeft) || removalRefused(full.c_str()))
+    // Named only where a test asks: the system builds a deep folder's path at length.
+    const bool named = removalsAsAUser || killAtMarkRemoval;
+    std::string full = named ? pathIn(folder, path) : std::string();
+    if (!goesAhead(walkCallsLeft) || (named && removalRefused(full.c_str())))
         return -1;
     static auto* real = next<int(int, const char*, int) noexcept>("unlinkat");
     int result = real(folder, path, flags);
-    if (result == 0)
+    if (result == 0 && named)
         removed(full);
     return result;
 }
@@ -614,6 +617,75 @@ TEST_F(SaveSwap, ASaveFailedOrKilledAtAnyCallOfItsWalksLosesNothingAndOpensNothi
             }
         }
     }
+}
+
+// A folder of the person's in the diagram deeper than any path reaches: the save, its backup, the
+// removal of the old copy and the open's mend of a save killed part way walk it with a few
+// descriptors, under a generous limit and a common one, and keep none. Where even those few are not
+// to be had, the save is refused with the system's reason, and nothing of it is left.
+TEST_F(SaveSwap, AFolderOfAnyDepthIsSavedBackedUpRemovedAndMended)
+{
+    constexpr int Depth = 10000;
+    const std::string path = scratch / "a.note";
+    const std::string draft = "the deepest draft";
+    ZDDocument::setCreateBackups(true);
+    ASSERT_TRUE(pf::FileManager::createDirectory(path + "/Drafts"));
+    ASSERT_TRUE(makeDeepFolder(path + "/Drafts", Depth, draft));
+    const int held = openDescriptors();
+    const auto opened = [&] { return ZDDocument::documentWithContentsOfFile<NoteDocument>(path); };
+    for (rlim_t limit : {rlim_t{20000}, rlim_t{1024}}) {
+        SCOPED_TRACE(limit);
+        {
+            DescriptorLimit limited(limit);
+            // Opened anew, so that its save makes the backup.
+            pf::Ref<NoteDocument> saving = opened();
+            ASSERT_TRUE(saving);
+            saving->text = pf::format("saved under %d", static_cast<int>(limit));
+            saving->becomeDirty();
+            EXPECT_TRUE(saving->save(nullptr));
+            for (const pf::AlertShown& shown : pf::shownAlerts())
+                ADD_FAILURE() << shown.message.substr(0, 300);
+            for (const std::string& saved : {path, scratch / "a~.note"})
+                EXPECT_EQ(deepLeaf(saved + "/Drafts", Depth), draft) << saved;
+            EXPECT_EQ(entries(), (std::vector<std::string>{"a.note", "a~.note"}));
+
+            refuseExchange = true;
+            saving->becomeDirty();
+            ASSERT_NO_FATAL_FAILURE(killedIn([&] {
+                renamesLeft = 0;
+                saving->save(nullptr);
+            }));
+            refuseExchange = false;
+            std::set<std::string> staged = stagingFolders();
+            ASSERT_EQ(staged.size(), 1u);
+            EXPECT_EQ(deepLeaf(scratch / *staged.begin() + "/copy/Drafts", Depth), draft);
+            controller->forceDocumentClose(*saving);
+            EXPECT_TRUE(opened());
+            EXPECT_EQ(stagingFolders(), std::set<std::string>{});
+        }
+        EXPECT_EQ(textAtPath(), pf::format("saved under %d", static_cast<int>(limit)));
+        EXPECT_EQ(openDescriptors(), held);
+    }
+    {
+        DescriptorLimit limited(1024);
+        EXPECT_TRUE(pf::FileManager::removeItem(scratch / "a~.note"));
+    }
+    {
+        DescriptorLimit limited(static_cast<rlim_t>(lowestFreeDescriptor() + 40));
+        pf::Ref<NoteDocument> saving = opened();
+        ASSERT_TRUE(saving);
+        saving->text = "not saved";
+        saving->becomeDirty();
+        pf::clearShownAlerts();
+        EXPECT_FALSE(saving->save(nullptr));
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_TRUE(pf::shownAlerts()[0].message.ends_with(": Too many open files"))
+            << pf::shownAlerts()[0].message.substr(0, 300);
+        controller->forceDocumentClose(*saving);
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.note"});
+    EXPECT_EQ(textAtPath(), "saved under 1024");
+    EXPECT_EQ(openDescriptors(), held);
 }
 
 // Saves of other paths killed before their staging folder was marked, and while their copy was
