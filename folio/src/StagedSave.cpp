@@ -699,7 +699,8 @@ public:
         while (!m_pending.empty() && m_kept.listsLost.empty()) {
             OpenFolder& level = m_pending.back();
             if (level.next < level.entries.size()) {
-                const pf::FileTree::Entry& entry = level.entries[level.next++];
+                // A copy: the stack may grow under it.
+                const pf::FileTree::Entry entry = level.entries[level.next++];
                 begin(entry.name, entry.status, level.entry.replaces ? &entry.name : nullptr, level.given);
                 continue;
             }

@@ -61,6 +61,30 @@ TEST_F(FullDisk, ASaveWithoutRoomForItsFilesSaysWhyAndKeepsTheSavedCopy)
     EXPECT_EQ(beside, (std::vector<std::string>{"a.note", "source.png"}));
 }
 
+// A backup without room says why, and the save writes nothing without it.
+TEST_F(FullDisk, ABackupWithoutRoomSaysWhy)
+{
+    ZDDocument::setCreateBackups(true);
+    const std::string path = scratch / "a.note";
+    pf::Ref<NoteDocument> note = savedNoteWithPhoto(path);
+    note->text = "second";
+    note->becomeDirty();
+    pf::clearShownAlerts();
+    {
+        FileSizeLimit limit(16 * 1024);
+        EXPECT_FALSE(note->save(nullptr));
+    }
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        pf::format("Failed to save \"a.note\" because:\nFailed to save file to path:%s: %s",
+            scratch / "a~.note", tooLarge));
+    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "first");
+    std::vector<std::string> beside
+        = pf::FileManager::directoryContents(scratch.path()).value_or(std::vector<std::string>{});
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"a.note", "source.png"}));
+}
+
 // A file copied into a document says why it could not be, and leaves no entry.
 TEST_F(FullDisk, AFileThatCannotBeCopiedInSaysWhy)
 {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -27,10 +28,10 @@
 // The calls that put a saved document in place, made to fail or to end the process while a test
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
 // never returning, the n-th write into a folder ending the process half-way or before its first
-// byte, flushing a directory failing, permissions of files that cannot be changed, and unnamed files
-// refused as by a file system that makes none. Removals can be made to follow a user's permissions
-// also for root: nothing goes out of a folder its owner may not write; and the removal of a staging
-// folder's mark can end the process. Another program can be made to act once in the middle of a
+// byte, flushing a file or folder failing (the one whose path ends so), permissions of files that cannot be
+// changed, and unnamed files refused as by a file system that makes none. Removals can be made to follow a
+// user's permissions also for root: nothing goes out of a folder its owner may not write; and the removal of
+// a staging folder's mark can end the process. Another program can be made to act once in the middle of a
 // save: as it makes its first folder (where it stages its copy), as the save locks its staging
 // folder (looking whether it is held, as an open does), or right after an exchange of names put its
 // copy in place.
@@ -304,7 +305,7 @@ extern "C" int fchmod(int fd, mode_t mode) noexcept
 
 extern "C" int fsync(int fd)
 {
-    if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
+    if (!failingSyncOf.empty() && pathOfDescriptor(fd).ends_with(failingSyncOf)) {
         errno = EIO;
         return -1;
     }
@@ -861,6 +862,23 @@ TEST_F(SaveSwap, AnotherProgramsChangeWhileASaveRunsIsAskedAbout)
         EXPECT_EQ(textAt(), c.theirs);
         controller->forceDocumentClose(*mine);
     }
+}
+
+// A save whose staged copy the system cannot flush to the disk is refused with the system's reason,
+// and the saved copy stays as it was.
+TEST_F(SaveSwap, ASaveWhoseCopyCannotBeFlushedSaysWhy)
+{
+    failingSyncOf = "/copy/Document.dictionary";
+    note->text = "new";
+    note->becomeDirty();
+    EXPECT_FALSE(note->save(nullptr));
+    failingSyncOf.clear();
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        pf::format("Failed to save \"a.note\" because:\nCannot Save - Cannot write to file at path:%s: %s",
+            scratch / "a.note", std::strerror(EIO)));
+    EXPECT_EQ(textAtPath(), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.note"});
 }
 
 // Once the new copy has taken the path, the save stands: the folder that could not be flushed

@@ -820,14 +820,6 @@ void Descent::closeWhatIsNotKept(std::size_t from, std::size_t to)
             m_levels[depth - 1].handle.close();
 }
 
-bool Descent::enter(const std::string& name)
-{
-    int here = descriptor();
-    if (here < 0)
-        return false;
-    return enter(name, FileHandle(::openat(here, name.c_str(), m_flags)));
-}
-
 bool Descent::enter(const std::string& name, FileHandle opened)
 {
     struct stat status { };

@@ -112,15 +112,13 @@ public:
     static constexpr std::size_t AnchorsHeld = 32;
     static constexpr std::size_t HandlesHeld = WindowHeld + 2 * AnchorsHeld + 1;
 
-    // At the top, held open by the caller for as long as the walk; `flags` open each folder below
-    // again (O_NOFOLLOW and O_DIRECTORY are added).
+    // At the top, held open by the caller for as long as the walk; `flags` open a folder below again
+    // (O_NOFOLLOW and O_DIRECTORY are added).
     Descent(int top, std::string topPath, int flags);
     Descent(const Folder& top, int flags);
 
-    // Goes into the folder of that name in the one the walk is in, opened from it (with `flags`, or
-    // as the caller chose); false, with errno, when it could not be opened or looked at: ELOOP or
-    // ENOTDIR when a link or another entry stands at the name now.
-    bool enter(const std::string& name);
+    // Goes into the folder of that name in the one the walk is in, opened from it as the caller
+    // chose; false, with errno, when it was not opened or cannot be looked at.
     bool enter(const std::string& name, FileHandle opened);
     // Goes back up into the folder that holds the one the walk is in, answering the name it left and
     // its handle where it was open.
