@@ -260,6 +260,40 @@ TEST_F(FileTreeTest, ATreeOfAnyDepthIsCopiedAndRemovedWithAFewDescriptors)
     EXPECT_EQ(deepLeaf(tree, Depth), "at the bottom");
 }
 
+// A walk deeper than the folders it holds open opens some of them again on its way back up, from a
+// folder above by name. The other user, as the removal reaches the bottom of area/sub/d/d/..., puts a
+// link to the person's home in the place of area/sub: the walk, coming back, never enters it, leaves
+// what it could not reach, and says so; the home stays whole.
+TEST_F(FileTreeTest, AWalkComingBackUpNeverFollowsALinkPutInAFoldersPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSharedTree());
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(makeDeepFolder(tree + "/area/sub", 200, "a deep draft"));
+    // Named as the folders the walk removes there, and as empty as they are when it does.
+    ASSERT_TRUE(pf::FileManager::createDirectory(home + "/d"));
+    // Armed anew at each folder of the chain until the walk is far below area/sub.
+    int opened = 0;
+    std::function<void()> atEachFolder;
+    atEachFolder = [&] {
+        if (++opened < 150) {
+            swapFolder = atEachFolder;
+            return;
+        }
+        std::string sub = tree + "/area/sub";
+        EXPECT_TRUE(asOtherUser([&] {
+            return rename(sub.c_str(), (sub + ".aside").c_str()) == 0
+                && symlink(home.c_str(), sub.c_str()) == 0;
+        }));
+    };
+    swappedFolder = "d";
+    swapFolder = atEachFolder;
+    EXPECT_FALSE(pf::FileTree::remove(tree));
+    EXPECT_FALSE(swapFolder) << "the walk never came far enough";
+    EXPECT_TRUE(pf::FileManager::isDirectory(home + "/d"));
+    EXPECT_EQ(pf::FileManager::contentsOfFile(home + "/letter"), "the person's letter");
+}
+
 // A user's own folders closed to them, locked (read-only) or shut (no access at all), stay unless the
 // removal is asked to open them up; then every one goes, opened through its handle.
 TEST_F(FileTreeTest, ARemovalOpensUpTheOwnersClosedFoldersOnlyWhenAsked)
