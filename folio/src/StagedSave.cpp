@@ -706,9 +706,11 @@ public:
             }
             Entry entry = std::move(level.entry);
             m_pending.pop_back();
+            // A folder that cannot be had again keeps the mode it was made with, and the copy does
+            // not take the document's place; nor does one whose old folder cannot be had again.
             int written = m_written.descriptor();
             int old = entry.replaces ? m_old.descriptor() : -1;
-            if (written < 0)
+            if (written < 0 || (entry.replaces && old < 0))
                 m_kept.modeNotGiven();
             else
                 finish(
@@ -808,7 +810,7 @@ private:
         // The first entry that could not keep them is the one the save names.
         if (!m_kept.listsLost.empty())
             return;
-        bool replaces = entry.replaces && old >= 0;
+        bool replaces = entry.replaces;
         bool isDirectory = S_ISDIR(entry.status.st_mode);
         m_kept.listsLost = replaces ? keepListsAndAttributes({written, writtenPath}, {old, oldPath})
                                     : giveListsOfNew({written, writtenPath}, entry.inherited, isDirectory);
