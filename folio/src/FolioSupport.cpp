@@ -5,13 +5,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <ftw.h>
 #include <glib.h>
 #include <memory>
 #include <pf/Alert.h>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
 #include <pf/FileManager.h>
+#include <pf/FileTree.h>
 #include <pf/Path.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,10 +29,7 @@ int alert(std::string_view title, const std::string& message, std::string_view d
 
 void raiseCopyFailed(const std::string& from, const std::string& to, int error)
 {
-    std::string reason = pf::format(localized("Failed to copy file from:%s to:%s"), from, to);
-    if (error != 0)
-        reason += pf::format(": %s", std::strerror(error));
-    throw pf::Exception(std::string(ZDFileCreationException), reason);
+    raiseLocalizedWithReason(ZDFileCreationException, error, "Failed to copy file from:%s to:%s", from, to);
 }
 
 std::vector<std::string> splitPath(std::string_view path)
@@ -91,10 +88,28 @@ bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bo
 
 bool giveModeAndGroup(int descriptor, unsigned mode, unsigned group, bool& groupGiven)
 {
+    struct stat source { };
+    source.st_mode = static_cast<mode_t>(mode & 07777);
+    source.st_gid = group;
     struct stat status { };
     if (::fstat(descriptor, &status) != 0)
         return false;
-    groupGiven = status.st_gid == group || ::fchown(descriptor, static_cast<uid_t>(-1), group) == 0;
+    // Only the group is asked for: the owner stays as it is.
+    source.st_uid = status.st_uid;
+    source.st_mode |= status.st_mode & S_IFMT;
+    return giveModeAndGroupOf(descriptor, source, groupGiven);
+}
+
+bool giveModeAndGroupOf(int descriptor, const struct stat& source, bool& groupGiven)
+{
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0)
+        return false;
+    groupGiven
+        = status.st_gid == source.st_gid || ::fchown(descriptor, static_cast<uid_t>(-1), source.st_gid) == 0;
+    if (groupGiven && ::fstat(descriptor, &status) != 0)
+        return false;
+    unsigned mode = pf::FileTree::modeOfCopy(source, status);
     if (!groupGiven)
         mode = (mode & ~S_IRWXG) | (mode & S_IRWXG & ((mode & S_IRWXO) << 3));
     return ::fchmod(descriptor, static_cast<mode_t>(mode & 07777)) == 0;
@@ -112,23 +127,34 @@ bool syncPath(const std::string& path)
 
 bool syncTree(const std::string& path)
 {
-    static bool synced;
-    synced = true;
-    auto syncOne = [](const char* name, const struct stat* status, int type, struct FTW*) {
-        // Only files and folders hold data to flush. A named pipe would keep the open waiting, also
-        // one put in a file's place since it was looked at.
-        bool file = type == FTW_F && S_ISREG(status->st_mode);
-        if (!file && type != FTW_D && type != FTW_DP)
-            return 0;
-        int descriptor = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0 || ::fsync(descriptor) != 0)
-            synced = false;
-        if (descriptor >= 0)
-            ::close(descriptor);
-        return 0;
-    };
-    if (::nftw(path.c_str(), syncOne, 16, FTW_PHYS) != 0)
+    auto place = pf::FileTree::Folder::holding(path);
+    if (!place)
         return false;
+    bool synced = true;
+    int error = 0;
+    bool walked
+        = pf::FileTree::walk(place->first, place->second, O_RDONLY, [&](const pf::FileTree::Visited& entry) {
+              // Only files and folders hold data to flush; a named pipe would keep the open waiting, also one
+              // put in a file's place since it was looked at.
+              pf::FileHandle file;
+              int descriptor = entry.folder;
+              if (descriptor < 0 && S_ISREG(entry.status.st_mode)) {
+                  file = pf::FileHandle(::openat(entry.in, entry.name.c_str(),
+                      O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+                  descriptor = file.get();
+              } else if (descriptor < 0) {
+                  return true;
+              }
+              if (descriptor < 0 || ::fsync(descriptor) != 0) {
+                  if (synced)
+                      error = errno;
+                  synced = false;
+              }
+              return true;
+          });
+    if (!walked)
+        return false;
+    errno = error;
     return synced;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstring>
 #include <pf/Bundle.h>
 #include <pf/Exception.h>
 #include <pf/Format.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace folio {
@@ -27,6 +29,17 @@ template <class... Args>
     throw pf::Exception(std::string(name), pf::format(localized(format), arguments...));
 }
 
+// The same with the system's reason (the text of `error`) after it, where it gave one.
+template <class... Args>
+[[noreturn]] void raiseLocalizedWithReason(
+    std::string_view name, int error, std::string_view format, const Args&... arguments)
+{
+    std::string reason = pf::format(localized(format), arguments...);
+    if (error != 0)
+        reason += pf::format(": %s", std::strerror(error));
+    throw pf::Exception(std::string(name), reason);
+}
+
 // Raises ZDFileCreationException for a file that could not be copied, with the system's reason
 // (a full disk, a folder closed to the user) when it gave one.
 [[noreturn]] void raiseCopyFailed(const std::string& from, const std::string& to, int error);
@@ -40,7 +53,8 @@ std::string canonicalPath(const std::string& path);
 // Whether `inner` is `outer` or lies below it, by canonical paths.
 bool isSameOrInside(const std::string& inner, const std::string& outer);
 
-// Flushes every file and directory of the tree at the path to the disk; false when one could not be.
+// Flushes every file and directory of the tree at the path to the disk, walked by handles without
+// recursion (pf::FileTree::walk); false, with errno, when one could not be.
 bool syncTree(const std::string& path);
 // Flushes one file or directory.
 bool syncPath(const std::string& path);
@@ -52,6 +66,10 @@ bool syncPath(const std::string& path);
 bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bool& groupGiven);
 // The same for the open file or folder, whatever is at its name now.
 bool giveModeAndGroup(int descriptor, unsigned mode, unsigned group, bool& groupGiven);
+// Gives the open entry the permission bits and group of `source`, the entry it stands for, as a copy
+// by the system's tools does: no set-user-ID bit where it is not the source's owner's, no set-group-ID
+// bit where the group could not be given (but a folder's).
+bool giveModeAndGroupOf(int descriptor, const struct stat& source, bool& groupGiven);
 
 // Whether an open file elsewhere holds the system's lock on the file at the path: an editor that
 // still runs holds the one on its autosaved copy's tree file. Unknown where the system cannot say

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <pf/Dictionary.h>
@@ -413,8 +414,12 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
     if (!S_ISDIR(status->st_mode)) {
         removeStaged(staging.path);
         std::optional<pf::FileTree::Folder> holder = pf::FileTree::Folder::open(staging.holder);
-        return holder
-            && !pf::FileTree::copy(place->first, place->second, *holder, std::string(CopyName), asItIs());
+        if (!holder)
+            return false;
+        auto failure
+            = pf::FileTree::copy(place->first, place->second, *holder, std::string(CopyName), asItIs());
+        errno = failure ? failure->error : 0;
+        return !failure;
     }
     std::optional<pf::FileTree::Folder> from = place->first.folder(place->second);
     std::optional<pf::FileTree::Folder> into = pf::FileTree::Folder::open(staging.path);
@@ -422,8 +427,10 @@ bool copyInto(const std::string& path, StagingDirectory& staging)
     if (!into || !names)
         return false;
     for (const std::string& name : *names)
-        if (pf::FileTree::copy(*from, name, *into, name, asItIs()))
+        if (auto failure = pf::FileTree::copy(*from, name, *into, name, asItIs())) {
+            errno = failure->error;
             return false;
+        }
     return true;
 }
 
@@ -474,7 +481,8 @@ bool holdsNoLists(int error)
 // very file or folder, whatever another user puts at its name meanwhile. The path only names it.
 struct Held {
     int descriptor;
-    const std::string& path;
+    // Built only for a failure's reason: a tree may be deep.
+    std::function<std::string()> path;
 
     // For the calls that take a path only (a folder's default list): it leads to the open entry.
     std::string systemPath() const { return "/proc/self/fd/" + std::to_string(descriptor); }
@@ -486,7 +494,7 @@ AccessList defaultList(const Held& folder, std::string& why)
 {
     AccessList list(acl_get_file(folder.systemPath().c_str(), ACL_TYPE_DEFAULT));
     if (!list && !holdsNoLists(errno))
-        why = pf::format(folio::localized(ListNotRead), folder.path, std::strerror(errno));
+        why = pf::format(folio::localized(ListNotRead), folder.path(), std::strerror(errno));
     if (list && acl_entries(list.get()) <= 0)
         list.reset();
     return list;
@@ -601,14 +609,14 @@ std::string keepListsAndAttributes(const Held& written, const Held& old)
         std::optional<std::string> lost = attributeNotKept(written, old);
         int error = errno;
         if (!lost)
-            return pf::format(folio::localized(AttributesNotRead), old.path, std::strerror(error));
+            return pf::format(folio::localized(AttributesNotRead), old.path(), std::strerror(error));
         if (!lost->empty())
-            return pf::format(folio::localized(AttributeNotKept), *lost, old.path, attributes.reason());
+            return pf::format(folio::localized(AttributeNotKept), *lost, old.path(), attributes.reason());
     }
     // Both through the open entries: libacl reads and writes the lists by path only.
     CopyErrors lists;
     if (perm_copy_file(old.systemPath().c_str(), written.systemPath().c_str(), &lists.context) != 0)
-        return pf::format(folio::localized(ListNotKept), old.path, lists.reason());
+        return pf::format(folio::localized(ListNotKept), old.path(), lists.reason());
     return {};
 }
 
@@ -639,7 +647,7 @@ std::string giveListsOfNew(const Held& written, acl_t inherited, bool isDirector
     if (given)
         return {};
     errors.error = errno;
-    return pf::format(folio::localized(ListNotKept), written.path, errors.reason());
+    return pf::format(folio::localized(ListNotKept), written.path(), errors.reason());
 }
 
 // What giving a save's entries their access met: the first entry whose group could not be given,
@@ -648,6 +656,15 @@ struct KeptAccess {
     std::string groupLost;
     bool modesGiven{true};
     std::string listsLost;
+    // The system's reason for the first entry that did not take its mode.
+    int error{0};
+
+    void modeNotGiven()
+    {
+        if (modesGiven)
+            error = errno;
+        modesGiven = false;
+    }
 };
 
 // The permission bits and group an entry takes.
@@ -656,99 +673,180 @@ struct Model {
     unsigned group;
 };
 
-// An entry of a tree held open for its access: a folder as a folder, so that what it holds is reached
-// from it.
-struct Opened {
-    std::optional<pf::FileTree::Folder> folder;
-    pf::FileHandle file;
-    std::string path;
-    struct stat status { };
-
-    int descriptor() const { return folder ? folder->descriptor() : file.get(); }
-    explicit operator bool() const { return descriptor() >= 0; }
-    Held held() const { return {descriptor(), path}; }
-};
-
-// Opens the entry without following a link, with the flags (O_PATH, that reads nothing, for what a
-// save only looks at); nothing for a link.
-Opened openEntry(const pf::FileTree::Folder& in, const std::string& name, int flags)
-{
-    Opened opened;
-    opened.path = in.pathOf(name);
-    pf::FileHandle handle = in.openEntry(name, flags | O_NONBLOCK | O_NOCTTY);
-    if (!handle || ::fstat(handle.get(), &opened.status) != 0)
-        return opened;
-    if (S_ISDIR(opened.status.st_mode))
-        opened.folder.emplace(std::move(handle), opened.path);
-    else
-        opened.file = std::move(handle);
-    return opened;
-}
-
 // Gives an entry a save wrote, and what it holds, the access list, extended attributes, mode and
-// group of the entry it replaces (of the same name in `oldIn`). One new to the document takes the
-// default list of the folder it is in (`inherited`), as the system gives it, and the group and mode
-// of the document's folder (a file without the execute bits) where the list does not set them. A
-// folder goes after what it holds, which its mode may close. Both trees are walked by handles: what
-// another user puts in the old copy's folders meanwhile is never followed, and a link is never given
-// anything. `made` is the written entry's status where its folder's listing gave it.
-void keepAccess(const pf::FileTree::Folder& writtenIn, const std::string& writtenName,
-    std::optional<struct stat> made, const pf::FileTree::Folder* oldIn, const std::string& oldName,
-    acl_t inherited, const std::optional<Model>& folder, const std::string& folderPath, KeptAccess& kept)
-{
-    if (!kept.listsLost.empty())
-        return;
-    // An entry the save wrote and cannot reach keeps the mode it was made with: the copy must not
-    // take the document's place.
-    if (!made)
-        made = writtenIn.status(writtenName);
-    if (made && S_ISLNK(made->st_mode))
-        return;
-    Opened written = made ? openEntry(writtenIn, writtenName, O_RDONLY) : Opened();
-    if (!written) {
-        kept.modesGiven = false;
-        return;
+// group of the entry it replaces (of the same name in the old copy). One new to the document takes
+// the default list of the folder it is in, as the system gives it, and the group and mode of the
+// document's folder (a file without the execute bits) where the list does not set them. A folder
+// goes after what it holds, which its mode may close. Both trees are walked by handles, without
+// recursion (two descents taken together): what another user puts in the old copy's folders
+// meanwhile is never followed, and a link is never given anything.
+class AccessGiver {
+public:
+    AccessGiver(const pf::FileTree::Folder& writtenIn, const pf::FileTree::Folder* oldIn,
+        const std::optional<Model>& folder, const std::string& folderPath, KeptAccess& kept)
+        : m_written(writtenIn, O_RDONLY)
+        , m_old(oldIn ? oldIn->descriptor() : -1, oldIn ? oldIn->path() : std::string(), O_PATH)
+        , m_hasOld(oldIn != nullptr)
+        , m_folder(folder)
+        , m_folderPath(folderPath)
+        , m_kept(kept)
+    {
     }
-    Opened old = oldIn ? openEntry(*oldIn, oldName, O_PATH) : Opened();
-    bool replaces = old && (old.status.st_mode & S_IFMT) == (written.status.st_mode & S_IFMT);
-    bool isDirectory = written.folder.has_value();
-    if (isDirectory) {
+
+    void give(const std::string& writtenName, const std::string& oldName, acl_t inherited)
+    {
+        begin(writtenName, std::nullopt, m_hasOld ? &oldName : nullptr, inherited);
+        while (!m_pending.empty() && m_kept.listsLost.empty()) {
+            OpenFolder& level = m_pending.back();
+            if (level.next < level.entries.size()) {
+                // A copy: the stack may grow under it.
+                const pf::FileTree::Entry entry = level.entries[level.next++];
+                begin(entry.name, entry.status, level.entry.replaces ? &entry.name : nullptr, level.given);
+                continue;
+            }
+            Entry entry = std::move(level.entry);
+            m_pending.pop_back();
+            // A folder that cannot be had again keeps the mode it was made with, and the copy does
+            // not take the document's place; nor does one whose old folder cannot be had again.
+            int written = m_written.descriptor();
+            int old = entry.replaces ? m_old.descriptor() : -1;
+            if (written < 0 || (entry.replaces && old < 0))
+                m_kept.modeNotGiven();
+            else
+                finish(
+                    entry, written, old, [&] { return m_written.path(); }, [&] { return m_old.path(); });
+            m_written.leave();
+            if (entry.replaces)
+                m_old.leave();
+        }
+    }
+
+private:
+    // A written entry, and the old one it replaces where that is of its kind.
+    struct Entry {
+        struct stat status { };
+        struct stat oldStatus { };
+        bool replaces{false};
+        acl_t inherited{nullptr};
+    };
+    // A folder whose entries are being given theirs: its own default list, that they take where new.
+    struct OpenFolder {
+        Entry entry;
+        AccessList own;
+        acl_t given{nullptr};
+        std::vector<pf::FileTree::Entry> entries;
+        std::size_t next{0};
+    };
+
+    // Opens the entry and the one it replaces; a folder goes on the walk's stack, anything else is
+    // given its access at once. `made` is the written entry's status where its folder's listing gave
+    // it; an entry the save wrote and cannot reach keeps the mode it was made with, and the copy must
+    // not take the document's place.
+    void begin(
+        const std::string& name, std::optional<struct stat> made, const std::string* oldName, acl_t inherited)
+    {
+        int writtenIn = m_written.descriptor();
+        if (writtenIn >= 0 && !made) {
+            made.emplace();
+            if (::fstatat(writtenIn, name.c_str(), &*made, AT_SYMLINK_NOFOLLOW) != 0)
+                made.reset();
+        }
+        if (made && S_ISLNK(made->st_mode))
+            return;
+        Entry entry;
+        entry.inherited = inherited;
+        pf::FileHandle written = made ? openEntry(writtenIn, name, O_RDONLY, entry.status) : pf::FileHandle();
+        if (!written) {
+            m_kept.modeNotGiven();
+            return;
+        }
+        int oldIn = oldName ? m_old.descriptor() : -1;
+        pf::FileHandle old
+            = oldIn >= 0 ? openEntry(oldIn, *oldName, O_PATH, entry.oldStatus) : pf::FileHandle();
+        entry.replaces = old && (entry.oldStatus.st_mode & S_IFMT) == (entry.status.st_mode & S_IFMT);
+        if (!S_ISDIR(entry.status.st_mode)) {
+            finish(
+                entry, written.get(), entry.replaces ? old.get() : -1, [&] { return m_written.pathOf(name); },
+                [&] { return m_old.pathOf(*oldName); });
+            return;
+        }
+        OpenFolder folder;
         // What is new in a folder takes its default list: the replaced folder's, else the one this
         // new folder takes itself.
-        AccessList own = replaces ? defaultList(old.held(), kept.listsLost) : nullptr;
-        acl_t given = replaces ? own.get() : inherited;
-        std::optional<std::vector<pf::FileTree::Entry>> entries = written.folder->entries();
+        if (entry.replaces)
+            folder.own = defaultList({old.get(), [&] { return m_old.pathOf(*oldName); }}, m_kept.listsLost);
+        folder.given = entry.replaces ? folder.own.get() : inherited;
+        if (!m_written.enter(name, std::move(written))) {
+            m_kept.modeNotGiven();
+            return;
+        }
+        if (entry.replaces && !m_old.enter(*oldName, std::move(old))) {
+            m_written.leave();
+            m_kept.modeNotGiven();
+            return;
+        }
+        std::optional<std::vector<pf::FileTree::Entry>> entries = m_written.entries();
         if (!entries)
-            kept.modesGiven = false;
-        for (const pf::FileTree::Entry& entry : entries.value_or(std::vector<pf::FileTree::Entry>{}))
-            keepAccess(*written.folder, entry.name, entry.status, replaces ? &*old.folder : nullptr,
-                entry.name, given, folder, folderPath, kept);
+            m_kept.modeNotGiven();
+        folder.entries = std::move(entries).value_or(std::vector<pf::FileTree::Entry>{});
+        folder.entry = entry;
+        m_pending.push_back(std::move(folder));
     }
-    // The first entry that could not keep them is the one the save names.
-    if (!kept.listsLost.empty())
-        return;
-    kept.listsLost = replaces ? keepListsAndAttributes(written.held(), old.held())
-                              : giveListsOfNew(written.held(), inherited, isDirectory);
-    if (!kept.listsLost.empty())
-        return;
-    std::optional<Model> model = replaces ? Model{old.status.st_mode & 07777u, old.status.st_gid} : folder;
-    if (!model)
-        return;
-    unsigned mode = model->mode;
-    if (!replaces && inherited) {
-        // The list set the permission bits; the folder's mode gives only a folder's special bits.
-        struct stat now { };
-        mode = (::fstat(written.descriptor(), &now) == 0 ? now.st_mode & 0777 : 0)
-            | (isDirectory ? mode & 07000 : 0);
-    } else if (!replaces && !isDirectory) {
-        mode &= 0666;
+
+    // Opens the entry without following a link, with the flags (O_PATH, that reads nothing, for what
+    // a save only looks at).
+    static pf::FileHandle openEntry(int in, const std::string& name, int flags, struct stat& status)
+    {
+        pf::FileHandle handle(
+            ::openat(in, name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        if (handle && ::fstat(handle.get(), &status) != 0)
+            handle.close();
+        return handle;
     }
-    bool groupGiven = true;
-    if (!folio::giveModeAndGroup(written.descriptor(), mode, model->group, groupGiven))
-        kept.modesGiven = false;
-    if (!groupGiven && kept.groupLost.empty())
-        kept.groupLost = replaces ? old.path : folderPath;
-}
+
+    void finish(const Entry& entry, int written, int old, const std::function<std::string()>& writtenPath,
+        const std::function<std::string()>& oldPath)
+    {
+        // The first entry that could not keep them is the one the save names.
+        if (!m_kept.listsLost.empty())
+            return;
+        bool replaces = entry.replaces;
+        bool isDirectory = S_ISDIR(entry.status.st_mode);
+        m_kept.listsLost = replaces ? keepListsAndAttributes({written, writtenPath}, {old, oldPath})
+                                    : giveListsOfNew({written, writtenPath}, entry.inherited, isDirectory);
+        if (!m_kept.listsLost.empty())
+            return;
+        bool groupGiven = true;
+        bool given = true;
+        if (replaces) {
+            given = folio::giveModeAndGroupOf(written, entry.oldStatus, groupGiven);
+        } else if (m_folder) {
+            unsigned mode = m_folder->mode;
+            if (entry.inherited) {
+                // The list set the permission bits; the folder's mode gives only a folder's special
+                // bits.
+                struct stat now { };
+                mode = (::fstat(written, &now) == 0 ? now.st_mode & 0777 : 0)
+                    | (isDirectory ? mode & 07000 : 0);
+            } else if (!isDirectory) {
+                mode &= 0666;
+            }
+            given = folio::giveModeAndGroup(written, mode, m_folder->group, groupGiven);
+        }
+        if (!given)
+            m_kept.modeNotGiven();
+        if (!groupGiven && m_kept.groupLost.empty())
+            m_kept.groupLost = replaces ? oldPath() : m_folderPath;
+    }
+
+    pf::FileTree::Descent m_written;
+    pf::FileTree::Descent m_old;
+    bool m_hasOld;
+    const std::optional<Model>& m_folder;
+    const std::string& m_folderPath;
+    KeptAccess& m_kept;
+    std::vector<OpenFolder> m_pending;
+};
 
 // What an autosave writes, and so all another editor's copy holds of the editor's work: what else
 // stands in it is left out.
@@ -771,11 +869,8 @@ std::string kindOf(mode_t mode)
 {
     if (document.empty())
         folio::raiseCopyFailed(source, destination, error);
-    std::string reason = pf::format(
-        folio::localized("Failed to copy file from:%s to its place in the new copy of %s"), source, document);
-    if (error != 0)
-        reason += pf::format(": %s", std::strerror(error));
-    throw pf::Exception(std::string(ZDFileCreationException), reason);
+    folio::raiseLocalizedWithReason(ZDFileCreationException, error,
+        "Failed to copy file from:%s to its place in the new copy of %s", source, document);
 }
 
 // Moves the staged copy to a path where nothing is, never over what another put there meanwhile
@@ -877,13 +972,14 @@ void linkTree(const std::string& from, const std::string& to, const std::string&
     // A linked file is the very file, with its own lists and attributes; a folder made or a file
     // copied takes them as any copy a save writes does.
     options.made = [&](const pf::FileTree::MadeEntry& made) {
-        if (std::string lost = keepListsAndAttributes(
-                {made.destinationDescriptor, made.destination}, {made.sourceDescriptor, made.source});
+        if (std::string lost
+            = keepListsAndAttributes({made.destinationDescriptor, [&] { return made.destination; }},
+                {made.sourceDescriptor, [&] { return made.source; }});
             !lost.empty())
             throw pf::Exception(std::string(ZDSaveException), lost);
+        // A file only copied is the saver's: it keeps no special bit of another's.
         bool groupGiven = true;
-        if (!giveModeAndGroup(
-                made.destinationDescriptor, made.status.st_mode & 07777, made.status.st_gid, groupGiven))
+        if (!giveModeAndGroupOf(made.destinationDescriptor, made.status, groupGiven))
             raiseCarryFailed(made.source, made.destination, document, errno);
     };
     if (auto failure = pf::FileTree::copy(from, to, options))
@@ -904,15 +1000,17 @@ bool keepModesAndGroups(const std::string& written, const std::string& old, cons
     // A copy new where it goes takes what the folder that holds it gives.
     AccessList inherited;
     if (oldPlace)
-        inherited = defaultList({oldPlace->first.descriptor(), oldPlace->first.path()}, kept.listsLost);
-    keepAccess(writtenPlace->first, writtenPlace->second, std::nullopt, oldPlace ? &oldPlace->first : nullptr,
-        oldPlace ? oldPlace->second : std::string(), inherited.get(), model, folder, kept);
+        inherited = defaultList(
+            {oldPlace->first.descriptor(), [&] { return oldPlace->first.path(); }}, kept.listsLost);
+    AccessGiver(writtenPlace->first, oldPlace ? &oldPlace->first : nullptr, model, folder, kept)
+        .give(writtenPlace->second, oldPlace ? oldPlace->second : std::string(), inherited.get());
     if (!kept.listsLost.empty())
         throw pf::Exception(std::string(ZDSaveException), kept.listsLost);
     if (!kept.groupLost.empty())
         pf::log("The group of %@ is not kept in its new copy: the process is not in that group, so the copy "
                 "gives its own group no more access than others have",
             pf::String::make(kept.groupLost).get());
+    errno = kept.error;
     return kept.modesGiven;
 }
 
@@ -935,6 +1033,7 @@ Replaced replaceWhole(const std::string& target, const std::function<void(const 
     }
     // What takes the target's place must be on the disk before it does.
     bool synced = folio::syncTree(staged);
+    int error = synced ? 0 : errno;
     if (synced && beforeSwap)
         try {
             beforeSwap(staged);
@@ -944,8 +1043,10 @@ Replaced replaceWhole(const std::string& target, const std::function<void(const 
         }
     Replaced replaced = synced ? replaceWithStaged(staging, target) : Replaced::No;
     if (replaced == Replaced::No) {
+        if (synced)
+            error = errno;
         removeStaging(staging, target);
-        folio::raiseLocalized(ZDSaveException, CannotWrite, pf::String::make(target).get());
+        folio::raiseLocalizedWithReason(ZDSaveException, error, CannotWrite, pf::String::make(target).get());
     }
     return replaced;
 }
@@ -960,9 +1061,13 @@ Replaced replaceWithCopy(const std::string& path, const std::string& copy)
         removeStaging(staging, copy);
         throw;
     }
+    int error = errno;
     Replaced replaced = copied ? replaceWithStaged(staging, copy) : Replaced::No;
+    if (replaced != Replaced::Durably && copied)
+        error = errno;
     if (replaced == Replaced::No)
         removeStaging(staging, copy);
+    errno = error;
     return replaced;
 }
 

@@ -1087,7 +1087,7 @@ void ZDWrapperArchivist::performBackup(const std::string& path)
     // The copies of editors that ended are the backup's as it is made: the save may leave them.
     std::vector<std::string> ended = endedCopiesIn(path);
     if (replaceWithCopy(path, backup) != Replaced::Durably)
-        folio::raiseLocalized(ZDSaveException, "Failed to save file to path:%s", backup);
+        folio::raiseLocalizedWithReason(ZDSaveException, errno, "Failed to save file to path:%s", backup);
     m_haveMadeBackup = true;
     for (std::string& identity : ended)
         m_endedCopies.insert(std::move(identity));

@@ -34,31 +34,42 @@ protected:
     pf::Ref<Resident> resident = pf::make<Resident>();
 };
 
-// The save's alert gives the system's reason for a file it could not copy; the saved copy stays as
-// it was and nothing is left beside it.
+// The save's alert gives the system's reason for a file it could not copy, into its new copy or into
+// its backup; the saved copy stays as it was and nothing is left beside it.
 TEST_F(FullDisk, ASaveWithoutRoomForItsFilesSaysWhyAndKeepsTheSavedCopy)
 {
-    ZDDocument::setCreateBackups(false);
     const std::string path = scratch / "a.note";
-    pf::Ref<NoteDocument> note = savedNoteWithPhoto(path);
-    note->text = "second";
-    note->becomeDirty();
-    pf::clearShownAlerts();
-    {
-        FileSizeLimit limit(16 * 1024);
-        EXPECT_FALSE(note->save(nullptr));
+    const struct {
+        bool backups;
+        std::string failure;
+    } cases[] = {{false,
+                     pf::format("Failed to copy file from:%s to:%s", path + "/Residents/photo.png",
+                         path + "/Residents/photo.png")},
+        {true, pf::format("Failed to save file to path:%s", scratch / "a~.note")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backups ? "with its backup" : "without a backup");
+        ZDDocument::setCreateBackups(c.backups);
+        pf::Ref<NoteDocument> note = savedNoteWithPhoto(path);
+        note->text = "second";
+        note->becomeDirty();
+        pf::clearShownAlerts();
+        {
+            FileSizeLimit limit(16 * 1024);
+            EXPECT_FALSE(note->save(nullptr));
+        }
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_EQ(pf::shownAlerts()[0].message,
+            pf::format("Failed to save \"a.note\" because:\n%s: %s", c.failure, tooLarge));
+        EXPECT_TRUE(note->isDirty());
+        EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "first");
+        EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents/photo.png"), photo);
+        std::vector<std::string> beside
+            = pf::FileManager::directoryContents(scratch.path()).value_or(std::vector<std::string>{});
+        std::sort(beside.begin(), beside.end());
+        EXPECT_EQ(beside, (std::vector<std::string>{"a.note", "source.png"}));
+        controller->forceDocumentClose(*note);
+        ASSERT_TRUE(pf::FileManager::removeItem(path));
     }
-    ASSERT_EQ(pf::shownAlerts().size(), 1u);
-    EXPECT_EQ(pf::shownAlerts()[0].message,
-        pf::format("Failed to save \"a.note\" because:\nFailed to copy file from:%s to:%s: %s",
-            path + "/Residents/photo.png", path + "/Residents/photo.png", tooLarge));
-    EXPECT_TRUE(note->isDirty());
-    EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "first");
-    EXPECT_EQ(pf::FileManager::contentsOfFile(path + "/Residents/photo.png"), photo);
-    std::vector<std::string> beside
-        = pf::FileManager::directoryContents(scratch.path()).value_or(std::vector<std::string>{});
-    std::sort(beside.begin(), beside.end());
-    EXPECT_EQ(beside, (std::vector<std::string>{"a.note", "source.png"}));
 }
 
 // A file copied into a document says why it could not be, and leaves no entry.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -20,16 +21,17 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <testsupport/DeepFolder.h>
 #include <testsupport/Unprivileged.h>
 #include <unistd.h>
 
 // The calls that put a saved document in place, made to fail or to end the process while a test
 // asks: the one-step exchange refused as by a file system without it, the n-th rename failing or
 // never returning, the n-th write into a folder ending the process half-way or before its first
-// byte, flushing a directory failing, permissions of files that cannot be changed, and unnamed files
-// refused as by a file system that makes none. Removals can be made to follow a user's permissions
-// also for root: nothing goes out of a folder its owner may not write; and the removal of a staging
-// folder's mark can end the process. Another program can be made to act once in the middle of a
+// byte, flushing a file or folder failing (the one whose path ends so), permissions of files that cannot be
+// changed, and unnamed files refused as by a file system that makes none. Removals can be made to follow a
+// user's permissions also for root: nothing goes out of a folder its owner may not write; and the removal of
+// a staging folder's mark can end the process. Another program can be made to act once in the middle of a
 // save: as it makes its first folder (where it stages its copy), as the save locks its staging
 // folder (looking whether it is held, as an open does), or right after an exchange of names put its
 // copy in place.
@@ -248,12 +250,14 @@ extern "C" int fstatat(int folder, const char* path, struct stat* status, int fl
 
 extern "C" int unlinkat(int folder, const char* path, int flags) noexcept
 {
-    std::string full = pathIn(folder, path);
-    if (!goesAhead(walkCallsLeft) || removalRefused(full.c_str()))
+    // Named only where a test asks: the system builds a deep folder's path at length.
+    const bool named = removalsAsAUser || killAtMarkRemoval;
+    std::string full = named ? pathIn(folder, path) : std::string();
+    if (!goesAhead(walkCallsLeft) || (named && removalRefused(full.c_str())))
         return -1;
     static auto* real = next<int(int, const char*, int) noexcept>("unlinkat");
     int result = real(folder, path, flags);
-    if (result == 0)
+    if (result == 0 && named)
         removed(full);
     return result;
 }
@@ -301,7 +305,7 @@ extern "C" int fchmod(int fd, mode_t mode) noexcept
 
 extern "C" int fsync(int fd)
 {
-    if (!failingSyncOf.empty() && pathOfDescriptor(fd) == failingSyncOf) {
+    if (!failingSyncOf.empty() && pathOfDescriptor(fd).ends_with(failingSyncOf)) {
         errno = EIO;
         return -1;
     }
@@ -627,6 +631,75 @@ INSTANTIATE_TEST_SUITE_P(InParts, SaveSwapWalks, testing::Combine(testing::Bool(
             "%s%dOf%d", std::get<0>(info.param) ? "Killed" : "Failed", std::get<1>(info.param) + 1, Parts);
     });
 
+// A folder of the person's in the diagram deeper than any path reaches: the save, its backup, the
+// removal of the old copy and the open's mend of a save killed part way walk it with a few
+// descriptors, under a generous limit and a common one, and keep none. Where even those few are not
+// to be had, the save is refused with the system's reason, and nothing of it is left.
+TEST_F(SaveSwap, AFolderOfAnyDepthIsSavedBackedUpRemovedAndMended)
+{
+    constexpr int Depth = 10000;
+    const std::string path = scratch / "a.note";
+    const std::string draft = "the deepest draft";
+    ZDDocument::setCreateBackups(true);
+    ASSERT_TRUE(pf::FileManager::createDirectory(path + "/Drafts"));
+    ASSERT_TRUE(makeDeepFolder(path + "/Drafts", Depth, draft));
+    const int held = openDescriptors();
+    const auto opened = [&] { return ZDDocument::documentWithContentsOfFile<NoteDocument>(path); };
+    for (rlim_t limit : {rlim_t{20000}, rlim_t{1024}}) {
+        SCOPED_TRACE(limit);
+        {
+            DescriptorLimit limited(limit);
+            // Opened anew, so that its save makes the backup.
+            pf::Ref<NoteDocument> saving = opened();
+            ASSERT_TRUE(saving);
+            saving->text = pf::format("saved under %d", static_cast<int>(limit));
+            saving->becomeDirty();
+            EXPECT_TRUE(saving->save(nullptr));
+            for (const pf::AlertShown& shown : pf::shownAlerts())
+                ADD_FAILURE() << shown.message.substr(0, 300);
+            for (const std::string& saved : {path, scratch / "a~.note"})
+                EXPECT_EQ(deepLeaf(saved + "/Drafts", Depth), draft) << saved;
+            EXPECT_EQ(entries(), (std::vector<std::string>{"a.note", "a~.note"}));
+
+            refuseExchange = true;
+            saving->becomeDirty();
+            ASSERT_NO_FATAL_FAILURE(killedIn([&] {
+                renamesLeft = 0;
+                saving->save(nullptr);
+            }));
+            refuseExchange = false;
+            std::set<std::string> staged = stagingFolders();
+            ASSERT_EQ(staged.size(), 1u);
+            EXPECT_EQ(deepLeaf(scratch / *staged.begin() + "/copy/Drafts", Depth), draft);
+            controller->forceDocumentClose(*saving);
+            EXPECT_TRUE(opened());
+            EXPECT_EQ(stagingFolders(), std::set<std::string>{});
+        }
+        EXPECT_EQ(textAtPath(), pf::format("saved under %d", static_cast<int>(limit)));
+        EXPECT_EQ(openDescriptors(), held);
+    }
+    {
+        DescriptorLimit limited(1024);
+        EXPECT_TRUE(pf::FileManager::removeItem(scratch / "a~.note"));
+    }
+    {
+        DescriptorLimit limited(static_cast<rlim_t>(lowestFreeDescriptor() + 40));
+        pf::Ref<NoteDocument> saving = opened();
+        ASSERT_TRUE(saving);
+        saving->text = "not saved";
+        saving->becomeDirty();
+        pf::clearShownAlerts();
+        EXPECT_FALSE(saving->save(nullptr));
+        ASSERT_EQ(pf::shownAlerts().size(), 1u);
+        EXPECT_TRUE(pf::shownAlerts()[0].message.ends_with(": Too many open files"))
+            << pf::shownAlerts()[0].message.substr(0, 300);
+        controller->forceDocumentClose(*saving);
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.note"});
+    EXPECT_EQ(textAtPath(), "saved under 1024");
+    EXPECT_EQ(openDescriptors(), held);
+}
+
 // Saves of other paths killed before their staging folder was marked, and while their copy was
 // being written, a save still running, and a kill between the two renames of this one: the next save
 // mends the gap and removes the stale folders, but the running save's.
@@ -800,6 +873,23 @@ TEST_F(SaveSwap, AnotherProgramsChangeWhileASaveRunsIsAskedAbout)
         EXPECT_EQ(textAt(), c.theirs);
         controller->forceDocumentClose(*mine);
     }
+}
+
+// A save whose staged copy the system cannot flush to the disk is refused with the system's reason,
+// and the saved copy stays as it was.
+TEST_F(SaveSwap, ASaveWhoseCopyCannotBeFlushedSaysWhy)
+{
+    failingSyncOf = "/copy/Document.dictionary";
+    note->text = "new";
+    note->becomeDirty();
+    EXPECT_FALSE(note->save(nullptr));
+    failingSyncOf.clear();
+    ASSERT_EQ(pf::shownAlerts().size(), 1u);
+    EXPECT_EQ(pf::shownAlerts()[0].message,
+        pf::format("Failed to save \"a.note\" because:\nCannot Save - Cannot write to file at path:%s: %s",
+            scratch / "a.note", std::strerror(EIO)));
+    EXPECT_EQ(textAtPath(), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.note"});
 }
 
 // Once the new copy has taken the path, the save stands: the folder that could not be flushed

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <pf/FileTree.h>
 #include <pf/Log.h>
 #include <pf/Path.h>
 #include <sys/file.h>
@@ -217,6 +218,51 @@ TEST_F(SharedFolder, WhatAnAutosaveNeverWritesIsLeftOutOfACarriedCopyAndAFailure
             "of %s: %s",
             copy + "/Residents/photo.png", path, std::strerror(EFBIG)));
     EXPECT_EQ(ZDDocument::documentWithContentsOfFile<NoteDocument>(path)->text, "second");
+}
+
+// The person, a user and not the superuser, shares the diagram for editing. The other user puts a
+// program of theirs in it, set-user-ID and set-group-ID to them, and one in the copy of their editor
+// that runs, which the person's save carries but may only copy (the system refuses the person a link
+// to another user's file they may not write). The saved diagram and its backup hold those programs
+// as the person's files with none of those bits: the other user gets no program that runs as the
+// person.
+TEST_F(SharedFolder, ASaveGivesThePersonNoSpecialBitOfAnotherUsersFile)
+{
+    ZDDocument::setCreateBackups(true);
+    ASSERT_NO_FATAL_FAILURE(sharedDiagram());
+    if (IsSkipped())
+        return;
+    constexpr unsigned Person = 65534;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
+        ASSERT_EQ(::lchown(entry.path().c_str(), Person, Person), 0);
+    ASSERT_EQ(::chown(path.c_str(), Person, Person), 0);
+    ASSERT_NO_FATAL_FAILURE(othersAutosavedCopy());
+    const std::vector<std::string> programs = {"/tool", "/.autoSaveWrapper.1/Residents/tool"};
+    for (const std::string& program : programs)
+        ASSERT_TRUE(asOtherUser([&] {
+            pf::FileHandle file(
+                ::open((path + program).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755));
+            return file.writeAll("their program") && ::fchmod(file.get(), 06755) == 0;
+        }));
+    walkseams::linksRefusedWith = EPERM;
+    {
+        AsUnprivilegedUser person;
+        ASSERT_TRUE(person);
+        EXPECT_TRUE(saveEdited("second"));
+    }
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+    for (const std::string& saved : {path, shared + "/a~.note"}) {
+        SCOPED_TRACE(saved);
+        for (const std::string& program : programs)
+            EXPECT_EQ(pf::FileManager::contentsOfFile(saved + program), "their program") << program;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(saved)) {
+            struct stat status { };
+            ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+            EXPECT_FALSE(
+                status.st_uid == Person && !S_ISDIR(status.st_mode) && (status.st_mode & (S_ISUID | S_ISGID)))
+                << entry.path() << pf::format(" has the mode %o", status.st_mode & 07777);
+        }
+    }
 }
 
 // A person's links in the diagram, to a private file and to a private folder beside it, and one they

@@ -334,6 +334,25 @@ std::optional<std::vector<std::string>> namesIn(int folder)
     return names;
 }
 
+// The entries of the open folder, each looked at without following it; one gone since it was listed
+// is left out.
+std::optional<std::vector<Entry>> entriesIn(int folder)
+{
+    std::optional<std::vector<std::string>> names = namesIn(folder);
+    if (!names)
+        return std::nullopt;
+    std::vector<Entry> entries;
+    entries.reserve(names->size());
+    for (std::string& name : *names) {
+        Entry entry{std::move(name), {}};
+        if (::fstatat(folder, entry.name.c_str(), &entry.status, AT_SYMLINK_NOFOLLOW) == 0)
+            entries.push_back(std::move(entry));
+        else if (errno != ENOENT)
+            return std::nullopt;
+    }
+    return entries;
+}
+
 // A folder of the process's own that its owner closed is opened up to the owner through its handle:
 // it is the folder at the name now, whatever was looked at before.
 FileHandle openedUp(int in, const std::string& name)
@@ -360,198 +379,313 @@ FileHandle openedUp(int in, const std::string& name)
     return FileHandle(::openat(pinned.get(), ".", FolderFlags));
 }
 
-bool removeEntry(int in, const std::string& name, const RemoveOptions& options)
+// Removes the entry when it is no folder (a folder that cannot be read goes when it is empty); a
+// folder is opened into `folder` for the walk to empty it first. False, with errno, when it could
+// not be removed or opened.
+bool removeOrOpen(int in, const std::string& name, const RemoveOptions& options, FileHandle& folder)
 {
     struct stat status { };
     if (::fstatat(in, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISDIR(status.st_mode))
         return ::unlinkat(in, name.c_str(), 0) == 0;
-    FileHandle folder
+    folder
         = options.openUpOwnFolders ? openedUp(in, name) : FileHandle(::openat(in, name.c_str(), FolderFlags));
     if (!folder) {
         // What took the folder's place since it was looked at goes as what it is: a link, never
         // followed.
         if (errno == ELOOP || errno == ENOTDIR)
             return ::unlinkat(in, name.c_str(), 0) == 0;
-        // A folder that cannot be read goes when it is empty.
-        return ::unlinkat(in, name.c_str(), AT_REMOVEDIR) == 0;
+        // A folder that cannot be read goes when it is empty; else the open's reason stands.
+        int error = errno;
+        if (::unlinkat(in, name.c_str(), AT_REMOVEDIR) == 0)
+            return true;
+        if (errno == ENOTEMPTY || errno == EEXIST)
+            errno = error;
+        return false;
     }
     struct stat opened { };
-    if (::fstat(folder.get(), &opened) != 0)
-        return false;
+    bool same = ::fstat(folder.get(), &opened) == 0;
     // Another folder put in its place is not this tree's: it stays, and so does the name.
-    if (identityOf(opened) != identityOf(status)) {
+    if (same && identityOf(opened) != identityOf(status)) {
+        same = false;
         errno = EBUSY;
-        return false;
     }
-    bool removedAll = true;
-    if (auto names = namesIn(folder.get())) {
-        for (const std::string& entry : *names)
-            removedAll = removeEntry(folder.get(), entry, options) && removedAll;
-    } else {
-        removedAll = false;
+    if (!same) {
+        int error = errno;
+        folder.close();
+        errno = error;
     }
-    folder.close();
-    return ::unlinkat(in, name.c_str(), AT_REMOVEDIR) == 0 && removedAll;
+    return same;
 }
 
+// Each folder is emptied, then removed from the one that holds it; the walk goes on past what could
+// not be removed, and answers the first failure's reason.
+bool removeEntry(int in, const std::string& name, const RemoveOptions& options)
+{
+    FileHandle top;
+    if (!removeOrOpen(in, name, options, top))
+        return false;
+    if (!top)
+        return true;
+    Descent descent(in, std::string(), FolderFlags);
+    struct Pending {
+        std::vector<std::string> names;
+        std::size_t next{0};
+    };
+    std::vector<Pending> pending;
+    int firstError = 0;
+    const auto failed = [&] {
+        if (firstError == 0)
+            firstError = errno != 0 ? errno : EIO;
+    };
+    const auto goInto = [&](const std::string& entry, FileHandle folder) {
+        std::optional<std::vector<std::string>> names = namesIn(folder.get());
+        if (!names)
+            failed();
+        if (!descent.enter(entry, std::move(folder))) {
+            failed();
+            // Not walked: it goes only when empty.
+            if (int holder = descent.descriptor(); holder >= 0)
+                ::unlinkat(holder, entry.c_str(), AT_REMOVEDIR);
+            return;
+        }
+        pending.push_back({names.value_or(std::vector<std::string>{}), 0});
+    };
+    goInto(name, std::move(top));
+    while (!pending.empty()) {
+        Pending& level = pending.back();
+        int here = descent.descriptor();
+        if (here >= 0 && level.next < level.names.size()) {
+            std::string entry = std::move(level.names[level.next++]);
+            FileHandle folder;
+            if (!removeOrOpen(here, entry, options, folder))
+                failed();
+            else if (folder)
+                goInto(entry, std::move(folder));
+            continue;
+        }
+        if (here < 0)
+            failed();
+        pending.pop_back();
+        std::string left = descent.leave().name;
+        int holder = descent.descriptor();
+        if (holder < 0 || ::unlinkat(holder, left.c_str(), AT_REMOVEDIR) != 0)
+            failed();
+    }
+    errno = firstError;
+    return firstError == 0;
+}
+
+// A copy of an entry and, for a folder, all it holds, walked without recursion: the source's folders
+// and the copies made of them are two descents taken step by step together.
 class Copier {
 public:
-    explicit Copier(const CopyOptions& options)
+    Copier(const CopyOptions& options, const Folder& from, const Folder& to)
         : m_options(options)
+        , m_from(from, FolderFlags)
+        , m_to(to, FolderFlags)
     {
     }
 
-    std::optional<CopyFailure> copy(const Folder& from, const std::string& name, const Folder& to,
-        const std::string& toName, bool lookedAgain = false)
+    std::optional<CopyFailure> copy(const std::string& name, const std::string& toName)
     {
-        Paths paths{from.pathOf(name), to.pathOf(toName)};
-        struct stat status { };
-        if (::fstatat(from.descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return paths.failure(errno);
-        if (S_ISDIR(status.st_mode))
-            return copyFolder(from, name, to, toName, status, paths, lookedAgain);
-        if (S_ISREG(status.st_mode))
-            return copyFile(from, name, to, toName, paths, lookedAgain);
-        if (S_ISLNK(status.st_mode))
-            return copyLink(from, name, to, toName, status, paths, lookedAgain);
-        return copyOther(to, toName, status, paths);
+        std::optional<CopyFailure> failure = copyEntry(name, toName, false);
+        while (!failure && !m_pending.empty()) {
+            Pending& level = m_pending.back();
+            if (level.next < level.names.size()) {
+                std::string entry = level.names[level.next++];
+                failure = copyEntry(entry, entry, false);
+                continue;
+            }
+            // A folder is finished once it holds all: its mode may close it.
+            struct stat status = level.status;
+            m_pending.pop_back();
+            Place here{m_from, m_to, nullptr, nullptr};
+            int source = m_from.descriptor();
+            int made = source >= 0 ? m_to.descriptor() : -1;
+            failure = made < 0 ? here.failure(errno) : finish(source, made, status, here);
+            m_from.leave();
+            m_to.leave();
+        }
+        return failure;
     }
 
 private:
-    struct Paths {
-        std::string source;
-        std::string destination;
+    // Where an entry is and is copied to (the folder the walk is in, without names), built only for a
+    // failure or the `made` callback.
+    struct Place {
+        const Descent& from;
+        const Descent& to;
+        const std::string* name;
+        const std::string* toName;
+
+        std::string source() const { return name ? from.pathOf(*name) : from.path(); }
+        std::string destination() const { return toName ? to.pathOf(*toName) : to.path(); }
         std::optional<CopyFailure> failure(int error) const
         {
-            return CopyFailure{source, destination, error};
+            return CopyFailure{source(), destination(), error};
         }
     };
 
-    // The entry changed its kind since it was looked at (another user replaced it): it is copied as
-    // what it is now, once; a second change fails the copy.
-    std::optional<CopyFailure> again(const Folder& from, const std::string& name, const Folder& to,
-        const std::string& toName, const Paths& paths, bool lookedAgain)
+    // A folder being copied: what it holds, and the source's status that its copy takes at the end.
+    struct Pending {
+        std::vector<std::string> names;
+        std::size_t next{0};
+        struct stat status;
+    };
+
+    std::optional<CopyFailure> copyEntry(const std::string& name, const std::string& toName, bool lookedAgain)
     {
-        if (lookedAgain)
-            return paths.failure(errno);
-        return copy(from, name, to, toName, true);
+        Place place{m_from, m_to, &name, &toName};
+        int from = m_from.descriptor();
+        int to = from >= 0 ? m_to.descriptor() : -1;
+        if (to < 0)
+            return place.failure(errno);
+        struct stat status { };
+        if (::fstatat(from, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return place.failure(errno);
+        if (S_ISDIR(status.st_mode))
+            return copyFolder(from, to, status, place, lookedAgain);
+        if (S_ISREG(status.st_mode))
+            return copyFile(from, to, place, lookedAgain);
+        if (S_ISLNK(status.st_mode))
+            return copyLink(from, to, status, place, lookedAgain);
+        return copyOther(to, status, place);
     }
 
-    std::optional<CopyFailure> copyFolder(const Folder& from, const std::string& name, const Folder& to,
-        const std::string& toName, struct stat status, const Paths& paths, bool lookedAgain)
+    // The entry changed its kind since it was looked at (another user replaced it): it is copied as
+    // what it is now, once; a second change fails the copy.
+    std::optional<CopyFailure> again(const Place& place, bool lookedAgain)
+    {
+        if (lookedAgain)
+            return place.failure(errno);
+        return copyEntry(*place.name, *place.toName, true);
+    }
+
+    // Makes the folder's copy and goes into both; what it holds is copied by the walk.
+    std::optional<CopyFailure> copyFolder(
+        int from, int to, struct stat status, const Place& place, bool lookedAgain)
     {
         if (std::find(m_made.begin(), m_made.end(), identityOf(status)) != m_made.end())
             return std::nullopt;
-        std::optional<Folder> source = from.folder(name);
+        FileHandle source(::openat(from, place.name->c_str(), FolderFlags));
         if (!source && (errno == ELOOP || errno == ENOTDIR))
-            return again(from, name, to, toName, paths, lookedAgain);
-        if (!source || ::fstat(source->descriptor(), &status) != 0)
-            return paths.failure(errno);
+            return again(place, lookedAgain);
+        if (!source || ::fstat(source.get(), &status) != 0)
+            return place.failure(errno);
         // Private until it holds all: its own mode may close it to its owner.
-        if (::mkdirat(to.descriptor(), toName.c_str(), S_IRWXU) != 0)
-            return paths.failure(errno);
-        std::optional<Folder> made = to.folder(toName);
+        if (::mkdirat(to, place.toName->c_str(), S_IRWXU) != 0)
+            return place.failure(errno);
+        FileHandle made(::openat(to, place.toName->c_str(), FolderFlags));
         struct stat madeStatus { };
-        if (!made || ::fstat(made->descriptor(), &madeStatus) != 0)
-            return paths.failure(errno);
+        if (!made || ::fstat(made.get(), &madeStatus) != 0)
+            return place.failure(errno);
         m_made.push_back(identityOf(madeStatus));
-        std::optional<std::vector<std::string>> names = namesIn(source->descriptor());
+        std::optional<std::vector<std::string>> names = namesIn(source.get());
         if (!names)
-            return paths.failure(errno);
-        for (const std::string& entry : *names)
-            if (auto failure = copy(*source, entry, *made, entry))
-                return failure;
-        return finish(source->descriptor(), made->descriptor(), status, paths);
+            return place.failure(errno);
+        if (!m_from.enter(*place.name, std::move(source)))
+            return place.failure(errno);
+        if (!m_to.enter(*place.toName, std::move(made))) {
+            int error = errno;
+            m_from.leave();
+            return place.failure(error);
+        }
+        m_pending.push_back({std::move(*names), 0, status});
+        return std::nullopt;
     }
 
-    std::optional<CopyFailure> copyFile(const Folder& from, const std::string& name, const Folder& to,
-        const std::string& toName, const Paths& paths, bool lookedAgain)
+    std::optional<CopyFailure> copyFile(int from, int to, const Place& place, bool lookedAgain)
     {
+        const std::string& name = *place.name;
+        const std::string& toName = *place.toName;
         if (m_options.linkFiles) {
             // Linking never follows a link: one put in the file's place is linked as a link.
-            if (::linkat(from.descriptor(), name.c_str(), to.descriptor(), toName.c_str(), 0) == 0)
+            if (::linkat(from, name.c_str(), to, toName.c_str(), 0) == 0)
                 return std::nullopt;
             if (errno != EPERM && errno != EACCES && errno != EXDEV && errno != EMLINK && errno != ENOTSUP)
-                return paths.failure(errno);
+                return place.failure(errno);
         }
-        FileHandle input = from.openEntry(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+        FileHandle input(
+            ::openat(from, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         if (!input && errno == ELOOP)
-            return again(from, name, to, toName, paths, lookedAgain);
+            return again(place, lookedAgain);
         struct stat status { };
         if (!input || ::fstat(input.get(), &status) != 0)
-            return paths.failure(errno);
+            return place.failure(errno);
         if (!S_ISREG(status.st_mode))
-            return S_ISDIR(status.st_mode) ? again(from, name, to, toName, paths, lookedAgain)
-                                           : copyOther(to, toName, status, paths);
-        FileHandle output(::openat(
-            to.descriptor(), toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            return S_ISDIR(status.st_mode) ? again(place, lookedAgain) : copyOther(to, status, place);
+        FileHandle output(
+            ::openat(to, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!output)
-            return paths.failure(errno);
+            return place.failure(errno);
         std::string block(64 * 1024, '\0');
         for (;;) {
             ssize_t count = ::read(input.get(), block.data(), block.size());
             if (count < 0 && errno == EINTR)
                 continue;
             if (count < 0)
-                return paths.failure(errno);
+                return place.failure(errno);
             if (count == 0)
                 break;
             if (!detail::writeAll(
                     output.get(), std::string_view(block).substr(0, static_cast<std::size_t>(count))))
-                return paths.failure(errno);
+                return place.failure(errno);
         }
-        if (auto failure = finish(input.get(), output.get(), status, paths))
+        if (auto failure = finish(input.get(), output.get(), status, place))
             return failure;
         if (!output.close())
-            return paths.failure(errno);
+            return place.failure(errno);
         return std::nullopt;
     }
 
-    std::optional<CopyFailure> copyLink(const Folder& from, const std::string& name, const Folder& to,
-        const std::string& toName, const struct stat& status, const Paths& paths, bool lookedAgain)
+    std::optional<CopyFailure> copyLink(
+        int from, int to, const struct stat& status, const Place& place, bool lookedAgain)
     {
+        const std::string& toName = *place.toName;
         std::string target(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
-        ssize_t length = ::readlinkat(from.descriptor(), name.c_str(), target.data(), target.size());
+        ssize_t length = ::readlinkat(from, place.name->c_str(), target.data(), target.size());
         if (length < 0 && errno == EINVAL)
-            return again(from, name, to, toName, paths, lookedAgain);
+            return again(place, lookedAgain);
         if (length < 0)
-            return paths.failure(errno);
+            return place.failure(errno);
         // A link that grew since it was looked at fails the copy rather than being cut short.
         if (static_cast<std::size_t>(length) >= target.size())
-            return paths.failure(EAGAIN);
+            return place.failure(EAGAIN);
         target.resize(static_cast<std::size_t>(length));
-        if (::symlinkat(target.c_str(), to.descriptor(), toName.c_str()) != 0)
-            return paths.failure(errno);
+        if (::symlinkat(target.c_str(), to, toName.c_str()) != 0)
+            return place.failure(errno);
         keepOwner(status, [&](uid_t owner, gid_t group) {
-            return ::fchownat(to.descriptor(), toName.c_str(), owner, group, AT_SYMLINK_NOFOLLOW);
+            return ::fchownat(to, toName.c_str(), owner, group, AT_SYMLINK_NOFOLLOW);
         });
         const timespec times[2] = {status.st_atim, status.st_mtim};
-        if (::utimensat(to.descriptor(), toName.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-            return paths.failure(errno);
+        if (::utimensat(to, toName.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            return place.failure(errno);
         return std::nullopt;
     }
 
-    std::optional<CopyFailure> copyOther(
-        const Folder& to, const std::string& toName, const struct stat& status, const Paths& paths)
+    std::optional<CopyFailure> copyOther(int to, const struct stat& status, const Place& place)
     {
         if (m_options.others == OtherKinds::LeftOut) {
             if (m_options.leftOut)
-                m_options.leftOut(paths.source, status);
+                m_options.leftOut(place.source(), status);
             return std::nullopt;
         }
         if (m_options.others != OtherKinds::PipesMadeAnew || !S_ISFIFO(status.st_mode))
-            return paths.failure(ENOTSUP);
+            return place.failure(ENOTSUP);
+        const std::string& toName = *place.toName;
         const timespec times[2] = {status.st_atim, status.st_mtim};
-        if (::mkfifoat(to.descriptor(), toName.c_str(), S_IRUSR | S_IWUSR) != 0)
-            return paths.failure(errno);
+        if (::mkfifoat(to, toName.c_str(), S_IRUSR | S_IWUSR) != 0)
+            return place.failure(errno);
         keepOwner(status, [&](uid_t owner, gid_t group) {
-            return ::fchownat(to.descriptor(), toName.c_str(), owner, group, AT_SYMLINK_NOFOLLOW);
+            return ::fchownat(to, toName.c_str(), owner, group, AT_SYMLINK_NOFOLLOW);
         });
-        if (::fchmodat(to.descriptor(), toName.c_str(), status.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0
-            || ::utimensat(to.descriptor(), toName.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-            return paths.failure(errno);
+        struct stat made { };
+        if (::fstatat(to, toName.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0
+            || ::fchmodat(to, toName.c_str(), modeOfCopy(status, made), AT_SYMLINK_NOFOLLOW) != 0
+            || ::utimensat(to, toName.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            return place.failure(errno);
         return std::nullopt;
     }
 
@@ -562,18 +696,26 @@ private:
             give(static_cast<uid_t>(-1), status.st_gid);
     }
 
-    std::optional<CopyFailure> finish(int source, int made, const struct stat& status, const Paths& paths)
+    std::optional<CopyFailure> finish(int source, int made, const struct stat& status, const Place& place)
     {
         keepOwner(status, [made](uid_t owner, gid_t group) { return ::fchown(made, owner, group); });
         const timespec times[2] = {status.st_atim, status.st_mtim};
-        if (::fchmod(made, status.st_mode & 07777) != 0 || ::futimens(made, times) != 0)
-            return paths.failure(errno);
-        if (m_options.made)
-            m_options.made(MadeEntry{paths.source, paths.destination, source, made, status});
+        struct stat madeStatus { };
+        if (::fstat(made, &madeStatus) != 0 || ::fchmod(made, modeOfCopy(status, madeStatus)) != 0
+            || ::futimens(made, times) != 0)
+            return place.failure(errno);
+        if (m_options.made) {
+            const std::string from = place.source();
+            const std::string to = place.destination();
+            m_options.made(MadeEntry{from, to, source, made, status});
+        }
         return std::nullopt;
     }
 
     const CopyOptions& m_options;
+    Descent m_from;
+    Descent m_to;
+    std::vector<Pending> m_pending;
     // The folders this copy made, so that a copy into the tree it copies does not copy its own
     // output forever.
     std::vector<Identity> m_made;
@@ -625,19 +767,7 @@ std::optional<std::vector<std::string>> Folder::names() const
 
 std::optional<std::vector<Entry>> Folder::entries() const
 {
-    std::optional<std::vector<std::string>> names = namesIn(descriptor());
-    if (!names)
-        return std::nullopt;
-    std::vector<Entry> entries;
-    entries.reserve(names->size());
-    for (std::string& name : *names) {
-        Entry entry{std::move(name), {}};
-        if (::fstatat(descriptor(), entry.name.c_str(), &entry.status, AT_SYMLINK_NOFOLLOW) == 0)
-            entries.push_back(std::move(entry));
-        else if (errno != ENOENT)
-            return std::nullopt;
-    }
-    return entries;
+    return entriesIn(descriptor());
 }
 
 std::optional<struct stat> Folder::status(const std::string& name) const
@@ -658,10 +788,215 @@ std::string Folder::pathOf(std::string_view name) const
     return m_path.empty() ? std::string(name) : appendingPathComponent(m_path, name);
 }
 
+Descent::Descent(int top, std::string topPath, int flags)
+    : m_top(top)
+    , m_topPath(std::move(topPath))
+    , m_flags(flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+{
+}
+
+Descent::Descent(const Folder& top, int flags)
+    : Descent(top.descriptor(), top.path(), flags)
+{
+}
+
+int Descent::handleAt(std::size_t depth) const
+{
+    return depth == 0 ? m_top : m_levels[depth - 1].handle.get();
+}
+
+// The top, the deepest (the window), every stride-th level and the last reopening's waypoints stay
+// open.
+bool Descent::keepsOpen(std::size_t depth) const
+{
+    return depth == 0 || depth + WindowHeld > m_levels.size() || depth % m_stride == 0
+        || m_levels[depth - 1].waypoint;
+}
+
+void Descent::closeWhatIsNotKept(std::size_t from, std::size_t to)
+{
+    for (std::size_t depth = std::max<std::size_t>(from, 1); depth <= to && depth <= m_levels.size(); ++depth)
+        if (!keepsOpen(depth))
+            m_levels[depth - 1].handle.close();
+}
+
+bool Descent::enter(const std::string& name, FileHandle opened)
+{
+    struct stat status { };
+    if (!opened)
+        return false;
+    if (::fstat(opened.get(), &status) != 0)
+        return false;
+    m_levels.push_back(Level{name, status.st_dev, status.st_ino, std::move(opened)});
+    if (m_levels.size() <= WindowHeld)
+        return true;
+    // The level that left the window stays open only as an anchor; when anchors are too many, every
+    // other one closes.
+    std::size_t left = m_levels.size() - WindowHeld;
+    closeWhatIsNotKept(left, left);
+    if (left / m_stride > AnchorsHeld) {
+        m_stride *= 2;
+        closeWhatIsNotKept(1, left);
+    }
+    return true;
+}
+
+std::optional<std::vector<Entry>> Descent::entries()
+{
+    int here = descriptor();
+    if (here < 0)
+        return std::nullopt;
+    return entriesIn(here);
+}
+
+Descent::Left Descent::leave()
+{
+    Left left{std::move(m_levels.back().name), std::move(m_levels.back().handle)};
+    if (!m_waypoints.empty() && m_waypoints.back() == m_levels.size())
+        m_waypoints.pop_back();
+    m_levels.pop_back();
+    return left;
+}
+
+int Descent::descriptor()
+{
+    std::size_t depth = m_levels.size();
+    if (handleAt(depth) >= 0)
+        return handleAt(depth);
+    // Opened again from the nearest open folder above, a stride away at most, and kept open as the
+    // window it is again.
+    std::size_t open = depth;
+    while (open > 0 && handleAt(open) < 0)
+        --open;
+    if (handleAt(open) < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    // A long way keeps waypoints, evenly spaced, in place of the last reopening's.
+    std::size_t spacing = 0;
+    if (depth - open > WindowHeld) {
+        for (std::size_t waypoint : std::exchange(m_waypoints, {})) {
+            m_levels[waypoint - 1].waypoint = false;
+            if (waypoint != open)
+                closeWhatIsNotKept(waypoint, waypoint);
+        }
+        spacing = (depth - open + AnchorsHeld - 1) / AnchorsHeld;
+    }
+    for (std::size_t at = open + 1; at <= depth; ++at) {
+        Level& level = m_levels[at - 1];
+        FileHandle opened(::openat(handleAt(at - 1), level.name.c_str(), m_flags));
+        struct stat status { };
+        if (!opened || ::fstat(opened.get(), &status) != 0)
+            return -1;
+        if (status.st_dev != level.device || status.st_ino != level.inode) {
+            errno = EBUSY;
+            return -1;
+        }
+        level.handle = std::move(opened);
+        if (spacing != 0 && (at - open) % spacing == 0 && !keepsOpen(at)) {
+            level.waypoint = true;
+            m_waypoints.push_back(at);
+        }
+        closeWhatIsNotKept(at - 1, at - 1);
+    }
+    return handleAt(depth);
+}
+
+std::string Descent::path() const
+{
+    std::size_t length = m_topPath.size();
+    for (const Level& level : m_levels)
+        length += level.name.size() + 1;
+    std::string path;
+    path.reserve(length);
+    path = m_topPath;
+    for (const Level& level : m_levels) {
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        path += level.name;
+    }
+    return path;
+}
+
+std::string Descent::pathOf(std::string_view name) const
+{
+    std::string path = this->path();
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+bool walk(const Folder& in, const std::string& name, int folderFlags,
+    const std::function<bool(const Visited&)>& visit, std::string* failedAt)
+{
+    Descent descent(in, folderFlags);
+    struct Pending {
+        std::vector<std::string> names;
+        std::size_t next{0};
+        struct stat status;
+    };
+    std::vector<Pending> pending;
+    const auto fail = [&](const std::function<std::string()>& path) {
+        int error = errno != 0 ? errno : EIO;
+        if (failedAt)
+            *failedAt = path();
+        errno = error;
+        return false;
+    };
+    // Visits what is no folder; goes into a folder, visited once the walk comes back out of it.
+    const auto meet = [&](const std::string& entry) {
+        const auto path = [&] { return descent.pathOf(entry); };
+        int here = descent.descriptor();
+        struct stat status { };
+        if (here < 0 || ::fstatat(here, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return fail(path);
+        if (!S_ISDIR(status.st_mode))
+            return visit(Visited{here, entry, status, -1, path}) || fail(path);
+        FileHandle folder(::openat(here, entry.c_str(), folderFlags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        std::optional<std::vector<std::string>> names = folder ? namesIn(folder.get()) : std::nullopt;
+        if (!names || !descent.enter(entry, std::move(folder)))
+            return fail(path);
+        pending.push_back({std::move(*names), 0, status});
+        return true;
+    };
+    if (!meet(name))
+        return false;
+    while (!pending.empty()) {
+        Pending& level = pending.back();
+        if (level.next < level.names.size()) {
+            std::string entry = level.names[level.next++];
+            if (!meet(entry))
+                return false;
+            continue;
+        }
+        struct stat status = level.status;
+        pending.pop_back();
+        if (descent.descriptor() < 0)
+            return fail([&] { return descent.path(); });
+        Descent::Left left = descent.leave();
+        int holder = descent.descriptor();
+        const auto path = [&] { return descent.pathOf(left.name); };
+        if (holder < 0 || !visit(Visited{holder, left.name, status, left.handle.get(), path}))
+            return fail(path);
+    }
+    return true;
+}
+
+mode_t modeOfCopy(const struct stat& source, const struct stat& copy)
+{
+    mode_t mode = source.st_mode & 07777;
+    if (copy.st_uid != source.st_uid)
+        mode &= ~S_ISUID;
+    if (copy.st_gid != source.st_gid && !S_ISDIR(source.st_mode))
+        mode &= ~S_ISGID;
+    return mode;
+}
+
 std::optional<CopyFailure> copy(const Folder& from, const std::string& name, const Folder& to,
     const std::string& toName, const CopyOptions& options)
 {
-    return Copier(options).copy(from, name, to, toName);
+    return Copier(options, from, to).copy(name, toName);
 }
 
 std::optional<CopyFailure> copy(

@@ -8,9 +8,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <optional>
 #include <pf/FileManager.h>
 #include <pf/FileTree.h>
 #include <sys/stat.h>
+#include <testsupport/DeepFolder.h>
 #include <testsupport/OtherUser.h>
 #include <testsupport/ScratchDirectory.h>
 #include <testsupport/Unprivileged.h>
@@ -58,7 +60,8 @@ extern "C" int openat(int folder, const char* path, int flags, ...)
         mode = static_cast<mode_t>(va_arg(arguments, int));
         va_end(arguments);
     }
-    if (flags & O_DIRECTORY)
+    // Named only while a swap waits: the system builds a deep folder's path at length.
+    if ((flags & O_DIRECTORY) && swapFolder)
         beforeOpeningFolder(pathIn(folder, path));
     static auto* real = realCall<int(int, const char*, int, ...)>("openat");
     return real(folder, path, flags, mode);
@@ -174,6 +177,121 @@ TEST_F(FileTreeTest, ACopyKeepsOwnersOnlyWhenAsked)
             EXPECT_EQ(copied->groupOwnerAccountID, keep ? OtherUserId : 0u) << entry;
         }
     }
+}
+
+// Another user's program, set-user-ID and set-group-ID to them, a pipe of theirs so marked, and a
+// folder of theirs that gives its group to what is made in it: a copy that keeps their owner and
+// group (the superuser's) keeps the bits; a user's copy, which cannot, is the copier's own and has
+// none of them, but for the folder's set-group-ID bit.
+TEST_F(FileTreeTest, ACopyKeepsSpecialBitsOnlyWithTheOwnerAndGroupItKept)
+{
+    if (!runsAsSuperuser())
+        GTEST_SKIP() << "only the superuser gives files to another user";
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0777), 0);
+    const std::string theirs = scratch / "theirs";
+    ASSERT_TRUE(pf::FileManager::createDirectory(theirs));
+    ASSERT_TRUE(pf::FileManager::createFile(theirs + "/tool", "#!/bin/sh\n"));
+    ASSERT_EQ(mkfifo((theirs + "/pipe").c_str(), 0600), 0);
+    const struct {
+        const char* entry;
+        mode_t mode;
+        mode_t asAUser;
+    } cases[] = {{"", 02755, 02755}, {"/tool", 06755, 0755}, {"/pipe", 06644, 0644}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(lchown((theirs + c.entry).c_str(), OtherUserId, OtherUserId), 0);
+        ASSERT_EQ(chmod((theirs + c.entry).c_str(), c.mode), 0);
+    }
+    pf::FileTree::CopyOptions options;
+    options.keepOwners = true;
+    options.others = pf::FileTree::OtherKinds::PipesMadeAnew;
+    for (bool asAUser : {false, true}) {
+        SCOPED_TRACE(asAUser ? "a user's copy" : "the superuser's copy");
+        const std::string copy = scratch / (asAUser ? "users" : "superusers");
+        {
+            std::optional<AsUnprivilegedUser> user;
+            if (asAUser)
+                user.emplace();
+            ASSERT_FALSE(pf::FileTree::copy(theirs, copy, options));
+        }
+        for (const auto& c : cases) {
+            struct stat status { };
+            ASSERT_EQ(lstat((copy + c.entry).c_str(), &status), 0) << c.entry;
+            EXPECT_EQ(status.st_mode & 07777, asAUser ? c.asAUser : c.mode) << c.entry;
+            EXPECT_EQ(status.st_uid, asAUser ? 65534u : OtherUserId) << c.entry;
+        }
+    }
+}
+
+// A tree deeper than any path reaches: a copy and a removal walk it with a few descriptors, under a
+// generous limit and a common one, and keep none. Where even those few are not to be had, the copy
+// is refused with the system's reason, naming the folder it stopped at.
+TEST_F(FileTreeTest, ATreeOfAnyDepthIsCopiedAndRemovedWithAFewDescriptors)
+{
+    constexpr int Depth = 10000;
+    const std::string tree = scratch / "deep";
+    const std::string copy = scratch / "copy";
+    ASSERT_TRUE(pf::FileManager::createDirectory(tree));
+    ASSERT_TRUE(makeDeepFolder(tree, Depth, "at the bottom"));
+    const int held = openDescriptors();
+    for (rlim_t limit : {rlim_t{20000}, rlim_t{1024}}) {
+        SCOPED_TRACE(limit);
+        {
+            DescriptorLimit limited(limit);
+            std::optional<pf::FileTree::CopyFailure> failure = pf::FileTree::copy(tree, copy);
+            EXPECT_FALSE(failure) << failure->error;
+        }
+        EXPECT_EQ(deepLeaf(copy, Depth), "at the bottom");
+        {
+            DescriptorLimit limited(limit);
+            EXPECT_TRUE(pf::FileTree::remove(copy)) << errno;
+        }
+        EXPECT_FALSE(pf::FileManager::attributes(copy, false));
+        EXPECT_EQ(openDescriptors(), held);
+    }
+    {
+        DescriptorLimit limited(static_cast<rlim_t>(lowestFreeDescriptor() + 16));
+        std::optional<pf::FileTree::CopyFailure> failure = pf::FileTree::copy(tree, copy);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->error, EMFILE);
+        EXPECT_TRUE(failure->source.starts_with(tree + "/d/d/")) << failure->source.substr(0, 80);
+    }
+    EXPECT_EQ(openDescriptors(), held);
+    EXPECT_TRUE(pf::FileTree::remove(copy));
+    EXPECT_EQ(deepLeaf(tree, Depth), "at the bottom");
+}
+
+// A walk deeper than the folders it holds open opens some of them again on its way back up, from a
+// folder above by name. The other user, as the removal reaches the bottom of area/sub/d/d/..., puts a
+// link to the person's home in the place of area/sub: the walk, coming back, never enters it, leaves
+// what it could not reach, and says so; the home stays whole.
+TEST_F(FileTreeTest, AWalkComingBackUpNeverFollowsALinkPutInAFoldersPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSharedTree());
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(makeDeepFolder(tree + "/area/sub", 200, "a deep draft"));
+    // Named as the folders the walk removes there, and as empty as they are when it does.
+    ASSERT_TRUE(pf::FileManager::createDirectory(home + "/d"));
+    // Armed anew at each folder of the chain until the walk is far below area/sub.
+    int opened = 0;
+    std::function<void()> atEachFolder;
+    atEachFolder = [&] {
+        if (++opened < 150) {
+            swapFolder = atEachFolder;
+            return;
+        }
+        std::string sub = tree + "/area/sub";
+        EXPECT_TRUE(asOtherUser([&] {
+            return rename(sub.c_str(), (sub + ".aside").c_str()) == 0
+                && symlink(home.c_str(), sub.c_str()) == 0;
+        }));
+    };
+    swappedFolder = "d";
+    swapFolder = atEachFolder;
+    EXPECT_FALSE(pf::FileTree::remove(tree));
+    EXPECT_FALSE(swapFolder) << "the walk never came far enough";
+    EXPECT_TRUE(pf::FileManager::isDirectory(home + "/d"));
+    EXPECT_EQ(pf::FileManager::contentsOfFile(home + "/letter"), "the person's letter");
 }
 
 // A user's own folders closed to them, locked (read-only) or shut (no access at all), stay unless the

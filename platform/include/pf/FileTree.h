@@ -94,6 +94,94 @@ private:
     std::string m_path;
 };
 
+// The folders from a walk's top down to the folder it is in, each opened from the one that holds it,
+// never through a link: how a walk without recursion keeps its place in a tree of any depth. Only a
+// bounded number of them stay open at once (HandlesHeld at most): the top, the deepest (a window of
+// WindowHeld), and above those every stride-th level, the stride doubling as the tree deepens, so
+// that no more than AnchorsHeld stay. A folder whose handle was closed is opened again when the walk
+// comes back up to it: by its name from the nearest open folder above it, level by level, each
+// without following a link, and only where it is still the very folder (device and inode) the walk
+// went into; else the walk cannot go on there (EBUSY). Such a reopening keeps, besides the window,
+// up to AnchorsHeld evenly spaced levels of the way it came, so that the walk back up a stride costs
+// about twice the stride. It is never reached again by a path looked up
+// from the top, nor by "..", which another user's rename could lead elsewhere; what a name leads to
+// from a folder of the tree is the tree's as it is now, as it is to a walk going down.
+class Descent {
+public:
+    static constexpr std::size_t WindowHeld = 32;
+    static constexpr std::size_t AnchorsHeld = 32;
+    static constexpr std::size_t HandlesHeld = WindowHeld + 2 * AnchorsHeld + 1;
+
+    // At the top, held open by the caller for as long as the walk; `flags` open a folder below again
+    // (O_NOFOLLOW and O_DIRECTORY are added).
+    Descent(int top, std::string topPath, int flags);
+    Descent(const Folder& top, int flags);
+
+    // Goes into the folder of that name in the one the walk is in, opened from it as the caller
+    // chose; false, with errno, when it was not opened or cannot be looked at.
+    bool enter(const std::string& name, FileHandle opened);
+    // Goes back up into the folder that holds the one the walk is in, answering the name it left and
+    // its handle where it was open.
+    struct Left {
+        std::string name;
+        FileHandle handle;
+    };
+    Left leave();
+
+    // The handle of the folder the walk is in, opened again where it was closed; -1, with errno,
+    // where it cannot be.
+    int descriptor();
+    // The entries of the folder the walk is in, as Folder::entries gives them.
+    std::optional<std::vector<Entry>> entries();
+    // How many folders below the top the walk is.
+    std::size_t depth() const { return m_levels.size(); }
+    // For failures and logs only: paths are built, never opened.
+    std::string path() const;
+    std::string pathOf(std::string_view name) const;
+
+private:
+    struct Level {
+        std::string name;
+        dev_t device;
+        ino_t inode;
+        FileHandle handle;
+        bool waypoint{false};
+    };
+    int handleAt(std::size_t depth) const;
+    bool keepsOpen(std::size_t depth) const;
+    void closeWhatIsNotKept(std::size_t from, std::size_t to);
+
+    int m_top;
+    std::string m_topPath;
+    int m_flags;
+    std::vector<Level> m_levels;
+    std::size_t m_stride{1};
+    // The levels a reopening kept on its way, shallowest first.
+    std::vector<std::size_t> m_waypoints;
+};
+
+// An entry a walk met, looked at without following it: `in` is the open folder that holds it, and
+// `folder` a folder's own handle (-1 for any other entry). The path is built only when asked.
+struct Visited {
+    int in;
+    const std::string& name;
+    const struct stat& status;
+    int folder;
+    std::function<std::string()> path;
+};
+
+// Walks the entry and, for a folder, all it holds, without recursion (a Descent): `visit` gets each
+// entry, a folder after what it holds. True when all was visited; false, with errno, at the first
+// visit that answers false or the first folder that could not be opened or listed (`failedAt` then
+// holds its path).
+bool walk(const Folder& in, const std::string& name, int folderFlags,
+    const std::function<bool(const Visited&)>& visit, std::string* failedAt = nullptr);
+
+// The permission and special bits a copy takes from its source, as the system's copying tools give
+// them: the set-user-ID bit only where the copy kept the source's owner, the set-group-ID bit only
+// where it kept its group (but a folder's, which only says which group new entries take).
+mode_t modeOfCopy(const struct stat& source, const struct stat& copy);
+
 // Why a copy stopped: the entry it was copying, where to, and the system's reason (errno).
 struct CopyFailure {
     std::string source;
@@ -126,16 +214,16 @@ struct CopyOptions {
     OtherKinds others{OtherKinds::Refused};
     std::function<void(const std::string& source, const struct stat& status)> leftOut;
     // Gives each file copied and each folder made, once it holds all and has its source's permission
-    // bits and times, what else it keeps of its source; a linked file is the source itself and is
-    // not given anything. It may raise to stop the copy.
+    // bits (but the special bits of an owner or group not kept) and times, what else it keeps of its source;
+    // a linked file is the source itself and is not given anything. It may raise to stop the copy.
     std::function<void(const MadeEntry&)> made;
 };
 
-// Copies the entry into the folder under the new name, which must be free. Files are copied from a
-// descriptor opened without following a link, folders made anew with the same permission bits and
-// times, links copied as links to the same target, which is never read. A copy into the tree it
-// copies leaves out what it made. Nothing when all was copied, else what failed and why (what was
-// copied until then stays).
+// Copies the entry into the folder under the new name, which must be free, walking a folder without
+// recursion (a Descent). Files are copied from a descriptor opened without following a link,
+// folders made anew with the same permission bits and times (`modeOfCopy`), links copied as links to the same
+// target, which is never read. A copy into the tree it copies leaves out what it made. Nothing when all was
+// copied, else what failed and why (what was copied until then stays).
 std::optional<CopyFailure> copy(const Folder& from, const std::string& name, const Folder& to,
     const std::string& toName, const CopyOptions& = {});
 std::optional<CopyFailure> copy(
@@ -147,9 +235,9 @@ struct RemoveOptions {
     bool openUpOwnFolders{false};
 };
 
-// Removes the entry and, for a folder, all it holds. A link is removed, never followed, also one
-// that took a folder's place while the walk ran. False (errno set) when something could not be
-// removed; the rest still is.
+// Removes the entry and, for a folder, all it holds, walked without recursion (a Descent). A link is removed,
+// never followed, also one that took a folder's place while the walk ran. False (errno set) when something
+// could not be removed; the rest still is.
 bool remove(const Folder& in, const std::string& name, const RemoveOptions& = {});
 bool remove(std::string_view path, const RemoveOptions& = {});
 
