@@ -21,6 +21,14 @@ if(ZELT_SANITIZE)
     set(_zelt_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_compile_options(${_zelt_san})
     add_link_options(${_zelt_san})
+    # The sanitizers' records of every global and every check hold addresses, half a million of them
+    # in the larger libraries, which the loader would otherwise relocate one entry at a time at each
+    # start of every program the tests run. Packed, they take a fraction of that.
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ZELT_PACKED_RELOCATIONS)
+    if(ZELT_PACKED_RELOCATIONS)
+        add_link_options("-Wl,-z,pack-relative-relocs")
+    endif()
 endif()
 
 # The base directory makes cached objects reusable across clones in other folders. A precompiled

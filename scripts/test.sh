@@ -55,9 +55,10 @@ t1=$(now)
 wait "$alone" "$clang" || true
 t2=$(now)
 status=0
-# The engine's tests built with clang need only processors, which the tests on a display share with
-# them: they take half. (A lower priority would starve them on a machine busy with other work.)
-ctest --preset clang -j $(((jobs + 1) / 2)) -R "^arrange_($engineParts)(:[0-9]+)?\$" >"$logs/clang-tests.log" 2>&1 &
+# The engine's tests built with clang need only processors, which the other tests keep busy too: they
+# take a quarter, and finish within the others' run. (A lower priority would starve them on a machine
+# busy with other work.)
+ctest --preset clang -j $(((jobs + 3) / 4)) -R "^arrange_($engineParts)(:[0-9]+)?\$" >"$logs/clang-tests.log" 2>&1 &
 clangTests=$!
 ctest --preset test -j "$jobs" || status=$?
 wait "$clangTests" || { cat "$logs/clang-tests.log"; echo "the engine's tests built with clang failed"; status=1; }
