@@ -86,33 +86,39 @@ bool giveModeAndGroup(const std::string& path, unsigned mode, unsigned group, bo
     return S_ISLNK(status.st_mode) || ::chmod(path.c_str(), static_cast<mode_t>(mode & 07777)) == 0;
 }
 
+namespace {
+
+// Gives the open entry, whose status is `status`, the mode and group of `source`.
+bool giveModeAndGroupAs(int descriptor, struct stat status, const struct stat& source, bool& groupGiven)
+{
+    groupGiven
+        = status.st_gid == source.st_gid || ::fchown(descriptor, static_cast<uid_t>(-1), source.st_gid) == 0;
+    if (groupGiven)
+        status.st_gid = source.st_gid;
+    unsigned mode = pf::FileTree::modeOfCopy(source, status);
+    if (!groupGiven)
+        mode = (mode & ~S_IRWXG) | (mode & S_IRWXG & ((mode & S_IRWXO) << 3));
+    return ::fchmod(descriptor, static_cast<mode_t>(mode & 07777)) == 0;
+}
+
+} // namespace
+
 bool giveModeAndGroup(int descriptor, unsigned mode, unsigned group, bool& groupGiven)
 {
-    struct stat source { };
-    source.st_mode = static_cast<mode_t>(mode & 07777);
-    source.st_gid = group;
     struct stat status { };
     if (::fstat(descriptor, &status) != 0)
         return false;
     // Only the group is asked for: the owner stays as it is.
-    source.st_uid = status.st_uid;
-    source.st_mode |= status.st_mode & S_IFMT;
-    return giveModeAndGroupOf(descriptor, source, groupGiven);
+    struct stat source = status;
+    source.st_mode = (status.st_mode & S_IFMT) | static_cast<mode_t>(mode & 07777);
+    source.st_gid = group;
+    return giveModeAndGroupAs(descriptor, status, source, groupGiven);
 }
 
 bool giveModeAndGroupOf(int descriptor, const struct stat& source, bool& groupGiven)
 {
     struct stat status { };
-    if (::fstat(descriptor, &status) != 0)
-        return false;
-    groupGiven
-        = status.st_gid == source.st_gid || ::fchown(descriptor, static_cast<uid_t>(-1), source.st_gid) == 0;
-    if (groupGiven && ::fstat(descriptor, &status) != 0)
-        return false;
-    unsigned mode = pf::FileTree::modeOfCopy(source, status);
-    if (!groupGiven)
-        mode = (mode & ~S_IRWXG) | (mode & S_IRWXG & ((mode & S_IRWXO) << 3));
-    return ::fchmod(descriptor, static_cast<mode_t>(mode & 07777)) == 0;
+    return ::fstat(descriptor, &status) == 0 && giveModeAndGroupAs(descriptor, status, source, groupGiven);
 }
 
 bool syncPath(const std::string& path)

@@ -379,6 +379,14 @@ FileHandle openedUp(int in, const std::string& name)
     return FileHandle(::openat(pinned.get(), ".", FolderFlags));
 }
 
+// A folder a walk without recursion is in: the names it listed, the next to take, and the folder's
+// own status where the walk needs it once it has taken them all.
+struct PendingFolder {
+    std::vector<std::string> names;
+    std::size_t next{0};
+    struct stat status { };
+};
+
 // Removes the entry when it is no folder (a folder that cannot be read goes when it is empty); a
 // folder is opened into `folder` for the walk to empty it first. False, with errno, when it could
 // not be removed or opened.
@@ -429,11 +437,7 @@ bool removeEntry(int in, const std::string& name, const RemoveOptions& options)
     if (!top)
         return true;
     Descent descent(in, std::string(), FolderFlags);
-    struct Pending {
-        std::vector<std::string> names;
-        std::size_t next{0};
-    };
-    std::vector<Pending> pending;
+    std::vector<PendingFolder> pending;
     int firstError = 0;
     const auto failed = [&] {
         if (firstError == 0)
@@ -454,7 +458,7 @@ bool removeEntry(int in, const std::string& name, const RemoveOptions& options)
     };
     goInto(name, std::move(top));
     while (!pending.empty()) {
-        Pending& level = pending.back();
+        PendingFolder& level = pending.back();
         int here = descent.descriptor();
         if (here >= 0 && level.next < level.names.size()) {
             std::string entry = std::move(level.names[level.next++]);
@@ -492,7 +496,7 @@ public:
     {
         std::optional<CopyFailure> failure = copyEntry(name, toName, false);
         while (!failure && !m_pending.empty()) {
-            Pending& level = m_pending.back();
+            PendingFolder& level = m_pending.back();
             if (level.next < level.names.size()) {
                 std::string entry = level.names[level.next++];
                 failure = copyEntry(entry, entry, false);
@@ -529,11 +533,6 @@ private:
     };
 
     // A folder being copied: what it holds, and the source's status that its copy takes at the end.
-    struct Pending {
-        std::vector<std::string> names;
-        std::size_t next{0};
-        struct stat status;
-    };
 
     std::optional<CopyFailure> copyEntry(const std::string& name, const std::string& toName, bool lookedAgain)
     {
@@ -715,7 +714,8 @@ private:
     const CopyOptions& m_options;
     Descent m_from;
     Descent m_to;
-    std::vector<Pending> m_pending;
+    // The folders being copied, each with its source's status, which its copy takes at the end.
+    std::vector<PendingFolder> m_pending;
     // The folders this copy made, so that a copy into the tree it copies does not copy its own
     // output forever.
     std::vector<Identity> m_made;
@@ -931,12 +931,7 @@ bool walk(const Folder& in, const std::string& name, int folderFlags,
     const std::function<bool(const Visited&)>& visit, std::string* failedAt)
 {
     Descent descent(in, folderFlags);
-    struct Pending {
-        std::vector<std::string> names;
-        std::size_t next{0};
-        struct stat status;
-    };
-    std::vector<Pending> pending;
+    std::vector<PendingFolder> pending;
     const auto fail = [&](const std::function<std::string()>& path) {
         int error = errno != 0 ? errno : EIO;
         if (failedAt)
@@ -963,7 +958,7 @@ bool walk(const Folder& in, const std::string& name, int folderFlags,
     if (!meet(name))
         return false;
     while (!pending.empty()) {
-        Pending& level = pending.back();
+        PendingFolder& level = pending.back();
         if (level.next < level.names.size()) {
             std::string entry = level.names[level.next++];
             if (!meet(entry))
