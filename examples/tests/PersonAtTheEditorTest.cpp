@@ -1603,9 +1603,15 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
         std::error_code error;
         for (std::filesystem::recursive_directory_iterator entry(session.path, error), end;
              !error && entry != end; entry.increment(error)) {
-            std::string name = std::filesystem::relative(entry->path(), session.path).string();
-            if (!name.starts_with(".saving") && entry->is_regular_file(error)
-                && contents(entry->path()).find(words) != std::string::npos)
+            // A save's staging folder comes and goes while the walk reads: it is neither entered nor
+            // resolved.
+            std::string name = entry->path().lexically_relative(session.path).string();
+            if (name.starts_with(".saving")) {
+                entry.disable_recursion_pending();
+                continue;
+            }
+            std::error_code gone;
+            if (entry->is_regular_file(gone) && contents(entry->path()).find(words) != std::string::npos)
                 found.push_back(name);
         }
         return found;
