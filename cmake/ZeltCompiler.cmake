@@ -18,7 +18,8 @@ if(ZELT_WERROR)
 endif()
 
 if(ZELT_SANITIZE)
-    set(_zelt_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    string(REPLACE ";" "," _zelt_sanitizers "${ZELT_SANITIZERS}")
+    set(_zelt_san -fsanitize=${_zelt_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_compile_options(${_zelt_san})
     add_link_options(${_zelt_san})
     # The sanitizers' records of every global and every check hold addresses, half a million of them

@@ -15,7 +15,8 @@ trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 
 t0=$(now)
 # The layout engine stands alone, and is built and tested with clang too: what the two compilers
-# leave unspecified must not change a drawing.
+# leave unspecified must not change a drawing. (AddressSanitizer watches the gcc build's; the clang
+# build keeps UndefinedBehaviorSanitizer, at a third of the cost.)
 engine=(engine files framework hierarchical circular orthogonal symmetric)
 # The same parts as one pattern, "engine|files|...".
 engineParts=$(IFS='|'; echo "${engine[*]}")
