@@ -41,11 +41,12 @@ public:
                 beyond = std::max(beyond, std::uint16_t(h + 1));
             farthest = beyond ? std::uint16_t(beyond - 1) : 0;
             longest = double(farthest) * unit;
-        }
-        for (std::size_t at = 0; !lengths.empty() && at < hops.size(); ++at) {
-            if (hops[at] != unreachable) {
-                farthest = std::max(farthest, hops[at]);
-                longest = std::max(longest, length(at));
+        } else {
+            for (std::size_t at = 0; at < hops.size(); ++at) {
+                if (hops[at] != unreachable) {
+                    farthest = std::max(farthest, hops[at]);
+                    longest = std::max(longest, double(lengths[at]));
+                }
             }
         }
         const double step = farthest ? longest / farthest : 1.0;
@@ -77,14 +78,19 @@ public:
             l[m] = 0.0;
             return;
         }
+        const std::uint16_t* hops = hops_.data() + first;
+        const float* lengths = lengths_.data() + first;
+        const double* strength = strength_.data();
+        const double apartStrength = strength_.back();
+        double* ks = k.data();
+        double* ls = l.data();
         for (std::size_t i = 0; i < n_; ++i) {
-            const std::uint16_t h = hops_[first + i];
-            if (h == unreachable) {
-                k[i] = strength_.back();
-                l[i] = apartLength_;
+            if (hops[i] == unreachable) {
+                ks[i] = apartStrength;
+                ls[i] = apartLength_;
             } else {
-                k[i] = strength_[h];
-                l[i] = length(first + i);
+                ks[i] = strength[hops[i]];
+                ls[i] = double(lengths[i]);
             }
         }
         k[m] = 0.0;
@@ -100,11 +106,6 @@ public:
     std::uint16_t lastHop() const { return std::uint16_t(strength_.size() - 1); }
 
 private:
-    double length(std::size_t at) const
-    {
-        return lengths_.empty() ? double(hops_[at]) * unit_ : double(lengths_[at]);
-    }
-
     const grs::HopTable& hops_;
     const grs::LengthTable& lengths_;
     double unit_;
