@@ -30,7 +30,7 @@ const std::map<std::string, std::string>& gtkTestEnvironment()
 
 pid_t spawn(const std::vector<std::string>& arguments, const SpawnOptions& options)
 {
-    // Everything allocated before the fork: the child of a threaded program may only call what is safe.
+    // Everything allocated before the child starts: until its exec it may only make system calls.
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -52,8 +52,10 @@ pid_t spawn(const std::vector<std::string>& arguments, const SpawnOptions& optio
             envp.push_back(text.data());
         envp.push_back(nullptr);
     }
+    // vfork: a copy of a sanitized test program's address space would cost more than all it runs.
+    // Until its exec the child borrows the caller's memory, so it only makes system calls.
     pid_t parent = getpid();
-    pid_t pid = fork();
+    pid_t pid = vfork();
     if (pid != 0)
         return pid;
     if (options.ownGroup)
