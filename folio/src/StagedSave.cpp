@@ -776,11 +776,11 @@ private:
         if (entry.replaces)
             folder.own = defaultList({old.get(), [&] { return m_old.pathOf(*oldName); }}, m_kept.listsLost);
         folder.given = entry.replaces ? folder.own.get() : inherited;
-        if (!m_written.enter(name, std::move(written))) {
+        if (!m_written.enter(name, std::move(written), entry.status)) {
             m_kept.modeNotGiven();
             return;
         }
-        if (entry.replaces && !m_old.enter(*oldName, std::move(old))) {
+        if (entry.replaces && !m_old.enter(*oldName, std::move(old), entry.oldStatus)) {
             m_written.leave();
             m_kept.modeNotGiven();
             return;
