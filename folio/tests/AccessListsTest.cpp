@@ -327,6 +327,37 @@ TEST_F(AccessLists, ASaveItsBackupAndAnAutosaveKeepTheListsAndAttributes)
     EXPECT_EQ(accessOf(path + "/Residents/late.png"), givenIn(scratch / "plain", nullptr).first);
 }
 
+// A diagram without lists, saved once the folder that holds it gives what is made in it a default
+// list: the save's copy, made there, takes that list, and gives it up for the diagram's none; so
+// does the backup.
+TEST_F(AccessLists, ADiagramWithoutListsKeepsNoneWhereItsFolderGivesOne)
+{
+    const std::string path = scratch / "a.note";
+    note = ZDDocument::document<NoteDocument>();
+    pf::Ref<ZDDirectoryArchivist> residents
+        = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+    ZDFileArchivist::archivistName("photo.png", residents.get(), "", photo.get());
+    note->text = "first";
+    saveAsTo(path);
+    ASSERT_TRUE(note->saveAs(nullptr));
+    std::map<std::string, std::string> before;
+    for (const std::string& entry : entriesOf(path))
+        before[entry] = accessOf(below(path, entry));
+    AccessList shared(acl_from_text(SharedList));
+    if (acl_set_file(scratch.path().c_str(), ACL_TYPE_DEFAULT, shared.get()) != 0)
+        GTEST_SKIP() << "the test folder's file system holds no access lists: " << std::strerror(errno);
+
+    note->text = "saved";
+    note->becomeDirty();
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+    for (const auto& [entry, was] : before) {
+        SCOPED_TRACE(entry);
+        EXPECT_EQ(accessOf(below(path, entry)), was) << "the saved diagram";
+        EXPECT_EQ(accessOf(below(scratch / "a~.note", entry)), was) << "the backup";
+    }
+}
+
 // A copy whose file system cannot hold a list or an attribute the diagram has, its backup's or the
 // save's own: the save fails saying why, and the saved diagram stays as it was. A diagram without
 // lists saves there.
