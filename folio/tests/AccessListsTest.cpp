@@ -216,6 +216,18 @@ protected:
         return true;
     }
 
+    // A note at the path with a photo in "Residents", saved.
+    void savedWithAPhoto(const std::string& path)
+    {
+        note = ZDDocument::document<NoteDocument>();
+        pf::Ref<ZDDirectoryArchivist> residents
+            = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+        ZDFileArchivist::archivistName("photo.png", residents.get(), "", photo.get());
+        note->text = "first";
+        saveAsTo(path);
+        ASSERT_TRUE(note->saveAs(nullptr));
+    }
+
     // A note at the path with a photo in "Residents", saved and given the lists; skips the test
     // where the user cannot be played or the file system holds no lists.
     void savedShutOut(const std::string& path)
@@ -231,13 +243,7 @@ protected:
         ASSERT_TRUE(pf::FileManager::createFile(scratch / "open.txt", "anyone's"));
         if (readableBy(ShutOut, {scratch / "open.txt"}).empty())
             GTEST_SKIP() << "the test folder is closed to other users";
-        note = ZDDocument::document<NoteDocument>();
-        pf::Ref<ZDDirectoryArchivist> residents
-            = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
-        ZDFileArchivist::archivistName("photo.png", residents.get(), "", photo.get());
-        note->text = "first";
-        saveAsTo(path);
-        ASSERT_TRUE(note->saveAs(nullptr));
+        ASSERT_NO_FATAL_FAILURE(savedWithAPhoto(path));
         if (!shutOut(path))
             GTEST_SKIP() << "the test folder's file system holds no access lists or attributes: "
                          << std::strerror(errno);
@@ -333,13 +339,7 @@ TEST_F(AccessLists, ASaveItsBackupAndAnAutosaveKeepTheListsAndAttributes)
 TEST_F(AccessLists, ADiagramWithoutListsKeepsNoneWhereItsFolderGivesOne)
 {
     const std::string path = scratch / "a.note";
-    note = ZDDocument::document<NoteDocument>();
-    pf::Ref<ZDDirectoryArchivist> residents
-        = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
-    ZDFileArchivist::archivistName("photo.png", residents.get(), "", photo.get());
-    note->text = "first";
-    saveAsTo(path);
-    ASSERT_TRUE(note->saveAs(nullptr));
+    ASSERT_NO_FATAL_FAILURE(savedWithAPhoto(path));
     std::map<std::string, std::string> before;
     for (const std::string& entry : entriesOf(path))
         before[entry] = accessOf(below(path, entry));
