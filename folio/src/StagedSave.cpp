@@ -552,6 +552,16 @@ template <class Function> void forEachCopiedName(const std::string& names, Funct
             function(name);
 }
 
+// Whether the names (as listed) hold an access list or a folder's default list.
+bool holdsAList(const std::string& names)
+{
+    for (const char* name = names.c_str(); name < names.c_str() + names.size(); name += std::strlen(name) + 1)
+        if (std::string_view(name) == "system.posix_acl_access"
+            || std::string_view(name) == "system.posix_acl_default")
+            return true;
+    return false;
+}
+
 // The name of the first extended attribute of `old` that a copy takes and `written` does not hold
 // as `old` does; empty when it holds them all, nothing when those of `old` could not be read.
 std::optional<std::string> attributeNotKept(const Held& written, const Held& old)
@@ -572,11 +582,11 @@ std::optional<std::string> attributeNotKept(const Held& written, const Held& old
     return lost;
 }
 
-// Gives `written` the extended attributes `old` holds that a copy takes; false, the first error
-// noted, when one could not be read or written.
-bool copyAttributes(const Held& written, const Held& old, CopyErrors& errors)
+// Gives `written` the extended attributes `old` holds (`names`, as listed) that a copy takes; false,
+// the first error noted, when one could not be read or written.
+bool copyAttributes(
+    const Held& written, const Held& old, const std::optional<std::string>& names, CopyErrors& errors)
 {
-    std::optional<std::string> names = attributeNames(old);
     if (!names) {
         errors.error = errno;
         return false;
@@ -595,16 +605,18 @@ bool copyAttributes(const Held& written, const Held& old, CopyErrors& errors)
 
 // Gives `written` the extended attributes and the access list (a folder's default list too) of `old`,
 // the entry it replaces, as the system's own copying tools do: the attributes that hold the lists are
-// the lists', so the attributes' copy leaves them out. The list sets the mode's permission bits. Answers
-// why one was not kept, empty when all were.
+// the lists', so the attributes' copy leaves them out. A list given sets the mode's permission bits;
+// the caller gives the mode next. Answers why one was not kept, empty when all were.
 std::string keepListsAndAttributes(const Held& written, const Held& old)
 {
-    // A person's attributes are set only with the owner's write bit; the list given next sets the bits.
+    // A person's attributes are set only with the owner's write bit; the list or the mode given next
+    // sets the bits.
     struct stat status { };
     if (::fstat(written.descriptor, &status) == 0 && !(status.st_mode & S_IWUSR))
         ::fchmod(written.descriptor, (status.st_mode & 07777) | S_IWUSR);
     CopyErrors attributes;
-    if (!copyAttributes(written, old, attributes)) {
+    std::optional<std::string> names = attributeNames(old);
+    if (!copyAttributes(written, old, names, attributes)) {
         // Where the copy already holds what failed (a label the system gives), nothing is lost.
         std::optional<std::string> lost = attributeNotKept(written, old);
         int error = errno;
@@ -613,6 +625,11 @@ std::string keepListsAndAttributes(const Held& written, const Held& old)
         if (!lost->empty())
             return pf::format(folio::localized(AttributeNotKept), *lost, old.path(), attributes.reason());
     }
+    // Where neither holds a list, a copy of the lists would give only the permission bits, which the
+    // mode given next sets: most entries have none, and libacl looks at each several times by path.
+    if (std::optional<std::string> writtenNames = attributeNames(written);
+        names && writtenNames && !holdsAList(*names) && !holdsAList(*writtenNames))
+        return {};
     // Both through the open entries: libacl reads and writes the lists by path only.
     CopyErrors lists;
     if (perm_copy_file(old.systemPath().c_str(), written.systemPath().c_str(), &lists.context) != 0)
@@ -776,11 +793,11 @@ private:
         if (entry.replaces)
             folder.own = defaultList({old.get(), [&] { return m_old.pathOf(*oldName); }}, m_kept.listsLost);
         folder.given = entry.replaces ? folder.own.get() : inherited;
-        if (!m_written.enter(name, std::move(written))) {
+        if (!m_written.enter(name, std::move(written), entry.status)) {
             m_kept.modeNotGiven();
             return;
         }
-        if (entry.replaces && !m_old.enter(*oldName, std::move(old))) {
+        if (entry.replaces && !m_old.enter(*oldName, std::move(old), entry.oldStatus)) {
             m_written.leave();
             m_kept.modeNotGiven();
             return;

@@ -216,6 +216,18 @@ protected:
         return true;
     }
 
+    // A note at the path with a photo in "Residents", saved.
+    void savedWithAPhoto(const std::string& path)
+    {
+        note = ZDDocument::document<NoteDocument>();
+        pf::Ref<ZDDirectoryArchivist> residents
+            = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
+        ZDFileArchivist::archivistName("photo.png", residents.get(), "", photo.get());
+        note->text = "first";
+        saveAsTo(path);
+        ASSERT_TRUE(note->saveAs(nullptr));
+    }
+
     // A note at the path with a photo in "Residents", saved and given the lists; skips the test
     // where the user cannot be played or the file system holds no lists.
     void savedShutOut(const std::string& path)
@@ -231,13 +243,7 @@ protected:
         ASSERT_TRUE(pf::FileManager::createFile(scratch / "open.txt", "anyone's"));
         if (readableBy(ShutOut, {scratch / "open.txt"}).empty())
             GTEST_SKIP() << "the test folder is closed to other users";
-        note = ZDDocument::document<NoteDocument>();
-        pf::Ref<ZDDirectoryArchivist> residents
-            = ZDDirectoryArchivist::archivistName("Residents", note->wrapperArchivist());
-        ZDFileArchivist::archivistName("photo.png", residents.get(), "", photo.get());
-        note->text = "first";
-        saveAsTo(path);
-        ASSERT_TRUE(note->saveAs(nullptr));
+        ASSERT_NO_FATAL_FAILURE(savedWithAPhoto(path));
         if (!shutOut(path))
             GTEST_SKIP() << "the test folder's file system holds no access lists or attributes: "
                          << std::strerror(errno);
@@ -325,6 +331,31 @@ TEST_F(AccessLists, ASaveItsBackupAndAnAutosaveKeepTheListsAndAttributes)
     note->becomeDirty();
     EXPECT_TRUE(note->save(nullptr));
     EXPECT_EQ(accessOf(path + "/Residents/late.png"), givenIn(scratch / "plain", nullptr).first);
+}
+
+// A diagram without lists, saved once the folder that holds it gives what is made in it a default
+// list: the save's copy, made there, takes that list, and gives it up for the diagram's none; so
+// does the backup.
+TEST_F(AccessLists, ADiagramWithoutListsKeepsNoneWhereItsFolderGivesOne)
+{
+    const std::string path = scratch / "a.note";
+    ASSERT_NO_FATAL_FAILURE(savedWithAPhoto(path));
+    std::map<std::string, std::string> before;
+    for (const std::string& entry : entriesOf(path))
+        before[entry] = accessOf(below(path, entry));
+    AccessList shared(acl_from_text(SharedList));
+    if (acl_set_file(scratch.path().c_str(), ACL_TYPE_DEFAULT, shared.get()) != 0)
+        GTEST_SKIP() << "the test folder's file system holds no access lists: " << std::strerror(errno);
+
+    note->text = "saved";
+    note->becomeDirty();
+    EXPECT_TRUE(note->save(nullptr));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{});
+    for (const auto& [entry, was] : before) {
+        SCOPED_TRACE(entry);
+        EXPECT_EQ(accessOf(below(path, entry)), was) << "the saved diagram";
+        EXPECT_EQ(accessOf(below(scratch / "a~.note", entry)), was) << "the backup";
+    }
 }
 
 // A copy whose file system cannot hold a list or an attribute the diagram has, its backup's or the

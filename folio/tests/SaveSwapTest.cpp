@@ -632,59 +632,90 @@ INSTANTIATE_TEST_SUITE_P(InParts, SaveSwapWalks, testing::Combine(testing::Bool(
     });
 
 // A folder of the person's in the diagram deeper than any path reaches: the save, its backup, the
-// removal of the old copy and the open's mend of a save killed part way walk it with a few
-// descriptors, under a generous limit and a common one, and keep none. Where even those few are not
-// to be had, the save is refused with the system's reason, and nothing of it is left.
-TEST_F(SaveSwap, AFolderOfAnyDepthIsSavedBackedUpRemovedAndMended)
+// removal of the old copies and the open's mend of a save killed part way walk it with a few
+// descriptors, under a generous limit and a common one, and keep none.
+struct DeepSave {
+    rlim_t limit;
+    // A backup as deep is already beside the document: the save's backup replaces it.
+    bool overABackup;
+};
+
+class SaveSwapDeep : public SaveSwap, public testing::WithParamInterface<DeepSave> { };
+
+constexpr int DeepFolderDepth = 10000;
+const std::string deepestDraft = "the deepest draft";
+
+// The diagram at the path holds "Drafts", a chain of folders that deep, the leaf at its bottom.
+bool withDeepDrafts(const std::string& path, const std::string& leaf)
 {
-    constexpr int Depth = 10000;
+    return pf::FileManager::createDirectory(path + "/Drafts")
+        && makeDeepFolder(path + "/Drafts", DeepFolderDepth, leaf);
+}
+
+TEST_P(SaveSwapDeep, AFolderOfAnyDepthIsSavedBackedUpRemovedAndMended)
+{
+    const auto [limit, overABackup] = GetParam();
     const std::string path = scratch / "a.note";
-    const std::string draft = "the deepest draft";
+    const std::string backup = scratch / "a~.note";
     ZDDocument::setCreateBackups(true);
-    ASSERT_TRUE(pf::FileManager::createDirectory(path + "/Drafts"));
-    ASSERT_TRUE(makeDeepFolder(path + "/Drafts", Depth, draft));
+    if (overABackup) {
+        ASSERT_TRUE(pf::FileManager::copyItem(path, backup));
+        ASSERT_TRUE(withDeepDrafts(backup, "an older draft"));
+    }
+    ASSERT_TRUE(withDeepDrafts(path, deepestDraft));
     const int held = openDescriptors();
     const auto opened = [&] { return ZDDocument::documentWithContentsOfFile<NoteDocument>(path); };
-    for (rlim_t limit : {rlim_t{20000}, rlim_t{1024}}) {
-        SCOPED_TRACE(limit);
-        {
-            DescriptorLimit limited(limit);
-            // Opened anew, so that its save makes the backup.
-            pf::Ref<NoteDocument> saving = opened();
-            ASSERT_TRUE(saving);
-            saving->text = pf::format("saved under %d", static_cast<int>(limit));
-            saving->becomeDirty();
-            EXPECT_TRUE(saving->save(nullptr));
-            for (const pf::AlertShown& shown : pf::shownAlerts())
-                ADD_FAILURE() << shown.message.substr(0, 300);
-            for (const std::string& saved : {path, scratch / "a~.note"})
-                EXPECT_EQ(deepLeaf(saved + "/Drafts", Depth), draft) << saved;
-            EXPECT_EQ(entries(), (std::vector<std::string>{"a.note", "a~.note"}));
-
-            refuseExchange = true;
-            saving->becomeDirty();
-            ASSERT_NO_FATAL_FAILURE(killedIn([&] {
-                renamesLeft = 0;
-                saving->save(nullptr);
-            }));
-            refuseExchange = false;
-            std::set<std::string> staged = stagingFolders();
-            ASSERT_EQ(staged.size(), 1u);
-            EXPECT_EQ(deepLeaf(scratch / *staged.begin() + "/copy/Drafts", Depth), draft);
-            controller->forceDocumentClose(*saving);
-            EXPECT_TRUE(opened());
-            EXPECT_EQ(stagingFolders(), std::set<std::string>{});
-        }
-        EXPECT_EQ(textAtPath(), pf::format("saved under %d", static_cast<int>(limit)));
-        EXPECT_EQ(openDescriptors(), held);
-    }
     {
-        DescriptorLimit limited(1024);
-        EXPECT_TRUE(pf::FileManager::removeItem(scratch / "a~.note"));
+        DescriptorLimit limited(limit);
+        // Opened anew, so that its save makes the backup.
+        pf::Ref<NoteDocument> saving = opened();
+        ASSERT_TRUE(saving);
+        saving->text = pf::format("saved under %d", static_cast<int>(limit));
+        saving->becomeDirty();
+        EXPECT_TRUE(saving->save(nullptr));
+        for (const pf::AlertShown& shown : pf::shownAlerts())
+            ADD_FAILURE() << shown.message.substr(0, 300);
+        for (const std::string& saved : {path, backup})
+            EXPECT_EQ(deepLeaf(saved + "/Drafts", DeepFolderDepth), deepestDraft) << saved;
+        EXPECT_EQ(entries(), (std::vector<std::string>{"a.note", "a~.note"}));
+
+        refuseExchange = true;
+        saving->becomeDirty();
+        ASSERT_NO_FATAL_FAILURE(killedIn([&] {
+            renamesLeft = 0;
+            saving->save(nullptr);
+        }));
+        refuseExchange = false;
+        std::set<std::string> staged = stagingFolders();
+        ASSERT_EQ(staged.size(), 1u);
+        EXPECT_EQ(deepLeaf(scratch / *staged.begin() + "/copy/Drafts", DeepFolderDepth), deepestDraft);
+        controller->forceDocumentClose(*saving);
+        EXPECT_TRUE(opened());
+        EXPECT_EQ(stagingFolders(), std::set<std::string>{});
+        EXPECT_TRUE(pf::FileManager::removeItem(backup));
     }
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.note"});
+    EXPECT_EQ(textAtPath(), pf::format("saved under %d", static_cast<int>(limit)));
+    EXPECT_EQ(openDescriptors(), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SaveSwapDeep, testing::Values(DeepSave{20000, false}, DeepSave{1024, true}),
+    [](const testing::TestParamInfo<DeepSave>& info) {
+        return pf::format(
+            "Under%d%s", static_cast<int>(info.param.limit), info.param.overABackup ? "OverABackup" : "");
+    });
+
+// Where even the few descriptors such a walk needs are not to be had, the save is refused with the
+// system's reason, and nothing of it is left.
+TEST_F(SaveSwap, ASaveOfAFolderOfAnyDepthWithoutTheDescriptorsItNeedsIsRefused)
+{
+    const std::string path = scratch / "a.note";
+    ZDDocument::setCreateBackups(true);
+    ASSERT_TRUE(withDeepDrafts(path, deepestDraft));
+    const int held = openDescriptors();
     {
         DescriptorLimit limited(static_cast<rlim_t>(lowestFreeDescriptor() + 40));
-        pf::Ref<NoteDocument> saving = opened();
+        pf::Ref<NoteDocument> saving = ZDDocument::documentWithContentsOfFile<NoteDocument>(path);
         ASSERT_TRUE(saving);
         saving->text = "not saved";
         saving->becomeDirty();
@@ -696,7 +727,8 @@ TEST_F(SaveSwap, AFolderOfAnyDepthIsSavedBackedUpRemovedAndMended)
         controller->forceDocumentClose(*saving);
     }
     EXPECT_EQ(entries(), std::vector<std::string>{"a.note"});
-    EXPECT_EQ(textAtPath(), "saved under 1024");
+    EXPECT_EQ(textAtPath(), "old");
+    EXPECT_EQ(deepLeaf(path + "/Drafts", DeepFolderDepth), deepestDraft);
     EXPECT_EQ(openDescriptors(), held);
 }
 

@@ -10,6 +10,7 @@
 #include <pf/FileManager.h>
 #include <pf/FileTree.h>
 #include <pf/Path.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -296,7 +297,7 @@ bool isName(std::string_view name)
 struct Identity {
     dev_t device;
     ino_t inode;
-    bool operator==(const Identity&) const = default;
+    auto operator<=>(const Identity&) const = default;
 };
 
 Identity identityOf(const struct stat& status)
@@ -304,34 +305,31 @@ Identity identityOf(const struct stat& status)
     return {status.st_dev, status.st_ino};
 }
 
-// The names the folder lists, read through a handle of its own so that the folder's stays open
-// for the walk.
+// The names the folder lists, read from its start through its own handle into a buffer on the stack:
+// a walk lists every folder it meets, and a listing of its own (a duplicate handle and the buffer a
+// directory stream allocates) for each would cost more than the reading.
 std::optional<std::vector<std::string>> namesIn(int folder)
 {
-    int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    if (listing < 0)
+    if (::lseek(folder, 0, SEEK_SET) != 0)
         return std::nullopt;
-    DIR* directory = ::fdopendir(listing);
-    if (!directory) {
-        ::close(listing);
-        return std::nullopt;
-    }
-    ::rewinddir(directory);
+    alignas(dirent64) char buffer[8192];
     std::vector<std::string> names;
-    errno = 0;
-    while (dirent* entry = ::readdir(directory)) {
-        std::string_view name(entry->d_name);
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-        errno = 0;
+    for (;;) {
+        ssize_t length = ::getdents64(folder, buffer, sizeof buffer);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            return std::nullopt;
+        if (length == 0)
+            return names;
+        for (ssize_t at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            std::string_view name(entry->d_name);
+            if (name != "." && name != "..")
+                names.emplace_back(name);
+            at += entry->d_reclen;
+        }
     }
-    int error = errno;
-    ::closedir(directory);
-    if (error != 0) {
-        errno = error;
-        return std::nullopt;
-    }
-    return names;
 }
 
 // The entries of the open folder, each looked at without following it; one gone since it was listed
@@ -388,9 +386,10 @@ struct PendingFolder {
 };
 
 // Removes the entry when it is no folder (a folder that cannot be read goes when it is empty); a
-// folder is opened into `folder` for the walk to empty it first. False, with errno, when it could
-// not be removed or opened.
-bool removeOrOpen(int in, const std::string& name, const RemoveOptions& options, FileHandle& folder)
+// folder is opened into `folder` for the walk to empty it first, `opened` its status. False, with
+// errno, when it could not be removed or opened.
+bool removeOrOpen(
+    int in, const std::string& name, const RemoveOptions& options, FileHandle& folder, struct stat& opened)
 {
     struct stat status { };
     if (::fstatat(in, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
@@ -412,7 +411,6 @@ bool removeOrOpen(int in, const std::string& name, const RemoveOptions& options,
             errno = error;
         return false;
     }
-    struct stat opened { };
     bool same = ::fstat(folder.get(), &opened) == 0;
     // Another folder put in its place is not this tree's: it stays, and so does the name.
     if (same && identityOf(opened) != identityOf(status)) {
@@ -432,7 +430,8 @@ bool removeOrOpen(int in, const std::string& name, const RemoveOptions& options,
 bool removeEntry(int in, const std::string& name, const RemoveOptions& options)
 {
     FileHandle top;
-    if (!removeOrOpen(in, name, options, top))
+    struct stat topStatus { };
+    if (!removeOrOpen(in, name, options, top, topStatus))
         return false;
     if (!top)
         return true;
@@ -443,30 +442,31 @@ bool removeEntry(int in, const std::string& name, const RemoveOptions& options)
         if (firstError == 0)
             firstError = errno != 0 ? errno : EIO;
     };
-    const auto goInto = [&](const std::string& entry, FileHandle folder) {
+    const auto goInto = [&](const std::string& entry, FileHandle folder, const struct stat& status) {
         std::optional<std::vector<std::string>> names = namesIn(folder.get());
         if (!names)
             failed();
-        if (!descent.enter(entry, std::move(folder))) {
+        if (!descent.enter(entry, std::move(folder), status)) {
             failed();
             // Not walked: it goes only when empty.
             if (int holder = descent.descriptor(); holder >= 0)
                 ::unlinkat(holder, entry.c_str(), AT_REMOVEDIR);
             return;
         }
-        pending.push_back({names.value_or(std::vector<std::string>{}), 0});
+        pending.push_back({std::move(names).value_or(std::vector<std::string>{}), 0});
     };
-    goInto(name, std::move(top));
+    goInto(name, std::move(top), topStatus);
     while (!pending.empty()) {
         PendingFolder& level = pending.back();
         int here = descent.descriptor();
         if (here >= 0 && level.next < level.names.size()) {
             std::string entry = std::move(level.names[level.next++]);
             FileHandle folder;
-            if (!removeOrOpen(here, entry, options, folder))
+            struct stat status { };
+            if (!removeOrOpen(here, entry, options, folder, status))
                 failed();
             else if (folder)
-                goInto(entry, std::move(folder));
+                goInto(entry, std::move(folder), status);
             continue;
         }
         if (here < 0)
@@ -566,7 +566,7 @@ private:
     std::optional<CopyFailure> copyFolder(
         int from, int to, struct stat status, const Place& place, bool lookedAgain)
     {
-        if (std::find(m_made.begin(), m_made.end(), identityOf(status)) != m_made.end())
+        if (m_made.contains(identityOf(status)))
             return std::nullopt;
         FileHandle source(::openat(from, place.name->c_str(), FolderFlags));
         if (!source && (errno == ELOOP || errno == ENOTDIR))
@@ -580,13 +580,13 @@ private:
         struct stat madeStatus { };
         if (!made || ::fstat(made.get(), &madeStatus) != 0)
             return place.failure(errno);
-        m_made.push_back(identityOf(madeStatus));
+        m_made.insert(identityOf(madeStatus));
         std::optional<std::vector<std::string>> names = namesIn(source.get());
         if (!names)
             return place.failure(errno);
-        if (!m_from.enter(*place.name, std::move(source)))
+        if (!m_from.enter(*place.name, std::move(source), status))
             return place.failure(errno);
-        if (!m_to.enter(*place.toName, std::move(made))) {
+        if (!m_to.enter(*place.toName, std::move(made), madeStatus)) {
             int error = errno;
             m_from.leave();
             return place.failure(error);
@@ -718,7 +718,7 @@ private:
     std::vector<PendingFolder> m_pending;
     // The folders this copy made, so that a copy into the tree it copies does not copy its own
     // output forever.
-    std::vector<Identity> m_made;
+    std::set<Identity> m_made;
 };
 
 } // namespace
@@ -823,9 +823,14 @@ void Descent::closeWhatIsNotKept(std::size_t from, std::size_t to)
 bool Descent::enter(const std::string& name, FileHandle opened)
 {
     struct stat status { };
-    if (!opened)
+    if (!opened || ::fstat(opened.get(), &status) != 0)
         return false;
-    if (::fstat(opened.get(), &status) != 0)
+    return enter(name, std::move(opened), status);
+}
+
+bool Descent::enter(const std::string& name, FileHandle opened, const struct stat& status)
+{
+    if (!opened)
         return false;
     m_levels.push_back(Level{name, status.st_dev, status.st_ino, std::move(opened)});
     if (m_levels.size() <= WindowHeld)

@@ -1,6 +1,7 @@
 // Trees walked by the handles of their folders while another user, who may write a folder of the
 // tree, renames a folder in it and puts a link to the person's private folder in its place: at the
 // step where it matters, as the walk is about to open the folder it looked at.
+#include <algorithm>
 #include <cstdarg>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -220,6 +221,33 @@ TEST_F(FileTreeTest, ACopyKeepsSpecialBitsOnlyWithTheOwnerAndGroupItKept)
             EXPECT_EQ(status.st_uid, asAUser ? 65534u : OtherUserId) << c.entry;
         }
     }
+}
+
+// A folder whose listing takes many reads is listed whole, from its start at each asking, also
+// through a handle already listed; its copy holds every entry.
+TEST_F(FileTreeTest, AFolderOfManyEntriesIsListedWholeEachTime)
+{
+    const std::string folder = scratch / "many";
+    ASSERT_TRUE(pf::FileManager::createDirectory(folder));
+    std::vector<std::string> made;
+    for (int i = 0; i < 500; ++i) {
+        made.push_back("entry-" + std::string(60, 'x') + "-" + std::to_string(i));
+        ASSERT_TRUE(pf::FileManager::createFile(folder + "/" + made.back(), ""));
+    }
+    std::sort(made.begin(), made.end());
+    std::optional<pf::FileTree::Folder> opened = pf::FileTree::Folder::open(folder);
+    ASSERT_TRUE(opened);
+    for (int asking = 0; asking < 2; ++asking) {
+        std::optional<std::vector<std::string>> names = opened->names();
+        ASSERT_TRUE(names);
+        std::sort(names->begin(), names->end());
+        EXPECT_EQ(*names, made) << asking;
+    }
+    EXPECT_FALSE(pf::FileTree::copy(folder, scratch / "copy"));
+    std::optional<std::vector<std::string>> copied = pf::FileManager::directoryContents(scratch / "copy");
+    ASSERT_TRUE(copied);
+    std::sort(copied->begin(), copied->end());
+    EXPECT_EQ(*copied, made);
 }
 
 // A tree deeper than any path reaches: a copy and a removal walk it with a few descriptors, under a

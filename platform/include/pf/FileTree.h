@@ -120,6 +120,8 @@ public:
     // Goes into the folder of that name in the one the walk is in, opened from it as the caller
     // chose; false, with errno, when it was not opened or cannot be looked at.
     bool enter(const std::string& name, FileHandle opened);
+    // The same, for a caller that looked at the opened folder itself: `status` is its fstat.
+    bool enter(const std::string& name, FileHandle opened, const struct stat& status);
     // Goes back up into the folder that holds the one the walk is in, answering the name it left and
     // its handle where it was open.
     struct Left {
