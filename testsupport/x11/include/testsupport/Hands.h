@@ -1,0 +1,95 @@
+#pragma once
+
+// A person's hands on an X display, played in the test's own process: keys pressed and text typed
+// as a keyboard sends them, pointer gestures, and the windows a person would look for. Each action
+// reaches the server before the call returns, so that what the test does next comes after it.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+typedef unsigned long XID;
+// libxdo's handle.
+struct xdo;
+
+namespace xscreen {
+
+class Hands {
+public:
+    // The steps of a pointer gesture. A pause is part of the gesture (a drag's pacing), not a wait
+    // for the program.
+    struct Move {
+        int x{0};
+        int y{0};
+    };
+    struct Press {
+        int button{1};
+    };
+    struct Release {
+        int button{1};
+    };
+    // `times` clicks, `apart` from one another, as a double click is two clicks 80 ms apart.
+    struct Click {
+        int button{1};
+        int times{1};
+        std::chrono::milliseconds apart{100};
+    };
+    struct Pause {
+        std::chrono::milliseconds length{0};
+    };
+    using Step = std::variant<Move, Press, Release, Click, Pause>;
+
+    // Where a window is on the screen and its size, as the window manager reports its place.
+    struct Frame {
+        int x{0};
+        int y{0};
+        int width{0};
+        int height{0};
+    };
+
+    // On the named display, or DISPLAY's when the name is empty.
+    explicit Hands(const std::string& display = {});
+    ~Hands();
+    Hands(const Hands&) = delete;
+    Hands& operator=(const Hands&) = delete;
+
+    // Whether the display could be opened; every action fails without it.
+    bool ready() const { return m_xdo != nullptr; }
+
+    // Key sequences pressed and released in order, `apart` from one another: each a key or keys held
+    // together, named as X names them ("ctrl+s", "Return", "shift+Tab"); a string of several is
+    // separated by spaces.
+    bool keys(const std::vector<std::string>& sequences, std::chrono::milliseconds apart = Apart);
+    bool keys(const std::string& sequences, std::chrono::milliseconds apart = Apart);
+    // The key sequence's keys let go, as after a press sent away in its middle.
+    bool keyUp(const std::string& sequence);
+    // Text typed character by character, `apart` from one another.
+    bool type(const std::string& text, std::chrono::milliseconds apart);
+
+    bool play(const std::vector<Step>& gesture);
+    // The pointer moved to the point and the button clicked there.
+    bool clickAt(int x, int y) { return play({Move{x, y}, Click{}}); }
+
+    // The visible windows whose name matches the extended regular expression.
+    std::vector<XID> visible(const std::string& pattern) const;
+    std::optional<Frame> frame(XID window) const;
+    std::string name(XID window) const;
+    // The window the window manager calls active; 0 when none is.
+    XID active() const;
+    // The window made active, and once it is: false when it never becomes.
+    bool activate(XID window);
+    // The window resized or moved, and once it has.
+    bool resize(XID window, int width, int height);
+    bool moveTo(XID window, int x, int y);
+
+    // Between keys pressed one after another, as a person's quickest.
+    static constexpr std::chrono::milliseconds Apart{12};
+
+private:
+    bool flushed(int status);
+
+    xdo* m_xdo{nullptr};
+};
+
+} // namespace xscreen
