@@ -30,10 +30,11 @@ constexpr int Polls = 500;
 // A window may go while the hands look at it or through the windows, as a person's glance finds it
 // gone: the error that follows is the hands' answer, no fault of the program, and must not end it.
 // Errors of other connections go where they went. Xlib's handler is the process's: it is set only
-// for the hands' own calls.
+// for the hands' own looks at windows, never for keys and the pointer, which a thread of their own
+// may play while the program takes events.
 // Whether the window's title (its WM_NAME, as a window manager's older one, in any of its parts)
 // matches; a window without one has an empty one.
-bool titled(Display* display, ::Window window, const regex_t& wanted)
+bool matchesTitle(Display* display, ::Window window, const regex_t& wanted)
 {
     XTextProperty title{};
     if (!XGetWMName(display, window, &title) || title.nitems == 0) {
@@ -112,9 +113,9 @@ bool Hands::keys(const std::vector<std::string>& sequences, std::chrono::millise
 {
     if (!m_xdo)
         return false;
-    Trap trap(m_xdo->xdpy);
     for (const std::string& sequence : sequences)
-        if (!flushed(xdo_send_keysequence_window(m_xdo, CURRENTWINDOW, sequence.c_str(), microseconds(apart))))
+        if (!flushed(
+                xdo_send_keysequence_window(m_xdo, CURRENTWINDOW, sequence.c_str(), microseconds(apart))))
             return false;
     return true;
 }
@@ -132,7 +133,6 @@ bool Hands::keyUp(const std::string& sequence)
 {
     if (!m_xdo)
         return false;
-    Trap trap(m_xdo->xdpy);
     return flushed(xdo_send_keysequence_window_up(m_xdo, CURRENTWINDOW, sequence.c_str(), 0));
 }
 
@@ -140,7 +140,6 @@ bool Hands::type(const std::string& text, std::chrono::milliseconds apart)
 {
     if (!m_xdo)
         return false;
-    Trap trap(m_xdo->xdpy);
     return flushed(xdo_enter_text_window(m_xdo, CURRENTWINDOW, text.c_str(), microseconds(apart)));
 }
 
@@ -148,7 +147,6 @@ bool Hands::play(const std::vector<Step>& gesture)
 {
     if (!m_xdo)
         return false;
-    Trap trap(m_xdo->xdpy);
     for (const Step& step : gesture) {
         int status = XDO_SUCCESS;
         if (const auto* move = std::get_if<Move>(&step))
@@ -160,6 +158,10 @@ bool Hands::play(const std::vector<Step>& gesture)
         else if (const auto* click = std::get_if<Click>(&step))
             status = xdo_click_window_multiple(
                 m_xdo, CURRENTWINDOW, click->button, click->times, microseconds(click->apart));
+        else if (const auto* keys = std::get_if<Keys>(&step))
+            status = this->keys(keys->sequences, keys->apart) ? XDO_SUCCESS : XDO_ERROR;
+        else if (const auto* text = std::get_if<Type>(&step))
+            status = type(text->text, text->apart) ? XDO_SUCCESS : XDO_ERROR;
         else
             std::this_thread::sleep_for(std::get<Pause>(step).length);
         if (!flushed(status))
@@ -168,7 +170,7 @@ bool Hands::play(const std::vector<Step>& gesture)
     return true;
 }
 
-std::vector<XID> Hands::visible(const std::string& pattern) const
+std::vector<XID> Hands::titled(const std::string& pattern, bool visibleOnly) const
 {
     std::vector<XID> found;
     regex_t wanted;
@@ -193,8 +195,10 @@ std::vector<XID> Hands::visible(const std::string& pattern) const
             continue;
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
-                && titled(display, children[i], wanted))
+            if ((!visibleOnly
+                    || (XGetWindowAttributes(display, children[i], &attributes)
+                        && attributes.map_state == IsViewable))
+                && matchesTitle(display, children[i], wanted))
                 found.push_back(children[i]);
             below.push_back(children[i]);
         }
@@ -231,13 +235,15 @@ std::string Hands::name(XID window) const
     const Atom modern = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     std::string text;
-    for (auto [property, type] : {std::pair{modern, utf8}, std::pair{Atom(XA_WM_NAME), Atom(AnyPropertyType)}}) {
+    for (auto [property, type] :
+        {std::pair{modern, utf8}, std::pair{Atom(XA_WM_NAME), Atom(AnyPropertyType)}}) {
         Atom actual = None;
         int format = 0;
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual, &format, &count, &after, &data)
+        if (XGetWindowProperty(
+                display, window, property, 0, 1024, False, type, &actual, &format, &count, &after, &data)
                 == Success
             && data && format == 8)
             text.assign(reinterpret_cast<const char*>(data), count);
@@ -261,8 +267,9 @@ XID Hands::active() const
     unsigned long after = 0;
     unsigned char* data = nullptr;
     XID window = 0;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False),
-            0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+            XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW, &type, &format, &count,
+            &after, &data)
             == Success
         && data && count == 1 && format == 32)
         window = *reinterpret_cast<const unsigned long*>(data);
@@ -271,7 +278,7 @@ XID Hands::active() const
     return window;
 }
 
-bool Hands::activate(XID window)
+bool Hands::activate(XID window, bool wait)
 {
     if (!m_xdo)
         return false;
@@ -292,15 +299,15 @@ bool Hands::activate(XID window)
         ask.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, attributes.root, False, SubstructureNotifyMask | SubstructureRedirectMask, &ask);
     }
-    for (int round = 0; round < Polls; ++round) {
+    for (int round = 0; wait && round < Polls; ++round) {
         if (active() == window)
             return true;
         std::this_thread::sleep_for(Poll);
     }
-    return false;
+    return !wait;
 }
 
-bool Hands::resize(XID window, int width, int height)
+bool Hands::resize(XID window, int width, int height, bool wait)
 {
     std::optional<Frame> before = frame(window);
     if (!before)
@@ -308,13 +315,13 @@ bool Hands::resize(XID window, int width, int height)
     Trap trap(m_xdo->xdpy);
     if (!flushed(xdo_set_window_size(m_xdo, window, width, height, 0)))
         return false;
-    return (before->width == width && before->height == height)
-        || xdo_wait_for_window_size(m_xdo, window, static_cast<unsigned>(width), static_cast<unsigned>(height),
-               0, SIZE_TO)
+    return !wait || (before->width == width && before->height == height)
+        || xdo_wait_for_window_size(
+               m_xdo, window, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, SIZE_TO)
         == XDO_SUCCESS;
 }
 
-bool Hands::moveTo(XID window, int x, int y)
+bool Hands::moveTo(XID window, int x, int y, bool wait)
 {
     std::optional<Frame> before = frame(window);
     if (!before)
@@ -322,7 +329,7 @@ bool Hands::moveTo(XID window, int x, int y)
     Trap trap(m_xdo->xdpy);
     if (!flushed(xdo_move_window(m_xdo, window, x, y)))
         return false;
-    if (before->x == x && before->y == y)
+    if (!wait || (before->x == x && before->y == y))
         return true;
     // The window manager places the frame: the window has moved once its place is another.
     for (int round = 0; round < Polls; ++round) {
@@ -332,6 +339,69 @@ bool Hands::moveTo(XID window, int x, int y)
         std::this_thread::sleep_for(Poll);
     }
     return false;
+}
+
+std::optional<Hands::Move> Hands::at(XID window, int x, int y) const
+{
+    if (!m_xdo)
+        return std::nullopt;
+    Display* display = m_xdo->xdpy;
+    Trap trap(display);
+    Move point;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &point.x, &point.y, &child))
+        return std::nullopt;
+    return point;
+}
+
+bool Hands::focus(XID window)
+{
+    if (!m_xdo)
+        return false;
+    {
+        Trap trap(m_xdo->xdpy);
+        XSetInputFocus(m_xdo->xdpy, window, RevertToParent, CurrentTime);
+    }
+    for (int round = 0; round < Polls; ++round) {
+        if (focused() == window)
+            return true;
+        std::this_thread::sleep_for(Poll);
+    }
+    return false;
+}
+
+XID Hands::focused() const
+{
+    if (!m_xdo)
+        return 0;
+    ::Window window = 0;
+    int revert = 0;
+    XGetInputFocus(m_xdo->xdpy, &window, &revert);
+    return window == PointerRoot ? 0 : window;
+}
+
+bool Hands::managed() const
+{
+    if (!m_xdo)
+        return false;
+    Display* display = m_xdo->xdpy;
+    Trap trap(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ::Window manager = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+            XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type, &format,
+            &count, &after, &data)
+            == Success
+        && data && count == 1 && format == 32)
+        manager = *reinterpret_cast<const unsigned long*>(data);
+    if (data)
+        XFree(data);
+    XWindowAttributes attributes;
+    return manager != 0 && XGetWindowAttributes(display, manager, &attributes);
 }
 
 } // namespace xscreen

@@ -1,6 +1,7 @@
 #include "GtkDisplayFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -86,11 +87,33 @@ std::pair<int, std::string> run(const std::vector<std::string>& arguments, std::
     return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-void xdotool(const std::vector<std::string>& commands)
+xscreen::Hands& hands()
 {
-    std::vector<std::string> arguments{"xdotool"};
-    arguments.insert(arguments.end(), commands.begin(), commands.end());
-    ASSERT_EQ(run(arguments).first, 0) << "xdotool failed";
+    // Opened on the display the first test started; kept to the program's end.
+    static auto* kept = new xscreen::Hands;
+    return *kept;
+}
+
+Acting::Acting(std::vector<xscreen::Hands::Step> acts)
+    : m_thread([this, acts = std::move(acts)] {
+        m_played = xscreen::Hands().play(acts);
+        m_done = true;
+    })
+{
+}
+
+bool Acting::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_played;
+}
+
+void play(const std::vector<xscreen::Hands::Step>& acts)
+{
+    Acting person(acts);
+    runUntil([&] { return person.done(); });
+    ASSERT_TRUE(person.finish()) << "the hands could not play";
 }
 
 pf::Window* popUpItems()
@@ -172,12 +195,11 @@ void letGo()
         return;
     char keys[32] = {};
     XQueryKeymap(display, keys);
-    std::vector<std::string> commands{"xdotool"};
     for (int code = 8; code < 256; ++code)
         if (keys[code / 8] & (1 << (code % 8)))
             if (const char* name
                 = XKeysymToString(XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0)))
-                commands.insert(commands.end(), {"keyup", name});
+                hands().keyUp(name);
     ::Window root = 0;
     ::Window child = 0;
     int x = 0;
@@ -187,10 +209,8 @@ void letGo()
     const unsigned masks[] = {Button1Mask, Button2Mask, Button3Mask};
     for (int button = 1; button <= 3; ++button)
         if (buttons & masks[button - 1])
-            commands.insert(commands.end(), {"mouseup", std::to_string(button)});
+            hands().play({Release{button}});
     XCloseDisplay(display);
-    if (commands.size() > 1)
-        run(commands);
 }
 
 } // namespace
@@ -205,20 +225,16 @@ Later::~Later()
     letGo();
 }
 
-Holding::Holding(std::function<std::optional<std::vector<std::string>>()> look)
+Holding::Holding(std::function<std::optional<std::vector<xscreen::Hands::Step>>()> look)
 {
     double deadline = pf::RunLoop::current().now() + 30;
     m_timer = pf::Timer::make(0.1, true, [this, look = std::move(look), deadline](pf::Timer& timer) {
-        std::optional<std::vector<std::string>> rest = look();
+        std::optional<std::vector<xscreen::Hands::Step>> rest = look();
         m_saw = rest.has_value();
         if (!rest && pf::RunLoop::current().now() < deadline)
             return;
-        std::vector<std::string> commands{"xdotool"};
-        if (rest)
-            commands.insert(commands.end(), rest->begin(), rest->end());
-        else
-            commands.insert(commands.end(), {"mouseup", "1"});
-        m_rest = spawn(commands);
+        // Played while the tracking goes on.
+        m_rest.emplace(rest.value_or(std::vector<xscreen::Hands::Step>{Release{}}));
         timer.invalidate();
     });
     pf::RunLoop::current().addTimer(*m_timer, pf::RunLoopMode::EventTracking);
@@ -227,8 +243,8 @@ Holding::Holding(std::function<std::optional<std::vector<std::string>>()> look)
 Holding::~Holding()
 {
     m_timer->invalidate();
-    if (m_rest > 0)
-        waitpid(m_rest, nullptr, 0);
+    if (m_rest)
+        m_rest->finish();
     else
         letGo();
 }
@@ -382,19 +398,10 @@ pf::Ref<pf::Window> GtkDisplayTest::showWindow(pf::View& content)
     return window;
 }
 
-std::vector<std::string> GtkDisplayTest::at(const pf::Window& window, float x, float y)
+Move GtkDisplayTest::at(const pf::Window& window, float x, float y)
 {
     pf::Point screen = window.convertBaseToScreen({x, y});
-    return {std::to_string(static_cast<int>(screen.x)),
-        std::to_string(ScreenHeight - static_cast<int>(screen.y))};
-}
-
-std::vector<std::string> GtkDisplayTest::join(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
+    return {static_cast<int>(screen.x), ScreenHeight - static_cast<int>(screen.y)};
 }
 
 } // namespace pfgtk_test

@@ -30,6 +30,7 @@
 namespace {
 
 using namespace pfgtk_test;
+using namespace std::chrono_literals;
 
 class GtkPanelsTest : public GtkDisplayTest { };
 
@@ -75,40 +76,32 @@ TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
     pf::Ref<pf::Window> window = showWindow(*content);
 
     // A click on the well brings the panel with its controls.
-    xdotool(join({{"mousemove"}, at(*window, 330, 260), {"click", "1"}}));
+    play({at(*window, 330, 260), Click{}});
     pf::ColorPanel& panel = pf::ColorPanel::shared();
     ASSERT_TRUE(runUntil([&] { return well->isActive() && panel.isVisible(); }));
     auto redSwatch = at(panel, 23, 202);
     ASSERT_TRUE(runUntil([&] {
-        return Screenshot().at(std::stoi(redSwatch[0]), std::stoi(redSwatch[1]))
-            == std::array<int, 3>{255, 0, 0};
+        return Screenshot().at(redSwatch.x, redSwatch.y) == std::array<int, 3>{255, 0, 0};
     })) << "the panel shows no swatches";
 
     // The person picks with a swatch, the hex field and the brightness slider.
     struct Case {
         const char* gesture;
-        // xdotool's typing takes the rest of its command line: each step is a command line.
-        std::vector<std::vector<std::string>> steps;
+        std::vector<xscreen::Hands::Step> steps;
         float red, green, blue;
     };
     const Case cases[] = {
-        {"swatch", {join({{"mousemove"}, redSwatch, {"click", "1"}})}, 1, 0, 0},
+        {"swatch", {redSwatch, Click{}}, 1, 0, 0},
         {"hex",
-            {join({{"mousemove"}, at(panel, 226, 261),
-                 {"click", "1", "sleep", "0.6", "click", "1", "sleep", "0.3", "key", "--repeat", "8",
-                     "BackSpace"}}),
-                {"type", "--delay", "30", "#0080ff"}, {"key", "Return"}},
+            {at(panel, 226, 261), Click{}, Pause{600ms}, Click{}, Pause{300ms},
+                Keys{std::vector<std::string>(8, "BackSpace")}, Type{"#0080ff", 30ms}, Keys{{"Return"}}},
             0, 128 / 255.0f, 1},
-        {"slider",
-            {join({{"mousemove"}, at(panel, 31, 117), {"mousedown", "1", "sleep", "0.2", "mousemove"},
-                at(panel, 32, 117), {"mouseup", "1"}})},
-            0, 0, 0},
+        {"slider", {at(panel, 31, 117), Press{}, Pause{200ms}, at(panel, 32, 117), Release{}}, 0, 0, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.gesture);
         recorder->senders.clear();
-        for (const auto& step : each.steps)
-            xdotool(step);
+        play(each.steps);
         pf::Ref<pf::Color> expected = pf::Color::calibratedRGB(each.red, each.green, each.blue, 1);
         EXPECT_TRUE(runUntil([&] { return well->color().isEqual(*expected); }))
             << well->color().description();
@@ -148,8 +141,8 @@ TEST_F(GtkPanelsTest, SwitchesAndRadioButtonsShowTheirState)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.control);
         auto corner = at(*window, each.frame.minX(), each.frame.maxY());
-        int left = std::stoi(corner[0]);
-        int top = std::stoi(corner[1]);
+        int left = corner.x;
+        int top = corner.y;
         int width = static_cast<int>(each.frame.width());
         int height = static_cast<int>(each.frame.height());
         each.set(false);
@@ -174,21 +167,18 @@ TEST_F(GtkPanelsTest, APopUpListShowsItsItemsWhileThePointerIsDown)
     pf::Ref<pf::Window> window = showWindow(*content);
 
     // Below the list, where its other items show while it is pressed.
-    auto below = at(*window, 110, 170);
-    int left = std::stoi(below[0]);
-    int top = std::stoi(below[1]);
+    auto [left, top] = at(*window, 110, 170);
     auto itemsShow = [&] { return Screenshot().darkPixels(left, top - 40, 140, 60) > 30; };
     EXPECT_FALSE(itemsShow());
 
     // The person presses the list, holds it until the items show, and lets go over the last item.
     {
-        Holding person([&]() -> std::optional<std::vector<std::string>> {
+        Holding person([&]() -> std::optional<std::vector<xscreen::Hands::Step>> {
             if (!itemsShow())
                 return std::nullopt;
-            return join({{"mousemove"}, at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164),
-                {"mouseup", "1"}});
+            return std::vector<xscreen::Hands::Step>{at(*window, 180, 190), at(*window, 180, 164), Release{}};
         });
-        xdotool(join({{"mousemove"}, at(*window, 180, 212), {"mousedown", "1"}}));
+        play({at(*window, 180, 212), Press{}});
         EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }));
         EXPECT_TRUE(person.saw()) << "the items do not show";
     }
@@ -212,7 +202,7 @@ TEST_F(GtkPanelsTest, APopUpListAtTheScreensTopChoosesTheItemShownUnderThePointe
     pf::Rect shown = pf::ZeroRect;
     {
         // Once the items show, the person moves to the third and lets go there.
-        Holding person([&]() -> std::optional<std::vector<std::string>> {
+        Holding person([&]() -> std::optional<std::vector<xscreen::Hands::Step>> {
             pf::Window* items = popUpItems();
             if (!items)
                 return std::nullopt;
@@ -220,10 +210,9 @@ TEST_F(GtkPanelsTest, APopUpListAtTheScreensTopChoosesTheItemShownUnderThePointe
             // The middle of the third item, as the screen shows it (top left origin).
             int x = static_cast<int>(shown.midX());
             int y = ScreenHeight - static_cast<int>(shown.maxY()) + 2 * 24 + 12;
-            return std::vector<std::string>{"mousemove", std::to_string(x), std::to_string(y), "mousemove",
-                std::to_string(x), std::to_string(y + 1), "mouseup", "1"};
+            return std::vector<xscreen::Hands::Step>{Move{x, y}, Move{x, y + 1}, Release{}};
         });
-        xdotool(join({{"mousemove"}, at(*window, 180, 262), {"mousedown", "1"}}));
+        play({at(*window, 180, 262), Press{}});
         EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() != 6; }));
     }
     ASSERT_GT(shown.size.height, 0) << "the items do not show";
@@ -264,8 +253,7 @@ TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
         auto point = at(*window, x, y);
         return runUntil(
             [&] {
-                return Screenshot().at(std::stoi(point[0]), std::stoi(point[1]))
-                    != std::array<int, 3>{255, 255, 255};
+                return Screenshot().at(point.x, point.y) != std::array<int, 3>{255, 255, 255};
             },
             2);
     };
@@ -275,23 +263,19 @@ TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
     // Three notches down, two to the right, then a click low in the vertical bar's trough.
     struct Case {
         const char* gesture;
-        std::vector<std::string> commands;
+        std::vector<xscreen::Hands::Step> acts;
         bool down;
     };
     const Case cases[] = {
-        {"wheel down",
-            join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "3", "--delay", "50", "5"}}),
-            true},
-        {"wheel right",
-            join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "2", "--delay", "50", "7"}}),
-            false},
-        {"trough", join({{"mousemove"}, at(*window, 396, 40), {"click", "1"}}), true},
+        {"wheel down", {at(*window, 200, 150), Click{5, 3, 50ms}}, true},
+        {"wheel right", {at(*window, 200, 150), Click{7, 2, 50ms}}, false},
+        {"trough", {at(*window, 396, 40), Click{}}, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.gesture);
         pf::Rect before = scrollView->documentVisibleRect();
         Screenshot shown;
-        xdotool(each.commands);
+        play(each.acts);
         EXPECT_TRUE(runUntil([&] {
             pf::Rect now = scrollView->documentVisibleRect();
             return each.down ? now.minY() > before.minY() : now.minX() > before.minX();
@@ -463,8 +447,8 @@ TEST_F(GtkPanelsTest, EscapeCancelsThePageLayout)
             // While the control tracks the press, Escape, then the button goes up.
             std::optional<Holding> holding;
             if (each.held)
-                holding.emplace([]() -> std::optional<std::vector<std::string>> {
-                    return std::vector<std::string>{"key", "Escape", "mouseup", "1"};
+                holding.emplace([]() -> std::optional<std::vector<xscreen::Hands::Step>> {
+                    return std::vector<xscreen::Hands::Step>{Keys{{"Escape"}}, Release{}};
                 });
             answer = panel->runModal(info.get());
         }

@@ -17,8 +17,8 @@ namespace xscreen {
 
 class Hands {
 public:
-    // The steps of a pointer gesture. A pause is part of the gesture (a drag's pacing), not a wait
-    // for the program.
+    // The steps of what a person does with the mouse and the keyboard. A pause is part of it (a
+    // drag's pacing), not a wait for the program.
     struct Move {
         int x{0};
         int y{0};
@@ -38,7 +38,17 @@ public:
     struct Pause {
         std::chrono::milliseconds length{0};
     };
-    using Step = std::variant<Move, Press, Release, Click, Pause>;
+    // Key sequences, as `keys` presses them.
+    struct Keys {
+        std::vector<std::string> sequences;
+        std::chrono::milliseconds apart{12};
+    };
+    // Text, as `type` types it.
+    struct Type {
+        std::string text;
+        std::chrono::milliseconds apart{12};
+    };
+    using Step = std::variant<Move, Press, Release, Click, Pause, Keys, Type>;
 
     // Where a window is on the screen and its size, as the window manager reports its place.
     struct Frame {
@@ -71,17 +81,27 @@ public:
     // The pointer moved to the point and the button clicked there.
     bool clickAt(int x, int y) { return play({Move{x, y}, Click{}}); }
 
-    // The visible windows whose name matches the extended regular expression.
-    std::vector<XID> visible(const std::string& pattern) const;
+    // The visible windows whose title matches the extended regular expression, case aside.
+    std::vector<XID> visible(const std::string& pattern) const { return titled(pattern, true); }
+    // Those shown or not.
+    std::vector<XID> titled(const std::string& pattern, bool visibleOnly = false) const;
+    // The point of the window, on the screen.
+    std::optional<Move> at(XID window, int x, int y) const;
     std::optional<Frame> frame(XID window) const;
     std::string name(XID window) const;
     // The window the window manager calls active; 0 when none is.
     XID active() const;
-    // The window made active, and once it is: false when it never becomes.
-    bool activate(XID window);
-    // The window resized or moved, and once it has.
-    bool resize(XID window, int width, int height);
-    bool moveTo(XID window, int x, int y);
+    // The window made active, and, when `wait`, once it is: false when it never becomes.
+    bool activate(XID window, bool wait = true);
+    // The window resized or moved, and, when `wait`, once it has.
+    bool resize(XID window, int width, int height, bool wait = true);
+    bool moveTo(XID window, int x, int y, bool wait = true);
+    // The window given the keyboard's focus, and once it has it.
+    bool focus(XID window);
+    // The window holding the keyboard's focus, as X says; 0 when none does.
+    XID focused() const;
+    // Whether a window manager runs: it names a window of its own on the root window.
+    bool managed() const;
 
     // Between keys pressed one after another, as a person's quickest.
     static constexpr std::chrono::milliseconds Apart{12};
