@@ -1,5 +1,6 @@
 #include "testsupport/Hands.h"
 
+#include <atomic>
 #include <deque>
 #include <regex.h>
 #include <sstream>
@@ -69,7 +70,9 @@ public:
     {
         XSync(m_display, False);
         display_ = m_outer;
-        XSetErrorHandler(m_previous);
+        // A trap of another thread set before this one's restores the handler when it ends.
+        if (m_previous != ignore)
+            XSetErrorHandler(m_previous);
     }
     Trap(const Trap&) = delete;
     Trap& operator=(const Trap&) = delete;
@@ -77,11 +80,13 @@ public:
 private:
     static int ignore(Display* display, XErrorEvent* error)
     {
-        return display == display_ || !previous_ ? 0 : previous_(display, error);
+        XErrorHandler previous = previous_;
+        return display == display_ || !previous ? 0 : previous(display, error);
     }
 
     static inline thread_local Display* display_ = nullptr;
-    static inline thread_local XErrorHandler previous_ = nullptr;
+    // Whoever set the handler before the hands, for the errors of other connections from any thread.
+    static inline std::atomic<XErrorHandler> previous_ = nullptr;
     Display* m_display;
     Display* m_outer;
     XErrorHandler m_previous;
@@ -354,7 +359,7 @@ std::optional<Hands::Move> Hands::at(XID window, int x, int y) const
     return point;
 }
 
-bool Hands::focus(XID window)
+bool Hands::focus(XID window, bool wait)
 {
     if (!m_xdo)
         return false;
@@ -362,12 +367,53 @@ bool Hands::focus(XID window)
         Trap trap(m_xdo->xdpy);
         XSetInputFocus(m_xdo->xdpy, window, RevertToParent, CurrentTime);
     }
-    for (int round = 0; round < Polls; ++round) {
+    for (int round = 0; wait && round < Polls; ++round) {
         if (focused() == window)
             return true;
         std::this_thread::sleep_for(Poll);
     }
-    return false;
+    return !wait;
+}
+
+XID Hands::parent(XID window) const
+{
+    if (!m_xdo)
+        return 0;
+    Trap trap(m_xdo->xdpy);
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_xdo->xdpy, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent == root ? 0 : parent;
+}
+
+std::vector<XID> Hands::stacking() const
+{
+    std::vector<XID> windows;
+    if (!m_xdo)
+        return windows;
+    Display* display = m_xdo->xdpy;
+    Trap trap(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+            XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False, XA_WINDOW, &type,
+            &format, &count, &after, &data)
+            == Success
+        && data && format == 32) {
+        const auto* listed = reinterpret_cast<const unsigned long*>(data);
+        windows.assign(listed, listed + count);
+    }
+    if (data)
+        XFree(data);
+    return windows;
 }
 
 XID Hands::focused() const

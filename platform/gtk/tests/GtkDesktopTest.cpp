@@ -738,10 +738,14 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerItAndTheKeysAfterGoOn)
         {
             // Only if the keys went elsewhere does the person cancel the alerts, each once it is in
             // front.
-            std::string person = each.typed == Typed::InFront
-                ? "xdotool key --delay 0 " + each.keys[0] + " " + each.keys[1]
-                : "gone Close; show Close";
-            Later later("Close", person);
+            Later later("Close", [&](Person& person) {
+                if (each.typed == Typed::InFront)
+                    person.play({Keys{{each.keys[0], each.keys[1]}, 0ms}});
+                else {
+                    person.gone("Close");
+                    person.show("Close");
+                }
+            });
             if (each.typed == Typed::Ahead)
                 play({Keys{each.keys, 0ms}});
             else if (each.typed == Typed::AllQueued)
@@ -835,7 +839,7 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAPanelAreItsAndTheKeysAfterReachTheWindow
         std::string answer;
         {
             // Only if the keys went elsewhere does the person cancel the panel, once it is in front.
-            Later person(each.title, ":");
+            Later person(each.title);
             answer = each.run();
         }
         EXPECT_EQ(answer, each.answer);
@@ -862,7 +866,10 @@ TEST_F(GtkDesktopTest, ReturnAnswersThePageLayoutAndTheKeyAfterReachesTheWindow)
         int answer = -1;
         {
             // Had Return done nothing, the person would cancel the panel.
-            Later person("Page Layout", ahead ? ":" : "xdotool key --delay 0 Return b");
+            Later person("Page Layout", [&](Person& person) {
+                if (!ahead)
+                    person.play({Keys{{"Return", "b"}, 0ms}});
+            });
             answer = panel->runModal();
         }
         EXPECT_EQ(answer, pf::PageLayout::OKButton);
@@ -1047,45 +1054,39 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
     // to the one they want and presses it.
     struct Case {
         const char* button;
-        const char* keys;
+        std::vector<std::string> keys;
         int answer;
         bool closes;
     };
     const Case cases[] = {
-        {"Cancel", "xdotool key shift+Tab shift+Tab space", pf::AlertOtherReturn, false},
-        {"Don't Save", "xdotool key shift+Tab space", pf::AlertAlternateReturn, true},
+        {"Cancel", {"shift+Tab", "shift+Tab", "space"}, pf::AlertOtherReturn, false},
+        {"Don't Save", {"shift+Tab", "space"}, pf::AlertAlternateReturn, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.button);
         review->answers.clear();
-        std::string place = ::testing::TempDir() + "pfgtk-alert-place";
+        std::map<std::string, int> geometry;
+        std::vector<unsigned long> stacking;
         {
             // The person notes where the alert showed, and the windows' stacking, before answering.
-            Later person("Close",
-                "xdotool getactivewindow getwindowgeometry --shell > '" + place
-                    + "'; xprop -root _NET_CLIENT_LIST_STACKING | tr -d , >> '" + place + "'; " + each.keys);
+            Later person("Close", [&](Person& person) {
+                XID active = person.hands().active();
+                if (auto frame = person.hands().frame(active))
+                    geometry = {{"WINDOW", static_cast<int>(active)}, {"X", frame->x}, {"Y", frame->y},
+                        {"WIDTH", frame->width}, {"HEIGHT", frame->height}};
+                stacking = person.hands().stacking();
+                person.play({Keys{each.keys}});
+            });
             EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
             EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); })) << "no alert was answered";
         }
         EXPECT_EQ(review->answers, std::vector<int>{each.answer});
-        // Over the document window, in its middle.
-        std::map<std::string, int> geometry;
-        std::vector<unsigned long> stacking;
-        std::ifstream noted(place);
-        for (std::string line; std::getline(noted, line);) {
-            if (auto hash = line.find('#'); hash != std::string::npos) {
-                std::istringstream ids(line.substr(hash + 1));
-                for (std::string id; ids >> id;)
-                    stacking.push_back(std::stoul(id, nullptr, 16));
-            } else if (auto equals = line.find('='); equals != std::string::npos) {
-                geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-            }
-        }
         // Above the panel.
         auto alertAt
             = std::find(stacking.begin(), stacking.end(), static_cast<unsigned long>(geometry["WINDOW"]));
         auto panelAt = std::find(stacking.begin(), stacking.end(), panelId);
         EXPECT_TRUE(alertAt != stacking.end() && panelAt < alertAt) << "the alert shows under the panel";
+        // Over the document window, in its middle.
         auto middle = at(*window, 200, 150);
         EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - middle.x), 40) << geometry["X"];
         EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - middle.y), 80) << geometry["Y"];
@@ -1513,9 +1514,9 @@ TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
     pf::Ref<pf::OpenPanel> panel = pf::OpenPanel::make();
     int answer = pf::SavePanel::CancelButton;
     {
-        Later person("Open",
-            "xdotool key ctrl+l; xdotool type --delay 20 '" + (directory / "Notes.txt").string()
-                + "'; xdotool key Return");
+        Later person("Open", [&](Person& person) {
+            person.play({Keys{{"ctrl+l"}}, Type{(directory / "Notes.txt").string(), 20ms}, Keys{{"Return"}}});
+        });
         answer = panel->runModalForDirectory(directory.string(), "", {"txt"});
     }
     ASSERT_EQ(answer, pf::SavePanel::OKButton);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -143,45 +144,62 @@ bool holdsInputFocus(const std::string& title)
     return named == title;
 }
 
-namespace {
-
-// The person's words for what they wait to see, as shell functions. `front TITLE`: the window of the
-// title holds the input focus (or GTK's window inside it does), so that a key typed now is its.
-// `show TITLE`: it shows and is in front, given the focus by the person where no window manager
-// would. `gone TITLE`: no window of the title shows. Each waits at most 30 seconds: a window shows
-// in well under one on an idle machine, in a few on a loaded one.
-constexpr const char* PersonWords = R"sh(
-within() {
-    end=$(($(date +%s) + 30))
-    until "$@"; do [ "$(date +%s)" -lt "$end" ] || return 1; sleep 0.05; done
-}
-infront() {
-    f=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
-    [ "$(xdotool getwindowname "$f" 2>/dev/null)" = "$1" ] && return 0
-    [ "$(xwininfo -id "$f" 2>/dev/null -children | sed -n 's/^ *Parent window id: [^ ]* "\(.*\)"$/\1/p')" = "$1" ]
-}
-front() { within infront "$1"; }
-shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-show() {
-    within shows "$1" || return 1
-    wmctrl -m >/dev/null 2>&1 || xdotool search --onlyvisible --name "^$1\$" windowfocus
-    front "$1"
-}
-absent() { found=$(xdotool search --onlyvisible --name "^$1\$" 2>&1); [ $? -eq 1 ] && [ -z "$found" ]; }
-gone() { within absent "$1"; }
-)sh";
-
-} // namespace
-
-Later::Later(const std::string& title, const std::string& commands)
+bool Person::within(const std::function<bool()>& done)
 {
-    // A dialog still there a while after the person, answered or not, is brought in front and
-    // cancelled, as often as it takes: an alert over it (which has the keys) is cancelled first.
-    const std::string cancel = "for attempt in 1 2 3; do gone '" + title
-        + "' && break; xdotool search --onlyvisible --name '^" + title
-        + "$' windowfocus --sync key Escape; done\n";
-    m_pid = spawn(
-        {"sh", "-c", std::string(PersonWords) + "show '" + title + "' && { " + commands + "\n}\n" + cancel});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!m_over && !done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !m_over;
+}
+
+bool Person::inFront(const std::string& title)
+{
+    XID focus = m_hands.focused();
+    return focus && (m_hands.name(focus) == title || m_hands.name(m_hands.parent(focus)) == title);
+}
+
+bool Person::front(const std::string& title)
+{
+    return within([&] { return inFront(title); });
+}
+
+bool Person::show(const std::string& title)
+{
+    if (!within([&] { return !m_hands.visible("^" + title + "$").empty(); }))
+        return false;
+    if (!m_hands.managed())
+        for (XID each : m_hands.visible("^" + title + "$"))
+            m_hands.focus(each, false);
+    return front(title);
+}
+
+bool Person::gone(const std::string& title)
+{
+    return within([&] { return m_hands.visible("^" + title + "$").empty(); });
+}
+
+bool Person::sees(const std::function<bool(const Screenshot&)>& shows)
+{
+    return within([&] { return shows(Screenshot()); });
+}
+
+Later::Later(const std::string& title, std::function<void(Person&)> acts)
+    : m_person([this, title, acts = std::move(acts)] {
+        Person person(m_over);
+        if (person.show(title) && acts)
+            acts(person);
+        // A dialog still there a while after the person, answered or not, is brought in front and
+        // cancelled, as often as it takes: an alert over it (which has the keys) is cancelled first.
+        for (int attempt = 0; attempt < 3 && !m_over && !person.gone(title); ++attempt) {
+            std::vector<XID> shown = person.hands().visible("^" + title + "$");
+            if (!shown.empty() && !m_over && person.hands().focus(shown.front()))
+                person.play({Keys{{"Escape"}}});
+        }
+    })
+{
 }
 
 namespace {
@@ -217,11 +235,8 @@ void letGo()
 
 Later::~Later()
 {
-    if (m_pid <= 0)
-        return;
-    kill(-m_pid, SIGTERM);
-    // The whole group: the test program reaps the orphans of its children.
-    while (waitpid(-m_pid, nullptr, 0) > 0) { }
+    m_over = true;
+    m_person.join();
     letGo();
 }
 

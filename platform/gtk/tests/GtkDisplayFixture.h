@@ -83,21 +83,59 @@ pf::Window* popUpItems();
 // Whether the window holding the X input focus has the title: a key typed now reaches it.
 bool holdsInputFocus(const std::string& title);
 
+// The whole screen's pixels, read through a connection of its own.
+class Screenshot : public xscreen::ScreenPixels {
+public:
+    Screenshot();
+    int darkPixels(int left, int top, int width, int height) const;
+};
+
+// The person at a dialog, on a thread of their own with hands of their own, and what they wait to
+// see before they act. Each wait lasts at most 30 seconds (a window shows in well under one on an
+// idle machine, in a few on a loaded one), and once the dialog has been answered the person neither
+// waits nor acts any more.
+class Person {
+public:
+    explicit Person(const std::atomic<bool>& over)
+        : m_over(over)
+    {
+    }
+
+    xscreen::Hands& hands() { return m_hands; }
+    // Plays what the person does, unless the dialog has been answered.
+    bool play(const std::vector<xscreen::Hands::Step>& acts) { return !m_over && m_hands.play(acts); }
+    // The window of the title holds the input focus (or GTK's window inside it does): a key typed
+    // now is its.
+    bool front(const std::string& title);
+    // It shows and is in front, given the focus by the person where no window manager would.
+    bool show(const std::string& title);
+    // No window of the title shows.
+    bool gone(const std::string& title);
+    // The screen shows what the person waits for.
+    bool sees(const std::function<bool(const Screenshot&)>& shows);
+
+private:
+    bool within(const std::function<bool()>& done);
+    bool inFront(const std::string& title);
+
+    const std::atomic<bool>& m_over;
+    xscreen::Hands m_hands;
+};
+
 // Plays the person at a dialog the application waits on: once the window of the title is in front
-// (holds the input focus; with no window manager the person gives it the focus), the shell commands
-// run; they may wait with `front TITLE` for another window to be in front and with `gone TITLE` for
-// one to go. A dialog still there a while after them is cancelled with Escape, so that a test whose
-// keys went astray fails rather than hangs.
+// (with no window manager the person gives it the focus), `acts` runs. A dialog still there a while
+// after them is cancelled with Escape, so that a test whose keys went astray fails rather than hangs.
 class Later {
 public:
-    Later(const std::string& title, const std::string& commands);
+    explicit Later(const std::string& title, std::function<void(Person&)> acts = nullptr);
     // The dialog was answered: what the person would still do is not needed.
     ~Later();
     Later(const Later&) = delete;
     Later& operator=(const Later&) = delete;
 
 private:
-    pid_t m_pid;
+    std::atomic<bool> m_over{false};
+    std::thread m_person;
 };
 
 // A person holding a mouse button down while the test looks at the screen: in the tracking loop the
@@ -119,13 +157,6 @@ private:
     pf::Ref<pf::Timer> m_timer;
     std::optional<Acting> m_rest;
     bool m_saw{false};
-};
-
-// The whole screen's pixels, read through a connection of its own.
-class Screenshot : public xscreen::ScreenPixels {
-public:
-    Screenshot();
-    int darkPixels(int left, int top, int width, int height) const;
 };
 
 // Whether the screen shows, in the rectangle of the window (base coordinates), what the window last

@@ -368,7 +368,7 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
 {
     // The alert's default button answers Return.
     {
-        Later person("Close", "xdotool key Return");
+        Later person("Close", [](Person& person) { person.play({Keys{{"Return"}}}); });
         EXPECT_EQ(pf::runAlertPanel("Close", "Save the changes first?", "Save", "Cancel", ""),
             pf::AlertDefaultReturn);
     }
@@ -382,7 +382,9 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     GtkRecentManager* recent = gtk_recent_manager_get_default();
     gtk_recent_manager_purge_items(recent, nullptr);
     {
-        Later person("Save", "xdotool key ctrl+a; xdotool type --delay 30 Plan; xdotool key Return");
+        Later person("Save", [](Person& person) {
+            person.play({Keys{{"ctrl+a"}}, Type{"Plan", 30ms}, Keys{{"Return"}}});
+        });
         EXPECT_EQ(panel->runModalForDirectory(directory.string(), "Untitled"), pf::SavePanel::OKButton);
     }
     EXPECT_EQ(panel->filename(), (directory / "Plan.sketch").string());
@@ -403,9 +405,13 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
     pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
     {
-        // No printer is chosen at first: the person picks the only one, at the top of the list, and
-        // presses Print at the bottom right of the dialog (at the screen's top left corner).
-        Later person("Print", "xdotool mousemove 80 90 click 1; xdotool mousemove 589 484 click 1");
+        // No printer is chosen at first: the person picks the only one, at the top of the list, once
+        // it shows there, and presses Print at the bottom right of the dialog (at the screen's top
+        // left corner).
+        Later person("Print", [](Person& person) {
+            if (person.sees([](const Screenshot& screen) { return screen.darkPixels(20, 80, 200, 20) > 20; }))
+                person.play({Move{80, 90}, Click{}, Move{589, 484}, Click{}});
+        });
         EXPECT_TRUE(job->runOperation());
     }
     EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(directory / "output.ps"); }));

@@ -304,13 +304,12 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
     struct Case {
         const char* title;
         bool open;
-        std::string typed;
-        std::string confirmed;
+        std::vector<xscreen::Hands::Step> typed;
+        bool confirmed;
     };
     const Case cases[] = {
-        {"Open", true, "xdotool key ctrl+l; xdotool type --delay 20 '" + document + "'", ""},
-        {"Save", false, "xdotool key ctrl+a; xdotool type --delay 20 Plan.zdiagram",
-            "front Replace && xdotool key Return"},
+        {"Open", true, {Keys{{"ctrl+l"}}, Type{document, 20ms}}, false},
+        {"Save", false, {Keys{{"ctrl+a"}}, Type{"Plan.zdiagram", 20ms}}, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.title);
@@ -319,7 +318,12 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
         save->setRequiredFileType("zdiagram");
         int answer = pf::SavePanel::CancelButton;
         {
-            Later person(each.title, each.typed + "; xdotool key Return; " + each.confirmed);
+            Later person(each.title, [&](Person& person) {
+                person.play(each.typed);
+                person.play({Keys{{"Return"}}});
+                if (each.confirmed && person.front("Replace"))
+                    person.play({Keys{{"Return"}}});
+            });
             answer = each.open ? open->runModalForDirectory(directory.string(), "", {"zdiagram"})
                                : save->runModalForDirectory(directory.string(), "Untitled");
         }
@@ -339,15 +343,17 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
 {
     struct Case {
         const char* typed;
-        const char* answerAndReturn;
+        // Return once the panel is in front again, or at once with the Escape.
+        bool returnInFront;
     };
     const Case cases[] = {
-        {"Plan.zdiagram", "Escape; front Save && xdotool key Return"},
-        {"Plan", "Escape; front Save && xdotool key Return"},
-        {"Plan.zdiagram", "Escape Return"},
+        {"Plan.zdiagram", true},
+        {"Plan", true},
+        {"Plan.zdiagram", false},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(std::string(each.typed) + ", " + each.answerAndReturn);
+        SCOPED_TRACE(
+            std::string(each.typed) + (each.returnInFront ? ", Return in front" : ", Return at once"));
         std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-replace";
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory / "Plan.zdiagram");
@@ -358,13 +364,21 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
         save->setRequiredFileType("zdiagram");
         int answer = pf::SavePanel::CancelButton;
         {
-            Later person("Save",
-                std::string("xdotool mousemove 790 590; xdotool key ctrl+a; xdotool type --delay 20 ")
-                    + each.typed + "; xdotool key Return; front Replace && xdotool key "
-                    + each.answerAndReturn
-                    + "; front Replace && xdotool key Escape; "
-                      "front Save && xdotool key ctrl+a && xdotool type --delay 20 Other && xdotool key "
-                      "Return");
+            Later person("Save", [&](Person& person) {
+                person.play({Move{790, 590}, Keys{{"ctrl+a"}}, Type{each.typed, 20ms}, Keys{{"Return"}}});
+                if (person.front("Replace")) {
+                    if (each.returnInFront) {
+                        person.play({Keys{{"Escape"}}});
+                        if (person.front("Save"))
+                            person.play({Keys{{"Return"}}});
+                    } else
+                        person.play({Keys{{"Escape", "Return"}}});
+                }
+                if (person.front("Replace"))
+                    person.play({Keys{{"Escape"}}});
+                if (person.front("Save"))
+                    person.play({Keys{{"ctrl+a"}}, Type{"Other", 20ms}, Keys{{"Return"}}});
+            });
             answer = save->runModalForDirectory(directory.string(), "Untitled");
         }
         ASSERT_EQ(answer, pf::SavePanel::OKButton);
@@ -407,10 +421,17 @@ TEST_F(GtkPanelsTest, AReturnAfterACancelledReplaceWaitsOnlyAWhileForAFolderRemo
     save->setRequiredFileType("zdiagram");
     int answer = pf::SavePanel::CancelButton;
     {
-        Later person("Save",
-            "xdotool key ctrl+a; xdotool type --delay 20 sub/Plan.zdiagram; xdotool key Return; "
-            "front Replace && rm -rf '"
-                + (directory / "sub").string() + "' && xdotool key Escape; front Save && xdotool key Return");
+        Later person("Save", [&](Person& person) {
+            person.play({Keys{{"ctrl+a"}}, Type{"sub/Plan.zdiagram", 20ms}, Keys{{"Return"}}});
+            if (person.front("Replace")) {
+                std::error_code failed;
+                std::filesystem::remove_all(directory / "sub", failed);
+                if (!failed)
+                    person.play({Keys{{"Escape"}}});
+            }
+            if (person.front("Save"))
+                person.play({Keys{{"Return"}}});
+        });
         answer = save->runModalForDirectory(directory.string(), "Untitled");
     }
     g_source_remove(closing);
@@ -425,12 +446,12 @@ TEST_F(GtkPanelsTest, EscapeCancelsThePageLayout)
 {
     struct Case {
         const char* when;
-        const char* press;
+        std::vector<xscreen::Hands::Step> press;
         bool held;
     };
     const Case cases[] = {
-        {"after a click", "click 1; xdotool key Escape", false},
-        {"with the button down", "mousedown 1", true},
+        {"after a click", {Click{}, Keys{{"Escape"}}}, false},
+        {"with the button down", {Press{}}, true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.when);
@@ -439,11 +460,16 @@ TEST_F(GtkPanelsTest, EscapeCancelsThePageLayout)
         int answer = -1;
         {
             // The person turns the paper, then presses Escape; had Escape done nothing, OK would answer.
-            const std::string panelWindow = "$(xdotool search --name '^Page Layout$' | head -1)";
-            Later person("Page Layout",
-                "xdotool mousemove --window " + panelWindow + " 208 81 " + each.press
-                    + "; gone 'Page Layout' || xdotool mousemove --window " + panelWindow
-                    + " 320 123 click 1");
+            Later person("Page Layout", [&](Person& person) {
+                std::vector<XID> panels = person.hands().titled("^Page Layout$");
+                XID panelWindow = panels.empty() ? 0 : panels.front();
+                std::vector<xscreen::Hands::Step> turn{
+                    person.hands().at(panelWindow, 208, 81).value_or(Move{})};
+                turn.insert(turn.end(), each.press.begin(), each.press.end());
+                person.play(turn);
+                if (!person.gone("Page Layout"))
+                    person.play({person.hands().at(panelWindow, 320, 123).value_or(Move{}), Click{}});
+            });
             // While the control tracks the press, Escape, then the button goes up.
             std::optional<Holding> holding;
             if (each.held)

@@ -96,8 +96,12 @@ public:
     // The window resized or moved, and, when `wait`, once it has.
     bool resize(XID window, int width, int height, bool wait = true);
     bool moveTo(XID window, int x, int y, bool wait = true);
-    // The window given the keyboard's focus, and once it has it.
-    bool focus(XID window);
+    // The window given the keyboard's focus, and, when `wait`, once it has it.
+    bool focus(XID window, bool wait = true);
+    // The window's parent; 0 for the root or a window gone.
+    XID parent(XID window) const;
+    // The windows the window manager stacks, from the bottom up.
+    std::vector<XID> stacking() const;
     // The window holding the keyboard's focus, as X says; 0 when none does.
     XID focused() const;
     // Whether a window manager runs: it names a window of its own on the root window.
