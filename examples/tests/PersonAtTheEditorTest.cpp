@@ -402,14 +402,19 @@ protected:
     }
     // The menu of the window's menu bar whose title is at `title` points from the window's left
     // clicked open, and its item at (itemX, itemY) from the window's top left clicked once the menu
-    // shows there: a click sooner would land in the window below.
+    // shows there, drawn: a click sooner would land in the window below, or in a menu not ready.
     static void chooseFromMenu(const Placed& window, int title, int itemX, int itemY)
     {
         const Placed bar = content(window.id);
         click({bar.x + title, bar.y + 10});
-        ASSERT_TRUE(eventually([&] { return menuAt(bar.x + itemX, bar.y + itemY); }))
-            << "no menu at " << title << " in the menu bar of \"" << PersonAtTheEditorTest::title(window)
-            << "\"";
+        const int atX = bar.x + itemX;
+        const int atY = bar.y + itemY;
+        // A window mapped but not drawn yet is black.
+        ASSERT_TRUE(eventually([&] {
+            return menuAt(atX, atY)
+                && Screen(x, ScreenWidth, ScreenHeight).dark(atX - 20, atY - 3, 40, 6, 600) < 240;
+        })) << "no menu at "
+            << title << " in the menu bar of \"" << PersonAtTheEditorTest::title(window) << "\"";
         click({bar.x + itemX, bar.y + itemY});
     }
     // The file's path typed into the location field of the open panel, and Return.
@@ -920,7 +925,8 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
     launch({"Plan.zdiagram"});
     Placed window = theWindow("Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
-    // The person moves the window and makes it smaller, then draws a shape.
+    // Once it shows, the person moves the window and makes it smaller, then draws a shape.
+    canvasOf(window);
     const int bar = content(window.id).height - 480;
     ASSERT_TRUE(hands->resize(std::stoul(window.id), 600, 440));
     ASSERT_TRUE(hands->moveTo(std::stoul(window.id), 200, 100));
