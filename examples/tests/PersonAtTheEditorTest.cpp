@@ -402,7 +402,8 @@ protected:
     }
     // The menu of the window's menu bar whose title is at `title` points from the window's left
     // clicked open, and its item at (itemX, itemY) from the window's top left clicked once the menu
-    // shows there, drawn: a click sooner would land in the window below, or in a menu not ready.
+    // shows there, drawn, and the item is lit under the pointer: a click sooner would land in the
+    // window below, or in a menu not ready for it.
     static void chooseFromMenu(const Placed& window, int title, int itemX, int itemY)
     {
         const Placed bar = content(window.id);
@@ -415,7 +416,13 @@ protected:
                 && Screen(x, ScreenWidth, ScreenHeight).dark(atX - 20, atY - 3, 40, 6, 600) < 240;
         })) << "no menu at "
             << title << " in the menu bar of \"" << PersonAtTheEditorTest::title(window) << "\"";
-        click({bar.x + itemX, bar.y + itemY});
+        const Screen unlit(x, ScreenWidth, ScreenHeight);
+        play({Move{atX, atY}});
+        ASSERT_TRUE(eventually([&] {
+            return Screen(x, ScreenWidth, ScreenHeight).differences(unlit, atX - 20, atY - 3, 40, 6) > 0;
+        })) << "the item at "
+            << itemX << ", " << itemY << " is not lit under the pointer";
+        play({Click{}});
     }
     // The file's path typed into the location field of the open panel, and Return.
     static void choose(const std::string& path)
