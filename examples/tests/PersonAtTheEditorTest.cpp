@@ -125,7 +125,7 @@ protected:
         hands = new Hands(display);
         manager = spawn({"openbox", "--sm-disable"}, {.environment = {{"DISPLAY", display}}});
         // The window manager is there once it names itself.
-        if (!eventually([] { return sh("wmctrl -m 2>&1").first == 0; }))
+        if (!eventually([] { return hands->managed(); }))
             managerProblem = "openbox did not start";
     }
     static void TearDownTestSuite()
