@@ -55,6 +55,27 @@ bool matchesTitle(Display* display, ::Window window, const regex_t& wanted)
     return matches;
 }
 
+// The windows a property of the root window names (the window manager's), at most `most` of them.
+std::vector<XID> windowsOfRoot(Display* display, const char* property, long most)
+{
+    std::vector<XID> windows;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False), 0,
+            most, False, XA_WINDOW, &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 32) {
+        const auto* named = reinterpret_cast<const unsigned long*>(data);
+        windows.assign(named, named + count);
+    }
+    if (data)
+        XFree(data);
+    return windows;
+}
+
 class Trap {
 public:
     explicit Trap(Display* display)
@@ -264,23 +285,9 @@ XID Hands::active() const
 {
     if (!m_xdo)
         return 0;
-    Display* display = m_xdo->xdpy;
-    Trap trap(display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    XID window = 0;
-    if (XGetWindowProperty(display, DefaultRootWindow(display),
-            XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW, &type, &format, &count,
-            &after, &data)
-            == Success
-        && data && count == 1 && format == 32)
-        window = *reinterpret_cast<const unsigned long*>(data);
-    if (data)
-        XFree(data);
-    return window;
+    Trap trap(m_xdo->xdpy);
+    std::vector<XID> active = windowsOfRoot(m_xdo->xdpy, "_NET_ACTIVE_WINDOW", 1);
+    return active.empty() ? 0 : active.front();
 }
 
 bool Hands::activate(XID window, bool wait)
@@ -393,27 +400,10 @@ XID Hands::parent(XID window) const
 
 std::vector<XID> Hands::stacking() const
 {
-    std::vector<XID> windows;
     if (!m_xdo)
-        return windows;
-    Display* display = m_xdo->xdpy;
-    Trap trap(display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display),
-            XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False, XA_WINDOW, &type,
-            &format, &count, &after, &data)
-            == Success
-        && data && format == 32) {
-        const auto* listed = reinterpret_cast<const unsigned long*>(data);
-        windows.assign(listed, listed + count);
-    }
-    if (data)
-        XFree(data);
-    return windows;
+        return {};
+    Trap trap(m_xdo->xdpy);
+    return windowsOfRoot(m_xdo->xdpy, "_NET_CLIENT_LIST_STACKING", 4096);
 }
 
 XID Hands::focused() const
@@ -430,24 +420,11 @@ bool Hands::managed() const
 {
     if (!m_xdo)
         return false;
-    Display* display = m_xdo->xdpy;
-    Trap trap(display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    ::Window manager = 0;
-    if (XGetWindowProperty(display, DefaultRootWindow(display),
-            XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type, &format,
-            &count, &after, &data)
-            == Success
-        && data && count == 1 && format == 32)
-        manager = *reinterpret_cast<const unsigned long*>(data);
-    if (data)
-        XFree(data);
+    Trap trap(m_xdo->xdpy);
+    std::vector<XID> manager = windowsOfRoot(m_xdo->xdpy, "_NET_SUPPORTING_WM_CHECK", 1);
     XWindowAttributes attributes;
-    return manager != 0 && XGetWindowAttributes(display, manager, &attributes);
+    return !manager.empty() && manager.front() != 0
+        && XGetWindowAttributes(m_xdo->xdpy, manager.front(), &attributes);
 }
 
 } // namespace xscreen
