@@ -407,10 +407,17 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     {
         // No printer is chosen at first: the person picks the only one, at the top of the list, once
         // it shows there, and presses Print at the bottom right of the dialog (at the screen's top
-        // left corner).
+        // left corner) once it has changed from how it looked before a printer was chosen.
         Later person("Print", [](Person& person) {
-            if (person.sees([](const Screenshot& screen) { return screen.darkPixels(20, 80, 200, 20) > 20; }))
-                person.play({Move{80, 90}, Click{}, Move{589, 484}, Click{}});
+            if (!person.sees(
+                    [](const Screenshot& screen) { return screen.darkPixels(20, 80, 200, 20) > 20; }))
+                return;
+            Screenshot unchosen;
+            person.play({Move{80, 90}, Click{}});
+            if (person.sees([&](const Screenshot& screen) {
+                    return screen.differences(unchosen, 559, 474, 60, 20) > 0;
+                }))
+                person.play({Move{589, 484}, Click{}});
         });
         EXPECT_TRUE(job->runOperation());
     }
