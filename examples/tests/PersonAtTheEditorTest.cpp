@@ -122,6 +122,11 @@ protected:
         }
         display = started.name;
         x = XOpenDisplay(display.c_str());
+        // A window may go between a look at the windows and a look at it, which then finds it not
+        // there: no fault of the editor. Any other error ends the program as it would have.
+        xErrors = XSetErrorHandler([](Display* from, XErrorEvent* error) {
+            return error->error_code == BadWindow ? 0 : xErrors(from, error);
+        });
         hands = new Hands(display);
         manager = spawn({"openbox", "--sm-disable"}, {.environment = {{"DISPLAY", display}}});
         // The window manager is there once it names itself.
@@ -410,12 +415,9 @@ protected:
         click({bar.x + title, bar.y + 10});
         const int atX = bar.x + itemX;
         const int atY = bar.y + itemY;
-        // A window mapped but not drawn yet is black.
-        ASSERT_TRUE(eventually([&] {
-            return menuAt(atX, atY)
-                && Screen(x, ScreenWidth, ScreenHeight).dark(atX - 20, atY - 3, 40, 6, 600) < 240;
-        })) << "no menu at "
-            << title << " in the menu bar of \"" << PersonAtTheEditorTest::title(window) << "\"";
+        ASSERT_TRUE(eventually([&] { return menuAt(atX, atY); }) && still(atX - 60, atY - 20, 120, 40))
+            << "no menu at " << title << " in the menu bar of \"" << PersonAtTheEditorTest::title(window)
+            << "\"";
         const Screen unlit(x, ScreenWidth, ScreenHeight);
         play({Move{atX, atY}});
         ASSERT_TRUE(eventually([&] {
@@ -423,6 +425,25 @@ protected:
         })) << "the item at "
             << itemX << ", " << itemY << " is not lit under the pointer";
         play({Click{}});
+    }
+    // Waits until the rectangle of the screen shows drawn and still, as a person looks before acting
+    // there: a window mapped but not drawn yet is black, and one being drawn changes from one look to
+    // the next.
+    static bool still(int left, int top, int width, int height)
+    {
+        std::optional<Screen> last;
+        return eventually([&] {
+            Screen now(x, ScreenWidth, ScreenHeight);
+            bool settled = last && now.differences(*last, left, top, width, height) == 0
+                && now.dark(left, top, width, height, 30) < width * height;
+            last = now;
+            return settled;
+        });
+    }
+    static bool shows(const Placed& window)
+    {
+        Placed inside = content(window.id);
+        return still(inside.x, inside.y, inside.width, inside.height);
     }
     // The file's path typed into the location field of the open panel, and Return.
     static void choose(const std::string& path)
@@ -476,6 +497,7 @@ protected:
     static inline std::string display;
     static inline Display* x = nullptr;
     static inline Hands* hands = nullptr;
+    static inline XErrorHandler xErrors = nullptr;
     static inline std::string skipReason;
     static inline std::string managerProblem;
 
@@ -860,6 +882,7 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
     keys(window, "super+shift+p");
     Placed layout = theWindow("^Page Layout$");
     ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
+    ASSERT_TRUE(shows(layout)) << "the page layout panel never showed";
     Placed panel = content(layout.id);
     click({panel.x + 208, panel.y + 81});
     click({panel.x + 319, panel.y + 189});
@@ -2103,6 +2126,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
     keys(window, "super+shift+p");
     Placed layout = theWindow("^Page Layout$");
     ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
+    ASSERT_TRUE(shows(layout)) << "the page layout panel never showed";
     Placed panel = content(layout.id);
     auto inPanel = [&](int x, int y) { return Move{panel.x + x, panel.y + y}; };
     play({inPanel(164, 19), Press{}, Pause{500ms}, inPanel(164, 70), Pause{200ms}, inPanel(164, 129),
