@@ -1195,6 +1195,8 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
     launch({"Plan.zdiagram"});
     Placed window = theWindow("Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    // Moved once it shows.
+    canvasOf(window);
     const int bar = content(window.id).height - 480;
     ASSERT_TRUE(hands->moveTo(std::stoul(window.id), 0, 0));
     Placed before;
