@@ -1,5 +1,5 @@
 // A person's work in the example host on a virtual display: `zelt-editor` runs as its own program
-// under a window manager and is played with xdotool; each step checks what the person would see.
+// under a window manager and is played with a person's hands; each step checks what the person would see.
 #ifdef ZELT_EDITOR
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <testsupport/Hands.h>
 #include <testsupport/ScratchDirectory.h>
 #include <testsupport/XScreen.h>
 #include <thread>
@@ -94,6 +95,11 @@ bool traced(pid_t pid)
 }
 
 using Screen = ScreenPixels;
+using Move = Hands::Move;
+using Press = Hands::Press;
+using Release = Hands::Release;
+using Click = Hands::Click;
+using Pause = Hands::Pause;
 
 // Pixels of the rectangle darker than mid-gray.
 constexpr int MidGray = 384;
@@ -116,13 +122,21 @@ protected:
         }
         display = started.name;
         x = XOpenDisplay(display.c_str());
+        // A window may go between a look at the windows and a look at it, which then finds it not
+        // there: no fault of the editor. Any other error ends the program as it would have.
+        xErrors = XSetErrorHandler([](Display* from, XErrorEvent* error) {
+            return error->error_code == BadWindow ? 0 : xErrors(from, error);
+        });
+        hands = new Hands(display);
         manager = spawn({"openbox", "--sm-disable"}, {.environment = {{"DISPLAY", display}}});
         // The window manager is there once it names itself.
-        if (!eventually([] { return sh("wmctrl -m 2>&1").first == 0; }))
+        if (!eventually([] { return hands->managed(); }))
             managerProblem = "openbox did not start";
     }
     static void TearDownTestSuite()
     {
+        delete hands;
+        hands = nullptr;
         if (x)
             XCloseDisplay(x);
         for (pid_t pid : {manager, server})
@@ -136,11 +150,11 @@ protected:
     {
         if (!skipReason.empty())
             GTEST_SKIP() << skipReason;
-        ASSERT_TRUE(x) << "the display of Xvfb cannot be opened";
+        ASSERT_TRUE(x && hands->ready()) << "the display of Xvfb cannot be opened";
         ASSERT_EQ(managerProblem, "");
         // The display outlives each test: the pointer where the last test left it would hover over
         // whatever opens under it (a menu's item, a window) and choose in the person's stead.
-        xdotool("mousemove " + std::to_string(ScreenWidth - 1) + " " + std::to_string(ScreenHeight - 1));
+        play({Move{ScreenWidth - 1, ScreenHeight - 1}});
     }
     void TearDown() override
     {
@@ -176,11 +190,10 @@ protected:
         int status = pclose(pipe);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
     }
-    static void xdotool(const std::string& commands)
-    {
-        auto [status, output] = sh("xdotool " + commands);
-        ASSERT_EQ(status, 0) << "xdotool " << commands << ": " << output;
-    }
+    static void play(const std::vector<Hands::Step>& gesture) { ASSERT_TRUE(hands->play(gesture)); }
+    static void click(Move at) { play({at, Click{}}); }
+    // The window made active, and once it is.
+    static void activate(const Placed& window) { ASSERT_TRUE(hands->activate(std::stoul(window.id))); }
     // Whether the keyboard's focus is in a window that answers `holds`.
     static bool focusIn(const std::function<bool(::Window)>& holds) { return focusedWindow(x, holds) != 0; }
     static bool holdsTheKeys(const Placed& window)
@@ -207,24 +220,25 @@ protected:
         });
     }
     // Keys pressed in the window once it holds them, as a person looks before typing.
-    static void keys(const Placed& window, const std::string& keys)
+    static void keys(
+        const Placed& window, const std::string& keys, std::chrono::milliseconds apart = Hands::Apart)
     {
         ASSERT_TRUE(eventually([&] { return holdsTheKeys(window); }))
             << "\"" << title(window) << "\" never took the keys " << keys;
-        xdotool("key " + keys);
+        ASSERT_TRUE(hands->keys(keys, apart)) << keys;
     }
     // Keys for the editor, such as its Command keys, in whichever of its windows holds them.
     void keys(const std::string& keys) const
     {
         ASSERT_TRUE(eventually([&] { return holdsTheKeys(editor); }))
             << "the editor never took the keys " << keys;
-        xdotool("key " + keys);
+        ASSERT_TRUE(hands->keys(keys)) << keys;
     }
     static void type(const Placed& window, const std::string& text)
     {
         ASSERT_TRUE(eventually([&] { return holdsTheKeys(window); }))
             << "\"" << title(window) << "\" never took the keys to type " << text;
-        xdotool("type --delay 40 '" + text + "'");
+        ASSERT_TRUE(hands->type(text, 40ms)) << text;
     }
 
     // Runs the editor as `editor`, its output in the log file of the name.
@@ -270,36 +284,16 @@ protected:
     static std::vector<Placed> windows(const std::string& pattern)
     {
         std::vector<Placed> found;
-        std::istringstream ids(
-            sh("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").second);
-        for (std::string id; ids >> id;) {
-            std::istringstream shell(sh("xdotool getwindowgeometry --shell " + id).second);
-            Placed placed{id};
-            for (std::string line; std::getline(shell, line);) {
-                auto equals = line.find('=');
-                if (equals == std::string::npos)
-                    continue;
-                std::string name = line.substr(0, equals);
-                int value = std::atoi(line.c_str() + equals + 1);
-                if (name == "X")
-                    placed.x = value;
-                else if (name == "Y")
-                    placed.y = value;
-                else if (name == "WIDTH")
-                    placed.width = value;
-                else if (name == "HEIGHT")
-                    placed.height = value;
-            }
-            found.push_back(placed);
+        for (XID id : hands->visible(pattern)) {
+            // A window gone meanwhile is where nothing is, as a person glancing at it saw.
+            Hands::Frame frame = hands->frame(id).value_or(Hands::Frame{});
+            found.push_back({std::to_string(id), frame.x, frame.y, frame.width, frame.height});
         }
         return found;
     }
     static std::string title(const Placed& window)
     {
-        std::string name = sh("xdotool getwindowname " + window.id).second;
-        while (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        return name;
+        return window.id.empty() ? std::string() : hands->name(std::stoul(window.id));
     }
     // Waits for exactly one visible window of the title.
     static Placed theWindow(const std::string& pattern)
@@ -332,15 +326,9 @@ protected:
     struct Canvas {
         Placed window;
         int left{0}, top{0};
-        std::string at(int x, int y) const
-        {
-            return std::to_string(left + x) + " " + std::to_string(top + y);
-        }
+        Move at(int x, int y) const { return {left + x, top + y}; }
         // The tools are a column of cells 36 high at the window's top left: Select, Line, Text, Shape.
-        std::string tool(int mode) const
-        {
-            return std::to_string(window.x + 28) + " " + std::to_string(top + 4 + 36 * mode + 18);
-        }
+        Move tool(int mode) const { return {window.x + 28, top + 4 + 36 * mode + 18}; }
     };
     // The window's canvas once it shows, its page's top left corner white: a window mapped but not
     // drawn yet is black, and what a person does with it waits until it shows.
@@ -361,10 +349,9 @@ protected:
     }
     static void drawShape(const Canvas& canvas, int left, int top, int right, int bottom)
     {
-        xdotool("mousemove " + canvas.tool(3) + " click 1");
-        xdotool("mousemove " + canvas.at(left, top) + " mousedown 1 mousemove "
-            + canvas.at((left + right) / 2, (top + bottom) / 2) + " sleep 0.1 mousemove "
-            + canvas.at(right, bottom) + " sleep 0.1 mouseup 1");
+        click(canvas.tool(3));
+        play({canvas.at(left, top), Press{}, canvas.at((left + right) / 2, (top + bottom) / 2), Pause{100ms},
+            canvas.at(right, bottom), Pause{100ms}, Release{}});
     }
     // Command-W on the last diagram, which ends the program without asking, then "<name>.zdiagram"
     // opened again at launch: its window, none when either step failed.
@@ -382,8 +369,8 @@ protected:
     // A new text with the Text tool at (300, y) of the canvas, and the words typed into it.
     static void typeText(const Canvas& canvas, int y, const std::string& words)
     {
-        xdotool("mousemove " + canvas.tool(2) + " click 1");
-        xdotool("mousemove " + canvas.at(300, y) + " click 1");
+        click(canvas.tool(2));
+        click(canvas.at(300, y));
         type(canvas.window, words);
     }
     // Whether a menu shows where `here` says: a menu is a window of its own, which no window manager
@@ -420,16 +407,43 @@ protected:
     }
     // The menu of the window's menu bar whose title is at `title` points from the window's left
     // clicked open, and its item at (itemX, itemY) from the window's top left clicked once the menu
-    // shows there: a click sooner would land in the window below.
+    // shows there, drawn, and the item is lit under the pointer: a click sooner would land in the
+    // window below, or in a menu not ready for it.
     static void chooseFromMenu(const Placed& window, int title, int itemX, int itemY)
     {
         const Placed bar = content(window.id);
-        xdotool("mousemove " + std::to_string(bar.x + title) + " " + std::to_string(bar.y + 10) + " click 1");
-        ASSERT_TRUE(eventually([&] { return menuAt(bar.x + itemX, bar.y + itemY); }))
+        click({bar.x + title, bar.y + 10});
+        const int atX = bar.x + itemX;
+        const int atY = bar.y + itemY;
+        ASSERT_TRUE(eventually([&] { return menuAt(atX, atY); }) && still(atX - 60, atY - 20, 120, 40))
             << "no menu at " << title << " in the menu bar of \"" << PersonAtTheEditorTest::title(window)
             << "\"";
-        xdotool(
-            "mousemove " + std::to_string(bar.x + itemX) + " " + std::to_string(bar.y + itemY) + " click 1");
+        const Screen unlit(x, ScreenWidth, ScreenHeight);
+        play({Move{atX, atY}});
+        ASSERT_TRUE(eventually([&] {
+            return Screen(x, ScreenWidth, ScreenHeight).differences(unlit, atX - 20, atY - 3, 40, 6) > 0;
+        })) << "the item at "
+            << itemX << ", " << itemY << " is not lit under the pointer";
+        play({Click{}});
+    }
+    // Waits until the rectangle of the screen shows drawn and still, as a person looks before acting
+    // there: a window mapped but not drawn yet is black, and one being drawn changes from one look to
+    // the next.
+    static bool still(int left, int top, int width, int height)
+    {
+        std::optional<Screen> last;
+        return eventually([&] {
+            Screen now(x, ScreenWidth, ScreenHeight);
+            bool settled = last && now.differences(*last, left, top, width, height) == 0
+                && now.dark(left, top, width, height, 30) < width * height;
+            last = now;
+            return settled;
+        });
+    }
+    static bool shows(const Placed& window)
+    {
+        Placed inside = content(window.id);
+        return still(inside.x, inside.y, inside.width, inside.height);
     }
     // The file's path typed into the location field of the open panel, and Return.
     static void choose(const std::string& path)
@@ -444,10 +458,9 @@ protected:
     }
     static void drawLine(const Canvas& canvas, int x1, int y1, int x2, int y2)
     {
-        xdotool("mousemove " + canvas.tool(1) + " click 1");
-        xdotool("mousemove " + canvas.at(x1, y1) + " mousedown 1 sleep 0.15 mousemove "
-            + canvas.at((x1 + x2) / 2, (y1 + y2) / 2) + " sleep 0.15 mousemove " + canvas.at(x2, y2)
-            + " sleep 0.15 mouseup 1");
+        click(canvas.tool(1));
+        play({canvas.at(x1, y1), Press{}, Pause{150ms}, canvas.at((x1 + x2) / 2, (y1 + y2) / 2), Pause{150ms},
+            canvas.at(x2, y2), Pause{150ms}, Release{}});
     }
     // Dark pixels of a rectangle of the canvas.
     static int ink(const Screen& screen, const Canvas& canvas, int left, int top, int width, int height)
@@ -483,6 +496,8 @@ protected:
     static inline pid_t manager = -1;
     static inline std::string display;
     static inline Display* x = nullptr;
+    static inline Hands* hands = nullptr;
+    static inline XErrorHandler xErrors = nullptr;
     static inline std::string skipReason;
     static inline std::string managerProblem;
 
@@ -519,7 +534,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     drawLine(canvas, boxes[0].cx(), boxes[0].cy(), boxes[1].cx(), boxes[1].cy());
     drawLine(canvas, boxes[1].cx(), boxes[1].cy(), boxes[2].cx(), boxes[2].cy());
     // A click on nothing leaves no knobs to count.
-    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
+    click(canvas.at(450, 450));
     auto arrowhead = [&](const Screen& screen) {
         return ink(screen, canvas, boxes[1].left - 12, boxes[1].cy() - 6, 11, 13) > 30;
     };
@@ -538,16 +553,16 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
 
     // A text typed into the first shape, then undone.
     const Box& a = boxes[0];
-    xdotool("mousemove " + canvas.at(a.cx(), a.cy()) + " click 1 sleep 0.3 click --repeat 2 --delay 80 1");
+    play({canvas.at(a.cx(), a.cy()), Click{}, Pause{300ms}, Click{1, 2, 80ms}});
     type(first, "Plan");
-    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
+    click(canvas.at(450, 450));
     auto inside = [&](const Screen& screen) {
         return ink(screen, canvas, a.left + 3, a.top + 3, a.right - a.left - 6, a.bottom - a.top - 6);
     };
     EXPECT_GT(inside(look([&](const Screen& screen) { return inside(screen) > 40; })), 40)
         << "the text shows";
     keys(first, "super+z");
-    xdotool("mousemove " + canvas.at(450, 450) + " click 1");
+    click(canvas.at(450, 450));
     Screen undone = look([&](const Screen& screen) { return inside(screen) == 0; });
     EXPECT_EQ(inside(undone), 0) << "undo takes the text";
     EXPECT_TRUE(outlined(undone, canvas, a.left, a.top, a.right, a.bottom)) << "and leaves the shape";
@@ -568,12 +583,11 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     keys(first, "super+n");
     Placed other = theWindow("UNTITLED-2");
     ASSERT_FALSE(other.id.empty()) << "no second diagram";
-    xdotool("windowactivate --sync " + first.id);
+    activate(first);
     // Drawn again, the window's title is marked and its close button asks.
     drawShape(canvas, 99, 378, 198, 441);
     EXPECT_TRUE(eventually([&] { return title(first) == "*Work.zdiagram"; })) << title(first);
-    xdotool("mousemove " + std::to_string(canvas.window.x + canvas.window.width - 10) + " "
-        + std::to_string(canvas.window.y - 10) + " click 1");
+    click({canvas.window.x + canvas.window.width - 10, canvas.window.y - 10});
     Placed close = theWindow("^Close$");
     ASSERT_FALSE(close.id.empty()) << "closing an edited document asks nothing";
     // Cancel, Don't Save, Save: the focus starts on Save.
@@ -588,7 +602,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
     Placed reopened = theWindow("Work");
     ASSERT_FALSE(reopened.id.empty()) << "the saved document did not open";
     EXPECT_TRUE(gone("^Open$"));
-    xdotool("windowactivate --sync " + reopened.id);
+    activate(reopened);
     canvas = canvasOf(reopened);
     Screen opened = look(allThree);
     for (const Box& b : boxes)
@@ -611,7 +625,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
         keys(reopened, "super+a");
         look([&](const Screen& screen) { return differs(screen, opened, 100); });
         keys(reopened, "super+" + std::string(key) + " super+z");
-        xdotool("mousemove " + canvas.at(away += 12, 450) + " click 1");
+        click(canvas.at(away += 12, 450));
         EXPECT_TRUE(asOpened(look(asOpened))) << "Command-" << key << " and Command-Z at once";
         keys(reopened, "super+shift+z");
         Screen cleaned = look([&](const Screen& screen) { return differs(screen, opened, 500); });
@@ -659,21 +673,21 @@ TEST_F(PersonAtTheEditorTest, EachStepOfADragShowsBeforeTheButtonGoesUp)
         << "no shape to drag";
     // Pressed at the point and moved in steps through the others; the button stays down.
     auto hold = [&](int x, int y, const std::vector<std::pair<int, int>>& steps) {
-        std::string commands = "mousemove " + canvas.at(x, y) + " mousedown 1";
+        std::vector<Hands::Step> gesture{canvas.at(x, y), Press{}};
         for (auto [stepX, stepY] : steps)
-            commands += " sleep 0.1 mousemove " + canvas.at(stepX, stepY);
-        xdotool(commands);
+            gesture.insert(gesture.end(), {Pause{100ms}, canvas.at(stepX, stepY)});
+        play(gesture);
     };
 
     // Moved 180 points down, pressed inside.
-    xdotool("mousemove " + canvas.tool(0) + " click 1");
+    click(canvas.tool(0));
     hold(150, 112, {{150, 172}, {150, 232}, {150, 292}});
     auto left = [&](const Screen& screen) { return ink(screen, canvas, 95, 77, 108, 72); };
     Screen moving = look(
         [&](const Screen& screen) { return outlined(screen, canvas, 99, 261, 198, 324) && !left(screen); });
     EXPECT_TRUE(outlined(moving, canvas, 99, 261, 198, 324)) << "the moved shape does not show where it is";
     EXPECT_EQ(left(moving), 0) << "the moved shape still shows where it was";
-    xdotool("mouseup 1");
+    play({Release{}});
 
     // Its bottom right knob dragged 54 points right and down: its new right and bottom sides show, its
     // old ones no more.
@@ -687,18 +701,18 @@ TEST_F(PersonAtTheEditorTest, EachStepOfADragShowsBeforeTheButtonGoesUp)
     Screen resizing = look([&](const Screen& screen) { return newSides(screen) && !oldSides(screen); });
     EXPECT_TRUE(newSides(resizing)) << "the shape does not show at its new size";
     EXPECT_EQ(oldSides(resizing), 0) << "the shape still shows at its old size";
-    xdotool("mouseup 1");
+    play({Release{}});
 
     // A new shape, drawn with the Shape tool.
-    xdotool("mousemove " + canvas.tool(3) + " click 1");
+    click(canvas.tool(3));
     hold(306, 81, {{333, 99}, {369, 126}, {405, 153}});
     Screen creating = look([&](const Screen& screen) { return outlined(screen, canvas, 306, 81, 405, 153); });
     EXPECT_TRUE(outlined(creating, canvas, 306, 81, 405, 153))
         << "the new shape does not show as it is drawn";
-    xdotool("mouseup 1");
+    play({Release{}});
 
     // A zoom box from (300, 200) to (420, 300): the boxes of the steps before it are gone.
-    xdotool("mousemove " + canvas.tool(4) + " click 1");
+    click(canvas.tool(4));
     hold(300, 200, {{340, 230}, {380, 260}, {420, 300}});
     // Its right side, and its top where the box before lay too.
     auto box = [&](const Screen& screen) {
@@ -710,7 +724,7 @@ TEST_F(PersonAtTheEditorTest, EachStepOfADragShowsBeforeTheButtonGoesUp)
     Screen zooming = look([&](const Screen& screen) { return box(screen) && !earlier(screen); });
     EXPECT_TRUE(box(zooming)) << "the zoom box does not show";
     EXPECT_EQ(earlier(zooming), 0) << "the boxes of earlier steps stay on the screen";
-    xdotool("mouseup 1");
+    play({Release{}});
 }
 
 // A diagram's folder as the editor writes it, the document's own dictionary left to the caller.
@@ -811,7 +825,7 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
         outlined(look([&](const Screen& screen) { return outlined(screen, canvas, 20, 20, 100, 80); }),
             canvas, 20, 20, 100, 80));
     // Only keys follow: on a loaded machine the window shown may not have them yet.
-    xdotool("windowactivate --sync " + window.id);
+    activate(window);
 
     // Command-P; in the dialog, the printer that prints to ~/output.ps, then Print.
     auto print = [&](const std::string& name) {
@@ -829,12 +843,10 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
         look([&](const Screen& screen) {
             return lit(screen) || screen.dark(inside.x + 40, inside.y + 82, 120, 16, MidGray) > 20;
         });
-        xdotool(
-            "mousemove " + std::to_string(inside.x + 86) + " " + std::to_string(inside.y + 90) + " click 1");
+        click({inside.x + 86, inside.y + 90});
         look(lit);
         // The Print button, at the bottom right.
-        xdotool("mousemove " + std::to_string(inside.x + inside.width - 45) + " "
-            + std::to_string(inside.y + inside.height - 32) + " click 1");
+        click({inside.x + inside.width - 45, inside.y + inside.height - 32});
         std::string output = home / "output.ps";
         EXPECT_TRUE(eventually([&] {
             std::FILE* file = std::fopen(output.c_str(), "r");
@@ -870,11 +882,12 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
     keys(window, "super+shift+p");
     Placed layout = theWindow("^Page Layout$");
     ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
+    ASSERT_TRUE(shows(layout)) << "the page layout panel never showed";
     Placed panel = content(layout.id);
-    xdotool("mousemove " + std::to_string(panel.x + 208) + " " + std::to_string(panel.y + 81) + " click 1");
-    xdotool("mousemove " + std::to_string(panel.x + 319) + " " + std::to_string(panel.y + 189) + " click 1");
+    click({panel.x + 208, panel.y + 81});
+    click({panel.x + 319, panel.y + 189});
     ASSERT_TRUE(gone("^Page Layout$"));
-    xdotool("windowactivate --sync " + window.id);
+    activate(window);
     sixSheets(printedPages(print("landscape"), home.path()), 792, "landscape");
 }
 
@@ -942,10 +955,11 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedShowsTheDiagramWhereItsWindowWas)
     launch({"Plan.zdiagram"});
     Placed window = theWindow("Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
-    // The person moves the window and makes it smaller, then draws a shape.
+    // Once it shows, the person moves the window and makes it smaller, then draws a shape.
+    canvasOf(window);
     const int bar = content(window.id).height - 480;
-    xdotool("windowsize --sync " + window.id + " 600 440");
-    xdotool("windowmove --sync " + window.id + " 200 100");
+    ASSERT_TRUE(hands->resize(std::stoul(window.id), 600, 440));
+    ASSERT_TRUE(hands->moveTo(std::stoul(window.id), 200, 100));
     // Clicked only once the window shows at its new size and place: on a busy machine the size may show
     // while the window is still where it was, and the person's clicks would land there.
     Placed before;
@@ -1014,13 +1028,13 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoThroughTyping)
     ASSERT_FALSE(window.id.empty()) << "no document window at launch";
     Canvas canvas = canvasOf(window);
     look([&](const Screen& screen) { return ink(screen, canvas, 20, 20, 560, 400) == 0; });
-    auto clickAway = [&] { xdotool("mousemove " + canvas.at(450, 450) + " click 1"); };
+    auto clickAway = [&] { click(canvas.at(450, 450)); };
 
     // A rectangle, and a free text made with the Text tool, "Note" typed and a click elsewhere.
     const int left = 99, top = 81, right = 198, bottom = 144;
     drawShape(canvas, left, top, right, bottom);
-    xdotool("mousemove " + canvas.tool(2) + " click 1");
-    xdotool("mousemove " + canvas.at(300, 250) + " click 1");
+    click(canvas.tool(2));
+    click(canvas.at(300, 250));
     type(window, "Note");
     // The text, and the outline of the field editor while the text is open (empty or not), which
     // reaches right of the word.
@@ -1181,8 +1195,10 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
     launch({"Plan.zdiagram"});
     Placed window = theWindow("Plan");
     ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
+    // Moved once it shows.
+    canvasOf(window);
     const int bar = content(window.id).height - 480;
-    xdotool("windowmove --sync " + window.id + " 0 0");
+    ASSERT_TRUE(hands->moveTo(std::stoul(window.id), 0, 0));
     Placed before;
     ASSERT_TRUE(eventually([&] { return (before = content(window.id)).y < 30; }))
         << "the window is not at the top";
@@ -1271,7 +1287,7 @@ TEST_F(PersonAtTheEditorTest, KeysTypedAfterRevertToSavedReachTheRevertedWindow)
             ASSERT_FALSE(alert.id.empty()) << "no alert";
             keys(alert, "Return super+a Right Right");
         } else {
-            xdotool("key Return super+a Right Right");
+            ASSERT_TRUE(hands->keys("Return super+a Right Right"));
         }
         Placed reverted;
         ASSERT_TRUE(eventually([&] {
@@ -1437,7 +1453,7 @@ TEST_F(PersonAtTheEditorTest, WordsTypedOnAfterASaveGoIntoTheShapesOpenText)
         ASSERT_FALSE(window.id.empty()) << "the diagram did not open at launch";
         Canvas canvas = canvasOf(window);
         // The shape selected, then its text opened by a double click.
-        xdotool("mousemove " + canvas.at(180, 112) + " click 1 sleep 0.3 click --repeat 2 --delay 80 1");
+        play({canvas.at(180, 112), Click{}, Pause{300ms}, Click{1, 2, 80ms}});
         type(window, "first");
         ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
         keys(window, each.save);
@@ -1492,7 +1508,7 @@ TEST_F(PersonAtTheEditorTest, QuitReviewAndSaveTypedAtOnceSaveTheDiagramAndEndTh
         ASSERT_FALSE(window.id.empty()) << "no diagram at launch";
         typeText(canvasOf(window), 250, "Typed ahead");
         ASSERT_TRUE(eventually([&] { return title(window).starts_with("*"); })) << title(window);
-        keys(window, std::string("--delay 0 super+q Return Return") + each.typedOn);
+        keys(window, std::string("super+q Return Return") + each.typedOn, 0ms);
         std::optional<int> status = waitFor(editor, Ending);
         ASSERT_TRUE(status) << "the editor did not end";
         editor = -1;
@@ -1514,7 +1530,7 @@ TEST_F(PersonAtTheEditorTest, APathTypedAheadOfTheOpenPanelOpensTheDiagram)
     Placed untitled = theWindow("UNTITLED");
     ASSERT_FALSE(untitled.id.empty()) << "no document window at launch";
     canvasOf(untitled);
-    // The path as the keys that type it, so that xdotool plays them all at once with Command-O.
+    // The path as the keys that type it, so that the hands play them all at once with Command-O.
     std::string path;
     for (char c : plan)
         path += std::string(" ")
@@ -1523,7 +1539,7 @@ TEST_F(PersonAtTheEditorTest, APathTypedAheadOfTheOpenPanelOpensTheDiagram)
                     : c == '.'                             ? "period"
                     : c == '-'                             ? "minus"
                                                            : "underscore");
-    keys(untitled, "--delay 0 super+o" + path + " Return");
+    keys(untitled, "super+o" + path + " Return", 0ms);
     Placed opened = theWindow("^Plan.zdiagram$");
     EXPECT_FALSE(opened.id.empty()) << "the diagram did not open";
     EXPECT_TRUE(gone("^Open$")) << "the open panel stays";
@@ -1630,7 +1646,7 @@ TEST_F(PersonAtTheEditorTest, AnAutosaveKilledMidwayAndASecondCrashLoseNoWork)
     auto type = [&](const Session& session, const std::string& words, int y) {
         Placed window = theWindow(session.name);
         ASSERT_FALSE(window.id.empty()) << session.name << " did not open";
-        xdotool("windowactivate --sync " + window.id);
+        activate(window);
         typeText(canvasOf(window), y, words);
         ASSERT_TRUE(eventually([&] { return title(window).starts_with("*"); }))
             << session.name << ": the typing marks no change";
@@ -1763,11 +1779,11 @@ TEST_F(PersonAtTheEditorTest, TwoEditorsOnOneDiagramAskBeforeEitherReplacesTheOt
         return saved(diagram).find(words) != std::string::npos;
     };
     auto typeIn = [&](const Placed& window, int y, const std::string& words) {
-        xdotool("windowactivate --sync " + window.id);
+        activate(window);
         typeText(canvasOf(window), y, words);
     };
     auto save = [&](const Placed& window) {
-        xdotool("windowactivate --sync " + window.id);
+        activate(window);
         keys(window, "super+s");
     };
     // The alert in front, answered by the keys: its focus starts on Save As..., the rightmost of
@@ -1776,7 +1792,7 @@ TEST_F(PersonAtTheEditorTest, TwoEditorsOnOneDiagramAskBeforeEitherReplacesTheOt
         Placed asked = theWindow("^Changed on Disk$");
         if (asked.id.empty())
             return false;
-        xdotool("windowactivate --sync " + asked.id);
+        activate(asked);
         keys(asked, pressed);
         return gone("^Changed on Disk$");
     };
@@ -1856,7 +1872,7 @@ TEST_F(PersonAtTheEditorTest, AColourDraggedOntoAShapeLeavesNoDropFrame)
         std::array<int, 3> corner = screen.at(inspector.x + 4, inspector.y + 4);
         return corner[0] + corner[1] + corner[2] > MidGray;
     });
-    const std::string well = std::to_string(inspector.x + 35) + " " + std::to_string(inspector.y + 134);
+    const Move well{inspector.x + 35, inspector.y + 134};
 
     // Light gray pixels in the bands just above and below the shape, where the frame lies.
     auto frame = [&](const Screen& screen) {
@@ -1869,12 +1885,11 @@ TEST_F(PersonAtTheEditorTest, AColourDraggedOntoAShapeLeavesNoDropFrame)
                 }
         return count;
     };
-    xdotool("mousemove " + well + " mousedown 1 sleep 0.2 mousemove " + std::to_string(inspector.x + 20) + " "
-        + std::to_string(inspector.y + 150) + " sleep 0.2 mousemove " + canvas.at(380, 320)
-        + " sleep 0.2 mousemove " + canvas.at(300, 310) + " sleep 0.2 mousemove " + canvas.at(302, 311));
+    play({well, Press{}, Pause{200ms}, Move{inspector.x + 20, inspector.y + 150}, Pause{200ms},
+        canvas.at(380, 320), Pause{200ms}, canvas.at(300, 310), Pause{200ms}, canvas.at(302, 311)});
     Screen over = look([&](const Screen& screen) { return frame(screen) > 150; });
     EXPECT_GT(frame(over), 150) << "the shape under the colour is not framed whole";
-    xdotool("mouseup 1");
+    play({Release{}});
     Screen dropped = look([&](const Screen& screen) { return frame(screen) == 0; });
     EXPECT_EQ(frame(dropped), 0) << "a piece of the drop frame stays";
     EXPECT_TRUE(outlined(dropped, canvas, 252, 279, 351, 342));
@@ -1888,17 +1903,16 @@ TEST_F(PersonAtTheEditorTest, ALineDrawnClickByClickFollowsThePointerBetweenClic
     Placed window = theWindow("UNTITLED");
     ASSERT_FALSE(window.id.empty()) << "no document window at launch";
     Canvas canvas = canvasOf(window);
-    xdotool("mousemove " + canvas.tool(1) + " click 1");
-    xdotool("mousemove " + canvas.at(60, 360) + " mousedown 1 sleep 0.15 mousemove " + canvas.at(90, 360)
-        + " sleep 0.15 mousemove " + canvas.at(120, 360) + " sleep 0.15 mouseup 1 sleep 0.2 mousemove "
-        + canvas.at(200, 300) + " sleep 0.2 mousemove " + canvas.at(300, 200));
+    click(canvas.tool(1));
+    play({canvas.at(60, 360), Press{}, Pause{150ms}, canvas.at(90, 360), Pause{150ms}, canvas.at(120, 360),
+        Pause{150ms}, Release{}, Pause{200ms}, canvas.at(200, 300), Pause{200ms}, canvas.at(300, 200)});
     // Ink along the way from the start to the pointer, none along the way to where the button went up.
     auto reaches = [&](const Screen& screen) { return ink(screen, canvas, 250, 220, 30, 40) > 10; };
     Screen moved = look(reaches);
     EXPECT_TRUE(reaches(moved)) << "the line does not follow the pointer";
     EXPECT_EQ(ink(moved, canvas, 95, 354, 30, 12), 0) << "the line stays where the button went up";
-    xdotool("click --repeat 2 --delay 80 1");
-    xdotool("mousemove " + canvas.at(450, 450));
+    play({Click{1, 2, 80ms}});
+    play({canvas.at(450, 450)});
     Screen ended = look([&](const Screen& screen) { return reaches(screen); });
     EXPECT_TRUE(reaches(ended)) << "the line did not end where it showed";
 }
@@ -1977,7 +1991,7 @@ TEST_F(PersonAtTheEditorTest, APictureThatIsAPipeOrAFolderNeitherHangsNorEndsThe
     // File > Open of each saved diagram: its window shows the rectangle beside the picture.
     for (const std::string name : {"Piped", "Foldered"}) {
         SCOPED_TRACE(name);
-        xdotool("windowactivate --sync " + window.id);
+        activate(window);
         keys(window, "super+o");
         ASSERT_NO_FATAL_FAILURE(choose(home / (name + ".zdiagram")));
         Placed opened = answers("^" + name + ".zdiagram$", "opening " + name);
@@ -1995,7 +2009,7 @@ TEST_F(PersonAtTheEditorTest, APictureThatIsAPipeOrAFolderNeitherHangsNorEndsThe
     // The edited diagram is as the person left it, and saves what was drawn.
     ASSERT_FALSE(waitFor(editor, 0ms)) << "the editor ended";
     EXPECT_EQ(title(window), "*Plan.zdiagram");
-    xdotool("windowactivate --sync " + window.id);
+    activate(window);
     keys(window, "super+s");
     EXPECT_TRUE(eventually([&] { return title(window) == "Plan.zdiagram"; })) << title(window);
     std::ifstream saved(plan + "/Document.dictionary");
@@ -2040,18 +2054,18 @@ TEST_F(PersonAtTheEditorTest, ReplaceAllShowsTheReplacedWordsAtOnce)
             && ink(screen, canvas, 200, 120, 80, 60) == 0;
     });
     ASSERT_GT(words(before, 40, 200), 20) << "the words do not show";
-    xdotool("windowactivate --sync " + window.id);
+    activate(window);
 
     // Replace... shows the find panel with the replacement's field taking the keys.
     keys(window, "super+r");
     Placed panel = theWindow("^Find$");
     ASSERT_FALSE(panel.id.empty()) << "no find panel";
     Placed inside = content(panel.id);
-    auto at = [&](int x, int y) { return std::to_string(inside.x + x) + " " + std::to_string(inside.y + y); };
+    auto at = [&](int x, int y) { return Move{inside.x + x, inside.y + y}; };
     type(panel, "delta");
-    xdotool("mousemove " + at(244, 26) + " click 1");
+    click(at(244, 26));
     type(panel, "beta");
-    xdotool("mousemove " + at(165, 127) + " click 1");
+    click(at(165, 127));
 
     auto changed = [&](const Screen& screen, int left, int top) {
         return screen.differences(before, canvas.left + left + 2, canvas.top + top + 2, 116, 14);
@@ -2074,7 +2088,7 @@ TEST_F(PersonAtTheEditorTest, ReplaceAllShowsTheReplacedWordsAtOnce)
 
     // Command-Z in the diagram's window takes the replacement back, Shift-Command-Z brings it again,
     // each shown at once.
-    xdotool("windowactivate --sync " + window.id);
+    activate(window);
     keys(window, "super+z");
     Screen undone
         = look([&](const Screen& screen) { return changed(screen, 40, 40) + changed(screen, 40, 200) == 0; });
@@ -2108,20 +2122,20 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
     ASSERT_TRUE(
         outlined(look([&](const Screen& screen) { return outlined(screen, canvas, 20, 20, 100, 80); }),
             canvas, 20, 20, 100, 80));
-    xdotool("windowactivate --sync " + window.id);
+    activate(window);
 
     // File > Page Layout: the paper pop-up held down, A4 (the sixth paper) chosen, OK.
     keys(window, "super+shift+p");
     Placed layout = theWindow("^Page Layout$");
     ASSERT_FALSE(layout.id.empty()) << "no page layout panel";
+    ASSERT_TRUE(shows(layout)) << "the page layout panel never showed";
     Placed panel = content(layout.id);
-    auto inPanel
-        = [&](int x, int y) { return std::to_string(panel.x + x) + " " + std::to_string(panel.y + y); };
-    xdotool("mousemove " + inPanel(164, 19) + " mousedown 1 sleep 0.5 mousemove " + inPanel(164, 70)
-        + " sleep 0.2 mousemove " + inPanel(164, 129) + " sleep 0.3 mouseup 1");
-    xdotool("mousemove " + inPanel(319, 189) + " click 1");
+    auto inPanel = [&](int x, int y) { return Move{panel.x + x, panel.y + y}; };
+    play({inPanel(164, 19), Press{}, Pause{500ms}, inPanel(164, 70), Pause{200ms}, inPanel(164, 129),
+        Pause{300ms}, Release{}});
+    click(inPanel(319, 189));
     ASSERT_TRUE(gone("^Page Layout$"));
-    xdotool("windowactivate --sync " + window.id);
+    activate(window);
 
     // Command-P; in the dialog, Print to File; the file named when a name is given; then Print.
     auto print = [&](const std::string& name) {
@@ -2130,8 +2144,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
         if (dialog.id.empty())
             return;
         Placed inside = content(dialog.id);
-        auto at
-            = [&](int x, int y) { return std::to_string(inside.x + x) + " " + std::to_string(inside.y + y); };
+        auto at = [&](int x, int y) { return Move{inside.x + x, inside.y + y}; };
         auto lit = [&](const Screen& screen) {
             std::array<int, 3> pixel = screen.at(inside.x + 300, inside.y + 90);
             return pixel[2] > pixel[0] + 80;
@@ -2139,7 +2152,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
         look([&](const Screen& screen) {
             return lit(screen) || screen.dark(inside.x + 40, inside.y + 82, 120, 16, MidGray) > 20;
         });
-        xdotool("mousemove " + at(86, 90) + " click 1");
+        click(at(86, 90));
         look(lit);
         if (!name.empty()) {
             // The file's button, right of "File:" under the printers, opens a chooser that takes the
@@ -2147,7 +2160,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
             look([&](const Screen& screen) {
                 return screen.dark(inside.x + 8, inside.y + 284, 30, 16, MidGray) > 10;
             });
-            xdotool("mousemove " + at(80, 292) + " click 1");
+            click(at(80, 292));
             Placed chooser = theWindow("^Select a filename$");
             look();
             if (chooser.id.empty())
@@ -2158,7 +2171,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
             keys(chooser, "Return");
             EXPECT_TRUE(gone("^Select a filename$"));
         }
-        xdotool("mousemove " + at(inside.width - 45, inside.height - 32) + " click 1");
+        click(at(inside.width - 45, inside.height - 32));
         EXPECT_TRUE(gone("^Print$"));
     };
     auto written = [](const std::string& path, const std::string& end) {
@@ -2189,7 +2202,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
     EXPECT_TRUE(first.starts_with("%!PS")) << first;
     twoSheets(printedPages(postscript, home.path()), "PostScript");
 
-    xdotool("windowactivate --sync " + window.id);
+    activate(window);
     print("x.pdf");
     const std::string pdf = home / "x.pdf";
     ASSERT_TRUE(written(pdf, "%%EOF")) << "nothing printed to " << pdf;

@@ -1,19 +1,28 @@
 #include "testsupport/XScreen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cairo.h>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <poll.h>
+#include <sys/ipc.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 // Last: Xlib's macros must not reach the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 extern char** environ;
 
@@ -134,28 +143,196 @@ VirtualDisplay startXvfb(int width, int height, SpawnOptions options)
     return display;
 }
 
+namespace {
+
+// What reads a connection's root window of one size: a segment shared with the server and the image
+// over it, kept while the connection lives, so that a reading is one request and one copy.
+struct Reader {
+    Display* display{nullptr};
+    int width{0};
+    int height{0};
+    XShmSegmentInfo segment{};
+    XImage* image{nullptr};
+};
+
+std::mutex readersLock;
+// Never destroyed: a connection may close after the program's statics are gone.
+auto* readers = new std::vector<std::unique_ptr<Reader>>;
+
+void release(Reader& reader)
+{
+    XShmDetach(reader.display, &reader.segment);
+    // The segment is no memory of Xlib's to free.
+    reader.image->data = nullptr;
+    XDestroyImage(reader.image);
+    shmdt(reader.segment.shmaddr);
+}
+
+// Called by XCloseDisplay while the connection still works.
+int forget(Display* display, XExtCodes*)
+{
+    std::lock_guard lock(readersLock);
+    std::erase_if(*readers, [&](const std::unique_ptr<Reader>& reader) {
+        if (reader->display != display)
+            return false;
+        release(*reader);
+        return true;
+    });
+    return 0;
+}
+
+bool refused = false;
+
+// The connection's reader of the size, made on first use; none where the server shares no memory
+// with this process. Called with the lock held.
+Reader* readerFor(Display* display, int width, int height)
+{
+    bool known = false;
+    for (auto& reader : *readers)
+        if (reader->display == display) {
+            if (reader->width == width && reader->height == height)
+                return reader.get();
+            known = true;
+        }
+    if (!XShmQueryExtension(display))
+        return nullptr;
+    auto reader = std::make_unique<Reader>(Reader{display, width, height});
+    int screen = DefaultScreen(display);
+    reader->image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+        ZPixmap, nullptr, &reader->segment, width, height);
+    if (!reader->image)
+        return nullptr;
+    reader->segment.shmid
+        = shmget(IPC_PRIVATE, std::size_t(reader->image->bytes_per_line) * height, IPC_CREAT | 0600);
+    void* address = reader->segment.shmid < 0 ? nullptr : shmat(reader->segment.shmid, nullptr, 0);
+    if (address == nullptr || address == reinterpret_cast<void*>(-1)) {
+        if (reader->segment.shmid >= 0)
+            shmctl(reader->segment.shmid, IPC_RMID, nullptr);
+        XDestroyImage(reader->image);
+        return nullptr;
+    }
+    reader->segment.shmaddr = reader->image->data = static_cast<char*>(address);
+    reader->segment.readOnly = False;
+    // A server elsewhere refuses the segment with an error, which must not end the program.
+    refused = false;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+        refused = true;
+        return 0;
+    });
+    Status attached = XShmAttach(display, &reader->segment);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    // Both ends hold it now: it goes once both let go.
+    shmctl(reader->segment.shmid, IPC_RMID, nullptr);
+    if (!attached || refused) {
+        reader->image->data = nullptr;
+        XDestroyImage(reader->image);
+        shmdt(address);
+        return nullptr;
+    }
+    if (!known) {
+        XExtCodes* codes = XAddExtension(display);
+        XESetCloseDisplay(display, codes->extension, forget);
+    }
+    readers->push_back(std::move(reader));
+    return readers->back().get();
+}
+
+// The connection of the readings that name none, to DISPLAY's server: kept, as opening one costs
+// more than a reading.
+Display* ownDisplay()
+{
+    static Display* own = nullptr;
+    static std::string name;
+    const char* wanted = std::getenv("DISPLAY");
+    if (own && name == (wanted ? wanted : ""))
+        return own;
+    if (own)
+        XCloseDisplay(own);
+    own = XOpenDisplay(nullptr);
+    name = wanted ? wanted : "";
+    return own;
+}
+
+std::mutex poolLock;
+// Buffers of readings gone, kept for the next: a fresh one costs a fault for each of its pages.
+auto* pool = new std::vector<std::pair<std::uint32_t*, std::size_t>>;
+constexpr std::size_t Pooled = 8;
+
+std::shared_ptr<std::uint32_t[]> pixelBuffer(std::size_t count)
+{
+    std::uint32_t* buffer = nullptr;
+    {
+        std::lock_guard lock(poolLock);
+        auto kept = std::find_if(
+            pool->begin(), pool->end(), [&](const auto& each) { return each.second == count; });
+        if (kept != pool->end()) {
+            buffer = kept->first;
+            pool->erase(kept);
+        }
+    }
+    if (!buffer)
+        buffer = new std::uint32_t[count];
+    return {buffer, [count](std::uint32_t* done) {
+                std::lock_guard lock(poolLock);
+                if (pool->size() < Pooled)
+                    pool->emplace_back(done, count);
+                else
+                    delete[] done;
+            }};
+}
+
+// Whether the image's rows are the pixels as they are kept: 0x00RRGGBB in this machine's order.
+bool keptAsIs(const XImage& image)
+{
+    return image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00
+        && image.blue_mask == 0xFF
+        && image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+}
+
+} // namespace
+
 ScreenPixels::ScreenPixels(Display* display, int width, int height)
     : m_width(width)
     , m_height(height)
 {
-    Display* own = display ? nullptr : XOpenDisplay(nullptr);
-    Display* from = display ? display : own;
-    if (!from)
+    static std::mutex ownLock;
+    std::unique_lock own(ownLock, std::defer_lock);
+    if (!display) {
+        own.lock();
+        display = ownDisplay();
+    }
+    if (!display)
         return;
-    XImage* image = XGetImage(from, DefaultRootWindow(from), 0, 0, width, height, AllPlanes, ZPixmap);
-    m_pixels.resize(std::size_t(width) * height);
-    for (int y = 0; image && y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            m_pixels[std::size_t(y) * width + x] = std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-    if (image)
+    std::shared_ptr<std::uint32_t[]> pixels = pixelBuffer(std::size_t(width) * height);
+    std::lock_guard lock(readersLock);
+    Reader* reader = readerFor(display, width, height);
+    XImage* image = nullptr;
+    if (reader && XShmGetImage(display, DefaultRootWindow(display), reader->image, 0, 0, AllPlanes))
+        image = reader->image;
+    else
+        reader = nullptr;
+    if (!image)
+        image = XGetImage(display, DefaultRootWindow(display), 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return;
+    if (keptAsIs(*image))
+        // The byte above blue is the server's: what reads a pixel leaves it out.
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&pixels[std::size_t(y) * width], image->data + std::size_t(y) * image->bytes_per_line,
+                std::size_t(width) * sizeof(std::uint32_t));
+    else
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[std::size_t(y) * width + x] = std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+    if (!reader)
         XDestroyImage(image);
-    if (own)
-        XCloseDisplay(own);
+    m_pixels = std::move(pixels);
 }
 
 std::array<int, 3> ScreenPixels::at(int x, int y) const
 {
-    if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return {-1, -1, -1};
     std::uint32_t p = m_pixels[std::size_t(y) * m_width + x];
     return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
@@ -183,7 +360,7 @@ int ScreenPixels::differences(const ScreenPixels& other, int left, int top, int 
 
 void ScreenPixels::writePNG(const std::string& path) const
 {
-    if (m_pixels.empty())
+    if (!m_pixels)
         return;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height);
     unsigned char* data = cairo_image_surface_get_data(surface);

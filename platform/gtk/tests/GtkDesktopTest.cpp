@@ -44,6 +44,7 @@
 namespace {
 
 using namespace pfgtk_test;
+using namespace std::chrono_literals;
 
 // A white canvas that answers "choose:" and "refuse:", enabling only the first, and notes its keys.
 class Canvas final : public pf::View {
@@ -75,9 +76,9 @@ public:
     {
         if (std::exchange(typeWhileValidating, false)) {
             // As a Paste item reading the clipboard does, validation runs the display's loop; a key
-            // typed meanwhile, pressed and released, arrives there. (xdotool() would run the
+            // typed meanwhile, pressed and released, arrives there. (play() would run the
             // application's loop instead.)
-            EXPECT_EQ(std::system("xdotool key a"), 0);
+            EXPECT_TRUE(hands().keys("a"));
             pf::Application& application = pf::Application::shared();
             pf::gtk::detail::iterateUntil(
                 [&] {
@@ -115,7 +116,7 @@ pf::Class& Canvas::classObject()
 void handledSoFar(Canvas& canvas)
 {
     std::size_t before = canvas.keys.size();
-    xdotool({"key", "F12"});
+    play({Keys{{"F12"}}});
     EXPECT_TRUE(runUntil([&] { return canvas.keys.size() > before; })) << "the keys go elsewhere";
     std::erase_if(canvas.keys, [](const auto& key) { return key->firstCharacter() == U'\uF70F'; });
 }
@@ -265,14 +266,13 @@ std::optional<std::pair<int, int>> onScreen(GtkWidget* widget, graphene_point_t 
     return std::pair{x, y};
 }
 
-// The middle of a widget on the screen, as xdotool arguments.
-std::vector<std::string> middleOf(GtkWidget* widget)
+// The middle of a widget on the screen.
+Move middleOf(GtkWidget* widget)
 {
     auto middle = onScreen(widget,
         GRAPHENE_POINT_INIT(static_cast<float>(gtk_widget_get_width(widget)) / 2,
             static_cast<float>(gtk_widget_get_height(widget)) / 2));
-    return middle ? std::vector{std::to_string(middle->first), std::to_string(middle->second)}
-                  : std::vector<std::string>{"0", "0"};
+    return middle ? Move{middle->first, middle->second} : Move{};
 }
 
 GtkWidget* findDrawingArea(GtkWidget* widget)
@@ -318,12 +318,10 @@ long borderBelow(std::string_view title)
 // window is visible.
 std::string shownTitle(const std::string& pattern)
 {
-    auto [status, names] = run({"sh", "-c",
-        "for w in $(xdotool search --onlyvisible --name '" + pattern
-            + "'); do xdotool getwindowname $w; done"});
-    while (!names.empty() && names.back() == '\n')
-        names.pop_back();
-    return status == 0 ? names : std::string();
+    std::string names;
+    for (XID each : hands().visible(pattern))
+        names += (names.empty() ? "" : "\n") + hands().name(each);
+    return names;
 }
 
 class GtkDesktopTest : public GtkDisplayTest {
@@ -337,7 +335,7 @@ protected:
         // The window manager has taken the screen once it names itself: at once on an idle machine,
         // seconds on a loaded one. It names itself before it has read its settings and begun to
         // handle requests, which the first test's window would wait for: it answers one first.
-        for (int round = 0; round < 600 && run({"sh", "-c", "wmctrl -m >/dev/null 2>&1"}).first != 0; ++round)
+        for (int round = 0; round < 600 && !hands().managed(); ++round)
             usleep(50000);
         windowManagerCaughtUp();
     }
@@ -370,9 +368,10 @@ protected:
         window->setContentView(canvas.get());
         window->makeFirstResponder(canvas.get());
         window->makeKeyAndOrderFront(nullptr);
-        // In front: the keys typed next are its.
+        // In front, where the window manager put it: the keys typed next are its, and a point of it
+        // is where the person's pointer finds it.
         EXPECT_TRUE(runUntil([&] {
-            return !shownTitle("^" + title + "$").empty() && holdsInputFocus(title);
+            return !shownTitle("^" + title + "$").empty() && holdsInputFocus(title) && settled(*window);
         })) << title
             << " never showed in front";
         return window;
@@ -401,7 +400,7 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
     // The bar sits above the window's frame: the canvas still begins where pf put it.
     ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
     auto openCommands = [&](const char* first) {
-        xdotool(join({{"mousemove"}, middleOf(findLabel("Commands")), {"click", "1"}}));
+        play({middleOf(findLabel("Commands")), Click{}});
         return runUntil([&] { return findLabel(first) && findLabel("Refuse"); });
     };
     ASSERT_TRUE(openCommands("Choose")) << "the menu never opened";
@@ -413,7 +412,7 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
         Screenshot().writePNG(path);
 
     // Chosen by the pointer: the enabled item sends its action with the item as sender.
-    xdotool(join({{"mousemove"}, middleOf(findLabel("Choose")), {"click", "1"}}));
+    play({middleOf(findLabel("Choose")), Click{}});
     EXPECT_TRUE(runUntil([&] { return !canvas->chosen.empty(); }));
     EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&choose}));
     EXPECT_TRUE(choose.isEnabled());
@@ -421,16 +420,16 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
 
     // The disabled one does nothing: the click was handled once the Escape after it closed the menu.
     ASSERT_TRUE(openCommands("Choose"));
-    xdotool(join({{"mousemove"}, middleOf(findLabel("Refuse")), {"click", "1"}, {"key", "Escape"}}));
+    play({middleOf(findLabel("Refuse")), Click{}, Keys{{"Escape"}}});
     EXPECT_TRUE(runUntil([&] { return !findLabel("Refuse"); })) << "the menu stays open";
     EXPECT_EQ(canvas->chosen.size(), 1u);
 
     // A new title shows in the bar; the key equivalent, typed, chooses the item once.
     choose.setTitle("Choose Again");
     ASSERT_TRUE(openCommands("Choose Again"));
-    xdotool({"key", "Escape"});
+    play({Keys{{"Escape"}}});
     EXPECT_TRUE(runUntil([&] { return !findLabel("Choose Again"); })) << "the menu stays open";
-    xdotool({"key", "super+k"});
+    play({Keys{{"super+k"}}});
     EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 2; }));
     handledSoFar(*canvas);
     EXPECT_EQ(canvas->chosen.size(), 2u);
@@ -438,11 +437,11 @@ TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
     // Quit asks the application's delegate, by the pointer and by its key; a refusal keeps it running.
     auto review = pf::make<QuitReview>();
     pf::Application::shared().setDelegate(review.get());
-    xdotool(join({{"mousemove"}, middleOf(findLabel("Sketches")), {"click", "1"}}));
+    play({middleOf(findLabel("Sketches")), Click{}});
     ASSERT_TRUE(runUntil([&] { return findLabel("Quit"); }));
-    xdotool(join({{"mousemove"}, middleOf(findLabel("Quit")), {"click", "1"}}));
+    play({middleOf(findLabel("Quit")), Click{}});
     EXPECT_TRUE(runUntil([&] { return review->asked == 1; }));
-    xdotool({"key", "super+q"});
+    play({Keys{{"super+q"}}});
     EXPECT_TRUE(runUntil([&] { return review->asked == 2; }));
     EXPECT_FALSE(pf::Application::shared().isTerminated());
     pf::Application::shared().setDelegate(nullptr);
@@ -467,33 +466,33 @@ TEST_F(GtkDesktopTest, TheKeyboardOpensTheMenuBarAndMovesThroughIt)
     ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
 
     // A menu opened by the pointer goes on to the next by the key.
-    xdotool(join({{"mousemove"}, middleOf(findLabel("Sketches")), {"click", "1"}}));
+    play({middleOf(findLabel("Sketches")), Click{}});
     ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); }));
-    xdotool({"key", "Right"});
+    play({Keys{{"Right"}}});
     EXPECT_TRUE(runUntil([&] { return findLabel("Choose") && !findLabel("About Sketches"); }))
         << "Right closed the menu";
-    xdotool({"key", "Escape"});
+    play({Keys{{"Escape"}}});
     EXPECT_TRUE(runUntil([&] { return !findLabel("Choose"); }));
 
     // The pointer left over the bar would choose the menu under it.
-    xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
-    xdotool({"key", "F10"});
+    play({at(*window, 200, 100)});
+    play({Keys{{"F10"}}});
     EXPECT_TRUE(runUntil([&] { return findLabel("About Sketches"); })) << "F10 opened no menu";
-    xdotool({"key", "Right"});
+    play({Keys{{"Right"}}});
     EXPECT_TRUE(runUntil([&] { return findLabel("Choose") && !findLabel("About Sketches"); }))
         << "Right did not go on to the next menu";
-    xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
+    play({Keys{{"Down"}}});
+    play({Keys{{"Return"}}});
     EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }));
     EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
 
     // With the menu closed, the keys are the view's again, and only those typed since.
     EXPECT_TRUE(runUntil([&] { return !findLabel("Pick"); }));
-    xdotool({"key", "x"});
+    play({Keys{{"x"}}});
     EXPECT_TRUE(runUntil([&] { return !canvas->keys.empty(); }));
     EXPECT_EQ(canvas->keys.size(), 1u) << "the menu's keys reached the view";
     if (findLabel("Pick") || findLabel("About Sketches"))
-        xdotool({"key", "Escape"});
+        play({Keys{{"Escape"}}});
     pf::Application::shared().setMainMenu(nullptr);
 }
 
@@ -524,7 +523,7 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
             int stage{0};
             int ticks{0};
             std::vector<bool> seen{};
-            std::vector<pid_t> clicks{};
+            std::vector<std::unique_ptr<Acting>> clicks{};
         } look{each.shown};
         guint watch = g_timeout_add(
             100,
@@ -536,9 +535,8 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
                 auto click = [&](const char* label) {
                     GtkWidget* found = findLabel(dialog, label);
                     if (found) {
-                        std::vector<std::string> where = middleOf(found);
-                        look.clicks.push_back(
-                            spawn({"xdotool", "mousemove", where[0], where[1], "click", "1"}));
+                        look.clicks.push_back(std::make_unique<Acting>(
+                            std::vector<xscreen::Hands::Step>{middleOf(found), Click{}}));
                     }
                     return found != nullptr;
                 };
@@ -587,8 +585,8 @@ TEST_F(GtkDesktopTest, ThePrintDialogNamesThePaperOfThePageLayout)
             &look);
         EXPECT_FALSE(job->runOperation());
         g_source_remove(watch);
-        for (pid_t pid : look.clicks)
-            waitpid(pid, nullptr, 0);
+        for (const auto& click : look.clicks)
+            click->finish();
         EXPECT_EQ(look.seen, (std::vector<bool>{true, true}))
             << "the dialog does not show " << each.shown << " before the printer is chosen, after, or both";
     }
@@ -675,22 +673,16 @@ TEST_F(GtkDesktopTest, APrintToAFileIsDrawnInTheFormatItsNameSays)
     g_object_unref(toFile);
 }
 
-// xdotool's commands played before the application takes what they type: when it does, the keys
+// What the person does, played before the application takes what they type: when it does, the keys
 // are all there at once.
-void typeAhead(const std::vector<std::string>& commands)
+void typeAhead(const std::vector<xscreen::Hands::Step>& acts)
 {
-    std::vector<std::string> command{"xdotool"};
-    command.insert(command.end(), commands.begin(), commands.end());
-    pid_t typing = spawn(command);
-    ASSERT_GT(typing, 0);
-    waitpid(typing, nullptr, 0);
+    ASSERT_TRUE(hands().play(acts));
 }
 
 void typeAheadKeys(const std::vector<std::string>& keys)
 {
-    std::vector<std::string> commands{"key", "--delay", "0"};
-    commands.insert(commands.end(), keys.begin(), keys.end());
-    typeAhead(commands);
+    typeAhead({Keys{keys, 0ms}});
 }
 
 // The characters of the keys the canvas took.
@@ -746,16 +738,20 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAnAlertAnswerItAndTheKeysAfterGoOn)
         {
             // Only if the keys went elsewhere does the person cancel the alerts, each once it is in
             // front.
-            std::string person = each.typed == Typed::InFront
-                ? "xdotool key --delay 0 " + each.keys[0] + " " + each.keys[1]
-                : "gone Close; show Close";
-            Later later("Close", person);
+            Later later("Close", [&](Person& person) {
+                if (each.typed == Typed::InFront)
+                    person.play({Keys{{each.keys[0], each.keys[1]}, 0ms}});
+                else {
+                    person.gone("Close");
+                    person.show("Close");
+                }
+            });
             if (each.typed == Typed::Ahead)
-                xdotool(join({{"key", "--delay", "0"}, each.keys}));
+                play({Keys{each.keys, 0ms}});
             else if (each.typed == Typed::AllQueued)
                 typeAheadKeys(each.keys);
             else
-                xdotool({"key", "super+k"});
+                play({Keys{{"super+k"}}});
             EXPECT_TRUE(runUntil([&] { return canvas->answers.size() == each.answers.size(); }))
                 << "the alerts were not answered";
             // The person typed on after the answer.
@@ -835,7 +831,7 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAPanelAreItsAndTheKeysAfterReachTheWindow
         SCOPED_TRACE(each.title);
         canvas->keys.clear();
         if (!each.text.empty())
-            typeAhead({"type", "--delay", "0", each.text});
+            typeAhead({Type{each.text, 0ms}});
         typeAheadKeys(each.keys);
         // The display's events, the keys among them, reach the application's queue.
         gdk_display_sync(gdk_display_get_default());
@@ -843,7 +839,7 @@ TEST_F(GtkDesktopTest, KeysTypedAheadOfAPanelAreItsAndTheKeysAfterReachTheWindow
         std::string answer;
         {
             // Only if the keys went elsewhere does the person cancel the panel, once it is in front.
-            Later person(each.title, ":");
+            Later person(each.title);
             answer = each.run();
         }
         EXPECT_EQ(answer, each.answer);
@@ -870,7 +866,10 @@ TEST_F(GtkDesktopTest, ReturnAnswersThePageLayoutAndTheKeyAfterReachesTheWindow)
         int answer = -1;
         {
             // Had Return done nothing, the person would cancel the panel.
-            Later person("Page Layout", ahead ? ":" : "xdotool key --delay 0 Return b");
+            Later person("Page Layout", [&](Person& person) {
+                if (!ahead)
+                    person.play({Keys{{"Return", "b"}, 0ms}});
+            });
             answer = panel->runModal();
         }
         EXPECT_EQ(answer, pf::PageLayout::OKButton);
@@ -921,31 +920,31 @@ TEST_F(GtkDesktopTest, TheKeyboardChoosesTheItemOfAMenuOfOne)
     pf::Ref<pf::Window> window = showDocument("One Item", canvas);
     ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
 
-    xdotool(join({{"mousemove"}, at(*window, 200, 100)}));
-    xdotool({"key", "F10"});
+    play({at(*window, 200, 100)});
+    play({Keys{{"F10"}}});
     ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); })) << "F10 opened no menu";
-    xdotool({"key", "Right"});
+    play({Keys{{"Right"}}});
     ASSERT_TRUE(runUntil([&] { return findLabel("Pick") && !findLabel("About Sketches"); }));
-    xdotool({"key", "Down"});
+    play({Keys{{"Down"}}});
     if (const char* path = std::getenv("PF_SCREENSHOT"))
         Screenshot().writePNG(path);
-    xdotool({"key", "Return"});
+    play({Keys{{"Return"}}});
     EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; })) << "Return chose nothing";
     EXPECT_EQ(canvas->chosen, (std::vector<pf::Object*>{&pick}));
 
     EXPECT_TRUE(runUntil([&] { return !findLabel("Pick"); })) << "the menu stays open";
-    xdotool({"key", "F10"});
+    play({Keys{{"F10"}}});
     ASSERT_TRUE(runUntil([&] { return findLabel("About Sketches"); })) << "F10 opened no menu";
-    xdotool({"key", "Right"});
+    play({Keys{{"Right"}}});
     ASSERT_TRUE(runUntil([&] { return findLabel("Pick") && !findLabel("About Sketches"); }));
-    xdotool({"key", "--delay", "0", "Down", "Return"});
+    play({Keys{{"Down", "Return"}, 0ms}});
     EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 2; }))
         << "the keys typed at once chose nothing";
     EXPECT_EQ(canvas->chosen.back(), &pick);
     handledSoFar(*canvas);
     EXPECT_TRUE(canvas->keys.empty()) << canvas->keys.size() << " keys reached the view";
     if (findLabel("Pick") || findLabel("About Sketches"))
-        xdotool({"key", "Escape"});
+        play({Keys{{"Escape"}}});
     pf::Application::shared().setMainMenu(nullptr);
 }
 
@@ -961,13 +960,12 @@ TEST_F(GtkDesktopTest, KeysReachTheMainMenuWhileAPanelIsKey)
     pf::Ref<pf::Panel> panel = pf::Panel::make(pf::makeRect(500, 150, 200, 150));
     panel->setTitle("Inspector");
     panel->makeKeyAndOrderFront(nullptr);
-    ASSERT_TRUE(runUntil([&] {
-        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Inspector\n";
-    })) << "the panel never became active";
+    ASSERT_TRUE(runUntil([&] { return hands().name(hands().active()) == "Inspector"; }))
+        << "the panel never became active";
     EXPECT_TRUE(panel->isKeyWindow());
     EXPECT_TRUE(window->isMainWindow());
 
-    xdotool({"key", "super+k"});
+    play({Keys{{"super+k"}}});
     EXPECT_TRUE(runUntil([&] { return canvas->chosen.size() == 1; }));
     pf::Application::shared().setMainMenu(nullptr);
 }
@@ -983,13 +981,12 @@ TEST_F(GtkDesktopTest, PanelsStayAboveTheDocumentWindows)
 
     // The person clicks the document where the panel does not cover it; the window comes forward,
     // and the panel's grey still shows where the two overlap.
-    xdotool(join({{"mousemove"}, at(*window, 40, 40), {"click", "1"}}));
+    play({at(*window, 40, 40), Click{}});
     EXPECT_TRUE(runUntil([&] { return window->isKeyWindow(); }));
     EXPECT_TRUE(windowManagerCaughtUp());
     EXPECT_TRUE(runUntil([&] { return showsWhatItDrew(*window, pf::makeRect(20, 20, 60, 60)); }));
     auto overlap = at(*panel, 20, 20);
-    EXPECT_NE(
-        Screenshot().at(std::stoi(overlap[0]), std::stoi(overlap[1])), (std::array<int, 3>{255, 255, 255}))
+    EXPECT_NE(Screenshot().at(overlap.x, overlap.y), (std::array<int, 3>{255, 255, 255}))
         << "the panel went behind the document";
     panel->orderOut(nullptr);
 }
@@ -1049,56 +1046,50 @@ TEST_F(GtkDesktopTest, TheCloseButtonOfAnEditedWindowAsksToSave)
     panel->setTitle("Tools");
     panel->orderFront(nullptr);
     ASSERT_TRUE(runUntil([&] { return !shownTitle("^Tools$").empty(); }));
-    unsigned long panelId = std::stoul(run({"xdotool", "search", "--sync", "--name", "^Tools$"}).second);
+    std::vector<XID> tools;
+    ASSERT_TRUE(runUntil([&] { return !(tools = hands().titled("^Tools$")).empty(); }));
+    unsigned long panelId = tools.front();
 
     // The alert's buttons from the left: Cancel, Don't Save, Save (focused); the person goes back
     // to the one they want and presses it.
     struct Case {
         const char* button;
-        const char* keys;
+        std::vector<std::string> keys;
         int answer;
         bool closes;
     };
     const Case cases[] = {
-        {"Cancel", "xdotool key shift+Tab shift+Tab space", pf::AlertOtherReturn, false},
-        {"Don't Save", "xdotool key shift+Tab space", pf::AlertAlternateReturn, true},
+        {"Cancel", {"shift+Tab", "shift+Tab", "space"}, pf::AlertOtherReturn, false},
+        {"Don't Save", {"shift+Tab", "space"}, pf::AlertAlternateReturn, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.button);
         review->answers.clear();
-        std::string place = ::testing::TempDir() + "pfgtk-alert-place";
+        std::map<std::string, int> geometry;
+        std::vector<unsigned long> stacking;
         {
             // The person notes where the alert showed, and the windows' stacking, before answering.
-            Later person("Close",
-                "xdotool getactivewindow getwindowgeometry --shell > '" + place
-                    + "'; xprop -root _NET_CLIENT_LIST_STACKING | tr -d , >> '" + place + "'; " + each.keys);
+            Later person("Close", [&](Person& person) {
+                XID active = person.hands().active();
+                if (auto frame = person.hands().frame(active))
+                    geometry = {{"WINDOW", static_cast<int>(active)}, {"X", frame->x}, {"Y", frame->y},
+                        {"WIDTH", frame->width}, {"HEIGHT", frame->height}};
+                stacking = person.hands().stacking();
+                person.play({Keys{each.keys}});
+            });
             EXPECT_EQ(run({"wmctrl", "-c", "*Plan"}).first, 0);
             EXPECT_TRUE(runUntil([&] { return !review->answers.empty(); })) << "no alert was answered";
         }
         EXPECT_EQ(review->answers, std::vector<int>{each.answer});
-        // Over the document window, in its middle.
-        std::map<std::string, int> geometry;
-        std::vector<unsigned long> stacking;
-        std::ifstream noted(place);
-        for (std::string line; std::getline(noted, line);) {
-            if (auto hash = line.find('#'); hash != std::string::npos) {
-                std::istringstream ids(line.substr(hash + 1));
-                for (std::string id; ids >> id;)
-                    stacking.push_back(std::stoul(id, nullptr, 16));
-            } else if (auto equals = line.find('='); equals != std::string::npos) {
-                geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-            }
-        }
         // Above the panel.
         auto alertAt
             = std::find(stacking.begin(), stacking.end(), static_cast<unsigned long>(geometry["WINDOW"]));
         auto panelAt = std::find(stacking.begin(), stacking.end(), panelId);
         EXPECT_TRUE(alertAt != stacking.end() && panelAt < alertAt) << "the alert shows under the panel";
+        // Over the document window, in its middle.
         auto middle = at(*window, 200, 150);
-        EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - std::stoi(middle[0])), 40)
-            << geometry["X"];
-        EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - std::stoi(middle[1])), 80)
-            << geometry["Y"];
+        EXPECT_LT(std::abs(geometry["X"] + geometry["WIDTH"] / 2 - middle.x), 40) << geometry["X"];
+        EXPECT_LT(std::abs(geometry["Y"] + geometry["HEIGHT"] / 2 - middle.y), 80) << geometry["Y"];
         if (each.closes) {
             EXPECT_TRUE(runUntil([&] { return !window->isVisible() && shownTitle("Plan$").empty(); }))
                 << "the window stays";
@@ -1129,8 +1120,8 @@ TEST_F(GtkDesktopTest, AMaximisedWindowsContentFillsIt)
     // The window's frame is where it shows: its bottom right corner is white canvas.
     Screenshot shown;
     auto corner = at(*window, maximised.width() - 5, 5);
-    EXPECT_EQ(shown.at(std::stoi(corner[0]), std::stoi(corner[1])), (std::array<int, 3>{255, 255, 255}));
-    EXPECT_GE(std::stoi(corner[1]), ScreenHeight - 12);
+    EXPECT_EQ(shown.at(corner.x, corner.y), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_GE(corner.y, ScreenHeight - 12);
 
     EXPECT_EQ(run({"wmctrl", "-r", "Wide", "-b", "remove,maximized_vert,maximized_horz"}).first, 0);
     EXPECT_TRUE(runUntil([&] { return window->frame().size == before.size; }))
@@ -1153,22 +1144,21 @@ TEST_F(GtkDesktopTest, APopUpListLeavesItsWindowKey)
     bool active = false;
     auto below = at(*window, 110, 170);
     {
-        Holding person([&]() -> std::optional<std::vector<std::string>> {
-            if (Screenshot().darkPixels(std::stoi(below[0]), std::stoi(below[1]) - 40, 140, 60) <= 30)
+        Holding person([&]() -> std::optional<std::vector<xscreen::Hands::Step>> {
+            if (Screenshot().darkPixels(below.x, below.y - 40, 140, 60) <= 30)
                 return std::nullopt;
             active = gtk_window_is_active(GTK_WINDOW(findWindow("Fill")));
-            return join({{"mousemove"}, at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164),
-                {"mouseup", "1"}});
+            return std::vector<xscreen::Hands::Step>{at(*window, 180, 190), at(*window, 180, 164), Release{}};
         });
-        xdotool(join({{"mousemove"}, at(*window, 180, 212), {"mousedown", "1"}}));
+        play({at(*window, 180, 212), Press{}});
         EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2 && !popUpItems(); }));
         EXPECT_TRUE(person.saw()) << "the items do not show";
     }
     EXPECT_TRUE(active) << "the items took the focus";
-    EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Fill\n");
+    EXPECT_EQ(hands().name(hands().active()), "Fill");
     EXPECT_TRUE(window->isKeyWindow());
     canvas->keys.clear();
-    xdotool({"key", "a"});
+    play({Keys{{"a"}}});
     EXPECT_TRUE(runUntil([&] { return canvas->keys.size() == 1; })) << "the keys go elsewhere";
 }
 
@@ -1317,13 +1307,14 @@ TEST_F(GtkDesktopTest, AClickRightAfterTheWindowManagerResizedTheWindowLandsWher
     pf::Ref<pf::Window> window = showDocument("Resized", canvas, pf::makeRect(150, 150, 400, 300));
     ASSERT_TRUE(runUntil([&] { return settled(*window); }));
     // 150 points below the top left corner, which stays where it is.
-    std::vector<std::string> point = at(*window, 50, 150);
+    Move point = at(*window, 50, 150);
     // The window manager makes the window lower and the person clicks, while the application takes
     // no events.
-    pid_t person = spawn({"sh", "-c",
-        "xdotool search --onlyvisible --name '^Resized$' windowsize --sync %@ 400 200 && xdotool mousemove "
-            + point[0] + " " + point[1] + " click 1"});
-    waitpid(person, nullptr, 0);
+    std::vector<XID> resized = hands().visible("^Resized$");
+    ASSERT_FALSE(resized.empty());
+    for (XID each : resized)
+        ASSERT_TRUE(hands().resize(each, 400, 200));
+    ASSERT_TRUE(hands().play({point, Click{}}));
     ASSERT_TRUE(runUntil([&] { return canvas->presses.size() == 1; })) << "the click reached no view";
     EXPECT_EQ(window->frame().size.height, 200);
     EXPECT_EQ(canvas->presses[0]->locationInWindow(), (pf::Point{50, 50}));
@@ -1393,11 +1384,11 @@ TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceD
     pf::setDocumentEdited(*window, false);
     EXPECT_TRUE(runUntil([&] { return shownTitle("Notes$") == "Notes"; })) << shownTitle("Notes$");
 
-    xdotool(join({{"mousemove"}, at(*window, 200, 150), {"click", "1"}}));
+    play({at(*window, 200, 150), Click{}});
     canvas->keys.clear();
     const char* const keys[] = {"BackSpace", "Delete", "KP_Delete"};
     for (const char* key : keys)
-        xdotool({"key", key});
+        play({Keys{{key}}});
     ASSERT_TRUE(runUntil([&] { return canvas->keys.size() == std::size(keys); }));
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         EXPECT_EQ(canvas->keys[i]->firstCharacter(), pf::key::Delete) << keys[i];
@@ -1410,7 +1401,7 @@ TEST_F(GtkDesktopTest, TheTitleMarksAnEditedDocumentAndDeleteDeletesAsBackSpaceD
 namespace {
 
 // Commands that note the items that sent them; "Slow" takes a while, as a clean-up of a large
-// diagram does, or lasts until the person's process `busyUntil` has ended.
+// diagram does, or lasts until the person `busyUntil` has done.
 class Commands final : public pf::Object {
 public:
     PF_CLASS();
@@ -1421,13 +1412,13 @@ public:
         done.push_back(item ? item->title() : "?");
         if (done.back() != "Slow")
             return;
-        if (busyUntil > 0)
-            waitpid(std::exchange(busyUntil, -1), nullptr, 0);
+        if (busyUntil)
+            std::exchange(busyUntil, nullptr)->finish();
         else
             usleep(300000);
     }
     std::vector<std::string> done;
-    pid_t busyUntil{-1};
+    std::unique_ptr<Acting> busyUntil;
 };
 
 pf::Class& Commands::classObject()
@@ -1451,20 +1442,17 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
     pf::Application::shared().setMainMenu(main.get());
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Busy", canvas);
-    ASSERT_TRUE(runUntil([&] {
-        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Busy\n";
-    }));
+    ASSERT_TRUE(runUntil([&] { return hands().name(hands().active()) == "Busy"; }));
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         commands->done.clear();
         canvas->keys.clear();
         // The person types on while the slow command runs.
-        pid_t person = spawn({"xdotool", "key", "--delay", "30", "super+k", "super+j", "a", "super+l", "b",
-            "super+h", "c", "super+j"});
+        Acting person({Keys{{"super+k", "super+j", "a", "super+l", "b", "super+h", "c", "super+j"}, 30ms}});
         EXPECT_TRUE(runUntil([&] { return commands->done.size() == 5 && canvas->keys.size() == 3; }))
             << commands->done.size() << " commands, " << canvas->keys.size() << " keys";
-        waitpid(person, nullptr, 0);
+        person.finish();
         handledSoFar(*canvas);
         std::string typed;
         for (const auto& key : canvas->keys)
@@ -1490,17 +1478,16 @@ TEST_F(GtkDesktopTest, ClicksHeldUpByALongCommandCountAsThePersonMadeThem)
     pf::Ref<pf::Window> window = showDocument("Held Up", canvas);
 
     const struct {
-        const char* between;
+        std::chrono::milliseconds between;
         std::vector<int> counted;
-    } cases[] = {{"0.5", {1, 1}}, {"0.03", {1, 2}}};
+    } cases[] = {{500ms, {1, 1}}, {30ms, {1, 2}}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].between);
+        SCOPED_TRACE(cases[i].between.count());
         canvas->presses.clear();
         // A point of its own for each case, so that no click pairs with the last case's. The slow
         // command lasts until the person has clicked twice.
-        commands->busyUntil = spawn(join(
-            {{"xdotool", "key", "super+k", "mousemove"}, at(*window, 100 + 100 * static_cast<float>(i), 150),
-                {"click", "1", "sleep", cases[i].between, "click", "1"}}));
+        commands->busyUntil = std::make_unique<Acting>(std::vector<xscreen::Hands::Step>{Keys{{"super+k"}},
+            at(*window, 100 + 100 * static_cast<float>(i), 150), Click{}, Pause{cases[i].between}, Click{}});
         EXPECT_TRUE(runUntil([&] { return canvas->presses.size() == 2; }))
             << canvas->presses.size() << " clicks";
         std::vector<int> counted;
@@ -1522,35 +1509,32 @@ TEST_F(GtkDesktopTest, AWindowMadeKeyAfterTheOpenPanelComesToTheFrontActive)
     std::ofstream(directory / "Notes.txt") << "notes\n";
     pf::Ref<Canvas> before;
     pf::Ref<pf::Window> first = showDocument("Before", before);
-    ASSERT_TRUE(runUntil([&] {
-        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Before\n";
-    }));
+    ASSERT_TRUE(runUntil([&] { return hands().name(hands().active()) == "Before"; }));
 
     pf::Ref<pf::OpenPanel> panel = pf::OpenPanel::make();
     int answer = pf::SavePanel::CancelButton;
     {
-        Later person("Open",
-            "xdotool key ctrl+l; xdotool type --delay 20 '" + (directory / "Notes.txt").string()
-                + "'; xdotool key Return");
+        Later person("Open", [&](Person& person) {
+            person.play({Keys{{"ctrl+l"}}, Type{(directory / "Notes.txt").string(), 20ms}, Keys{{"Return"}}});
+        });
         answer = panel->runModalForDirectory(directory.string(), "", {"txt"});
     }
     ASSERT_EQ(answer, pf::SavePanel::OKButton);
     // The document opened shows over the window that was active, and takes the keys.
     pf::Ref<Canvas> after;
     pf::Ref<pf::Window> opened = showDocument("Opened", after, pf::makeRect(200, 120, 400, 300));
-    EXPECT_TRUE(runUntil([&] {
-        return run({"xdotool", "getactivewindow", "getwindowname"}).second == "Opened\n";
-    })) << run({"xdotool", "getactivewindow", "getwindowname"}).second;
+    EXPECT_TRUE(runUntil([&] { return hands().name(hands().active()) == "Opened"; }))
+        << hands().name(hands().active());
     // It stays active once the window manager has handled the dialog's going.
     EXPECT_TRUE(windowManagerCaughtUp());
-    EXPECT_EQ(run({"xdotool", "getactivewindow", "getwindowname"}).second, "Opened\n");
+    EXPECT_EQ(hands().name(hands().active()), "Opened");
     EXPECT_TRUE(opened->isKeyWindow());
     // Its title bar shows where the other window's white canvas would be.
     auto title = at(*opened, 200, 310);
-    EXPECT_NE(Screenshot().at(std::stoi(title[0]), std::stoi(title[1])), (std::array<int, 3>{255, 255, 255}))
+    EXPECT_NE(Screenshot().at(title.x, title.y), (std::array<int, 3>{255, 255, 255}))
         << "the opened window is behind";
     after->keys.clear();
-    xdotool({"key", "a"});
+    play({Keys{{"a"}}});
     EXPECT_TRUE(runUntil([&] { return after->keys.size() == 1; })) << "the keys go elsewhere";
 }
 
@@ -1573,10 +1557,13 @@ TEST_F(GtkDesktopTest, WithNoDocumentWindowShownTheMenuHasAWindowOfItsOwn)
     window->close();
     ASSERT_TRUE(runUntil([&] { return !shownTitle(menu).empty(); }));
     // Its keys are the menu's, with Control standing in for the logo key, and its close button quits.
-    run({"sh", "-c", "xdotool search --onlyvisible --name '" + menu + "' windowactivate --sync"});
-    xdotool({"key", "super+q"});
+    for (XID each : hands().visible(menu)) {
+        hands().activate(each, false);
+        runUntil([&] { return hands().active() == each; });
+    }
+    play({Keys{{"super+q"}}});
     EXPECT_TRUE(runUntil([&] { return review->asked == 1; }));
-    xdotool({"key", "ctrl+q"});
+    play({Keys{{"ctrl+q"}}});
     EXPECT_TRUE(runUntil([&] { return review->asked == 2; }));
     run({"sh", "-c", "wmctrl -c " + pf::ProcessInfo::current().processName()});
     EXPECT_TRUE(runUntil([&] { return review->asked == 3; }));

@@ -1,6 +1,8 @@
 #include "GtkDisplayFixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -86,11 +88,33 @@ std::pair<int, std::string> run(const std::vector<std::string>& arguments, std::
     return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-void xdotool(const std::vector<std::string>& commands)
+xscreen::Hands& hands()
 {
-    std::vector<std::string> arguments{"xdotool"};
-    arguments.insert(arguments.end(), commands.begin(), commands.end());
-    ASSERT_EQ(run(arguments).first, 0) << "xdotool failed";
+    // Opened on the display the first test started; kept to the program's end.
+    static auto* kept = new xscreen::Hands;
+    return *kept;
+}
+
+Acting::Acting(std::vector<xscreen::Hands::Step> acts)
+    : m_thread([this, acts = std::move(acts)] {
+        m_played = xscreen::Hands().play(acts);
+        m_done = true;
+    })
+{
+}
+
+bool Acting::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_played;
+}
+
+void play(const std::vector<xscreen::Hands::Step>& acts)
+{
+    Acting person(acts);
+    runUntil([&] { return person.done(); });
+    ASSERT_TRUE(person.finish()) << "the hands could not play";
 }
 
 pf::Window* popUpItems()
@@ -120,45 +144,62 @@ bool holdsInputFocus(const std::string& title)
     return named == title;
 }
 
-namespace {
-
-// The person's words for what they wait to see, as shell functions. `front TITLE`: the window of the
-// title holds the input focus (or GTK's window inside it does), so that a key typed now is its.
-// `show TITLE`: it shows and is in front, given the focus by the person where no window manager
-// would. `gone TITLE`: no window of the title shows. Each waits at most 30 seconds: a window shows
-// in well under one on an idle machine, in a few on a loaded one.
-constexpr const char* PersonWords = R"sh(
-within() {
-    end=$(($(date +%s) + 30))
-    until "$@"; do [ "$(date +%s)" -lt "$end" ] || return 1; sleep 0.05; done
-}
-infront() {
-    f=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
-    [ "$(xdotool getwindowname "$f" 2>/dev/null)" = "$1" ] && return 0
-    [ "$(xwininfo -id "$f" 2>/dev/null -children | sed -n 's/^ *Parent window id: [^ ]* "\(.*\)"$/\1/p')" = "$1" ]
-}
-front() { within infront "$1"; }
-shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-show() {
-    within shows "$1" || return 1
-    wmctrl -m >/dev/null 2>&1 || xdotool search --onlyvisible --name "^$1\$" windowfocus
-    front "$1"
-}
-absent() { found=$(xdotool search --onlyvisible --name "^$1\$" 2>&1); [ $? -eq 1 ] && [ -z "$found" ]; }
-gone() { within absent "$1"; }
-)sh";
-
-} // namespace
-
-Later::Later(const std::string& title, const std::string& commands)
+bool Person::within(const std::function<bool()>& done)
 {
-    // A dialog still there a while after the person, answered or not, is brought in front and
-    // cancelled, as often as it takes: an alert over it (which has the keys) is cancelled first.
-    const std::string cancel = "for attempt in 1 2 3; do gone '" + title
-        + "' && break; xdotool search --onlyvisible --name '^" + title
-        + "$' windowfocus --sync key Escape; done\n";
-    m_pid = spawn(
-        {"sh", "-c", std::string(PersonWords) + "show '" + title + "' && { " + commands + "\n}\n" + cancel});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!m_over && !done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !m_over;
+}
+
+bool Person::inFront(const std::string& title)
+{
+    XID focus = m_hands.focused();
+    return focus && (m_hands.name(focus) == title || m_hands.name(m_hands.parent(focus)) == title);
+}
+
+bool Person::front(const std::string& title)
+{
+    return within([&] { return inFront(title); });
+}
+
+bool Person::show(const std::string& title)
+{
+    if (!within([&] { return !m_hands.visible("^" + title + "$").empty(); }))
+        return false;
+    if (!m_hands.managed())
+        for (XID each : m_hands.visible("^" + title + "$"))
+            m_hands.focus(each, false);
+    return front(title);
+}
+
+bool Person::gone(const std::string& title)
+{
+    return within([&] { return m_hands.visible("^" + title + "$").empty(); });
+}
+
+bool Person::sees(const std::function<bool(const Screenshot&)>& shows)
+{
+    return within([&] { return shows(Screenshot()); });
+}
+
+Later::Later(const std::string& title, std::function<void(Person&)> acts)
+    : m_person([this, title, acts = std::move(acts)] {
+        Person person(m_over);
+        if (person.show(title) && acts)
+            acts(person);
+        // A dialog still there a while after the person, answered or not, is brought in front and
+        // cancelled, as often as it takes: an alert over it (which has the keys) is cancelled first.
+        for (int attempt = 0; attempt < 3 && !m_over && !person.gone(title); ++attempt) {
+            std::vector<XID> shown = person.hands().visible("^" + title + "$");
+            if (!shown.empty() && !m_over && person.hands().focus(shown.front()))
+                person.play({Keys{{"Escape"}}});
+        }
+    })
+{
 }
 
 namespace {
@@ -172,12 +213,11 @@ void letGo()
         return;
     char keys[32] = {};
     XQueryKeymap(display, keys);
-    std::vector<std::string> commands{"xdotool"};
     for (int code = 8; code < 256; ++code)
         if (keys[code / 8] & (1 << (code % 8)))
             if (const char* name
                 = XKeysymToString(XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0)))
-                commands.insert(commands.end(), {"keyup", name});
+                hands().keyUp(name);
     ::Window root = 0;
     ::Window child = 0;
     int x = 0;
@@ -187,38 +227,29 @@ void letGo()
     const unsigned masks[] = {Button1Mask, Button2Mask, Button3Mask};
     for (int button = 1; button <= 3; ++button)
         if (buttons & masks[button - 1])
-            commands.insert(commands.end(), {"mouseup", std::to_string(button)});
+            hands().play({Release{button}});
     XCloseDisplay(display);
-    if (commands.size() > 1)
-        run(commands);
 }
 
 } // namespace
 
 Later::~Later()
 {
-    if (m_pid <= 0)
-        return;
-    kill(-m_pid, SIGTERM);
-    // The whole group: the test program reaps the orphans of its children.
-    while (waitpid(-m_pid, nullptr, 0) > 0) { }
+    m_over = true;
+    m_person.join();
     letGo();
 }
 
-Holding::Holding(std::function<std::optional<std::vector<std::string>>()> look)
+Holding::Holding(std::function<std::optional<std::vector<xscreen::Hands::Step>>()> look)
 {
     double deadline = pf::RunLoop::current().now() + 30;
     m_timer = pf::Timer::make(0.1, true, [this, look = std::move(look), deadline](pf::Timer& timer) {
-        std::optional<std::vector<std::string>> rest = look();
+        std::optional<std::vector<xscreen::Hands::Step>> rest = look();
         m_saw = rest.has_value();
         if (!rest && pf::RunLoop::current().now() < deadline)
             return;
-        std::vector<std::string> commands{"xdotool"};
-        if (rest)
-            commands.insert(commands.end(), rest->begin(), rest->end());
-        else
-            commands.insert(commands.end(), {"mouseup", "1"});
-        m_rest = spawn(commands);
+        // Played while the tracking goes on.
+        m_rest.emplace(rest.value_or(std::vector<xscreen::Hands::Step>{Release{}}));
         timer.invalidate();
     });
     pf::RunLoop::current().addTimer(*m_timer, pf::RunLoopMode::EventTracking);
@@ -227,8 +258,8 @@ Holding::Holding(std::function<std::optional<std::vector<std::string>>()> look)
 Holding::~Holding()
 {
     m_timer->invalidate();
-    if (m_rest > 0)
-        waitpid(m_rest, nullptr, 0);
+    if (m_rest)
+        m_rest->finish();
     else
         letGo();
 }
@@ -382,19 +413,10 @@ pf::Ref<pf::Window> GtkDisplayTest::showWindow(pf::View& content)
     return window;
 }
 
-std::vector<std::string> GtkDisplayTest::at(const pf::Window& window, float x, float y)
+Move GtkDisplayTest::at(const pf::Window& window, float x, float y)
 {
     pf::Point screen = window.convertBaseToScreen({x, y});
-    return {std::to_string(static_cast<int>(screen.x)),
-        std::to_string(ScreenHeight - static_cast<int>(screen.y))};
-}
-
-std::vector<std::string> GtkDisplayTest::join(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
+    return {static_cast<int>(screen.x), ScreenHeight - static_cast<int>(screen.y)};
 }
 
 } // namespace pfgtk_test

@@ -1,5 +1,5 @@
 // pf's windows on a real X display: the test starts its own Xvfb, shows a window through GTK, drives
-// it with xdotool and xclip, and checks what pf received and what the screen shows.
+// it with a person's hands and xclip, and checks what pf received and what the screen shows.
 #include "GtkDisplayFixture.h"
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 namespace {
 
 using namespace pfgtk_test;
+using namespace std::chrono_literals;
 
 // A canvas: white, showing a blue rectangle for every drag, which it follows in a tracking loop of
 // its own; it notes the presses and releases it saw.
@@ -92,8 +93,7 @@ TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScree
     pf::Ref<pf::Window> window = showWindow(*sketch);
 
     // A drag, followed by the sketch's own tracking loop, in the window's coordinates with y upward.
-    xdotool(join({{"mousemove"}, at(*window, 50, 150), {"mousedown", "1", "mousemove"}, at(*window, 100, 100),
-        {"mousemove"}, at(*window, 150, 60), {"mouseup", "1"}}));
+    play({at(*window, 50, 150), Press{}, at(*window, 100, 100), at(*window, 150, 60), Release{}});
     ASSERT_TRUE(runUntil([&] { return !sketch->rectangles.empty(); }));
     EXPECT_EQ(sketch->presses.front()->locationInWindow(), (pf::Point{50, 150}));
     EXPECT_EQ(sketch->presses.front()->clickCount(), 1);
@@ -102,30 +102,30 @@ TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScree
     EXPECT_EQ(sketch->rectangles.front(), pf::makeRect(50, 60, 100, 90));
 
     // Two presses in quick succession make a double click.
-    xdotool(join({{"mousemove"}, at(*window, 300, 100), {"click", "--repeat", "2", "--delay", "60", "1"}}));
+    play({at(*window, 300, 100), Click{1, 2, 60ms}});
     ASSERT_TRUE(runUntil([&] { return sketch->releases.size() == 3; }));
     EXPECT_EQ(sketch->presses.back()->clickCount(), 2);
 
     // Typing goes through the input method into the text; the back space key takes a character out.
-    xdotool(join({{"mousemove"}, at(*window, 200, 250), {"click", "1"}}));
+    play({at(*window, 200, 250), Click{}});
     ASSERT_TRUE(runUntil([&] { return window->firstResponder() == text.get(); }));
-    xdotool({"type", "--delay", "40", "Hello, World"});
+    play({Type{"Hello, World", 40ms}});
     EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, World"; })) << text->string();
     // The input method's marked text (a code point being entered) shows in the text until it is
     // committed in its place.
-    xdotool({"key", "ctrl+shift+u", "e", "9"});
+    play({Keys{{"ctrl+shift+u", "e", "9"}}});
     EXPECT_TRUE(runUntil([&] {
         return text->string().starts_with("Hello, World") && text->string().ends_with("e9");
     })) << text->string();
-    xdotool({"key", "space"});
+    play({Keys{{"space"}}});
     EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, World\u00e9"; })) << text->string();
-    xdotool({"key", "BackSpace", "BackSpace"});
+    play({Keys{{"BackSpace", "BackSpace"}}});
     EXPECT_TRUE(runUntil([&] { return text->string() == "Hello, Worl"; })) << text->string();
 
     // Keys that type nothing: a control character with the Control flag (what the Emacs bindings
     // read), an arrow, and a Command key equivalent from the logo key.
     window->makeFirstResponder(sketch.get());
-    xdotool({"key", "ctrl+b", "Left", "super+s"});
+    play({Keys{{"ctrl+b", "Left", "super+s"}}});
     ASSERT_TRUE(runUntil([&] { return sketch->keys.size() == 3; }));
     struct Key {
         char32_t character;
@@ -146,8 +146,8 @@ TEST_F(GtkDisplayTest, PointerAndKeysReachTheWindowAndWhatItDrawsShowsOnTheScree
     // The middle of the dragged rectangle, the white canvas beside it, and the typed text.
     auto rectangle = at(*window, 100, 105);
     auto canvas = at(*window, 300, 50);
-    EXPECT_EQ(screen.at(std::stoi(rectangle[0]), std::stoi(rectangle[1])), (std::array<int, 3>{0, 0, 204}));
-    EXPECT_EQ(screen.at(std::stoi(canvas[0]), std::stoi(canvas[1])), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(screen.at(rectangle.x, rectangle.y), (std::array<int, 3>{0, 0, 204}));
+    EXPECT_EQ(screen.at(canvas.x, canvas.y), (std::array<int, 3>{255, 255, 255}));
     EXPECT_GT(screen.darkPixels(120, 120, 200, 60), 30) << "no text shows where it was typed";
 }
 
@@ -159,7 +159,7 @@ TEST_F(GtkDisplayTest, ThePointerOutsideTheEventStreamFollowsMovesNoWindowTakes)
     pf::Ref<pf::Window> window = showWindow(*sketch);
     ASSERT_FALSE(window->acceptsMouseMovedEvents());
     for (pf::Point p : {pf::Point{120, 80}, pf::Point{300, 210}}) {
-        xdotool(join({{"mousemove"}, at(*window, p.x, p.y)}));
+        play({at(*window, p.x, p.y)});
         EXPECT_TRUE(runUntil([&] { return window->mouseLocationOutsideOfEventStream() == p; }))
             << "at " << window->mouseLocationOutsideOfEventStream().x << ", "
             << window->mouseLocationOutsideOfEventStream().y;
@@ -207,8 +207,10 @@ TEST_F(GtkDisplayTest, FramesFollowTheScreenBothWays)
     window->setTitle("Frames");
 
     // Moved and resized by another client: the title finds the window.
-    xdotool(
-        {"search", "--sync", "--name", "^Frames$", "windowmove", "200", "50", "windowsize", "300", "200"});
+    std::vector<XID> frames;
+    ASSERT_TRUE(runUntil([&] { return !(frames = hands().titled("^Frames$")).empty(); }));
+    for (XID each : frames)
+        ASSERT_TRUE(hands().moveTo(each, 200, 50, false) && hands().resize(each, 300, 200, false));
     EXPECT_TRUE(runUntil([&] { return window->frame() == pf::makeRect(200, 350, 300, 200); }))
         << window->frame().origin.x << " " << window->frame().origin.y << " " << window->frame().size.width
         << " " << window->frame().size.height;
@@ -325,8 +327,8 @@ TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
 
     // A drag from the pf window's left half: pressed, carried out of the window to (250, 250), and, once
     // the application has followed it there (the display carries it from then on), on to its end.
-    auto dragOut = [](std::vector<std::string> rest) {
-        Holding person([rest]() -> std::optional<std::vector<std::string>> {
+    auto dragOut = [](std::vector<xscreen::Hands::Step> rest) {
+        Holding person([rest]() -> std::optional<std::vector<xscreen::Hands::Step>> {
             pf::Application& application = pf::Application::shared();
             if (application.mouseLocation() != pf::Point{250, ScreenHeight - 250}
                 || application.nextEvent(pf::LeftMouseDraggedMask | pf::LeftMouseUpMask,
@@ -334,30 +336,26 @@ TEST_F(GtkDisplayTest, TextIsDraggedToAnotherApplicationAndFromIt)
                 return std::nullopt;
             return rest;
         });
-        xdotool({"mousemove", "400", "250", "mousedown", "1", "sleep", "0.3", "mousemove", "350", "250",
-            "sleep", "0.3", "mousemove", "250", "250"});
+        play({Move{400, 250}, Press{}, Pause{300ms}, Move{350, 250}, Pause{300ms}, Move{250, 250}});
         EXPECT_TRUE(person.saw()) << "the drag never left the window";
     };
 
     // Out of the pf window the display carries the drag on, and the other application takes the text.
-    dragOut({"mousemove", "150", "120", "sleep", "0.3", "mousemove", "100", "100", "sleep", "0.5", "mouseup",
-        "1"});
+    dragOut({Move{150, 120}, Pause{300ms}, Move{100, 100}, Pause{500ms}, Release{}});
     EXPECT_TRUE(runUntil([&] { return from->session && !foreign.received.empty(); }));
     EXPECT_EQ(foreign.received, "Dragged from pf");
     ASSERT_TRUE(from->session);
     EXPECT_EQ(from->session->operation(), pf::dragop::Copy);
 
     // And the other way: the pf view registered for text takes what the other application drags.
-    xdotool({"mousemove", "100", "100", "mousedown", "1", "sleep", "0.3", "mousemove", "120", "110", "sleep",
-        "0.3", "mousemove", "250", "200", "sleep", "0.3", "mousemove", "550", "250", "sleep", "0.3",
-        "mousemove", "560", "260", "sleep", "0.5", "mouseup", "1"});
+    play({Move{100, 100}, Press{}, Pause{300ms}, Move{120, 110}, Pause{300ms}, Move{250, 200}, Pause{300ms},
+        Move{550, 250}, Pause{300ms}, Move{560, 260}, Pause{500ms}, Release{}});
     EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
     EXPECT_EQ(to->dropped, "Dragged from GTK");
 
     // Carried out of the window and back in, the drag drops on the pf view all the same.
     to->dropped.clear();
-    dragOut({"mousemove", "500", "250", "sleep", "0.3", "mousemove", "550", "250", "sleep", "0.5", "mouseup",
-        "1"});
+    dragOut({Move{500, 250}, Pause{300ms}, Move{550, 250}, Pause{500ms}, Release{}});
     EXPECT_TRUE(runUntil([&] { return !to->dropped.empty(); }));
     EXPECT_EQ(to->dropped, "Dragged from pf");
     EXPECT_EQ(from->session->operation(), pf::dragop::Copy);
@@ -370,7 +368,7 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
 {
     // The alert's default button answers Return.
     {
-        Later person("Close", "xdotool key Return");
+        Later person("Close", [](Person& person) { person.play({Keys{{"Return"}}}); });
         EXPECT_EQ(pf::runAlertPanel("Close", "Save the changes first?", "Save", "Cancel", ""),
             pf::AlertDefaultReturn);
     }
@@ -384,7 +382,9 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     GtkRecentManager* recent = gtk_recent_manager_get_default();
     gtk_recent_manager_purge_items(recent, nullptr);
     {
-        Later person("Save", "xdotool key ctrl+a; xdotool type --delay 30 Plan; xdotool key Return");
+        Later person("Save", [](Person& person) {
+            person.play({Keys{{"ctrl+a"}}, Type{"Plan", 30ms}, Keys{{"Return"}}});
+        });
         EXPECT_EQ(panel->runModalForDirectory(directory.string(), "Untitled"), pf::SavePanel::OKButton);
     }
     EXPECT_EQ(panel->filename(), (directory / "Plan.sketch").string());
@@ -405,9 +405,20 @@ TEST_F(GtkDisplayTest, PanelsAskThePersonOnTheDisplay)
     pf::Ref<pf::PrintInfo> info = pf::PrintInfo::make();
     pf::Ref<pf::PrintOperation> job = pf::PrintOperation::printOperation(*view, info.get());
     {
-        // No printer is chosen at first: the person picks the only one, at the top of the list, and
-        // presses Print at the bottom right of the dialog (at the screen's top left corner).
-        Later person("Print", "xdotool mousemove 80 90 click 1; xdotool mousemove 589 484 click 1");
+        // No printer is chosen at first: the person picks the only one, at the top of the list, once
+        // it shows there, and presses Print at the bottom right of the dialog (at the screen's top
+        // left corner) once it has changed from how it looked before a printer was chosen.
+        Later person("Print", [](Person& person) {
+            if (!person.sees(
+                    [](const Screenshot& screen) { return screen.darkPixels(20, 80, 200, 20) > 20; }))
+                return;
+            Screenshot unchosen;
+            person.play({Move{80, 90}, Click{}});
+            if (person.sees([&](const Screenshot& screen) {
+                    return screen.differences(unchosen, 559, 474, 60, 20) > 0;
+                }))
+                person.play({Move{589, 484}, Click{}});
+        });
         EXPECT_TRUE(job->runOperation());
     }
     EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(directory / "output.ps"); }));
@@ -513,15 +524,12 @@ TEST_F(GtkDisplayTest, EachStepOfATrackingLoopShowsWhileTheButtonIsDown)
     // button goes up once the band shows there.
     auto inside = at(*window, 125, 105);
     {
-        Holding person([&]() -> std::optional<std::vector<std::string>> {
-            if (!band->tracking
-                || Screenshot().at(std::stoi(inside[0]), std::stoi(inside[1]))
-                    != std::array<int, 3>{0, 0, 204})
+        Holding person([&]() -> std::optional<std::vector<xscreen::Hands::Step>> {
+            if (!band->tracking || Screenshot().at(inside.x, inside.y) != std::array<int, 3>{0, 0, 204})
                 return std::nullopt;
-            return std::vector<std::string>{"mouseup", "1"};
+            return std::vector<xscreen::Hands::Step>{Release{}};
         });
-        xdotool(join({{"mousemove"}, at(*window, 50, 150), {"mousedown", "1", "mousemove"},
-            at(*window, 100, 100), {"mousemove"}, at(*window, 200, 60)}));
+        play({at(*window, 50, 150), Press{}, at(*window, 100, 100), at(*window, 200, 60)});
         EXPECT_TRUE(runUntil([&] { return band->released; }));
         EXPECT_TRUE(person.saw()) << "the band did not show until the button went up";
     }

@@ -30,6 +30,7 @@
 namespace {
 
 using namespace pfgtk_test;
+using namespace std::chrono_literals;
 
 class GtkPanelsTest : public GtkDisplayTest { };
 
@@ -75,40 +76,32 @@ TEST_F(GtkPanelsTest, AColourPickedInThePanelReachesTheWellsTarget)
     pf::Ref<pf::Window> window = showWindow(*content);
 
     // A click on the well brings the panel with its controls.
-    xdotool(join({{"mousemove"}, at(*window, 330, 260), {"click", "1"}}));
+    play({at(*window, 330, 260), Click{}});
     pf::ColorPanel& panel = pf::ColorPanel::shared();
     ASSERT_TRUE(runUntil([&] { return well->isActive() && panel.isVisible(); }));
     auto redSwatch = at(panel, 23, 202);
     ASSERT_TRUE(runUntil([&] {
-        return Screenshot().at(std::stoi(redSwatch[0]), std::stoi(redSwatch[1]))
-            == std::array<int, 3>{255, 0, 0};
+        return Screenshot().at(redSwatch.x, redSwatch.y) == std::array<int, 3>{255, 0, 0};
     })) << "the panel shows no swatches";
 
     // The person picks with a swatch, the hex field and the brightness slider.
     struct Case {
         const char* gesture;
-        // xdotool's typing takes the rest of its command line: each step is a command line.
-        std::vector<std::vector<std::string>> steps;
+        std::vector<xscreen::Hands::Step> steps;
         float red, green, blue;
     };
     const Case cases[] = {
-        {"swatch", {join({{"mousemove"}, redSwatch, {"click", "1"}})}, 1, 0, 0},
+        {"swatch", {redSwatch, Click{}}, 1, 0, 0},
         {"hex",
-            {join({{"mousemove"}, at(panel, 226, 261),
-                 {"click", "1", "sleep", "0.6", "click", "1", "sleep", "0.3", "key", "--repeat", "8",
-                     "BackSpace"}}),
-                {"type", "--delay", "30", "#0080ff"}, {"key", "Return"}},
+            {at(panel, 226, 261), Click{}, Pause{600ms}, Click{}, Pause{300ms},
+                Keys{std::vector<std::string>(8, "BackSpace")}, Type{"#0080ff", 30ms}, Keys{{"Return"}}},
             0, 128 / 255.0f, 1},
-        {"slider",
-            {join({{"mousemove"}, at(panel, 31, 117), {"mousedown", "1", "sleep", "0.2", "mousemove"},
-                at(panel, 32, 117), {"mouseup", "1"}})},
-            0, 0, 0},
+        {"slider", {at(panel, 31, 117), Press{}, Pause{200ms}, at(panel, 32, 117), Release{}}, 0, 0, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.gesture);
         recorder->senders.clear();
-        for (const auto& step : each.steps)
-            xdotool(step);
+        play(each.steps);
         pf::Ref<pf::Color> expected = pf::Color::calibratedRGB(each.red, each.green, each.blue, 1);
         EXPECT_TRUE(runUntil([&] { return well->color().isEqual(*expected); }))
             << well->color().description();
@@ -148,8 +141,8 @@ TEST_F(GtkPanelsTest, SwitchesAndRadioButtonsShowTheirState)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.control);
         auto corner = at(*window, each.frame.minX(), each.frame.maxY());
-        int left = std::stoi(corner[0]);
-        int top = std::stoi(corner[1]);
+        int left = corner.x;
+        int top = corner.y;
         int width = static_cast<int>(each.frame.width());
         int height = static_cast<int>(each.frame.height());
         each.set(false);
@@ -174,21 +167,18 @@ TEST_F(GtkPanelsTest, APopUpListShowsItsItemsWhileThePointerIsDown)
     pf::Ref<pf::Window> window = showWindow(*content);
 
     // Below the list, where its other items show while it is pressed.
-    auto below = at(*window, 110, 170);
-    int left = std::stoi(below[0]);
-    int top = std::stoi(below[1]);
+    auto [left, top] = at(*window, 110, 170);
     auto itemsShow = [&] { return Screenshot().darkPixels(left, top - 40, 140, 60) > 30; };
     EXPECT_FALSE(itemsShow());
 
     // The person presses the list, holds it until the items show, and lets go over the last item.
     {
-        Holding person([&]() -> std::optional<std::vector<std::string>> {
+        Holding person([&]() -> std::optional<std::vector<xscreen::Hands::Step>> {
             if (!itemsShow())
                 return std::nullopt;
-            return join({{"mousemove"}, at(*window, 180, 190), {"mousemove"}, at(*window, 180, 164),
-                {"mouseup", "1"}});
+            return std::vector<xscreen::Hands::Step>{at(*window, 180, 190), at(*window, 180, 164), Release{}};
         });
-        xdotool(join({{"mousemove"}, at(*window, 180, 212), {"mousedown", "1"}}));
+        play({at(*window, 180, 212), Press{}});
         EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() == 2; }));
         EXPECT_TRUE(person.saw()) << "the items do not show";
     }
@@ -212,7 +202,7 @@ TEST_F(GtkPanelsTest, APopUpListAtTheScreensTopChoosesTheItemShownUnderThePointe
     pf::Rect shown = pf::ZeroRect;
     {
         // Once the items show, the person moves to the third and lets go there.
-        Holding person([&]() -> std::optional<std::vector<std::string>> {
+        Holding person([&]() -> std::optional<std::vector<xscreen::Hands::Step>> {
             pf::Window* items = popUpItems();
             if (!items)
                 return std::nullopt;
@@ -220,10 +210,9 @@ TEST_F(GtkPanelsTest, APopUpListAtTheScreensTopChoosesTheItemShownUnderThePointe
             // The middle of the third item, as the screen shows it (top left origin).
             int x = static_cast<int>(shown.midX());
             int y = ScreenHeight - static_cast<int>(shown.maxY()) + 2 * 24 + 12;
-            return std::vector<std::string>{"mousemove", std::to_string(x), std::to_string(y), "mousemove",
-                std::to_string(x), std::to_string(y + 1), "mouseup", "1"};
+            return std::vector<xscreen::Hands::Step>{Move{x, y}, Move{x, y + 1}, Release{}};
         });
-        xdotool(join({{"mousemove"}, at(*window, 180, 262), {"mousedown", "1"}}));
+        play({at(*window, 180, 262), Press{}});
         EXPECT_TRUE(runUntil([&] { return list->indexOfSelectedItem() != 6; }));
     }
     ASSERT_GT(shown.size.height, 0) << "the items do not show";
@@ -264,8 +253,7 @@ TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
         auto point = at(*window, x, y);
         return runUntil(
             [&] {
-                return Screenshot().at(std::stoi(point[0]), std::stoi(point[1]))
-                    != std::array<int, 3>{255, 255, 255};
+                return Screenshot().at(point.x, point.y) != std::array<int, 3>{255, 255, 255};
             },
             2);
     };
@@ -275,23 +263,19 @@ TEST_F(GtkPanelsTest, TheWheelAndTheScrollBarsMoveTheVisibleRectangle)
     // Three notches down, two to the right, then a click low in the vertical bar's trough.
     struct Case {
         const char* gesture;
-        std::vector<std::string> commands;
+        std::vector<xscreen::Hands::Step> acts;
         bool down;
     };
     const Case cases[] = {
-        {"wheel down",
-            join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "3", "--delay", "50", "5"}}),
-            true},
-        {"wheel right",
-            join({{"mousemove"}, at(*window, 200, 150), {"click", "--repeat", "2", "--delay", "50", "7"}}),
-            false},
-        {"trough", join({{"mousemove"}, at(*window, 396, 40), {"click", "1"}}), true},
+        {"wheel down", {at(*window, 200, 150), Click{5, 3, 50ms}}, true},
+        {"wheel right", {at(*window, 200, 150), Click{7, 2, 50ms}}, false},
+        {"trough", {at(*window, 396, 40), Click{}}, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.gesture);
         pf::Rect before = scrollView->documentVisibleRect();
         Screenshot shown;
-        xdotool(each.commands);
+        play(each.acts);
         EXPECT_TRUE(runUntil([&] {
             pf::Rect now = scrollView->documentVisibleRect();
             return each.down ? now.minY() > before.minY() : now.minX() > before.minX();
@@ -320,13 +304,12 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
     struct Case {
         const char* title;
         bool open;
-        std::string typed;
-        std::string confirmed;
+        std::vector<xscreen::Hands::Step> typed;
+        bool confirmed;
     };
     const Case cases[] = {
-        {"Open", true, "xdotool key ctrl+l; xdotool type --delay 20 '" + document + "'", ""},
-        {"Save", false, "xdotool key ctrl+a; xdotool type --delay 20 Plan.zdiagram",
-            "front Replace && xdotool key Return"},
+        {"Open", true, {Keys{{"ctrl+l"}}, Type{document, 20ms}}, false},
+        {"Save", false, {Keys{{"ctrl+a"}}, Type{"Plan.zdiagram", 20ms}}, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.title);
@@ -335,7 +318,12 @@ TEST_F(GtkPanelsTest, ADocumentDirectoryIsChosenAsOneItem)
         save->setRequiredFileType("zdiagram");
         int answer = pf::SavePanel::CancelButton;
         {
-            Later person(each.title, each.typed + "; xdotool key Return; " + each.confirmed);
+            Later person(each.title, [&](Person& person) {
+                person.play(each.typed);
+                person.play({Keys{{"Return"}}});
+                if (each.confirmed && person.front("Replace"))
+                    person.play({Keys{{"Return"}}});
+            });
             answer = each.open ? open->runModalForDirectory(directory.string(), "", {"zdiagram"})
                                : save->runModalForDirectory(directory.string(), "Untitled");
         }
@@ -355,15 +343,17 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
 {
     struct Case {
         const char* typed;
-        const char* answerAndReturn;
+        // Return once the panel is in front again, or at once with the Escape.
+        bool returnInFront;
     };
     const Case cases[] = {
-        {"Plan.zdiagram", "Escape; front Save && xdotool key Return"},
-        {"Plan", "Escape; front Save && xdotool key Return"},
-        {"Plan.zdiagram", "Escape Return"},
+        {"Plan.zdiagram", true},
+        {"Plan", true},
+        {"Plan.zdiagram", false},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(std::string(each.typed) + ", " + each.answerAndReturn);
+        SCOPED_TRACE(
+            std::string(each.typed) + (each.returnInFront ? ", Return in front" : ", Return at once"));
         std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "pfgtk-replace";
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory / "Plan.zdiagram");
@@ -374,13 +364,21 @@ TEST_F(GtkPanelsTest, SavingOverADocumentDirectoryAsksFirst)
         save->setRequiredFileType("zdiagram");
         int answer = pf::SavePanel::CancelButton;
         {
-            Later person("Save",
-                std::string("xdotool mousemove 790 590; xdotool key ctrl+a; xdotool type --delay 20 ")
-                    + each.typed + "; xdotool key Return; front Replace && xdotool key "
-                    + each.answerAndReturn
-                    + "; front Replace && xdotool key Escape; "
-                      "front Save && xdotool key ctrl+a && xdotool type --delay 20 Other && xdotool key "
-                      "Return");
+            Later person("Save", [&](Person& person) {
+                person.play({Move{790, 590}, Keys{{"ctrl+a"}}, Type{each.typed, 20ms}, Keys{{"Return"}}});
+                if (person.front("Replace")) {
+                    if (each.returnInFront) {
+                        person.play({Keys{{"Escape"}}});
+                        if (person.front("Save"))
+                            person.play({Keys{{"Return"}}});
+                    } else
+                        person.play({Keys{{"Escape", "Return"}}});
+                }
+                if (person.front("Replace"))
+                    person.play({Keys{{"Escape"}}});
+                if (person.front("Save"))
+                    person.play({Keys{{"ctrl+a"}}, Type{"Other", 20ms}, Keys{{"Return"}}});
+            });
             answer = save->runModalForDirectory(directory.string(), "Untitled");
         }
         ASSERT_EQ(answer, pf::SavePanel::OKButton);
@@ -423,10 +421,17 @@ TEST_F(GtkPanelsTest, AReturnAfterACancelledReplaceWaitsOnlyAWhileForAFolderRemo
     save->setRequiredFileType("zdiagram");
     int answer = pf::SavePanel::CancelButton;
     {
-        Later person("Save",
-            "xdotool key ctrl+a; xdotool type --delay 20 sub/Plan.zdiagram; xdotool key Return; "
-            "front Replace && rm -rf '"
-                + (directory / "sub").string() + "' && xdotool key Escape; front Save && xdotool key Return");
+        Later person("Save", [&](Person& person) {
+            person.play({Keys{{"ctrl+a"}}, Type{"sub/Plan.zdiagram", 20ms}, Keys{{"Return"}}});
+            if (person.front("Replace")) {
+                std::error_code failed;
+                std::filesystem::remove_all(directory / "sub", failed);
+                if (!failed)
+                    person.play({Keys{{"Escape"}}});
+            }
+            if (person.front("Save"))
+                person.play({Keys{{"Return"}}});
+        });
         answer = save->runModalForDirectory(directory.string(), "Untitled");
     }
     g_source_remove(closing);
@@ -441,12 +446,12 @@ TEST_F(GtkPanelsTest, EscapeCancelsThePageLayout)
 {
     struct Case {
         const char* when;
-        const char* press;
+        std::vector<xscreen::Hands::Step> press;
         bool held;
     };
     const Case cases[] = {
-        {"after a click", "click 1; xdotool key Escape", false},
-        {"with the button down", "mousedown 1", true},
+        {"after a click", {Click{}, Keys{{"Escape"}}}, false},
+        {"with the button down", {Press{}}, true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.when);
@@ -455,16 +460,21 @@ TEST_F(GtkPanelsTest, EscapeCancelsThePageLayout)
         int answer = -1;
         {
             // The person turns the paper, then presses Escape; had Escape done nothing, OK would answer.
-            const std::string panelWindow = "$(xdotool search --name '^Page Layout$' | head -1)";
-            Later person("Page Layout",
-                "xdotool mousemove --window " + panelWindow + " 208 81 " + each.press
-                    + "; gone 'Page Layout' || xdotool mousemove --window " + panelWindow
-                    + " 320 123 click 1");
+            Later person("Page Layout", [&](Person& person) {
+                std::vector<XID> panels = person.hands().titled("^Page Layout$");
+                XID panelWindow = panels.empty() ? 0 : panels.front();
+                std::vector<xscreen::Hands::Step> turn{
+                    person.hands().at(panelWindow, 208, 81).value_or(Move{})};
+                turn.insert(turn.end(), each.press.begin(), each.press.end());
+                person.play(turn);
+                if (!person.gone("Page Layout"))
+                    person.play({person.hands().at(panelWindow, 320, 123).value_or(Move{}), Click{}});
+            });
             // While the control tracks the press, Escape, then the button goes up.
             std::optional<Holding> holding;
             if (each.held)
-                holding.emplace([]() -> std::optional<std::vector<std::string>> {
-                    return std::vector<std::string>{"key", "Escape", "mouseup", "1"};
+                holding.emplace([]() -> std::optional<std::vector<xscreen::Hands::Step>> {
+                    return std::vector<xscreen::Hands::Step>{Keys{{"Escape"}}, Release{}};
                 });
             answer = panel->runModal(info.get());
         }

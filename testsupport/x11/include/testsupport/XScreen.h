@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -63,11 +64,13 @@ VirtualDisplay startXvfb(int width, int height, SpawnOptions options = {});
 // a window manager passes it on, to no window at all.
 XID focusedWindow(Display* display, const std::function<bool(XID)>& where);
 
-// The pixels of the root window of the given size, as X holds them when it is made.
+// The pixels of the root window of the given size, as X holds them when it is made. Copies share
+// the pixels, which never change.
 class ScreenPixels {
 public:
-    // Read through `display`, or through a connection of its own to DISPLAY's when that is null.
-    // Without a display there are no pixels.
+    // Read through `display`, or through a connection kept for the readings that name none, to
+    // DISPLAY's server, when that is null. Without a display there are no pixels. A server on this
+    // machine gives them through memory shared with it, kept for the connection and the size.
     ScreenPixels(Display* display, int width, int height);
 
     // Red, green and blue of the pixel, top-left origin; -1s outside the screen or without pixels.
@@ -82,8 +85,8 @@ public:
 private:
     int m_width;
     int m_height;
-    // Row by row, 0xRRGGBB; empty without a display.
-    std::vector<std::uint32_t> m_pixels;
+    // Row by row, 0x..RRGGBB (the top byte is the server's); null without a display.
+    std::shared_ptr<const std::uint32_t[]> m_pixels;
 };
 
 } // namespace xscreen
