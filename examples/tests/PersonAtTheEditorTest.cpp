@@ -1230,18 +1230,22 @@ TEST_F(PersonAtTheEditorTest, RevertToSavedAtTheTopOfTheScreenAndTheInspectorBes
 
     // Command-I: the inspector at the window's right, its top at the canvas's, clear of the window.
     keys(reverted, "super+i");
-    std::vector<Placed> panels;
-    ASSERT_TRUE(eventually([&] {
-        panels.clear();
+    const auto panels = [&] {
+        std::vector<Placed> found;
         for (const Placed& shown : windows("."))
             if (shown.id != reverted.id)
-                panels.push_back(content(shown.id));
-        return panels.size() == 1;
-    })) << "no inspector";
-    // Where the window manager has put it.
+                found.push_back(content(shown.id));
+        return found;
+    };
+    ASSERT_TRUE(eventually([&] { return panels().size() == 1; })) << "no inspector";
+    // Where the window manager has put it, looked for again each time: the one window first seen
+    // beside the diagram's may have been the alert on its way out.
     Placed inspector;
     eventually([&] {
-        inspector = content(panels[0].id);
+        std::vector<Placed> found = panels();
+        if (found.size() != 1)
+            return false;
+        inspector = found[0];
         return inspector.x >= after.x + after.width && inspector.y == after.y + bar;
     });
     EXPECT_GE(inspector.x, after.x + after.width) << "over the window at " << inspector.x;
