@@ -303,6 +303,14 @@ protected:
         EXPECT_EQ(found.size(), 1u) << pattern;
         return found.empty() ? Placed{} : found[0];
     }
+    // A panel of the title once it shows drawn and still: a person types into a panel they see,
+    // not into one still being laid out.
+    static Placed thePanel(const std::string& pattern)
+    {
+        Placed panel = theWindow(pattern);
+        EXPECT_TRUE(panel.id.empty() || shows(panel)) << pattern << " never showed still";
+        return panel;
+    }
     static bool gone(const std::string& pattern)
     {
         return eventually([&] { return windows(pattern).empty(); });
@@ -448,7 +456,7 @@ protected:
     // The file's path typed into the location field of the open panel, and Return.
     static void choose(const std::string& path)
     {
-        Placed panel = theWindow("^Open$");
+        Placed panel = thePanel("^Open$");
         ASSERT_FALSE(panel.id.empty()) << "no open panel";
         keys(panel, "ctrl+l");
         keys(panel, "ctrl+a");
@@ -569,7 +577,7 @@ TEST_F(PersonAtTheEditorTest, FromLaunchToQuit)
 
     // Saved under a name through the save panel, which starts in the home folder.
     keys(first, "super+s");
-    Placed saveAs = theWindow("^Save As$");
+    Placed saveAs = thePanel("^Save As$");
     ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
     type(saveAs, "Work");
     keys(saveAs, "Return");
@@ -1097,7 +1105,7 @@ TEST_F(PersonAtTheEditorTest, UndoAndRedoGoOnPastASave)
     ASSERT_TRUE(rectangle(look(rectangle))) << "the rectangle";
 
     keys(window, "super+s");
-    Placed saveAs = theWindow("^Save As$");
+    Placed saveAs = thePanel("^Save As$");
     ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
     type(saveAs, "Sketch");
     keys(saveAs, "Return");
@@ -1156,7 +1164,7 @@ TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
         << "the attached picture";
 
     keys(window, "super+s");
-    Placed saveAs = theWindow("^Save As$");
+    Placed saveAs = thePanel("^Save As$");
     ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
     type(saveAs, "Album");
     keys(saveAs, "Return");
@@ -1462,7 +1470,7 @@ TEST_F(PersonAtTheEditorTest, WordsTypedOnAfterASaveGoIntoTheShapesOpenText)
         ASSERT_TRUE(eventually([&] { return title(window) == "*Plan.zdiagram"; })) << title(window);
         keys(window, each.save);
         if (each.name != "Plan") {
-            Placed saveAs = theWindow("^Save As$");
+            Placed saveAs = thePanel("^Save As$");
             ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
             type(saveAs, std::string(each.name));
             keys(saveAs, "Return");
@@ -1833,7 +1841,7 @@ TEST_F(PersonAtTheEditorTest, TwoEditorsOnOneDiagramAskBeforeEitherReplacesTheOt
     typeIn(a, 150, "More by A");
     save(a);
     ASSERT_TRUE(answer("space")) << "A's save over B's did not ask";
-    Placed saveAs = theWindow("^Save As$");
+    Placed saveAs = thePanel("^Save As$");
     ASSERT_FALSE(saveAs.id.empty()) << "no save panel";
     type(saveAs, "Mine");
     keys(saveAs, "Return");

@@ -239,15 +239,19 @@ std::optional<Hands::Frame> Hands::frame(XID window) const
 {
     if (!m_xdo)
         return std::nullopt;
-    Trap trap(m_xdo->xdpy);
-    Frame frame;
-    unsigned width = 0;
-    unsigned height = 0;
-    if (xdo_get_window_size(m_xdo, window, &width, &height) != XDO_SUCCESS
-        || xdo_get_window_location(m_xdo, window, &frame.x, &frame.y, nullptr) != XDO_SUCCESS)
+    // libxdo's own location frees what it never got when the window is gone meanwhile: the same
+    // numbers from Xlib, the place on the root's coordinates.
+    Display* display = m_xdo->xdpy;
+    Trap trap(display);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
         return std::nullopt;
-    frame.width = static_cast<int>(width);
-    frame.height = static_cast<int>(height);
+    Frame frame{attributes.x, attributes.y, attributes.width, attributes.height};
+    if (parent(window) != 0) {
+        ::Window child = 0;
+        if (!XTranslateCoordinates(display, window, attributes.root, 0, 0, &frame.x, &frame.y, &child))
+            return std::nullopt;
+    }
     return frame;
 }
 
