@@ -406,12 +406,22 @@ protected:
         });
     }
     // Whether the menu of the bar's title at `title` points from the window's left shows below it.
-    static bool menuOpenAt(const Placed& window, int title)
+    static bool menuOpenAt(const Placed& window, int title, Placed* where = nullptr)
     {
         const Placed bar = content(window.id);
         return menuShows([&](const Placed& menu) {
-            return menu.x <= bar.x + title && menu.x > bar.x + title - 40 && menu.y > bar.y;
+            bool there = menu.x <= bar.x + title && menu.x > bar.x + title - 40 && menu.y > bar.y;
+            if (there && where)
+                *where = menu;
+            return there;
         });
+    }
+    // The menu open there and drawn, still: a menu takes keys once it shows, not when it is mapped.
+    static bool menuReadyAt(const Placed& window, int title)
+    {
+        Placed menu;
+        return eventually([&] { return menuOpenAt(window, title, &menu); })
+            && still(menu.x, menu.y, menu.width, menu.height);
     }
     // The menu of the window's menu bar whose title is at `title` points from the window's left
     // clicked open, and its item at (itemX, itemY) from the window's top left clicked once the menu
@@ -1151,10 +1161,10 @@ TEST_F(PersonAtTheEditorTest, APictureCutAndSavedPastesBackWhole)
     // menu looked at before the next key: a menu takes keys only once it shows. The picture lands on
     // the canvas.
     keys(window, "F10");
-    ASSERT_TRUE(eventually([&] { return menuOpenAt(window, 20); })) << "F10 opens no menu";
+    ASSERT_TRUE(menuReadyAt(window, 20)) << "F10 opens no menu";
     for (int title : {60, 100}) {
         keys(window, "Right");
-        ASSERT_TRUE(eventually([&] { return menuOpenAt(window, title); })) << "no menu at " << title;
+        ASSERT_TRUE(menuReadyAt(window, title)) << "no menu at " << title;
     }
     keys(window, "Up Up Return");
     ASSERT_NO_FATAL_FAILURE(choose(photo));
