@@ -39,7 +39,8 @@ const std::map<std::string, std::string>& gtkTestEnvironment()
 
 pid_t spawn(const std::vector<std::string>& arguments, const SpawnOptions& options)
 {
-    // Everything allocated before the child starts: until its exec it may only make system calls.
+    // Everything allocated before the child starts: until its exec it borrows the caller's memory
+    // and may only make system calls.
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -62,7 +63,6 @@ pid_t spawn(const std::vector<std::string>& arguments, const SpawnOptions& optio
         envp.push_back(nullptr);
     }
     // vfork: a copy of a sanitized test program's address space would cost more than all it runs.
-    // Until its exec the child borrows the caller's memory, so it only makes system calls.
     pid_t parent = getpid();
     pid_t pid = vfork();
     if (pid != 0)
