@@ -144,7 +144,9 @@ std::optional<std::array<long, 4>> frameExtents(Display* display, ::Window windo
 }
 
 // Whether the window manager has handled what reached the display before: it answers a request for
-// the frame extents of a window of the test's own after everything sent earlier.
+// the frame extents of a window of the test's own after everything sent earlier. A manager that has
+// just named itself may not listen yet, and a request sent then goes to no one: it is asked again
+// until it answers.
 bool windowManagerCaughtUp()
 {
     Display* display = XOpenDisplay(nullptr);
@@ -156,10 +158,18 @@ bool windowManagerCaughtUp()
     request.xclient.window = probe;
     request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     request.xclient.format = 32;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-        &request);
-    XFlush(display);
-    bool answered = runUntil([&] { return frameExtents(display, probe).has_value(); });
+    double asked = 0;
+    bool answered = runUntil([&] {
+        if (frameExtents(display, probe))
+            return true;
+        if (double now = pf::RunLoop::current().now(); now - asked >= 0.2) {
+            XSendEvent(display, DefaultRootWindow(display), False,
+                SubstructureRedirectMask | SubstructureNotifyMask, &request);
+            XFlush(display);
+            asked = now;
+        }
+        return false;
+    });
     XDestroyWindow(display, probe);
     XCloseDisplay(display);
     return answered;
@@ -337,7 +347,7 @@ protected:
         // handle requests, which the first test's window would wait for: it answers one first.
         for (int round = 0; round < 600 && !hands().managed(); ++round)
             usleep(50000);
-        windowManagerCaughtUp();
+        s_managerCaughtUp = windowManagerCaughtUp();
     }
 
     static void TearDownTestSuite()
@@ -354,6 +364,7 @@ protected:
         GtkDisplayTest::SetUp();
         if (!IsSkipped()) {
             ASSERT_GT(s_manager, 0) << "openbox cannot be started";
+            ASSERT_TRUE(s_managerCaughtUp) << "openbox never answered";
         }
     }
 
@@ -378,6 +389,7 @@ protected:
     }
 
     static inline pid_t s_manager = -1;
+    static inline bool s_managerCaughtUp = false;
 };
 
 TEST_F(GtkDesktopTest, TheMenuBarChoosesWhatValidationEnablesAndShowsTheKeys)
