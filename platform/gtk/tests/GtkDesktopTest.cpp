@@ -280,8 +280,8 @@ std::optional<std::pair<int, int>> onScreen(GtkWidget* widget, graphene_point_t 
 Move middleOf(GtkWidget* widget)
 {
     auto middle = onScreen(widget,
-        GRAPHENE_POINT_INIT(static_cast<float>(gtk_widget_get_width(widget)) / 2,
-            static_cast<float>(gtk_widget_get_height(widget)) / 2));
+        graphene_point_t{static_cast<float>(gtk_widget_get_width(widget)) / 2,
+            static_cast<float>(gtk_widget_get_height(widget)) / 2});
     return middle ? Move{middle->first, middle->second} : Move{};
 }
 
@@ -303,7 +303,7 @@ bool settled(const pf::Window& window)
 {
     GtkWidget* shown = findWindow(window.title());
     GtkWidget* area = shown ? findDrawingArea(shown) : nullptr;
-    auto corner = area ? onScreen(area, GRAPHENE_POINT_INIT(0, 0)) : std::nullopt;
+    auto corner = area ? onScreen(area, graphene_point_t{0, 0}) : std::nullopt;
     pf::Rect frame = window.frame();
     return corner && corner->first == static_cast<int>(frame.minX())
         && corner->second == ScreenHeight - static_cast<int>(frame.maxY())
@@ -1362,12 +1362,14 @@ TEST_F(GtkDesktopTest, CascadingWindowsKeepTheirBordersOnTheScreen)
 TEST_F(GtkDesktopTest, APanelNeverPlacedOpensClearOfThePanelsShown)
 {
     std::vector<pf::Ref<pf::Panel>> panels;
-    for (auto [title, size] : {std::pair{"Fonts", pf::Size{260, 200}}, {"Colours", pf::Size{240, 300}}}) {
+    for (const auto& [name, size] :
+        {std::pair{"Fonts", pf::Size{260, 200}}, {"Colours", pf::Size{240, 300}}}) {
+        const std::string title = name;
         panels.push_back(pf::Panel::make(pf::makeRect(0, 0, size.width, size.height)));
         panels.back()->setTitle(title);
         panels.back()->orderFront(nullptr);
         ASSERT_TRUE(runUntil([&] {
-            return !shownTitle(std::string("^") + title + "$").empty() && settled(*panels.back());
+            return !shownTitle("^" + title + "$").empty() && settled(*panels.back());
         })) << title;
     }
     EXPECT_EQ(panels[0]->frame().maxX(), ScreenWidth) << "the first at the top right";
@@ -1418,7 +1420,7 @@ class Commands final : public pf::Object {
 public:
     PF_CLASS();
 
-    void perform(pf::Object* sender)
+    void note(pf::Object* sender)
     {
         auto* item = dynamic_cast<pf::MenuItem*>(sender);
         done.push_back(item ? item->title() : "?");
@@ -1437,7 +1439,7 @@ pf::Class& Commands::classObject()
 {
     static pf::Class& defined = []() -> pf::Class& {
         auto& c = pf::Class::define("GtkDesktopTestCommands", &pf::Object::classObject());
-        c.addMethod("perform:", &Commands::perform);
+        c.addMethod("perform:", &Commands::note);
         return c;
     }();
     return defined;

@@ -167,8 +167,8 @@ TEST_F(GtkPanelsTest, APopUpListShowsItsItemsWhileThePointerIsDown)
     pf::Ref<pf::Window> window = showWindow(*content);
 
     // Below the list, where its other items show while it is pressed.
-    auto [left, top] = at(*window, 110, 170);
-    auto itemsShow = [&] { return Screenshot().darkPixels(left, top - 40, 140, 60) > 30; };
+    const Move below = at(*window, 110, 170);
+    auto itemsShow = [&] { return Screenshot().darkPixels(below.x, below.y - 40, 140, 60) > 30; };
     EXPECT_FALSE(itemsShow());
 
     // The person presses the list, holds it until the items show, and lets go over the last item.
