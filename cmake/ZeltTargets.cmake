@@ -127,8 +127,10 @@ endfunction()
 # are never compiled with others in a unity build (ZELT_UNITY), as they define a file-local name that
 # another test file defines too. A program with SHARDS runs as that many CTest entries,
 # "<slug>:1" to "<slug>:<n>", each running its share of the cases: for the programs that mostly wait
-# on a display, so that they do not make the whole run wait. SECONDS, about how long an entry runs,
-# has CTest start the longest first where no earlier run has told it. A DISPLAY program drives
+# on a display, so that they do not make the whole run wait. SECONDS, about how long an entry runs
+# among all the others, has CTest start the longest first. CTest takes it over what earlier runs
+# measured, so it is kept near what the entries take: an entry started late that runs long is the
+# run's end. A DISPLAY program drives
 # windows on a virtual display of its own: each entry counts for ZELT_DISPLAY_PROCESSORS processors,
 # the programs it starts beside it (the display, its window manager, the program it plays), so that
 # `ctest -j <n>` runs no more of them at once than n processors serve.
