@@ -1150,6 +1150,8 @@ TEST_F(GtkDesktopTest, APopUpListLeavesItsWindowKey)
     list->selectItemAtIndex(0);
     canvas->addSubview(*list);
     window->display();
+    // The person presses the list once it shows.
+    ASSERT_TRUE(runUntil([&] { return showsWhatItDrew(*window, list->frame()); })) << "the list never showed";
 
     // Pressed, held while the items show, and let go over the last one. Meanwhile the window stays
     // active: the title bar keeps its colour.
