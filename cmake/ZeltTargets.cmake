@@ -121,13 +121,15 @@ function(zelt_version_source name)
     target_sources(${name} PRIVATE ${file})
 endfunction()
 
-# zelt_tests(<slug> <dir> LINKS <lib>... [ALONE <file>...] [SHARDS <n>] [SECONDS <s>] [DISPLAY]
-#            [ENVIRONMENT <var=value>...]):
+# zelt_tests(<slug> <dir> LINKS <lib>... [ALONE <file>...] [SHARDS <n>] [APART <test>...] [SECONDS <s>]
+#            [DISPLAY] [ENVIRONMENT <var=value>...]):
 # one test executable from <dir>/tests, registered with CTest as "<slug>". The files named in ALONE
 # are never compiled with others in a unity build (ZELT_UNITY), as they define a file-local name that
 # another test file defines too. A program with SHARDS runs as that many CTest entries,
 # "<slug>:1" to "<slug>:<n>", each running its share of the cases: for the programs that mostly wait
-# on a display, so that they do not make the whole run wait. SECONDS, about how long an entry runs
+# on a display, so that they do not make the whole run wait. Each test named in APART (a GoogleTest
+# filter) runs as an entry of its own, "<slug>:<last part of its name>", and in no shard: a test that
+# alone takes as long as a shard would make its shard the run's end. SECONDS, about how long an entry runs
 # among all the others, has CTest start the longest first. CTest takes it over what earlier runs
 # measured, so it is kept near what the entries take: an entry started late that runs long is the
 # run's end. A DISPLAY program drives
@@ -139,7 +141,7 @@ function(zelt_tests slug dir)
     if(NOT ZELT_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "DISPLAY" "SHARDS;SECONDS" "LINKS;ALONE;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "SHARDS;SECONDS" "LINKS;ALONE;APART;ENVIRONMENT" ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.c)
     if(NOT found)
         return()
@@ -156,17 +158,28 @@ function(zelt_tests slug dir)
     # One CTest entry per program (or shard): a sanitizer build pays a large start-up cost per
     # process, which one process per case would pay hundreds of times.
     set(entries ${slug})
+    set(environment ${ARG_ENVIRONMENT})
+    if(ARG_APART)
+        list(JOIN ARG_APART ":" apart)
+        list(APPEND environment "GTEST_FILTER=-${apart}")
+    endif()
     if(ARG_SHARDS GREATER 1)
         set(entries)
         foreach(shard RANGE 1 ${ARG_SHARDS})
             math(EXPR index "${shard} - 1")
-            set(environment ${ARG_ENVIRONMENT} GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
-            zelt_test_entry(${slug}:${shard} ${slug}_tests "${environment}")
+            zelt_test_entry(${slug}:${shard} ${slug}_tests
+                "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
             list(APPEND entries ${slug}:${shard})
         endforeach()
     else()
-        zelt_test_entry(${slug} ${slug}_tests "${ARG_ENVIRONMENT}")
+        zelt_test_entry(${slug} ${slug}_tests "${environment}")
     endif()
+    foreach(test IN LISTS ARG_APART)
+        string(REGEX REPLACE "^.*[./]" "" name "${test}")
+        set(environment ${ARG_ENVIRONMENT} GTEST_FILTER=${test})
+        zelt_test_entry(${slug}:${name} ${slug}_tests "${environment}")
+        list(APPEND entries ${slug}:${name})
+    endforeach()
     if(ARG_SECONDS)
         set_tests_properties(${entries} PROPERTIES COST ${ARG_SECONDS})
     endif()
