@@ -2184,9 +2184,17 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
             });
             click(at(80, 292));
             Placed chooser = theWindow("^Select a filename$");
-            look();
             if (chooser.id.empty())
                 return;
+            // The person types once the folder shows with the last file lit in it: the chooser
+            // names that file once it has read the folder, over a name typed before.
+            Placed files = content(chooser.id);
+            look([&](const Screen& screen) {
+                for (int y = files.y + 110; y < files.y + files.height - 60; y += 4)
+                    if (std::array<int, 3> pixel = screen.at(files.x + 300, y); pixel[2] > pixel[0] + 80)
+                        return true;
+                return false;
+            });
             // The chooser offers the last file's name with its stem selected: all of it is typed over.
             keys(chooser, "ctrl+a");
             type(chooser, name);
