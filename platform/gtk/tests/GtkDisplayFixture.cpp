@@ -170,10 +170,14 @@ bool Person::show(const std::string& title)
 {
     if (!within([&] { return !m_hands.visible("^" + title + "$").empty(); }))
         return false;
-    if (!m_hands.managed())
-        for (XID each : m_hands.visible("^" + title + "$"))
-            m_hands.focus(each, false);
-    return front(title);
+    // Without a window manager the person gives it the focus, again until it holds it: given while
+    // GTK still maps it, the focus stays where it was.
+    return within([&] {
+        if (!m_hands.managed())
+            for (XID each : m_hands.visible("^" + title + "$"))
+                m_hands.focus(each, false);
+        return inFront(title);
+    });
 }
 
 bool Person::gone(const std::string& title)
