@@ -243,10 +243,13 @@ public:
         if (GDK_IS_X11_DISPLAY(display))
             g_signal_connect(display, "xevent", G_CALLBACK(onXEvent), this);
 #endif
+        m_surfaceEvents = g_signal_lookup("event", GDK_TYPE_SURFACE);
+        m_keysOfClosedMenus = g_signal_add_emission_hook(m_surfaceEvents, 0, onSurfaceEvent, this, nullptr);
     }
 
     ~GtkWindowServer() override
     {
+        g_signal_remove_emission_hook(m_surfaceEvents, m_keysOfClosedMenus);
         for (auto& [number, surface] : m_surfaces)
             destroy(*surface);
         if (m_menuWindow) {
@@ -1382,6 +1385,33 @@ private:
             surface, event, type == GDK_KEY_PRESS, modifierFlags(gdk_event_get_modifier_state(event)));
     }
 
+    // A key typed right after a menu's item was chosen is the window's, as it is when the application
+    // handles the click at once. Handled late, the click closes the menu while the keys after it wait
+    // to be handled, and GTK's focus stays on the closed menu's item until the window has it again: GTK
+    // drops a key for a widget that no longer shows, and the window takes it here instead.
+    static gboolean onSurfaceEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
+    {
+        auto& server = *static_cast<GtkWindowServer*>(data);
+        auto* event = count >= 2 ? static_cast<GdkEvent*>(g_value_peek_pointer(&values[1])) : nullptr;
+        if (!event)
+            return true;
+        GdkEventType type = gdk_event_get_event_type(event);
+        if (type != GDK_KEY_PRESS && type != GDK_KEY_RELEASE)
+            return true;
+        GtkNative* native = gtk_native_get_for_surface(GDK_SURFACE(g_value_get_object(&values[0])));
+        GtkWidget* focus = native && GTK_IS_ROOT(native) ? gtk_root_get_focus(GTK_ROOT(native)) : nullptr;
+        if (!focus || gtk_widget_get_mapped(focus))
+            return true;
+        for (auto& [number, surface] : server.m_surfaces)
+            if (surface->window == GTK_WIDGET(native) && surface->bar
+                && gtk_widget_is_ancestor(focus, surface->bar)) {
+                server.keyEvent(*surface, event, type == GDK_KEY_PRESS,
+                    modifierFlags(gdk_event_get_modifier_state(event)));
+                break;
+            }
+        return true;
+    }
+
     // Keys the window's menu bar takes as in every GTK application: F10 opens it, and while one of its
     // menus is open the other keys move in it, from item to item and from menu to menu (the Command
     // keys stay the key equivalents).
@@ -1679,6 +1709,8 @@ private:
     std::map<int, std::unique_ptr<Surface>> m_surfaces;
     // The windows whose Escape closes them (closing cancels them).
     std::set<int> m_closedByEscape;
+    guint m_surfaceEvents{0};
+    gulong m_keysOfClosedMenus{0};
     detail::MenuBarModel m_menuBar{[this](std::function<void()> step) { defer(std::move(step)); }};
     bool m_hasMainMenu{false};
     GtkWidget* m_menuWindow{nullptr};

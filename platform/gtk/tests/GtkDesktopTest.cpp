@@ -1479,6 +1479,38 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
     pf::Application::shared().setMainMenu(nullptr);
 }
 
+// Keys typed right after a menu's item is chosen reach the window, however late the application
+// handles the click: here it handles nothing until the click and the keys have all reached the
+// display, as a busy application does.
+TEST_F(GtkDesktopTest, KeysTypedRightAfterAMenuItemReachTheWindowThoughTheClickIsHandledLate)
+{
+    auto commands = pf::make<Commands>();
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
+    menu->addItem("One", pf::Selector("perform:"), "j").setTarget(commands.get());
+    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<Canvas> canvas;
+    pf::Ref<pf::Window> window = showDocument("Late", canvas);
+    ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
+    play({middleOf(findLabel("Commands")), Click{}});
+    ASSERT_TRUE(runUntil([&] { return findLabel("One"); })) << "the menu never opened";
+    play({middleOf(findLabel("One"))});
+    canvas->keys.clear();
+
+    Acting person({Click{}, Keys{{"a", "b"}}});
+    ASSERT_TRUE(person.finish());
+    EXPECT_TRUE(runUntil([&] { return commands->done.size() == 1 && canvas->keys.size() == 2; }))
+        << commands->done.size() << " commands, " << canvas->keys.size() << " keys";
+    handledSoFar(*canvas);
+    std::string typed;
+    for (const auto& key : canvas->keys)
+        typed += key->characters();
+    EXPECT_EQ(typed, "ab");
+    EXPECT_EQ(commands->done, (std::vector<std::string>{"One"}));
+    pf::Application::shared().setMainMenu(nullptr);
+}
+
 // Clicks count as the person made them, by the display's time of each press, not by when the
 // application got to it: held up behind a long command and then taken at once, two clicks half a
 // second apart are two single clicks, and a double click stays one.
