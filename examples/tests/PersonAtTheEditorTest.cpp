@@ -854,10 +854,12 @@ TEST_F(PersonAtTheEditorTest, PrintsEachCanvasPageOnASheetOfItsOwn)
             return document;
         Placed inside = content(dialog.id);
         // Once the list shows the printer (lit when it was chosen before), a click lights it.
-        auto lit = [&](const Screen& screen) {
-            std::array<int, 3> pixel = screen.at(inside.x + 300, inside.y + 90);
+        // A pixel of a lit row, the colour of a selection.
+        auto litAt = [](const Screen& screen, int x, int y) {
+            std::array<int, 3> pixel = screen.at(x, y);
             return pixel[2] > pixel[0] + 80;
         };
+        auto lit = [&](const Screen& screen) { return litAt(screen, inside.x + 300, inside.y + 90); };
         look([&](const Screen& screen) {
             return lit(screen) || screen.dark(inside.x + 40, inside.y + 82, 120, 16, MidGray) > 20;
         });
@@ -2167,10 +2169,12 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
             return;
         Placed inside = content(dialog.id);
         auto at = [&](int x, int y) { return Move{inside.x + x, inside.y + y}; };
-        auto lit = [&](const Screen& screen) {
-            std::array<int, 3> pixel = screen.at(inside.x + 300, inside.y + 90);
+        // A pixel of a lit row, the colour of a selection.
+        auto litAt = [](const Screen& screen, int x, int y) {
+            std::array<int, 3> pixel = screen.at(x, y);
             return pixel[2] > pixel[0] + 80;
         };
+        auto lit = [&](const Screen& screen) { return litAt(screen, inside.x + 300, inside.y + 90); };
         look([&](const Screen& screen) {
             return lit(screen) || screen.dark(inside.x + 40, inside.y + 82, 120, 16, MidGray) > 20;
         });
@@ -2191,7 +2195,7 @@ TEST_F(PersonAtTheEditorTest, AnA4DiagramPrintsOnItsOwnSheetsAndAPrintNamedPDFIs
             Placed files = content(chooser.id);
             look([&](const Screen& screen) {
                 for (int y = files.y + 110; y < files.y + files.height - 60; y += 4)
-                    if (std::array<int, 3> pixel = screen.at(files.x + 300, y); pixel[2] > pixel[0] + 80)
+                    if (litAt(screen, files.x + 300, y))
                         return true;
                 return false;
             });

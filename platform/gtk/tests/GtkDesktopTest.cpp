@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <pf/Alert.h>
@@ -1447,15 +1448,25 @@ pf::Class& Commands::classObject()
     return defined;
 }
 
+// The application's main menu: a "Commands" menu of the items (title and key), each sending
+// perform: to `commands`. Kept while the caller holds it.
+pf::Ref<pf::Menu> showCommands(
+    Commands& commands, std::initializer_list<std::pair<const char*, const char*>> items)
+{
+    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
+    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
+    for (auto [title, key] : items)
+        menu->addItem(title, pf::Selector("perform:"), key).setTarget(&commands);
+    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
+    pf::Application::shared().setMainMenu(main.get());
+    return main;
+}
+
 TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
 {
     auto commands = pf::make<Commands>();
-    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
-    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
-    for (auto [title, key] : {std::pair{"Slow", "k"}, {"One", "j"}, {"Two", "l"}, {"Three", "h"}})
-        menu->addItem(title, pf::Selector("perform:"), key).setTarget(commands.get());
-    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
-    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<pf::Menu> main
+        = showCommands(*commands, {{"Slow", "k"}, {"One", "j"}, {"Two", "l"}, {"Three", "h"}});
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Busy", canvas);
     ASSERT_TRUE(runUntil([&] { return hands().name(hands().active()) == "Busy"; }));
@@ -1470,10 +1481,7 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
             << commands->done.size() << " commands, " << canvas->keys.size() << " keys";
         person.finish();
         handledSoFar(*canvas);
-        std::string typed;
-        for (const auto& key : canvas->keys)
-            typed += key->characters();
-        EXPECT_EQ(typed, "abc");
+        EXPECT_EQ(typedInto(*canvas), "abc");
         EXPECT_EQ(commands->done, (std::vector<std::string>{"Slow", "One", "Two", "Three", "One"}));
     }
     pf::Application::shared().setMainMenu(nullptr);
@@ -1485,11 +1493,7 @@ TEST_F(GtkDesktopTest, KeysTypedDuringALongCommandAreHandledInOrderAfterIt)
 TEST_F(GtkDesktopTest, KeysTypedRightAfterAMenuItemReachTheWindowThoughTheClickIsHandledLate)
 {
     auto commands = pf::make<Commands>();
-    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
-    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
-    menu->addItem("One", pf::Selector("perform:"), "j").setTarget(commands.get());
-    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
-    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<pf::Menu> main = showCommands(*commands, {{"One", "j"}});
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Late", canvas);
     ASSERT_TRUE(runUntil([&] { return findLabel("Commands"); })) << "no menu bar shows";
@@ -1503,10 +1507,7 @@ TEST_F(GtkDesktopTest, KeysTypedRightAfterAMenuItemReachTheWindowThoughTheClickI
     EXPECT_TRUE(runUntil([&] { return commands->done.size() == 1 && canvas->keys.size() == 2; }))
         << commands->done.size() << " commands, " << canvas->keys.size() << " keys";
     handledSoFar(*canvas);
-    std::string typed;
-    for (const auto& key : canvas->keys)
-        typed += key->characters();
-    EXPECT_EQ(typed, "ab");
+    EXPECT_EQ(typedInto(*canvas), "ab");
     EXPECT_EQ(commands->done, (std::vector<std::string>{"One"}));
     pf::Application::shared().setMainMenu(nullptr);
 }
@@ -1517,11 +1518,7 @@ TEST_F(GtkDesktopTest, KeysTypedRightAfterAMenuItemReachTheWindowThoughTheClickI
 TEST_F(GtkDesktopTest, ClicksHeldUpByALongCommandCountAsThePersonMadeThem)
 {
     auto commands = pf::make<Commands>();
-    pf::Ref<pf::Menu> main = pf::Menu::make("Main");
-    pf::Ref<pf::Menu> menu = pf::Menu::make("Commands");
-    menu->addItem("Slow", pf::Selector("perform:"), "k").setTarget(commands.get());
-    main->setSubmenu(menu.get(), main->addItem("Commands", std::nullopt));
-    pf::Application::shared().setMainMenu(main.get());
+    pf::Ref<pf::Menu> main = showCommands(*commands, {{"Slow", "k"}});
     pf::Ref<Canvas> canvas;
     pf::Ref<pf::Window> window = showDocument("Held Up", canvas);
 
